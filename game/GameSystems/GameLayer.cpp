@@ -1,0 +1,2 @@
+// Anchors the game library while the features are still landing.
+int GameLayerAnchor = 0;

@@ -1,0 +1,5 @@
+// Anchors the platform library while it has no stand-ins of its own.
+namespace Platform
+{
+int PlatformLayerAnchor = 0;
+}
