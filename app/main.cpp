@@ -1,7 +1,115 @@
-#include "engine/core/Log.h"
+// birdtown: command line, window or headless run, start-up and the frame loop.
 
-int main()
+#include "CommandLine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/window/Window.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace
 {
-    Engine::Log::Info("birdtown");
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int)
+{
+    gStopSignal = 1;
+}
+
+constexpr const char* kProjectContext = "templates/ProjectContext";
+constexpr const char* kSplashScene = "SplashScene";
+constexpr const char* kTownScene = "NonVrBlocking_04 Logic";
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    auto line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line)
+    {
+        std::fprintf(stderr, "birdtown: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (line->Help)
+    {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    std::unique_ptr<Engine::Window> window;
+    if (!line->Headless)
+    {
+        window = std::make_unique<Engine::Window>();
+        if (!window->Open("birdtown", 1280, 720, error))
+        {
+            std::fprintf(stderr, "birdtown: cannot open a display (%s); run with --headless to play without one\n",
+                         error.c_str());
+            return 1;
+        }
+    }
+
+    Engine::RuntimeOptions options;
+    options.DataDirectory = line->DataDirectory;
+    options.Headless = line->Headless;
+    Engine::Runtime runtime(options);
+
+    try
+    {
+        runtime.AddSubsystem(std::make_unique<Engine::ContextSystem>(runtime, kProjectContext));
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "birdtown: the game-wide services could not start: %s\n", e.what());
+        return 1;
+    }
+
+    const bool splashFlow = line->Scene.empty();
+    if (!runtime.Scenes().LoadScene(splashFlow ? kSplashScene : line->Scene, &error))
+    {
+        std::fprintf(stderr, "birdtown: %s\n", error.c_str());
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto previous = Clock::now();
+    bool townRequested = !splashFlow;
+    for (long frame = 0; line->Frames < 0 || frame < line->Frames; ++frame)
+    {
+        if (gStopSignal != 0 || runtime.QuitRequested())
+            break;
+        float delta = kHeadlessFrameSeconds;
+        if (window)
+        {
+            Engine::WindowEvents events = window->PollEvents();
+            if (events.QuitRequested)
+                break;
+            if (events.FocusChanged)
+                runtime.SetApplicationFocus(events.HasFocus);
+            auto now = Clock::now();
+            delta = std::chrono::duration<float>(now - previous).count();
+            previous = now;
+        }
+        runtime.Loop().RunFrame(delta);
+        if (!townRequested)
+        {
+            // The splash hands over to the town once its first frame is up.
+            runtime.Scenes().LoadSceneAsync(kTownScene);
+            townRequested = true;
+        }
+        if (window)
+            window->ClearAndPresent(0.53f, 0.74f, 0.92f);
+    }
+
+    runtime.Shutdown();
+    Engine::Log::Info("[birdtown] quit cleanly");
     return 0;
 }

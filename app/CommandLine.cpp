@@ -1,0 +1,79 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error)
+{
+    CommandLine line;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        auto value = [&](const char* flag) -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+            {
+                error = std::string(flag) + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h")
+            line.Help = true;
+        else if (arg == "--headless")
+            line.Headless = true;
+        else if (arg == "--frames")
+        {
+            auto v = value("--frames");
+            if (!v)
+                return std::nullopt;
+            long frames = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+            if (ec != std::errc() || end != v->data() + v->size() || frames < 0)
+            {
+                error = "--frames needs a whole number of 0 or more, got '" + *v + "'";
+                return std::nullopt;
+            }
+            line.Frames = frames;
+        }
+        else if (arg == "--scene")
+        {
+            auto v = value("--scene");
+            if (!v)
+                return std::nullopt;
+            line.Scene = *v;
+        }
+        else if (arg == "--data-dir")
+        {
+            auto v = value("--data-dir");
+            if (!v)
+                return std::nullopt;
+            line.DataDirectory = *v;
+        }
+        else if (arg == "--screenshot")
+        {
+            auto v = value("--screenshot");
+            if (!v)
+                return std::nullopt;
+            line.Screenshot = *v;
+        }
+        else
+        {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (line.Headless && line.Frames < 0)
+        line.Frames = 600;
+    return line;
+}
+
+const char* CommandLine::Usage()
+{
+    return "usage: birdtown [options]\n"
+           "  --headless          run without a window (no display needed)\n"
+           "  --frames N          quit after N frames (headless default: 600)\n"
+           "  --scene NAME        start in scene NAME instead of the splash flow\n"
+           "  --data-dir DIR      keep saves and preferences in DIR\n"
+           "                      (default: $XDG_DATA_HOME/birdtown)\n"
+           "  --screenshot FILE   write the last rendered frame to FILE as PNG\n"
+           "  --help              show this text\n";
+}

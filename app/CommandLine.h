@@ -1,0 +1,21 @@
+#pragma once
+// The birdtown command line: parsed once at start-up by the app.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine
+{
+    bool Headless = false;
+    // Frames to run before quitting; -1 runs until the window closes.
+    long Frames = -1;
+    std::string Scene;
+    std::string DataDirectory;
+    std::string Screenshot;
+    bool Help = false;
+
+    // Returns nullopt and sets `error` for unknown flags or bad values.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,371 @@
+#include "engine/core/BehaviourRunner.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+namespace
+{
+bool ByOrder(const Behaviour* a, const Behaviour* b)
+{
+    return a->GetComponentType().ExecutionOrder < b->GetComponentType().ExecutionOrder;
+}
+} // namespace
+
+BehaviourRunner::BehaviourRunner(Runtime& runtime) : _runtime(runtime) {}
+
+void BehaviourRunner::BeginBatch()
+{
+    ++_batchDepth;
+}
+
+void BehaviourRunner::EndBatch(const std::vector<GameObject*>& roots)
+{
+    _batchRoots.insert(_batchRoots.end(), roots.begin(), roots.end());
+    if (--_batchDepth > 0)
+        return;
+    std::vector<GameObject*> toActivate;
+    toActivate.swap(_batchRoots);
+    Activate(toActivate);
+}
+
+void BehaviourRunner::CollectBehaviours(GameObject& root, bool activeOnly, std::vector<Behaviour*>& out)
+{
+    root.VisitSubtree(!activeOnly, [&](const GameObject& go) {
+        for (const auto& component : go.Components())
+            if (component->GetComponentType().IsBehaviour && !component->IsPendingDestroy())
+                out.push_back(static_cast<Behaviour*>(component.get()));
+        return true;
+    });
+}
+
+void BehaviourRunner::Activate(const std::vector<GameObject*>& roots)
+{
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* root : roots)
+        if (root != nullptr && root->ActiveInHierarchy())
+            CollectBehaviours(*root, true, behaviours);
+    Deliver(behaviours);
+}
+
+void BehaviourRunner::Deliver(std::vector<Behaviour*>& behaviours)
+{
+    std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
+    std::vector<std::weak_ptr<void>> lives;
+    lives.reserve(behaviours.size());
+    for (Behaviour* b : behaviours)
+        lives.push_back(b->LifeToken());
+    for (size_t i = 0; i < behaviours.size(); ++i)
+    {
+        Behaviour* b = behaviours[i];
+        // An earlier callback may have destroyed or deactivated it.
+        if (lives[i].expired() || b->_destroyed || !b->GetGameObject().ActiveInHierarchy())
+            continue;
+        if (!b->_awoken)
+        {
+            b->_awoken = true;
+            b->Awake();
+            if (lives[i].expired() || b->_destroyed || !b->GetGameObject().ActiveInHierarchy())
+                continue;
+        }
+        if (b->_enabled && !b->_enabledDelivered)
+            EnableNow(*b);
+    }
+}
+
+void BehaviourRunner::EnableNow(Behaviour& b)
+{
+    b._enabledDelivered = true;
+    b.OnEnable();
+    if (!b._enabledDelivered)
+        return; // disabled itself inside OnEnable
+    if (b._started)
+        AddToPasses(b);
+    else if (!b._startQueued)
+    {
+        b._startQueued = true;
+        _pendingStarts.push_back({&b, b.GetComponentType().ExecutionOrder, ++_sequence});
+    }
+}
+
+void BehaviourRunner::DisableNow(Behaviour& b)
+{
+    if (!b._enabledDelivered)
+        return;
+    b._enabledDelivered = false;
+    RemoveFromPasses(b);
+    b.OnDisable();
+}
+
+void BehaviourRunner::Deactivate(GameObject& root)
+{
+    std::vector<Behaviour*> behaviours;
+    CollectBehaviours(root, false, behaviours);
+    std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
+    for (Behaviour* b : behaviours)
+    {
+        _runtime.Routines().StopAll(*b);
+        DisableNow(*b);
+    }
+}
+
+void BehaviourRunner::OnActiveInHierarchyChanged(GameObject& root)
+{
+    if (_batchDepth > 0)
+        return;
+    if (root.ActiveInHierarchy())
+        Activate({&root});
+    else
+        Deactivate(root);
+}
+
+void BehaviourRunner::OnEnabledChanged(Behaviour& b)
+{
+    if (_batchDepth > 0 || b._destroyed)
+        return;
+    if (!b.GetGameObject().ActiveInHierarchy())
+        return;
+    if (b._enabled)
+    {
+        std::vector<Behaviour*> one{&b};
+        Deliver(one);
+    }
+    else
+        DisableNow(b);
+}
+
+void BehaviourRunner::OnComponentAdded(Component& component)
+{
+    if (_batchDepth > 0 || !component.GetComponentType().IsBehaviour)
+        return;
+    if (!component.GetGameObject().ActiveInHierarchy())
+        return;
+    std::vector<Behaviour*> one{static_cast<Behaviour*>(&component)};
+    Deliver(one);
+}
+
+void BehaviourRunner::DestroyComponentNow(Component& component)
+{
+    GameObject& go = component.GetGameObject();
+    if (component.GetComponentType().IsBehaviour)
+    {
+        auto& b = static_cast<Behaviour&>(component);
+        if (b._destroyed)
+            return;
+        _runtime.Routines().StopAll(b);
+        DisableNow(b);
+        b._destroyed = true;
+        std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == &b; });
+        if (b._awoken)
+            b.OnDestroy();
+    }
+    auto& components = go._components;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    if (it != components.end())
+    {
+        std::unique_ptr<Component> owned = std::move(*it);
+        components.erase(it);
+    }
+}
+
+void BehaviourRunner::DestroyGameObjectNow(GameObject& root)
+{
+    Scene& scene = root.GetScene();
+    // Children first, so a parent's OnDestroy still sees a whole hierarchy above them.
+    std::vector<GameObject*> order;
+    root.VisitSubtree(true, [&](const GameObject& go) {
+        order.push_back(const_cast<GameObject*>(&go));
+        return true;
+    });
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* go : order)
+        for (const auto& component : go->Components())
+            if (component->GetComponentType().IsBehaviour)
+                behaviours.push_back(static_cast<Behaviour*>(component.get()));
+    for (Behaviour* b : behaviours)
+    {
+        _runtime.Routines().StopAll(*b);
+        DisableNow(*b);
+    }
+    for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it)
+    {
+        Behaviour* b = *it;
+        if (b->_destroyed)
+            continue;
+        b->_destroyed = true;
+        std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == b; });
+        if (b->_awoken)
+            b->OnDestroy();
+    }
+    for (GameObject* go : order)
+        std::erase(_batchRoots, go);
+    Transform& t = root.GetTransform();
+    if (t.GetParent() != nullptr)
+        std::erase(t.GetParent()->_children, &t);
+    else
+        scene.RemoveRoot(root);
+    // Dropping the owners here ends every life token of the subtree.
+    auto owned = scene.Extract(root);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        it->reset();
+}
+
+void BehaviourRunner::RunStarts()
+{
+    while (!_pendingStarts.empty())
+    {
+        std::vector<Entry> starts;
+        starts.swap(_pendingStarts);
+        std::stable_sort(starts.begin(), starts.end(), [](const Entry& a, const Entry& b) { return a.Order < b.Order; });
+        for (size_t i = 0; i < starts.size(); ++i)
+        {
+            Behaviour* b = starts[i].Target;
+            if (b == nullptr)
+                continue;
+            b->_startQueued = false;
+            if (b->_destroyed || !b->_enabledDelivered)
+                continue; // Start waits until it is enabled again
+            b->_started = true;
+            std::weak_ptr<void> life = b->LifeToken();
+            b->Start();
+            if (!life.expired() && b->_enabledDelivered && !b->_destroyed)
+                AddToPasses(*b);
+            // A destroy inside Start may have removed later entries from the pending list only.
+            for (size_t j = i + 1; j < starts.size(); ++j)
+                if (starts[j].Target != nullptr && starts[j].Target->_destroyed)
+                    starts[j].Target = nullptr;
+        }
+    }
+}
+
+BehaviourRunner::PassList& BehaviourRunner::ListFor(PassFlags pass)
+{
+    switch (pass)
+    {
+    case PassFixedUpdate:
+        return _fixedUpdate;
+    case PassLateUpdate:
+        return _lateUpdate;
+    default:
+        return _update;
+    }
+}
+
+size_t BehaviourRunner::PassCount(PassFlags pass) const
+{
+    return const_cast<BehaviourRunner*>(this)->ListFor(pass).Entries.size();
+}
+
+void BehaviourRunner::Insert(std::vector<Entry>& list, const Entry& entry)
+{
+    auto it = std::upper_bound(list.begin(), list.end(), entry,
+                               [](const Entry& a, const Entry& b) { return a.Order < b.Order; });
+    list.insert(it, entry);
+}
+
+void BehaviourRunner::AddToPasses(Behaviour& b)
+{
+    uint32_t passes = b.GetComponentType().Passes;
+    for (PassFlags pass : {PassUpdate, PassFixedUpdate, PassLateUpdate})
+    {
+        if ((passes & pass) == 0)
+            continue;
+        PassList& list = ListFor(pass);
+        Entry entry{&b, b.GetComponentType().ExecutionOrder, ++_sequence};
+        if (list.Running)
+            list.Pending.push_back(entry);
+        else
+            Insert(list.Entries, entry);
+    }
+}
+
+void BehaviourRunner::RemoveFromPasses(Behaviour& b)
+{
+    uint32_t passes = b.GetComponentType().Passes;
+    for (PassFlags pass : {PassUpdate, PassFixedUpdate, PassLateUpdate})
+    {
+        if ((passes & pass) == 0)
+            continue;
+        PassList& list = ListFor(pass);
+        std::erase_if(list.Pending, [&](const Entry& e) { return e.Target == &b; });
+        for (Entry& e : list.Entries)
+            if (e.Target == &b)
+            {
+                e.Target = nullptr;
+                list.HasHoles = true;
+            }
+        if (!list.Running && list.HasHoles)
+        {
+            std::erase_if(list.Entries, [](const Entry& e) { return e.Target == nullptr; });
+            list.HasHoles = false;
+        }
+    }
+}
+
+void BehaviourRunner::RunPass(PassFlags pass)
+{
+    PassList& list = ListFor(pass);
+    list.Running = true;
+    for (size_t i = 0; i < list.Entries.size(); ++i)
+    {
+        Behaviour* b = list.Entries[i].Target;
+        if (b == nullptr)
+            continue;
+        switch (pass)
+        {
+        case PassFixedUpdate:
+            b->FixedUpdate();
+            break;
+        case PassLateUpdate:
+            b->LateUpdate();
+            break;
+        default:
+            b->Update();
+            break;
+        }
+    }
+    list.Running = false;
+    if (list.HasHoles)
+    {
+        std::erase_if(list.Entries, [](const Entry& e) { return e.Target == nullptr; });
+        list.HasHoles = false;
+    }
+    for (const Entry& entry : list.Pending)
+        Insert(list.Entries, entry);
+    list.Pending.clear();
+}
+
+void BehaviourRunner::BroadcastApplicationFocus(bool hasFocus)
+{
+    std::vector<Behaviour*> behaviours;
+    for (Scene* scene : _runtime.Scenes().LoadedScenes())
+        for (GameObject* root : scene->RootObjects())
+            CollectBehaviours(*root, true, behaviours);
+    std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
+    for (Behaviour* b : behaviours)
+        if (b->_enabledDelivered)
+            b->OnApplicationFocus(hasFocus);
+}
+
+void BehaviourRunner::BroadcastApplicationPause(bool paused)
+{
+    std::vector<Behaviour*> behaviours;
+    for (Scene* scene : _runtime.Scenes().LoadedScenes())
+        for (GameObject* root : scene->RootObjects())
+            CollectBehaviours(*root, true, behaviours);
+    std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
+    for (Behaviour* b : behaviours)
+        if (b->_enabledDelivered)
+            b->OnApplicationPause(paused);
+}
+
+} // namespace Engine
+

@@ -1,0 +1,83 @@
+#pragma once
+// Delivers the life-cycle callbacks of every behaviour of the runtime's scenes, in execution
+// order: creation (Awake, OnEnable), Start, the three per-frame passes, OnDisable and OnDestroy.
+// The pass lists are changed safely while a pass runs: removals blank their slot and additions
+// wait until the pass is over. Owned by the Runtime; main thread only.
+
+#include "engine/core/ComponentType.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine
+{
+
+class Behaviour;
+class Component;
+class GameObject;
+class Runtime;
+
+class BehaviourRunner
+{
+public:
+    explicit BehaviourRunner(Runtime& runtime);
+
+    // While a batch is open (scene loading, instantiation), new objects get no callbacks;
+    // closing the last batch activates every root queued with EndBatch, in execution order.
+    void BeginBatch();
+    void EndBatch(const std::vector<GameObject*>& roots);
+    bool InBatch() const { return _batchDepth > 0; }
+
+    // Awake and OnEnable for the active behaviours of these subtrees, sorted by execution order.
+    void Activate(const std::vector<GameObject*>& roots);
+    void OnActiveInHierarchyChanged(GameObject& root);
+    void OnEnabledChanged(Behaviour& behaviour);
+    void OnComponentAdded(Component& component);
+
+    void DestroyGameObjectNow(GameObject& gameObject);
+    void DestroyComponentNow(Component& component);
+
+    // Start for behaviours enabled since the last call, in execution order.
+    void RunStarts();
+    void RunPass(PassFlags pass);
+    void BroadcastApplicationFocus(bool hasFocus);
+    void BroadcastApplicationPause(bool paused);
+
+    size_t PassCount(PassFlags pass) const;
+
+private:
+    struct Entry
+    {
+        Behaviour* Target;
+        int Order;
+        uint64_t Sequence;
+    };
+    struct PassList
+    {
+        std::vector<Entry> Entries;
+        std::vector<Entry> Pending;
+        bool Running = false;
+        bool HasHoles = false;
+    };
+
+    void Deliver(std::vector<Behaviour*>& behaviours);
+    void Deactivate(GameObject& root);
+    void EnableNow(Behaviour& behaviour);
+    void DisableNow(Behaviour& behaviour);
+    void AddToPasses(Behaviour& behaviour);
+    void RemoveFromPasses(Behaviour& behaviour);
+    void Insert(std::vector<Entry>& list, const Entry& entry);
+    PassList& ListFor(PassFlags pass);
+    void CollectBehaviours(GameObject& root, bool activeOnly, std::vector<Behaviour*>& out);
+
+    Runtime& _runtime;
+    PassList _update;
+    PassList _fixedUpdate;
+    PassList _lateUpdate;
+    std::vector<Entry> _pendingStarts;
+    std::vector<GameObject*> _batchRoots;
+    int _batchDepth = 0;
+    uint64_t _sequence = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,141 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/BehaviourRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine
+{
+
+GameObject::GameObject(Scene& scene, std::string name) : Object(std::move(name)), _scene(&scene) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const
+{
+    for (const Transform* t = _transform; t != nullptr; t = t->GetParent())
+        if (!t->GetGameObject()._activeSelf)
+            return false;
+    return _transform != nullptr || _activeSelf;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (_activeSelf == active)
+        return;
+    bool wasActive = ActiveInHierarchy();
+    _activeSelf = active;
+    if (ActiveInHierarchy() != wasActive)
+        _scene->GetRuntime().Behaviours().OnActiveInHierarchyChanged(*this);
+}
+
+void GameObject::SetLayer(int layer)
+{
+    if (layer < 0 || layer > 31)
+    {
+        Log::Error("[GameObject] Layer {} of '{}' is outside 0..31", layer, GetName());
+        return;
+    }
+    _layer = layer;
+}
+
+Component* GameObject::AddComponent(const ComponentType& type)
+{
+    if (type.Unique)
+        for (const auto& existing : _components)
+            if (existing->GetComponentType().Type == type.Type)
+            {
+                Log::Error("[GameObject] '{}' already has a {}", GetName(), type.Name);
+                return existing.get();
+            }
+    if (type.Create == nullptr)
+    {
+        Log::Error("[GameObject] Component type {} cannot be created", type.Name);
+        return nullptr;
+    }
+    std::unique_ptr<Component> component = type.Create();
+    if (component == nullptr)
+    {
+        Log::Error("[GameObject] Component type {} is abstract", type.Name);
+        return nullptr;
+    }
+    component->_gameObject = this;
+    component->_type = &type;
+    component->SetName(GetName());
+    Component& added = *component;
+    _components.push_back(std::move(component));
+    _scene->GetRuntime().Behaviours().OnComponentAdded(added);
+    return &added;
+}
+
+void GameObject::ScheduleDestroy(float delaySeconds)
+{
+    if (IsPendingDestroy() && delaySeconds <= 0.0f)
+        return;
+    if (delaySeconds <= 0.0f)
+        MarkPendingDestroy();
+    _scene->QueueDestroy(*this, delaySeconds);
+}
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const
+{
+    return _gameObject->GetTransform();
+}
+
+Scene& Component::GetScene() const
+{
+    return _gameObject->GetScene();
+}
+
+Runtime& Component::GetRuntime() const
+{
+    return _gameObject->GetScene().GetRuntime();
+}
+
+void Component::Serialize(Archive&) {}
+
+void Component::ScheduleDestroy(float delaySeconds)
+{
+    if (GetComponentType().Unique)
+    {
+        Log::Error("[Component] A {} cannot be destroyed on its own; destroy '{}'", GetComponentType().Name,
+                   _gameObject->GetName());
+        return;
+    }
+    if (delaySeconds <= 0.0f)
+        MarkPendingDestroy();
+    GetScene().QueueDestroy(*this, delaySeconds);
+}
+
+void Behaviour::SetEnabled(bool enabled)
+{
+    if (_enabled == enabled)
+        return;
+    _enabled = enabled;
+    GetRuntime().Behaviours().OnEnabledChanged(*this);
+}
+
+bool Behaviour::IsActiveAndEnabled() const
+{
+    return _enabled && _enabledDelivered && GetGameObject().ActiveInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine)
+{
+    return GetRuntime().Routines().Start(*this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle)
+{
+    GetRuntime().Routines().Stop(handle);
+}
+
+void Behaviour::StopAllRoutines()
+{
+    GetRuntime().Routines().StopAll(*this);
+}
+
+} // namespace Engine

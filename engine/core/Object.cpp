@@ -1,0 +1,34 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine
+{
+
+namespace
+{
+int gNextInstanceId = 1;
+}
+
+Object::Object() : _instanceId(gNextInstanceId++), _life(std::make_shared<char>(0)) {}
+
+Object::Object(std::string name) : Object()
+{
+    _name = std::move(name);
+}
+
+Object::~Object() = default;
+
+void Object::Destroy(Object* object, float delaySeconds)
+{
+    if (object == nullptr)
+        return;
+    object->ScheduleDestroy(delaySeconds);
+}
+
+void Object::ScheduleDestroy(float)
+{
+    Log::Warning("[Object] '{}' is not a scene object; its owner destroys it", _name);
+}
+
+} // namespace Engine

@@ -1,0 +1,155 @@
+#pragma once
+// Frame routines on C++20 coroutines. A function returning `Routine` is started on a host
+// behaviour (Behaviour::StartRoutine); its first step runs inside that call, and each
+// co_await of a wait below suspends it until the frame loop reaches that point:
+//   co_await WaitForNextFrame{};        next frame, after the Update pass
+//   co_await WaitForEndOfFrame{};       after rendering of this frame
+//   co_await WaitForFixedUpdate{};      after the next physics step
+//   co_await WaitForSeconds{s};         s seconds of game (scaled) time
+//   co_await WaitForSecondsRealtime{s}; s seconds of real time
+//   co_await WaitUntil{pred} / WaitWhile{pred};  checked once per frame
+//   co_await OtherRoutine();            runs the nested routine to its end
+// Main thread only.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+namespace Engine
+{
+
+class RoutineScheduler;
+struct RoutineState;
+
+enum class RoutineWait
+{
+    None,
+    NextFrame,
+    EndOfFrame,
+    FixedUpdate,
+    GameSeconds,
+    RealSeconds,
+    Predicate,
+};
+
+struct RoutineHandle
+{
+    uint64_t Id = 0;
+    explicit operator bool() const { return Id != 0; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+};
+
+class [[nodiscard]] Routine
+{
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter
+    {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type
+    {
+        std::coroutine_handle<> Continuation;
+        RoutineState* State = nullptr;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : _handle(other._handle) { other._handle = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool IsValid() const { return static_cast<bool>(_handle); }
+
+    // Awaiting a routine from another runs it as a nested step of the same routine.
+    struct NestedAwaiter
+    {
+        Handle Child;
+        bool await_ready() noexcept { return !Child || Child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() noexcept {}
+    };
+    NestedAwaiter operator co_await() & noexcept { return {_handle}; }
+    NestedAwaiter operator co_await() && noexcept { return {_handle}; }
+
+private:
+    friend class RoutineScheduler;
+    explicit Routine(Handle handle) : _handle(handle) {}
+    Handle Release()
+    {
+        Handle h = _handle;
+        _handle = nullptr;
+        return h;
+    }
+    Handle _handle;
+};
+
+// Base of the waits: records what the routine waits for and where to resume it.
+struct RoutineWaitBase
+{
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+
+protected:
+    static void Suspend(Routine::Handle waiting, RoutineWait kind, double seconds,
+                        std::function<bool()> predicate = {});
+};
+
+struct WaitForNextFrame : RoutineWaitBase
+{
+    void await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::NextFrame, 0.0); }
+};
+struct WaitForEndOfFrame : RoutineWaitBase
+{
+    void await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::EndOfFrame, 0.0); }
+};
+struct WaitForFixedUpdate : RoutineWaitBase
+{
+    void await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::FixedUpdate, 0.0); }
+};
+struct WaitForSeconds : RoutineWaitBase
+{
+    float Seconds;
+    explicit WaitForSeconds(float seconds) : Seconds(seconds) {}
+    void await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::GameSeconds, Seconds); }
+};
+// Reusable: one instance may be awaited again and again.
+struct WaitForSecondsRealtime : RoutineWaitBase
+{
+    float Seconds;
+    explicit WaitForSecondsRealtime(float seconds) : Seconds(seconds) {}
+    void await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::RealSeconds, Seconds); }
+};
+struct WaitUntil : RoutineWaitBase
+{
+    std::function<bool()> Predicate;
+    explicit WaitUntil(std::function<bool()> predicate) : Predicate(std::move(predicate)) {}
+    bool await_ready() const { return Predicate(); }
+    void await_suspend(Routine::Handle h) const { Suspend(h, RoutineWait::Predicate, 0.0, Predicate); }
+};
+struct WaitWhile : RoutineWaitBase
+{
+    std::function<bool()> Predicate;
+    explicit WaitWhile(std::function<bool()> predicate) : Predicate(std::move(predicate)) {}
+    bool await_ready() const { return !Predicate(); }
+    void await_suspend(Routine::Handle h) const
+    {
+        auto p = Predicate;
+        Suspend(h, RoutineWait::Predicate, 0.0, [p] { return !p(); });
+    }
+};
+
+} // namespace Engine

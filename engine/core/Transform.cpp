@@ -1,0 +1,342 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/BehaviourRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/serialization/Archive.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+BIRDTOWN_REGISTER_COMPONENT(Transform)
+
+void Transform::MarkDirty()
+{
+    // Iterative so deep hierarchies cannot overflow the stack.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty())
+    {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->_dirty = true;
+        t->_hasChanged = true;
+        ++t->_version;
+        for (Transform* child : t->_children)
+            stack.push_back(child);
+    }
+}
+
+void Transform::UpdateCache() const
+{
+    if (!_dirty)
+        return;
+    Matrix4x4 local = TRS(_localPosition, _localRotation, _localScale);
+    if (_parent != nullptr)
+    {
+        _localToWorld = _parent->LocalToWorldMatrix() * local;
+        _worldRotation = NormalizeQuaternion(_parent->_worldRotation * _localRotation);
+    }
+    else
+    {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+    }
+    _dirty = false;
+}
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const
+{
+    if (_dirty && _parent != nullptr)
+        _parent->UpdateCache();
+    UpdateCache();
+    return _localToWorld;
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const
+{
+    return InverseMatrix(LocalToWorldMatrix());
+}
+
+Vector3 Transform::GetPosition() const
+{
+    return Vector3(LocalToWorldMatrix()[3]);
+}
+
+void Transform::SetPosition(const Vector3& position)
+{
+    if (_parent != nullptr)
+        _localPosition = _parent->InverseTransformPoint(position);
+    else
+        _localPosition = position;
+    MarkDirty();
+}
+
+Quaternion Transform::GetRotation() const
+{
+    LocalToWorldMatrix();
+    return _worldRotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation)
+{
+    if (_parent != nullptr)
+        _localRotation = NormalizeQuaternion(Inverse(_parent->GetRotation()) * rotation);
+    else
+        _localRotation = NormalizeQuaternion(rotation);
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation)
+{
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+void Transform::GetPositionAndRotation(Vector3& position, Quaternion& rotation) const
+{
+    position = GetPosition();
+    rotation = GetRotation();
+}
+
+void Transform::SetLocalPosition(const Vector3& position)
+{
+    _localPosition = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation)
+{
+    _localRotation = NormalizeQuaternion(rotation);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& scale)
+{
+    _localScale = scale;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation)
+{
+    _localPosition = position;
+    _localRotation = NormalizeQuaternion(rotation);
+    MarkDirty();
+}
+
+Vector3 Transform::GetLossyScale() const
+{
+    Vector3 scale = _localScale;
+    for (const Transform* p = _parent; p != nullptr; p = p->_parent)
+        scale *= p->_localScale;
+    return scale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& point) const
+{
+    return MultiplyPoint(LocalToWorldMatrix(), point);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const
+{
+    return MultiplyPoint(WorldToLocalMatrix(), point);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& direction) const
+{
+    return GetRotation() * direction;
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const
+{
+    return Inverse(GetRotation()) * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const
+{
+    return MultiplyVector(LocalToWorldMatrix(), vector);
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const
+{
+    return MultiplyVector(WorldToLocalMatrix(), vector);
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo)
+{
+    SetPosition(GetPosition() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo)
+{
+    Quaternion delta = Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * delta);
+    else
+        SetRotation(delta * GetRotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees)
+{
+    Quaternion delta = AngleAxis(degrees, axis);
+    SetPosition(point + delta * (GetPosition() - point));
+    SetRotation(delta * GetRotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp)
+{
+    Vector3 direction = worldPosition - GetPosition();
+    if (SqrMagnitude(direction) < 1e-12f)
+        return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == _parent)
+        return;
+    if (parent != nullptr && (&parent->GetScene() != &GetScene() || parent->IsChildOf(*this)))
+    {
+        Log::Error("[Transform] Cannot parent '{}' under '{}'", GetGameObject().GetName(),
+                   parent->GetGameObject().GetName());
+        return;
+    }
+    bool wasActive = GetGameObject().ActiveInHierarchy();
+    Vector3 worldPosition = GetPosition();
+    Quaternion worldRotation = GetRotation();
+    Vector3 worldScale = GetLossyScale();
+
+    Scene& scene = GetScene();
+    if (_parent != nullptr)
+        std::erase(_parent->_children, this);
+    else
+        scene.RemoveRoot(GetGameObject());
+    _parent = parent;
+    if (_parent != nullptr)
+        _parent->_children.push_back(this);
+    else
+        scene.AddRoot(GetGameObject());
+
+    if (worldPositionStays)
+    {
+        _dirty = true;
+        if (_parent != nullptr)
+        {
+            _localPosition = _parent->InverseTransformPoint(worldPosition);
+            _localRotation = NormalizeQuaternion(Inverse(_parent->GetRotation()) * worldRotation);
+            Vector3 parentScale = _parent->GetLossyScale();
+            _localScale = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0.0f,
+                                  parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
+                                  parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
+        }
+        else
+        {
+            _localPosition = worldPosition;
+            _localRotation = worldRotation;
+            _localScale = worldScale;
+        }
+    }
+    MarkDirty();
+
+    if (GetGameObject().ActiveInHierarchy() != wasActive)
+        GetRuntime().Behaviours().OnActiveInHierarchyChanged(GetGameObject());
+}
+
+Transform& Transform::Root()
+{
+    Transform* t = this;
+    while (t->_parent != nullptr)
+        t = t->_parent;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+    {
+        Log::Error("[Transform] Child index {} out of range on '{}'", index, GetGameObject().GetName());
+        return nullptr;
+    }
+    return _children[index];
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* current = this;
+    while (!path.empty())
+    {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->_children)
+            if (child->GetGameObject().GetName() == name)
+            {
+                next = child;
+                break;
+            }
+        if (next == nullptr)
+            return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const
+{
+    const std::vector<Transform*>* siblings = _parent != nullptr ? &_parent->_children : nullptr;
+    if (siblings == nullptr)
+        return GetScene().RootIndexOf(GetGameObject());
+    auto it = std::find(siblings->begin(), siblings->end(), this);
+    return static_cast<int>(it - siblings->begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (_parent == nullptr)
+    {
+        GetScene().SetRootIndex(GetGameObject(), index);
+        return;
+    }
+    auto& siblings = _parent->_children;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(_parent != nullptr ? _parent->ChildCount() : 1 << 30);
+}
+
+bool Transform::IsChildOf(const Transform& parent) const
+{
+    for (const Transform* t = this; t != nullptr; t = t->_parent)
+        if (t == &parent)
+            return true;
+    return false;
+}
+
+void Transform::DetachChildren()
+{
+    std::vector<Transform*> children = _children;
+    for (Transform* child : children)
+        child->SetParent(nullptr, true);
+}
+
+void Transform::Serialize(Archive& archive)
+{
+    archive.Field("position", _localPosition);
+    archive.Field("rotation", _localRotation);
+    archive.Field("scale", _localScale);
+    if (archive.IsReading())
+    {
+        _localRotation = NormalizeQuaternion(_localRotation);
+        MarkDirty();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,117 @@
+#include "engine/loop/FrameLoop.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+FrameLoop::FrameLoop(Runtime& runtime) : _runtime(runtime) {}
+
+FrameStepHandle FrameLoop::AddStep(FrameStage stage, int order, std::function<void()> step, std::string name)
+{
+    auto& steps = _stages[static_cast<int>(stage)];
+    Step entry{++_nextId, order, std::move(step), std::move(name)};
+    auto it = std::upper_bound(steps.begin(), steps.end(), order, [](int o, const Step& s) { return o < s.Order; });
+    if (_runningStage[static_cast<int>(stage)])
+    {
+        // Inserting while the stage runs would move the step being run; add at the end instead.
+        steps.push_back(std::move(entry));
+    }
+    else
+        steps.insert(it, std::move(entry));
+    return {_nextId};
+}
+
+void FrameLoop::RemoveStep(FrameStepHandle handle)
+{
+    for (int s = 0; s < static_cast<int>(FrameStage::Count); ++s)
+    {
+        auto& steps = _stages[s];
+        for (auto& step : steps)
+            if (step.Id == handle.Id)
+            {
+                if (_runningStage[s])
+                    step.Run = nullptr;
+                else
+                    std::erase_if(steps, [&](const Step& x) { return x.Id == handle.Id; });
+                return;
+            }
+    }
+}
+
+void FrameLoop::RunStage(FrameStage stage)
+{
+    int index = static_cast<int>(stage);
+    _runningStage[index] = true;
+    auto& steps = _stages[index];
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].Run)
+        {
+            auto run = steps[i].Run; // the step may remove itself
+            run();
+        }
+    _runningStage[index] = false;
+    std::erase_if(steps, [](const Step& s) { return !s.Run; });
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Order < b.Order; });
+}
+
+void FrameLoop::RunFrame(float realDeltaSeconds)
+{
+    Time& time = _runtime.GetTime();
+    BehaviourRunner& behaviours = _runtime.Behaviours();
+    RoutineScheduler& routines = _runtime.Routines();
+
+    realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
+    float clamped = std::min(realDeltaSeconds, time._maximumDeltaTime);
+    time._unscaledDeltaTime = realDeltaSeconds;
+    time._deltaTime = clamped * time._timeScale;
+    time._unscaledTime += realDeltaSeconds;
+    time._time += time._deltaTime;
+    ++time._frameCount;
+
+    RunStage(FrameStage::Input);
+    _runtime.MainThread().Drain();
+    behaviours.RunStarts();
+
+    _lastFixedSteps = 0;
+    double frameUnscaledStart = time._unscaledTime - realDeltaSeconds;
+    while (time._fixedTime + time._fixedDeltaTime <= time._time + 1e-9)
+    {
+        time._fixedTime += time._fixedDeltaTime;
+        // Real time of this step: spread over the frame in proportion to game time.
+        float scale = std::max(time._timeScale, 1e-6f);
+        time._fixedUnscaledDeltaTime = time._fixedDeltaTime / scale;
+        time._fixedUnscaledTime =
+            std::min(time._unscaledTime, std::max(time._fixedUnscaledTime + time._fixedUnscaledDeltaTime,
+                                                  frameUnscaledStart));
+        time._inFixedStep = true;
+        behaviours.RunStarts();
+        behaviours.RunPass(PassFixedUpdate);
+        RunStage(FrameStage::FixedStep);
+        routines.ResumeFixed();
+        time._inFixedStep = false;
+        ++_lastFixedSteps;
+    }
+
+    behaviours.RunStarts();
+    behaviours.RunPass(PassUpdate);
+    routines.ResumeFrame();
+    RunStage(FrameStage::Animation);
+    RunStage(FrameStage::Tweens);
+    behaviours.RunPass(PassLateUpdate);
+    RunStage(FrameStage::Late);
+    RunStage(FrameStage::FrameEnd);
+    RunStage(FrameStage::Culling);
+    RunStage(FrameStage::Render);
+    RunStage(FrameStage::EndOfFrame);
+    routines.ResumeEndOfFrame();
+
+    for (Scene* scene : _runtime.Scenes().LoadedScenes())
+        scene->FlushDestroys(time._time);
+    _runtime.Scenes().ProcessPendingLoads();
+}
+
+} // namespace Engine

@@ -1,0 +1,176 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/BehaviourRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/serialization/SceneSerializer.h"
+
+namespace Engine
+{
+
+SceneManager::SceneManager(Runtime& runtime)
+    : _runtime(runtime), _persistent(std::make_unique<Scene>(runtime, "DontDestroyOnLoad"))
+{
+}
+
+SceneManager::~SceneManager() = default;
+
+std::vector<Scene*> SceneManager::LoadedScenes() const
+{
+    std::vector<Scene*> scenes;
+    if (_persistent)
+        scenes.push_back(_persistent.get());
+    if (_active)
+        scenes.push_back(_active.get());
+    return scenes;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& root)
+{
+    root.GetScene().MoveRootTo(root, *_persistent);
+}
+
+void SceneManager::UnloadActive()
+{
+    if (!_active)
+        return;
+    std::string name = _active->GetName();
+    if (OnSceneUnloading)
+        OnSceneUnloading(*_active);
+    _active->DestroyAll();
+    _active.reset();
+    SceneUnloaded.Invoke(name);
+}
+
+bool SceneManager::Activate(const std::string& name, std::string* error)
+{
+    std::string path = "scenes/" + name;
+    AssetDatabase& assets = _runtime.Assets();
+    auto fail = [&](const std::string& message) {
+        Log::Error("[SceneManager] Scene '{}' was not loaded: {}", name, message);
+        if (error != nullptr)
+            *error = message;
+        return false;
+    };
+
+    const nlohmann::json* document = nullptr;
+    try
+    {
+        document = &assets.LoadJson(path);
+    }
+    catch (const SerializationError& e)
+    {
+        return fail(e.what());
+    }
+
+    // Build the new scene beside the old one first: a bad file must leave the current scene alone.
+    auto scene = std::make_unique<Scene>(_runtime, name);
+    BehaviourRunner& runner = _runtime.Behaviours();
+    runner.BeginBatch();
+    try
+    {
+        SceneSerializer::Instantiate(*document, assets.Resolve(path)->string(), *scene, nullptr, assets);
+        if (OnObjectsCreated)
+            OnObjectsCreated(*scene);
+    }
+    catch (const std::exception& e)
+    {
+        scene->DestroyAll();
+        runner.EndBatch({});
+        return fail(e.what());
+    }
+
+    UnloadActive();
+    _active = std::move(scene);
+    _runtime.GetTime()._levelLoadTime = _runtime.GetTime()._time;
+    // The serializer queued the roots with the open batch; closing it activates them.
+    runner.EndBatch({});
+    if (OnSceneActivated)
+        OnSceneActivated(*_active);
+    SceneLoaded.Invoke(*_active);
+    return true;
+}
+
+bool SceneManager::LoadScene(const std::string& name, std::string* error)
+{
+    return Activate(name, error);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name)
+{
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->_sceneName = name;
+    _pending.push_back(operation);
+    return operation;
+}
+
+void SceneManager::ProcessPendingLoads()
+{
+    if (_pending.empty())
+        return;
+    std::shared_ptr<AsyncOperation> operation = _pending.front();
+    if (operation->_stage == 0)
+    {
+        // First frame end: read and parse the file (cached for the activation).
+        try
+        {
+            _runtime.Assets().LoadJson("scenes/" + operation->_sceneName);
+            operation->_progress = 0.9f;
+            operation->_stage = 1;
+        }
+        catch (const SerializationError& e)
+        {
+            Log::Error("[SceneManager] Scene '{}' was not loaded: {}", operation->_sceneName, e.what());
+            operation->_failed = true;
+            operation->_error = e.what();
+            operation->_done = true;
+            _pending.erase(_pending.begin());
+            operation->OnCompleted.Invoke(*operation);
+        }
+        return;
+    }
+    if (!operation->AllowSceneActivation)
+        return;
+    _pending.erase(_pending.begin());
+    std::string error;
+    if (!Activate(operation->_sceneName, &error))
+    {
+        operation->_failed = true;
+        operation->_error = error;
+    }
+    operation->_progress = 1.0f;
+    operation->_done = true;
+    operation->OnCompleted.Invoke(*operation);
+}
+
+std::vector<std::string> SceneManager::BuildOrder() const
+{
+    std::vector<std::string> order;
+    try
+    {
+        const nlohmann::json& settings = _runtime.Assets().LoadJson("scenes/BuildSettings");
+        for (const auto& entry : settings.value("scenes", nlohmann::json::array()))
+            if (entry.is_string())
+                order.push_back(entry.get<std::string>());
+    }
+    catch (const SerializationError& e)
+    {
+        Log::Error("[SceneManager] {}", e.what());
+    }
+    return order;
+}
+
+void SceneManager::Shutdown()
+{
+    _pending.clear();
+    UnloadActive();
+    if (_persistent)
+    {
+        if (OnSceneUnloading)
+            OnSceneUnloading(*_persistent);
+        _persistent->DestroyAll();
+    }
+}
+
+} // namespace Engine

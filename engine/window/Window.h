@@ -1,0 +1,44 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL ES 3.2 context, and the pump of window
+// events (close, focus). Open() fails with a message when no display can be opened.
+// Main thread only.
+
+#include <memory>
+#include <string>
+
+namespace Engine
+{
+
+struct WindowEvents
+{
+    bool QuitRequested = false;
+    bool FocusChanged = false;
+    bool HasFocus = true;
+};
+
+class Window
+{
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Returns false and fills `error` when the window or its GL ES 3.2 context cannot be made.
+    bool Open(const std::string& title, int width, int height, std::string& error);
+    bool IsOpen() const;
+    WindowEvents PollEvents();
+    void SwapBuffers();
+    // Clears the back buffer to `r, g, b` and presents it (the frame before any renderer draws).
+    void ClearAndPresent(float r, float g, float b);
+    int Width() const;
+    int Height() const;
+    // The native SDL window, for the renderer and input (opaque to game code).
+    void* NativeHandle() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Engine
