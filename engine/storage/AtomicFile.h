@@ -1,8 +1,8 @@
 #pragma once
-// Whole-file writes that never leave a half-written file: the bytes go to a temporary file in the same folder,
-// are synced, and replace the target by rename, after which the folder is synced too. Readers see the old or the
-// new content, never a mix. Stateless; any thread, though two writers of one path race (the last rename wins).
-// I/O failures are returned as false or empty and logged as "[AtomicFile] ..."; nothing here throws for them.
+// Whole-file writes that never leave a half-written file: temporary file in the same folder, fsync, rename over
+// the target, fsync of the folder; readers see the old or the new content whole. Stateless, any thread (two
+// writers of one path race; the last rename wins). I/O failures come back as false or empty, logged as
+// "[AtomicFile] ...", and are never thrown.
 
 #include <cstdint>
 #include <filesystem>

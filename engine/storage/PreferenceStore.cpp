@@ -33,9 +33,7 @@ std::filesystem::path PrepareFile(const DataPaths& paths)
 }
 } // namespace
 
-PreferenceStore::PreferenceStore(const DataPaths& paths) : PreferenceStore(PrepareFile(paths))
-{
-}
+PreferenceStore::PreferenceStore(const DataPaths& paths) : PreferenceStore(PrepareFile(paths)) {}
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& file)
     : _database(SqliteDatabase::Open(file, Schema, "PreferenceStore"))
@@ -95,6 +93,9 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
         return defaultValue;
     if (statement.ColumnInt64(0) != static_cast<std::int64_t>(ValueKind::Float))
         return defaultValue;
+    // SQLite keeps a NaN as NULL.
+    if (statement.IsNull(1))
+        return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(statement.ColumnDouble(1));
 }
 

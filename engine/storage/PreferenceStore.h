@@ -1,8 +1,8 @@
 #pragma once
-// The engine's preference store: small int, float and string values under string keys, kept in
-// "preferences.db" in the data folder. Every Set and Delete is written through to disk as its own committed
-// transaction before it returns, so a value survives a kill at any point after the call; Save() is therefore
-// only a check that the store is on disk. The app owns one instance (the container binds it); main thread only.
+// The engine's preference store: int, float and string values under string keys in "preferences.db" in the data
+// folder. Every Set and Delete is its own committed transaction, on disk before it returns, so a value survives a
+// kill at any later point and Save() only reports whether the store is backed by its file.
+// The app owns one instance (the container binds it); main thread only.
 
 #include <filesystem>
 #include <memory>

@@ -66,7 +66,8 @@ OpenAttempt TryOpen(const std::string& name, int flags, std::string_view schemaS
     std::string checkResult;
     code = sqlite3_exec(
         handle, "PRAGMA quick_check(1);",
-        [](void* out, int columns, char** values, char**) {
+        [](void* out, int columns, char** values, char**)
+        {
             if (columns > 0 && values[0] != nullptr)
                 *static_cast<std::string*>(out) = values[0];
             return 0;
@@ -162,8 +163,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
         movedAside = MoveAside(file, logTag);
         if (!movedAside.empty())
         {
-            Log::Error("[{}] Moved the damaged file to {} (kept as it was) and started a fresh store",
-                       logTag, movedAside.string());
+            Log::Error("[{}] Moved the damaged file to {} (kept as it was) and started a fresh store", logTag,
+                       movedAside.string());
             attempt = TryOpen(file.string(), fileFlags, schemaSql);
         }
     }

@@ -34,7 +34,7 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // The statement for sql, compiled on first use and kept; the handle resets it when it goes out of scope.
-    // Values always go in through Bind, never into the text.
+    // Values always go in through Bind, never into the text. One live handle per SQL text at a time.
     SqliteStatement Statement(std::string_view sql);
 
     bool IsPersistent() const { return _persistent; }

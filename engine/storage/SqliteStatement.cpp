@@ -68,8 +68,7 @@ SqliteStatement::StepResult SqliteStatement::Step()
         return StepResult::Row;
     if (code == SQLITE_DONE)
         return StepResult::Done;
-    Log::Error("[{}] Storage statement failed ({}): {}", _logTag, code,
-               sqlite3_errmsg(sqlite3_db_handle(_statement)));
+    Log::Error("[{}] Storage statement failed ({}): {}", _logTag, code, sqlite3_errmsg(sqlite3_db_handle(_statement)));
     // A failed statement inside an explicit transaction leaves it open; autocommit statements roll back themselves.
     sqlite3_reset(_statement);
     return StepResult::Error;

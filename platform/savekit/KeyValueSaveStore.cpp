@@ -27,9 +27,7 @@ std::filesystem::path PrepareFile(const Engine::DataPaths& paths)
 }
 } // namespace
 
-KeyValueSaveStore::KeyValueSaveStore(const Engine::DataPaths& paths) : KeyValueSaveStore(PrepareFile(paths))
-{
-}
+KeyValueSaveStore::KeyValueSaveStore(const Engine::DataPaths& paths) : KeyValueSaveStore(PrepareFile(paths)) {}
 
 KeyValueSaveStore::KeyValueSaveStore(const std::filesystem::path& file)
     : _database(Engine::SqliteDatabase::Open(file, Schema, "KeyValueSaveStore"))

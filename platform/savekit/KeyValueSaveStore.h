@@ -1,8 +1,8 @@
 #pragma once
-// Our stand-in for the key-value save package: JSON values (records, booleans) stored whole under string keys
-// in "savekit.db" in the data folder. Each save replaces the key's value in one committed transaction before it
-// returns, so a crash leaves the old or the new value, never a mix. One store per installation: the app makes
-// it and the game's save service forwards to it. Main thread only.
+// Stand-in for the key-value save package: JSON values (records, booleans) stored whole under string keys in
+// "savekit.db" in the data folder. Each save is one committed transaction before it returns, so a crash leaves
+// the old or the new value, never a mix. One per installation: the app makes it, the game's save service forwards
+// to it. Main thread only.
 
 #include <nlohmann/json.hpp>
 

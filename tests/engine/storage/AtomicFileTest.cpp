@@ -78,7 +78,8 @@ TEST_F(AtomicFileTest, KilledWriterLeavesTheOldOrTheNewContentWhole)
     for (int round = 0; round < 4; ++round)
     {
         StorageTestSupport::KillWriterMidway(
-            [&](const std::function<void()>& firstWriteDone) {
+            [&](const std::function<void()>& firstWriteDone)
+            {
                 for (int counter = 1;; ++counter)
                 {
                     if (!AtomicFile::Write(file, Generation(counter)))

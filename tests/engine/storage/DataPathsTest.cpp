@@ -31,7 +31,8 @@ TEST(DataPathsTest, DefaultFolderFollowsTheEnvironment)
     };
     for (const EnvironmentCase& c : cases)
     {
-        auto lookup = [&](const char* name) -> const char* {
+        auto lookup = [&](const char* name) -> const char*
+        {
             auto found = c.Variables.find(name);
             return found == c.Variables.end() ? nullptr : found->second.c_str();
         };

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -65,16 +66,18 @@ TEST_F(PreferenceStoreTest, ValuesReadBackInASecondStoreAndAfterReopening)
 TEST_F(PreferenceStoreTest, ValuesSetByAProcessThatIsKilledAfterwardsAreReadByTheNextProcess)
 {
     // The child never closes its store: what it set must already be on disk when it dies.
-    pid_t child = StorageTestSupport::StartChild([&] {
-        PreferenceStore store(_paths);
-        store.SetInt("firstInstallation", 0);
-        store.SetString("backend.authToken", "token-abc");
-        store.SetFloat("volume", 0.75f);
-        store.DeleteKey("volume");
-        store.SetFloat("volume", 0.5f);
-        ::kill(::getpid(), SIGKILL);
-        return 1;
-    });
+    pid_t child = StorageTestSupport::StartChild(
+        [&]
+        {
+            PreferenceStore store(_paths);
+            store.SetInt("firstInstallation", 0);
+            store.SetString("backend.authToken", "token-abc");
+            store.SetFloat("volume", 0.75f);
+            store.DeleteKey("volume");
+            store.SetFloat("volume", 0.5f);
+            ::kill(::getpid(), SIGKILL);
+            return 1;
+        });
     ASSERT_GT(child, 0);
     ASSERT_EQ(StorageTestSupport::WaitForChild(child), 128 + SIGKILL);
 
@@ -106,13 +109,17 @@ TEST_F(PreferenceStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefault)
     EXPECT_EQ(store.GetString("int"), "now text");
 }
 
-TEST_F(PreferenceStoreTest, IntKeepsItsFullRange)
+TEST_F(PreferenceStoreTest, NumbersKeepTheirExtremeValues)
 {
     PreferenceStore store(_paths);
     store.SetInt("low", std::numeric_limits<int>::min());
     store.SetInt("high", std::numeric_limits<int>::max());
+    store.SetFloat("huge", std::numeric_limits<float>::infinity());
+    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(store.GetInt("low"), std::numeric_limits<int>::min());
     EXPECT_EQ(store.GetInt("high"), std::numeric_limits<int>::max());
+    EXPECT_EQ(store.GetFloat("huge"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(store.GetFloat("nan", 1.0f)));
 }
 
 TEST_F(PreferenceStoreTest, DeleteKeyAndDeleteAllRemoveOnlyWhatTheyName)
@@ -199,28 +206,27 @@ TEST_P(PreferenceStoreDamageTest, DamagedFileIsMovedAsideUntouchedAndAFreshStore
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, PreferenceStoreDamageTest,
-    ::testing::Values(
-        DamageCase{"NotADatabase",
-                   [](const std::filesystem::path& file) {
-                       StorageTestSupport::WriteFile(file, "this is not a database, just some text\n");
-                   }},
-        DamageCase{"GarbledPage",
-                   [](const std::filesystem::path& file) {
-                       std::string content = StorageTestSupport::ReadFile(file);
-                       ASSERT_GT(content.size(), 8192u);
-                       std::fill(content.begin() + 4096, content.begin() + 8192, '\xA5');
-                       StorageTestSupport::WriteFile(file, content);
-                   }},
-        DamageCase{"ForeignTable",
-                   [](const std::filesystem::path& file) {
-                       std::filesystem::remove(file);
-                       sqlite3* handle = nullptr;
-                       ASSERT_EQ(sqlite3_open(file.c_str(), &handle), SQLITE_OK);
-                       EXPECT_EQ(sqlite3_exec(handle, "CREATE TABLE preferences (name TEXT, data BLOB);", nullptr,
-                                              nullptr, nullptr),
-                                 SQLITE_OK);
-                       sqlite3_close(handle);
-                   }}),
+    ::testing::Values(DamageCase{"NotADatabase", [](const std::filesystem::path& file)
+                                 { StorageTestSupport::WriteFile(file, "this is not a database, just some text\n"); }},
+                      DamageCase{"GarbledPage",
+                                 [](const std::filesystem::path& file)
+                                 {
+                                     std::string content = StorageTestSupport::ReadFile(file);
+                                     ASSERT_GT(content.size(), 8192u);
+                                     std::fill(content.begin() + 4096, content.begin() + 8192, '\xA5');
+                                     StorageTestSupport::WriteFile(file, content);
+                                 }},
+                      DamageCase{"ForeignTable",
+                                 [](const std::filesystem::path& file)
+                                 {
+                                     std::filesystem::remove(file);
+                                     sqlite3* handle = nullptr;
+                                     ASSERT_EQ(sqlite3_open(file.c_str(), &handle), SQLITE_OK);
+                                     EXPECT_EQ(sqlite3_exec(handle, "CREATE TABLE preferences (name TEXT, data BLOB);",
+                                                            nullptr, nullptr, nullptr),
+                                               SQLITE_OK);
+                                     sqlite3_close(handle);
+                                 }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(PreferenceStoreTest, UnusableFolderKeepsValuesInMemoryForTheSession)

@@ -96,15 +96,19 @@ inline void KillWriterMidway(const std::function<void(const std::function<void()
 {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
-    pid_t pid = StartChild([&] {
-        ::close(pipeEnds[0]);
-        writer([&] {
-            char ready = 1;
-            (void)!::write(pipeEnds[1], &ready, 1);
-            ::close(pipeEnds[1]);
+    pid_t pid = StartChild(
+        [&]
+        {
+            ::close(pipeEnds[0]);
+            writer(
+                [&]
+                {
+                    char ready = 1;
+                    (void)!::write(pipeEnds[1], &ready, 1);
+                    ::close(pipeEnds[1]);
+                });
+            return 0;
         });
-        return 0;
-    });
     ASSERT_GT(pid, 0);
     ::close(pipeEnds[1]);
     char ready = 0;

@@ -203,7 +203,8 @@ TEST_F(KeyValueSaveStoreTest, ProcessKilledDuringARunOfSavesLeavesAWholeRecord)
     for (int round = 0; round < 4; ++round)
     {
         StorageTestSupport::KillWriterMidway(
-            [&](const std::function<void()>& firstSaveDone) {
+            [&](const std::function<void()>& firstSaveDone)
+            {
                 KeyValueSaveStore store(_paths);
                 for (int counter = 1;; ++counter)
                 {
