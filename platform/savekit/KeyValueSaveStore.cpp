@@ -1,0 +1,118 @@
+#include "platform/savekit/KeyValueSaveStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/SqliteDatabase.h"
+
+namespace Platform
+{
+
+namespace
+{
+constexpr std::string_view Schema = "CREATE TABLE IF NOT EXISTS entries ("
+                                    " key TEXT PRIMARY KEY NOT NULL,"
+                                    " value TEXT NOT NULL) STRICT;"
+                                    "SELECT key, value FROM entries LIMIT 0;";
+
+constexpr std::string_view UpsertSql = "INSERT INTO entries (key, value) VALUES (?1, ?2)"
+                                       " ON CONFLICT (key) DO UPDATE SET value = excluded.value;";
+constexpr std::string_view SelectSql = "SELECT value FROM entries WHERE key = ?1;";
+constexpr std::string_view ExistsSql = "SELECT 1 FROM entries WHERE key = ?1;";
+constexpr std::string_view DeleteSql = "DELETE FROM entries WHERE key = ?1;";
+
+std::filesystem::path PrepareFile(const Engine::DataPaths& paths)
+{
+    paths.EnsureRoot();
+    return paths.File(KeyValueSaveStore::FileName);
+}
+} // namespace
+
+KeyValueSaveStore::KeyValueSaveStore(const Engine::DataPaths& paths) : KeyValueSaveStore(PrepareFile(paths)) {}
+
+KeyValueSaveStore::KeyValueSaveStore(const std::filesystem::path& file)
+    : _database(Engine::SqliteDatabase::Open(file, Schema, "KeyValueSaveStore"))
+{
+}
+
+KeyValueSaveStore::~KeyValueSaveStore() = default;
+
+bool KeyValueSaveStore::SaveJson(std::string_view key, const nlohmann::json& value)
+{
+    std::string text;
+    try
+    {
+        text = value.dump();
+    }
+    catch (const nlohmann::json::exception& error)
+    {
+        // Text that is not UTF-8 cannot be written as JSON; refusing keeps the stored value intact.
+        Engine::Log::Error("[KeyValueSaveStore] Could not save \"{}\": {}", key, error.what());
+        return false;
+    }
+    // A single statement is one transaction: the whole value is replaced or nothing is.
+    Engine::SqliteStatement statement = _database->Statement(UpsertSql);
+    if (!statement.Bind(1, key) || !statement.Bind(2, text) || !statement.Run())
+    {
+        Engine::Log::Error("[KeyValueSaveStore] Could not save \"{}\"", key);
+        return false;
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> KeyValueSaveStore::LoadJson(std::string_view key) const
+{
+    Engine::SqliteStatement statement = _database->Statement(SelectSql);
+    if (!statement.Bind(1, key))
+        return std::nullopt;
+    switch (statement.Step())
+    {
+    case Engine::SqliteStatement::StepResult::Row:
+        break;
+    case Engine::SqliteStatement::StepResult::Done:
+        Engine::Log::Warning("[KeyValueSaveStore] Nothing is stored under \"{}\"", key);
+        return std::nullopt;
+    case Engine::SqliteStatement::StepResult::Error:
+        Engine::Log::Error("[KeyValueSaveStore] Could not load \"{}\"", key);
+        return std::nullopt;
+    }
+    nlohmann::json value = nlohmann::json::parse(statement.ColumnText(0), nullptr, false);
+    if (value.is_discarded())
+    {
+        Engine::Log::Error("[KeyValueSaveStore] The value stored under \"{}\" is not valid JSON; it is left as it is",
+                           key);
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool KeyValueSaveStore::KeyExists(std::string_view key) const
+{
+    Engine::SqliteStatement statement = _database->Statement(ExistsSql);
+    return statement.Bind(1, key) && statement.Step() == Engine::SqliteStatement::StepResult::Row;
+}
+
+bool KeyValueSaveStore::Delete(std::string_view key)
+{
+    Engine::SqliteStatement statement = _database->Statement(DeleteSql);
+    if (statement.Bind(1, key) && statement.Run())
+        return true;
+    Engine::Log::Error("[KeyValueSaveStore] Could not delete \"{}\"", key);
+    return false;
+}
+
+bool KeyValueSaveStore::IsPersistent() const
+{
+    return _database->IsPersistent();
+}
+
+std::filesystem::path KeyValueSaveStore::MovedAsideFile() const
+{
+    return _database->MovedAsideFile();
+}
+
+void KeyValueSaveStore::LogConversionFailure(std::string_view key, std::string_view reason)
+{
+    Engine::Log::Error("[KeyValueSaveStore] The value under \"{}\" does not convert: {}", key, reason);
+}
+
+} // namespace Platform
