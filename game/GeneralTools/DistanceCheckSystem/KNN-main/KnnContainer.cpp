@@ -45,9 +45,10 @@ bool SameBounds(const KdNodeBounds& a, const KdNodeBounds& b)
 }
 
 // Queues the child on the query's side with the closest point as it is, and the far child with the closest
-// point moved onto the splitting plane.
+// point moved onto the splitting plane. The far child is left out when it is already beyond
+// `squaredDistanceLimit`: the limit only shrinks, so it would be skipped when popped anyway.
 void PushChildrenNearFirst(KnnQueryTemp& temp, const KdNode& node, Engine::Vector3 closestPoint,
-                           const Engine::Vector3& queryPosition)
+                           const Engine::Vector3& queryPosition, float squaredDistanceLimit)
 {
     int axis = node.PartitionAxis;
     float coordinate = node.PartitionCoordinate;
@@ -56,7 +57,7 @@ void PushChildrenNearFirst(KnnQueryTemp& temp, const KdNode& node, Engine::Vecto
     int farChild = queryOnNegativeSide ? node.PositiveChildIndex : node.NegativeChildIndex;
     temp.PushQueryNode(nearChild, closestPoint, queryPosition);
     closestPoint[axis] = coordinate;
-    if (node.Count() != 0)
+    if (node.Count() != 0 && !(Engine::SqrMagnitude(closestPoint - queryPosition) > squaredDistanceLimit))
         temp.PushQueryNode(farChild, closestPoint, queryPosition);
 }
 } // namespace
@@ -330,7 +331,7 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
         const KdNode& node = storage->m_nodes[static_cast<size_t>(pending.NodeIndex)];
         if (!node.Leaf())
         {
-            PushChildrenNearFirst(temp, node, pending.TempClosestPoint, queryPosition);
+            PushChildrenNearFirst(temp, node, pending.TempClosestPoint, queryPosition, bssr);
             continue;
         }
         for (int i = node.Start; i < node.End; ++i)
@@ -371,7 +372,7 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
         const KdNode& node = storage->m_nodes[static_cast<size_t>(pending.NodeIndex)];
         if (!node.Leaf())
         {
-            PushChildrenNearFirst(temp, node, pending.TempClosestPoint, queryPosition);
+            PushChildrenNearFirst(temp, node, pending.TempClosestPoint, queryPosition, squaredRadius);
             continue;
         }
         for (int i = node.Start; i < node.End; ++i)
