@@ -72,9 +72,14 @@ KnnContainer::KnnContainer(std::span<const Engine::Vector3> points, bool buildNo
         Rebuild();
 }
 
+KnnContainer::Storage* KnnContainer::LiveStorage() const
+{
+    return _storage && !_storage->m_disposed ? _storage.get() : nullptr;
+}
+
 void KnnContainer::Rebuild()
 {
-    if (!_storage)
+    if (!LiveStorage())
     {
         Engine::Log::Error("[KnnContainer] Rebuild on a container without storage (not created or disposed)");
         return;
@@ -118,14 +123,15 @@ void KnnContainer::Dispose()
 {
     if (!_storage)
         return;
-    // Clear the shared storage itself so every copy sees the disposal, then let go of it.
+    // Free the shared storage itself so every copy sees the disposal, then let go of it.
     *_storage = Storage{};
+    _storage->m_disposed = true;
     _storage.reset();
 }
 
 bool KnnContainer::IsBuilt() const
 {
-    return _storage && _storage->m_rootNodeIndex >= 0;
+    return LiveStorage() && _storage->m_rootNodeIndex >= 0;
 }
 
 KdNode KnnContainer::RootNode() const
@@ -137,14 +143,14 @@ KdNode KnnContainer::RootNode() const
 
 std::span<const KdNode> KnnContainer::Nodes() const
 {
-    if (!_storage)
+    if (!LiveStorage())
         return {};
     return _storage->m_nodes;
 }
 
 std::span<const int> KnnContainer::Permutation() const
 {
-    if (!_storage)
+    if (!LiveStorage())
         return {};
     return _storage->m_permutation;
 }
@@ -285,7 +291,7 @@ bool KnnContainer::ShouldSplit(const Storage& storage, int childIndex, int paren
 
 const KnnContainer::Storage* KnnContainer::QueryableStorage() const
 {
-    if (!_storage)
+    if (!LiveStorage())
     {
         Engine::Log::Error("[KnnContainer] Query on a container without storage (not created or disposed)");
         return nullptr;

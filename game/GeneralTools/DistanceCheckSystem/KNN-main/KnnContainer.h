@@ -30,7 +30,7 @@ public:
     // Frees the tree storage for every copy. Points stays with its owner.
     void Dispose();
 
-    bool IsCreated() const { return _storage != nullptr; }
+    bool IsCreated() const { return LiveStorage() != nullptr; }
     // True once a rebuild has run (and until Dispose).
     bool IsBuilt() const;
     // Copy of the root node; an empty leaf before the first rebuild.
@@ -62,7 +62,12 @@ private:
         size_t m_buildQueueHead = 0;
         // Point count of the last rebuild; queries refuse a Points view of another length.
         size_t m_builtPointCount = 0;
+        // Set by Dispose, so that copies still holding the storage refuse to use it.
+        bool m_disposed = false;
     };
+
+    // Null when this copy has no storage or the storage was disposed through any copy.
+    Storage* LiveStorage() const;
 
     KdNodeBounds MakeBounds() const;
     int GetKdNode(Storage& storage, const KdNodeBounds& bounds, int start, int end) const;

@@ -361,9 +361,14 @@ TEST_F(KnnContainerTest, ARebuildThroughACopyServesEveryCopy)
     EXPECT_TRUE(tree.IsBuilt());
     ExpectRange(tree, points, Vector3(1.0f), 4.0f);
 
+    // A copy held by a job sees the disposal and refuses to bring the storage back.
     KnnContainer copy = tree;
     tree.Dispose();
     EXPECT_FALSE(copy.IsBuilt());
+    Engine::LogCapture log;
+    copy.Rebuild();
+    EXPECT_FALSE(copy.IsBuilt());
+    EXPECT_TRUE(log.Contains("[KnnContainer] Rebuild on a container without storage"));
 }
 
 TEST_F(KnnContainerTest, MisusedContainerLogsAndFindsNothing)
