@@ -68,8 +68,7 @@ BENCHMARK(BM_KnnContainerBuild)->Unit(benchmark::kMillisecond);
 void BM_NanoflannBuild(benchmark::State& state)
 {
     CloudAdaptor cloud{&Points()};
-    NanoflannTree tree(3, cloud,
-                       nanoflann::KDTreeSingleIndexAdaptorParams(static_cast<size_t>(state.range(0))));
+    NanoflannTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(static_cast<size_t>(state.range(0))));
     for (auto _ : state)
     {
         tree.buildIndex();
@@ -98,8 +97,7 @@ BENCHMARK(BM_KnnContainerKNearest8)->Unit(benchmark::kMicrosecond);
 void BM_NanoflannKNearest8(benchmark::State& state)
 {
     CloudAdaptor cloud{&Points()};
-    NanoflannTree tree(3, cloud,
-                       nanoflann::KDTreeSingleIndexAdaptorParams(static_cast<size_t>(state.range(0))));
+    NanoflannTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(static_cast<size_t>(state.range(0))));
     std::vector<uint32_t> indices(c_k);
     std::vector<float> distances(c_k);
     for (auto _ : state)
@@ -136,8 +134,7 @@ BENCHMARK(BM_KnnContainerRadius)->Unit(benchmark::kMicrosecond);
 void BM_NanoflannRadius(benchmark::State& state)
 {
     CloudAdaptor cloud{&Points()};
-    NanoflannTree tree(3, cloud,
-                       nanoflann::KDTreeSingleIndexAdaptorParams(static_cast<size_t>(state.range(0))));
+    NanoflannTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(static_cast<size_t>(state.range(0))));
     std::vector<std::pair<uint32_t, float>> matches;
     matches.reserve(256);
     nanoflann::SearchParams params(32, 0.0f, true);

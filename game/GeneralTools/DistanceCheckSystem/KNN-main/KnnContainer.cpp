@@ -25,7 +25,8 @@ KnnQueryTemp& ThreadQueryTemp()
 
 std::vector<int>& ThreadBoxStack()
 {
-    thread_local std::vector<int> stack = [] {
+    thread_local std::vector<int> stack = []
+    {
         std::vector<int> initial;
         initial.reserve(c_boxStackCapacity);
         return initial;
@@ -255,9 +256,8 @@ float KnnContainer::CalculatePivot(const Storage& storage, int start, int end, f
 int KnnContainer::Partition(Storage& storage, int start, int end, float partitionPivot, int axis) const
 {
     std::vector<int>& permutation = storage.m_permutation;
-    auto below = [&](int slot) {
-        return Points[static_cast<size_t>(permutation[static_cast<size_t>(slot)])][axis] < partitionPivot;
-    };
+    auto below = [&](int slot)
+    { return Points[static_cast<size_t>(permutation[static_cast<size_t>(slot)])][axis] < partitionPivot; };
     int left = start - 1;
     int right = end;
     while (true)

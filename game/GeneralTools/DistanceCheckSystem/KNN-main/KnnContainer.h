@@ -48,8 +48,8 @@ public:
     void QueryBox(const Engine::Vector3& queryPosition, const Engine::Vector3& boxHalfExtents,
                   std::vector<int>& result) const;
     // Appends every point inside the box turned by `rotation` (used as given: all-zero means no rotation).
-    void QueryBox(const Engine::Vector3& center, const Engine::Vector3& halfExtents,
-                  const Engine::Quaternion& rotation, std::vector<int>& result) const;
+    void QueryBox(const Engine::Vector3& center, const Engine::Vector3& halfExtents, const Engine::Quaternion& rotation,
+                  std::vector<int>& result) const;
 
 private:
     struct Storage

@@ -13,8 +13,7 @@ void KnnQueryTemp::Reset(int kCapacity)
     MinHeap.Reset(c_pendingNodeCapacity);
 }
 
-void KnnQueryTemp::PushQueryNode(int index, const Engine::Vector3& closestPoint,
-                                 const Engine::Vector3& queryPosition)
+void KnnQueryTemp::PushQueryNode(int index, const Engine::Vector3& closestPoint, const Engine::Vector3& queryPosition)
 {
     // A bounded pending heap would throw away the nearest waiting node once a traversal has more than its
     // capacity pending (trees with many leaves), and points would go missing; grow instead.

@@ -105,10 +105,12 @@ TEST_F(KnnBatchJobsTest, AnyFormBatchGivesTheSameAnswersFromManyThreads)
     QueryAnyFormBatchJob job(_tree, params, parallel);
     std::vector<std::thread> workers;
     for (int worker = 0; worker < 4; ++worker)
-        workers.emplace_back([&job, worker] {
-            for (int i = worker; i < job.Length(); i += 4)
-                job.Execute(i);
-        });
+        workers.emplace_back(
+            [&job, worker]
+            {
+                for (int i = worker; i < job.Length(); i += 4)
+                    job.Execute(i);
+            });
     for (std::thread& worker : workers)
         worker.join();
     EXPECT_EQ(parallel, serial);

@@ -71,8 +71,8 @@ protected:
 
     // Reference for the oriented box in the box's own frame. Points within rounding distance of a face may go
     // either way and are left out of the comparison.
-    static void ExpectOrientedBox(const KnnContainer& tree, const std::vector<Vector3>& points,
-                                  const Vector3& centre, const Vector3& half, const Quaternion& rotation)
+    static void ExpectOrientedBox(const KnnContainer& tree, const std::vector<Vector3>& points, const Vector3& centre,
+                                  const Vector3& half, const Quaternion& rotation)
     {
         std::vector<int> result;
         tree.QueryBox(centre, half, rotation, result);
@@ -166,8 +166,8 @@ TEST_F(KnnContainerTest, EveryQueryMatchesBruteForceOnVariedPointSets)
             Vector3 half = extent * 0.2f * Vector3(unit(random), unit(random), unit(random));
             ExpectBox(tree, set.Points, query, half);
             ExpectBox(tree, set.Points, query, Vector3(static_cast<float>(q % 3)));
-            Quaternion rotation = Engine::AngleAxis(360.0f * unit(random),
-                                                    RandomIn(random, Vector3(-1.0f), Vector3(1.0f)));
+            Quaternion rotation =
+                Engine::AngleAxis(360.0f * unit(random), RandomIn(random, Vector3(-1.0f), Vector3(1.0f)));
             ExpectOrientedBox(tree, set.Points, query, half, rotation);
         }
     }
@@ -384,7 +384,8 @@ TEST_F(KnnContainerTest, MisusedContainerLogsAndFindsNothing)
     std::vector<Case> cases{
         {"never rebuilt", [&] { return KnnContainer(points, false); }, "[KnnContainer] Query before the first rebuild"},
         {"disposed",
-         [&] {
+         [&]
+         {
              KnnContainer tree(points, true);
              tree.Dispose();
              return tree;
@@ -392,7 +393,8 @@ TEST_F(KnnContainerTest, MisusedContainerLogsAndFindsNothing)
          "[KnnContainer] Query on a container without storage"},
         {"default constructed", [] { return KnnContainer(); }, "[KnnContainer] Query on a container without storage"},
         {"points changed without a rebuild",
-         [&] {
+         [&]
+         {
              KnnContainer tree(points, true);
              tree.Points = shorter;
              return tree;

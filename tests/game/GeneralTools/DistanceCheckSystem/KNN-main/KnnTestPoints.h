@@ -76,8 +76,8 @@ inline std::vector<PointSet> StressSets()
     std::vector<Vector3> skewed;
     std::uniform_real_distribution<float> exponent(-8.0f, 8.0f);
     for (int i = 0; i < 2000; ++i)
-        skewed.push_back(Vector3(std::exp2(exponent(random)), std::exp2(exponent(random)) * 0.01f,
-                                 static_cast<float>(i % 5)));
+        skewed.push_back(
+            Vector3(std::exp2(exponent(random)), std::exp2(exponent(random)) * 0.01f, static_cast<float>(i % 5)));
     sets.push_back({"skewed over many magnitudes", skewed});
     return sets;
 }
