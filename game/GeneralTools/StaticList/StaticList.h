@@ -1,8 +1,7 @@
 #pragma once
-// Growable list of borrowed elements that know their own slot, so membership tests and removal cost O(1).
-// Removal moves the last member into the hole and returns the slot, so the owner can apply the same
-// swap-back to the arrays it mirrors slot for slot (job data). The owner keeps the elements alive while
-// they are members. Not locked: the owner uses it on the main thread; jobs read the mirrored arrays only.
+// Growable list of borrowed elements that know their own slot: membership tests and removal are O(1).
+// Removal moves the last member into the hole and returns the slot, so the owner can apply the same swap-back
+// to the job arrays it mirrors slot for slot. The owner keeps members alive; main thread only (not locked).
 
 #include "GeneralTools/StaticList/IStaticListElement.h"
 
@@ -108,9 +107,17 @@ public:
     // The order of equal elements is unspecified; owners reorder their mirrored arrays themselves.
     template <typename Less> void Sort(Less less)
     {
-        std::sort(_array.begin(), _array.begin() + _length, [&](const T* a, const T* b) { return less(*a, *b); });
+        // Empty slots (written through Set) go last.
+        std::sort(_array.begin(), _array.begin() + _length,
+                  [&](const T* a, const T* b)
+                  {
+                      if (a == nullptr || b == nullptr)
+                          return a != nullptr;
+                      return less(*a, *b);
+                  });
         for (int i = 0; i < _length; ++i)
-            _array[static_cast<size_t>(i)]->SetElementIndex(i);
+            if (T* element = _array[static_cast<size_t>(i)])
+                element->SetElementIndex(i);
     }
 
     // Forgets the members without telling them: they keep reading as members with their old slots

@@ -47,7 +47,7 @@ public:
         z = 2,
     };
 
-    // ---- Plane and space conversions (component copies) ----
+    // Plane and space conversions (component copies)
 
     static Vector3 ToXYPlane(const Vector3& vec) { return {vec.x, vec.y, 0.0f}; }
     static Vector3 ToXZPlane(const Vector3& vec) { return {vec.x, 0.0f, vec.z}; }
@@ -58,7 +58,7 @@ public:
     // (x, y, z) -> (x, z).
     static Vector2 FromXZSpace(const Vector3& vector3) { return {vector3.x, vector3.z}; }
 
-    // ---- Tests and maps ----
+    // Tests and maps
 
     static Vector3 GetMiddleVector(const Vector3& a, const Vector3& b) { return a + (b - a) * 0.5f; }
     // Strict: a difference equal to the tolerance is not approximately equal.
@@ -75,7 +75,7 @@ public:
     // Cubic Bezier point; t is clamped to [0, 1].
     static Vector3 CalculateBezier(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
 
-    // ---- Lines (start and direction, which need not be unit) and segments (two ends) ----
+    // Lines (start and direction, which need not be unit) and segments (two ends)
 
     static Vector3 GetClosestPointOnInfiniteLine(const Vector3& point, const Vector3& lineStart,
                                                  const Vector3& lineDir);
@@ -91,7 +91,7 @@ public:
     static Vector3 NearestPointOnFiniteLine(const Vector3& start, const Vector3& end, const Vector3& pnt,
                                             float& distance);
 
-    // ---- Boxes ----
+    // Boxes
 
     // True when `bounds` holds both corners of `target` (faces count as inside).
     static bool Contains(const Bounds& bounds, const Bounds& target);
@@ -100,7 +100,7 @@ public:
     // `child` shifted in XZ to lie inside `parent`; a child wider than the parent aligns to its min side.
     static Bounds FitBoundsInsideXZ(const Bounds& parent, const Bounds& child);
 
-    // ---- Directions and rotations (degrees) ----
+    // Directions and rotations (degrees)
 
     // Keeps `dir` within [minMaxAngles.x, minMaxAngles.y] degrees of `referenceVector`. A clamped result has
     // the reference's length; an unclamped one is `dir` itself.
@@ -114,7 +114,7 @@ public:
     // then renormalises so the result is still a rotation.
     static Quaternion ClampRotation(const Quaternion& rotation, float min, float max, QuaternionAxis axis);
 
-    // ---- Random picks (engine generator) ----
+    // Random picks (engine generator)
 
     // Uniform element; the default value for an empty range.
     template <std::ranges::forward_range R> static std::ranges::range_value_t<R> Random(const R& array);
@@ -138,7 +138,7 @@ public:
     // Uniform pick among the values listed by EnumValues<T>; T{} when none are listed.
     template <typename T> static T GetRandomEnum();
 
-    // ---- Shuffles (the toolbox's own generator) ----
+    // Shuffles (the toolbox's own generator)
 
     // In-place Fisher-Yates from the back; lists of 0 or 1 elements draw nothing.
     template <typename T> static void Shuffle(std::vector<T>& list);
@@ -150,7 +150,7 @@ public:
     // The generator the shuffles share; main thread only. Tests seed it.
     static std::mt19937& ShuffleGenerator();
 
-    // ---- Random numbers and points ----
+    // Random numbers and points
 
     // Uniform in [vector.x, vector.y], both ends possible.
     static float RandomBetween(const Vector2& vector);
@@ -164,7 +164,7 @@ public:
     // A unit vector that leans away from the axes toward the diagonals.
     static Vector2 RandomPointOnUnitCircle();
 
-    // ---- Collections ----
+    // Collections
 
     // Lazy chunks of `size` (below 1 counts as 1); the last may be shorter. Keeps its own copy of `array`.
     template <typename T> static LazySequence<std::vector<T>> Split(std::vector<T> array, int size);
@@ -181,7 +181,7 @@ public:
     template <typename T, std::ranges::input_range R, typename Converter>
     static LazySequence<T> ConvertElements(const R& source, Converter converter);
 
-    // ---- Numbers ----
+    // Numbers
 
     // "1.5KB": one decimal (ties to even) in the largest fitting unit of 1024, point as decimal separator.
     static std::string BytesToString(int64_t byteCount);
@@ -198,7 +198,7 @@ public:
     // Mean, summed in double precision; 0 (logged) for no numbers.
     static float Average(std::span<const float> numbers);
 
-    // ---- Text, checksums, jobs ----
+    // Text, checksums, jobs
 
     // UTF-8 bytes of `text`, no byte-order mark.
     static std::vector<uint8_t> GetBytes(std::string_view text);
@@ -214,7 +214,7 @@ public:
     static int GetJobBatchSize(int length, int maxWorkerCount);
 };
 
-// ---- Template members ----
+// Template members
 
 template <std::ranges::forward_range R> std::ranges::range_value_t<R> Utilities::Random(const R& array)
 {

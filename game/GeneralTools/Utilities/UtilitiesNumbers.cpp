@@ -118,27 +118,30 @@ std::string Utilities::GetString(std::span<const uint8_t> data)
             ++i;
             continue;
         }
-        // Length and the allowed range of the second byte, per the well-formed UTF-8 table;
-        // this rules out overlong forms, surrogates and code points past U+10FFFF.
+        // Length and the allowed range of the second byte, per the table of well-formed UTF-8.
         int length = 0;
         uint8_t secondLow = 0x80;
         uint8_t secondHigh = 0xBF;
         if (lead >= 0xC2 && lead <= 0xDF)
+        {
             length = 2;
-        else if (lead == 0xE0)
-            length = 3, secondLow = 0xA0;
-        else if (lead >= 0xE1 && lead <= 0xEC)
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
             length = 3;
-        else if (lead == 0xED)
-            length = 3, secondHigh = 0x9F;
-        else if (lead >= 0xEE && lead <= 0xEF)
-            length = 3;
-        else if (lead == 0xF0)
-            length = 4, secondLow = 0x90;
-        else if (lead >= 0xF1 && lead <= 0xF3)
+            if (lead == 0xE0)
+                secondLow = 0xA0; // no overlong forms
+            if (lead == 0xED)
+                secondHigh = 0x9F; // no surrogates
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
             length = 4;
-        else if (lead == 0xF4)
-            length = 4, secondHigh = 0x8F;
+            if (lead == 0xF0)
+                secondLow = 0x90; // no overlong forms
+            if (lead == 0xF4)
+                secondHigh = 0x8F; // nothing past U+10FFFF
+        }
         if (length == 0)
         {
             text += Replacement;
