@@ -1,0 +1,418 @@
+#pragma once
+// The studio's toolbox of stateless helpers that features all over the game call: vector, line and box
+// math, direction and rotation limits, random picks and collection reshaping, numbers, text and checksums.
+// Everything is static. The math is safe from any thread; members that draw random numbers use the engine's
+// shared generator (locked), except the shuffles, whose own generator is main-thread only.
+
+#include "GeneralTools/Utilities/Array2D.h"
+#include "GeneralTools/Utilities/EnumValues.h"
+#include "GeneralTools/Utilities/LazySequence.h"
+
+#include "engine/core/Log.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <random>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace VLM
+{
+
+class Utilities
+{
+public:
+    Utilities() = delete;
+
+    using Vector2 = Engine::Vector2;
+    using Vector3 = Engine::Vector3;
+    using Vector2Int = Engine::Vector2Int;
+    using Quaternion = Engine::Quaternion;
+    using Bounds = Engine::Bounds;
+
+    enum class QuaternionAxis
+    {
+        x = 0,
+        y = 1,
+        z = 2,
+    };
+
+    // Plane and space conversions (component copies)
+
+    static Vector3 ToXYPlane(const Vector3& vec) { return {vec.x, vec.y, 0.0f}; }
+    static Vector3 ToXZPlane(const Vector3& vec) { return {vec.x, 0.0f, vec.z}; }
+    static Vector3 ToYZPlane(const Vector3& vec) { return {0.0f, vec.y, vec.z}; }
+    // (x, y) -> (x, 0, y).
+    static Vector3 ToXZSpace(const Vector2& vector2) { return {vector2.x, 0.0f, vector2.y}; }
+    static Vector3 ToXYSpace(const Vector2& vector2) { return {vector2.x, vector2.y, 0.0f}; }
+    // (x, y, z) -> (x, z).
+    static Vector2 FromXZSpace(const Vector3& vector3) { return {vector3.x, vector3.z}; }
+
+    // Tests and maps
+
+    static Vector3 GetMiddleVector(const Vector3& a, const Vector3& b) { return a + (b - a) * 0.5f; }
+    // Strict: a difference equal to the tolerance is not approximately equal.
+    static bool Approximately(float a, float b, float tolerance);
+    static bool Approximately(const Vector3& a, const Vector3& b, float tolerance);
+    static bool Approximately(const Vector2& a, const Vector2& b, float tolerance);
+    // range.x <= value <= range.y, both ends inclusive; an inverted range holds nothing.
+    static bool IsValueInRange(const Vector2& range, float value);
+    // Linear map of [min1, max1] onto [min2, max2]; not clamped, and equal old bounds divide by zero.
+    static float Remap(float value, float min1, float max1, float min2, float max2);
+    static float RemapTo01(float value, float minOld, float maxOld);
+    // `angle` in radians.
+    static Vector2 FindPointOnCircle(float radius, float angle);
+    // Cubic Bezier point; t is clamped to [0, 1].
+    static Vector3 CalculateBezier(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
+
+    // Lines (start and direction, which need not be unit) and segments (two ends)
+
+    static Vector3 GetClosestPointOnInfiniteLine(const Vector3& point, const Vector3& lineStart,
+                                                 const Vector3& lineDir);
+    static Vector3 GetClosestPointOnFiniteLine(const Vector3& point, const Vector3& lineStart, const Vector3& lineEnd);
+    static float GetClosestDistanceToInfiniteLine(const Vector3& point, const Vector3& lineStart,
+                                                  const Vector3& lineDir);
+    static float GetClosestSqrDistanceToInfiniteLine(const Vector3& point, const Vector3& lineStart,
+                                                     const Vector3& lineDir);
+    static float GetClosestDistanceToFiniteLine(const Vector3& point, const Vector3& lineStart, const Vector3& lineEnd);
+    static float GetClosestSqrDistanceToFiniteLine(const Vector3& point, const Vector3& lineStart,
+                                                   const Vector3& lineEnd);
+    // Closest point of the segment to `pnt`; `distance` = how far along the segment from `start` it lies.
+    static Vector3 NearestPointOnFiniteLine(const Vector3& start, const Vector3& end, const Vector3& pnt,
+                                            float& distance);
+
+    // Boxes
+
+    // True when `bounds` holds both corners of `target` (faces count as inside).
+    static bool Contains(const Bounds& bounds, const Bounds& target);
+    // Overlap in the XZ plane, with y centre and y extent 0; disjoint boxes give a negative extent.
+    static Bounds IntersectXZ(const Bounds& a, const Bounds& b);
+    // `child` shifted in XZ to lie inside `parent`; a child wider than the parent aligns to its min side.
+    static Bounds FitBoundsInsideXZ(const Bounds& parent, const Bounds& child);
+
+    // Directions and rotations (degrees)
+
+    // Keeps `dir` within [minMaxAngles.x, minMaxAngles.y] degrees of `referenceVector`. A clamped result has
+    // the reference's length; an unclamped one is `dir` itself.
+    static Vector3 ClampDirection(const Vector3& dir, const Vector3& referenceVector, const Vector2& minMaxAngles);
+    // Limits the horizontal and vertical angle of `dir` in the reference's own frame; unit result.
+    static Vector3 ClampDirection(const Vector3& dir, const Vector3& referenceVector, const Vector2& xAxisLimits,
+                                  const Vector2& yAxisLimits);
+    // Rotation of the Euler angles of `quaternion` (each in [0, 360)) scaled per axis by `zeroedAxis`.
+    static Quaternion WithZeroAxis(const Quaternion& quaternion, const Vector3& zeroedAxis);
+    // Clamps one imaginary component between those of Euler(min, min, min) and Euler(max, max, max),
+    // then renormalises so the result is still a rotation.
+    static Quaternion ClampRotation(const Quaternion& rotation, float min, float max, QuaternionAxis axis);
+
+    // Random picks (engine generator)
+
+    // Uniform element; the default value for an empty range.
+    template <std::ranges::forward_range R> static std::ranges::range_value_t<R> Random(const R& array);
+    // For arrays and spans: `index` is the drawn index, 0 for an empty range.
+    template <std::ranges::forward_range R> static std::ranges::range_value_t<R> Random(const R& array, int& index);
+    // For lists: `ind` is the drawn index, -1 for an empty list.
+    template <typename T> static T Random(const std::vector<T>& array, int& ind);
+
+    // Weighted pick with chances in percent, each half-open [start, start + chance) on a running sum,
+    // against a uniform roll in [0, 100]. A roll that no chance covers (total below 100) picks uniformly.
+    template <std::ranges::input_range R, typename ChanceProvider>
+    static std::ranges::range_value_t<R> RandomByChance(const R& collection, ChanceProvider chanceProvider);
+    // The index RandomByChance picks for `roll`, or -1 when no chance covers it.
+    static int IndexByChance(std::span<const float> chances, float roll);
+
+    // `count` elements at distinct positions of `source`, in random order; drawn anew for every enumeration.
+    template <std::ranges::input_range R>
+    static LazySequence<std::ranges::range_value_t<R>> RandomUnique(const R& source, int count);
+    template <std::ranges::input_range R>
+    static std::vector<std::ranges::range_value_t<R>> RandomUniqueList(const R& source, int count);
+    // Uniform pick among the values listed by EnumValues<T>; T{} when none are listed.
+    template <typename T> static T GetRandomEnum();
+
+    // Shuffles (the toolbox's own generator)
+
+    // In-place Fisher-Yates from the back; lists of 0 or 1 elements draw nothing.
+    template <typename T> static void Shuffle(std::vector<T>& list);
+    // Lazy Fisher-Yates: each element once, a fresh order per enumeration, paying only for what is taken.
+    template <std::ranges::input_range R> static LazySequence<std::ranges::range_value_t<R>> ShuffleIt(const R& source);
+    // As ShuffleIt with the caller's generator, which must outlive every enumeration.
+    template <std::ranges::input_range R, typename Generator>
+    static LazySequence<std::ranges::range_value_t<R>> ShuffleIterator(const R& source, Generator& rng);
+    // The generator the shuffles share; main thread only. Tests seed it.
+    static std::mt19937& ShuffleGenerator();
+
+    // Random numbers and points
+
+    // Uniform in [vector.x, vector.y], both ends possible.
+    static float RandomBetween(const Vector2& vector);
+    // Uniform in [trunc(x), trunc(y)]: both truncated ends possible.
+    static int RandomBetweenInt(const Vector2& vector);
+    // Uniform in [vector.x, vector.y), the upper end excluded.
+    static int RandomBetween(const Vector2Int& vector);
+    static Vector3 RandomPoint(const Bounds& bounds);
+    // Cube-sampled direction (not uniform over the sphere) times `magnitude`.
+    static Vector3 RandomVector(float magnitude);
+    // A unit vector that leans away from the axes toward the diagonals.
+    static Vector2 RandomPointOnUnitCircle();
+
+    // Collections
+
+    // Lazy chunks of `size` (below 1 counts as 1); the last may be shorter. Keeps its own copy of `array`.
+    template <typename T> static LazySequence<std::vector<T>> Split(std::vector<T> array, int size);
+    // All elements row by row.
+    template <typename T> static std::vector<T> To1DArray(const Array2D<T>& input);
+    // width x height array with element (i, j) = input[i * height + j]. Empty (logged) when `input` is too short.
+    template <typename T> static Array2D<T> To2DArray(const std::vector<T>& input, int width, int height);
+    // Each element converted to T.
+    template <typename T, std::ranges::input_range R> static std::vector<T> ToArray(const R& array);
+    template <typename Set, std::ranges::input_range R> static void AddRange(Set& hashSet, const R& range);
+    // Removes element `index` by shifting the rest down; an index at or past the end drops the last element.
+    template <typename T> static void RemoveAt(std::vector<T>& arr, int index);
+    // Lazy map of `source` through `converter`. Keeps its own copy of `source`.
+    template <typename T, std::ranges::input_range R, typename Converter>
+    static LazySequence<T> ConvertElements(const R& source, Converter converter);
+
+    // Numbers
+
+    // "1.5KB": one decimal (ties to even) in the largest fitting unit of 1024, point as decimal separator.
+    static std::string BytesToString(int64_t byteCount);
+    // Rounds up to the next multiple of ten; multiples of ten stay.
+    static int PrettifyNumber(float number);
+    // `n` split into `k` near-equal whole parts, shuffled; parts of 0 are left out. Empty (logged) for k < 1.
+    static std::vector<int> SplitNumber(int n, int k);
+    // True when number = start + m * period for a whole m >= 0; a period below 1 reaches start only.
+    static bool IsNumberInPeriod(int start, int period, int number);
+    // Maps an ever-growing level index onto `length` levels whose tail from `offset` repeats.
+    static int LoopLevelIndex(int index, int length, int offset);
+    // n! for n up to 12 (wraps above, as 32-bit arithmetic does); 1 for n <= 1.
+    static int Fact(int n);
+    // Mean, summed in double precision; 0 (logged) for no numbers.
+    static float Average(std::span<const float> numbers);
+
+    // Text, checksums, jobs
+
+    // UTF-8 bytes of `text`, no byte-order mark.
+    static std::vector<uint8_t> GetBytes(std::string_view text);
+    // UTF-8 decoding of `data`; each invalid sequence becomes U+FFFD.
+    static std::string GetString(std::span<const uint8_t> data);
+    // MD5 of the file's content as 32 lowercase hex digits; empty (logged) when the file cannot be read.
+    // Only for paths the game itself chose, never for outside input.
+    static std::optional<std::string> GetMD5ChecksumFromFile(const std::string& filename);
+    // Processors online (at least 1).
+    static int GetThreadsCount();
+    // Iterations per work item of a parallel job over `length` elements: max(64, length / workers).
+    static int GetJobBatchSize(int length);
+    static int GetJobBatchSize(int length, int maxWorkerCount);
+};
+
+// Template members
+
+template <std::ranges::forward_range R> std::ranges::range_value_t<R> Utilities::Random(const R& array)
+{
+    int index = 0;
+    return Random(array, index);
+}
+
+template <std::ranges::forward_range R> std::ranges::range_value_t<R> Utilities::Random(const R& array, int& index)
+{
+    index = 0;
+    auto count = static_cast<int>(std::ranges::distance(array));
+    if (count == 0)
+        return {};
+    index = Engine::Random::Range(0, count);
+    return *std::ranges::next(std::ranges::begin(array), index);
+}
+
+template <typename T> T Utilities::Random(const std::vector<T>& array, int& ind)
+{
+    ind = -1;
+    if (array.empty())
+        return {};
+    ind = Engine::Random::Range(0, static_cast<int>(array.size()));
+    return array[static_cast<size_t>(ind)];
+}
+
+template <std::ranges::input_range R, typename ChanceProvider>
+std::ranges::range_value_t<R> Utilities::RandomByChance(const R& collection, ChanceProvider chanceProvider)
+{
+    using T = std::ranges::range_value_t<R>;
+    std::vector<T> items(std::ranges::begin(collection), std::ranges::end(collection));
+    std::vector<float> chances;
+    chances.reserve(items.size());
+    for (const T& item : items)
+        chances.push_back(static_cast<float>(chanceProvider(item)));
+    int picked = IndexByChance(chances, Engine::Random::Range(0.0f, 100.0f));
+    if (picked >= 0)
+        return items[static_cast<size_t>(picked)];
+    return Random(items);
+}
+
+template <std::ranges::input_range R>
+LazySequence<std::ranges::range_value_t<R>> Utilities::RandomUnique(const R& source, int count)
+{
+    using T = std::ranges::range_value_t<R>;
+    auto items = std::make_shared<const std::vector<T>>(std::ranges::begin(source), std::ranges::end(source));
+    return LazySequence<T>(
+        [items, count]() -> typename LazySequence<T>::Next
+        {
+            std::vector<std::pair<float, size_t>> order;
+            order.reserve(items->size());
+            for (size_t i = 0; i < items->size(); ++i)
+                order.emplace_back(Engine::Random::Value(), i);
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            size_t take = count > 0 ? std::min(items->size(), static_cast<size_t>(count)) : 0;
+            return [items, order = std::move(order), take, next = size_t{0}]() mutable -> std::optional<T>
+            {
+                if (next >= take)
+                    return std::nullopt;
+                return (*items)[order[next++].second];
+            };
+        });
+}
+
+template <std::ranges::input_range R>
+std::vector<std::ranges::range_value_t<R>> Utilities::RandomUniqueList(const R& source, int count)
+{
+    return RandomUnique(source, count).ToVector();
+}
+
+template <typename T> T Utilities::GetRandomEnum()
+{
+    const auto& values = EnumValues<T>::Values;
+    if (std::size(values) == 0)
+        return T{};
+    return values[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(std::size(values))))];
+}
+
+template <typename T> void Utilities::Shuffle(std::vector<T>& list)
+{
+    std::mt19937& rng = ShuffleGenerator();
+    size_t n = list.size();
+    while (n > 1)
+    {
+        size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+        --n;
+        std::swap(list[k], list[n]);
+    }
+}
+
+template <std::ranges::input_range R> LazySequence<std::ranges::range_value_t<R>> Utilities::ShuffleIt(const R& source)
+{
+    return ShuffleIterator(source, ShuffleGenerator());
+}
+
+template <std::ranges::input_range R, typename Generator>
+LazySequence<std::ranges::range_value_t<R>> Utilities::ShuffleIterator(const R& source, Generator& rng)
+{
+    using T = std::ranges::range_value_t<R>;
+    std::vector<T> items(std::ranges::begin(source), std::ranges::end(source));
+    Generator* generator = &rng;
+    return LazySequence<T>(
+        [items = std::move(items), generator]() -> typename LazySequence<T>::Next
+        {
+            return [buffer = items, generator, i = size_t{0}]() mutable -> std::optional<T>
+            {
+                if (i >= buffer.size())
+                    return std::nullopt;
+                size_t j = std::uniform_int_distribution<size_t>(i, buffer.size() - 1)(*generator);
+                T picked = std::move(buffer[j]);
+                if (j != i)
+                    buffer[j] = std::move(buffer[i]);
+                ++i;
+                return picked;
+            };
+        });
+}
+
+template <typename T> LazySequence<std::vector<T>> Utilities::Split(std::vector<T> array, int size)
+{
+    size_t chunk = size < 1 ? 1 : static_cast<size_t>(size);
+    auto items = std::make_shared<const std::vector<T>>(std::move(array));
+    return LazySequence<std::vector<T>>(
+        [items, chunk]() -> typename LazySequence<std::vector<T>>::Next
+        {
+            return [items, chunk, start = size_t{0}]() mutable -> std::optional<std::vector<T>>
+            {
+                if (start >= items->size())
+                    return std::nullopt;
+                size_t stop = std::min(items->size(), start + chunk);
+                std::vector<T> part(items->begin() + static_cast<std::ptrdiff_t>(start),
+                                    items->begin() + static_cast<std::ptrdiff_t>(stop));
+                start = stop;
+                return part;
+            };
+        });
+}
+
+template <typename T> std::vector<T> Utilities::To1DArray(const Array2D<T>& input)
+{
+    return input.Data();
+}
+
+template <typename T> Array2D<T> Utilities::To2DArray(const std::vector<T>& input, int width, int height)
+{
+    if (width < 0 || height < 0 || input.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+    {
+        Engine::Log::Error("[Utilities] To2DArray needs {} x {} elements but got {}", width, height, input.size());
+        return {};
+    }
+    Array2D<T> result(width, height);
+    for (int i = 0; i < width; ++i)
+        for (int j = 0; j < height; ++j)
+            result(i, j) = input[static_cast<size_t>(i) * static_cast<size_t>(height) + static_cast<size_t>(j)];
+    return result;
+}
+
+template <typename T, std::ranges::input_range R> std::vector<T> Utilities::ToArray(const R& array)
+{
+    std::vector<T> result;
+    for (const auto& element : array)
+        result.push_back(static_cast<T>(element));
+    return result;
+}
+
+template <typename Set, std::ranges::input_range R> void Utilities::AddRange(Set& hashSet, const R& range)
+{
+    for (const auto& element : range)
+        hashSet.insert(element);
+}
+
+template <typename T> void Utilities::RemoveAt(std::vector<T>& arr, int index)
+{
+    if (arr.empty() || index < 0)
+    {
+        Engine::Log::Error("[Utilities] RemoveAt of index {} from {} elements ignored", index, arr.size());
+        return;
+    }
+    auto from = std::min(static_cast<size_t>(index), arr.size() - 1);
+    arr.erase(arr.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
+template <typename T, std::ranges::input_range R, typename Converter>
+LazySequence<T> Utilities::ConvertElements(const R& source, Converter converter)
+{
+    using Element = std::ranges::range_value_t<R>;
+    auto items = std::make_shared<const std::vector<Element>>(std::ranges::begin(source), std::ranges::end(source));
+    return LazySequence<T>(
+        [items, converter]() -> typename LazySequence<T>::Next
+        {
+            return [items, converter, next = size_t{0}]() mutable -> std::optional<T>
+            {
+                if (next >= items->size())
+                    return std::nullopt;
+                return static_cast<T>(converter((*items)[next++]));
+            };
+        });
+}
+
+} // namespace VLM
