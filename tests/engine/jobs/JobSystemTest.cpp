@@ -103,6 +103,29 @@ TEST_F(JobSystemTest, CompleteFlushesAndRunsUnflushedDependencies)
     }
 }
 
+TEST_F(JobSystemTest, DependentsWaitForASlowDependency)
+{
+    for (int workers : WorkerCounts())
+    {
+        SCOPED_TRACE(workers);
+        JobSystem jobs(workers);
+        std::atomic<bool> slowDone{false};
+        std::atomic<int> early{0};
+        JobHandle slow = jobs.Schedule(
+            [&]
+            {
+                LetWorkersRun();
+                slowDone = true;
+            });
+        JobHandle parallel = jobs.ScheduleParallelFor(64, 1, [&](int) { early += slowDone ? 0 : 1; }, slow);
+        JobHandle single = jobs.Schedule([&] { early += slowDone ? 0 : 1; }, slow);
+        jobs.ScheduleBatchedJobs();
+        JobHandle::CombineDependencies(parallel, single).Complete();
+
+        EXPECT_EQ(early.load(), 0);
+    }
+}
+
 TEST_F(JobSystemTest, ChainPassesDataThroughParallelStage)
 {
     for (int workers : WorkerCounts())
@@ -215,6 +238,9 @@ TEST_F(JobSystemTest, RandomGraphNeverStartsAJobBeforeItsDependencies)
 
             auto body = [&done, &violations, dependencies, node]
             {
+                // Some slow nodes, so a dependent released too early would overtake them.
+                if (node % 7 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 for (int dependency : dependencies)
                     if (!done[dependency].load())
                         ++violations;

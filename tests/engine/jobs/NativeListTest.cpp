@@ -80,7 +80,7 @@ TEST(NativeListTest, ParallelWriterFillsCapacityAndReportsEveryOverflow)
     NativeList<int> list(capacity, Allocator::Persistent);
     for (int i = 0; i < 10; ++i)
         list.Add(-1);
-    // A guard element right after the capacity would be overwritten by a writer that overruns.
+    // More writers than room: exactly the free slots are taken, the rest are refused.
     auto writer = list.AsParallelWriter();
     std::atomic<int> accepted{0};
     std::atomic<int> refused{0};
