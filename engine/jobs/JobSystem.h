@@ -1,12 +1,9 @@
 #pragma once
-// The engine's job system: single jobs and parallel-for jobs over index ranges, run by a pool of
-// worker threads, with dependencies between jobs and deferred start. One per runtime, owned by it and
-// handed to the code that schedules jobs. The thread that constructs it is its main thread: scheduling,
-// ScheduleBatchedJobs, JobHandle::Complete/CompleteAll/CombineDependencies and SetJobWorkerCount are
-// main-thread only. Job bodies run on worker threads, or on the main thread while it waits in Complete
-// (and at the flush when there are no workers); they touch only the value copies and buffers they were
-// given, whose owner releases them after the job completed. Only IsCompleted and ThreadIndex may be
-// called from job bodies.
+// The engine's job system: single and parallel-for jobs with dependencies and deferred start, run by
+// a pool of TBB worker threads. One per runtime, owned by it and handed to the code that schedules jobs.
+// Main thread (the constructing thread) only, except ThreadIndex; job bodies run on workers, or on the
+// main thread while it waits in Complete (or at the flush with 0 workers), and touch only the value
+// copies and buffers they were given, which their owner releases after the job completed.
 
 #include "engine/jobs/JobHandle.h"
 

@@ -1,6 +1,7 @@
 #include "engine/jobs/JobSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/jobs/NativeList.h"
 
 #include <gtest/gtest.h>
 
@@ -198,18 +199,19 @@ TEST_F(JobSystemTest, CompleteAllWaitsForEveryHandleOfTheList)
         SCOPED_TRACE(workers);
         JobSystem jobs(workers);
         std::atomic<int> ran{0};
-        std::vector<JobHandle> handles;
+        NativeList<JobHandle> handles(1, Allocator::Persistent);
         for (int i = 0; i < 8; ++i)
         {
-            handles.push_back(jobs.Schedule([&] { ++ran; }));
-            handles.emplace_back(); // systems with nothing to do hand in empty handles
+            handles.Add(jobs.Schedule([&] { ++ran; }));
+            handles.Add(JobHandle()); // systems with nothing to do hand in empty handles
         }
 
-        JobHandle::CompleteAll(handles);
+        JobHandle::CompleteAll(handles.AsSpan());
 
         EXPECT_EQ(ran.load(), 8);
         for (const JobHandle& handle : handles)
             EXPECT_TRUE(handle.IsCompleted());
+        handles.Dispose();
     }
 }
 
