@@ -66,6 +66,20 @@ void Runtime::Shutdown()
     }
 }
 
+DataPaths& Runtime::Data()
+{
+    if (!_dataPaths)
+        _dataPaths = std::make_unique<DataPaths>(_options.DataDirectory);
+    return *_dataPaths;
+}
+
+PreferenceStore& Runtime::Preferences()
+{
+    if (!_preferences)
+        _preferences = std::make_unique<PreferenceStore>(Data());
+    return *_preferences;
+}
+
 void Runtime::SetApplicationFocus(bool hasFocus)
 {
     if (_hasFocus == hasFocus)

@@ -13,6 +13,8 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialization/AssetDatabase.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 
 #include <memory>
@@ -63,6 +65,11 @@ public:
     JobSystem& Jobs() { return *_jobs; }
     // Tweens, updated in the frame's tween stage, each physics step and the late stage.
     TweenManager& Tweens() { return _tweens; }
+    // The persistent data folder (RuntimeOptions::DataDirectory, else $XDG_DATA_HOME/birdtown)
+    // and the preference store in it; both are made on first use, so runs that never store
+    // anything never touch the disk.
+    DataPaths& Data();
+    PreferenceStore& Preferences();
 
     template <typename T> T& AddSubsystem(std::unique_ptr<T> subsystem)
     {
@@ -102,6 +109,8 @@ private:
     FrameLoop _loop;
     std::unique_ptr<JobSystem> _jobs;
     TweenManager _tweens;
+    std::unique_ptr<DataPaths> _dataPaths;
+    std::unique_ptr<PreferenceStore> _preferences;
     std::vector<std::unique_ptr<IRuntimeSubsystem>> _subsystems;
     std::unordered_map<std::type_index, IRuntimeSubsystem*> _subsystemsByType;
     bool _hasFocus = true;
