@@ -1,0 +1,55 @@
+#include "GameSystems/AudioManager/CollisionsAudioPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/serialization/Archive.h"
+
+#if __has_include("engine/physics/Collision.h")
+#include "engine/physics/Collision.h"
+#define BIRDTOWN_HAS_COLLISION 1
+#endif
+
+BIRDTOWN_REGISTER_COMPONENT(CollisionsAudioPlayer)
+
+void CollisionsAudioPlayer::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_collisionSound", _collisionSound);
+    archive.Field("_minTimeBetweenSounds", _gate.MinTimeBetweenSounds);
+    archive.Field("_impulseThreshold", _gate.ImpulseThreshold);
+}
+
+void CollisionsAudioPlayer::Awake()
+{
+    _pickup = GetComponent<ICollisionEnterSource>();
+}
+
+void CollisionsAudioPlayer::OnEnable()
+{
+    if (_pickup != nullptr)
+        _connection =
+            _pickup->CollisionEntered().Subscribe([this](const Engine::Collision& c) { PlayCollisionSound(c); });
+}
+
+void CollisionsAudioPlayer::OnDisable()
+{
+    if (_pickup != nullptr)
+        _pickup->CollisionEntered().Unsubscribe(_connection);
+    _connection = {};
+}
+
+void CollisionsAudioPlayer::PlayCollisionSound([[maybe_unused]] const Engine::Collision& collision)
+{
+#ifdef BIRDTOWN_HAS_COLLISION
+    Engine::Vector3 point = collision.ContactCount() > 0 ? collision.GetContact(0).point : GetTransform().GetPosition();
+    PlayImpact(collision.impulse, point);
+#endif
+}
+
+bool CollisionsAudioPlayer::PlayImpact(const Engine::Vector3& impulse, const Engine::Vector3& contactPoint)
+{
+    if (!_gate.Pass(GetRuntime().GetTime().GameTime(), impulse))
+        return false;
+    if (_audioManager != nullptr)
+        _audioManager->PlaySound(_collisionSound, contactPoint);
+    return true;
+}
