@@ -56,8 +56,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromBytes(std::string name, std::spa
     return std::make_shared<const AudioClip>(std::move(name), std::move(*audio));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(AssetDatabase& assets, std::string_view assetPath,
-                                                 std::string& error)
+std::shared_ptr<const AudioClip> AudioClip::Load(AssetDatabase& assets, std::string_view assetPath, std::string& error)
 {
     for (const char* extension : {".wav", ".ogg"})
     {

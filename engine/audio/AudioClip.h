@@ -5,8 +5,8 @@
 // Main thread for loading; a loaded clip may be read from any thread.
 
 #include "engine/audio/DecodedAudio.h"
-#include "engine/core/Object.h"
 #include "engine/core/GameObject.h" // before Archive.h, whose templates need it complete
+#include "engine/core/Object.h"
 #include "engine/serialization/Archive.h"
 
 #include <memory>
@@ -28,8 +28,7 @@ public:
                                                       std::string& error);
     // The clip at a content path without extension; nullptr with `error` set when there is no such
     // file or it does not decode.
-    static std::shared_ptr<const AudioClip> Load(AssetDatabase& assets, std::string_view assetPath,
-                                                 std::string& error);
+    static std::shared_ptr<const AudioClip> Load(AssetDatabase& assets, std::string_view assetPath, std::string& error);
 
     int Channels() const { return _audio.Channels; }
     int Frequency() const { return _audio.Frequency; }

@@ -146,8 +146,8 @@ private:
     AudioMixerGroupReference _outputReference;
 
     State _state = State::Stopped;
-    double _time = 0.0;      // seconds into the clip
-    bool _timeSet = false;   // a start time was set while stopped
+    double _time = 0.0;    // seconds into the clip
+    bool _timeSet = false; // a start time was set while stopped
     bool _justStarted = false;
     // The voice must (re)start from _time: play, seek, resume or direction change.
     bool _restartVoice = false;

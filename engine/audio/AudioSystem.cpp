@@ -220,8 +220,8 @@ AudioSystem::AudioSystem(Runtime& runtime) : _runtime(runtime), _backend(std::ma
         if (b.Device != nullptr)
             _deviceKind = AudioDeviceKind::Null;
     }
-    ALCint loopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                   ALC_FREQUENCY, 44100, 0};
+    ALCint loopbackAttributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, 44100, 0};
     bool loopback = false;
     if (b.Device == nullptr)
     {
@@ -329,8 +329,7 @@ AudioMixerGroup* AudioSystem::ResolveGroup(const AudioMixerGroupReference& refer
     AudioMixer* mixer = LoadMixer(reference.MixerPath);
     if (mixer == nullptr)
         return nullptr;
-    AudioMixerGroup* group =
-        reference.GroupName.empty() ? mixer->MasterGroup() : mixer->FindGroup(reference.GroupName);
+    AudioMixerGroup* group = reference.GroupName.empty() ? mixer->MasterGroup() : mixer->FindGroup(reference.GroupName);
     if (group == nullptr)
         Log::Error("[AudioSystem] Mixer '{}' has no group '{}'", reference.MixerPath, reference.GroupName);
     return group;

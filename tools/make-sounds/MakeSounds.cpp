@@ -91,41 +91,55 @@ int main(int argc, char** argv)
     bool ok = true;
     Noise noise;
 
-    ok &= WriteWav(root + "/clips/Click.wav", rate, Render(rate, 0.05, [&](double t) {
-                       return 0.6 * Envelope(t, 0.001, 0.008) * (0.5 * noise.Next() + 0.5 * std::sin(2 * Pi * 1800 * t));
-                   }));
+    ok &= WriteWav(
+        root + "/clips/Click.wav", rate,
+        Render(rate, 0.05,
+               [&](double t)
+               { return 0.6 * Envelope(t, 0.001, 0.008) * (0.5 * noise.Next() + 0.5 * std::sin(2 * Pi * 1800 * t)); }));
 
     // One rising chirp per star: the more stars, the more and higher the notes.
     for (int stars = 1; stars <= 5; ++stars)
     {
         double step = 0.09;
         ok &= WriteWav(root + "/clips/StarUp" + std::to_string(stars) + ".wav", rate,
-                       Render(rate, step * stars + 0.25, [&](double t) {
-                           int index = std::min(stars - 1, static_cast<int>(t / step));
-                           double local = t - index * step;
-                           double f = Note(3 + index * 4 + stars);
-                           return 0.5 * Envelope(local, 0.004, 0.08) * std::sin(2 * Pi * f * t);
-                       }));
+                       Render(rate, step * stars + 0.25,
+                              [&](double t)
+                              {
+                                  int index = std::min(stars - 1, static_cast<int>(t / step));
+                                  double local = t - index * step;
+                                  double f = Note(3 + index * 4 + stars);
+                                  return 0.5 * Envelope(local, 0.004, 0.08) * std::sin(2 * Pi * f * t);
+                              }));
     }
 
-    ok &= WriteWav(root + "/clips/ImpactWood.wav", rate, Render(rate, 0.25, [&](double t) {
-                       double body = std::sin(2 * Pi * (180 - 200 * t) * t);
-                       return 0.8 * Envelope(t, 0.002, 0.04) * (0.6 * body + 0.4 * noise.Next());
-                   }));
-    ok &= WriteWav(root + "/clips/ImpactMetal.wav", rate, Render(rate, 0.6, [&](double t) {
-                       double ring = std::sin(2 * Pi * 1230 * t) + 0.6 * std::sin(2 * Pi * 1977 * t) +
-                                     0.3 * std::sin(2 * Pi * 3150 * t);
-                       return 0.35 * Envelope(t, 0.001, 0.15) * ring + 0.2 * Envelope(t, 0.001, 0.01) * noise.Next();
-                   }));
+    ok &= WriteWav(root + "/clips/ImpactWood.wav", rate,
+                   Render(rate, 0.25,
+                          [&](double t)
+                          {
+                              double body = std::sin(2 * Pi * (180 - 200 * t) * t);
+                              return 0.8 * Envelope(t, 0.002, 0.04) * (0.6 * body + 0.4 * noise.Next());
+                          }));
+    ok &= WriteWav(root + "/clips/ImpactMetal.wav", rate,
+                   Render(rate, 0.6,
+                          [&](double t)
+                          {
+                              double ring = std::sin(2 * Pi * 1230 * t) + 0.6 * std::sin(2 * Pi * 1977 * t) +
+                                            0.3 * std::sin(2 * Pi * 3150 * t);
+                              return 0.35 * Envelope(t, 0.001, 0.15) * ring +
+                                     0.2 * Envelope(t, 0.001, 0.01) * noise.Next();
+                          }));
 
     // Two seconds of wind that loops without a seam: the gusts follow whole cycles of the loop.
     {
         double low = 0.0;
-        ok &= WriteWav(root + "/clips/AmbientWind.wav", rate, Render(rate, 2.0, [&](double t) {
-                           low += 0.03 * (noise.Next() - low);
-                           double gust = 0.6 + 0.4 * std::sin(2 * Pi * 0.5 * t);
-                           return 1.5 * gust * low;
-                       }));
+        ok &= WriteWav(root + "/clips/AmbientWind.wav", rate,
+                       Render(rate, 2.0,
+                              [&](double t)
+                              {
+                                  low += 0.03 * (noise.Next() - low);
+                                  double gust = 0.6 + 0.4 * std::sin(2 * Pi * 0.5 * t);
+                                  return 1.5 * gust * low;
+                              }));
     }
 
     // Battle music: five variants of one two-bar loop at 120 beats a minute, equal in length, each
@@ -138,23 +152,26 @@ int main(int argc, char** argv)
     for (int stars = 1; stars <= 5; ++stars)
     {
         Noise hats;
-        ok &= WriteWav(root + "/music/BattleMusic" + std::to_string(stars) + ".wav", musicRate,
-                       Render(musicRate, length, [&](double t) {
-                           int b = static_cast<int>(t / beat) % 8;
-                           double inBeat = std::fmod(t, beat);
-                           double eighth = std::fmod(t, beat / 2);
-                           double s = 0.28 * Envelope(eighth, 0.005, 0.12) *
-                                      (std::sin(2 * Pi * Note(bass[b]) * t) > 0 ? 1.0 : -1.0) * 0.6;
-                           if (stars >= 2)
-                               s += 0.10 * Envelope(eighth, 0.001, 0.02) * hats.Next();
-                           if (stars >= 3)
-                               s += 0.45 * Envelope(inBeat, 0.002, 0.07) * std::sin(2 * Pi * (90 - 60 * inBeat) * inBeat);
-                           if (stars >= 4)
-                               s += 0.16 * Envelope(inBeat, 0.01, 0.25) * std::sin(2 * Pi * Note(lead[b]) * t);
-                           if (stars >= 5)
-                               s += 0.08 * std::sin(2 * Pi * (700 + 250 * std::sin(2 * Pi * t / length * 4)) * t);
-                           return s;
-                       }));
+        ok &= WriteWav(
+            root + "/music/BattleMusic" + std::to_string(stars) + ".wav", musicRate,
+            Render(musicRate, length,
+                   [&](double t)
+                   {
+                       int b = static_cast<int>(t / beat) % 8;
+                       double inBeat = std::fmod(t, beat);
+                       double eighth = std::fmod(t, beat / 2);
+                       double s = 0.28 * Envelope(eighth, 0.005, 0.12) *
+                                  (std::sin(2 * Pi * Note(bass[b]) * t) > 0 ? 1.0 : -1.0) * 0.6;
+                       if (stars >= 2)
+                           s += 0.10 * Envelope(eighth, 0.001, 0.02) * hats.Next();
+                       if (stars >= 3)
+                           s += 0.45 * Envelope(inBeat, 0.002, 0.07) * std::sin(2 * Pi * (90 - 60 * inBeat) * inBeat);
+                       if (stars >= 4)
+                           s += 0.16 * Envelope(inBeat, 0.01, 0.25) * std::sin(2 * Pi * Note(lead[b]) * t);
+                       if (stars >= 5)
+                           s += 0.08 * std::sin(2 * Pi * (700 + 250 * std::sin(2 * Pi * t / length * 4)) * t);
+                       return s;
+                   }));
     }
     return ok ? 0 : 1;
 }

@@ -127,7 +127,8 @@ void AudioManager::PlaySound(const SoundPtr& sound, Transform& parent, float del
         .Tweens()
         .DelayedCall(
             delay,
-            [this, sound, target] {
+            [this, sound, target]
+            {
                 // The object that was to make the sound is gone: nothing to follow, nothing to play.
                 if (Transform* t = target.Get())
                     PlaySound(sound, t->GetPosition(), t);
@@ -150,7 +151,8 @@ void AudioManager::PlaySound(const SoundPtr& sound, const Vector3& position, flo
 {
     GetRuntime()
         .Tweens()
-        .DelayedCall(delay, [this, sound, position] { PlaySound(sound, position); }, true)
+        .DelayedCall(
+            delay, [this, sound, position] { PlaySound(sound, position); }, true)
         .SetLink(LifeToken());
 }
 

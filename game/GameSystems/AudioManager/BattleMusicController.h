@@ -57,8 +57,8 @@ private:
     Engine::Ref<Engine::AudioSource> source1;
     Engine::Ref<Engine::AudioSource> source2;
     std::vector<Engine::AudioClipPtr> battleMusicClips; // entry i is the track for i + 1 stars
-    float crossfadeDuration = 1.0f; // seconds
-    float fadeOutDuration = 2.0f;   // seconds
+    float crossfadeDuration = 1.0f;                     // seconds
+    float fadeOutDuration = 2.0f;                       // seconds
     Engine::Ref<Engine::AudioSource> _activeSource;
     Engine::Ref<Engine::AudioSource> _inactiveSource;
     Engine::RoutineHandle _crossfadeCoroutine;

@@ -51,9 +51,9 @@ public:
 
 private:
     std::vector<Engine::AudioClipPtr> _clips;
-    float _volume = 1.0f;      // 0..1
-    float _pitch = 1.0f;       // -3..3
-    float _pitchRandom = 0.0f; // 0..6, half-width of the random offset
+    float _volume = 1.0f;       // 0..1
+    float _pitch = 1.0f;        // -3..3
+    float _pitchRandom = 0.0f;  // 0..6, half-width of the random offset
     float _dopplerLevel = 1.0f; // 0..5
     float _spatialBlend = 1.0f; // 0 flat .. 1 positional
     bool _enableCustomRolloff = false;

@@ -78,7 +78,8 @@ TEST_F(AudioClipTest, ClipFieldsFailTheLoadForAMissingFileButOnlyLogADamagedOne)
     context.File = "test.json";
     context.Assets = &assets;
 
-    auto read = [&](nlohmann::json value) {
+    auto read = [&](nlohmann::json value)
+    {
         nlohmann::json node = {{"clip", value}};
         Archive archive(Archive::Mode::Read, node, context);
         AudioClipPtr clip;

@@ -1,5 +1,5 @@
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/OggDecoder.h"
+#include "engine/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
 
@@ -87,23 +87,23 @@ private:
     {
         Bits b;
         b.Header(5);
-        b.Put(0, 8);        // one codebook
+        b.Put(0, 8); // one codebook
         b.Put(0x564342, 24);
-        b.Put(1, 16);       // dimensions
-        b.Put(2, 24);       // entries
-        b.Put(0, 1);        // not ordered
-        b.Put(0, 1);        // not sparse
-        b.Put(0, 5);        // both codewords one bit long
+        b.Put(1, 16); // dimensions
+        b.Put(2, 24); // entries
+        b.Put(0, 1);  // not ordered
+        b.Put(0, 1);  // not sparse
+        b.Put(0, 5);  // both codewords one bit long
         b.Put(0, 5);
-        b.Put(0, 4);        // no lookup table
-        b.Put(0, 6);        // one time-domain placeholder
+        b.Put(0, 4); // no lookup table
+        b.Put(0, 6); // one time-domain placeholder
         b.Put(0, 16);
-        b.Put(0, 6);        // one floor, type 1, no partitions
+        b.Put(0, 6); // one floor, type 1, no partitions
         b.Put(1, 16);
         b.Put(0, 5);
-        b.Put(0, 2);        // multiplier 1
-        b.Put(4, 4);        // range bits
-        b.Put(0, 6);        // one residue, type 0, empty range
+        b.Put(0, 2); // multiplier 1
+        b.Put(4, 4); // range bits
+        b.Put(0, 6); // one residue, type 0, empty range
         b.Put(0, 16);
         b.Put(0, 24);
         b.Put(0, 24);
@@ -112,7 +112,7 @@ private:
         b.Put(0, 8);
         b.Put(0, 3);
         b.Put(0, 1);
-        b.Put(0, 6);        // one mapping, type 0, one submap, no coupling
+        b.Put(0, 6); // one mapping, type 0, one submap, no coupling
         b.Put(0, 16);
         b.Put(0, 1);
         b.Put(0, 1);
@@ -120,7 +120,7 @@ private:
         b.Put(0, 8);
         b.Put(0, 8);
         b.Put(0, 8);
-        b.Put(0, 6);        // one mode: short blocks, mapping 0
+        b.Put(0, 6); // one mode: short blocks, mapping 0
         b.Put(0, 1);
         b.Put(0, 16);
         b.Put(0, 16);

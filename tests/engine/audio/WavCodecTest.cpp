@@ -156,7 +156,8 @@ TEST(WavCodecTest, UnknownChunksAreSkippedAndAnOverlongDataSizeIsCut)
 
 TEST(WavCodecTest, DamagedOrUnsupportedFilesAreRefusedWithAReason)
 {
-    auto refuse = [](std::vector<uint8_t> bytes, const std::string& expected) {
+    auto refuse = [](std::vector<uint8_t> bytes, const std::string& expected)
+    {
         std::string error;
         EXPECT_FALSE(WavCodec::Decode(bytes, error));
         EXPECT_NE(error.find(expected), std::string::npos) << "got: " << error;

@@ -164,7 +164,8 @@ TEST_F(AudioManagerTest, OneLoopPerObjectAndStoppingReleasesItsSourceOnce)
 TEST_F(AudioManagerTest, GlobalVolumeMapsOntoTheMasterVolumeInDecibels)
 {
     AudioMixer& mixer = Manager.GetAudioMixerGroup()->Mixer();
-    const std::pair<float, float> cases[] = {{-1.0f, -80.0f}, {0.0f, -80.0f}, {0.5f, -40.0f}, {1.0f, 0.0f}, {2.0f, 0.0f}};
+    const std::pair<float, float> cases[] = {
+        {-1.0f, -80.0f}, {0.0f, -80.0f}, {0.5f, -40.0f}, {1.0f, 0.0f}, {2.0f, 0.0f}};
     for (auto [volume, decibels] : cases)
     {
         Manager.SetGlobalVolume(volume);
@@ -248,9 +249,11 @@ TEST_F(AudioManagerTest, SoundAssetsLoadFromContentAndBadOnesFailWithTheirName)
     EXPECT_FLOAT_EQ(wood->CustomRolloffCurve().LastKeyTime(), 25.0f);
     EXPECT_EQ(Sound::Load(Runtime.Assets(), "sounds/ImpactWood"), wood) << "loads share one asset";
 
-    auto spawnWith = [&](const char* field) {
+    auto spawnWith = [&](const char* field)
+    {
         return Spawn(nlohmann::json::parse(std::string(R"({"objects": [{"id": 1, "name": "Thing", "components": [
-            {"type": "CollisionSoundPlayer", "_collisionSound": )") + field + "}]}]}"));
+            {"type": "CollisionSoundPlayer", "_collisionSound": )") +
+                                           field + "}]}]}"));
     };
     EXPECT_NO_THROW(spawnWith(R"("sounds/ImpactMetal")"));
     try

@@ -78,8 +78,8 @@ protected:
     std::vector<Engine::GameObject*> Spawn(const nlohmann::json& document)
     {
         Runtime.Behaviours().BeginBatch();
-        auto roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr,
-                                                          Runtime.Assets());
+        auto roots =
+            Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         for (Engine::GameObject* root : roots)
             Container.InjectGameObject(*root);
         Runtime.Behaviours().EndBatch(roots);

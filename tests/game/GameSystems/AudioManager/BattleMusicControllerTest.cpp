@@ -41,7 +41,8 @@ protected:
             {"type": "BattleMusicController",
              "source1": {"ref": 2, "component": "AudioSource"}, "source2": {"ref": 3, "component": "AudioSource"},
              "battleMusicClips": ["sounds/music/BattleMusic1", "sounds/music/BattleMusic2", "sounds/music/BattleMusic3"],
-             "crossfadeDuration": )" + std::to_string(crossfade) + R"(, "fadeOutDuration": 2,
+             "crossfadeDuration": )" + std::to_string(crossfade) +
+                                                 R"(, "fadeOutDuration": 2,
              "oneStarClip": "sounds/StarUp1", "twoStarClip": "sounds/StarUp2", "threeStarClip": "sounds/StarUp3",
              "fourStarClip": "sounds/StarUp4", "fiveStarClip": "sounds/StarUp5"}],
             "children": [
