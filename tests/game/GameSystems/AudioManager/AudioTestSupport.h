@@ -86,11 +86,11 @@ protected:
         return roots;
     }
 
-    // The manager with the game's mixer, bound in Container for the components under test.
+    // The manager from its content template (the game's mixer, 30 sources), bound in Container for the
+    // components under test.
     Velmora::Audio::AudioManager& MakeManager()
     {
-        auto roots = Spawn(nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "AudioManager", "components": [
-            {"type": "AudioManager", "AudioMixerGroup": {"mixer": "audio/GameMixer", "group": "Sounds"}}]}]})"));
+        auto roots = Spawn(nlohmann::json::parse(R"({"objects": [{"template": "audio/AudioManager"}]})"));
         auto* manager = roots.front()->GetComponent<Velmora::Audio::AudioManager>();
         Container.Bind<Velmora::Audio::AudioManager>().FromInstance(*manager);
         return *manager;

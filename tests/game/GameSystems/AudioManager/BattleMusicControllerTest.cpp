@@ -235,3 +235,18 @@ TEST_F(BattleMusicControllerTest, ZeroLengthFadesCompleteAtOnceAndTheQueueMovesO
     EXPECT_EQ(TrackOf(Music->ActiveSource()), "BattleMusic2");
     EXPECT_FLOAT_EQ(Music->ActiveSource()->GetVolume(), 1.0f);
 }
+
+TEST_F(BattleMusicControllerTest, ContentTemplateScoresAChaseThroughTheMusicGroup)
+{
+    auto roots = Spawn(nlohmann::json::parse(R"({"objects": [{"template": "audio/BattleMusic"}]})"));
+    auto* music = roots.front()->GetComponent<BattleMusicController>();
+    ASSERT_NE(music, nullptr);
+    AudioSource* track = music->InactiveSource();
+    ASSERT_NE(track->GetOutputAudioMixerGroup(), nullptr);
+    EXPECT_EQ(track->GetOutputAudioMixerGroup()->Name(), "Music");
+    Wanted.SetStars(5); // both controllers hear it
+    EXPECT_EQ(TrackOf(track), "BattleMusic5");
+    FadeFrames(9);
+    EXPECT_EQ(music->ActiveSource(), track);
+    EXPECT_TRUE(track->IsPlaying());
+}
