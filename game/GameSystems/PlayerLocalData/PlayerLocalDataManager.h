@@ -6,6 +6,7 @@
 // (quit). Bound once per container by GlobalInstaller or PlayerLocalDataManagerInstaller. Main thread only.
 
 #include "GameSystems/PlayerLocalData/PlayerLocalData.h"
+#include "GameSystems/SaveLoadService/SaveLoadService.h"
 
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
@@ -21,7 +22,6 @@ namespace Engine
 class Archive;
 }
 
-class SaveLoadService;
 
 class PlayerLocalDataManager final : public Engine::IDisposable
 {
