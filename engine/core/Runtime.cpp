@@ -23,8 +23,24 @@ std::string ContentRoot(const RuntimeOptions& options)
 
 Runtime::Runtime(RuntimeOptions options, const IClock* clock)
     : _options(std::move(options)), _clock(PickClock(clock, _ownedClock)), _time(_clock), _routines(_time),
-      _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this)
+      _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this),
+      _jobs(std::make_unique<JobSystem>(_options.JobWorkers < 0 ? JobSystem::JobWorkerMaximumCount()
+                                                                  : _options.JobWorkers))
 {
+    auto unscaled = [this](float scaled) {
+        float scale = _time.TimeScale();
+        return scale > 0.0f ? scaled / scale : scaled;
+    };
+    _loop.AddStep(FrameStage::FixedStep, 1000, [this, unscaled] {
+        float dt = _time.FixedDeltaTime();
+        _tweens.Update(TweenUpdateType::Fixed, dt, unscaled(dt));
+    }, "Tweens.Fixed");
+    _loop.AddStep(FrameStage::Tweens, 0, [this] {
+        _tweens.Update(TweenUpdateType::Normal, _time.DeltaTime(), _time.UnscaledDeltaTime());
+    }, "Tweens.Normal");
+    _loop.AddStep(FrameStage::Late, 1000, [this] {
+        _tweens.Update(TweenUpdateType::Late, _time.DeltaTime(), _time.UnscaledDeltaTime());
+    }, "Tweens.Late");
 }
 
 Runtime::~Runtime()
@@ -39,6 +55,7 @@ void Runtime::Shutdown()
     _shutDown = true;
     _scenes.Shutdown();
     _routines.StopEverything();
+    _tweens.KillAll(false);
     // Facilities go in reverse order of attachment: later ones may use earlier ones.
     while (!_subsystems.empty())
     {
@@ -47,6 +64,20 @@ void Runtime::Shutdown()
             it = it->second == last ? _subsystemsByType.erase(it) : std::next(it);
         _subsystems.pop_back();
     }
+}
+
+DataPaths& Runtime::Data()
+{
+    if (!_dataPaths)
+        _dataPaths = std::make_unique<DataPaths>(_options.DataDirectory);
+    return *_dataPaths;
+}
+
+PreferenceStore& Runtime::Preferences()
+{
+    if (!_preferences)
+        _preferences = std::make_unique<PreferenceStore>(Data());
+    return *_preferences;
 }
 
 void Runtime::SetApplicationFocus(bool hasFocus)
