@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ std::string KeyName(SDL_Scancode code)
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1)));
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
-        return "f" + std::to_string(1 + (code - SDL_SCANCODE_F1));
+        return fmt::format("f{}", 1 + (code - SDL_SCANCODE_F1));
     switch (code)
     {
     case SDL_SCANCODE_0:

@@ -13,14 +13,33 @@ StorageInstaller::~StorageInstaller() = default;
 
 void StorageInstaller::InstallBindings(Engine::DiContainer& container)
 {
-    // Made here rather than at construction: the run's options are known only once the runtime exists.
-    if (!_paths)
-    {
-        _paths = std::make_unique<Engine::DataPaths>(container.GetRuntime().Options().DataDirectory);
-        _preferences = std::make_unique<Engine::PreferenceStore>(*_paths);
-        _saveStore = std::make_unique<Platform::KeyValueSaveStore>(*_paths);
-    }
-    container.Bind<Engine::DataPaths>().FromInstance(*_paths);
-    container.Bind<Engine::PreferenceStore>().FromInstance(*_preferences);
-    container.Bind<Platform::KeyValueSaveStore>().FromInstance(*_saveStore);
+    // Made on first use, from the run's options: a context that never stores anything (most tests) leaves the
+    // data folder alone.
+    container.Bind<Engine::DataPaths>()
+        .FromMethod(
+            [this](Engine::DiContainer& c)
+            {
+                if (!_paths)
+                    _paths = std::make_unique<Engine::DataPaths>(c.GetRuntime().Options().DataDirectory);
+                return _paths.get();
+            })
+        .AsSingle();
+    container.Bind<Engine::PreferenceStore>()
+        .FromMethod(
+            [this](Engine::DiContainer& c)
+            {
+                if (!_preferences)
+                    _preferences = std::make_unique<Engine::PreferenceStore>(c.Resolve<Engine::DataPaths>());
+                return _preferences.get();
+            })
+        .AsSingle();
+    container.Bind<Platform::KeyValueSaveStore>()
+        .FromMethod(
+            [this](Engine::DiContainer& c)
+            {
+                if (!_saveStore)
+                    _saveStore = std::make_unique<Platform::KeyValueSaveStore>(c.Resolve<Engine::DataPaths>());
+                return _saveStore.get();
+            })
+        .AsSingle();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Makes the game's storage objects once and binds them game-wide: the data folder (from the run's data
+// Binds the game's storage objects game-wide, each made once on first use: the data folder (from the run's data
 // directory, or the default folder), the preference store and the key-value save store. Owns them for the life
-// of its context. Sits first in the game-wide context's installer list; runs when that context installs.
+// of its context. Sits in the game-wide context's installer list; runs when that context installs.
 
 #include "engine/di/MonoInstaller.h"
 

@@ -75,7 +75,8 @@ void PlayerLocalDataManager::Save()
 {
     if (_savingBlocked)
     {
-        Engine::Log::Warning("[PlayerLocalDataManager] Not saved: the unreadable stored record must not be overwritten");
+        Engine::Log::Warning(
+            "[PlayerLocalDataManager] Not saved: the unreadable stored record must not be overwritten");
         return;
     }
     nlohmann::json record = _data;

@@ -22,7 +22,6 @@ namespace Engine
 class Archive;
 }
 
-
 class PlayerLocalDataManager final : public Engine::IDisposable
 {
 public:

@@ -1,6 +1,6 @@
 #pragma once
-// Developer tool: Sends an explosion event (force 1, player damage -1) at its own position with its radius, when a scene control calls
-// Explode(). No game code calls it. Main thread only.
+// Developer tool: Sends an explosion event (force 1, player damage -1) at its own position with its radius, when a
+// scene control calls Explode(). No game code calls it. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

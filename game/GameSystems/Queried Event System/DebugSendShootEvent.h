@@ -1,6 +1,6 @@
 #pragma once
-// Developer tool: Sends a shot event stamped with the current game time at its own position with its radius, when a scene control calls
-// SendShootEvent(). No game code calls it. Main thread only.
+// Developer tool: Sends a shot event stamped with the current game time at its own position with its radius, when a
+// scene control calls SendShootEvent(). No game code calls it. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -70,7 +70,8 @@ void QueriedEventSystem::SendSpatialEvent(const Engine::Vector3& eventPosition, 
 
 bool QueriedEventSystem::CancelPendingChange(int receiverId, ElementOperationType kind)
 {
-    auto it = std::find_if(_elementChanges.begin(), _elementChanges.end(), [&](const ElementChange& change)
+    auto it = std::find_if(_elementChanges.begin(), _elementChanges.end(),
+                           [&](const ElementChange& change)
                            { return change.ReceiverId == receiverId && change.OperationType == kind; });
     if (it == _elementChanges.end())
         return false;

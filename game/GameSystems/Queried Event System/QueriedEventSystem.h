@@ -7,8 +7,8 @@
 // template by QueriedEventSystemInstaller and bound once per context. Main thread only.
 
 #include "GameSystems/Queried Event System/NativeSpatialEvent.h"
-#include "GameSystems/Queried Event System/QESReceiver.h"
 #include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/Queried Event System/QESReceiver.h"
 #include "GameSystems/Queried Event System/SortedResult.h"
 #include "GameSystems/Queried Event System/SpatialEvent.h"
 #include "GeneralTools/StaticList/StaticList.h"
@@ -31,7 +31,6 @@ class Transform;
 
 namespace Velmora::QES
 {
-
 
 class QueriedEventSystem final : public Engine::Behaviour
 {

@@ -39,8 +39,7 @@ public:
         for (const std::unique_ptr<Record>& record : Records())
             if (auto* typed = dynamic_cast<T*>(record.get()); typed != nullptr && record->Id() == id)
                 return typed;
-        Engine::Log::Error("No Record as {} or missing record with ID: {}", Engine::UnqualifiedTypeName(typeid(T)),
-                           id);
+        Engine::Log::Error("No Record as {} or missing record with ID: {}", Engine::UnqualifiedTypeName(typeid(T)), id);
         return nullptr;
     }
 

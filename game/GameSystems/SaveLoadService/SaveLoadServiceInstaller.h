@@ -1,5 +1,5 @@
 #pragma once
-// Binds SaveLoadService as the single instance of its container, created at once. Sits in the game-wide
+// Binds SaveLoadService as the single instance of its container, made on first use. Sits in the game-wide
 // context's installer list; runs when its context installs (main thread).
 
 #include "engine/di/MonoInstaller.h"

@@ -14,7 +14,7 @@ namespace
 {
 
 // The real game-wide context: its installers, templates and storage, with the data in a temporary folder.
-class GameWideContextTest : public ::testing::Test
+class GlobalInstallerTest : public ::testing::Test
 {
 protected:
     void Start()
@@ -33,7 +33,7 @@ protected:
     std::unique_ptr<Engine::Runtime> Runtime;
 };
 
-TEST_F(GameWideContextTest, BindsTheCoreServices)
+TEST_F(GlobalInstallerTest, BindsTheCoreServices)
 {
     Start();
     EXPECT_NE(Container().TryResolve<SceneLoadingService>(), nullptr);
@@ -42,7 +42,7 @@ TEST_F(GameWideContextTest, BindsTheCoreServices)
     EXPECT_EQ(Container().Resolve<PlayerLocalDataManager>().Data().Money, 1000);
 }
 
-TEST_F(GameWideContextTest, UnsavedMoneySurvivesQuitAndPause)
+TEST_F(GlobalInstallerTest, UnsavedMoneySurvivesQuitAndPause)
 {
     Start();
     Container().Resolve<PlayerLocalDataManager>().ChangeMoney(50);

@@ -139,8 +139,10 @@ TEST_F(PlayerLocalDataManagerTest, NamedChangesRaiseTheirEventsAndSaveTheWholeRe
          [](auto& d) { return d.PurchasedInApps.count("noads") == 1; }},
         {"TryToAddGrantedMoneyPack", [](auto& m) { m.TryToAddGrantedMoneyPack("cash1"); }, 1, 0, 0, true,
          [](auto& d) { return d.GrantedMoneyPacks.count("cash1") == 1; }},
-        {"ChangeLanguage", [](auto& m) { m.ChangeLanguage(3); }, 0, 0, 0, true, [](auto& d) { return d.Language == 3; }},
-        {"SaveHighScore", [](auto& m) { m.SaveHighScore(99); }, 0, 0, 0, true, [](auto& d) { return d.HighScore == 99; }},
+        {"ChangeLanguage", [](auto& m) { m.ChangeLanguage(3); }, 0, 0, 0, true,
+         [](auto& d) { return d.Language == 3; }},
+        {"SaveHighScore", [](auto& m) { m.SaveHighScore(99); }, 0, 0, 0, true,
+         [](auto& d) { return d.HighScore == 99; }},
         {"SetItemSkin", [](auto& m) { m.SetItemSkin("gun", "gold"); }, 1, 0, 0, true,
          [](auto& d) { return d.ActiveItemSkins.at("gun") == "gold"; }},
         {"ClaimItemSkin", [](auto& m) { m.ClaimItemSkin("gold"); }, 0, 0, 0, true,
@@ -305,9 +307,9 @@ TEST_F(PlayerLocalDataManagerTest, ProcessKilledWhileSavingLeavesTheOldOrTheNewR
         SCOPED_TRACE(round);
         // No open database may cross the fork.
         Stop();
-        StorageTestSupport::KillWriterMidway(
-            [&](const std::function<void()>& firstSaveDone) { SaveConsistentRecords(Start(), firstSaveDone); },
-            std::chrono::milliseconds(60), random);
+        StorageTestSupport::KillWriterMidway([&](const std::function<void()>& firstSaveDone)
+                                             { SaveConsistentRecords(Start(), firstSaveDone); },
+                                             std::chrono::milliseconds(60), random);
 
         Engine::LogCapture log;
         const PlayerLocalData& data = Start().Data();

@@ -1,7 +1,7 @@
+#include "GameSystems/Queried Event System/QueriedEventSystem.h"
 #include "GameSystems/Queried Event System/ExplosionEventMessage.h"
 #include "GameSystems/Queried Event System/PoopedEventMessage.h"
 #include "GameSystems/Queried Event System/QESReceiver.h"
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
 #include "GameSystems/Queried Event System/ShootEventMessage.h"
 #include "support/RuntimeFixture.h"
 
@@ -38,16 +38,15 @@ protected:
     QESReceiver& MakeReceiver(const std::string& name, const Vector3& position, const std::vector<std::string>& events,
                               bool active = true)
     {
-        nlohmann::json document = {
-            {"objects",
-             {{{"id", 1},
-               {"name", name},
-               {"active", active},
-               {"transform", {{"position", {position.x, position.y, position.z}}}},
-               {"components", {{{"type", "QESReceiver"}, {"_events", events}}}}}}}};
+        nlohmann::json document = {{"objects",
+                                    {{{"id", 1},
+                                      {"name", name},
+                                      {"active", active},
+                                      {"transform", {{"position", {position.x, position.y, position.z}}}},
+                                      {"components", {{{"type", "QESReceiver"}, {"_events", events}}}}}}}};
         Runtime.Behaviours().BeginBatch();
-        auto roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr,
-                                                          Runtime.Assets());
+        auto roots =
+            Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         Container.InjectGameObject(*roots.front());
         Runtime.Behaviours().EndBatch(roots);
         QESReceiver* receiver = roots.front()->GetComponentInChildren<QESReceiver>(true);
@@ -57,11 +56,14 @@ protected:
         {
             if (type == "ExplosionEventMessage")
                 receiver->Subscribe<ExplosionEventMessage>(
-                    [this, receiver](QESEventMessage& m)
-                    { Heard[receiver].push_back({&typeid(m), static_cast<ExplosionEventMessage&>(m).Force}); });
+                    [this, receiver](QESEventMessage& m) {
+                        Heard[receiver].push_back({&typeid(m), static_cast<ExplosionEventMessage&>(m).Force});
+                    });
             if (type == "ShootEventMessage")
-                receiver->Subscribe<ShootEventMessage>([this, receiver](QESEventMessage& m)
-                                                       { Heard[receiver].push_back({&typeid(m), 0.0f}); });
+                receiver->Subscribe<ShootEventMessage>(
+                    [this, receiver](QESEventMessage& m) {
+                        Heard[receiver].push_back({&typeid(m), 0.0f});
+                    });
         }
         return *receiver;
     }
@@ -115,10 +117,8 @@ TEST_F(QueriedEventSystemTest, ReceiversWithinTheRadiusHearTheEventAndOthersDoNo
         bool Hears;
     };
     const Case cases[] = {
-        {"exactly on the radius", {3, 4, 0}, 5.0f, true},
-        {"just beyond the radius", {3, 4.01f, 0}, 5.0f, false},
-        {"radius 0 at the event", {0, 0, 0}, 0.0f, true},
-        {"radius 0 next to the event", {0.001f, 0, 0}, 0.0f, false},
+        {"exactly on the radius", {3, 4, 0}, 5.0f, true}, {"just beyond the radius", {3, 4.01f, 0}, 5.0f, false},
+        {"radius 0 at the event", {0, 0, 0}, 0.0f, true}, {"radius 0 next to the event", {0.001f, 0, 0}, 0.0f, false},
         {"well inside", {1, 1, 1}, 10.0f, true},
     };
     for (const Case& c : cases)
@@ -270,8 +270,8 @@ TEST_F(QueriedEventSystemTest, EveryPairOfABusyFrameIsDeliveredWithAndWithoutWor
         Heard.clear();
         std::vector<QESReceiver*> many;
         for (int i = 0; i < 300; ++i)
-            many.push_back(&MakeReceiver(fmt::format("M{}", i), {static_cast<float>(i % 17), 0, 0},
-                                         {"ExplosionEventMessage"}));
+            many.push_back(
+                &MakeReceiver(fmt::format("M{}", i), {static_cast<float>(i % 17), 0, 0}, {"ExplosionEventMessage"}));
         Frame();
         for (float force : {1.0f, 2.0f, 3.0f})
             SendExplosion({0, 0, 0}, 20.0f, force);

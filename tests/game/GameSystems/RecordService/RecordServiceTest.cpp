@@ -1,5 +1,5 @@
-#include "GameSystems/RecordService/RecordLoader.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "GameSystems/RecordService/RecordLoader.h"
 #include "engine/storage/StorageTestSupport.h"
 
 #include "engine/core/Log.h"
@@ -57,7 +57,8 @@ protected:
         WriteAsset("records/Combo/Blank", {{"type", "TestComboRecord"}, {"customId", "   "}, {"points", 2}});
         WriteAsset("records/Combo/Spaced", {{"type", "TestComboRecord"}, {"customId", " x "}, {"points", 3}});
         WriteAsset("records/Combo/Broken", {{"type", "TestComboRecord"}, {"pointz", 4}});
-        WriteAsset("records/Combo/Special", {{"type", "TestSpecialComboRecord"}, {"customId", "special"}, {"points", 5}});
+        WriteAsset("records/Combo/Special",
+                   {{"type", "TestSpecialComboRecord"}, {"customId", "special"}, {"points", 5}});
         WriteAsset("records/Avatar/First", {{"type", "TestAvatarRecord"}});
         WriteAsset("records/Combo/SlamAgain", {{"type", "TestComboRecord"}, {"customId", "Slam"}, {"points", 6}});
 

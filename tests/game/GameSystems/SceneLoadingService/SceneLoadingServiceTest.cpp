@@ -1,5 +1,5 @@
-#include "AdsService/GamePointAnalytics.h"
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
+#include "AdsService/GamePointAnalytics.h"
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneManager.h"
