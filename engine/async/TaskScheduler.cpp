@@ -2,6 +2,7 @@
 
 #include "engine/async/CancellationState.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Object.h"
 #include "engine/loop/Time.h"
 
 #include <algorithm>
@@ -49,6 +50,38 @@ Task<> TaskScheduler::NextFrame(CancellationToken token)
     return AddTimer(TimerKind::NextFrame, 0.0, std::move(token));
 }
 
+CancellationToken TaskScheduler::LifetimeToken(const Object& object)
+{
+    for (Lifetime& lifetime : _lifetimes)
+        if (lifetime.InstanceId == object.GetInstanceID() && !lifetime.Life.expired())
+            return lifetime.Source.Token();
+    Lifetime lifetime{object.GetInstanceID(), object.LifeToken(), {}};
+    CancellationToken token = lifetime.Source.Token();
+    if (lifetime.Life.expired() || _shutDown)
+        lifetime.Source.Cancel();
+    else
+        _lifetimes.push_back(std::move(lifetime));
+    return token;
+}
+
+void TaskScheduler::CancelEndedLifetimes()
+{
+    // Cancelling runs continuations that may ask for new lifetime tokens.
+    std::vector<Lifetime> ended;
+    for (auto it = _lifetimes.begin(); it != _lifetimes.end();)
+    {
+        if (it->Life.expired())
+        {
+            ended.push_back(std::move(*it));
+            it = _lifetimes.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (Lifetime& lifetime : ended)
+        lifetime.Source.Cancel();
+}
+
 Task<> TaskScheduler::AddTimer(TimerKind kind, double due, CancellationToken token)
 {
     auto state = std::make_shared<Detail::TaskState<void>>();
@@ -81,6 +114,7 @@ void TaskScheduler::Sweep()
     // The runtime running frames on this thread is the one continuations come back to.
     TaskContext::SetCurrent(_context);
     _gameNow += _time.DeltaTime();
+    CancelEndedLifetimes();
     double realNow = _time.RealtimeSinceStartupAsDouble();
 
     // Due timers leave the list before any continuation runs: those may add new timers.
@@ -110,6 +144,11 @@ void TaskScheduler::Shutdown()
         return;
     _shutDown = true;
     _applicationExit.Cancel();
+    // Objects are about to go with their scenes.
+    std::vector<Lifetime> lifetimes = std::move(_lifetimes);
+    _lifetimes.clear();
+    for (Lifetime& lifetime : lifetimes)
+        lifetime.Source.Cancel();
     std::vector<Timer> timers = std::move(_timers);
     _timers.clear();
     for (Timer& timer : timers)

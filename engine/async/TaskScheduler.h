@@ -1,7 +1,8 @@
 #pragma once
 // The runtime's side of tasks: the main-thread TaskContext that continuations return to, the
 // application-exit token, and the timer list behind Delay, DelayRealtime and Yield, checked
-// once per frame in the input stage (after the time update, before the dispatcher drain).
+// once per frame in the input stage (after the time update, before the dispatcher drain),
+// and tokens that follow an object's life.
 // At shutdown the exit token is cancelled, every pending timer ends cancelled, work already
 // posted to the main thread is drained, and the context is detached; later delays end
 // cancelled at once. Owned by the Runtime (Runtime::Tasks()); main thread only.
@@ -21,6 +22,7 @@ namespace Engine
 {
 
 class MainThreadDispatcher;
+class Object;
 class Time;
 
 enum class TaskTimerClock
@@ -48,6 +50,9 @@ public:
     Task<> Delay(double seconds, TaskTimerClock clock, CancellationToken token);
     // Completes in the next frame's timer check.
     Task<> NextFrame(CancellationToken token);
+    // Cancelled at the first timer check after `object` is destroyed (at once if it already
+    // is), before any timer of that frame resumes; one token per object.
+    CancellationToken LifetimeToken(const Object& object);
 
     size_t PendingTimerCount() const { return _timers.size(); }
     bool IsShutDown() const { return _shutDown; }
@@ -72,7 +77,15 @@ private:
         CancellationTokenRegistration Registration;
     };
 
+    struct Lifetime
+    {
+        int InstanceId;
+        std::weak_ptr<void> Life;
+        CancellationTokenSource Source;
+    };
+
     Task<> AddTimer(TimerKind kind, double due, CancellationToken token);
+    void CancelEndedLifetimes();
     bool IsDue(const Timer& timer, double realNow) const;
 
     const Time& _time;
@@ -84,6 +97,7 @@ private:
     CancellationTokenSource _applicationExit;
     CancellationToken _exitToken;
     std::vector<Timer> _timers;
+    std::vector<Lifetime> _lifetimes;
     // Game time summed from the scaled frame deltas, in double so long sessions keep precision.
     double _gameNow = 0.0;
     bool _shutDown = false;

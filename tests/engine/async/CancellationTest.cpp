@@ -227,3 +227,20 @@ TEST(CancellationShutdownTest, ShutdownCancelsTheExitTokenAndEveryPendingDelay)
     EXPECT_TRUE(Yield(*runtime).IsCanceled());
     runtime.reset();
 }
+
+TEST_F(CancellationTest, LifetimeTokenIsCancelledOnceItsObjectIsDestroyed)
+{
+    GameObject& panel = PersistentScene().CreateGameObject("Panel");
+    CancellationToken token = Runtime.Tasks().LifetimeToken(panel);
+    EXPECT_TRUE(token == Runtime.Tasks().LifetimeToken(panel));
+    std::vector<std::string> log;
+    Task<> refresh = WaitsForDelay(Runtime, 10.0, token, log);
+    Frame();
+    EXPECT_FALSE(token.IsCancellationRequested());
+
+    Object::Destroy(&panel);
+    Frame(); // destroyed at the end of this frame
+    Frame(); // seen at the next timer check, before any timer resumes
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_EQ(log, std::vector<std::string>{"canceled"});
+}
