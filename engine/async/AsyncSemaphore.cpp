@@ -37,10 +37,12 @@ Task<> AsyncSemaphore::WaitAsync(CancellationToken token)
     waiter->State = std::make_shared<Detail::TaskState<void>>();
     // Registered before it is queued, so Release only ever sees finished waiters. A cancelled
     // waiter stays queued until Release passes over it.
-    waiter->Registration = token.Register([weak = std::weak_ptr(waiter->State)] {
-        if (auto state = weak.lock())
-            state->TrySetCanceled();
-    });
+    waiter->Registration = token.Register(
+        [weak = std::weak_ptr(waiter->State)]
+        {
+            if (auto state = weak.lock())
+                state->TrySetCanceled();
+        });
     bool grantedNow = false;
     {
         std::lock_guard lock(_mutex);

@@ -37,7 +37,8 @@ CancellationTokenSource& CancellationTokenSource::operator=(CancellationTokenSou
     return *this;
 }
 
-CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens)
+CancellationTokenSource
+CancellationTokenSource::CreateLinkedTokenSource(std::initializer_list<CancellationToken> tokens)
 {
     CancellationTokenSource linked;
     // The parents hold only a weak link, so a dropped linked source is not kept alive by them.
@@ -46,10 +47,12 @@ CancellationTokenSource CancellationTokenSource::CreateLinkedTokenSource(std::in
     {
         if (!token.CanBeCanceled())
             continue;
-        linked._links.push_back(token.Register([weak] {
-            if (auto state = weak.lock())
-                state->Cancel();
-        }));
+        linked._links.push_back(token.Register(
+            [weak]
+            {
+                if (auto state = weak.lock())
+                    state->Cancel();
+            }));
         if (linked.IsCancellationRequested())
             break;
     }
@@ -98,13 +101,15 @@ void CancellationTokenSource::CancelAfter(Runtime& runtime, double seconds)
     Task<> wait = DelayRealtime(runtime, seconds, CancellationToken(_timer));
     // The callback lives in the wait's own state: it must not own that state too.
     std::weak_ptr<Detail::TaskStateBase> waitState = wait.State();
-    wait.State()->OnCompleted([weak = std::weak_ptr(_state), waitState] {
-        auto finished = waitState.lock();
-        if (!finished || finished->Status() != TaskStatus::Completed)
-            return;
-        if (auto state = weak.lock())
-            state->Cancel();
-    });
+    wait.State()->OnCompleted(
+        [weak = std::weak_ptr(_state), waitState]
+        {
+            auto finished = waitState.lock();
+            if (!finished || finished->Status() != TaskStatus::Completed)
+                return;
+            if (auto state = weak.lock())
+                state->Cancel();
+        });
 }
 
 void CancellationTokenSource::Dispose()

@@ -16,27 +16,28 @@ namespace Engine
 {
 
 template <typename Fn>
-    requires std::invocable<Fn&>
-Task<std::invoke_result_t<Fn&>> RunInBackground(Runtime& runtime, Fn work)
+requires std::invocable<Fn&> Task<std::invoke_result_t<Fn&>> RunInBackground(Runtime& runtime, Fn work)
 {
     using Result = std::invoke_result_t<Fn&>;
     TaskCompletionSource<Result> source;
-    runtime.Jobs().Schedule([source, work = std::move(work)]() mutable {
-        try
+    runtime.Jobs().Schedule(
+        [source, work = std::move(work)]() mutable
         {
-            if constexpr (std::is_void_v<Result>)
+            try
             {
-                work();
-                source.TrySetResult();
+                if constexpr (std::is_void_v<Result>)
+                {
+                    work();
+                    source.TrySetResult();
+                }
+                else
+                    source.TrySetResult(work());
             }
-            else
-                source.TrySetResult(work());
-        }
-        catch (...)
-        {
-            source.TrySetException(std::current_exception());
-        }
-    });
+            catch (...)
+            {
+                source.TrySetException(std::current_exception());
+            }
+        });
     runtime.Jobs().ScheduleBatchedJobs();
     return source.GetTask();
 }

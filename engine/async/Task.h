@@ -109,11 +109,7 @@ public:
     explicit Task(std::shared_ptr<HeldState> state) : _state(std::move(state)) {}
 
     // Any task viewed as one without a result.
-    operator Task<void>() const
-        requires(!std::is_void_v<T>)
-    {
-        return Task<void>(_state);
-    }
+    operator Task<void>() const requires(!std::is_void_v<T>) { return Task<void>(_state); }
 
     bool IsValid() const { return _state != nullptr; }
     TaskStatus Status() const { return _state ? _state->Status() : TaskStatus::Running; }
@@ -151,8 +147,7 @@ public:
         return Task(std::move(state));
     }
     template <typename E>
-        requires(!std::same_as<std::decay_t<E>, std::exception_ptr>)
-    static Task FromException(E&& error)
+    requires(!std::same_as<std::decay_t<E>, std::exception_ptr>) static Task FromException(E&& error)
     {
         return FromException(std::make_exception_ptr(std::forward<E>(error)));
     }
@@ -163,15 +158,13 @@ public:
         return Task(std::move(state));
     }
     template <typename U>
-        requires(!std::is_void_v<T>)
-    static Task FromResult(U&& value)
+    requires(!std::is_void_v<T>) static Task FromResult(U&& value)
     {
         auto state = std::make_shared<StateType>();
         state->TrySetResult(std::forward<U>(value));
         return Task(std::move(state));
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
+    static Task CompletedTask() requires std::is_void_v<T>
     {
         auto state = std::make_shared<StateType>();
         state->TrySetCompleted();
@@ -184,7 +177,7 @@ public:
 
         bool await_ready() const noexcept { return !State || State->IsDone(); }
         template <typename P>
-            requires std::derived_from<P, Detail::TaskPromiseBase>
+        requires std::derived_from<P, Detail::TaskPromiseBase>
         bool await_suspend(std::coroutine_handle<P> waiting)
         {
             return State->AddContinuation(waiting, TaskContext::Current());

@@ -26,33 +26,19 @@ public:
     Task<T> GetTask() const { return Task<T>(_state); }
 
     template <typename U>
-        requires(!std::is_void_v<T>)
-    bool TrySetResult(U&& value) const
+    requires(!std::is_void_v<T>) bool TrySetResult(U&& value) const
     {
         return _state->TrySetResult(std::forward<U>(value));
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
-        return _state->TrySetCompleted();
-    }
+    bool TrySetResult() const requires std::is_void_v<T> { return _state->TrySetCompleted(); }
     template <typename U>
-        requires(!std::is_void_v<T>)
-    void SetResult(U&& value) const
-    {
-        Check(TrySetResult(std::forward<U>(value)));
-    }
-    void SetResult() const
-        requires std::is_void_v<T>
-    {
-        Check(TrySetResult());
-    }
+    requires(!std::is_void_v<T>) void SetResult(U&& value) const { Check(TrySetResult(std::forward<U>(value))); }
+    void SetResult() const requires std::is_void_v<T> { Check(TrySetResult()); }
 
     // A cancellation exception given here ends the task cancelled, as a coroutine body would.
     bool TrySetException(std::exception_ptr error) const { return _state->TrySetException(std::move(error)); }
     template <typename E>
-        requires(!std::same_as<std::decay_t<E>, std::exception_ptr>)
-    bool TrySetException(E&& error) const
+    requires(!std::same_as<std::decay_t<E>, std::exception_ptr>) bool TrySetException(E&& error) const
     {
         return TrySetException(std::make_exception_ptr(std::forward<E>(error)));
     }

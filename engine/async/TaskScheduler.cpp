@@ -23,7 +23,8 @@ TaskScheduler::TaskScheduler(const Time& time, MainThreadDispatcher& dispatcher,
       _exitToken(_applicationExit.Token())
 {
     _previousContext = TaskContext::SetCurrent(_context);
-    _sweepStep = _loop.AddStep(FrameStage::Input, 1000000, [this] { Sweep(); }, "Tasks.Timers");
+    _sweepStep = _loop.AddStep(
+        FrameStage::Input, 1000000, [this] { Sweep(); }, "Tasks.Timers");
 }
 
 TaskScheduler::~TaskScheduler()
@@ -87,10 +88,12 @@ Task<> TaskScheduler::AddTimer(TimerKind kind, double due, CancellationToken tok
     auto state = std::make_shared<Detail::TaskState<void>>();
     Timer timer{state, kind, due, _time.FrameCount(), {}};
     // The entry stays listed until the next sweep drops it; the task ends at once.
-    timer.Registration = token.Register([weak = std::weak_ptr(state)] {
-        if (auto s = weak.lock())
-            s->TrySetCanceled();
-    });
+    timer.Registration = token.Register(
+        [weak = std::weak_ptr(state)]
+        {
+            if (auto s = weak.lock())
+                s->TrySetCanceled();
+        });
     _timers.push_back(std::move(timer));
     return Task<>(std::move(state));
 }

@@ -102,7 +102,8 @@ void TaskStateBase::Run(Continuation& continuation)
     if (continuation.Waiting)
         work = [waiting = continuation.Waiting] { waiting.resume(); };
     else
-        work = [callback = std::move(continuation.Callback)] {
+        work = [callback = std::move(continuation.Callback)]
+        {
             try
             {
                 callback();
@@ -142,17 +143,19 @@ void TaskStateBase::RethrowIfFailed()
 void TaskStateBase::Forget()
 {
     // Runs on the completing thread: logging needs no main thread.
-    OnCompleted([this] {
-        std::exception_ptr error;
+    OnCompleted(
+        [this]
         {
-            std::lock_guard lock(_mutex);
-            if (_status != TaskStatus::Faulted || _observed)
-                return;
-            _observed = true;
-            error = _error;
-        }
-        Log::Error("[Task] A fire-and-forget task faulted: {}", Describe(error));
-    });
+            std::exception_ptr error;
+            {
+                std::lock_guard lock(_mutex);
+                if (_status != TaskStatus::Faulted || _observed)
+                    return;
+                _observed = true;
+                error = _error;
+            }
+            Log::Error("[Task] A fire-and-forget task faulted: {}", Describe(error));
+        });
 }
 
 bool TaskStateBase::IsCancellation(const std::exception_ptr& error)

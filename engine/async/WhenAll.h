@@ -14,8 +14,7 @@ namespace Engine
 Task<> WhenAll(std::vector<Task<>> tasks);
 
 template <typename T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks)
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks)
 {
     co_await WhenAll(std::vector<Task<>>(tasks.begin(), tasks.end()));
     std::vector<T> results;

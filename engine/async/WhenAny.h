@@ -24,10 +24,12 @@ template <typename T> Task<Task<T>> WhenAny(std::vector<Task<T>> tasks)
         // Each callback lives in its task's state, so it holds that state only weakly.
         using Held = typename Task<T>::HeldState;
         std::weak_ptr<Held> weak = task.State();
-        task.State()->OnCompleted([winner, weak] {
-            if (auto state = weak.lock())
-                winner->TrySetResult(Task<T>(std::move(state)));
-        });
+        task.State()->OnCompleted(
+            [winner, weak]
+            {
+                if (auto state = weak.lock())
+                    winner->TrySetResult(Task<T>(std::move(state)));
+            });
     }
     return Task<Task<T>>(std::move(winner));
 }

@@ -79,10 +79,12 @@ TEST_F(CancellationTest, DisposedRegistrationNoLongerRuns)
     CancellationTokenRegistration kept = source.Token().Register([&] { ran.push_back("kept"); });
     std::optional<CancellationTokenRegistration> dropped = source.Token().Register([&] { ran.push_back("dropped"); });
     CancellationTokenRegistration disposedByFirst;
-    CancellationTokenRegistration first = source.Token().Register([&] {
-        ran.push_back("first");
-        disposedByFirst.Dispose();
-    });
+    CancellationTokenRegistration first = source.Token().Register(
+        [&]
+        {
+            ran.push_back("first");
+            disposedByFirst.Dispose();
+        });
     disposedByFirst = source.Token().Register([&] { ran.push_back("disposed during cancel"); });
     dropped.reset();
 

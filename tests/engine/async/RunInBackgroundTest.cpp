@@ -30,13 +30,15 @@ protected:
 
 Task<int> SumOffThread(Runtime& runtime, std::thread::id& workedOn, std::thread::id& resumedOn)
 {
-    int sum = co_await RunInBackground(runtime, [&workedOn] {
-        workedOn = std::this_thread::get_id();
-        int total = 0;
-        for (int i = 1; i <= 100; ++i)
-            total += i;
-        return total;
-    });
+    int sum = co_await RunInBackground(runtime,
+                                       [&workedOn]
+                                       {
+                                           workedOn = std::this_thread::get_id();
+                                           int total = 0;
+                                           for (int i = 1; i <= 100; ++i)
+                                               total += i;
+                                           return total;
+                                       });
     resumedOn = std::this_thread::get_id();
     co_return sum;
 }

@@ -1,5 +1,5 @@
-#include "engine/async/OperationCanceledException.h"
 #include "engine/async/Task.h"
+#include "engine/async/OperationCanceledException.h"
 #include "engine/async/TaskCanceledException.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"

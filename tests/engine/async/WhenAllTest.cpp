@@ -1,8 +1,8 @@
+#include "engine/async/WhenAll.h"
 #include "engine/async/Delay.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/async/TaskCanceledException.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/async/WhenAll.h"
 #include "engine/async/WhenAny.h"
 #include "engine/core/Log.h"
 
