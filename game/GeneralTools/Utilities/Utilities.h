@@ -45,28 +45,44 @@ namespace VLM
 // What the UI tween helpers need of their targets, so that any label, graphic, group or rectangle
 // component offering these members can be animated.
 template <typename T>
-concept TypewriterLabel = std::derived_from<T, Engine::Component> && requires(T& label, const T& constLabel, int n) {
+concept TypewriterLabel = std::derived_from<T, Engine::Component> && requires(T& label, const T& constLabel, int n)
+{
     label.SetText(std::string());
-    { constLabel.GetMaxVisibleCharacters() } -> std::convertible_to<int>;
+    {
+        constLabel.GetMaxVisibleCharacters()
+        } -> std::convertible_to<int>;
     label.SetMaxVisibleCharacters(n);
     label.ForceMeshUpdate();
     // After a layout: how many characters were laid out, and which one is at each position.
-    { constLabel.GetCharacterCount() } -> std::convertible_to<int>;
-    { constLabel.GetCharacter(n) } -> std::convertible_to<char32_t>;
+    {
+        constLabel.GetCharacterCount()
+        } -> std::convertible_to<int>;
+    {
+        constLabel.GetCharacter(n)
+        } -> std::convertible_to<char32_t>;
 };
 template <typename T>
-concept AnchoredRect = std::derived_from<T, Engine::Component> && requires(T& rect, const T& constRect) {
-    { constRect.GetAnchoredPosition() } -> std::convertible_to<Engine::Vector2>;
+concept AnchoredRect = std::derived_from<T, Engine::Component> && requires(T& rect, const T& constRect)
+{
+    {
+        constRect.GetAnchoredPosition()
+        } -> std::convertible_to<Engine::Vector2>;
     rect.SetAnchoredPosition(Engine::Vector2());
 };
 template <typename T>
-concept ColoredGraphic = std::derived_from<T, Engine::Component> && requires(T& graphic, const T& constGraphic) {
-    { constGraphic.GetColor() } -> std::convertible_to<Engine::Color>;
+concept ColoredGraphic = std::derived_from<T, Engine::Component> && requires(T& graphic, const T& constGraphic)
+{
+    {
+        constGraphic.GetColor()
+        } -> std::convertible_to<Engine::Color>;
     graphic.SetColor(Engine::Color());
 };
 template <typename T>
-concept AlphaGroup = std::derived_from<T, Engine::Component> && requires(T& group, const T& constGroup) {
-    { constGroup.GetAlpha() } -> std::convertible_to<float>;
+concept AlphaGroup = std::derived_from<T, Engine::Component> && requires(T& group, const T& constGroup)
+{
+    {
+        constGroup.GetAlpha()
+        } -> std::convertible_to<float>;
     group.SetAlpha(0.0f);
 };
 
@@ -225,8 +241,7 @@ public:
                                       std::function<void(char32_t, int)> onLetter = nullptr,
                                       bool updateWhilePaused = false, Engine::Ease ease = Engine::Ease::Linear);
     // Moves the rectangle's anchored position to `target`; an overshooting ease stops at the end points.
-    template <AnchoredRect Rect>
-    static Engine::Tween DOMoveUI(Rect& transform, const Vector2& target, float duration);
+    template <AnchoredRect Rect> static Engine::Tween DOMoveUI(Rect& transform, const Vector2& target, float duration);
     // Endless pulse of the local scale: down to 0.925 and back with an elastic settle, then a rest.
     static Engine::Sequence DOLoopedPulse(Engine::Transform& target, float duration = 1.95f);
     // Rocks the local z rotation by +-`angle` degrees `rotateCount` times and settles back; lasts
@@ -252,9 +267,8 @@ public:
     static Engine::GameObject* FindObjectByTag(Engine::SceneManager& scenes, const TypeReference& type,
                                                bool includeInactive = false);
     // The distinct scene objects of the components of each referenced class, in order of first discovery.
-    static std::vector<Engine::GameObject*> FindObjectsByTag(Engine::SceneManager& scenes,
-                                                             std::span<const TypeReference> types,
-                                                             bool includeInactive = false);
+    static std::vector<Engine::GameObject*>
+    FindObjectsByTag(Engine::SceneManager& scenes, std::span<const TypeReference> types, bool includeInactive = false);
     // Depth-first below `trm` (not `trm` itself): each child is compared before its own children are searched.
     static Engine::Transform* FindRecursive(const Engine::Transform& trm, std::string_view name);
     // The T highest up the hierarchy of `child`, else `child`'s own, else null.
@@ -427,19 +441,18 @@ Engine::Tween Utilities::DOTypewriter(Label* target, const std::string& text, fl
     int total = target->GetCharacterCount();
     auto last = std::make_shared<int>(0);
 
-    Engine::Tween tween =
-        target->GetRuntime()
-            .Tweens()
-            .To([target] { return target->GetMaxVisibleCharacters(); },
-                [target](int value)
-                {
-                    if (target->GetMaxVisibleCharacters() != value)
-                        target->SetMaxVisibleCharacters(value);
-                },
-                total, duration)
-            .SetEase(ease)
-            .SetTarget(target)
-            .SetLink(target->LifeToken());
+    Engine::Tween tween = target->GetRuntime()
+                              .Tweens()
+                              .To([target] { return target->GetMaxVisibleCharacters(); },
+                                  [target](int value)
+                                  {
+                                      if (target->GetMaxVisibleCharacters() != value)
+                                          target->SetMaxVisibleCharacters(value);
+                                  },
+                                  total, duration)
+                              .SetEase(ease)
+                              .SetTarget(target)
+                              .SetLink(target->LifeToken());
     tween.OnUpdate(
         [target, total, last, ignoreWhitespace, onLetter = std::move(onLetter)]
         {
@@ -465,7 +478,8 @@ template <AnchoredRect Rect> Engine::Tween Utilities::DOMoveUI(Rect& transform, 
     return transform.GetRuntime()
         .Tweens()
         .Value(0.0f, 1.0f, duration,
-               [rect, start, target](float x) { rect->SetAnchoredPosition(start + (target - start) * Engine::Mathf::Clamp01(x)); })
+               [rect, start, target](float x)
+               { rect->SetAnchoredPosition(start + (target - start) * Engine::Mathf::Clamp01(x)); })
         .SetTarget(rect)
         .SetLink(transform.LifeToken());
 }
@@ -482,7 +496,8 @@ Engine::Tween Utilities::DOColorLerpUI(Graphic& target, const Engine::Color& end
         .SetLink(target.LifeToken());
 }
 
-template <ColoredGraphic Graphic> Engine::Tween Utilities::DOFadeAlphaUI(Graphic& target, float endValue, float duration)
+template <ColoredGraphic Graphic>
+Engine::Tween Utilities::DOFadeAlphaUI(Graphic& target, float endValue, float duration)
 {
     Graphic* graphic = &target;
     return target.GetRuntime()

@@ -30,8 +30,8 @@ Engine::Tween LocalRotateTo(Engine::Transform& target, const Engine::Vector3& eu
 bool Utilities::IsWhiteSpace(char32_t c)
 {
     return (c >= U'\t' && c <= U'\r') || c == U' ' || c == U'\u0085' || c == U'\u00A0' || c == U'\u1680' ||
-           (c >= U'\u2000' && c <= U'\u200A') || c == U'\u2028' || c == U'\u2029' || c == U'\u202F' ||
-           c == U'\u205F' || c == U'\u3000';
+           (c >= U'\u2000' && c <= U'\u200A') || c == U'\u2028' || c == U'\u2029' || c == U'\u202F' || c == U'\u205F' ||
+           c == U'\u3000';
 }
 
 Engine::Sequence Utilities::DOLoopedPulse(Engine::Transform& target, float duration)
@@ -94,11 +94,12 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
 
     Engine::Tween vertical =
         tweens
-            .To(getPosition,
+            .To(
+                getPosition,
                 [t, endValue](Engine::Vector3 position)
                 {
-                    t->SetRotation(Engine::LookRotation(
-                        t->GetPosition() - Vector3(endValue.x, position.y, endValue.z), Engine::Vectors::Up));
+                    t->SetRotation(Engine::LookRotation(t->GetPosition() - Vector3(endValue.x, position.y, endValue.z),
+                                                        Engine::Vectors::Up));
                     t->SetPosition(position);
                 },
                 Vector3(0.0f, jumpPower, 0.0f), duration / static_cast<float>(n * 2))

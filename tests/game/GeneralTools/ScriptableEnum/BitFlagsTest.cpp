@@ -148,8 +148,8 @@ TEST_F(BitFlagsTest, SceneDataReadsTheTwoChunks)
     EXPECT_EQ(BitFlags(-1, true), read(R"({"_typesToBreak": [18446744073709551615, 18446744073709551615]})"));
     EXPECT_EQ(Bits({3}), read(R"({"_typesToBreak": [8]})"));
     EXPECT_EQ(BitFlags(), read(R"({})"));
-    for (const char* bad : {R"({"_typesToBreak": [-1]})", R"({"_typesToBreak": [1, 2, 3]})",
-                            R"({"_typesToBreak": 5})", R"({"_typesToBreak": [1.5]})"})
+    for (const char* bad : {R"({"_typesToBreak": [-1]})", R"({"_typesToBreak": [1, 2, 3]})", R"({"_typesToBreak": 5})",
+                            R"({"_typesToBreak": [1.5]})"})
         EXPECT_THROW(read(bad), Engine::SerializationError) << bad;
 
     Holder holder{Bits({1, 127})};

@@ -160,8 +160,8 @@ TEST_F(ScriptableEnumTest, MissingOrMalformedListsGiveAClearError)
     };
     for (Case c : {Case{"Enums/Missing", "not found"}, Case{"Enums/Broken", "not valid JSON"},
                    Case{"Enums/WrongShape", "EntriesList"}, Case{"Enums/BadValue", "Value"},
-                   Case{"Enums/Unknown", "Extra"}, Case{"Enums/NoList", "EntriesList"},
-                   Case{"Enums/NoName", "no name"}, Case{"../outside", "not inside the content folder"}})
+                   Case{"Enums/Unknown", "Extra"}, Case{"Enums/NoList", "EntriesList"}, Case{"Enums/NoName", "no name"},
+                   Case{"../outside", "not inside the content folder"}})
     {
         Engine::LogCapture log;
         std::string error;

@@ -199,8 +199,9 @@ TEST_F(UtilitiesHierarchyTest, MaskContainsTakesTheLayerModulo32)
         int layer;
         bool contains;
     };
-    for (Case c : {Case{2, 1, true}, Case{2, 0, false}, Case{2, 33, true}, Case{static_cast<int>(0x80000000u), 31, true},
-                   Case{static_cast<int>(0x80000000u), -1, true}, Case{0, 5, false}, Case{-1, 17, true}})
+    for (Case c :
+         {Case{2, 1, true}, Case{2, 0, false}, Case{2, 33, true}, Case{static_cast<int>(0x80000000u), 31, true},
+          Case{static_cast<int>(0x80000000u), -1, true}, Case{0, 5, false}, Case{-1, 17, true}})
         EXPECT_EQ(c.contains, Utilities::Contains(c.mask, c.layer)) << c.mask << " " << c.layer;
 }
 

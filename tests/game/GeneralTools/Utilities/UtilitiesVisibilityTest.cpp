@@ -37,9 +37,9 @@ TEST_F(UtilitiesVisibilityTest, CameraTestIsStrictAtTheBordersAndNeedsDepth)
         Vector3 point;
         bool visible;
     };
-    for (Case c : {Case{{0, 0, 5}, true}, Case{{0.999f, -0.999f, 5}, true}, Case{{1, 0, 5}, false},
-                   Case{{-1, 0, 5}, false}, Case{{0, 1, 5}, false}, Case{{0, -1, 5}, false},
-                   Case{{0, 0, 0}, true}, Case{{0, 0, -5}, false}})
+    for (Case c :
+         {Case{{0, 0, 5}, true}, Case{{0.999f, -0.999f, 5}, true}, Case{{1, 0, 5}, false}, Case{{-1, 0, 5}, false},
+          Case{{0, 1, 5}, false}, Case{{0, -1, 5}, false}, Case{{0, 0, 0}, true}, Case{{0, 0, -5}, false}})
         EXPECT_EQ(c.visible, Utilities::IsVisibleInCamera(c.point, Ortho)) << ::testing::PrintToString(c.point);
 }
 
@@ -74,10 +74,10 @@ TEST_F(UtilitiesVisibilityTest, NativeTestMatchesACameraAtThatPose)
 
     // The vector overload widens each axis on its own: this point is just past the left edge.
     Vector3 pastLeft(0, 2, -10.5f);
-    EXPECT_FALSE(Utilities::IsVisibleInCameraNative(pastLeft, Vector2(0, 0.1f), position, rotation,
-                                                    PerspectiveProjection));
-    EXPECT_TRUE(Utilities::IsVisibleInCameraNative(pastLeft, Vector2(0.1f, 0), position, rotation,
-                                                   PerspectiveProjection));
+    EXPECT_FALSE(
+        Utilities::IsVisibleInCameraNative(pastLeft, Vector2(0, 0.1f), position, rotation, PerspectiveProjection));
+    EXPECT_TRUE(
+        Utilities::IsVisibleInCameraNative(pastLeft, Vector2(0.1f, 0), position, rotation, PerspectiveProjection));
 }
 
 TEST_F(UtilitiesVisibilityTest, BoxTestLooksAtTheCentreAndTwoOppositeCorners)
@@ -104,10 +104,10 @@ TEST_F(UtilitiesVisibilityTest, FrustumTestRejectsOnlyBoxesWhollyOutsideAPlane)
         Vector3 size;
         bool visible;
     };
-    for (Case c : {Case{{0, 0, 10}, {1, 1, 1}, true}, Case{{0, 0, -10}, {1, 1, 1}, false},
-                   Case{{-11, 0, 10}, {3, 1, 1}, true}, Case{{-13, 0, 10}, {3, 1, 1}, false},
-                   Case{{0, 0, 101}, {1, 1, 1}, false}, Case{{0, 0, 0}, {0.01f, 0.01f, 0.01f}, false},
-                   Case{{0, 0, 50}, {500, 500, 500}, true}})
+    for (Case c :
+         {Case{{0, 0, 10}, {1, 1, 1}, true}, Case{{0, 0, -10}, {1, 1, 1}, false}, Case{{-11, 0, 10}, {3, 1, 1}, true},
+          Case{{-13, 0, 10}, {3, 1, 1}, false}, Case{{0, 0, 101}, {1, 1, 1}, false},
+          Case{{0, 0, 0}, {0.01f, 0.01f, 0.01f}, false}, Case{{0, 0, 50}, {500, 500, 500}, true}})
     {
         EXPECT_EQ(c.visible, Utilities::IsVisible(c.center, c.size, camera)) << ::testing::PrintToString(c.center);
         EXPECT_EQ(c.visible, Utilities::IsVisible(Bounds::FromCenterSize(c.center, c.size), camera));
@@ -118,7 +118,8 @@ TEST_F(UtilitiesVisibilityTest, ScreenPointsBecomeWorldPointsAtTheirDepth)
 {
     ExpectNear({-1, -1, 0}, Ortho.ScreenToWorldPoint({0, 0, 0}));
     ExpectNear({1, 1, 30}, Ortho.ScreenToWorldPoint({100, 50, 30}));
-    CameraView camera = CameraView::FromPose({0, 1, 0}, Engine::Quaternions::Identity, PerspectiveProjection, {200, 200});
+    CameraView camera =
+        CameraView::FromPose({0, 1, 0}, Engine::Quaternions::Identity, PerspectiveProjection, {200, 200});
     ExpectNear({0, 1, 0}, camera.ScreenToWorldPoint({0, 0, 0}));
     ExpectNear({0, 1, 7}, camera.ScreenToWorldPoint({100, 100, 7}));
     ExpectNear({2, 3, 2}, camera.ScreenToWorldPoint({200, 200, 2}));
