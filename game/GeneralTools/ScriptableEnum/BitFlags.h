@@ -44,7 +44,7 @@ public:
     // 128 characters of "0" and "1", bit 127 first.
     std::string ToString() const;
 
-    // Reads or writes the chunks; for tools and the scene loader.
+    // The set with exactly these chunks (what scene data stores).
     static BitFlags FromChunks(uint64_t chunk0, uint64_t chunk1);
 
 private:

@@ -229,8 +229,8 @@ public:
     // A box around `position` from the main camera's screen corners at depths 0 and the screen height.
     static Bounds CalculateCameraFrustrumXZBounds(const Vector3& position, const CameraView& mainCamera);
 
-    // Ready-made tweens. Each is made on the target's runtime's tween manager, linked to the target (killed
-    // with it), and returned unplayed-upon for the caller to chain, kill or await.
+    // Ready-made tweens. Each is made on the tween manager of the target's runtime, linked to the target (killed
+    // with it), and returned for the caller to chain, kill or await; none keeps state of its own.
 
     // Reveals `text` letter by letter over `duration`; `onLetter(character, index)` hears each revealed
     // letter once per forward run (white space skipped but counted when `ignoreWhitespace`). A null
