@@ -340,7 +340,7 @@ template <typename T> struct FieldSerializer<Ref<T>>
             v = object;
         else
         {
-            Component* c = Detail::FindReferencedComponent(*object, j, a, f, [](GameObject& go) -> Component* {
+            Component* c = Detail::FindReferencedComponent(*object, j, a, f, [](auto& go) -> Component* {
                 return dynamic_cast<Component*>(go.template GetComponent<T>());
             });
             T* typed = dynamic_cast<T*>(c);
@@ -362,7 +362,8 @@ template <typename T> struct FieldSerializer<Ref<T>>
         else
         {
             Component* c = dynamic_cast<Component*>(target);
-            Detail::WriteObjectReference(j, &c->GetGameObject(), c, a);
+            // The object is taken from the component: Component is incomplete here.
+            Detail::WriteObjectReference(j, nullptr, c, a);
         }
     }
 };
