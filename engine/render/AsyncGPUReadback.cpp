@@ -39,7 +39,7 @@ struct ReadbackState
     GLuint Pbo = 0;
     GLsync Fence = nullptr;
     size_t Size = 0;
-    uint64_t IssuedFrame = 0;
+    int64_t IssuedFrame = 0;
     ReadbackPixels Pixels = ReadbackPixels::Raw;
     AsyncGPUReadback* Owner = nullptr;
 };
@@ -190,7 +190,10 @@ void AsyncGPUReadbackRequest::WaitForCompletion()
     Finish(keep, !ok);
 }
 
-AsyncGPUReadback::AsyncGPUReadback(RenderContext& context) : _context(context) {}
+AsyncGPUReadback::AsyncGPUReadback(RenderContext& context, std::function<int64_t()> frameCounter)
+    : _context(context), _frameCounter(std::move(frameCounter))
+{
+}
 
 AsyncGPUReadback::~AsyncGPUReadback()
 {
@@ -208,7 +211,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Fail(ReadbackCallback callback, const 
     auto state = std::make_shared<ReadbackState>();
     state->Callback = std::move(callback);
     state->Error = true;
-    state->IssuedFrame = _frame;
+    state->IssuedFrame = _frameCounter();
     state->Owner = this;
     // Reported in a later frame like any other completion.
     _pending.push_back(state);
@@ -218,7 +221,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Fail(ReadbackCallback callback, const 
 AsyncGPUReadbackRequest AsyncGPUReadback::Issue(std::shared_ptr<ReadbackState> state)
 {
     state->Fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    state->IssuedFrame = _frame;
+    state->IssuedFrame = _frameCounter();
     state->Owner = this;
     state->Generation = GraphicsDevice::Current();
     _pending.push_back(state);
@@ -330,9 +333,9 @@ AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Te
     return Issue(std::move(state));
 }
 
-void AsyncGPUReadback::Update(uint64_t frame)
+void AsyncGPUReadback::Update()
 {
-    _frame = frame;
+    int64_t frame = _frameCounter();
     std::vector<std::shared_ptr<ReadbackState>> ready;
     for (auto it = _pending.begin(); it != _pending.end();)
     {

@@ -56,7 +56,8 @@ private:
 class AsyncGPUReadback
 {
 public:
-    explicit AsyncGPUReadback(RenderContext& context);
+    // `frameCounter` gives the number of the frame being run (the frame loop's count).
+    AsyncGPUReadback(RenderContext& context, std::function<int64_t()> frameCounter);
     ~AsyncGPUReadback();
     AsyncGPUReadback(const AsyncGPUReadback&) = delete;
     AsyncGPUReadback& operator=(const AsyncGPUReadback&) = delete;
@@ -72,9 +73,9 @@ public:
     AsyncGPUReadbackRequest RequestRegion(const std::shared_ptr<Texture>& texture, int mipLevel, int x, int width,
                                           int y, int height, int slice, ReadbackCallback callback = {});
 
-    // Completes requests made before frame `frame` whose copies are finished. Called by the
-    // renderer at the start of every frame.
-    void Update(uint64_t frame);
+    // Completes requests made in earlier frames whose copies are finished. Called by the
+    // renderer at the start of every frame's rendering.
+    void Update();
     // Requests not yet completed.
     size_t PendingCount() const { return _pending.size(); }
 
@@ -84,8 +85,8 @@ private:
     AsyncGPUReadbackRequest Issue(std::shared_ptr<ReadbackState> state);
 
     RenderContext& _context;
+    std::function<int64_t()> _frameCounter;
     std::vector<std::shared_ptr<ReadbackState>> _pending;
-    uint64_t _frame = 0;
 };
 
 } // namespace Engine

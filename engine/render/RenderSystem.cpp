@@ -35,7 +35,7 @@ void AppendBytes(void* context, void* data, int size)
 
 RenderSystem::RenderSystem(Runtime& runtime, Window* window, RenderSystemOptions options)
     : _runtime(runtime), _window(window), _options(options), _world(RenderWorld::Of(runtime)), _context(_world),
-      _readback(_context)
+      _readback(_context, [&runtime] { return runtime.GetTime().FrameCount(); })
 {
     _context.SetReadback(&_readback);
     _world.SetScreenSize(_options.Width, _options.Height);
@@ -96,7 +96,7 @@ void RenderSystem::RenderFrame()
         return;
     }
     EnsureScreen();
-    _readback.Update(_frame);
+    _readback.Update();
     RenderTexture::TickTemporaryPool();
     _context.BeginFrame(_runtime.GetTime().GameTime());
     BeforeRender.Invoke();
