@@ -5,7 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
+
+#include "GameSystems/SceneLoadingService/SplashScreenController.h"
+#include "PublisherSDK/Brisvane.h"
 
 #include <chrono>
 #include <csignal>
@@ -23,7 +29,6 @@ void OnStopSignal(int)
 
 constexpr const char* kProjectContext = "templates/ProjectContext";
 constexpr const char* kSplashScene = "SplashScene";
-constexpr const char* kTownScene = "NonVrBlocking_04 Logic";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 } // namespace
 
@@ -46,7 +51,23 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStopSignal);
 
     std::unique_ptr<Engine::Window> window;
-    if (!line->Headless)
+    std::unique_ptr<Engine::HeadlessContext> headlessContext;
+    if (line->Headless)
+    {
+        // Headless runs still render (into an offscreen image) when Mesa's EGL is there.
+        headlessContext = std::make_unique<Engine::HeadlessContext>();
+        if (!headlessContext->Open(error))
+        {
+            if (!line->Screenshot.empty())
+            {
+                std::fprintf(stderr, "birdtown: --screenshot needs a GL context: %s\n", error.c_str());
+                return 1;
+            }
+            Engine::Log::Warning("[birdtown] no headless GL context ({}); frames are not drawn", error);
+            headlessContext.reset();
+        }
+    }
+    else
     {
         window = std::make_unique<Engine::Window>();
         if (!window->Open("birdtown", 1280, 720, error))
@@ -61,6 +82,7 @@ int main(int argc, char** argv)
     options.DataDirectory = line->DataDirectory;
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
+    auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
 
     try
     {
@@ -71,6 +93,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "birdtown: the game-wide services could not start: %s\n", e.what());
         return 1;
     }
+
+    // The publisher SDK's own start-up is not in the game yet: its ready flag is up once ours is done.
+    Brisvane::initialized = true;
 
     const bool splashFlow = line->Scene.empty();
     if (!runtime.Scenes().LoadScene(splashFlow ? kSplashScene : line->Scene, &error))
@@ -101,15 +126,29 @@ int main(int argc, char** argv)
         runtime.Loop().RunFrame(delta);
         if (!townRequested)
         {
-            // The splash hands over to the town once its first frame is up.
-            runtime.Scenes().LoadSceneAsync(kTownScene);
+            // Until the splash's start button is on screen, the app presses it once the splash is up.
+            Engine::Scene* splash = runtime.Scenes().ActiveScene();
+            if (auto* controller = splash != nullptr ? splash->FindObjectOfType<SplashScreenController>() : nullptr)
+                controller->LoadGame();
+            else
+                Engine::Log::Error("[birdtown] The splash scene has no SplashScreenController");
             townRequested = true;
         }
-        if (window)
-            window->ClearAndPresent(0.53f, 0.74f, 0.92f);
+    }
+
+    int exitCode = 0;
+    if (!line->Screenshot.empty())
+    {
+        if (!renderer.SaveScreenshot(line->Screenshot, error))
+        {
+            std::fprintf(stderr, "birdtown: screenshot not written: %s\n", error.c_str());
+            exitCode = 1;
+        }
+        else
+            Engine::Log::Info("[birdtown] screenshot written to {}", line->Screenshot);
     }
 
     runtime.Shutdown();
     Engine::Log::Info("[birdtown] quit cleanly");
-    return 0;
+    return exitCode;
 }

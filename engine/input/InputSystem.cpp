@@ -1,7 +1,6 @@
 #include "engine/input/InputSystem.h"
 
 #include <SDL.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -17,7 +16,12 @@ std::string KeyName(SDL_Scancode code)
     if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
         return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1)));
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
-        return fmt::format("f{}", 1 + (code - SDL_SCANCODE_F1));
+    {
+        // Built in two steps: GCC 12 warns falsely about `"f" + std::to_string(...)`.
+        std::string name = std::to_string(1 + (code - SDL_SCANCODE_F1));
+        name.insert(name.begin(), 'f');
+        return name;
+    }
     switch (code)
     {
     case SDL_SCANCODE_0:
