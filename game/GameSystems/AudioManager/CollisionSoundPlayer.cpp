@@ -1,12 +1,8 @@
 #include "GameSystems/AudioManager/CollisionSoundPlayer.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/serialization/Archive.h"
-
-#if __has_include("engine/physics/Collision.h")
 #include "engine/physics/Collision.h"
-#define BIRDTOWN_HAS_COLLISION 1
-#endif
+#include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(CollisionSoundPlayer)
 
@@ -17,11 +13,9 @@ void CollisionSoundPlayer::Serialize(Engine::Archive& archive)
     archive.Field("_impulseThreshold", _gate.ImpulseThreshold);
 }
 
-void CollisionSoundPlayer::OnCollisionEnter([[maybe_unused]] const Engine::Collision& collision)
+void CollisionSoundPlayer::OnCollisionEnter(const Engine::Collision& collision)
 {
-#ifdef BIRDTOWN_HAS_COLLISION
     PlayImpact(collision.impulse);
-#endif
 }
 
 bool CollisionSoundPlayer::PlayImpact(const Engine::Vector3& impulse)

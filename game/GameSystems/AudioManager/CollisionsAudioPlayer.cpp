@@ -2,12 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/serialization/Archive.h"
-
-#if __has_include("engine/physics/Collision.h")
 #include "engine/physics/Collision.h"
-#define BIRDTOWN_HAS_COLLISION 1
-#endif
+#include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(CollisionsAudioPlayer)
 
@@ -37,12 +33,10 @@ void CollisionsAudioPlayer::OnDisable()
     _connection = {};
 }
 
-void CollisionsAudioPlayer::PlayCollisionSound([[maybe_unused]] const Engine::Collision& collision)
+void CollisionsAudioPlayer::PlayCollisionSound(const Engine::Collision& collision)
 {
-#ifdef BIRDTOWN_HAS_COLLISION
     Engine::Vector3 point = collision.ContactCount() > 0 ? collision.GetContact(0).point : GetTransform().GetPosition();
     PlayImpact(collision.impulse, point);
-#endif
 }
 
 bool CollisionsAudioPlayer::PlayImpact(const Engine::Vector3& impulse, const Engine::Vector3& contactPoint)

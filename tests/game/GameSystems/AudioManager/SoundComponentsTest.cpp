@@ -10,6 +10,9 @@
 #include "GameSystems/AudioManager/ParticleSound.h"
 
 #include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace Engine;
 using namespace AudioTestSupport;
@@ -262,4 +265,36 @@ TEST_F(SoundComponentsTest, FadedSourceRetriesEveryFrameWhileThePoolIsFull)
     Frames(5, 0.05f); // the brief one-shot has ended and freed its source
     EXPECT_TRUE(faded.HasSource());
     EXPECT_EQ(faded.CurrentSource(), Manager.AllSources()[0]);
+}
+
+TEST_F(SoundComponentsTest, FallingCrateSoundsWhereItLandsOnceAndAFeatherDoesNot)
+{
+    Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    GameObject& floor = PersistentScene().CreateGameObject("Floor");
+    floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+
+    auto roots = Spawn(nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Crate", "transform": {"position": [0, 1.5, 0]},
+         "components": [{"type": "CollisionSoundPlayer", "_collisionSound": "sounds/ImpactWood"}]},
+        {"id": 2, "name": "Feather", "transform": {"position": [5, 0.52, 0]},
+         "components": [{"type": "CollisionSoundPlayer", "_collisionSound": "sounds/ImpactWood",
+                         "_impulseThreshold": 50}]}]})"));
+    for (GameObject* go : roots)
+    {
+        go->AddComponent<BoxCollider>();
+        go->AddComponent<Rigidbody>()->SetMass(1.0f);
+    }
+    Frames(10, 0.02f); // let the cooldown from game time 0 pass before the crate lands
+    int sounds = 0;
+    size_t busy = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        Frame(0.02f);
+        if (Manager.BusyAudioSources().size() > busy)
+            sounds += static_cast<int>(Manager.BusyAudioSources().size() - busy);
+        busy = Manager.BusyAudioSources().size();
+    }
+    ASSERT_EQ(sounds, 1) << "one knock for the crate, none for the feather";
+    EXPECT_NEAR(Manager.AllSources()[0]->GetTransform().GetPosition().x, 0.0f, 0.5f);
 }
