@@ -299,6 +299,7 @@ private:
 } // namespace Engine
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine
 {

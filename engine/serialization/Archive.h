@@ -10,6 +10,7 @@
 // nested structs, Ref<GameObject> / Ref<Component type> ({"ref": id[, "component": "Type"]}),
 // and AssetPath (a content path string, checked to exist).
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -369,4 +370,3 @@ template <typename T> struct FieldSerializer<Ref<T>>
 
 } // namespace Engine
 
-#include "engine/core/GameObject.h"
