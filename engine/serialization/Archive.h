@@ -10,7 +10,6 @@
 // nested structs, Ref<GameObject> / Ref<Component type> ({"ref": id[, "component": "Type"]}),
 // and AssetPath (a content path string, checked to exist).
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -329,44 +328,55 @@ void WriteObjectReference(nlohmann::json& j, const GameObject* object, const Com
 
 template <typename T> struct FieldSerializer<Ref<T>>
 {
-    static void Read(const nlohmann::json& j, Ref<T>& v, Archive& a, std::string_view f)
-    {
-        if (j.is_null())
-        {
-            v = nullptr;
-            return;
-        }
-        GameObject* object = Detail::ReadObjectReference(j, a, f);
-        if constexpr (std::is_same_v<T, GameObject>)
-            v = object;
-        else
-        {
-            Component* c = Detail::FindReferencedComponent(*object, j, a, f, [](GameObject& go) -> Component* {
-                return dynamic_cast<Component*>(go.template GetComponent<T>());
-            });
-            T* typed = dynamic_cast<T*>(c);
-            if (typed == nullptr)
-                a.Fail(f, "the referenced component is not of the field's type");
-            v = typed;
-        }
-    }
-    static void Write(nlohmann::json& j, const Ref<T>& v, Archive& a)
-    {
-        T* target = v.Get();
-        if (target == nullptr)
-        {
-            j = nullptr;
-            return;
-        }
-        if constexpr (std::is_same_v<T, GameObject>)
-            Detail::WriteObjectReference(j, target, nullptr, a);
-        else
-        {
-            Component* c = dynamic_cast<Component*>(target);
-            Detail::WriteObjectReference(j, &c->GetGameObject(), c, a);
-        }
-    }
+    static void Read(const nlohmann::json& j, Ref<T>& v, Archive& a, std::string_view f);
+    static void Write(nlohmann::json& j, const Ref<T>& v, Archive& a);
 };
 
 } // namespace Engine
 
+#include "engine/core/GameObject.h"
+
+namespace Engine
+{
+
+// Defined here, where GameObject and Component are complete.
+template <typename T> void FieldSerializer<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, Archive& a, std::string_view f)
+{
+    if (j.is_null())
+    {
+        v = nullptr;
+        return;
+    }
+    GameObject* object = Detail::ReadObjectReference(j, a, f);
+    if constexpr (std::is_same_v<T, GameObject>)
+        v = object;
+    else
+    {
+        Component* c = Detail::FindReferencedComponent(*object, j, a, f, [](GameObject& go) -> Component* {
+            return dynamic_cast<Component*>(go.template GetComponent<T>());
+        });
+        T* typed = dynamic_cast<T*>(c);
+        if (typed == nullptr)
+            a.Fail(f, "the referenced component is not of the field's type");
+        v = typed;
+    }
+}
+
+template <typename T> void FieldSerializer<Ref<T>>::Write(nlohmann::json& j, const Ref<T>& v, Archive& a)
+{
+    T* target = v.Get();
+    if (target == nullptr)
+    {
+        j = nullptr;
+        return;
+    }
+    if constexpr (std::is_same_v<T, GameObject>)
+        Detail::WriteObjectReference(j, target, nullptr, a);
+    else
+    {
+        Component* c = dynamic_cast<Component*>(target);
+        Detail::WriteObjectReference(j, &c->GetGameObject(), c, a);
+    }
+}
+
+} // namespace Engine
