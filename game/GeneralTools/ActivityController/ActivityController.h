@@ -10,7 +10,7 @@
 #include "GeneralTools/ActivityController/ActivityParticipant.h"
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/ActivityController/IDeactivationBlocker.h"
-#include "GeneralTools/DistanceCheckSystem/AreaZoneType.h"
+#include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

@@ -3,7 +3,7 @@
 // game-zone areas of a zone type, or from one particular area (zone type value 0), optionally starting
 // asleep after a delay. A component; main thread only.
 
-#include "GeneralTools/DistanceCheckSystem/AreaZoneType.h"
+#include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

@@ -5,7 +5,7 @@
 // the agent keeps the list of areas it is in. A component; injected by the container before it is first
 // enabled. Main thread only.
 
-#include "GeneralTools/DistanceCheckSystem/CheckAgentType.h"
+#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "GeneralTools/StaticList/StaticListElement.h"
 
 #include "engine/core/Behaviour.h"

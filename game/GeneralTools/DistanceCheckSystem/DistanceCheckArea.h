@@ -6,7 +6,7 @@
 
 #include "GeneralTools/DistanceCheckSystem/AreaFormType.h"
 #include "GeneralTools/DistanceCheckSystem/AreaFunction.h"
-#include "GeneralTools/DistanceCheckSystem/AreaZoneType.h"
+#include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 #include "GeneralTools/StaticList/IStaticListElement.h"
 
 #include "engine/core/Behaviour.h"

@@ -9,8 +9,8 @@
 
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/DistanceCheckSystem/AreaFunction.h"
-#include "GeneralTools/DistanceCheckSystem/AreaZoneType.h"
-#include "GeneralTools/DistanceCheckSystem/CheckAgentType.h"
+#include "GeneralTools/ScriptableEnum/AreaZoneType.h"
+#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/EventPattern.h"
