@@ -62,7 +62,7 @@ public:
 
     static bool IsAtRest(const Engine::Vector3& velocity, bool sleeping)
     {
-        return sleeping || velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z <=
-                               MIN_SLEEP_THRESHOLD_SQR;
+        return sleeping ||
+               velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z <= MIN_SLEEP_THRESHOLD_SQR;
     }
 };

@@ -64,7 +64,8 @@ void ActivityController::OnEnable()
     _fallAsleepOnStartCoroutine = StartRoutine(DeactivateObjectOnStartCoroutine());
     if (DistanceCheckAgent* agent = _distanceCheckAgent.Get())
     {
-        _inAreaConnection = agent->OnAgentInArea.Subscribe([this](DistanceCheckArea& area) { CheckInPlayerArea(area); });
+        _inAreaConnection =
+            agent->OnAgentInArea.Subscribe([this](DistanceCheckArea& area) { CheckInPlayerArea(area); });
         _leaveAreaConnection =
             agent->OnAgentLeaveArea.Subscribe([this](DistanceCheckArea& area) { CheckLeavePlayerArea(area); });
     }
@@ -153,10 +154,12 @@ Engine::Routine ActivityController::DeactivateObjectCoroutine(bool isFirstRun)
     if (!isFirstRun)
     {
         for (const auto& blocker : _deactivationBlockers)
-            co_await Engine::WaitUntil([blocker] {
-                IDeactivationBlocker* b = blocker.Get();
-                return b == nullptr || b->IsCanBeDeactivated();
-            });
+            co_await Engine::WaitUntil(
+                [blocker]
+                {
+                    IDeactivationBlocker* b = blocker.Get();
+                    return b == nullptr || b->IsCanBeDeactivated();
+                });
         if (!_bodies.Rigidbodies.empty() && !canIgnorePhysicsActivityOnDisable)
             co_await Engine::WaitUntil([this, options] { return _bodies.RigidbodiesAtRest(options); });
         if (!_bodies.ArticulationBodies.empty() && !doNotDisableRoot && !skipRootPhysicsBody &&

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-std::vector<ActivityParticipant<IActivationHandler>> ActivityParticipants::CollectHandlers(
-    const Engine::GameObject& root, const std::vector<Engine::Ref<Engine::Component>>& associatedHandlers)
+std::vector<ActivityParticipant<IActivationHandler>>
+ActivityParticipants::CollectHandlers(const Engine::GameObject& root,
+                                      const std::vector<Engine::Ref<Engine::Component>>& associatedHandlers)
 {
     std::vector<IActivationHandler*> found = root.GetComponentsInChildren<IActivationHandler>(false);
     for (const Engine::Ref<Engine::Component>& component : associatedHandlers)
@@ -18,7 +19,8 @@ std::vector<ActivityParticipant<IActivationHandler>> ActivityParticipants::Colle
     return handlers;
 }
 
-std::vector<ActivityParticipant<IDeactivationBlocker>> ActivityParticipants::CollectBlockers(const Engine::GameObject& root)
+std::vector<ActivityParticipant<IDeactivationBlocker>>
+ActivityParticipants::CollectBlockers(const Engine::GameObject& root)
 {
     std::vector<ActivityParticipant<IDeactivationBlocker>> blockers;
     for (IDeactivationBlocker* blocker : root.GetComponentsInChildren<IDeactivationBlocker>(false))

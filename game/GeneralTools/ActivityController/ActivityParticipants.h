@@ -20,7 +20,8 @@ class GameObject;
 class ActivityParticipants
 {
 public:
-    static std::vector<ActivityParticipant<IActivationHandler>> CollectHandlers(
-        const Engine::GameObject& root, const std::vector<Engine::Ref<Engine::Component>>& associatedHandlers);
+    static std::vector<ActivityParticipant<IActivationHandler>>
+    CollectHandlers(const Engine::GameObject& root,
+                    const std::vector<Engine::Ref<Engine::Component>>& associatedHandlers);
     static std::vector<ActivityParticipant<IDeactivationBlocker>> CollectBlockers(const Engine::GameObject& root);
 };

@@ -51,7 +51,8 @@ void AreaBasedActivityController::OnEnable()
     _subscribedAgent = agent;
     if (NeedToCheckByReference())
     {
-        _inAreaConnection = agent->OnAgentInArea.Subscribe([this](DistanceCheckArea& a) { OnAgentInAreaByReference(a); });
+        _inAreaConnection =
+            agent->OnAgentInArea.Subscribe([this](DistanceCheckArea& a) { OnAgentInAreaByReference(a); });
         _leaveAreaConnection =
             agent->OnAgentLeaveArea.Subscribe([this](DistanceCheckArea& a) { OnAgentLeaveAreaByReference(a); });
     }

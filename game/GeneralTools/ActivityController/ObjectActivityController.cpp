@@ -45,7 +45,8 @@ void ObjectActivityController::Awake()
 {
     if (UnparentOnStart)
         GetTransform().SetParent(nullptr, true);
-    _targetWakeAreaType = UseCatPrepareArea ? AreaFunction::ActivityPrepareToPresenceArea : AreaFunction::ActivityPresenceArea;
+    _targetWakeAreaType =
+        UseCatPrepareArea ? AreaFunction::ActivityPrepareToPresenceArea : AreaFunction::ActivityPresenceArea;
     _bodies.CollectArticulationBodies(GetGameObject());
     _bodies.Rigidbodies.clear();
     _gameObjects.clear();
@@ -127,8 +128,7 @@ void ObjectActivityController::CheckCatInArea(DistanceCheckArea& distanceCheckAr
 
 void ObjectActivityController::CheckCatLeaveArea(DistanceCheckArea& distanceCheckArea)
 {
-    if (!IsCatPresensDependent || !GetGameObject().ActiveInHierarchy() || !IsWakeArea(distanceCheckArea) ||
-        !_isActive)
+    if (!IsCatPresensDependent || !GetGameObject().ActiveInHierarchy() || !IsWakeArea(distanceCheckArea) || !_isActive)
         return;
     if (_presenceZonesCount > 0)
         --_presenceZonesCount;
@@ -177,10 +177,12 @@ Engine::Routine ObjectActivityController::DeactivateObjectCoroutine(bool isFirst
     if (!isFirstRun)
     {
         for (const auto& blocker : _deactivationBlockers)
-            co_await Engine::WaitUntil([blocker] {
-                IDeactivationBlocker* b = blocker.Get();
-                return b == nullptr || b->IsCanBeDeactivated();
-            });
+            co_await Engine::WaitUntil(
+                [blocker]
+                {
+                    IDeactivationBlocker* b = blocker.Get();
+                    return b == nullptr || b->IsCanBeDeactivated();
+                });
         if (!_bodies.Rigidbodies.empty() && !canIgnorePhysicsActivityOnDisable)
             co_await Engine::WaitUntil([this, options] { return _bodies.RigidbodiesAtRest(options); });
         if (!_bodies.ArticulationBodies.empty() && !doNotDisableRoot && !skipRootPhysicsBody &&

@@ -26,5 +26,9 @@ void AreaResizer::Awake()
                              .To([t] { return t->GetLocalScale(); }, [t](Engine::Vector3 s) { t->SetLocalScale(s); },
                                  _finishScale, c_durationSeconds)
                              .SetTarget(t);
-    tweens.CreateSequence().AppendInterval(c_delaySeconds).Append(grow).SetTarget(t).SetLink(GetGameObject().LifeToken());
+    tweens.CreateSequence()
+        .AppendInterval(c_delaySeconds)
+        .Append(grow)
+        .SetTarget(t)
+        .SetLink(GetGameObject().LifeToken());
 }

@@ -32,8 +32,9 @@ void DistanceCheckAgent::OnEnable()
         return;
     if (!_distanceCheckSystem)
     {
-        Engine::Log::Error("[DistanceCheckAgent] '{}' was enabled without a distance-check system; it is not registered",
-                           GetGameObject().GetName());
+        Engine::Log::Error(
+            "[DistanceCheckAgent] '{}' was enabled without a distance-check system; it is not registered",
+            GetGameObject().GetName());
         return;
     }
     _distanceCheckSystem->RegisterAgent(*this);

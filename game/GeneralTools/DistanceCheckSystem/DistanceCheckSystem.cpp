@@ -111,8 +111,8 @@ void DistanceCheckSystem::Init()
     _elementChanges.reserve(c_bufferCapacity);
     IsSystemReady = true;
     // The last step of every frame, after the late pass.
-    _frameEndStep = _runtime->Loop().AddStep(Engine::FrameStage::FrameEnd, 1000000, [this] { PostLateUpdate(); },
-                                             "DistanceCheckSystem");
+    _frameEndStep = _runtime->Loop().AddStep(
+        Engine::FrameStage::FrameEnd, 1000000, [this] { PostLateUpdate(); }, "DistanceCheckSystem");
 }
 
 void DistanceCheckSystem::OnDestroy()
@@ -222,8 +222,9 @@ void DistanceCheckSystem::ProcessElementChanges()
             if (occupant != change.Identity)
                 continue;
             // Enabled again since the removal was recorded: it stays a member.
-            Engine::Behaviour* live = isAgent ? static_cast<Engine::Behaviour*>(_agentSlots[static_cast<size_t>(index)].Life.Get())
-                                              : static_cast<Engine::Behaviour*>(_areaSlots[static_cast<size_t>(index)].Life.Get());
+            Engine::Behaviour* live =
+                isAgent ? static_cast<Engine::Behaviour*>(_agentSlots[static_cast<size_t>(index)].Life.Get())
+                        : static_cast<Engine::Behaviour*>(_areaSlots[static_cast<size_t>(index)].Life.Get());
             if (live != nullptr && live->IsActiveAndEnabled())
                 continue;
             if (isAgent)
@@ -315,7 +316,8 @@ void DistanceCheckSystem::AddArea(DistanceCheckArea* area)
     query.formType = static_cast<int>(area->AreaFormType);
     AreasData.Add(query);
     AreasTransforms.Add({query.position, query.size, t.GetRotation()});
-    DetectedAgentsResults.push_back(UnsafeListPool<int>::ClaimArray(c_memberListCapacity, Engine::Allocator::Persistent));
+    DetectedAgentsResults.push_back(
+        UnsafeListPool<int>::ClaimArray(c_memberListCapacity, Engine::Allocator::Persistent));
     PreviousDetectedAgentsResultsList.push_back(
         NativeListPool<int>::ClaimArray(c_memberListCapacity, Engine::Allocator::Persistent));
     SortJobResult result;
@@ -461,19 +463,22 @@ void DistanceCheckSystem::DoJob()
         const DistanceAreasUpdateJob areaJob{AreasData.AsSpan()};
         const std::span<const AreaPlacement> placements = AreasTransforms.AsSpan();
         handle = jobs.ScheduleParallelFor(
-            n, c_areaJobBatch, [areaJob, placements](int index) { areaJob.Execute(index, placements[static_cast<size_t>(index)]); },
+            n, c_areaJobBatch,
+            [areaJob, placements](int index) { areaJob.Execute(index, placements[static_cast<size_t>(index)]); },
             handle);
     }
 
-    const QueryAnyFormBatchJob queryJob(_knnContainer, AreasData.AsSpan(), std::span<std::vector<int>>(DetectedAgentsResults));
-    handle = jobs.ScheduleParallelFor(n, GetJobBatchSize(n, jobs.JobWorkerCount()),
-                                      [queryJob](int index) { queryJob.Execute(index); }, handle);
+    const QueryAnyFormBatchJob queryJob(_knnContainer, AreasData.AsSpan(),
+                                        std::span<std::vector<int>>(DetectedAgentsResults));
+    handle = jobs.ScheduleParallelFor(
+        n, GetJobBatchSize(n, jobs.JobWorkerCount()), [queryJob](int index) { queryJob.Execute(index); }, handle);
 
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(DetectedAgentsResults),
                                   std::span<SortJobResult>(SortJobResults)};
     _agentsPositionsUpdateHandle = jobs.ScheduleParallelFor(
-        static_cast<int>(SortJobResults.size()), c_sortJobBatch, [sortJob](int index) { sortJob.Execute(index); }, handle);
+        static_cast<int>(SortJobResults.size()), c_sortJobBatch, [sortJob](int index) { sortJob.Execute(index); },
+        handle);
 
     jobs.ScheduleBatchedJobs();
     _agentsPositionsUpdateStarted = true;
@@ -516,7 +521,8 @@ void DistanceCheckSystem::SendInAreaEvent(DistanceCheckAgent& distanceCheckAgent
         entry->OnAgentInArea.Invoke(distanceCheckAgent, distanceCheckArea);
 }
 
-void DistanceCheckSystem::SendLeaveAreaEvent(DistanceCheckAgent& distanceCheckAgent, DistanceCheckArea& distanceCheckArea)
+void DistanceCheckSystem::SendLeaveAreaEvent(DistanceCheckAgent& distanceCheckAgent,
+                                             DistanceCheckArea& distanceCheckArea)
 {
     if (EventsData* entry = FindDispatchEntry(distanceCheckAgent, distanceCheckArea))
         entry->OnAgentLeaveArea.Invoke(distanceCheckAgent, distanceCheckArea);
@@ -534,7 +540,8 @@ void DistanceCheckSystem::RegisterEventOnLeaveArea(int agentTypeID, int areaZone
     EntryFor(EventPattern(agentTypeID, areaZoneTypeID, areaFunctionTypeID)).OnAgentLeaveArea.Add(onLeaveArea);
 }
 
-void DistanceCheckSystem::RegisterEventOnInAreaId(int agentTypeID, int areaInstanceID, const AreaEventCallback& onInArea)
+void DistanceCheckSystem::RegisterEventOnInAreaId(int agentTypeID, int areaInstanceID,
+                                                  const AreaEventCallback& onInArea)
 {
     EntryFor(EventPattern(agentTypeID, areaInstanceID)).OnAgentInArea.Add(onInArea);
 }

@@ -9,8 +9,6 @@
 
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/DistanceCheckSystem/AreaFunction.h"
-#include "GeneralTools/ScriptableEnum/AreaZoneType.h"
-#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/EventPattern.h"
@@ -19,6 +17,8 @@
 #include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
 #include "GeneralTools/DistanceCheckSystem/KNN-main/QueryBatchParams.h"
 #include "GeneralTools/DistanceCheckSystem/SortJobResult.h"
+#include "GeneralTools/ScriptableEnum/AreaZoneType.h"
+#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "GeneralTools/StaticList/StaticList.h"
 
 #include "engine/core/Behaviour.h"

@@ -67,7 +67,8 @@ void DistanceSortJob::FindUnpairedValues(std::span<const int> list1, std::span<c
         result.isChanged = true;
 }
 
-bool DistanceSortJob::IsIntersectsWith(const Engine::NativeHashSet<int>& container, const Engine::NativeHashSet<int>& other)
+bool DistanceSortJob::IsIntersectsWith(const Engine::NativeHashSet<int>& container,
+                                       const Engine::NativeHashSet<int>& other)
 {
     if (container.IsEmpty() != other.IsEmpty())
         return false;

@@ -149,7 +149,8 @@ protected:
             Group->activityControllers.emplace_back(member);
         go.SetActive(true);
     }
-    DistanceCheckArea& Zone(const std::string& name, Vector3 position, AreaFunction function = AreaFunction::GameZoneArea)
+    DistanceCheckArea& Zone(const std::string& name, Vector3 position,
+                            AreaFunction function = AreaFunction::GameZoneArea)
     {
         return MakeArea(name, AreaFormType::Sphere, position, {10, 10, 10}, TownZone, function);
     }

@@ -61,10 +61,10 @@ TEST_F(DistanceCheckSystemTest, AreaShapesFollowPositionLocalScaleAndRotation)
     // Sphere at the origin with scale (4, 1, 1): radius 2 whatever the turn and the y/z scale.
     // Box at (10, 0, 0) with scale (2, 2, 8) turned 90 degrees about y: 8 m along world x, 2 m along z.
     const Case cases[] = {
-        {"SphereCentre", {0, 0, 0}, true, false},   {"SphereOnBoundary", {0, 2, 0}, true, false},
-        {"SphereZ", {0, 0, 1.9f}, true, false},     {"SphereOutside", {0, 2.1f, 0}, false, false},
-        {"BoxAlongX", {13.9f, 0, 0}, false, true},  {"BoxAlongZ", {10, 0, 0.9f}, false, true},
-        {"BoxPastZ", {10, 0, 1.2f}, false, false},  {"BoxPastX", {14.2f, 0, 0}, false, false},
+        {"SphereCentre", {0, 0, 0}, true, false},  {"SphereOnBoundary", {0, 2, 0}, true, false},
+        {"SphereZ", {0, 0, 1.9f}, true, false},    {"SphereOutside", {0, 2.1f, 0}, false, false},
+        {"BoxAlongX", {13.9f, 0, 0}, false, true}, {"BoxAlongZ", {10, 0, 0.9f}, false, true},
+        {"BoxPastZ", {10, 0, 1.2f}, false, false}, {"BoxPastX", {14.2f, 0, 0}, false, false},
     };
     MakeArea("Sphere", AreaFormType::Sphere, {0, 0, 0}, {4, 1, 1}, 1, AreaFunction::None, {0, 90, 0});
     MakeArea("Box", AreaFormType::Box, {10, 0, 0}, {2, 2, 8}, 1, AreaFunction::None, {0, 90, 0});
@@ -248,8 +248,8 @@ TEST_F(DistanceCheckSystemTest, PatternDispatchTakesTheFirstPatternWithSubscribe
 {
     constexpr int player = 1;
     constexpr int zone = 7;
-    DistanceCheckArea& area = MakeArea("Area", AreaFormType::Sphere, {0, 0, 0}, {4, 4, 4}, zone,
-                                       AreaFunction::ActivityPresenceArea);
+    DistanceCheckArea& area =
+        MakeArea("Area", AreaFormType::Sphere, {0, 0, 0}, {4, 4, 4}, zone, AreaFunction::ActivityPresenceArea);
     DistanceCheckAgent& agent = MakeAgent("Player", {50, 0, 0}, player);
     Strings calls;
     const AreaEventCallback anyZone([&](DistanceCheckAgent&, DistanceCheckArea&) { calls.push_back("any"); });
@@ -392,7 +392,8 @@ TEST_F(DistanceCheckSystemTest, JobBatchSizeHasAFloorOf32)
     };
     const Case cases[] = {{100, 8, 32}, {1000, 8, 125}, {1000, 0, 32}, {0, 4, 32}, {264, 8, 33}};
     for (const Case& c : cases)
-        EXPECT_EQ(DistanceCheckSystem::GetJobBatchSize(c.Length, c.Workers), c.Expected) << c.Length << "/" << c.Workers;
+        EXPECT_EQ(DistanceCheckSystem::GetJobBatchSize(c.Length, c.Workers), c.Expected)
+            << c.Length << "/" << c.Workers;
 }
 
 TEST_F(DistanceCheckSystemTest, DisposeWaitsReleasesAndLeavesTheSystemInert)
