@@ -13,7 +13,7 @@ protected:
     DistanceCheckArea* Player = nullptr;
     ActivityController* Controller = nullptr;
     TestSupport::RecordingHandler* Handler = nullptr;
-    StandInRigidbody* Body = nullptr;
+    Rigidbody* Body = nullptr;
 
     // A prop at the origin with one rigid body on a child and a handler on the root; the player starts far.
     TestSupport::SwitchBlocker* Blocker = nullptr;
@@ -22,7 +22,7 @@ protected:
     {
         Player = MakePlayerArea(playerNear ? Vector3(0.0f) : Far());
         GameObject& go = MakeProp("Crate", {0, 0, 0});
-        Body = Child(go, "Body").AddComponent<StandInRigidbody>();
+        Body = AddBody(Child(go, "Body"));
         Handler = go.AddComponent<TestSupport::RecordingHandler>();
         if (withBlocker)
             Blocker = Child(go, "Blocker").AddComponent<TestSupport::SwitchBlocker>();
@@ -32,7 +32,8 @@ protected:
         Controller->SetRigidbodies({Body});
         go.SetActive(true);
     }
-    bool Frozen() const { return Body->IsKinematic() && Body->IsSleeping(); }
+    // Kinematic bodies are not simulated, so the physics does not report them asleep.
+    bool Frozen() const { return Body->IsKinematic(); }
 };
 } // namespace
 
@@ -68,6 +69,8 @@ TEST_F(ActivityControllerTest, PlayerComingAndGoingWakesAndFreezesTheBodies)
     Frame();
     EXPECT_FALSE(Controller->IsActive());
     EXPECT_TRUE(Frozen());
+    Frames(3);
+    EXPECT_EQ(Body->GetVelocity(), Vector3(0.0f));
     EXPECT_EQ(Handler->Calls, (Strings{"deactivate", "activate", "deactivate"}));
 }
 
@@ -178,7 +181,7 @@ TEST_F(ActivityControllerTest, WithoutPhysicsManipulationOnlyHandlersRun)
 TEST_F(ActivityControllerTest, SkippedRootBodyIsNeverFrozenOrWoken)
 {
     MakeController();
-    auto* second = Child(Controller->GetGameObject(), "Second").AddComponent<StandInRigidbody>();
+    auto* second = AddBody(Child(Controller->GetGameObject(), "Second"));
     Controller->SetRigidbodies({Body, second});
     Controller->skipRootPhysicsBody = true;
     WaitSeconds(3.5f);

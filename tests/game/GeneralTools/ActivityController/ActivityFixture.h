@@ -8,6 +8,8 @@
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/ActivityController/IDeactivationBlocker.h"
 
+#include "engine/physics/PhysicsSystem.h"
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,20 @@ public:
 class ActivityFixture : public DistanceCheckFixture
 {
 protected:
+    void SetUp() override
+    {
+        Runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(Runtime));
+        DistanceCheckFixture::SetUp();
+    }
+
+    // A body that floats where it is put: without gravity its velocity is what the test gives it.
+    Engine::Rigidbody* AddBody(Engine::GameObject& go)
+    {
+        auto* body = go.AddComponent<Engine::Rigidbody>();
+        body->SetUseGravity(false);
+        return body;
+    }
+
     static constexpr int PropAgentType = 2;
     static constexpr int PlayerZone = 5;
     static Engine::Vector3 Far() { return {500.0f, 0.0f, 0.0f}; }

@@ -3,6 +3,8 @@
 #include "GeneralTools/ActivityController/AreaBasedActivityController.h"
 #include "GeneralTools/ActivityController/ObjectActivityController.h"
 
+#include "engine/physics/BoxCollider.h"
+
 using namespace Engine;
 using Strings = std::vector<std::string>;
 
@@ -15,16 +17,15 @@ protected:
     ObjectActivityController* Controller = nullptr;
     TestSupport::RecordingHandler* Handler = nullptr;
     GameObject* BodyHolder = nullptr;
-    StandInRigidbody* Collider = nullptr;
+    BoxCollider* Collider = nullptr;
 
     void MakeController(bool presenceDependent, bool componentBased = false, bool prepareArea = false)
     {
         Presence = MakePlayerArea(Far(), AreaFunction::ActivityPresenceArea);
         GameObject& go = MakeProp("Group", {0, 0, 0});
         BodyHolder = &Child(go, "Body");
-        BodyHolder->AddComponent<StandInRigidbody>();
-        // Any component with an enabled flag stands for a linked collider here.
-        Collider = Child(go, "Collider").AddComponent<StandInRigidbody>();
+        AddBody(*BodyHolder);
+        Collider = Child(go, "Collider").AddComponent<BoxCollider>();
         Handler = go.AddComponent<TestSupport::RecordingHandler>();
         Controller = go.AddComponent<ObjectActivityController>();
         Controller->Construct(*System);
@@ -40,7 +41,7 @@ protected:
 TEST_F(ObjectActivityControllerTest, PresenceAreasWakeAndSleepTheGroup)
 {
     MakeController(true);
-    ASSERT_EQ(Controller->Rigidbodies().size(), 2u);
+    ASSERT_EQ(Controller->Rigidbodies().size(), 1u);
     WaitSeconds(3.5f);
     EXPECT_FALSE(Controller->IsActive());
     EXPECT_TRUE(Controller->IsWasOnStartForcedDeactivationCalled);
@@ -94,14 +95,14 @@ TEST_F(ObjectActivityControllerTest, ComponentModeReplacesBodiesAndNeverDuplicat
     MakeController(true, true);
     WaitSeconds(3.5f);
     ASSERT_FALSE(Controller->IsActive());
-    EXPECT_EQ(BodyHolder->GetComponent<StandInRigidbody>(), nullptr);
+    EXPECT_EQ(BodyHolder->GetComponent<Rigidbody>(), nullptr);
     EXPECT_FALSE(Controller->Rigidbodies()[0]);
 
     Handler->Calls.clear();
     MoveTo(*Presence, {0, 0, 0});
     Settle();
     ASSERT_TRUE(Controller->IsActive());
-    StandInRigidbody* fresh = BodyHolder->GetComponent<StandInRigidbody>();
+    Rigidbody* fresh = BodyHolder->GetComponent<Rigidbody>();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(Controller->Rigidbodies()[0].Get(), fresh);
     // The handlers hear of the new first body before the wake.
@@ -111,7 +112,7 @@ TEST_F(ObjectActivityControllerTest, ComponentModeReplacesBodiesAndNeverDuplicat
     // A wake from outside while awake (a breaking prop) keeps the bodies it has.
     Controller->ActivateObject();
     Frame();
-    EXPECT_EQ(BodyHolder->GetComponents<StandInRigidbody>().size(), 1u);
+    EXPECT_EQ(BodyHolder->GetComponents<Rigidbody>().size(), 1u);
     EXPECT_EQ(Controller->Rigidbodies()[0].Get(), fresh);
 }
 

@@ -15,12 +15,11 @@ namespace
 {
 // The objects the town scene gets for the distance checks: the installer in the scene context and a
 // presence area with one activity prop inside it.
-const char* const kInstallerRef = R"({ "ref": 2, "component": "DistanceCheckSystemInstaller" })";
 const char* const kInstaller =
     R"({ "type": "DistanceCheckSystemInstaller", "_distanceCheckSystem": "templates/DistanceCheckSystem" })";
 const char* const kRoots = R"([
-  { "id": 20, "name": "PlayerPresenceArea", "template": "templates/PlayerPresenceArea", "transform": { "position": [0, 0, 0] } },
-  { "id": 21, "name": "ActivityProp", "template": "templates/ActivityProp", "transform": { "position": [5, 0, 5] } }
+  { "id": 9101, "name": "PlayerPresenceArea", "template": "templates/PlayerPresenceArea", "transform": { "position": [0, 0, 0] } },
+  { "id": 9102, "name": "ActivityProp", "template": "templates/ActivityProp", "transform": { "position": [5, 0, 5] } }
 ])";
 
 class TownSceneDistanceChecksTest : public TestSupport::RuntimeFixture
@@ -36,8 +35,11 @@ TEST_F(TownSceneDistanceChecksTest, TheTownSceneWithTheDistanceCheckObjectsKeeps
     nlohmann::json scene = Runtime.Assets().LoadJson("scenes/NonVrBlocking_04 Logic");
     nlohmann::json& context = scene["objects"][0];
     ASSERT_EQ(context["name"], "SceneContext");
-    context["components"][0]["installers"].push_back(nlohmann::json::parse(kInstallerRef));
-    context["children"][0]["components"].push_back(nlohmann::json::parse(kInstaller));
+    nlohmann::json& installers = context["children"][0];
+    ASSERT_EQ(installers["name"], "Installers");
+    context["components"][0]["installers"].push_back(
+        {{"ref", installers["id"]}, {"component", "DistanceCheckSystemInstaller"}});
+    installers["components"].push_back(nlohmann::json::parse(kInstaller));
     for (const nlohmann::json& root : nlohmann::json::parse(kRoots))
         scene["objects"].push_back(root);
 
