@@ -13,15 +13,8 @@ using namespace Engine;
 
 namespace
 {
-// The objects the town scene gets for the distance checks: the installer in the scene context and a
-// presence area with one activity prop inside it.
-const char* const kInstaller =
-    R"({ "type": "DistanceCheckSystemInstaller", "_distanceCheckSystem": "templates/DistanceCheckSystem" })";
-const char* const kRoots = R"([
-  { "id": 9101, "name": "PlayerPresenceArea", "template": "templates/PlayerPresenceArea", "transform": { "position": [0, 0, 0] } },
-  { "id": 9102, "name": "ActivityProp", "template": "templates/ActivityProp", "transform": { "position": [5, 0, 5] } }
-])";
-
+// The town scene holds the distance-check installer in its context and a presence area with one activity
+// prop inside it.
 class TownSceneDistanceChecksTest : public TestSupport::RuntimeFixture
 {
 protected:
@@ -32,19 +25,8 @@ protected:
 
 TEST_F(TownSceneDistanceChecksTest, TheTownSceneWithTheDistanceCheckObjectsKeepsItsPropAwake)
 {
-    nlohmann::json scene = Runtime.Assets().LoadJson("scenes/NonVrBlocking_04 Logic");
-    nlohmann::json& context = scene["objects"][0];
-    ASSERT_EQ(context["name"], "SceneContext");
-    nlohmann::json& installers = context["children"][0];
-    ASSERT_EQ(installers["name"], "Installers");
-    context["components"][0]["installers"].push_back(
-        {{"ref", installers["id"]}, {"component", "DistanceCheckSystemInstaller"}});
-    installers["components"].push_back(nlohmann::json::parse(kInstaller));
-    for (const nlohmann::json& root : nlohmann::json::parse(kRoots))
-        scene["objects"].push_back(root);
-
     std::string error;
-    ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("NonVrBlocking_04 Logic", scene, &error)) << error;
+    ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
     auto& system = Contexts.SceneContainer().Resolve<DistanceCheckSystem>();
     Frames(3);
     EXPECT_EQ(system.AreaCount(), 1);
