@@ -137,8 +137,15 @@ struct OverlapFilter : btOverlapFilterCallback
         const void* bodyA = ownerBody(a);
         if (bodyA != nullptr && bodyA == ownerBody(b))
             return false;
-        // Two fixed things never meet; everything finer is decided each step in the near callback.
-        return !(a->isStaticObject() && b->isStaticObject());
+        // Two fixed colliders never meet (Bullet's own static flag also marks kinematic bodies,
+        // so it cannot tell); everything finer is decided each step in the near callback.
+        auto fixed = [](const btCollisionObject* o) {
+            if (o->getUserIndex() != ObjectCollider)
+                return false;
+            auto* state = static_cast<const ColliderState*>(o->getUserPointer());
+            return state->body == nullptr && state->link == nullptr;
+        };
+        return !(fixed(a) && fixed(b));
     }
 };
 
