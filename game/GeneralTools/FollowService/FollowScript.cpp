@@ -1,7 +1,6 @@
 #include "GeneralTools/FollowService/FollowScript.h"
 
 #include "GeneralTools/FollowService/FollowService.h"
-#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
 #include "engine/serialization/Archive.h"
 

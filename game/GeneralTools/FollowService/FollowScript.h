@@ -6,6 +6,7 @@
 
 #include "GeneralTools/FollowService/FollowParameters.h"
 #include "GeneralTools/FollowService/FollowingUpdateType.h"
+#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/StaticList/StaticListElement.h"
 
 #include "engine/core/Behaviour.h"
@@ -13,7 +14,7 @@
 #include "engine/core/Transform.h"
 
 class FollowService;
-class PersistentUpdateService;
+
 
 class FollowScript final : public Engine::Behaviour, public StaticListElement
 {

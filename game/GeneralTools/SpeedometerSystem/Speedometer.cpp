@@ -1,6 +1,5 @@
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 
-#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
 
 BIRDTOWN_REGISTER_COMPONENT(Speedometer)

@@ -3,6 +3,7 @@
 // The values come from SpeedometerSystem, which measures every registered meter in one job per frame; a
 // meter registers while it is enabled. Reads give the last completed measurement. Main thread only.
 
+#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/StaticList/StaticListElement.h"
 
 #include "engine/core/Behaviour.h"
@@ -10,7 +11,7 @@
 #include "engine/math/Quaternion.h"
 
 class SpeedometerSystem;
-class PersistentUpdateService;
+
 
 class Speedometer final : public Engine::Behaviour, public StaticListElement
 {
