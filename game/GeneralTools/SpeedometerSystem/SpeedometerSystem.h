@@ -10,6 +10,7 @@
 #include "GeneralTools/StaticList/StaticList.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/jobs/NativeList.h"
 #include "engine/jobs/TransformAccessArray.h"
