@@ -96,6 +96,7 @@ bool SceneManager::ActivateDocument(const std::string& name, const std::string& 
     runner.EndBatch({});
     if (OnSceneActivated)
         OnSceneActivated(*_active);
+    Log::Info("[SceneManager] Loaded scene '{}'", name);
     SceneLoaded.Invoke(*_active);
     return true;
 }

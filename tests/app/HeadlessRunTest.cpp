@@ -38,8 +38,10 @@ std::string TempDataDir()
 
 TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
 {
-    RunResult result = RunBirdtown("--headless --frames 30 --data-dir \"" + TempDataDir() + "\"");
+    RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + TempDataDir() + "\"");
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_NE(result.Output.find("Loaded scene 'SplashScene'"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("quit cleanly"), std::string::npos) << result.Output;
 }
 

@@ -6,14 +6,46 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 namespace TestSupport
 {
+
+// A fresh data folder per fixture, so no test touches the player's real saves.
+class TempDataFolder
+{
+public:
+    TempDataFolder()
+    {
+        static std::atomic<int> counter{0};
+        Path = std::filesystem::temp_directory_path() /
+               ("birdtown-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(Path);
+    }
+    ~TempDataFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
+    std::filesystem::path Path;
+};
+
+inline Engine::RuntimeOptions TestRuntimeOptions(const TempDataFolder& folder)
+{
+    Engine::RuntimeOptions options;
+    options.DataDirectory = folder.Path.string();
+    return options;
+}
 
 class RuntimeFixture : public ::testing::Test
 {
 protected:
+    TempDataFolder DataFolder;
     Engine::ManualClock Clock;
-    Engine::Runtime Runtime{{}, &Clock};
+    Engine::Runtime Runtime{TestRuntimeOptions(DataFolder), &Clock};
 
     Engine::Scene& PersistentScene() { return Runtime.Scenes().PersistentScene(); }
 
