@@ -57,7 +57,7 @@ TEST_F(JobToolsSceneTest, InstallersBindTheJobToolsAndTheirUsersWorkInTheScene)
     EXPECT_TRUE(speedometers.IsSystemReady());
     EXPECT_EQ(manager.RegisteredCount(), 1);
     EXPECT_EQ(speedometers.Count(), 1) << "the scene's meter registered when it was enabled";
-    auto& tasks = container.Resolve<TaskScheduler>();
+    auto& tasks = container.Resolve<::TaskScheduler>();
     EXPECT_NE(container.TryResolve<FollowService>(), nullptr);
 
     Scene& scene = *Runtime.Scenes().ActiveScene();

@@ -25,7 +25,7 @@ protected:
 
     DiContainer Container{Runtime};
     // Ticked by the container that made it: the physics-step tick of its context.
-    TaskScheduler& Scheduler = Installed(Container, PersistentScene()).Resolve<TaskScheduler>();
+    ::TaskScheduler& Scheduler = Installed(Container, PersistentScene()).Resolve<::TaskScheduler>();
     std::vector<int> Ran;
 };
 } // namespace
