@@ -97,8 +97,8 @@ public:
     // fn(index, const TransformAccess&) once per slot on the worker threads, in batches of minBatchSize.
     // The copies are taken now; the array must stay alive until the job completed.
     template <typename Fn>
-        requires std::invocable<const Fn&, int, const TransformAccess&>
-    JobHandle ScheduleReadOnly(JobSystem& jobs, int minBatchSize, Fn fn, const JobHandle& dependsOn = {})
+    requires std::invocable<const Fn&, int, const TransformAccess&>
+        JobHandle ScheduleReadOnly(JobSystem& jobs, int minBatchSize, Fn fn, const JobHandle& dependsOn = {})
     {
         int length = 0;
         TransformAccess* copies = PrepareJob(false, length);
@@ -111,8 +111,8 @@ public:
     // fn(index, TransformAccess&) once per slot on the worker threads; what it sets is written back to the
     // transforms, in slot order, when the job is completed through Complete() or a later call on the array.
     template <typename Fn>
-        requires std::invocable<const Fn&, int, TransformAccess&>
-    JobHandle Schedule(JobSystem& jobs, int minBatchSize, Fn fn, const JobHandle& dependsOn = {})
+    requires std::invocable<const Fn&, int, TransformAccess&> JobHandle Schedule(JobSystem& jobs, int minBatchSize,
+                                                                                 Fn fn, const JobHandle& dependsOn = {})
     {
         int length = 0;
         TransformAccess* copies = PrepareJob(true, length);
@@ -124,7 +124,7 @@ public:
 
     // The same work at once on the calling thread; Run writes back before it returns.
     template <typename Fn>
-        requires std::invocable<Fn&, int, const TransformAccess&>
+    requires std::invocable<Fn&, int, const TransformAccess&>
     void RunReadOnly(Fn&& fn)
     {
         int length = 0;
@@ -133,7 +133,7 @@ public:
             fn(index, static_cast<const TransformAccess&>(copies[index]));
     }
     template <typename Fn>
-        requires std::invocable<Fn&, int, TransformAccess&>
+    requires std::invocable<Fn&, int, TransformAccess&>
     void Run(Fn&& fn)
     {
         int length = 0;

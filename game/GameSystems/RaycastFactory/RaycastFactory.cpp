@@ -8,9 +8,7 @@
 
 BIRDTOWN_REGISTER_COMPONENT(RaycastFactory)
 
-RaycastFactory::RaycastFactory() : _query(DefaultRaycastQuery())
-{
-}
+RaycastFactory::RaycastFactory() : _query(DefaultRaycastQuery()) {}
 
 RaycastFactory::~RaycastFactory()
 {

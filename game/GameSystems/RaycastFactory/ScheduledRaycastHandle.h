@@ -5,7 +5,8 @@
 struct ScheduledRaycastHandle
 {
     ScheduledRaycastHandle() = default;
-    ScheduledRaycastHandle(int bufferIndex, int orderIndex) : bufferIndex(bufferIndex), orderIndex(orderIndex), isValid(true)
+    ScheduledRaycastHandle(int bufferIndex, int orderIndex)
+        : bufferIndex(bufferIndex), orderIndex(orderIndex), isValid(true)
     {
     }
 

@@ -9,9 +9,7 @@ namespace Velmora::JobManager
 
 BIRDTOWN_REGISTER_COMPONENT(UltimateJobManager)
 
-UltimateJobManager::UltimateJobManager() : _handles(1, Engine::Allocator::Persistent)
-{
-}
+UltimateJobManager::UltimateJobManager() : _handles(1, Engine::Allocator::Persistent) {}
 
 UltimateJobManager::~UltimateJobManager()
 {

@@ -45,7 +45,8 @@ void FollowJob::Execute(int index, Engine::TransformAccess& follower) const
     {
         const Engine::Vector3 own = follower.GetPosition();
         if (HasAny(command.parameters, FollowParameters::UsePositionLerp))
-            follower.SetPosition(own + (target.GetPosition() - own) * Engine::Mathf::Clamp01(command.positionLerpFactor));
+            follower.SetPosition(own +
+                                 (target.GetPosition() - own) * Engine::Mathf::Clamp01(command.positionLerpFactor));
         else
             follower.SetPosition(target.GetPosition());
     }

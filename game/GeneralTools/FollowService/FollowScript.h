@@ -15,7 +15,6 @@
 
 class FollowService;
 
-
 class FollowScript final : public Engine::Behaviour, public StaticListElement
 {
 public:

@@ -8,9 +8,7 @@
 
 BIRDTOWN_REGISTER_COMPONENT(OverlapSphereFactory)
 
-OverlapSphereFactory::OverlapSphereFactory() : _query(DefaultOverlapSphereQuery())
-{
-}
+OverlapSphereFactory::OverlapSphereFactory() : _query(DefaultOverlapSphereQuery()) {}
 
 OverlapSphereFactory::~OverlapSphereFactory()
 {
@@ -99,7 +97,8 @@ bool OverlapSphereFactory::GetHits(const ScheduledOverlapSphereHandle& scheduleH
     result = {};
     if (scheduleHandle.bufferIndex < 0 || scheduleHandle.bufferIndex >= FrameBufferCount)
     {
-        Engine::Log::Error("[OverlapSphereFactory] GetHits: buffer index {} is out of range", scheduleHandle.bufferIndex);
+        Engine::Log::Error("[OverlapSphereFactory] GetHits: buffer index {} is out of range",
+                           scheduleHandle.bufferIndex);
         return false;
     }
     if (!scheduleHandle.isValid || !_isCreated)
@@ -116,8 +115,8 @@ bool OverlapSphereFactory::GetHits(const ScheduledOverlapSphereHandle& scheduleH
     const int start = scheduleHandle.orderIndex * _hits;
     if (start + _hits > length)
         return false;
-    result = std::span<const ColliderHit>(_res[buffer].AsSpan().subspan(static_cast<size_t>(start),
-                                                                        static_cast<size_t>(_hits)));
+    result = std::span<const ColliderHit>(
+        _res[buffer].AsSpan().subspan(static_cast<size_t>(start), static_cast<size_t>(_hits)));
     return true;
 }
 
@@ -153,9 +152,8 @@ Engine::JobHandle OverlapSphereFactory::ScheduleJob()
         count, minPerJob,
         [commands = _cmd[_idxInflight], records = _res[_idxInflight], query = _query, hits](int index)
         {
-            const std::span<ColliderHit> block =
-                records.AsSpan().subspan(static_cast<size_t>(index) * static_cast<size_t>(hits),
-                                         static_cast<size_t>(hits));
+            const std::span<ColliderHit> block = records.AsSpan().subspan(
+                static_cast<size_t>(index) * static_cast<size_t>(hits), static_cast<size_t>(hits));
             const int found = std::clamp(query(commands[index], block), 0, hits);
             // The first id 0 ends the list.
             for (int i = found; i < hits; ++i)

@@ -12,7 +12,6 @@
 
 class SpeedometerSystem;
 
-
 class Speedometer final : public Engine::Behaviour, public StaticListElement
 {
 public:

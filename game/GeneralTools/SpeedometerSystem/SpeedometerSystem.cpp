@@ -131,7 +131,8 @@ void SpeedometerSystem::Register(Speedometer& speedometer)
     if (!_isSystemReady)
         return;
     const int slot = speedometer.ElementIndex();
-    if (speedometer.AddedToList() && slot >= 0 && slot < _speedometers->Length() && (*_speedometers)[slot] == &speedometer)
+    if (speedometer.AddedToList() && slot >= 0 && slot < _speedometers->Length() &&
+        (*_speedometers)[slot] == &speedometer)
         return;
     CompleteInFlight();
     _speedometers->Add(&speedometer);

@@ -19,7 +19,8 @@ namespace
 class JobToolsSceneTest : public TestSupport::RuntimeFixture
 {
 protected:
-    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
 };
 
 // A scene composed the way the game's scenes are: a scene context whose installers bind the job tools,

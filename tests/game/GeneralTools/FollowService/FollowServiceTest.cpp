@@ -148,8 +148,8 @@ TEST_F(FollowServiceTest, RemovingSlotZeroKeepsTheMovedFollowerOnItsOwnTarget)
 TEST_F(FollowServiceTest, RotationLerpChangesReachTheMachineOnlyWhenRegisteredAgain)
 {
     Transform& target = Target({0, 0, 0}, AngleAxis(80, Vectors::Up));
-    FollowScript& f =
-        Follower(&target, {.Position = false, .Rotation = true, .X = true, .Y = true, .Z = true, .RotationFactor = 0.5f});
+    FollowScript& f = Follower(
+        &target, {.Position = false, .Rotation = true, .X = true, .Y = true, .Z = true, .RotationFactor = 0.5f});
     Frame();
     EXPECT_NEAR(Angle(f.GetTransform().GetRotation(), Quaternions::Identity), 40.0f, 0.05f);
     f.DisableRotationLerp();
@@ -168,7 +168,8 @@ TEST_F(FollowServiceTest, UnknownUpdateTypeIsRefusedAndMissingTargetsLeaveFollow
     {
         LogCapture log;
         Follower(nullptr, {.Type = static_cast<FollowingUpdateType>(7)});
-        EXPECT_TRUE(log.Contains("[FollowService] RegisterFollower of 'Follower' refused: update type 7 is out of range"));
+        EXPECT_TRUE(
+            log.Contains("[FollowService] RegisterFollower of 'Follower' refused: update type 7 is out of range"));
     }
     Transform& target = Target({5, 0, 0});
     FollowScript& orphan = Follower(&target, {});
