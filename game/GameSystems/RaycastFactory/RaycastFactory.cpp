@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
 
 BIRDTOWN_REGISTER_COMPONENT(RaycastFactory)
 
-RaycastFactory::RaycastFactory() : _query(DefaultRaycastQuery()) {}
+RaycastFactory::RaycastFactory() = default;
 
 RaycastFactory::~RaycastFactory()
 {
@@ -127,9 +128,19 @@ Engine::JobHandle RaycastFactory::ScheduleJob()
     const int count = _cmd[_idxInflight].Length();
     Engine::JobSystem& jobs = GetRuntime().Jobs();
     const int minPerJob = std::max(1, count / std::max(1, jobs.JobWorkerCount()));
-    _inflightHandle = jobs.ScheduleParallelFor(count, minPerJob,
-                                               [commands = _cmd[_idxInflight], results = _res[_idxInflight],
-                                                query = _query](int index) { query(commands[index], results[index]); });
+    RaycastQuery query = _query;
+    if (!query)
+    {
+        Engine::PhysicsSystem* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
+        // Jobs see the world as the main thread last synced it: bring moved objects in first.
+        if (physics != nullptr && physics->AutoSyncTransforms())
+            physics->SyncTransforms();
+        query = PhysicsRaycastQuery(physics);
+    }
+    _inflightHandle =
+        jobs.ScheduleParallelFor(count, minPerJob,
+                                 [commands = _cmd[_idxInflight], results = _res[_idxInflight],
+                                  query = std::move(query)](int index) { query(commands[index], results[index]); });
     _hasInflight = true;
     _cast[_idxInflight] = false;
 

@@ -43,7 +43,7 @@ public:
     // Leaves the job manager, waits for a batch in flight and releases the buffers; once.
     void Dispose() override;
 
-    // The ray test each batch runs; the physics world's by default.
+    // The ray test each batch runs; the physics system's when none is set.
     void SetQuery(RaycastQuery query);
 
     int WriteIndex() const { return _idxWrite; }
@@ -69,5 +69,6 @@ private:
     bool _hasInflight = false;
     bool _isCreated = false;
     Engine::Ref<Velmora::JobManager::UltimateJobManager> _ultimateJobManager;
+    // Empty: the runtime's physics system.
     RaycastQuery _query;
 };

@@ -3,12 +3,16 @@
 // called from worker jobs between physics steps, so it may only read the physics world; it must leave
 // `hit` as the empty record for a miss. Plain values; any thread may copy them.
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/PhysicsTypes.h"
 
 #include <cstdint>
 #include <functional>
+
+namespace Engine
+{
+class PhysicsSystem;
+}
 
 // One ray: from `origin` along the unit `direction` up to `distance` metres. Several faces of one collider
 // are never reported; trigger colliders are hit as the physics settings' global default says.
@@ -22,15 +26,10 @@ struct RaycastCommand
 };
 
 // The nearest hit of one ray; a record without a collider is a miss.
-struct RaycastHit
-{
-    Engine::Ref<Engine::Component> collider;
-    Engine::Vector3 point{0.0f};
-    Engine::Vector3 normal{0.0f};
-    float distance = 0.0f;
-};
+using RaycastHit = Engine::RaycastHit;
 
 using RaycastQuery = std::function<void(const RaycastCommand& command, RaycastHit& hit)>;
 
-// The scene's physics ray test. With no physics world every ray misses.
-RaycastQuery DefaultRaycastQuery();
+// The ray test of every physics world of `system`, safe to run from jobs between physics steps. With no
+// physics system every ray misses.
+RaycastQuery PhysicsRaycastQuery(const Engine::PhysicsSystem* system);

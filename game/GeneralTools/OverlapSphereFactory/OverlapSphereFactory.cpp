@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
 
 BIRDTOWN_REGISTER_COMPONENT(OverlapSphereFactory)
 
-OverlapSphereFactory::OverlapSphereFactory() : _query(DefaultOverlapSphereQuery()) {}
+OverlapSphereFactory::OverlapSphereFactory() = default;
 
 OverlapSphereFactory::~OverlapSphereFactory()
 {
@@ -148,9 +149,18 @@ Engine::JobHandle OverlapSphereFactory::ScheduleJob()
     Engine::JobSystem& jobs = GetRuntime().Jobs();
     const int minPerJob = std::max(1, count / std::max(1, jobs.JobWorkerCount()));
     const int hits = _hits;
+    OverlapSphereQuery query = _query;
+    if (!query)
+    {
+        Engine::PhysicsSystem* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
+        // Jobs see the world as the main thread last synced it: bring moved objects in first.
+        if (physics != nullptr && physics->AutoSyncTransforms())
+            physics->SyncTransforms();
+        query = PhysicsOverlapSphereQuery(physics);
+    }
     _inflightHandle = jobs.ScheduleParallelFor(
         count, minPerJob,
-        [commands = _cmd[_idxInflight], records = _res[_idxInflight], query = _query, hits](int index)
+        [commands = _cmd[_idxInflight], records = _res[_idxInflight], query = std::move(query), hits](int index)
         {
             const std::span<ColliderHit> block = records.AsSpan().subspan(
                 static_cast<size_t>(index) * static_cast<size_t>(hits), static_cast<size_t>(hits));

@@ -48,7 +48,7 @@ public:
     // Waits for a batch in flight, releases the buffers and leaves the job manager; once.
     void Dispose() override;
 
-    // The overlap test each batch runs; the physics world's by default.
+    // The overlap test each batch runs; the physics system's when none is set.
     void SetQuery(OverlapSphereQuery query);
 
     int WriteIndex() const { return _idxWrite; }
@@ -75,5 +75,6 @@ private:
     // hitsPerOverlap as the buffers were laid out at creation.
     int _hits = 5;
     Engine::Ref<Velmora::JobManager::UltimateJobManager> _jobManager;
+    // Empty: the runtime's physics system.
     OverlapSphereQuery _query;
 };

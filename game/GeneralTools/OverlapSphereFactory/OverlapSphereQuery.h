@@ -9,6 +9,11 @@
 #include <functional>
 #include <span>
 
+namespace Engine
+{
+class PhysicsSystem;
+}
+
 // One sphere: centre and radius in metres. Several faces of one collider are never reported, back faces
 // never hit, and trigger colliders are found as the physics settings' global default says.
 struct OverlapSphereCommand
@@ -27,5 +32,6 @@ struct ColliderHit
 // Writes the ids of at most hits.size() overlapping colliders from hits[0] on and returns how many it wrote.
 using OverlapSphereQuery = std::function<int(const OverlapSphereCommand& command, std::span<ColliderHit> hits)>;
 
-// The scene's physics overlap test. With no physics world no sphere overlaps anything.
-OverlapSphereQuery DefaultOverlapSphereQuery();
+// The overlap test of every physics world of `system`, safe to run from jobs between physics steps; the
+// colliders come in registration order. With no physics system no sphere overlaps anything.
+OverlapSphereQuery PhysicsOverlapSphereQuery(const Engine::PhysicsSystem* system);

@@ -1,9 +1,11 @@
 #include "support/RuntimeFixture.h"
 
+#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/FollowService/FollowScript.h"
 #include "GeneralTools/FollowService/FollowService.h"
+#include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
 
@@ -31,20 +33,26 @@ const char* SceneDocument = R"({"objects": [
      {"ref": 2, "component": "UltimateJobManagerInstaller"},
      {"ref": 2, "component": "SpeedometerSystemInstaller"},
      {"ref": 2, "component": "FollowInstaller"},
-     {"ref": 2, "component": "TaskSchedulerInstaller"}]}],
+     {"ref": 2, "component": "TaskSchedulerInstaller"},
+     {"ref": 2, "component": "RaycastFactoryInstaller"},
+     {"ref": 2, "component": "OverlapSphereFactoryInstaller"}]}],
    "children": [
      {"id": 2, "name": "Installers", "components": [
        {"type": "UltimateJobManagerInstaller", "_instance": {"ref": 3}},
        {"type": "SpeedometerSystemInstaller", "_speedometerSystem": "templates/SpeedometerSystem"},
        {"type": "FollowInstaller", "instance": {"ref": 4}},
-       {"type": "TaskSchedulerInstaller"}]}]},
+       {"type": "TaskSchedulerInstaller"},
+       {"type": "RaycastFactoryInstaller", "_raycastFactory": {"ref": 8}},
+       {"type": "OverlapSphereFactoryInstaller", "_overlapSphereFactory": {"ref": 8}}]}]},
   {"id": 3, "name": "UltimateJobManager", "components": [{"type": "UltimateJobManager"}]},
   {"id": 4, "name": "FollowService", "components": [{"type": "FollowService"}]},
   {"id": 5, "name": "Target", "transform": {"position": [4, 0, 0]}},
   {"id": 6, "name": "Follower", "components": [
     {"type": "FollowScript", "FollowTarget": {"ref": 5, "component": "Transform"}, "UpdateType": "Update",
      "IsFollowPosition": true}]},
-  {"id": 7, "name": "Meter", "components": [{"type": "Speedometer"}]}
+  {"id": 7, "name": "Meter", "components": [{"type": "Speedometer"}]},
+  {"id": 8, "name": "PhysicsQueries", "components": [
+    {"type": "RaycastFactory", "initialCapacity": 64}, {"type": "OverlapSphereFactory", "hitsPerOverlap": 5}]}
 ]})";
 } // namespace
 
@@ -56,7 +64,9 @@ TEST_F(JobToolsSceneTest, InstallersBindTheJobToolsAndTheirUsersWorkInTheScene)
     auto& speedometers = container.Resolve<SpeedometerSystem>();
     EXPECT_EQ(speedometers.GetTransform().GetParent()->GetGameObject().GetName(), "Installers");
     EXPECT_TRUE(speedometers.IsSystemReady());
-    EXPECT_EQ(manager.RegisteredCount(), 1);
+    EXPECT_EQ(manager.RegisteredCount(), 3) << "speed meters and both query factories";
+    EXPECT_NE(container.TryResolve<RaycastFactory>(), nullptr);
+    EXPECT_NE(container.TryResolve<OverlapSphereFactory>(), nullptr);
     EXPECT_EQ(speedometers.Count(), 1) << "the scene's meter registered when it was enabled";
     auto& tasks = container.Resolve<::TaskScheduler>();
     EXPECT_NE(container.TryResolve<FollowService>(), nullptr);

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 
 #include <atomic>
 #include <chrono>
@@ -26,46 +28,33 @@ public:
     std::function<void()> OnStep = [] {};
 };
 
-// Stands in for the physics world: one wall across the z axis at `WallZ`, on layer 3.
-struct WallWorld
+// Slows each ray down before the physics test, so a batch can still be running at the next frame pass.
+RaycastQuery Slowed(const PhysicsSystem& physics, int milliseconds, std::atomic<int>& rays)
 {
-    Component* Wall = nullptr;
-    float WallZ = 5.0f;
-    std::atomic<int> Delay{0}; // milliseconds each ray takes
-    std::atomic<int> Rays{0};
-
-    RaycastQuery Query()
+    return [query = PhysicsRaycastQuery(&physics), milliseconds, &rays](const RaycastCommand& c, RaycastHit& hit)
     {
-        return [this](const RaycastCommand& c, RaycastHit& hit)
-        {
-            ++Rays;
-            if (int ms = Delay.load(); ms > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            if ((c.layerMask & (1 << 3)) == 0 || c.direction.z == 0.0f)
-                return;
-            const float t = (WallZ - c.origin.z) / c.direction.z;
-            if (t < 0.0f || t > c.distance)
-                return;
-            hit.collider = Wall;
-            hit.distance = t;
-            hit.point = c.origin + c.direction * t;
-            hit.normal = {0, 0, c.direction.z > 0 ? -1.0f : 1.0f};
-        };
-    }
-};
+        ++rays;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        query(c, hit);
+    };
+}
 
 class RaycastFactoryTest : public TestSupport::RuntimeFixture
 {
 protected:
     RaycastFactoryTest()
     {
-        World.Wall = &PersistentScene().CreateGameObject("Wall").GetTransform();
+        // A wall on layer 3 whose near face is the plane z = 5.
+        GameObject& wall = PersistentScene().CreateGameObject("Wall");
+        wall.SetLayer(3);
+        wall.GetTransform().SetPosition({0, 0, 5.5f});
+        Wall = wall.AddComponent<BoxCollider>();
+        Wall->SetSize({10, 10, 1});
         Runtime.Behaviours().BeginBatch();
         GameObject& go = PersistentScene().CreateGameObject("Systems");
         Manager = go.AddComponent<UltimateJobManager>();
         Factory = go.AddComponent<RaycastFactory>();
         Factory->Construct(*Manager);
-        Factory->SetQuery(World.Query());
         Caller = go.AddComponent<StepCaller>();
         Runtime.Behaviours().EndBatch({&go});
     }
@@ -80,7 +69,9 @@ protected:
         return Factory->ScheduleRay({0, 1, 0}, {0, 0, 1}, distance, 1 << 3, false);
     }
 
-    WallWorld World;
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    BoxCollider* Wall = nullptr;
+    std::atomic<int> Rays{0};
     UltimateJobManager* Manager = nullptr;
     RaycastFactory* Factory = nullptr;
     StepCaller* Caller = nullptr;
@@ -125,7 +116,7 @@ TEST_F(RaycastFactoryTest, RaysQueuedInAStepAreReadInTheFirstStepAfterTheNextFra
     FrameWithSteps(0.005f, 0);
     FrameWithSteps(0.015f, 1);
     ASSERT_TRUE(Factory->TryGetHit(near, hit));
-    EXPECT_EQ(hit.collider.Get(), World.Wall);
+    EXPECT_EQ(hit.collider.Get(), Wall);
     EXPECT_NEAR(hit.point.z, 5.0f, 1e-5f);
     EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
     ASSERT_TRUE(Factory->TryGetHit(far, hit));
@@ -136,17 +127,30 @@ TEST_F(RaycastFactoryTest, RaysQueuedInAStepAreReadInTheFirstStepAfterTheNextFra
 
 TEST_F(RaycastFactoryTest, FramePassWithoutRaysSchedulesNothing)
 {
+    Factory->SetQuery(Slowed(Physics, 0, Rays));
     FrameWithSteps(0.02f, 1);
     EXPECT_EQ(Factory->WriteIndex(), 0);
     EXPECT_FALSE(Factory->HasInflight());
-    EXPECT_EQ(World.Rays.load(), 0);
+    EXPECT_EQ(Rays.load(), 0);
+}
+
+TEST_F(RaycastFactoryTest, BatchesSeeObjectsMovedOnTheMainThreadSinceTheLastStep)
+{
+    Wall->GetTransform().SetPosition({0, 0, 2.5f});
+    ScheduledRaycastHandle ray = RayAtWall();
+    FrameWithSteps(0.005f, 0);
+    FrameWithSteps(0.015f, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Factory->TryGetHit(ray, hit));
+    ASSERT_TRUE(hit.collider);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
 }
 
 TEST_F(RaycastFactoryTest, BatchStillRunningAtAFramePassIsWaitedForInTheNextStep)
 {
     if (Runtime.Jobs().JobWorkerCount() == 0)
         GTEST_SKIP() << "a batch keeps running past a frame pass only on a worker thread";
-    World.Delay = 30;
+    Factory->SetQuery(Slowed(Physics, 30, Rays));
     ScheduledRaycastHandle first = RayAtWall();
     FrameWithSteps(0.005f, 0);
     ASSERT_TRUE(Factory->HasInflight());
@@ -198,17 +202,16 @@ TEST_F(RaycastFactoryTest, TinyCapacityGrowsAndDisposeWaitsAndLeavesTheManager)
     auto* small = go.AddComponent<RaycastFactory>();
     small->initialCapacity = 0;
     small->Construct(*Manager);
-    small->SetQuery(World.Query());
+    small->SetQuery(Slowed(Physics, 2, Rays));
     Runtime.Behaviours().EndBatch({&go});
     std::vector<ScheduledRaycastHandle> handles;
     for (int i = 0; i < 20; ++i)
         handles.push_back(small->ScheduleRay({0, 0, 0}, {0, 0, 1}, 10.0f, -1, false));
     EXPECT_EQ(handles.back().orderIndex, 19);
-    World.Delay = 2;
     FrameWithSteps(0.005f, 0);
     ASSERT_EQ(Manager->RegisteredCount(), 2);
     small->Dispose();
-    EXPECT_EQ(World.Rays.load(), 20) << "the batch in flight was waited for";
+    EXPECT_EQ(Rays.load(), 20) << "the batch in flight was waited for";
     EXPECT_EQ(Manager->RegisteredCount(), 1);
     RaycastHit hit;
     EXPECT_FALSE(small->TryGetHit(handles[0], hit));

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,33 +27,16 @@ public:
     std::function<void()> OnStep = [] {};
 };
 
-// Stands in for the physics world: colliders as points with an id and a layer.
-struct PointWorld
+// Slows each sphere down before the physics test, so a batch can still be running at the next frame pass.
+OverlapSphereQuery Slowed(const PhysicsSystem& physics, int milliseconds)
 {
-    struct Point
+    return [query = PhysicsOverlapSphereQuery(&physics), milliseconds](const OverlapSphereCommand& c,
+                                                                       std::span<ColliderHit> hits)
     {
-        Vector3 Position;
-        int32_t Id;
-        int Layer;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return query(c, hits);
     };
-    std::vector<Point> Points;
-    std::atomic<int> Delay{0};
-
-    OverlapSphereQuery Query()
-    {
-        return [this](const OverlapSphereCommand& c, std::span<ColliderHit> hits)
-        {
-            if (int ms = Delay.load(); ms > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            int found = 0;
-            for (const Point& p : Points)
-                if (found < static_cast<int>(hits.size()) && (c.layerMask & (1 << p.Layer)) != 0 &&
-                    Distance(p.Position, c.center) <= c.radius)
-                    hits[static_cast<size_t>(found++)].instanceID = p.Id;
-            return found;
-        };
-    }
-};
+}
 
 class OverlapSphereFactoryTest : public TestSupport::RuntimeFixture
 {
@@ -63,7 +48,6 @@ protected:
         Manager = go.AddComponent<UltimateJobManager>();
         Factory = go.AddComponent<OverlapSphereFactory>();
         Factory->Construct(*Manager);
-        Factory->SetQuery(World.Query());
         Caller = go.AddComponent<StepCaller>();
         Runtime.Behaviours().EndBatch({&go});
     }
@@ -84,7 +68,18 @@ protected:
         return ids;
     }
 
-    PointWorld World;
+    // A small sphere collider at `position`; returns its id as the factory reports it.
+    int32_t Point(const Vector3& position, int layer = 0)
+    {
+        GameObject& go = PersistentScene().CreateGameObject("Point");
+        go.SetLayer(layer);
+        go.GetTransform().SetPosition(position);
+        auto* sphere = go.AddComponent<SphereCollider>();
+        sphere->SetRadius(0.05f);
+        return sphere->GetInstanceID();
+    }
+
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
     UltimateJobManager* Manager = nullptr;
     OverlapSphereFactory* Factory = nullptr;
     StepCaller* Caller = nullptr;
@@ -93,11 +88,12 @@ protected:
 
 TEST_F(OverlapSphereFactoryTest, BlocksOfFiveRecordsEndAtTheFirstZeroAndCapAtFive)
 {
+    std::vector<int32_t> crowd;
     for (int i = 0; i < 8; ++i)
-        World.Points.push_back({{10.0f + 0.1f * static_cast<float>(i), 0, 0}, 100 + i, 0});
-    World.Points.push_back({{0, 0, 0}, 7, 0});
-    World.Points.push_back({{0, 0, 1}, 8, 0});
-    World.Points.push_back({{0, 1, 0}, 9, 5});
+        crowd.push_back(Point({10.0f + 0.2f * static_cast<float>(i), 0, 0}));
+    const int32_t a = Point({0, 0, 0});
+    const int32_t b = Point({0, 0, 1});
+    Point({0, 1, 0}, 5);
     EXPECT_EQ(Factory->HitsPerOverlap(), 5);
     ScheduledOverlapSphereHandle none = Factory->ScheduleOverlap({-50, 0, 0}, 1.0f, -1);
     ScheduledOverlapSphereHandle two = Factory->ScheduleOverlap({0, 0, 0}, 1.5f, 1 << 0);
@@ -107,13 +103,13 @@ TEST_F(OverlapSphereFactoryTest, BlocksOfFiveRecordsEndAtTheFirstZeroAndCapAtFiv
     FrameWithSteps(0.02f, 1);
     FrameWithSteps(0.02f, 1);
     EXPECT_EQ(Ids(none), (std::vector<int32_t>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(Ids(two), (std::vector<int32_t>{7, 8, 0, 0, 0})) << "the layer-5 collider is not asked for";
-    EXPECT_EQ(Ids(many), (std::vector<int32_t>{100, 101, 102, 103, 104}));
+    EXPECT_EQ(Ids(two), (std::vector<int32_t>{a, b, 0, 0, 0})) << "the layer-5 collider is not asked for";
+    EXPECT_EQ(Ids(many), (std::vector<int32_t>(crowd.begin(), crowd.begin() + 5))) << "the first five registered";
 }
 
 TEST_F(OverlapSphereFactoryTest, AReadBeforeTheBatchCompletedIsFalseEvenInAReusedBuffer)
 {
-    World.Points.push_back({{0, 0, 0}, 42, 0});
+    const int32_t id = Point({0, 0, 0});
     ScheduledOverlapSphereHandle first = Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
     FrameWithSteps(0.02f, 1);
     // Four more batches bring the first buffer round again.
@@ -121,9 +117,15 @@ TEST_F(OverlapSphereFactoryTest, AReadBeforeTheBatchCompletedIsFalseEvenInAReuse
     {
         Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
         FrameWithSteps(0.02f, 1);
+        if (i == 0)
+        {
+            EXPECT_EQ(Ids(first), (std::vector<int32_t>{id, 0, 0, 0, 0}));
+        }
     }
     ASSERT_EQ(Factory->WriteIndex(), first.bufferIndex);
-    World.Points.clear();
+    ASSERT_EQ(Ids(first), (std::vector<int32_t>{-1}));
+    // Moved away on the main thread: the next batch must see it gone.
+    PersistentScene().FindObjectsOfType<SphereCollider>().front()->GetTransform().SetPosition({50, 0, 0});
     std::vector<std::vector<int32_t>> reads;
     ScheduledOverlapSphereHandle reused;
     Caller->OnStep = [&]
@@ -132,7 +134,7 @@ TEST_F(OverlapSphereFactoryTest, AReadBeforeTheBatchCompletedIsFalseEvenInAReuse
             reused = Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
         reads.push_back(Ids(reused));
     };
-    // Both steps come before any frame pass has tested the sphere: the storage still holds id 42.
+    // Both steps come before any frame pass has tested the sphere: the storage still holds `id`.
     FrameWithSteps(0.04f, 2);
     FrameWithSteps(0.02f, 1);
     EXPECT_EQ(reused.bufferIndex, first.bufferIndex);
@@ -146,8 +148,8 @@ TEST_F(OverlapSphereFactoryTest, BatchStillRunningIsHandedToTheManagerAgain)
 {
     if (Runtime.Jobs().JobWorkerCount() == 0)
         GTEST_SKIP() << "a batch keeps running past a frame pass only on a worker thread";
-    World.Points.push_back({{0, 0, 0}, 5, 0});
-    World.Delay = 30;
+    const int32_t id = Point({0, 0, 0});
+    Factory->SetQuery(Slowed(Physics, 30));
     ScheduledOverlapSphereHandle first = Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
     FrameWithSteps(0.005f, 0);
     ScheduledOverlapSphereHandle second = Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
@@ -157,7 +159,7 @@ TEST_F(OverlapSphereFactoryTest, BatchStillRunningIsHandedToTheManagerAgain)
     std::vector<int32_t> seen;
     Caller->OnStep = [&] { seen = Ids(first); };
     FrameWithSteps(0.01f, 1);
-    EXPECT_EQ(seen, (std::vector<int32_t>{5, 0, 0, 0, 0}));
+    EXPECT_EQ(seen, (std::vector<int32_t>{id, 0, 0, 0, 0}));
     EXPECT_EQ(Factory->InflightIndex(), second.bufferIndex);
 }
 
@@ -176,7 +178,7 @@ TEST_F(OverlapSphereFactoryTest, EmptyFramesRotateNothingAndBadHandlesReadNothin
 
 TEST_F(OverlapSphereFactoryTest, DisposeWaitsReleasesAndLeavesTheManager)
 {
-    World.Delay = 20;
+    Factory->SetQuery(Slowed(Physics, 20));
     Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
     FrameWithSteps(0.005f, 0);
     Factory->Dispose();
