@@ -150,7 +150,7 @@ TEST_F(RaycastFactoryTest, BatchStillRunningAtAFramePassIsWaitedForInTheNextStep
 {
     if (Runtime.Jobs().JobWorkerCount() == 0)
         GTEST_SKIP() << "a batch keeps running past a frame pass only on a worker thread";
-    Factory->SetQuery(Slowed(Physics, 30, Rays));
+    Factory->SetQuery(Slowed(Physics, 80, Rays));
     ScheduledRaycastHandle first = RayAtWall();
     FrameWithSteps(0.005f, 0);
     ASSERT_TRUE(Factory->HasInflight());

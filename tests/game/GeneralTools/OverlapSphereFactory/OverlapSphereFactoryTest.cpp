@@ -149,7 +149,7 @@ TEST_F(OverlapSphereFactoryTest, BatchStillRunningIsHandedToTheManagerAgain)
     if (Runtime.Jobs().JobWorkerCount() == 0)
         GTEST_SKIP() << "a batch keeps running past a frame pass only on a worker thread";
     const int32_t id = Point({0, 0, 0});
-    Factory->SetQuery(Slowed(Physics, 30));
+    Factory->SetQuery(Slowed(Physics, 80));
     ScheduledOverlapSphereHandle first = Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
     FrameWithSteps(0.005f, 0);
     ScheduledOverlapSphereHandle second = Factory->ScheduleOverlap({0, 0, 0}, 1.0f, -1);
