@@ -128,15 +128,11 @@ Engine::JobHandle RaycastFactory::ScheduleJob()
     const int count = _cmd[_idxInflight].Length();
     Engine::JobSystem& jobs = GetRuntime().Jobs();
     const int minPerJob = std::max(1, count / std::max(1, jobs.JobWorkerCount()));
-    RaycastQuery query = _query;
-    if (!query)
-    {
-        Engine::PhysicsSystem* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
-        // Jobs see the world as the main thread last synced it: bring moved objects in first.
-        if (physics != nullptr && physics->AutoSyncTransforms())
-            physics->SyncTransforms();
-        query = PhysicsRaycastQuery(physics);
-    }
+    Engine::PhysicsSystem* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
+    // Jobs see the world as the main thread last synced it: bring moved and new colliders in first.
+    if (physics != nullptr && physics->AutoSyncTransforms())
+        physics->SyncTransforms();
+    RaycastQuery query = _query ? _query : PhysicsRaycastQuery(physics);
     _inflightHandle =
         jobs.ScheduleParallelFor(count, minPerJob,
                                  [commands = _cmd[_idxInflight], results = _res[_idxInflight],

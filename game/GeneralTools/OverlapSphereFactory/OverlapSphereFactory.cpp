@@ -149,15 +149,11 @@ Engine::JobHandle OverlapSphereFactory::ScheduleJob()
     Engine::JobSystem& jobs = GetRuntime().Jobs();
     const int minPerJob = std::max(1, count / std::max(1, jobs.JobWorkerCount()));
     const int hits = _hits;
-    OverlapSphereQuery query = _query;
-    if (!query)
-    {
-        Engine::PhysicsSystem* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
-        // Jobs see the world as the main thread last synced it: bring moved objects in first.
-        if (physics != nullptr && physics->AutoSyncTransforms())
-            physics->SyncTransforms();
-        query = PhysicsOverlapSphereQuery(physics);
-    }
+    Engine::PhysicsSystem* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
+    // Jobs see the world as the main thread last synced it: bring moved and new colliders in first.
+    if (physics != nullptr && physics->AutoSyncTransforms())
+        physics->SyncTransforms();
+    OverlapSphereQuery query = _query ? _query : PhysicsOverlapSphereQuery(physics);
     _inflightHandle = jobs.ScheduleParallelFor(
         count, minPerJob,
         [commands = _cmd[_idxInflight], records = _res[_idxInflight], query = std::move(query), hits](int index)
