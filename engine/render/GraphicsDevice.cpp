@@ -55,6 +55,12 @@ const GraphicsCapabilities& GraphicsDevice::Capabilities()
     return gCapabilities;
 }
 
+void GraphicsDevice::Finish()
+{
+    if (HasContext())
+        glFinish();
+}
+
 bool GraphicsDevice::CheckErrors(const char* where)
 {
     if (!HasContext())

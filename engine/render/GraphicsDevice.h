@@ -36,6 +36,8 @@ public:
 
     // Read from the live context (empty when there is none).
     static const GraphicsCapabilities& Capabilities();
+    // Waits until the GPU finished all submitted work (benchmarks, captures).
+    static void Finish();
     // Logs and clears pending GL errors; returns false when there were any. `where` names the caller.
     static bool CheckErrors(const char* where);
 };
