@@ -5,6 +5,7 @@
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/ComputeShader.h"
 #include "engine/render/GraphicsBuffer.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTexture.h"
 
 using namespace Engine;
@@ -195,4 +196,27 @@ TEST_F(AsyncGPUReadbackTest, RequestsMadeDuringAFrameCompleteInTheNextOne)
     RunFrame();
     ASSERT_GE(askedIn, 1);
     EXPECT_EQ(completedIn, askedIn + 1);
+}
+
+TEST_F(AsyncGPUReadbackTest, FloatTargetsReadBackAsHalvesOrFloats)
+{
+    ASSERT_TRUE(GraphicsDevice::SupportsRenderTextureFormat(TextureFormat::RGBAHalf));
+    EXPECT_TRUE(GraphicsDevice::SupportsRenderTextureFormat(TextureFormat::R11G11B10Float));
+    auto half = std::make_shared<RenderTexture>(4, 4, 0, TextureFormat::RGBAHalf);
+    CommandBuffer commands;
+    commands.SetRenderTarget(RenderTargetIdentifier(half));
+    commands.ClearRenderTarget(false, true, Color(2.5f, -1.0f, 0.25f, 1.0f));
+    _renderer->ExecuteCommandBuffer(commands);
+    auto whole = _renderer->Readback().Request(std::static_pointer_cast<Texture>(half));
+    auto region = _renderer->Readback().RequestRegion(half, 0, 1, 2, 1, 2, 0);
+    whole.WaitForCompletion();
+    region.WaitForCompletion();
+    ASSERT_FALSE(whole.HasError());
+    std::vector<uint16_t> halves = whole.GetData<uint16_t>();
+    ASSERT_EQ(halves.size(), 4u * 4u * 4u);
+    EXPECT_EQ(halves[0], 0x4100) << "2.5 as a half float";
+    EXPECT_EQ(halves[1], 0xbc00) << "-1 as a half float";
+    ASSERT_FALSE(region.HasError());
+    EXPECT_EQ(region.Width(), 2);
+    EXPECT_EQ(region.GetData<float>()[2], 0.25f);
 }

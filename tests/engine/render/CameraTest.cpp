@@ -1,9 +1,9 @@
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Matrix.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ TEST_F(CameraTest, WorldScreenAndViewportConversionsRoundTrip)
             EXPECT_NEAR(Distance(back, world), 0.0f, 1e-3f) << orthographic;
             Vector3 viewport = _camera->WorldToViewportPoint(world);
             EXPECT_NEAR(viewport.x * 800.0f, screen.x, 1e-2f);
-            EXPECT_NEAR(viewport.z, Dot(world - _camera->GetTransform().GetPosition(), _camera->GetTransform().Forward()),
-                        1e-3f)
+            EXPECT_NEAR(viewport.z,
+                        Dot(world - _camera->GetTransform().GetPosition(), _camera->GetTransform().Forward()), 1e-3f)
                 << "z is the distance along the view direction";
             Ray ray = _camera->ScreenPointToRay(screen);
             Vector3 toPoint = world - ray.origin;
@@ -75,7 +75,7 @@ TEST_F(CameraTest, FrustumPlanesSeeWhatIsInFront)
         Vector3 Center;
         bool Visible;
     };
-    const Case cases[] = {{{0, 0, 10}, true},   {{0, 0, -10}, false}, {{0, 0, 150}, false},
+    const Case cases[] = {{{0, 0, 10}, true},   {{0, 0, -10}, false},  {{0, 0, 150}, false},
                           {{50, 0, 10}, false}, {{0, 0, 99.5f}, true}, {{6.5f, 0, 10}, true}};
     for (const Case& c : cases)
         EXPECT_EQ(_camera->IsVisible(Bounds{c.Center, Vector3(1.0f)}), c.Visible) << c.Center.x << " " << c.Center.z;

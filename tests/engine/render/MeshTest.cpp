@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/core/Log.h"
 #include "engine/render/PrimitiveMeshes.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ TEST(MeshTest, PrimitivesHaveTheirSizesAndOutwardFacingTriangles)
         Vector3 Size;
     };
     const Case cases[] = {
-        {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}}, {PrimitiveType::Capsule, {1, 2, 1}},
+        {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},  {PrimitiveType::Capsule, {1, 2, 1}},
         {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
     };
     for (const Case& c : cases)

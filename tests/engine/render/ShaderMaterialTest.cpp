@@ -96,14 +96,12 @@ TEST_F(ShaderMaterialTest, ShaderDescriptionsWithFaultsAreRefusedWithAReason)
 TEST_F(ShaderMaterialTest, MaterialDescriptionsFillTheirProperties)
 {
     std::string error;
-    json description = {{"shader", "Lit"},
-                        {"properties",
-                         {{"_BaseColor", "#FF8000"},
-                          {"_EmissionColor", {0.1, 0.2, 0.3}},
-                          {"_Cull", 0},
-                          {"_BaseMap", "black"}}},
-                        {"keywords", {"_EMISSION"}},
-                        {"renderQueue", 2450}};
+    json description = {
+        {"shader", "Lit"},
+        {"properties",
+         {{"_BaseColor", "#FF8000"}, {"_EmissionColor", {0.1, 0.2, 0.3}}, {"_Cull", 0}, {"_BaseMap", "black"}}},
+        {"keywords", {"_EMISSION"}},
+        {"renderQueue", 2450}};
     auto material = Assets().MaterialFromDescription(description, "Test", error);
     ASSERT_TRUE(material) << error;
     Color c = material->GetColor("_BaseColor");
@@ -172,7 +170,8 @@ TEST_F(ShaderMaterialTest, MaterialCopiesAreIndependent)
 TEST_F(ShaderMaterialTest, MeshesLoadFromDescriptionsAndRefuseBadOnes)
 {
     std::string error;
-    json good = {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}}, {"uvs", {0, 0, 0, 1, 1, 1}}};
+    json good = {
+        {"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}}, {"uvs", {0, 0, 0, 1, 1, 1}}};
     auto mesh = RenderAssets::MeshFromDescription(good, "Tri", error);
     ASSERT_TRUE(mesh) << error;
     EXPECT_EQ(mesh->VertexCount(), 3);
@@ -231,7 +230,9 @@ TEST_F(ShaderMaterialTest, SceneDataConfiguresRenderComponents)
         {"objects", {{{"id", 1}, {"name", "X"}, {"components", {{{"type", "MeshFilter"}, {"primitive", "Teapot"}}}}}}}};
     const json missingMaterial = {
         {"objects",
-         {{{"id", 1}, {"name", "X"}, {"components", {{{"type", "MeshRenderer"}, {"materials", {"materials/Gone"}}}}}}}}};
+         {{{"id", 1},
+           {"name", "X"},
+           {"components", {{{"type", "MeshRenderer"}, {"materials", {"materials/Gone"}}}}}}}}};
     EXPECT_THROW(SceneSerializer::Instantiate(badPrimitive, "inline", scene, nullptr, _runtime.Assets()),
                  SerializationError);
     EXPECT_THROW(SceneSerializer::Instantiate(missingMaterial, "inline", scene, nullptr, _runtime.Assets()),
