@@ -6,8 +6,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
+
+#include "GameSystems/SceneLoadingService/SplashScreenController.h"
+#include "PublisherSDK/Brisvane.h"
 
 #include <chrono>
 #include <csignal>
@@ -25,7 +29,6 @@ void OnStopSignal(int)
 
 constexpr const char* kProjectContext = "templates/ProjectContext";
 constexpr const char* kSplashScene = "SplashScene";
-constexpr const char* kTownScene = "NonVrBlocking_04 Logic";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 } // namespace
 
@@ -91,6 +94,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The publisher SDK's own start-up is not in the game yet: its ready flag is up once ours is done.
+    Brisvane::initialized = true;
+
     const bool splashFlow = line->Scene.empty();
     if (!runtime.Scenes().LoadScene(splashFlow ? kSplashScene : line->Scene, &error))
     {
@@ -120,8 +126,12 @@ int main(int argc, char** argv)
         runtime.Loop().RunFrame(delta);
         if (!townRequested)
         {
-            // The splash hands over to the town once its first frame is up.
-            runtime.Scenes().LoadSceneAsync(kTownScene);
+            // Until the splash's start button is on screen, the app presses it once the splash is up.
+            Engine::Scene* splash = runtime.Scenes().ActiveScene();
+            if (auto* controller = splash != nullptr ? splash->FindObjectOfType<SplashScreenController>() : nullptr)
+                controller->LoadGame();
+            else
+                Engine::Log::Error("[birdtown] The splash scene has no SplashScreenController");
             townRequested = true;
         }
     }

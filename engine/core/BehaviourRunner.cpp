@@ -343,28 +343,29 @@ void BehaviourRunner::RunPass(PassFlags pass)
     list.Pending.clear();
 }
 
-void BehaviourRunner::BroadcastApplicationFocus(bool hasFocus)
+template <typename F> void BehaviourRunner::ForEachEnabled(F&& call)
 {
     std::vector<Behaviour*> behaviours;
     for (Scene* scene : _runtime.Scenes().LoadedScenes())
         for (GameObject* root : scene->RootObjects())
             CollectBehaviours(*root, true, behaviours);
     std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
+    std::vector<std::weak_ptr<void>> lives;
     for (Behaviour* b : behaviours)
-        if (b->_enabledDelivered)
-            b->OnApplicationFocus(hasFocus);
+        lives.push_back(b->LifeToken());
+    for (size_t i = 0; i < behaviours.size(); ++i)
+        if (!lives[i].expired() && behaviours[i]->_enabledDelivered)
+            call(*behaviours[i]);
+}
+
+void BehaviourRunner::BroadcastApplicationFocus(bool hasFocus)
+{
+    ForEachEnabled([&](Behaviour& b) { b.OnApplicationFocus(hasFocus); });
 }
 
 void BehaviourRunner::BroadcastApplicationPause(bool paused)
 {
-    std::vector<Behaviour*> behaviours;
-    for (Scene* scene : _runtime.Scenes().LoadedScenes())
-        for (GameObject* root : scene->RootObjects())
-            CollectBehaviours(*root, true, behaviours);
-    std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
-    for (Behaviour* b : behaviours)
-        if (b->_enabledDelivered)
-            b->OnApplicationPause(paused);
+    ForEachEnabled([&](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 } // namespace Engine

@@ -69,6 +69,8 @@ private:
     void Insert(std::vector<Entry>& list, const Entry& entry);
     PassList& ListFor(PassFlags pass);
     void CollectBehaviours(GameObject& root, bool activeOnly, std::vector<Behaviour*>& out);
+    // Every enabled behaviour of the loaded scenes, in execution order; survives destruction mid-way.
+    template <typename F> void ForEachEnabled(F&& call);
 
     Runtime& _runtime;
     PassList _update;

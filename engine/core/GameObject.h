@@ -43,7 +43,7 @@ public:
     template <typename T> T* GetComponent() const
     {
         for (const auto& component : _components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !typed->IsPendingDestroy())
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->IsPendingDestroy())
                 return typed;
         return nullptr;
     }
@@ -82,7 +82,7 @@ private:
     template <typename T> void AppendComponents(std::vector<T*>& found) const
     {
         for (const auto& component : _components)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !typed->IsPendingDestroy())
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && !component->IsPendingDestroy())
                 found.push_back(typed);
     }
 

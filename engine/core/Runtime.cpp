@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/async/TaskScheduler.h"
 #include "engine/core/Log.h"
 
 namespace Engine
@@ -23,8 +24,25 @@ std::string ContentRoot(const RuntimeOptions& options)
 
 Runtime::Runtime(RuntimeOptions options, const IClock* clock)
     : _options(std::move(options)), _clock(PickClock(clock, _ownedClock)), _time(_clock), _routines(_time),
-      _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this)
+      _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this),
+      _jobs(std::make_unique<JobSystem>(_options.JobWorkers < 0 ? JobSystem::JobWorkerMaximumCount()
+                                                                  : _options.JobWorkers)),
+      _tasks(std::make_unique<TaskScheduler>(_time, _dispatcher, _loop))
 {
+    auto unscaled = [this](float scaled) {
+        float scale = _time.TimeScale();
+        return scale > 0.0f ? scaled / scale : scaled;
+    };
+    _loop.AddStep(FrameStage::FixedStep, 1000, [this, unscaled] {
+        float dt = _time.FixedDeltaTime();
+        _tweens.Update(TweenUpdateType::Fixed, dt, unscaled(dt));
+    }, "Tweens.Fixed");
+    _loop.AddStep(FrameStage::Tweens, 0, [this] {
+        _tweens.Update(TweenUpdateType::Normal, _time.DeltaTime(), _time.UnscaledDeltaTime());
+    }, "Tweens.Normal");
+    _loop.AddStep(FrameStage::Late, 1000, [this] {
+        _tweens.Update(TweenUpdateType::Late, _time.DeltaTime(), _time.UnscaledDeltaTime());
+    }, "Tweens.Late");
 }
 
 Runtime::~Runtime()
@@ -37,8 +55,11 @@ void Runtime::Shutdown()
     if (_shutDown)
         return;
     _shutDown = true;
+    // Tasks see the exit token first, so what they do on cancellation still finds their objects.
+    _tasks->Shutdown();
     _scenes.Shutdown();
     _routines.StopEverything();
+    _tweens.KillAll(false);
     // Facilities go in reverse order of attachment: later ones may use earlier ones.
     while (!_subsystems.empty())
     {
@@ -47,6 +68,25 @@ void Runtime::Shutdown()
             it = it->second == last ? _subsystemsByType.erase(it) : std::next(it);
         _subsystems.pop_back();
     }
+}
+
+CancellationToken Runtime::ApplicationExitToken() const
+{
+    return _tasks->ApplicationExitToken();
+}
+
+DataPaths& Runtime::Data()
+{
+    if (!_dataPaths)
+        _dataPaths = std::make_unique<DataPaths>(_options.DataDirectory);
+    return *_dataPaths;
+}
+
+PreferenceStore& Runtime::Preferences()
+{
+    if (!_preferences)
+        _preferences = std::make_unique<PreferenceStore>(Data());
+    return *_preferences;
 }
 
 void Runtime::SetApplicationFocus(bool hasFocus)

@@ -7,11 +7,15 @@
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialization/AssetDatabase.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/tween/TweenManager.h"
 
 #include <memory>
 #include <typeindex>
@@ -20,6 +24,9 @@
 
 namespace Engine
 {
+
+class CancellationToken;
+class TaskScheduler;
 
 // An engine facility owned by the runtime. Destroyed in reverse order of attachment.
 class IRuntimeSubsystem
@@ -35,6 +42,8 @@ struct RuntimeOptions
     // Where the game's persistent data lives (preferences, saves, photos).
     std::string DataDirectory;
     bool Headless = true;
+    // Job worker threads; -1 uses the machine's maximum.
+    int JobWorkers = -1;
 };
 
 class Runtime
@@ -55,6 +64,19 @@ public:
     MainThreadDispatcher& MainThread() { return _dispatcher; }
     SceneManager& Scenes() { return _scenes; }
     AssetDatabase& Assets() { return _assets; }
+    // Worker threads for jobs; scheduling and completion are main-thread calls.
+    JobSystem& Jobs() { return *_jobs; }
+    // Tweens, updated in the frame's tween stage, each physics step and the late stage.
+    TweenManager& Tweens() { return _tweens; }
+    // The persistent data folder (RuntimeOptions::DataDirectory, else $XDG_DATA_HOME/birdtown)
+    // and the preference store in it; both are made on first use, so runs that never store
+    // anything never touch the disk.
+    DataPaths& Data();
+    PreferenceStore& Preferences();
+    // Timers, the main-thread context and the exit token of asynchronous tasks.
+    TaskScheduler& Tasks() { return *_tasks; }
+    // Cancelled first thing in Shutdown, while scenes and facilities still exist.
+    CancellationToken ApplicationExitToken() const;
 
     template <typename T> T& AddSubsystem(std::unique_ptr<T> subsystem)
     {
@@ -92,6 +114,11 @@ private:
     AssetDatabase _assets;
     SceneManager _scenes;
     FrameLoop _loop;
+    std::unique_ptr<JobSystem> _jobs;
+    std::unique_ptr<TaskScheduler> _tasks;
+    TweenManager _tweens;
+    std::unique_ptr<DataPaths> _dataPaths;
+    std::unique_ptr<PreferenceStore> _preferences;
     std::vector<std::unique_ptr<IRuntimeSubsystem>> _subsystems;
     std::unordered_map<std::type_index, IRuntimeSubsystem*> _subsystemsByType;
     bool _hasFocus = true;

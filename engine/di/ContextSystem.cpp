@@ -19,8 +19,17 @@ SceneContext* FindSceneContext(Scene& scene)
 }
 } // namespace
 
-ContextSystem::ContextSystem(Runtime& runtime, const std::string& projectContextTemplate) : _runtime(runtime)
+ContextSystem::ContextSystem(Runtime& runtime, const std::string& projectContextTemplate)
+    : _runtime(runtime), _engine(std::make_unique<DiContainer>(runtime))
 {
+    _engine->Bind<Time>().FromInstance(runtime.GetTime());
+    _engine->Bind<JobSystem>().FromInstance(runtime.Jobs());
+    _engine->Bind<TweenManager>().FromInstance(runtime.Tweens());
+    _engine->Bind<SceneManager>().FromInstance(runtime.Scenes());
+    _engine->Bind<AssetDatabase>().FromInstance(runtime.Assets());
+    _engine->Bind<DataPaths>().FromMethod([](DiContainer& c) { return &c.GetRuntime().Data(); }).AsSingle();
+    _engine->Bind<PreferenceStore>().FromMethod([](DiContainer& c) { return &c.GetRuntime().Preferences(); }).AsSingle();
+
     Scene& persistent = runtime.Scenes().PersistentScene();
     BehaviourRunner& runner = runtime.Behaviours();
     runner.BeginBatch();
@@ -32,7 +41,7 @@ ContextSystem::ContextSystem(Runtime& runtime, const std::string& projectContext
         if (roots.empty() || (_project = roots.front()->GetComponent<ProjectContext>()) == nullptr)
             throw DiException(projectContextTemplate + ": the root object has no ProjectContext");
         _projectLife = _project->LifeToken();
-        _project->Install(nullptr);
+        _project->Install(_engine.get());
         for (size_t i = 1; i < roots.size(); ++i)
             _project->Container()->InjectGameObject(*roots[i]);
     }

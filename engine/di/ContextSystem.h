@@ -6,6 +6,7 @@
 // Attached to the Runtime as a subsystem; main thread only.
 
 #include "engine/core/Runtime.h"
+#include "engine/di/DiContainer.h"
 
 #include <string>
 
@@ -32,6 +33,8 @@ private:
     void OnSceneUnloading(Scene& scene);
 
     Runtime& _runtime;
+    // Parent of the project container: the engine's own facilities, bound from the runtime.
+    std::unique_ptr<DiContainer> _engine;
     Context* _project = nullptr;
     std::weak_ptr<void> _projectLife;
 };

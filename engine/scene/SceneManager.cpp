@@ -43,34 +43,42 @@ void SceneManager::UnloadActive()
     SceneUnloaded.Invoke(name);
 }
 
+namespace
+{
+bool Failed(const std::string& name, const std::string& message, std::string* error)
+{
+    Log::Error("[SceneManager] Scene '{}' was not loaded: {}", name, message);
+    if (error != nullptr)
+        *error = message;
+    return false;
+}
+} // namespace
+
 bool SceneManager::Activate(const std::string& name, std::string* error)
 {
     std::string path = "scenes/" + name;
     AssetDatabase& assets = _runtime.Assets();
-    auto fail = [&](const std::string& message) {
-        Log::Error("[SceneManager] Scene '{}' was not loaded: {}", name, message);
-        if (error != nullptr)
-            *error = message;
-        return false;
-    };
-
-    const nlohmann::json* document = nullptr;
     try
     {
-        document = &assets.LoadJson(path);
+        const nlohmann::json& document = assets.LoadJson(path);
+        return ActivateDocument(name, assets.Resolve(path)->string(), document, error);
     }
     catch (const SerializationError& e)
     {
-        return fail(e.what());
+        return Failed(name, e.what(), error);
     }
+}
 
+bool SceneManager::ActivateDocument(const std::string& name, const std::string& file, const nlohmann::json& document,
+                                    std::string* error)
+{
     // Build the new scene beside the old one first: a bad file must leave the current scene alone.
     auto scene = std::make_unique<Scene>(_runtime, name);
     BehaviourRunner& runner = _runtime.Behaviours();
     runner.BeginBatch();
     try
     {
-        SceneSerializer::Instantiate(*document, assets.Resolve(path)->string(), *scene, nullptr, assets);
+        SceneSerializer::Instantiate(document, file, *scene, nullptr, _runtime.Assets());
         if (OnObjectsCreated)
             OnObjectsCreated(*scene);
     }
@@ -78,7 +86,7 @@ bool SceneManager::Activate(const std::string& name, std::string* error)
     {
         scene->DestroyAll();
         runner.EndBatch({});
-        return fail(e.what());
+        return Failed(name, e.what(), error);
     }
 
     UnloadActive();
@@ -88,8 +96,14 @@ bool SceneManager::Activate(const std::string& name, std::string* error)
     runner.EndBatch({});
     if (OnSceneActivated)
         OnSceneActivated(*_active);
+    Log::Info("[SceneManager] Loaded scene '{}'", name);
     SceneLoaded.Invoke(*_active);
     return true;
+}
+
+bool SceneManager::LoadSceneDocument(const std::string& name, const nlohmann::json& document, std::string* error)
+{
+    return ActivateDocument(name, "<" + name + ">", document, error);
 }
 
 bool SceneManager::LoadScene(const std::string& name, std::string* error)

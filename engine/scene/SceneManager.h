@@ -6,6 +6,8 @@
 
 #include "engine/core/Event.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +55,8 @@ public:
     // Replaces the active scene at once. Returns false (with `error` set and logged) when the
     // file is missing or malformed; the current scene then stays.
     bool LoadScene(const std::string& name, std::string* error = nullptr);
+    // The same from a document already in memory (tools and tests).
+    bool LoadSceneDocument(const std::string& name, const nlohmann::json& document, std::string* error = nullptr);
     // Starts a load that completes over the next frames, at frame ends.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     bool IsLoading() const { return !_pending.empty(); }
@@ -80,6 +84,8 @@ public:
 
 private:
     bool Activate(const std::string& name, std::string* error);
+    bool ActivateDocument(const std::string& name, const std::string& file, const nlohmann::json& document,
+                          std::string* error);
 
     Runtime& _runtime;
     std::unique_ptr<Scene> _persistent;

@@ -19,6 +19,7 @@ constexpr std::string_view UpsertSql = "INSERT INTO entries (key, value) VALUES 
 constexpr std::string_view SelectSql = "SELECT value FROM entries WHERE key = ?1;";
 constexpr std::string_view ExistsSql = "SELECT 1 FROM entries WHERE key = ?1;";
 constexpr std::string_view DeleteSql = "DELETE FROM entries WHERE key = ?1;";
+constexpr std::string_view RenameSql = "UPDATE entries SET key = ?2 WHERE key = ?1;";
 
 std::filesystem::path PrepareFile(const Engine::DataPaths& paths)
 {
@@ -97,6 +98,25 @@ bool KeyValueSaveStore::Delete(std::string_view key)
     if (statement.Bind(1, key) && statement.Run())
         return true;
     Engine::Log::Error("[KeyValueSaveStore] Could not delete \"{}\"", key);
+    return false;
+}
+
+bool KeyValueSaveStore::RenameKey(std::string_view from, std::string_view to)
+{
+    if (!KeyExists(from))
+    {
+        Engine::Log::Error("[KeyValueSaveStore] Could not rename \"{}\": nothing is stored under it", from);
+        return false;
+    }
+    if (KeyExists(to))
+    {
+        Engine::Log::Error("[KeyValueSaveStore] Could not rename \"{}\": \"{}\" is already taken", from, to);
+        return false;
+    }
+    Engine::SqliteStatement statement = _database->Statement(RenameSql);
+    if (statement.Bind(1, from) && statement.Bind(2, to) && statement.Run())
+        return true;
+    Engine::Log::Error("[KeyValueSaveStore] Could not rename \"{}\" to \"{}\"", from, to);
     return false;
 }
 

@@ -44,6 +44,10 @@ public:
     bool KeyExists(std::string_view key) const;
     // Removes key and its value; true also when there was nothing to remove.
     bool Delete(std::string_view key);
+    // Moves the stored text under `from` to `to` in one transaction, unread, so even a value that is not valid
+    // JSON can be kept aside. False (logged) when `from` holds nothing, `to` is taken, or the write failed;
+    // nothing changes then.
+    bool RenameKey(std::string_view from, std::string_view to);
 
     // Any type nlohmann::json converts (bool, numbers, strings, containers, types with to_json/from_json).
     template <typename T> bool Save(std::string_view key, const T& value)

@@ -1,4 +1,5 @@
-// Runs the real game headless and checks the screenshot shows the town, not one flat colour.
+// Runs the real game headless through the splash (its load waits 1 s of game time, about 60 frames)
+// into the town, and checks the screenshot shows the town, not one flat colour.
 
 #include "engine/render/Texture2D.h"
 #include "engine/storage/AtomicFile.h"
@@ -18,7 +19,7 @@ TEST(TownScreenshotTest, HeadlessRunWritesAPictureOfTheTown)
     std::filesystem::create_directories(dir);
     std::filesystem::path png = dir / "out.png";
     std::filesystem::remove(png);
-    std::string command = std::string("\"") + BIRDTOWN_BINARY + "\" --headless --frames 60 --screenshot \"" +
+    std::string command = std::string("\"") + BIRDTOWN_BINARY + "\" --headless --frames 150 --screenshot \"" +
                           png.string() + "\" --data-dir \"" + (dir / "data").string() + "\" > \"" +
                           (dir / "log.txt").string() + "\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt");

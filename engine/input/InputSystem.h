@@ -1,0 +1,71 @@
+#pragma once
+// The engine's input: keeps the device state from SDL events (or from tests' injected events),
+// updates the registered action assets once per frame at the Input stage, and raises per-finger
+// touch events. Deltas (mouse motion, scroll, touch motion) cover one frame.
+// A runtime subsystem; main thread only.
+
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/InputState.h"
+
+#include <vector>
+
+namespace Engine
+{
+
+struct Finger
+{
+    // The slot of the touch among the fingers down, from 0.
+    int Index = 0;
+    // Screen position in pixels, origin bottom left.
+    Vector2 ScreenPosition{0.0f};
+};
+
+class InputSystem final : public IRuntimeSubsystem
+{
+public:
+    explicit InputSystem(Runtime& runtime);
+    ~InputSystem() override;
+
+    InputState& State() { return _state; }
+    const InputState& State() const { return _state; }
+
+    // Actions of these assets update every frame; the caller keeps the asset alive until removed.
+    void AddAsset(InputActionAsset& asset);
+    void RemoveAsset(InputActionAsset& asset);
+
+    // Per-finger events are raised only while touch support is enabled.
+    void EnableTouchSupport() { _touchEnabled = true; }
+    void DisableTouchSupport() { _touchEnabled = false; }
+    Event<const Finger&> OnFingerDown;
+    Event<const Finger&> OnFingerMove;
+    Event<const Finger&> OnFingerUp;
+
+    // Event injection (tests and the SDL translation use the same calls). Positions in pixels.
+    void InjectKey(std::string_view key, bool down) { _state.SetKey(key, down); }
+    void InjectMouseMove(const Vector2& position);
+    void InjectMouseButton(int button, bool down);
+    void InjectScroll(const Vector2& scroll) { _state.MouseScroll += scroll; }
+    void InjectTouchDown(int64_t fingerId, const Vector2& position);
+    void InjectTouchMove(int64_t fingerId, const Vector2& position);
+    void InjectTouchUp(int64_t fingerId, const Vector2& position);
+    void InjectGamepadButton(std::string_view button, bool down);
+    void InjectGamepadStick(bool left, const Vector2& value);
+
+    // Translates one SDL event (an SDL_Event*); the window forwards its events here.
+    void ProcessSdlEvent(const void* sdlEvent, int windowWidth, int windowHeight);
+
+private:
+    void UpdateActions();
+    int FingerIndex(int64_t fingerId) const;
+
+    Runtime& _runtime;
+    InputState _state;
+    std::vector<InputActionAsset*> _assets;
+    bool _touchEnabled = false;
+    FrameStepHandle _updateStep;
+    FrameStepHandle _clearStep;
+};
+
+} // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+// One node of the job graph: a batched range of work (or none, for a combined handle), the count of
+// things it still waits for, and the nodes waiting for it. Internal to engine/jobs.
+// Created on the main thread by JobQueue; completed on whichever thread ran its last batch.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Engine
+{
+
+class JobQueue;
+
+struct JobNode
+{
+    // Set at creation; only used while the node is not done (the queue outlives all unfinished nodes).
+    JobQueue* Queue = nullptr;
+
+    // Called once per batch with [begin, end); empty for a combined handle. Released when the node
+    // finishes, on the thread that finished it.
+    std::function<void(int begin, int end)> Work;
+    int Length = 0;
+    int BatchSize = 1;
+    int BatchCount = 0;
+    std::atomic<int> NextBatch{0};
+    std::atomic<int> BatchesDone{0};
+
+    // Unfinished dependencies, plus one held until the node is flushed to the workers.
+    std::atomic<int> WaitCount{1};
+
+    std::mutex DependentsMutex;
+    std::vector<std::shared_ptr<JobNode>> Dependents; // guarded by DependentsMutex; emptied on finish
+    std::atomic<bool> Done{false};
+};
+
+} // namespace Engine

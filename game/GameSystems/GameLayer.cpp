@@ -1,2 +1,0 @@
-// Anchors the game library while the features are still landing.
-int GameLayerAnchor = 0;

@@ -1,0 +1,35 @@
+#include "GameSystems/Queried Event System/DebugInvokeExplosionEvent.h"
+
+#include "GameSystems/Queried Event System/ExplosionEventMessage.h"
+#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+
+#include "engine/serialization/Archive.h"
+
+namespace Velmora::QES
+{
+
+BIRDTOWN_REGISTER_COMPONENT(DebugInvokeExplosionEvent)
+
+void DebugInvokeExplosionEvent::Construct(QueriedEventSystem& queriedEventSystem)
+{
+    _queriedEventSystem = &queriedEventSystem;
+}
+
+void DebugInvokeExplosionEvent::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_radius", _radius);
+}
+
+void DebugInvokeExplosionEvent::Explode()
+{
+    QueriedEventSystem* system = _queriedEventSystem.Get();
+    if (system == nullptr)
+        return;
+    auto message = std::make_unique<ExplosionEventMessage>();
+    message->Position = GetTransform().GetPosition();
+    message->Force = 1.0f;
+    message->PlayerDamage = -1.0f;
+    system->SendSpatialEvent(message->Position, _radius, std::move(message));
+}
+
+} // namespace Velmora::QES

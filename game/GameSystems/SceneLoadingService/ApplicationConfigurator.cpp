@@ -1,0 +1,10 @@
+#include "GameSystems/SceneLoadingService/ApplicationConfigurator.h"
+
+#include "engine/core/Runtime.h"
+
+BIRDTOWN_REGISTER_COMPONENT(ApplicationConfigurator)
+
+void ApplicationConfigurator::Awake()
+{
+    GetRuntime().GetTime().SetTargetFrameRate(60);
+}

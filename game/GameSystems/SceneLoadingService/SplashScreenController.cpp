@@ -1,0 +1,100 @@
+#include "GameSystems/SceneLoadingService/SplashScreenController.h"
+
+#include "AdsService/GamePointAnalytics.h"
+#include "GameSystems/SceneLoadingService/SceneLoadingService.h"
+#include "PublisherSDK/Brisvane.h"
+#include "PublisherSDK/BrisvaneManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/serialization/Archive.h"
+
+#include <algorithm>
+
+BIRDTOWN_REGISTER_COMPONENT(SplashScreenController)
+
+void SplashScreenController::Construct(SceneLoadingService& sceneLoadingService)
+{
+    _sceneLoadingService = &sceneLoadingService;
+}
+
+void SplashScreenController::Serialize(Engine::Archive& archive)
+{
+    archive.Field("startButton", startButton);
+    archive.Field("progressBar", progressBar);
+    archive.Field("_sdkWaitTimeout", _sdkWaitTimeout);
+}
+
+void SplashScreenController::Start()
+{
+    _waitStart = GetRuntime().GetTime().RealtimeSinceStartupAsDouble();
+    StartRoutine(ShowStartScreen());
+}
+
+void SplashScreenController::OnDestroy()
+{
+    if (SceneLoadingService* service = _sceneLoadingService.Get())
+        service->OnLoadingProgress.Unsubscribe(_progressConnection);
+}
+
+bool SplashScreenController::SdkReadyOrTimedOut()
+{
+    if (Brisvane::initialized)
+        return true;
+    if (_sdkWaitTimeout <= 0.0f || _timedOut)
+        return _timedOut;
+    double waited = GetRuntime().GetTime().RealtimeSinceStartupAsDouble() - _waitStart;
+    if (waited < _sdkWaitTimeout)
+        return false;
+    _timedOut = true;
+    Engine::Log::Warning("[SplashScreenController] The publisher SDK was not ready after {} s; going on without it",
+                         _sdkWaitTimeout);
+    return true;
+}
+
+Engine::Routine SplashScreenController::WaitForSdk()
+{
+    while (!SdkReadyOrTimedOut())
+        co_await Engine::WaitForNextFrame{};
+}
+
+Engine::Routine SplashScreenController::ShowStartScreen()
+{
+    if (Engine::GameObject* button = startButton.Get())
+        button->SetActive(true);
+    if (Engine::GameObject* bar = progressBar.Get())
+        bar->SetActive(false);
+    _fillAmount = 0.0f;
+    if (SceneLoadingService* service = _sceneLoadingService.Get())
+        _progressConnection = service->OnLoadingProgress.Subscribe([this](float p) { OnLoadingProgress(p); });
+    co_await WaitForSdk();
+    if (Brisvane::initialized)
+        GamePointAnalytics::Send("MainMenu");
+}
+
+void SplashScreenController::LoadGame()
+{
+    StartRoutine(LoadGameRoutine());
+}
+
+Engine::Routine SplashScreenController::LoadGameRoutine()
+{
+    if (Engine::GameObject* button = startButton.Get())
+        button->SetActive(false);
+    if (Engine::GameObject* bar = progressBar.Get())
+        bar->SetActive(true);
+    co_await WaitForSdk();
+    if (Brisvane::initialized)
+        BrisvaneManager::LogGameLoadTime();
+    // The service runs the load itself: this screen is destroyed by the load it asks for.
+    if (SceneLoadingService* service = _sceneLoadingService.Get())
+        service->LoadScene(SceneLoadingService::SceneType::TownScene);
+    else
+        Engine::Log::Error("[SplashScreenController] No scene-loading service; the town cannot be loaded");
+}
+
+void SplashScreenController::OnLoadingProgress(float progress)
+{
+    _fillAmount = std::clamp(progress, 0.0f, 1.0f);
+}

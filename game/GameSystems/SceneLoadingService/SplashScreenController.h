@@ -1,0 +1,53 @@
+#pragma once
+// The splash scene's start screen: holds the player on the start button until the publisher SDK reports ready,
+// then sends the "MainMenu" game point; the start button's LoadGame shows the progress bar and, once the SDK is
+// ready, loads the town through SceneLoadingService, its progress filling the bar. If the SDK is not ready
+// within _sdkWaitTimeout seconds of real time the screen logs it and goes on without the SDK. A component of the
+// splash scene; main thread only.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+class SceneLoadingService;
+
+namespace Engine
+{
+class GameObject;
+}
+
+class SplashScreenController final : public Engine::Behaviour
+{
+public:
+    void Construct(SceneLoadingService& sceneLoadingService);
+    void Serialize(Engine::Archive& archive) override;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // The start button's action.
+    void LoadGame();
+    void OnLoadingProgress(float progress);
+
+    // How full the progress bar is, 0..1 (drawn by the bar's fill image).
+    float FillAmount() const { return _fillAmount; }
+
+private:
+    Engine::Routine ShowStartScreen();
+    Engine::Routine LoadGameRoutine();
+    // Ends when the SDK is ready or the time-out passed; true when the SDK is ready.
+    Engine::Routine WaitForSdk();
+    bool SdkReadyOrTimedOut();
+
+    Engine::Ref<Engine::GameObject> startButton;
+    Engine::Ref<Engine::GameObject> progressBar;
+    // Seconds of real time from the screen's start; 0 or less waits for ever.
+    float _sdkWaitTimeout = 10.0f;
+
+    Engine::Ref<SceneLoadingService> _sceneLoadingService;
+    Engine::EventConnection _progressConnection;
+    float _fillAmount = 0.0f;
+    double _waitStart = 0.0;
+    bool _timedOut = false;
+};

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+struct RunResult
+{
+    int ExitCode;
+    std::string Output;
+};
+
+RunResult RunBirdtown(const std::string& arguments)
+{
+    std::string command = std::string("\"") + BIRDTOWN_BINARY + "\" " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (pipe != nullptr && fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        output += buffer.data();
+    int status = pipe != nullptr ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string TempDataDir()
+{
+    auto dir = std::filesystem::temp_directory_path() / ("birdtown-e2e-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+} // namespace
+
+TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
+{
+    RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + TempDataDir() + "\"");
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_NE(result.Output.find("Loaded scene 'SplashScene'"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("quit cleanly"), std::string::npos) << result.Output;
+}
+
+TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
+{
+    RunResult unknown = RunBirdtown("--fly-away");
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_NE(unknown.Output.find("unknown option"), std::string::npos);
+
+    RunResult scene = RunBirdtown("--headless --frames 2 --scene NoSuchPlace --data-dir \"" + TempDataDir() + "\"");
+    EXPECT_NE(scene.ExitCode, 0);
+    EXPECT_NE(scene.Output.find("NoSuchPlace"), std::string::npos) << scene.Output;
+
+    RunResult help = RunBirdtown("--help");
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Output.find("--headless"), std::string::npos);
+}

@@ -1,0 +1,226 @@
+#include "support/RuntimeFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace
+{
+std::vector<std::string>* gLog = nullptr;
+
+void Note(const Behaviour& b, const char* what)
+{
+    if (gLog != nullptr)
+        gLog->push_back(b.GetGameObject().GetName() + "." + b.GetComponentType().Name + "." + what);
+}
+
+template <int Order> class Recorder : public Behaviour
+{
+public:
+    static constexpr int ExecutionOrder = Order;
+    void Awake() override { Note(*this, "Awake"); }
+    void OnEnable() override { Note(*this, "OnEnable"); }
+    void Start() override { Note(*this, "Start"); }
+    void OnDisable() override { Note(*this, "OnDisable"); }
+    void OnDestroy() override { Note(*this, "OnDestroy"); }
+    void Update() override { Note(*this, "Update"); }
+    void FixedUpdate() override { Note(*this, "FixedUpdate"); }
+    void LateUpdate() override { Note(*this, "LateUpdate"); }
+};
+using Early = Recorder<-5>;
+using Late = Recorder<10>;
+
+class Disabler : public Behaviour
+{
+public:
+    static constexpr int ExecutionOrder = -100;
+    Behaviour* Target = nullptr;
+    void Update() override { Target->SetEnabled(false); }
+};
+
+// Overrides no per-frame callback: it must never enter the pass lists.
+class Quiet : public Behaviour
+{
+};
+
+class LifecycleTest : public TestSupport::RuntimeFixture
+{
+protected:
+    std::vector<std::string> Log;
+    void SetUp() override { gLog = &Log; }
+    void TearDown() override { gLog = nullptr; }
+
+    // Builds one object with Late then Early added inside a batch, like a scene load.
+    GameObject& MakeObject(const std::string& name, bool active = true)
+    {
+        Runtime.Behaviours().BeginBatch();
+        GameObject& go = PersistentScene().CreateGameObject(name);
+        go.AddComponent<Late>();
+        go.AddComponent<Early>();
+        go.SetActive(active);
+        Runtime.Behaviours().EndBatch({&go});
+        return go;
+    }
+    std::vector<std::string> Take()
+    {
+        auto taken = Log;
+        Log.clear();
+        return taken;
+    }
+};
+} // namespace
+
+TEST_F(LifecycleTest, CreationAndPassesFollowExecutionOrder)
+{
+    MakeObject("A");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Recorder<-5>.Awake", "A.Recorder<-5>.OnEnable",
+                                                "A.Recorder<10>.Awake", "A.Recorder<10>.OnEnable"}));
+    Frame(0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Recorder<-5>.Start", "A.Recorder<10>.Start",
+                                                "A.Recorder<-5>.FixedUpdate", "A.Recorder<10>.FixedUpdate",
+                                                "A.Recorder<-5>.Update", "A.Recorder<10>.Update",
+                                                "A.Recorder<-5>.LateUpdate", "A.Recorder<10>.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationChangesTable)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(GameObject&)> Act;
+        std::vector<std::string> Expected;
+    };
+    std::vector<Case> cases = {
+        {"deactivate", [](GameObject& go) { go.SetActive(false); },
+         {"O.Recorder<-5>.OnDisable", "O.Recorder<10>.OnDisable"}},
+        {"reactivate has no second Awake",
+         [](GameObject& go) {
+             go.SetActive(false);
+             go.SetActive(true);
+         },
+         {"O.Recorder<-5>.OnDisable", "O.Recorder<10>.OnDisable", "O.Recorder<-5>.OnEnable",
+          "O.Recorder<10>.OnEnable"}},
+        {"disable one behaviour", [](GameObject& go) { go.GetComponent<Late>()->SetEnabled(false); },
+         {"O.Recorder<10>.OnDisable"}},
+        {"parent deactivation reaches the child",
+         [](GameObject& go) {
+             GameObject& parent = go.GetScene().CreateGameObject("P");
+             go.GetTransform().SetParent(&parent.GetTransform());
+             parent.SetActive(false);
+         },
+         {"O.Recorder<-5>.OnDisable", "O.Recorder<10>.OnDisable"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        GameObject& go = MakeObject("O");
+        Frame();
+        Take();
+        c.Act(go);
+        EXPECT_EQ(Take(), c.Expected);
+        Object::Destroy(&go.GetTransform().Root().GetGameObject());
+        Frame();
+        Take();
+    }
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivationBeforeAwake)
+{
+    GameObject& go = MakeObject("I", false);
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    go.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"I.Recorder<-5>.Awake", "I.Recorder<-5>.OnEnable",
+                                                "I.Recorder<10>.Awake", "I.Recorder<10>.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourAwakensButStartsOnlyWhenEnabled)
+{
+    Runtime.Behaviours().BeginBatch();
+    GameObject& go = PersistentScene().CreateGameObject("D");
+    auto* early = go.AddComponent<Early>();
+    early->SetEnabled(false);
+    Runtime.Behaviours().EndBatch({&go});
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"D.Recorder<-5>.Awake"}));
+    early->SetEnabled(true);
+    Frame();
+    auto log = Take();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "D.Recorder<-5>.OnEnable");
+    EXPECT_EQ(log[1], "D.Recorder<-5>.Start");
+}
+
+TEST_F(LifecycleTest, DestroyRunsAtFrameEndAndRefGoesFalse)
+{
+    GameObject& go = MakeObject("X");
+    Ref<Early> early = go.GetComponent<Early>();
+    Ref<GameObject> object = &go;
+    Frame();
+    Take();
+    Object::Destroy(&go);
+    EXPECT_TRUE(object) << "destruction is deferred to the end of the frame";
+    Frame();
+    auto log = Take();
+    auto at = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    ASSERT_LT(at("X.Recorder<10>.OnDestroy"), static_cast<long>(log.size()));
+    ASSERT_LT(at("X.Recorder<-5>.OnDestroy"), static_cast<long>(log.size()));
+    EXPECT_LT(at("X.Recorder<10>.OnDisable"), at("X.Recorder<10>.OnDestroy"));
+    EXPECT_LT(at("X.Recorder<-5>.OnDisable"), at("X.Recorder<10>.OnDestroy"));
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(early);
+    EXPECT_EQ(early.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime)
+{
+    GameObject& go = MakeObject("Y");
+    Ref<GameObject> object = &go;
+    Object::Destroy(&go, 0.5f);
+    Frames(20, 0.02f);
+    EXPECT_TRUE(object);
+    Frames(10, 0.02f);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(LifecycleTest, BehaviourDisabledDuringPassIsNotUpdatedLater)
+{
+    GameObject& go = MakeObject("Z");
+    auto* disabler = go.AddComponent<Disabler>();
+    disabler->Target = go.GetComponent<Late>();
+    Frame();
+    Take();
+    Frame();
+    auto log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Z.Recorder<10>.Update"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Z.Recorder<-5>.Update"), 1);
+}
+
+TEST_F(LifecycleTest, OnlyOverriddenPassesAreScheduled)
+{
+    GameObject& go = PersistentScene().CreateGameObject("Q");
+    go.AddComponent<Quiet>();
+    EXPECT_EQ(Runtime.Behaviours().PassCount(PassUpdate), 0u);
+    go.AddComponent<Early>();
+    Frame();
+    EXPECT_EQ(Runtime.Behaviours().PassCount(PassUpdate), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentLookupsRespectActivity)
+{
+    GameObject& root = PersistentScene().CreateGameObject("Root");
+    GameObject& child = PersistentScene().CreateGameObject("Child", &root.GetTransform());
+    child.AddComponent<Quiet>();
+    EXPECT_NE(root.GetComponentInChildren<Quiet>(), nullptr);
+    child.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Quiet>(), nullptr);
+    EXPECT_NE(root.GetComponentInChildren<Quiet>(true), nullptr);
+    EXPECT_EQ(child.GetComponentInParent<Transform>(true), &child.GetTransform());
+    EXPECT_EQ(PersistentScene().FindObjectsOfType<Quiet>(true).size(), 1u);
+    EXPECT_EQ(PersistentScene().FindObjectsOfType<Quiet>(false).size(), 0u);
+}

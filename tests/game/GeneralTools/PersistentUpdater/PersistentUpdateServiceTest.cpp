@@ -1,0 +1,219 @@
+#include "support/RuntimeFixture.h"
+
+#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <memory>
+#include <vector>
+
+using namespace Engine;
+
+namespace
+{
+class PersistentUpdateServiceTest : public TestSupport::RuntimeFixture
+{
+protected:
+    GameObject& Owner = PersistentScene().CreateGameObject("Owner");
+    PersistentUpdateService* Service = nullptr;
+    std::vector<std::unique_ptr<UpdateHandle>> Handles;
+
+    void MakeService(int regular, int fixed, int late, float frameBudgetMs = 16.0f)
+    {
+        Runtime.Behaviours().BeginBatch();
+        Service = PersistentScene().CreateGameObject("PersistentUpdateService").AddComponent<PersistentUpdateService>();
+        Service->SetCapacities(regular, fixed, late);
+        Service->SetLowPriorityFrameBudget(frameBudgetMs);
+        Runtime.Behaviours().EndBatch({&Service->GetGameObject()});
+        Service->Initialize();
+    }
+    UpdateHandle& NewHandle()
+    {
+        Handles.push_back(std::make_unique<UpdateHandle>(&Owner));
+        return *Handles.back();
+    }
+};
+} // namespace
+
+TEST_F(PersistentUpdateServiceTest, FullPassLogsAndLeavesIndexUnsetForEachType)
+{
+    struct Case
+    {
+        PersistentUpdateType Type;
+        const char* Word;
+        int32_t UpdateHandle::*Index;
+    };
+    const Case cases[] = {{PersistentUpdateType::Regular, "Regular", &UpdateHandle::UpdateIndex},
+                          {PersistentUpdateType::Fixed, "Fixed", &UpdateHandle::FixedUpdateIndex},
+                          {PersistentUpdateType::Late, "Late", &UpdateHandle::LateUpdateIndex}};
+    MakeService(2, 2, 2);
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        Service->RegisterUpdate(c.Type, [](float) {}, NewHandle(), true);
+        Service->RegisterUpdate(c.Type, [](float) {}, NewHandle(), true);
+        UpdateHandle& third = NewHandle();
+        Service->RegisterUpdate(c.Type, [](float) {}, third, true);
+        EXPECT_TRUE(log.Contains(std::string("[PersistentUpdateService] Updates of type ") + c.Word +
+                                 " exceed maximum count"));
+        EXPECT_EQ(third.*(c.Index), -1);
+        // Already registered while full: the error, not silence.
+        log.Clear();
+        Service->RegisterUpdate(c.Type, [](float) {}, *Handles[Handles.size() - 3], true);
+        EXPECT_TRUE(log.Contains("exceed maximum count"));
+    }
+}
+
+TEST_F(PersistentUpdateServiceTest, SwapBackRemovalKeepsIndexesConsistent)
+{
+    MakeService(8, 8, 8);
+    UpdateHandle& a = NewHandle();
+    UpdateHandle& b = NewHandle();
+    UpdateHandle& c = NewHandle();
+    std::vector<char> calls;
+    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { calls.push_back('A'); }, a, false);
+    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { calls.push_back('B'); }, b, false);
+    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { calls.push_back('C'); }, c, false);
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [](float) {}, a, false);
+    Service->RemoveUpdate(PersistentUpdateType::Late, a);
+    EXPECT_EQ(a.LateUpdateIndex, -1);
+    EXPECT_EQ(c.LateUpdateIndex, 0);
+    EXPECT_EQ(b.LateUpdateIndex, 1);
+    EXPECT_EQ(a.UpdateIndex, 0) << "the other passes keep their own slots";
+    Frame();
+    EXPECT_EQ(calls, (std::vector<char>{'C', 'B'}));
+    Service->RemoveUpdate(PersistentUpdateType::Late, b);
+    EXPECT_EQ(c.LateUpdateIndex, 0);
+    Service->RemoveUpdate(PersistentUpdateType::Late, b); // not registered: ignored
+    EXPECT_EQ(Service->ActiveLateUpdatesCount(), 1);
+}
+
+TEST_F(PersistentUpdateServiceTest, LowPriorityCallsShareTheBudgetAndCompleteTheirCycle)
+{
+    MakeService(8, 8, 8, 16.0f);
+    std::vector<int> perFrame;
+    int ranThisFrame = 0;
+    for (int i = 0; i < 5; ++i)
+        Service->RegisterUpdate(
+            PersistentUpdateType::Regular,
+            [&](float) {
+                ++ranThisFrame;
+                Clock.Advance(0.010); // each call costs 10 ms of real time
+            },
+            NewHandle(), false);
+    // The mark starts false and new calls start marked true, so all five are due at once.
+    ASSERT_FALSE(Service->RegularUpdateFlag());
+    std::vector<bool> marks;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        ranThisFrame = 0;
+        Frame();
+        perFrame.push_back(ranThisFrame);
+        marks.push_back(Service->RegularUpdateFlag());
+    }
+    // Two per frame (the second starts with 6 ms left); the cycle completes in the third frame.
+    EXPECT_EQ(perFrame, (std::vector<int>{2, 2, 1, 2}));
+    EXPECT_EQ(marks, (std::vector<bool>{false, false, true, true}));
+}
+
+TEST_F(PersistentUpdateServiceTest, WaitingLowPriorityCallReceivesGameTimeOfAllFramesItWaited)
+{
+    MakeService(8, 8, 8, 16.0f);
+    std::vector<float> elapsed;
+    UpdateHandle& slow = NewHandle();
+    // Three expensive calls, each eating the whole budget: every call gets a turn every third frame.
+    for (int i = 0; i < 3; ++i)
+        Service->RegisterUpdate(
+            PersistentUpdateType::Regular,
+            [&, i](float dt) {
+                if (i == 0)
+                    elapsed.push_back(dt);
+                Clock.Advance(0.020);
+            },
+            i == 0 ? slow : NewHandle(), false);
+    Frames(12, 0.02f);
+    ASSERT_GE(elapsed.size(), 3u);
+    EXPECT_NEAR(elapsed[1], 0.06f, 1e-4f);
+    EXPECT_NEAR(elapsed[2], 0.06f, 1e-4f);
+}
+
+TEST_F(PersistentUpdateServiceTest, HighPriorityRunsEveryPassAndDisabledServiceRunsNothing)
+{
+    MakeService(8, 8, 8);
+    int regular = 0;
+    int fixed = 0;
+    int late = 0;
+    float fixedDelta = 0.0f;
+    UpdateHandle& h = NewHandle();
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++regular; }, h, true);
+    Service->RegisterUpdate(PersistentUpdateType::Fixed, [&](float dt) { ++fixed, fixedDelta = dt; }, h, true);
+    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { ++late; }, h, true);
+    Frame(0.04f);
+    EXPECT_EQ(regular, 1);
+    EXPECT_EQ(fixed, 2);
+    EXPECT_FLOAT_EQ(fixedDelta, 0.02f);
+    EXPECT_EQ(late, 1);
+    bool mark = Service->RegularUpdateFlag();
+    Frame();
+    EXPECT_NE(Service->RegularUpdateFlag(), mark) << "with only high-priority calls the mark flips every pass";
+
+    Service->SetIsEnabled(false);
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++regular; }, NewHandle(), true);
+    EXPECT_EQ(Service->ActiveUpdatesCount(), 2);
+    int before = regular + fixed + late;
+    Frames(3, 0.04f);
+    EXPECT_EQ(regular + fixed + late, before);
+}
+
+TEST_F(PersistentUpdateServiceTest, SelfRemovalSkipsTheMovedLastCallThisPass)
+{
+    MakeService(8, 8, 8);
+    UpdateHandle& a = NewHandle();
+    UpdateHandle& b = NewHandle();
+    UpdateHandle& c = NewHandle();
+    std::vector<char> calls;
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) {
+        calls.push_back('A');
+        Service->RemoveUpdate(PersistentUpdateType::Regular, a);
+    }, a, true);
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { calls.push_back('B'); }, b, true);
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { calls.push_back('C'); }, c, true);
+    Frame();
+    EXPECT_EQ(calls, (std::vector<char>{'A', 'B'}));
+    calls.clear();
+    Frame();
+    EXPECT_EQ(calls, (std::vector<char>{'C', 'B'}));
+}
+
+TEST_F(PersistentUpdateServiceTest, ZeroBudgetStillLetsOneLowPriorityCallRun)
+{
+    MakeService(8, 8, 8, 0.0f);
+    int runs = 0;
+    for (int i = 0; i < 3; ++i)
+        Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++runs; }, NewHandle(), false);
+    Frames(8);
+    EXPECT_GE(runs, 3) << "every call gets its turn";
+    EXPECT_LE(runs, 8) << "but no more than one per pass";
+}
+
+TEST_F(PersistentUpdateServiceTest, DisposeClearsAndFreesHandlesAndEndOfFrameHookIsReleased)
+{
+    MakeService(8, 8, 8);
+    int endOfFrame = 0;
+    Service->OnEndOfFrame += [&] { ++endOfFrame; };
+    Frame();
+    EXPECT_EQ(endOfFrame, 1);
+    UpdateHandle& h = NewHandle();
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [](float) {}, h, true);
+    Service->Dispose();
+    EXPECT_EQ(Service->ActiveUpdatesCount(), 0);
+    EXPECT_EQ(h.UpdateIndex, -1);
+    Frame();
+    EXPECT_EQ(endOfFrame, 1);
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [](float) {}, h, true);
+    EXPECT_EQ(h.UpdateIndex, 0);
+
+    Object::Destroy(&Service->GetGameObject());
+    Frames(2); // the end-of-frame hook must not reach the destroyed service
+}
