@@ -332,6 +332,13 @@ public:
     static void IgnoreCollision(std::span<Engine::Collider* const> colliders0,
                                 std::span<Engine::Collider* const> colliders1, bool ignore);
 
+    // Debug drawing
+
+    // A line from `position` to `position` + `direction` * `lenght` in `color`, drawn this frame only: a line
+    // renderer in the active scene (the persistent one before any loads) that is destroyed at the frame's end.
+    static void DrawDirectedLine(Engine::Runtime& runtime, const Vector3& position, const Vector3& direction,
+                                 const Engine::Color& color, float lenght = 5.0f);
+
     // Asset paths. Only for paths the game itself chose: the join refuses absolute paths and "..".
 
     // `dataPath` without its folders named Assets (either separator), followed by `localAssetPath`; nullopt

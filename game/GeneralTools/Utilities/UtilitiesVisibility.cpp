@@ -20,8 +20,8 @@ bool InsideOpen(float value, float low, float high)
 
 // Viewport x and y of `point` for a camera at the given pose. Our projections look down +Z, as the camera's
 // own view space does, so the view matrix is the plain inverse of the camera pose.
-Vector2 NativeViewportPoint(const Vector3& point, const Vector3& cameraPosition, const Engine::Quaternion& cameraRotation,
-                            const Engine::Matrix4x4& projectionMatrix)
+Vector2 NativeViewportPoint(const Vector3& point, const Vector3& cameraPosition,
+                            const Engine::Quaternion& cameraRotation, const Engine::Matrix4x4& projectionMatrix)
 {
     Engine::Matrix4x4 view = Engine::InverseMatrix(Engine::TRS(cameraPosition, cameraRotation, Engine::Vectors::One));
     Engine::Vector4 clip = projectionMatrix * view * Engine::Vector4(point, 1.0f);
@@ -88,8 +88,8 @@ bool AnyOfThreeBoxPoints(const Vector3& center, const Vector3& size, const Engin
     return passes(center) || passes(center + corner) || passes(center - corner);
 }
 
-template <typename Cam> bool BoxVisible(const Vector3& center, const Vector3& size, const Engine::Quaternion& rot,
-                                        const Cam& camera)
+template <typename Cam>
+bool BoxVisible(const Vector3& center, const Vector3& size, const Engine::Quaternion& rot, const Cam& camera)
 {
     return AnyOfThreeBoxPoints(center, size, rot, [&](const Vector3& p) { return InViewport(p, camera); });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderWorld.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ protected:
         return camera;
     }
     // 90 degrees both ways, so at depth d it sees x and y in [-d, d].
-    Camera& PerspectiveCamera(const Vector3& position = Vector3(0), const Quaternion& rotation = Engine::Quaternions::Identity)
+    Camera& PerspectiveCamera(const Vector3& position = Vector3(0),
+                              const Quaternion& rotation = Engine::Quaternions::Identity)
     {
         Camera& camera = MakeCamera("Untagged");
         camera.SetFieldOfView(90.0f);
@@ -69,15 +71,15 @@ TEST_F(UtilitiesCameraTest, ViewportTestsOfAnEngineCameraKeepTheirOwnRules)
     struct Case
     {
         Vector3 point;
-        bool inView;    // strict, with depth
-        bool widened;   // float offset 0.1, no depth
-        bool narrowed;  // vector offset (0.04, 0.04), no depth
+        bool inView;   // strict, with depth
+        bool widened;  // float offset 0.1, no depth
+        bool narrowed; // vector offset (0.04, 0.04), no depth
     };
     const Case cases[] = {
-        {{0, 0, 5}, true, true, true},       {{0.9f, 0, 5}, true, true, true},  // viewport x 0.95
-        {{1, 0, 5}, false, true, false},     {{0, -1, 5}, false, true, false},  // on a border
-        {{1.1f, 0, 5}, false, true, false},  {{1.3f, 0, 5}, false, false, false},
-        {{0, 0, -5}, false, true, true},     // behind: only the strict test looks at depth
+        {{0, 0, 5}, true, true, true},      {{0.9f, 0, 5}, true, true, true}, // viewport x 0.95
+        {{1, 0, 5}, false, true, false},    {{0, -1, 5}, false, true, false}, // on a border
+        {{1.1f, 0, 5}, false, true, false}, {{1.3f, 0, 5}, false, false, false},
+        {{0, 0, -5}, false, true, true}, // behind: only the strict test looks at depth
     };
     for (const Case& c : cases)
     {
@@ -162,4 +164,20 @@ TEST_F(UtilitiesCameraTest, MainCameraOverloadsUseTheEnabledCameraTaggedMainCame
     Engine::LogCapture log;
     EXPECT_FALSE(Utilities::IsVisibleInCamera(Runtime, inView));
     EXPECT_EQ(1, log.Count("[Utilities]"));
+}
+
+TEST_F(UtilitiesCameraTest, DirectedLineLastsOneFrame)
+{
+    Utilities::DrawDirectedLine(Runtime, {1, 2, 3}, {0, 0, 2}, Engine::Color::Red());
+    Utilities::DrawDirectedLine(Runtime, {0, 0, 0}, {1, 0, 0}, Engine::Color::Green(), 0.5f);
+    std::vector<Engine::LineRenderer*> lines = PersistentScene().FindObjectsOfType<Engine::LineRenderer>();
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ((std::vector<Vector3>{{1, 2, 3}, {1, 2, 13}}), lines[0]->Positions());
+    EXPECT_EQ((std::vector<Vector3>{{0, 0, 0}, {0.5f, 0, 0}}), lines[1]->Positions());
+    EXPECT_EQ(Engine::Color::Red(), lines[0]->StartColor);
+    EXPECT_EQ(Engine::Color::Red(), lines[0]->EndColor);
+    EXPECT_TRUE(lines[0]->UseWorldSpace);
+
+    Frame();
+    EXPECT_TRUE(PersistentScene().FindObjectsOfType<Engine::LineRenderer>().empty());
 }

@@ -53,8 +53,8 @@ TEST_F(UtilitiesPhysicsTest, LayerMaskListsTheLayersTheMatrixLetsCollide)
         int layer;
         uint32_t mask;
     };
-    for (Case c : {Case{0, 0x7fffffffu}, Case{7, ~((1u << 7) | (1u << 8))}, Case{8, ~(1u << 7)},
-                   Case{31, ~1u}, Case{12, 0xffffffffu}})
+    for (Case c : {Case{0, 0x7fffffffu}, Case{7, ~((1u << 7) | (1u << 8))}, Case{8, ~(1u << 7)}, Case{31, ~1u},
+                   Case{12, 0xffffffffu}})
         EXPECT_EQ(static_cast<int>(c.mask), Utilities::GetPhysicsLayerMask(c.layer)) << c.layer;
 
     Engine::LogCapture log;
