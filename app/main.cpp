@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/HeadlessContext.h"
@@ -83,6 +85,8 @@ int main(int argc, char** argv)
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
+    runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
+    auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
 
     try
     {
@@ -114,7 +118,9 @@ int main(int argc, char** argv)
         float delta = kHeadlessFrameSeconds;
         if (window)
         {
-            Engine::WindowEvents events = window->PollEvents();
+            Engine::WindowEvents events = window->PollEvents([&](const void* sdlEvent) {
+                input.ProcessSdlEvent(sdlEvent, window->Width(), window->Height());
+            });
             if (events.QuitRequested)
                 break;
             if (events.FocusChanged)
