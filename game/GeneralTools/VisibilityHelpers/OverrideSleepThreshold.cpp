@@ -1,0 +1,17 @@
+#include "GeneralTools/VisibilityHelpers/OverrideSleepThreshold.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(OverrideSleepThreshold)
+
+void OverrideSleepThreshold::Serialize(Engine::Archive& archive)
+{
+    archive.Field("newThreshold", newThreshold);
+}
+
+void OverrideSleepThreshold::Awake()
+{
+    if (auto* body = GetComponent<Engine::Rigidbody>())
+        body->SetSleepThreshold(newThreshold);
+}
