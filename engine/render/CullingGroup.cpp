@@ -82,8 +82,8 @@ void CullingGroup::SetBoundingSphereCount(int count)
         return;
     int clamped = std::clamp(count, 0, static_cast<int>(_spheres.size()));
     if (clamped != count)
-        Log::Warning("[CullingGroup] Sphere count {} exceeds the {} spheres given; {} are used", count,
-                     _spheres.size(), clamped);
+        Log::Warning("[CullingGroup] Sphere count {} exceeds the {} spheres given; {} are used", count, _spheres.size(),
+                     clamped);
     for (int i = clamped; i < _count; ++i)
         _states[static_cast<size_t>(i)] = SphereState{};
     if (static_cast<int>(_states.size()) < clamped)

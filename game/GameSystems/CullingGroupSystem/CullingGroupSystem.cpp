@@ -30,9 +30,8 @@ void CullingGroupSystem::Initialize()
         return;
     }
     _cullingGroup = std::make_unique<Engine::CullingGroup>(GetRuntime());
+    // Scene cameras may not be enabled yet while the scene installs; the late pass keeps looking.
     FollowMainCamera();
-    if (_cullingGroup->TargetCamera() == nullptr)
-        Engine::Log::Warning("[CullingGroupSystem] No main camera yet; reports start once there is one");
     _cullingGroup->SetBoundingDistances(_distanceBounds);
 
     _cullingGroupElements = StaticList<CullingGroupElement>(_maxCount);

@@ -52,8 +52,9 @@ void RenderingGroupController::ApplyAreasChanges()
         const DistanceCheckArea* current = area.Get();
         if (current == nullptr)
             continue;
-        const bool listed = std::any_of(distanceCheckAreas.begin(), distanceCheckAreas.end(),
-                                        [current](const Engine::Ref<DistanceCheckArea>& a) { return a.Get() == current; });
+        const bool listed =
+            std::any_of(distanceCheckAreas.begin(), distanceCheckAreas.end(),
+                        [current](const Engine::Ref<DistanceCheckArea>& a) { return a.Get() == current; });
         if (!listed)
             continue;
         if (!_isActive)

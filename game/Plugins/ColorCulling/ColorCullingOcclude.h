@@ -4,8 +4,8 @@
 // and receives a state change whenever its visibility or distance band changes. A component; injected before
 // it is first enabled; main thread only (changes arrive when a read-back completes, at the start of rendering).
 
-#include "Plugins/ColorCulling/ColorCullingEvent.h"
 #include "GeneralTools/StaticList/StaticListElement.h"
+#include "Plugins/ColorCulling/ColorCullingEvent.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

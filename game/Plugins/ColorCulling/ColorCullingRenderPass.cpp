@@ -31,7 +31,8 @@ constexpr int kClearBufferIndex = 1;
 ColorCullingRenderPass::ColorCullingRenderPass(const ColorCullingSettings& colorCullingSettings)
     : Engine::RenderPass(Engine::RenderPassEvent::BeforeRendering, "ColorCullingPass"),
       _colorCullingSettings(colorCullingSettings), _cullingMaterial(colorCullingSettings.colorCullingMaterial),
-      _managedMatrices(InitialArraySize, Engine::Matrix4x4(1.0f)), _managedColors(InitialArraySize, Engine::Vector4(0.0f))
+      _managedMatrices(InitialArraySize, Engine::Matrix4x4(1.0f)),
+      _managedColors(InitialArraySize, Engine::Vector4(0.0f))
 {
     if (const auto& shader = _colorCullingSettings.colorSearchComputeShader)
     {
@@ -92,9 +93,8 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
     _materialPropertyBlock.SetVectorArray(ColorCullingRenderFeature::InstanceColorHash, _managedColors);
 
     std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("ColorCullingPass");
-    const Engine::Matrix4x4 projection = Engine::Perspective(camera->FieldOfView() * kFieldOfViewScale,
-                                                             camera->Aspect(), camera->NearClipPlane(),
-                                                             camera->FarClipPlane());
+    const Engine::Matrix4x4 projection = Engine::Perspective(
+        camera->FieldOfView() * kFieldOfViewScale, camera->Aspect(), camera->NearClipPlane(), camera->FarClipPlane());
     commands->SetViewProjectionMatrices(ComputeViewMatrixFromTransform(camera->GetTransform()), projection);
 
     const std::shared_ptr<Engine::GraphicsBuffer>& visibility = system->VisibilityBuffer();
@@ -113,9 +113,10 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
     ConvertMatrixArray(_managedMatrices, system->OccludeMatrices());
     const int count = system->OccludeCount();
     if (count > 0)
-        commands->DrawMeshInstanced(_colorCullingSettings.occludeMesh, 0, _cullingMaterial, kOccludeePass,
-                                    std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(count)),
-                                    &_materialPropertyBlock);
+        commands->DrawMeshInstanced(
+            _colorCullingSettings.occludeMesh, 0, _cullingMaterial, kOccludeePass,
+            std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(count)),
+            &_materialPropertyBlock);
 
     commands->SetComputeTextureParam(compute, kCountColorsIndex, "_ColorTexture", surface);
     commands->SetComputeBufferParam(compute, kCountColorsIndex, "_VisibilityBuffer", visibility);

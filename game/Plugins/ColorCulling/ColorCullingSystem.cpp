@@ -38,9 +38,8 @@ void ColorCullingSystem::Serialize(Engine::Archive& archive)
 
 void ColorCullingSystem::Awake()
 {
-    _visibilityBuffer = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
-                                                                 MaxOccludees, static_cast<int>(sizeof(int)),
-                                                                 "_VisibilityBuffer");
+    _visibilityBuffer = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured, MaxOccludees,
+                                                                 static_cast<int>(sizeof(int)), "_VisibilityBuffer");
     for (auto* list : {&_occluderMatrices, &_occludeMatrices, &_sortedOccludeMatrices})
         list->reserve(kInitialListCapacity);
     _occludeColors.reserve(kInitialListCapacity);

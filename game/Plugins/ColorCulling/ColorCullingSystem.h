@@ -6,10 +6,10 @@
 // (UpdateOccludee ... AllowDataReadback); at most one run is in flight. One per scene context, made by
 // ColorCullingSystemInstaller and disposed with the context. Main thread only.
 
+#include "GeneralTools/StaticList/StaticList.h"
 #include "Plugins/ColorCulling/ColorCullingEvent.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingOccluder.h"
-#include "GeneralTools/StaticList/StaticList.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -92,7 +92,7 @@ private:
     Engine::Vector3 CameraPosition();
 
     std::shared_ptr<Engine::RenderTexture> cullingSurface;
-    std::vector<float> distanceBounds; // metres, ascending upper limits of the bands
+    std::vector<float> distanceBounds;   // metres, ascending upper limits of the bands
     float delayToBecomeInvisible = 0.5f; // seconds
     StaticList<ColorCullingOccluder> _occluders{10};
     StaticList<ColorCullingOcclude> _occludes{10};

@@ -13,7 +13,8 @@ int GenerateCullingMessagesJob::BandOf(float distance, std::span<const float> bo
 void GenerateCullingMessagesJob::Execute(int index, const Engine::Transform& transform) const
 {
     ColorCullingEvent& previous = previousVisibilityData[static_cast<size_t>(index)];
-    const bool seen = static_cast<size_t>(index) < visibilityData.size() && visibilityData[static_cast<size_t>(index)] == 1;
+    const bool seen =
+        static_cast<size_t>(index) < visibilityData.size() && visibilityData[static_cast<size_t>(index)] == 1;
     const int band = BandOf(Engine::Distance(transform.GetPosition(), cameraPosition), distancesBounds);
     bool visible = true;
     const bool wasVisible = previous.isVisible;

@@ -25,7 +25,7 @@ struct GenerateCullingMessagesJob
     std::span<const float> distancesBounds; // metres, ascending
     std::vector<ColorCullingEvent>* cullingMessages = nullptr;
     Engine::Vector3 cameraPosition{0.0f};
-    float currentTime = 0.0f;             // game seconds
+    float currentTime = 0.0f;            // game seconds
     float delayToBecomeInvisible = 0.5f; // seconds
 
     void Execute(int index, const Engine::Transform& transform) const;

@@ -9,8 +9,8 @@ void SortingUtilities::SortByCameraDistance(std::span<const Engine::Matrix4x4> s
                                             std::span<Engine::Vector4> destinationColors,
                                             const Engine::Vector3& position)
 {
-    const size_t n = std::min({sourceMatrices.size(), sourceColors.size(), destinationMatrices.size(),
-                               destinationColors.size()});
+    const size_t n =
+        std::min({sourceMatrices.size(), sourceColors.size(), destinationMatrices.size(), destinationColors.size()});
     std::copy_n(sourceMatrices.begin(), n, destinationMatrices.begin());
     std::copy_n(sourceColors.begin(), n, destinationColors.begin());
     if (n < 2)
@@ -43,8 +43,8 @@ void SortingUtilities::SiftDown(std::span<Engine::Matrix4x4> mats, std::span<Eng
     int child = 2 * current + 1;
     while (child < count)
     {
-        if (child + 1 < count &&
-            DistSq(mats[static_cast<size_t>(child + 1)], position) >= DistSq(mats[static_cast<size_t>(child)], position))
+        if (child + 1 < count && DistSq(mats[static_cast<size_t>(child + 1)], position) >=
+                                     DistSq(mats[static_cast<size_t>(child)], position))
             ++child;
         if (!(heldKey < DistSq(mats[static_cast<size_t>(child)], position)))
             break;

@@ -1,9 +1,9 @@
 // The engine culling group on the CPU: frustum and band tests of borrowed spheres, evaluated in the
 // culling stage of each frame (no GPU needed).
+#include "engine/render/CullingGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/CullingGroup.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Culling groups on a moving main camera, evaluated by the engine group after the late pass (no GPU).
-#include "GameSystems/CullingGroupSystem/CullingGroupElement.h"
 #include "GameSystems/CullingGroupSystem/CullingGroupSystem.h"
+#include "GameSystems/CullingGroupSystem/CullingGroupElement.h"
 #include "support/RuntimeFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -45,10 +45,11 @@ protected:
             {"objects",
              {{{"id", 1},
                {"name", "CullingGroupSystem"},
-               {"components", {{{"type", "CullingGroupSystem"}, {"_maxCount", maxCount}, {"_distanceBounds", bounds}}}}}}}};
+               {"components",
+                {{{"type", "CullingGroupSystem"}, {"_maxCount", maxCount}, {"_distanceBounds", bounds}}}}}}}};
         Runtime.Behaviours().BeginBatch();
-        auto roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr,
-                                                          Runtime.Assets());
+        auto roots =
+            Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         Runtime.Behaviours().EndBatch(roots);
         System = roots.front()->GetComponent<CullingGroupSystem>();
         return *System;
@@ -62,8 +63,8 @@ protected:
         auto* element = go.AddComponent<CullingGroupElement>();
         element->SetRadius(radius);
         element->Construct(System);
-        element->OnCullingStateChanged.Subscribe(
-            [this, element](const Engine::CullingGroupEvent& e) { Reports.emplace_back(element, e); });
+        element->OnCullingStateChanged.Subscribe([this, element](const Engine::CullingGroupEvent& e)
+                                                 { Reports.emplace_back(element, e); });
         Runtime.Behaviours().EndBatch({&go});
         return *element;
     }
@@ -213,14 +214,14 @@ TEST_F(CullingGroupSystemTest, InstallerMakesInitialisesAndDisposesTheSystem)
     Engine::DiContainer container(Runtime);
     Runtime.Behaviours().BeginBatch();
     Engine::GameObject& go = PersistentScene().CreateGameObject("Installers");
-    nlohmann::json document = {{"objects",
-                                {{{"id", 1},
-                                  {"name", "Installers"},
-                                  {"components",
-                                   {{{"type", "CullingGroupSystemInstaller"},
-                                     {"_cullingGroupSystem", "templates/CullingGroupSystem"}}}}}}}};
-    auto roots =
-        Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), &go.GetTransform(), Runtime.Assets());
+    nlohmann::json document = {
+        {"objects",
+         {{{"id", 1},
+           {"name", "Installers"},
+           {"components",
+            {{{"type", "CullingGroupSystemInstaller"}, {"_cullingGroupSystem", "templates/CullingGroupSystem"}}}}}}}};
+    auto roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), &go.GetTransform(),
+                                                      Runtime.Assets());
     auto* installer = roots.front()->GetComponent<Engine::MonoInstaller>();
     ASSERT_NE(installer, nullptr);
     installer->InstallBindings(container);

@@ -65,15 +65,16 @@ protected:
 
 TEST_F(VisibilityHelpersTest, ColourCulledListSwitchesOnlyWhenTheOutcomeChanges)
 {
-    Engine::GameObject& root = FromData({{{"id", 1},
-                                          {"name", "Prop"},
-                                          {"components",
-                                           {{{"type", "ColorCullingOcclude"}},
-                                            {{"type", "MeshRenderer"}},
-                                            {{"type", "SimpleColorCullingActivityController"},
-                                             {"colorCullingOcclude", {{"ref", 1}, {"component", "ColorCullingOcclude"}}},
-                                             {"scriptsToToggle", {{{"ref", 1}, {"component", "MeshRenderer"}}, nullptr}},
-                                             {"minimumDistance", 0}}}}}});
+    Engine::GameObject& root =
+        FromData({{{"id", 1},
+                   {"name", "Prop"},
+                   {"components",
+                    {{{"type", "ColorCullingOcclude"}},
+                     {{"type", "MeshRenderer"}},
+                     {{"type", "SimpleColorCullingActivityController"},
+                      {"colorCullingOcclude", {{"ref", 1}, {"component", "ColorCullingOcclude"}}},
+                      {"scriptsToToggle", {{{"ref", 1}, {"component", "MeshRenderer"}}, nullptr}},
+                      {"minimumDistance", 0}}}}}});
     auto* occlude = root.GetComponent<ColorCullingOcclude>();
     auto* renderer = root.GetComponent<Engine::MeshRenderer>();
     auto* controller = root.GetComponent<SimpleColorCullingActivityController>();
@@ -90,10 +91,8 @@ TEST_F(VisibilityHelpersTest, ColourCulledListSwitchesOnlyWhenTheOutcomeChanges)
         int Disables;
     };
     const Step steps[] = {
-        {"hidden but in band 0", false, 0, true, 0},
-        {"hidden in band 1", false, 1, false, 1},
-        {"still hidden, farther", false, 2, false, 1},
-        {"visible far away", true, 2, true, 1},
+        {"hidden but in band 0", false, 0, true, 0},   {"hidden in band 1", false, 1, false, 1},
+        {"still hidden, farther", false, 2, false, 1}, {"visible far away", true, 2, true, 1},
         {"visible again", true, 1, true, 1},
     };
     for (const Step& step : steps)
@@ -114,20 +113,22 @@ TEST_F(VisibilityHelpersTest, ColourCulledListSwitchesOnlyWhenTheOutcomeChanges)
 TEST_F(VisibilityHelpersTest, RenderingGroupHidesOnlyAfterTheDelayOutsideEveryListedArea)
 {
     Engine::LogCapture log; // agents and areas without a distance-check system complain
-    Engine::GameObject& level = FromData(
-        {{{"id", 1},
-          {"name", "Group"},
-          {"components",
-           {{{"type", "MeshRenderer"}},
-            {{"type", "RenderingGroupController"},
-             {"renderers", {{{"ref", 1}, {"component", "MeshRenderer"}}}},
-             {"distanceCheckAreas", {{{"ref", 2}, {"component", "DistanceCheckArea"}}}},
-             {"deactivationDelay", 0.5},
-             {"_catAgent", {{"ref", 4}, {"component", "DistanceCheckAgent"}}}}}},
-          {"children",
-           {{{"id", 2}, {"name", "Listed"}, {"components", {{{"type", "DistanceCheckArea"}}}}},
-            {{"id", 3}, {"name", "Other"}, {"components", {{{"type", "DistanceCheckArea"}}}}},
-            {{"id", 4}, {"name", "Cat"}, {"components", {{{"type", "DistanceCheckAgent"}, {"collectAreas", true}}}}}}}}});
+    Engine::GameObject& level =
+        FromData({{{"id", 1},
+                   {"name", "Group"},
+                   {"components",
+                    {{{"type", "MeshRenderer"}},
+                     {{"type", "RenderingGroupController"},
+                      {"renderers", {{{"ref", 1}, {"component", "MeshRenderer"}}}},
+                      {"distanceCheckAreas", {{{"ref", 2}, {"component", "DistanceCheckArea"}}}},
+                      {"deactivationDelay", 0.5},
+                      {"_catAgent", {{"ref", 4}, {"component", "DistanceCheckAgent"}}}}}},
+                   {"children",
+                    {{{"id", 2}, {"name", "Listed"}, {"components", {{{"type", "DistanceCheckArea"}}}}},
+                     {{"id", 3}, {"name", "Other"}, {"components", {{{"type", "DistanceCheckArea"}}}}},
+                     {{"id", 4},
+                      {"name", "Cat"},
+                      {"components", {{{"type", "DistanceCheckAgent"}, {"collectAreas", true}}}}}}}}});
     auto* renderer = level.GetComponent<Engine::MeshRenderer>();
     auto* group = level.GetComponent<RenderingGroupController>();
     auto* agent = level.GetComponentInChildren<DistanceCheckAgent>();
@@ -173,15 +174,16 @@ TEST_F(VisibilityHelpersTest, RenderingGroupWithoutAnAgentKeepsItsStateAndSaysSo
 
 TEST_F(VisibilityHelpersTest, LodSetsSwapWithTheActivity)
 {
-    Engine::GameObject& root = FromData({{{"id", 1},
-                                          {"name", "Prop"},
-                                          {"components",
-                                           {{{"type", "ObjectActivityLODs"},
-                                             {"renderersOnActive", {{{"ref", 2}, {"component", "MeshRenderer"}}}},
-                                             {"renderersOnInactive", {{{"ref", 3}, {"component", "MeshRenderer"}}}}}}},
-                                          {"children",
-                                           {{{"id", 2}, {"name", "Detailed"}, {"components", {{{"type", "MeshRenderer"}}}}},
-                                            {{"id", 3}, {"name", "Cheap"}, {"components", {{{"type", "MeshRenderer"}}}}}}}}});
+    Engine::GameObject& root =
+        FromData({{{"id", 1},
+                   {"name", "Prop"},
+                   {"components",
+                    {{{"type", "ObjectActivityLODs"},
+                      {"renderersOnActive", {{{"ref", 2}, {"component", "MeshRenderer"}}}},
+                      {"renderersOnInactive", {{{"ref", 3}, {"component", "MeshRenderer"}}}}}}},
+                   {"children",
+                    {{{"id", 2}, {"name", "Detailed"}, {"components", {{{"type", "MeshRenderer"}}}}},
+                     {{"id", 3}, {"name", "Cheap"}, {"components", {{{"type", "MeshRenderer"}}}}}}}}});
     auto* lods = root.GetComponent<ObjectActivityLODs>();
     auto* detailed = root.GetTransform().Find("Detailed")->GetGameObject().GetComponent<Engine::MeshRenderer>();
     auto* cheap = root.GetTransform().Find("Cheap")->GetGameObject().GetComponent<Engine::MeshRenderer>();
@@ -203,7 +205,8 @@ protected:
         nlohmann::json objects = {
             {{"id", 1},
              {"name", "Body"},
-             {"components", {{{"type", "Rigidbody"}, {"useGravity", false}, {"drag", 0}}, {{"type", "SphereCollider"}}}}},
+             {"components",
+              {{{"type", "Rigidbody"}, {"useGravity", false}, {"drag", 0}}, {{"type", "SphereCollider"}}}}},
             {{"id", 2},
              {"name", "Area"},
              {"components",
@@ -213,8 +216,8 @@ protected:
                 {"maxScale", 3},
                 {"minVelocity", minVelocity},
                 {"maxVelocity", maxVelocity}}}}}};
-        auto roots = Engine::SceneSerializer::Instantiate({{"objects", objects}}, "test.json", PersistentScene(), nullptr,
-                                                          Runtime.Assets());
+        auto roots = Engine::SceneSerializer::Instantiate({{"objects", objects}}, "test.json", PersistentScene(),
+                                                          nullptr, Runtime.Assets());
         Runtime.Behaviours().EndBatch(roots);
         Body = roots[0]->GetComponent<Engine::Rigidbody>();
         return *roots[1]->GetComponent<VelocityBasedAreaChanger>();

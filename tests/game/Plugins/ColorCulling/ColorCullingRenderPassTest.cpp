@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
-        Feature = &_renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(Assets()));
+        Feature =
+            &_renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(Assets()));
         ASSERT_TRUE(Feature->settings.IsComplete());
         Camera = &MakeCamera({0, 0, -10});
     }

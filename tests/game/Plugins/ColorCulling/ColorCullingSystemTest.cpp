@@ -1,7 +1,7 @@
 // The culling state the system derives from read-back marks, driven without a GPU: marks are handed to
 // ApplyVisibilityMarks as a completed read-back would hand them.
-#include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
+#include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/DistanceComparer.h"
 #include "Plugins/ColorCulling/MergeSortJob.h"
 #include "Plugins/ColorCulling/SortingUtilities.h"
@@ -10,6 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/MonoInstaller.h"
+#include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +134,8 @@ TEST_F(ColorCullingSystemTest, ListenersSeeTheOldStateDuringTheEvent)
 {
     ColorCullingOcclude& occlude = MakeOcclude({0, 0, 5});
     std::vector<bool> seenInside;
-    occlude.OnCullingStateChanged.Subscribe([&](const ColorCullingEvent&) { seenInside.push_back(occlude.IsVisible()); });
+    occlude.OnCullingStateChanged.Subscribe([&](const ColorCullingEvent&)
+                                            { seenInside.push_back(occlude.IsVisible()); });
     Run({1});
     ASSERT_EQ(seenInside.size(), 1u);
     EXPECT_FALSE(seenInside[0]);
@@ -251,6 +255,36 @@ TEST_F(ColorCullingSystemTest, HeapSortOrdersNearestFirstAndMergeKeepsPairsAndFi
     MergeSortJob<Engine::Matrix4x4, int, DistanceComparer>{halves, tags, merged, mergedTags, DistanceComparer{}}
         .Execute();
     EXPECT_EQ(mergedTags, (std::vector<int>{2, 0, 3, 4, 1}));
+}
+
+TEST_F(ColorCullingSystemTest, InstallerMakesTheSystemFromItsTemplateAndTheContextDisposesIt)
+{
+    Engine::Object::Destroy(&System->GetGameObject());
+    Frame();
+    ASSERT_EQ(ColorCullingSystem::Instance, nullptr);
+
+    Engine::DiContainer container(Runtime);
+    nlohmann::json document = {
+        {"objects",
+         {{{"id", 1},
+           {"name", "Installers"},
+           {"components",
+            {{{"type", "ColorCullingSystemInstaller"}, {"colorCullingSystem", "templates/ColorCullingSystem"}}}}}}}};
+    Runtime.Behaviours().BeginBatch();
+    auto roots =
+        Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
+    roots.front()->GetComponent<Engine::MonoInstaller>()->InstallBindings(container);
+    container.ResolveEagerBindings();
+    Runtime.Behaviours().EndBatch(roots);
+
+    ColorCullingSystem& made = container.Resolve<ColorCullingSystem>();
+    EXPECT_EQ(ColorCullingSystem::Instance, &made);
+    EXPECT_EQ(made.GetTransform().GetParent(), &roots.front()->GetTransform());
+    EXPECT_FLOAT_EQ(made.DelayToBecomeInvisible(), 0.5f);
+    EXPECT_EQ(&container.Resolve<Engine::IDisposable>(), static_cast<Engine::IDisposable*>(&made));
+    container.RunDispose();
+    EXPECT_TRUE(made.IsDisposed());
+    EXPECT_FALSE(ColorCullingSystem::IsAvailable);
 }
 
 } // namespace
