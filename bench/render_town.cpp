@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -22,7 +23,6 @@
 #include "engine/window/HeadlessContext.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <string>
@@ -130,7 +130,7 @@ struct Town
     {
         Clock.Advance(1.0 / 60.0);
         Runtime->Loop().RunFrame(1.0f / 60.0f);
-        glFinish();
+        Engine::GraphicsDevice::Finish();
     }
 };
 
