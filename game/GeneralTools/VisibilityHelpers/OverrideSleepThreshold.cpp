@@ -1,5 +1,6 @@
 #include "GeneralTools/VisibilityHelpers/OverrideSleepThreshold.h"
 
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serialization/Archive.h"
 
@@ -14,4 +15,6 @@ void OverrideSleepThreshold::Awake()
 {
     if (auto* body = GetComponent<Engine::Rigidbody>())
         body->SetSleepThreshold(newThreshold);
+    if (auto* articulation = GetComponent<Engine::ArticulationBody>())
+        articulation->SetSleepThreshold(newThreshold);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Gives the rigid body on its object its own physics sleep threshold when the component is created, for
-// props that should settle sooner or later than the default. A component; main thread only.
+// Gives the rigid body and the articulation body on its object their own physics sleep threshold when the
+// component is created, for props that should settle sooner or later than the default. A component; main thread only.
 
 #include "engine/core/Behaviour.h"
 

@@ -12,6 +12,7 @@
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/ArticulationBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialization/SceneSerializer.h"
 
@@ -259,9 +260,15 @@ TEST_F(VelocityBasedAreaChangerTest, SleepThresholdIsOverriddenWhenCreated)
     Runtime.Behaviours().BeginBatch();
     Engine::GameObject& go = PersistentScene().CreateGameObject("Prop");
     auto* body = go.AddComponent<Engine::Rigidbody>();
+    body->SetSleepThreshold(0.1f);
+    Engine::GameObject& link = PersistentScene().CreateGameObject("Link");
+    auto* articulation = link.AddComponent<Engine::ArticulationBody>();
+    articulation->SetSleepThreshold(0.1f);
     go.AddComponent<OverrideSleepThreshold>();
-    Runtime.Behaviours().EndBatch({&go});
+    link.AddComponent<OverrideSleepThreshold>();
+    Runtime.Behaviours().EndBatch({&go, &link});
     EXPECT_FLOAT_EQ(body->GetSleepThreshold(), 0.005f);
+    EXPECT_FLOAT_EQ(articulation->GetSleepThreshold(), 0.005f);
 }
 
 } // namespace
