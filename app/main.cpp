@@ -8,11 +8,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
+#include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "PublisherSDK/Brisvane.h"
 
 #include <chrono>
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
+    renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(renderer.World().Assets()));
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
 
