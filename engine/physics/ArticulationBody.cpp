@@ -50,6 +50,11 @@ ArticulationBody::~ArticulationBody()
         _state->world->RemoveArticulation(*this);
 }
 
+void ArticulationBody::ForgetJointFrame()
+{
+    _state->frameParent.Reset();
+}
+
 void ArticulationBody::StructureChanged()
 {
     if (_state->world != nullptr)
@@ -104,18 +109,21 @@ void ArticulationBody::SetAngularDamping(float damping)
 
 void ArticulationBody::SetJointType(ArticulationJointType type)
 {
+    ForgetJointFrame();
     _jointType = type;
     StructureChanged();
 }
 
 void ArticulationBody::SetAnchorPosition(const Vector3& position)
 {
+    ForgetJointFrame();
     _anchorPosition = position;
     StructureChanged();
 }
 
 void ArticulationBody::SetAnchorRotation(const Quaternion& rotation)
 {
+    ForgetJointFrame();
     _anchorRotation = NormalizeQuaternion(rotation);
     StructureChanged();
 }
@@ -128,11 +136,13 @@ void ArticulationBody::SetLinearLock(int axis, ArticulationDofLock lock)
         return;
     }
     _linearLock[axis] = lock;
+    ForgetJointFrame();
     StructureChanged();
 }
 
 void ArticulationBody::SetTwistLock(ArticulationDofLock lock)
 {
+    ForgetJointFrame();
     _twistLock = lock;
     StructureChanged();
 }
@@ -424,6 +434,9 @@ void ArticulationBody::SetSleepThreshold(float threshold)
 
 void ArticulationBody::OnEnable()
 {
+    // With anchor matching on, a link that comes back takes the pose it is in as its new zero.
+    if (_matchAnchors)
+        ForgetJointFrame();
     PhysicsSystem* system = GetRuntime().GetSubsystem<PhysicsSystem>();
     if (system == nullptr)
     {

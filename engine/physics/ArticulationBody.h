@@ -60,6 +60,7 @@ struct ArticulationDrive
     float targetVelocity = 0.0f;
     ArticulationDriveType driveType = ArticulationDriveType::Force;
     void Serialize(Archive& archive);
+    friend bool operator==(const ArticulationDrive&, const ArticulationDrive&) = default;
 };
 
 // Joint coordinates of one link: up to three values (radians or metres).
@@ -99,7 +100,9 @@ public:
     void SetAnchorPosition(const Vector3& position);
     const Quaternion& GetAnchorRotation() const { return _anchorRotation; }
     void SetAnchorRotation(const Quaternion& rotation);
-    // The parent side follows the anchor at build time while this is on (the default).
+    // The parent side follows the anchor at build time while this is on (the default): a link enabled
+    // again takes the pose it is in as joint position zero. Off, it keeps its old zero pose, so its
+    // joint positions read (and can be written back) as before.
     bool GetMatchAnchors() const { return _matchAnchors; }
     void SetMatchAnchors(bool match) { _matchAnchors = match; }
     ArticulationDofLock GetLinearLockX() const { return _linearLock[0]; }
@@ -161,6 +164,7 @@ public:
 
 private:
     void SetDrive(int axis, const ArticulationDrive& drive);
+    void ForgetJointFrame();
     void StructureChanged();
 
     std::unique_ptr<Detail::LinkState> _state;

@@ -72,6 +72,23 @@ const ArticulationDrive& DriveOf(const ArticulationBody& link, int axis)
     return axis == 0 ? link.GetXDrive() : (axis == 1 ? link.GetYDrive() : link.GetZDrive());
 }
 
+// A link's pose in its parent link's frame.
+void RelativePose(const ArticulationBody& parent, const ArticulationBody& link, Vector3& position, Quaternion& rotation)
+{
+    Vector3 parentPosition, linkPosition;
+    Quaternion parentRotation, linkRotation;
+    parent.GetTransform().GetPositionAndRotation(parentPosition, parentRotation);
+    link.GetTransform().GetPositionAndRotation(linkPosition, linkRotation);
+    Quaternion inverseParent = Inverse(parentRotation);
+    position = inverseParent * (linkPosition - parentPosition);
+    rotation = NormalizeQuaternion(inverseParent * linkRotation);
+}
+
+bool SamePose(const Vector3& p, const Quaternion& r, const Vector3& q, const Quaternion& s)
+{
+    return SqrMagnitude(p - q) < 1e-8f && std::fabs(Dot(r, s)) > 1.0f - 1e-6f;
+}
+
 } // namespace
 
 void PhysicsWorld::Impl::TearDownArticulations()
@@ -80,6 +97,17 @@ void PhysicsWorld::Impl::TearDownArticulations()
     {
         for (LinkState* link : articulation->links)
         {
+            if (link->bulletLink >= 0)
+            {
+                // Where the joint stands now, for a rebuild that finds the link where it was left.
+                btMultiBody& body = *articulation->body;
+                const LinkState& up = *articulation->links[static_cast<size_t>(body.getParent(link->bulletLink) + 1)];
+                RelativePose(*up.owner, *link->owner, link->tornPosition, link->tornRotation);
+                const btScalar* q = body.getJointPosMultiDof(link->bulletLink);
+                for (int i = 0; i < body.getLink(link->bulletLink).m_posVarCount && i < 4; ++i)
+                    link->tornJoint[i] = q[i];
+                link->tornDown = true;
+            }
             if (link->limit)
             {
                 world->removeMultiBodyConstraint(link->limit.get());
@@ -169,6 +197,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
         base.dofCount = 0;
 
         int dofs = 0;
+        std::vector<LinkState*> resumed;
         for (int k = 1; k <= count; ++k)
         {
             ArticulationBody& member = *members[static_cast<size_t>(k)];
@@ -176,12 +205,34 @@ void PhysicsWorld::Impl::RebuildArticulations()
             ArticulationBody* parentComponent = ParentLink(member);
             int parent = indexOf[parentComponent];
             LinkState& up = parentComponent->State();
-            Vector3 anchor = member.GetTransform().TransformPoint(member.GetAnchorPosition());
-            Quaternion inverseThis = Inverse(link.syncedRotation);
+
+            // The joint is set up in its zero pose. A link found where it was torn down keeps its old
+            // zero pose and goes back to the joint values it had; any other link's zero pose is where
+            // it stands now.
+            Vector3 relativePosition;
+            Quaternion relativeRotation;
+            RelativePose(*parentComponent, member, relativePosition, relativeRotation);
+            bool resume = link.tornDown && link.frameParent.Get() == parentComponent &&
+                          SamePose(relativePosition, relativeRotation, link.tornPosition, link.tornRotation);
+            link.tornDown = false;
+            if (!resume)
+            {
+                link.frameParent = parentComponent;
+                link.zeroPosition = relativePosition;
+                link.zeroRotation = relativeRotation;
+            }
+            else
+                resumed.push_back(&link);
+            Vector3 zeroPosition = up.syncedPosition + up.syncedRotation * link.zeroPosition;
+            Quaternion zeroRotation = NormalizeQuaternion(up.syncedRotation * link.zeroRotation);
+            Vector3 anchorOffset = Inverse(link.syncedRotation) *
+                                   (member.GetTransform().TransformPoint(member.GetAnchorPosition()) - link.syncedPosition);
+            Vector3 anchor = zeroPosition + zeroRotation * anchorOffset;
+            Quaternion inverseThis = Inverse(zeroRotation);
             Quaternion inverseParent = Inverse(up.syncedRotation);
             btQuaternion parentToThis = ToBullet(NormalizeQuaternion(inverseThis * up.syncedRotation));
             Vector3 parentCom = up.syncedPosition + up.syncedRotation * up.centerOfMass;
-            Vector3 thisCom = link.syncedPosition + link.syncedRotation * link.centerOfMass;
+            Vector3 thisCom = zeroPosition + zeroRotation * link.centerOfMass;
             btVector3 e = ToBullet(inverseParent * (anchor - parentCom));
             btVector3 d = ToBullet(inverseThis * (thisCom - anchor));
             float mass = std::max(member.GetMass(), 1e-7f);
@@ -229,6 +280,9 @@ void PhysicsWorld::Impl::RebuildArticulations()
         }
         state->dofCount = dofs;
         body.finalizeMultiDof();
+        for (LinkState* link : resumed)
+            if (body.getLink(link->bulletLink).m_posVarCount > 0)
+                body.setJointPosMultiDof(link->bulletLink, link->tornJoint);
         body.setHasSelfCollision(false);
         body.setLinearDamping(root->GetLinearDamping());
         body.setAngularDamping(root->GetAngularDamping());

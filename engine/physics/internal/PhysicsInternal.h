@@ -4,6 +4,7 @@
 // Main thread, except the fields marked as read by query threads (which read them under the
 // world's shared lock).
 
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -153,6 +154,18 @@ struct LinkState
     uint64_t syncedVersion = ~uint64_t(0);
     Vector3 velocity{0.0f};
     Vector3 angularVelocity{0.0f};
+
+    // The joint frame, kept across rebuilds so that joint positions, drive targets and limits keep
+    // their meaning: the link's pose at joint position zero, and its pose and joint values when last
+    // torn down, both in the parent link's frame. Forgotten when the joint or its anchor changes, and
+    // when the link is enabled with anchor matching on.
+    Ref<ArticulationBody> frameParent;
+    Vector3 zeroPosition{0.0f};
+    Quaternion zeroRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool tornDown = false;
+    Vector3 tornPosition{0.0f};
+    Quaternion tornRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float tornJoint[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // Bullet's joint position variables
 };
 
 struct ArticulationState

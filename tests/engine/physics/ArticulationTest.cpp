@@ -154,3 +154,33 @@ TEST_F(ArticulationTest, FreeRootFallsAndCollides)
     Steps(5);
     EXPECT_LT(box.GetTransform().GetPosition().y, 3.0f);
 }
+
+TEST_F(ArticulationTest, LinkEnabledAgainKeepsItsZeroPoseOnlyWithoutAnchorMatching)
+{
+    ArticulationBody& base = Base();
+    ArticulationBody& arm = Arm(base, ArticulationJointType::RevoluteJoint);
+    arm.SetAnchorRotation(FromToRotation(Vectors::Right, Vectors::Forward));
+    arm.SetUseGravity(false);
+    base.SetJointPositions({0.5f});
+    const Vector3 turned = arm.GetTransform().GetPosition();
+
+    // Off and on again without anchor matching: still half a radian, and writing it back moves nothing.
+    arm.SetMatchAnchors(false);
+    arm.SetEnabled(false);
+    Steps(2);
+    arm.SetEnabled(true);
+    EXPECT_NEAR(arm.GetJointPosition()[0], 0.5f, 1e-4f);
+    base.SetJointPositions({0.5f});
+    EXPECT_LT(Distance(arm.GetTransform().GetPosition(), turned), 1e-4f);
+    // A rebuild for another articulation changes nothing either.
+    Box("Other", Vector3(5.0f, 5.0f, 0.0f)).GetGameObject().AddComponent<ArticulationBody>();
+    Steps(1);
+    EXPECT_NEAR(arm.GetJointPosition()[0], 0.5f, 1e-3f);
+
+    // With anchor matching, the pose it comes back in is the new zero.
+    arm.SetMatchAnchors(true);
+    arm.SetEnabled(false);
+    arm.SetEnabled(true);
+    EXPECT_NEAR(arm.GetJointPosition()[0], 0.0f, 1e-4f);
+    EXPECT_LT(Distance(arm.GetTransform().GetPosition(), turned), 1e-3f);
+}
