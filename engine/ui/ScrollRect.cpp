@@ -131,13 +131,13 @@ void ScrollRect::SetNormalizedPosition(const Vector2& position)
     SetContentPosition(anchored);
 }
 
-bool ScrollRect::LocalPoint(const PointerEventData& eventData, Vector2& local) const
+bool ScrollRect::LocalPoint(const Vector2& screenPoint, Vector2& local) const
 {
     RectTransform* viewport = GetViewport();
     if (viewport == nullptr)
         return false;
     Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>(true);
-    return RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport, eventData.Position,
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport, screenPoint,
                                                                     canvas ? canvas->EventCamera() : nullptr, local);
 }
 
@@ -146,7 +146,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
 void ScrollRect::OnBeginDrag(PointerEventData& eventData)
 {
     RectTransform* content = _content.Get();
-    if (!IsActiveAndEnabled() || content == nullptr || !LocalPoint(eventData, _pointerStart))
+    // From the press, so the content keeps under the finger for the threshold's pixels too.
+    if (!IsActiveAndEnabled() || content == nullptr || !LocalPoint(eventData.PressPosition, _pointerStart))
         return;
     _contentStart = content->GetAnchoredPosition();
     _dragging = true;
@@ -155,7 +156,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
 void ScrollRect::OnDrag(PointerEventData& eventData)
 {
     Vector2 local;
-    if (!_dragging || !IsActiveAndEnabled() || !LocalPoint(eventData, local))
+    if (!_dragging || !IsActiveAndEnabled() || !LocalPoint(eventData.Position, local))
         return;
     SetContentPosition(_contentStart + (local - _pointerStart));
 }

@@ -73,7 +73,7 @@ private:
     bool Bounds(Rect& content, Rect& view) const;
     void SetContentPosition(Vector2 anchoredPosition);
     Vector2 ClampOffset(const Vector2& anchoredPosition) const;
-    bool LocalPoint(const PointerEventData& eventData, Vector2& local) const;
+    bool LocalPoint(const Vector2& screenPoint, Vector2& local) const;
 
     Ref<RectTransform> _content;
     Ref<RectTransform> _viewport;
