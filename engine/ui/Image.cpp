@@ -439,7 +439,8 @@ void Image::Serialize(Archive& archive)
 {
     Graphic::Serialize(archive);
     archive.Field("sprite", _spriteAsset);
-    archive.Field("type", _type);
+    // "type" names the component in scene data.
+    archive.Field("imageType", _type);
     archive.Field("preserveAspect", _preserveAspect);
     archive.Field("fillCenter", _fillCenter);
     archive.Field("fillMethod", _fillMethod);
