@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTexture.h"
@@ -160,4 +161,36 @@ TEST_F(ImageTest, DrawListBatchesByTextureAndCarriesGroupAlpha)
     // Vertices are on the screen: the canvas centre is (400, 300).
     EXPECT_EQ(list.Vertices()[0].Position, Vector2(395, 295));
     EXPECT_EQ(list.Vertices().back().Tint.a, 128);
+
+    // Nested groups multiply; a group that ignores its parents starts again.
+    auto* outer = Root->GetGameObject().AddComponent<CanvasGroup>();
+    outer->SetAlpha(0.5f);
+    Ui.ForceUpdateCanvases();
+    EXPECT_EQ(Root->DrawList().Vertices().front().Tint.a, 128);
+    EXPECT_EQ(Root->DrawList().Vertices().back().Tint.a, 64);
+    group->SetIgnoreParentGroups(true);
+    Ui.ForceUpdateCanvases();
+    EXPECT_EQ(Root->DrawList().Vertices().back().Tint.a, 128);
+    // Fully transparent graphics are left out of the list.
+    outer->SetAlpha(0.0f);
+    Ui.ForceUpdateCanvases();
+    EXPECT_EQ(Root->DrawList().Batches().size(), 1u);
+    EXPECT_EQ(Root->DrawList().Batches()[0].Texture, other);
+}
+
+TEST_F(ImageTest, AlphaHitTestLetsTapsOnClearPixelsThrough)
+{
+    // Left half clear, right half opaque.
+    auto texture = std::make_shared<UiTexture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            texture->SetPixel(x, y, Color(1, 1, 1, x < 4 ? 0.0f : 1.0f));
+    Image& image = MakeImage(*Root, "Shape", {200, 200});
+    image.SetSprite(std::make_shared<Sprite>(texture));
+    Ui.ForceUpdateCanvases();
+    EXPECT_TRUE(image.Raycast({350, 300}, nullptr));
+    image.SetAlphaHitTestMinimumThreshold(0.5f);
+    EXPECT_FALSE(image.Raycast({350, 300}, nullptr));
+    EXPECT_TRUE(image.Raycast({450, 300}, nullptr));
+    EXPECT_FALSE(Ui.Events().IsScreenPointOverUI({350, 300}));
 }
