@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include "engine/async/TaskScheduler.h"
 #include "engine/core/Log.h"
 
 namespace Engine
@@ -25,7 +26,8 @@ Runtime::Runtime(RuntimeOptions options, const IClock* clock)
     : _options(std::move(options)), _clock(PickClock(clock, _ownedClock)), _time(_clock), _routines(_time),
       _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this),
       _jobs(std::make_unique<JobSystem>(_options.JobWorkers < 0 ? JobSystem::JobWorkerMaximumCount()
-                                                                  : _options.JobWorkers))
+                                                                  : _options.JobWorkers)),
+      _tasks(std::make_unique<TaskScheduler>(_time, _dispatcher, _loop))
 {
     auto unscaled = [this](float scaled) {
         float scale = _time.TimeScale();
@@ -53,6 +55,8 @@ void Runtime::Shutdown()
     if (_shutDown)
         return;
     _shutDown = true;
+    // Tasks see the exit token first, so what they do on cancellation still finds their objects.
+    _tasks->Shutdown();
     _scenes.Shutdown();
     _routines.StopEverything();
     _tweens.KillAll(false);
@@ -64,6 +68,11 @@ void Runtime::Shutdown()
             it = it->second == last ? _subsystemsByType.erase(it) : std::next(it);
         _subsystems.pop_back();
     }
+}
+
+CancellationToken Runtime::ApplicationExitToken() const
+{
+    return _tasks->ApplicationExitToken();
 }
 
 DataPaths& Runtime::Data()

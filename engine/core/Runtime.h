@@ -25,6 +25,9 @@
 namespace Engine
 {
 
+class CancellationToken;
+class TaskScheduler;
+
 // An engine facility owned by the runtime. Destroyed in reverse order of attachment.
 class IRuntimeSubsystem
 {
@@ -70,6 +73,10 @@ public:
     // anything never touch the disk.
     DataPaths& Data();
     PreferenceStore& Preferences();
+    // Timers, the main-thread context and the exit token of asynchronous tasks.
+    TaskScheduler& Tasks() { return *_tasks; }
+    // Cancelled first thing in Shutdown, while scenes and facilities still exist.
+    CancellationToken ApplicationExitToken() const;
 
     template <typename T> T& AddSubsystem(std::unique_ptr<T> subsystem)
     {
@@ -108,6 +115,7 @@ private:
     SceneManager _scenes;
     FrameLoop _loop;
     std::unique_ptr<JobSystem> _jobs;
+    std::unique_ptr<TaskScheduler> _tasks;
     TweenManager _tweens;
     std::unique_ptr<DataPaths> _dataPaths;
     std::unique_ptr<PreferenceStore> _preferences;

@@ -1,20 +1,32 @@
 #pragma once
 // The studio's toolbox of stateless helpers that features all over the game call: vector, line and box
-// math, direction and rotation limits, random picks and collection reshaping, numbers, text and checksums.
-// Everything is static. The math is safe from any thread; members that draw random numbers use the engine's
-// shared generator (locked), except the shuffles, whose own generator is main-thread only.
+// math, direction and rotation limits, transform alignment, camera visibility tests, ready-made tweens,
+// scene hierarchy and layer helpers, random picks and collection reshaping, numbers, text and checksums.
+// Everything is static. The math is safe from any thread; members that take transforms, scene objects or
+// tweens are main-thread only; members that draw random numbers use the engine's shared generator (locked),
+// except the shuffles, whose own generator is main-thread only.
 
 #include "GeneralTools/Utilities/Array2D.h"
+#include "GeneralTools/Utilities/CameraView.h"
 #include "GeneralTools/Utilities/EnumValues.h"
 #include "GeneralTools/Utilities/LazySequence.h"
+#include "GeneralTools/Utilities/TypeReference.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -23,14 +35,74 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace VLM
 {
 
+// What the UI tween helpers need of their targets, so that any label, graphic, group or rectangle
+// component offering these members can be animated.
+template <typename T>
+concept TypewriterLabel = std::derived_from<T, Engine::Component> && requires(T& label, const T& constLabel, int n)
+{
+    label.SetText(std::string());
+    {
+        constLabel.GetMaxVisibleCharacters()
+        } -> std::convertible_to<int>;
+    label.SetMaxVisibleCharacters(n);
+    label.ForceMeshUpdate();
+    // After a layout: how many characters were laid out, and which one is at each position.
+    {
+        constLabel.GetCharacterCount()
+        } -> std::convertible_to<int>;
+    {
+        constLabel.GetCharacter(n)
+        } -> std::convertible_to<char32_t>;
+};
+template <typename T>
+concept AnchoredRect = std::derived_from<T, Engine::Component> && requires(T& rect, const T& constRect)
+{
+    {
+        constRect.GetAnchoredPosition()
+        } -> std::convertible_to<Engine::Vector2>;
+    rect.SetAnchoredPosition(Engine::Vector2());
+};
+template <typename T>
+concept ColoredGraphic = std::derived_from<T, Engine::Component> && requires(T& graphic, const T& constGraphic)
+{
+    {
+        constGraphic.GetColor()
+        } -> std::convertible_to<Engine::Color>;
+    graphic.SetColor(Engine::Color());
+};
+template <typename T>
+concept AlphaGroup = std::derived_from<T, Engine::Component> && requires(T& group, const T& constGroup)
+{
+    {
+        constGroup.GetAlpha()
+        } -> std::convertible_to<float>;
+    group.SetAlpha(0.0f);
+};
+
 class Utilities
 {
+    template <typename T> struct FirstTemplateArgument;
+    template <template <typename...> class C, typename First, typename... Rest>
+    struct FirstTemplateArgument<C<First, Rest...>>
+    {
+        using Type = First;
+    };
+    template <typename T, typename G> struct HasTemplateArgument
+    {
+        static constexpr bool Value = false;
+    };
+    template <template <typename...> class C, typename... Args, typename G> struct HasTemplateArgument<C<Args...>, G>
+    {
+        static constexpr bool Value = (std::is_same_v<Args, G> || ...);
+    };
+
 public:
     Utilities() = delete;
 
@@ -113,6 +185,138 @@ public:
     // Clamps one imaginary component between those of Euler(min, min, min) and Euler(max, max, max),
     // then renormalises so the result is still a rotation.
     static Quaternion ClampRotation(const Quaternion& rotation, float min, float max, QuaternionAxis axis);
+
+    // Transforms
+
+    // Scales `target` to `newScale` as if about the pivot's local position (its own when `pivot` is null);
+    // the pivot must share the target's parent. Only the x scales set the ratio. A target of x scale 0 has
+    // no ratio: it only takes the new scale (logged).
+    static void ScaleAround(Engine::Transform& target, const Engine::Transform* pivot, const Vector3& newScale);
+    // The world pose `transform` must take for `anchor` (which moves with it, usually a child) to land on the
+    // target pose. Nothing moves.
+    static void AlignTransformByAnchor(const Engine::Transform& transform, const Engine::Transform& anchor,
+                                       const Engine::Transform& target, Vector3& position, Quaternion& rotation);
+    static void AlignTransformByAnchor(const Engine::Transform& transform, const Engine::Transform& anchor,
+                                       const Vector3& targetPos, const Quaternion& targetRot, Vector3& position,
+                                       Quaternion& rotation);
+    // The same, then sets the world pose of `transform` in one call.
+    static void AlignTransformByAnchorSet(Engine::Transform& transform, const Engine::Transform& anchor,
+                                          const Engine::Transform& target);
+    static void AlignTransformByAnchorSet(Engine::Transform& transform, const Engine::Transform& anchor,
+                                          const Vector3& targetPos, const Quaternion& targetRot);
+
+    // Visibility and camera space. A point is in the viewport when its viewport x and y lie strictly
+    // between the bounds; only the camera overload without offset also asks for a depth >= 0.
+
+    static bool IsVisibleInCamera(const Vector3& point, const CameraView& camera);
+    // Accepts -offset < x, y < 1 + offset (a positive offset widens the rectangle); no depth test.
+    static bool IsVisibleInCamera(const Vector3& point, float offset, const CameraView& mainCamera);
+    // Accepts offset < x, y < 1 - offset per axis (a positive offset narrows it); no depth test.
+    static bool IsVisibleInCamera(const Vector3& point, const Vector2& offset, const CameraView& mainCamera);
+    // The same widening test as the float overload from a bare camera pose and projection.
+    static bool IsVisibleInCameraNative(const Vector3& point, float offset, const Vector3& cameraPosition,
+                                        const Quaternion& cameraRotation, const Engine::Matrix4x4& projectionMatrix);
+    // Widens per axis: -offset.x < x < 1 + offset.x, likewise y.
+    static bool IsVisibleInCameraNative(const Vector3& point, const Vector2& offset, const Vector3& cameraPosition,
+                                        const Quaternion& cameraRotation, const Engine::Matrix4x4& projectionMatrix);
+    // Cheap view test of an oriented box: its centre, then centre + rot * size / 2, then centre - that corner.
+    // The other six corners are not looked at.
+    static bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
+                             const CameraView& camera);
+    // False only when the box lies wholly outside one of the camera's six frustum planes.
+    static bool IsVisible(const Vector3& pos, const Vector3& boundsSize, const CameraView& camera);
+    static bool IsVisible(const Bounds& bounds, const CameraView& camera);
+    // A box around `position` from the main camera's screen corners at depths 0 and the screen height.
+    static Bounds CalculateCameraFrustrumXZBounds(const Vector3& position, const CameraView& mainCamera);
+
+    // Ready-made tweens. Each is made on the tween manager of the target's runtime, linked to the target (killed
+    // with it), and returned for the caller to chain, kill or await; none keeps state of its own.
+
+    // Reveals `text` letter by letter over `duration`; `onLetter(character, index)` hears each revealed
+    // letter once per forward run (white space skipped but counted when `ignoreWhitespace`). A null
+    // `target` logs and gives an empty tween.
+    template <TypewriterLabel Label>
+    static Engine::Tween DOTypewriter(Label* target, const std::string& text, float duration,
+                                      bool ignoreWhitespace = true,
+                                      std::function<void(char32_t, int)> onLetter = nullptr,
+                                      bool updateWhilePaused = false, Engine::Ease ease = Engine::Ease::Linear);
+    // Moves the rectangle's anchored position to `target`; an overshooting ease stops at the end points.
+    template <AnchoredRect Rect> static Engine::Tween DOMoveUI(Rect& transform, const Vector2& target, float duration);
+    // Endless pulse of the local scale: down to 0.925 and back with an elastic settle, then a rest.
+    static Engine::Sequence DOLoopedPulse(Engine::Transform& target, float duration = 1.95f);
+    // Rocks the local z rotation by +-`angle` degrees `rotateCount` times and settles back; lasts
+    // durationForOneDirection / rotateCount * (1.3 + rotateCount) seconds. rotateCount below 1 logs and gives
+    // an empty sequence.
+    static Engine::Sequence DOZTrembleRotate(Engine::Transform& target, float durationForOneDirection = 1.5f,
+                                             float angle = 25.0f, int rotateCount = 5);
+    // Hops `numJumps` arcs (at least 1) of `jumpPower` metres to `endValue` over `duration`, facing away from
+    // the end point on the way, ending at its height.
+    static Engine::Sequence DOJumpLookAt(Engine::Transform& target, const Vector3& endValue, float jumpPower,
+                                         int numJumps, float duration, bool snapping = false);
+    template <ColoredGraphic Graphic>
+    static Engine::Tween DOColorLerpUI(Graphic& target, const Engine::Color& endValue, float duration);
+    // Alpha only; red, green and blue stay as the graphic has them.
+    template <ColoredGraphic Graphic>
+    static Engine::Tween DOFadeAlphaUI(Graphic& target, float endValue, float duration);
+    template <AlphaGroup Group> static Engine::Tween DOGroupFade(Group& group, float a, float duration);
+
+    // Scene hierarchy
+
+    // The scene object of the first component of the referenced class in the loaded scenes (inactive
+    // objects too when asked), or null when there is none.
+    static Engine::GameObject* FindObjectByTag(Engine::SceneManager& scenes, const TypeReference& type,
+                                               bool includeInactive = false);
+    // The distinct scene objects of the components of each referenced class, in order of first discovery.
+    static std::vector<Engine::GameObject*>
+    FindObjectsByTag(Engine::SceneManager& scenes, std::span<const TypeReference> types, bool includeInactive = false);
+    // Depth-first below `trm` (not `trm` itself): each child is compared before its own children are searched.
+    static Engine::Transform* FindRecursive(const Engine::Transform& trm, std::string_view name);
+    // The T highest up the hierarchy of `child`, else `child`'s own, else null.
+    template <typename T> static T* FindRootParent(const Engine::Transform& child);
+    // "/Root/Mid/Leaf".
+    static std::string GetGameObjectPath(const Engine::GameObject& gameObject);
+    // The object a GetGameObjectPath path names (its first name found among the active objects of the
+    // loaded scenes, then child by child); null (logged) when a name is not found.
+    static Engine::GameObject* GetGameObjectFromScenePath(Engine::SceneManager& scenes, std::string_view path);
+    // Re-parents `transform` under the first root object of the active scene, keeping its world pose.
+    static void ParentToCurrentScene(Engine::Transform& transform);
+
+    // Layers (0..31) and layer masks (bit i = layer i)
+
+    // The index of the highest set bit, so a one-bit mask gives its layer. An empty mask has no layer: it
+    // gives 0 (logged).
+    static int ToSingleLayer(int mask);
+    static int LayerMaskToSingleLayer(int mask) { return ToSingleLayer(mask); }
+    // Whether the bit of `layer` (taken modulo 32) is set.
+    static bool Contains(int mask, int layer);
+    // Writes the value of `layerMask` as the layer of every descendant of `gameObject`, not of itself.
+    static void SetAbsoluteLayer(Engine::GameObject& gameObject, int layerMask);
+    // `obj` and its whole subtree, pre-order.
+    static void SetGameLayerRecursive(Engine::GameObject& obj, int layer);
+
+    // Asset paths. Only for paths the game itself chose: the join refuses absolute paths and "..".
+
+    // `dataPath` without its folders named Assets (either separator), followed by `localAssetPath`; nullopt
+    // (logged) for an absolute local path or one with a ".." part.
+    static std::optional<std::string> GetGlobalAssetPath(std::string_view dataPath, std::string_view localAssetPath);
+    // The part of `path` from its last "/Assets/" on, without the leading slash ("Assets/..."); the whole
+    // path (logged) when it has none.
+    static std::string GetAssetLocalPath(std::string_view path);
+
+    // Type tests (at compile time)
+
+    // The first template argument of a class template specialisation.
+    template <typename T> using GetFirstGenericType = typename FirstTemplateArgument<T>::Type;
+    // Whether `GenericType` is among the template arguments of `T`.
+    template <typename T, typename GenericType> static constexpr bool ContainsGenericType()
+    {
+        return HasTemplateArgument<T, GenericType>::Value;
+    }
+    // Whether a `Type` can be used as a `To`: the same type, a derived class or an implementation.
+    template <typename Type, typename To> static constexpr bool ImplementsOrInherits()
+    {
+        return std::is_same_v<Type, To> || std::is_base_of_v<To, Type>;
+    }
 
     // Random picks (engine generator)
 
@@ -212,9 +416,115 @@ public:
     // Iterations per work item of a parallel job over `length` elements: max(64, length / workers).
     static int GetJobBatchSize(int length);
     static int GetJobBatchSize(int length, int maxWorkerCount);
+
+private:
+    // Unicode white space, as the typewriter skips it.
+    static bool IsWhiteSpace(char32_t c);
 };
 
 // Template members
+
+template <TypewriterLabel Label>
+Engine::Tween Utilities::DOTypewriter(Label* target, const std::string& text, float duration, bool ignoreWhitespace,
+                                      std::function<void(char32_t, int)> onLetter, bool updateWhilePaused,
+                                      Engine::Ease ease)
+{
+    if (target == nullptr)
+    {
+        Engine::Log::Error("[Utilities] DOTypewriter needs a target label");
+        return {};
+    }
+    target->SetText(text);
+    if (target->GetMaxVisibleCharacters() != 0)
+        target->SetMaxVisibleCharacters(0);
+    target->ForceMeshUpdate();
+    int total = target->GetCharacterCount();
+    auto last = std::make_shared<int>(0);
+
+    Engine::Tween tween = target->GetRuntime()
+                              .Tweens()
+                              .To([target] { return target->GetMaxVisibleCharacters(); },
+                                  [target](int value)
+                                  {
+                                      if (target->GetMaxVisibleCharacters() != value)
+                                          target->SetMaxVisibleCharacters(value);
+                                  },
+                                  total, duration)
+                              .SetEase(ease)
+                              .SetTarget(target)
+                              .SetLink(target->LifeToken());
+    tween.OnUpdate(
+        [target, total, last, ignoreWhitespace, onLetter = std::move(onLetter)]
+        {
+            int current = std::clamp(target->GetMaxVisibleCharacters(), 0, total);
+            for (int i = *last; i < current; ++i)
+            {
+                char32_t c = target->GetCharacter(i);
+                bool whitespace = IsWhiteSpace(c);
+                if (!(ignoreWhitespace && whitespace) && onLetter)
+                    onLetter(c, i);
+            }
+            *last = current;
+        });
+    if (updateWhilePaused)
+        tween.SetUpdate(true);
+    return tween;
+}
+
+template <AnchoredRect Rect> Engine::Tween Utilities::DOMoveUI(Rect& transform, const Vector2& target, float duration)
+{
+    Vector2 start = transform.GetAnchoredPosition();
+    Rect* rect = &transform;
+    return transform.GetRuntime()
+        .Tweens()
+        .Value(0.0f, 1.0f, duration,
+               [rect, start, target](float x)
+               { rect->SetAnchoredPosition(start + (target - start) * Engine::Mathf::Clamp01(x)); })
+        .SetTarget(rect)
+        .SetLink(transform.LifeToken());
+}
+
+template <ColoredGraphic Graphic>
+Engine::Tween Utilities::DOColorLerpUI(Graphic& target, const Engine::Color& endValue, float duration)
+{
+    Graphic* graphic = &target;
+    return target.GetRuntime()
+        .Tweens()
+        .To([graphic] { return Engine::Color(graphic->GetColor()); },
+            [graphic](Engine::Color color) { graphic->SetColor(color); }, endValue, duration)
+        .SetTarget(graphic)
+        .SetLink(target.LifeToken());
+}
+
+template <ColoredGraphic Graphic>
+Engine::Tween Utilities::DOFadeAlphaUI(Graphic& target, float endValue, float duration)
+{
+    Graphic* graphic = &target;
+    return target.GetRuntime()
+        .Tweens()
+        .ToAlpha([graphic] { return Engine::Color(graphic->GetColor()); },
+                 [graphic](Engine::Color color) { graphic->SetColor(color); }, endValue, duration)
+        .SetTarget(graphic)
+        .SetLink(target.GetGameObject().LifeToken());
+}
+
+template <AlphaGroup Group> Engine::Tween Utilities::DOGroupFade(Group& group, float a, float duration)
+{
+    Group* target = &group;
+    return group.GetRuntime()
+        .Tweens()
+        .Value(group.GetAlpha(), a, duration, [target](float alpha) { target->SetAlpha(alpha); })
+        .SetLink(group.LifeToken());
+}
+
+template <typename T> T* Utilities::FindRootParent(const Engine::Transform& child)
+{
+    T* found = nullptr;
+    for (const Engine::Transform* t = child.GetParent(); t != nullptr; t = t->GetParent())
+        if (T* component = t->GetGameObject().template GetComponent<T>())
+            found = component;
+    return found != nullptr ? found : child.GetGameObject().template GetComponent<T>();
+}
 
 template <std::ranges::forward_range R> std::ranges::range_value_t<R> Utilities::Random(const R& array)
 {

@@ -1,0 +1,45 @@
+#pragma once
+// Runs blocking work (file sweeps, decoding) on one of the runtime's job workers and returns a
+// task for its result; awaiting it resumes on the main thread. The work must not touch engine
+// objects: give it value copies. An exception from the work faults the task. With no job
+// workers the work runs inside this call. Main thread only.
+
+#include "engine/async/Task.h"
+#include "engine/async/TaskCompletionSource.h"
+#include "engine/core/Runtime.h"
+
+#include <concepts>
+#include <type_traits>
+#include <utility>
+
+namespace Engine
+{
+
+template <typename Fn>
+requires std::invocable<Fn&> Task<std::invoke_result_t<Fn&>> RunInBackground(Runtime& runtime, Fn work)
+{
+    using Result = std::invoke_result_t<Fn&>;
+    TaskCompletionSource<Result> source;
+    runtime.Jobs().Schedule(
+        [source, work = std::move(work)]() mutable
+        {
+            try
+            {
+                if constexpr (std::is_void_v<Result>)
+                {
+                    work();
+                    source.TrySetResult();
+                }
+                else
+                    source.TrySetResult(work());
+            }
+            catch (...)
+            {
+                source.TrySetException(std::current_exception());
+            }
+        });
+    runtime.Jobs().ScheduleBatchedJobs();
+    return source.GetTask();
+}
+
+} // namespace Engine

@@ -1,0 +1,15 @@
+#pragma once
+// Where a task stands. A task leaves Running exactly once.
+
+namespace Engine
+{
+
+enum class TaskStatus
+{
+    Running,
+    Completed,
+    Faulted,
+    Canceled,
+};
+
+} // namespace Engine

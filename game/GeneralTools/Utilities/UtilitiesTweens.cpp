@@ -1,0 +1,142 @@
+// Ready-made transform tweens.
+#include "GeneralTools/Utilities/Utilities.h"
+
+namespace VLM
+{
+
+namespace
+{
+Engine::Tween LocalScaleTo(Engine::Transform& target, const Engine::Vector3& end, float duration)
+{
+    Engine::Transform* t = &target;
+    return target.GetRuntime()
+        .Tweens()
+        .To([t] { return t->GetLocalScale(); }, [t](Engine::Vector3 scale) { t->SetLocalScale(scale); }, end, duration)
+        .SetTarget(t);
+}
+
+Engine::Tween LocalRotateTo(Engine::Transform& target, const Engine::Vector3& eulerDegrees, float duration)
+{
+    Engine::Transform* t = &target;
+    return target.GetRuntime()
+        .Tweens()
+        .To([t] { return t->GetLocalRotation(); }, [t](Engine::Quaternion rotation) { t->SetLocalRotation(rotation); },
+            Engine::Euler(eulerDegrees), duration)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetTarget(t);
+}
+} // namespace
+
+bool Utilities::IsWhiteSpace(char32_t c)
+{
+    return (c >= U'\t' && c <= U'\r') || c == U' ' || c == U'\u0085' || c == U'\u00A0' || c == U'\u1680' ||
+           (c >= U'\u2000' && c <= U'\u200A') || c == U'\u2028' || c == U'\u2029' || c == U'\u202F' || c == U'\u205F' ||
+           c == U'\u3000';
+}
+
+Engine::Sequence Utilities::DOLoopedPulse(Engine::Transform& target, float duration)
+{
+    Engine::TweenManager& tweens = target.GetRuntime().Tweens();
+    float d = (duration - duration * 0.67f) * 0.5f;
+    Engine::Sequence pulse = tweens.CreateSequence();
+    pulse.Append(LocalScaleTo(target, Vector3(0.925f), d).SetEase(Engine::Ease::Linear));
+    pulse.Append(LocalScaleTo(target, Vector3(1.0f), 1.5f).SetEase(Engine::Ease::OutElastic));
+
+    // One pulse per loop: a tween sits in one sequence only, so the pulse cannot be placed twice.
+    Engine::Sequence sequence = tweens.CreateSequence();
+    sequence.Append(pulse);
+    sequence.AppendInterval(d);
+    sequence.SetLoops(-1, Engine::LoopType::Restart).SetTarget(&target).SetLink(target.LifeToken());
+    return sequence;
+}
+
+Engine::Sequence Utilities::DOZTrembleRotate(Engine::Transform& target, float durationForOneDirection, float angle,
+                                             int rotateCount)
+{
+    if (rotateCount < 1)
+    {
+        Engine::Log::Error("[Utilities] DOZTrembleRotate needs at least one rotation, got {}", rotateCount);
+        return {};
+    }
+    Vector3 e = target.GetLocalEulerAngles();
+    float step = durationForOneDirection / static_cast<float>(rotateCount);
+    Engine::Sequence sequence = target.GetRuntime().Tweens().CreateSequence();
+    sequence.Append(LocalRotateTo(target, {e.x, e.y, e.z - angle}, step * 0.5f));
+    float sign = 1.0f;
+    for (int i = 0; i < rotateCount; ++i)
+    {
+        sequence.Append(LocalRotateTo(target, {e.x, e.y, e.z + sign * angle}, step));
+        sign = -sign;
+    }
+    sequence.Append(LocalRotateTo(target, e, step * 0.8f));
+    sequence.SetTarget(&target).SetLink(target.LifeToken());
+    return sequence;
+}
+
+Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector3& endValue, float jumpPower,
+                                         int numJumps, float duration, bool snapping)
+{
+    Engine::TweenManager& tweens = target.GetRuntime().Tweens();
+    Engine::Transform* t = &target;
+    int n = std::max(1, numJumps);
+
+    struct JumpState
+    {
+        float StartPosY = 0.0f;
+        bool OffsetYSet = false;
+        float OffsetY = -1.0f;
+        Engine::Tween Vertical;
+    };
+    auto state = std::make_shared<JumpState>();
+
+    auto getPosition = [t] { return t->GetPosition(); };
+    auto setPosition = [t](Engine::Vector3 position) { t->SetPosition(position); };
+
+    Engine::Tween vertical =
+        tweens
+            .To(
+                getPosition,
+                [t, endValue](Engine::Vector3 position)
+                {
+                    t->SetRotation(Engine::LookRotation(t->GetPosition() - Vector3(endValue.x, position.y, endValue.z),
+                                                        Engine::Vectors::Up));
+                    t->SetPosition(position);
+                },
+                Vector3(0.0f, jumpPower, 0.0f), duration / static_cast<float>(n * 2))
+            .SetRelative()
+            .SetAxis(Engine::AxisConstraint::Y)
+            .SetSnapping(snapping)
+            .SetEase(Engine::Ease::OutQuad)
+            .SetLoops(n * 2, Engine::LoopType::Yoyo);
+    state->Vertical = vertical;
+    // The state holds the tween handle only weakly (handles never own), so capturing it here makes no cycle.
+    vertical.OnStart([t, state] { state->StartPosY = t->GetPosition().y; });
+    vertical.OnUpdate(
+        [t, state, endValue]
+        {
+            if (!state->OffsetYSet)
+            {
+                state->OffsetYSet = true;
+                state->OffsetY = endValue.y - state->StartPosY;
+            }
+            float f = state->Vertical.ElapsedPercentage(true);
+            Vector3 position = t->GetPosition();
+            position.y += state->OffsetY * Engine::Easing::Evaluate(Engine::Ease::OutQuad, f);
+            t->SetPosition(position);
+        });
+
+    Engine::Sequence sequence = tweens.CreateSequence();
+    sequence.Append(tweens.To(getPosition, setPosition, Vector3(endValue.x, 0.0f, 0.0f), duration)
+                        .SetAxis(Engine::AxisConstraint::X)
+                        .SetSnapping(snapping)
+                        .SetEase(Engine::Ease::Linear));
+    sequence.Join(tweens.To(getPosition, setPosition, Vector3(0.0f, 0.0f, endValue.z), duration)
+                      .SetAxis(Engine::AxisConstraint::Z)
+                      .SetSnapping(snapping)
+                      .SetEase(Engine::Ease::Linear));
+    sequence.Join(vertical);
+    sequence.SetTarget(t).SetEase(Engine::Easing::DefaultEase).SetLink(target.LifeToken());
+    return sequence;
+}
+
+} // namespace VLM
