@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasTree.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCameraBridge.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine
@@ -62,12 +64,44 @@ const IUiEventCamera* Canvas::EventCamera()
     return root._worldCamera.get();
 }
 
+void Canvas::SetWorldCamera(Camera* camera)
+{
+    _worldCameraObject = camera;
+    _worldCamera = camera != nullptr ? std::make_shared<UiCameraBridge>(*camera) : nullptr;
+}
+
+void Canvas::PlaceInFrontOfCamera(const IUiEventCamera& camera)
+{
+    // The canvas plane at planeDistance, spanning the view exactly.
+    const float d = _planeDistance;
+    Vector3 centre = camera.ViewportToWorldPoint({0.5f, 0.5f, d});
+    Vector3 right = camera.ViewportToWorldPoint({1.0f, 0.5f, d}) - camera.ViewportToWorldPoint({0.0f, 0.5f, d});
+    Vector3 up = camera.ViewportToWorldPoint({0.5f, 1.0f, d}) - camera.ViewportToWorldPoint({0.5f, 0.0f, d});
+    Vector2 size = GetRectTransform().GetRect().Size();
+    if (size.x <= 0.0f || size.y <= 0.0f || Magnitude(right) <= 0.0f || Magnitude(up) <= 0.0f)
+        return;
+    Vector3 forward = Normalize(Cross(right, up));
+    Transform& transform = GetTransform();
+    transform.SetPosition(centre);
+    transform.SetRotation(LookRotation(forward, Normalize(up)));
+    transform.SetLocalScale(Vector3(Magnitude(right) / size.x, Magnitude(up) / size.y, 1.0f));
+}
+
 void Canvas::FitToScreen(const Vector2& screenSize)
 {
     if (auto* scaler = GetGameObject().GetComponent<CanvasScaler>(); scaler != nullptr && scaler->IsEnabled())
     {
         SetScaleFactor(scaler->ComputeScaleFactor(screenSize));
         SetReferencePixelsPerUnit(scaler->GetReferencePixelsPerUnit());
+    }
+    if (_renderMode == CanvasRenderMode::ScreenSpaceCamera && _worldCamera)
+    {
+        RectTransform& rect = GetRectTransform();
+        rect.SetAnchors(Vector2(0.0f), Vector2(0.0f));
+        rect.SetPivot(Vector2(0.5f));
+        rect.SetSizeDelta(screenSize / _scaleFactor);
+        PlaceInFrontOfCamera(*_worldCamera);
+        return;
     }
     Transform& transform = GetTransform();
     Vector3 position(screenSize * 0.5f, 0.0f);
@@ -102,7 +136,8 @@ void Canvas::BuildDrawList()
     _drawList.SortingOrder = _sortingOrder;
     _drawn.clear();
     const bool worldSpace = _renderMode == CanvasRenderMode::WorldSpace;
-    const IUiEventCamera* camera = worldSpace ? EventCamera() : nullptr;
+    // Camera-space canvases with a camera live in the world too.
+    const IUiEventCamera* camera = _renderMode != CanvasRenderMode::ScreenSpaceOverlay ? EventCamera() : nullptr;
     // A world-space canvas needs a camera to reach the screen.
     const bool draws = !worldSpace || camera != nullptr;
     const float scale = worldSpace ? 1.0f : RootCanvas().GetScaleFactor();
@@ -134,6 +169,8 @@ void Canvas::BuildDrawList()
 void Canvas::Awake()
 {
     GetRectTransform();
+    if (Camera* camera = _worldCameraObject.Get())
+        SetWorldCamera(camera);
 }
 
 void Canvas::OnEnable()
@@ -157,6 +194,7 @@ void Canvas::Serialize(Archive& archive)
     archive.Field("scaleFactor", _scaleFactor);
     archive.Field("referencePixelsPerUnit", _referencePixelsPerUnit);
     archive.Field("planeDistance", _planeDistance);
+    archive.Field("worldCamera", _worldCameraObject);
     if (archive.IsReading())
     {
         SetScaleFactor(_scaleFactor);

@@ -1,12 +1,16 @@
 #pragma once
 // The root of a UI tree: every graphic below it draws into this canvas's draw list, in hierarchy
 // order (parents before children, siblings in order), and the event system ray-casts it topmost
-// first. A root screen-space overlay canvas fills the screen: its rectangle is the screen size
-// divided by the scale factor (set by a CanvasScaler when there is one), and its world space is
-// screen pixels. Canvases nested in another canvas are part of it. Lives on a scene object;
-// registered with the UiSystem while enabled. Main thread only; rebuilt at the culling stage.
+// first. A root screen-space canvas fills the screen: its rectangle is the screen size divided by
+// the scale factor (set by a CanvasScaler when there is one). An overlay's world space is screen
+// pixels; a camera-space canvas with a camera stands planeDistance metres in front of it, filling
+// its view; a world-space canvas stays where the scene put it and is seen through its camera
+// (both are drawn over the scene, without depth). Canvases nested in another canvas are part of
+// it. Lives on a scene object; registered with the UiSystem while enabled. Main thread only;
+// rebuilt at the culling stage.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <memory>
@@ -17,6 +21,7 @@
 namespace Engine
 {
 
+class Camera;
 class Graphic;
 class RectTransform;
 class IUiEventCamera;
@@ -47,6 +52,8 @@ public:
     // Camera for camera-space and world-space canvases (supplied by the renderer), null for overlays.
     const IUiEventCamera* GetWorldCamera() const { return _worldCamera.get(); }
     void SetWorldCamera(std::shared_ptr<const IUiEventCamera> camera) { _worldCamera = std::move(camera); }
+    // A renderer camera as the world camera (null clears it).
+    void SetWorldCamera(Camera* camera);
     // Distance of a camera-space canvas in front of its camera, in metres.
     float GetPlaneDistance() const { return _planeDistance; }
     void SetPlaneDistance(float metres) { _planeDistance = metres; }
@@ -70,6 +77,7 @@ public:
 
 private:
     void FitToScreen(const Vector2& screenSize);
+    void PlaceInFrontOfCamera(const IUiEventCamera& camera);
     void BuildDrawList();
 
     CanvasRenderMode _renderMode = CanvasRenderMode::ScreenSpaceOverlay;
@@ -78,6 +86,7 @@ private:
     float _referencePixelsPerUnit = 100.0f;
     float _planeDistance = 100.0f;
     std::shared_ptr<const IUiEventCamera> _worldCamera;
+    Ref<Camera> _worldCameraObject;
     UiDrawList _drawList;
     std::vector<Graphic*> _drawn;
     UiSystem* _system = nullptr;

@@ -17,6 +17,8 @@ public:
     virtual Ray ScreenPointToRay(const Vector2& screenPoint) const = 0;
     // z is the distance in front of the camera (negative behind it).
     virtual Vector3 WorldToScreenPoint(const Vector3& worldPoint) const = 0;
+    // The world point at viewport (x, y in 0..1) and z metres in front of the camera.
+    virtual Vector3 ViewportToWorldPoint(const Vector3& viewportPoint) const = 0;
 };
 
 } // namespace Engine

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/serialization/Archive.h"
 
+#include <vector>
+
 namespace Engine
 {
 
@@ -170,7 +172,12 @@ void RectTransform::GetLocalCorners(Vector3 corners[4]) const
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const
 {
-    EnsureSynced();
+    // World placement depends on every rectangle above: bring those up to date first, outermost first.
+    std::vector<const RectTransform*> chain;
+    for (const RectTransform* r = this; r != nullptr; r = r->GetParentRect())
+        chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->EnsureSynced();
     GetLocalCorners(corners);
     const Transform& transform = GetTransform();
     for (int i = 0; i < 4; ++i)

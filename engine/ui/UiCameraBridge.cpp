@@ -21,4 +21,11 @@ Vector3 UiCameraBridge::WorldToScreenPoint(const Vector3& worldPoint) const
     return Vector3(worldPoint.x, worldPoint.y, 1.0f);
 }
 
+Vector3 UiCameraBridge::ViewportToWorldPoint(const Vector3& viewportPoint) const
+{
+    if (Camera* camera = _camera.Get())
+        return camera->ViewportToWorldPoint(viewportPoint);
+    return viewportPoint;
+}
+
 } // namespace Engine

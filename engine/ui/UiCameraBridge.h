@@ -19,6 +19,7 @@ public:
     Camera* GetCamera() const { return _camera.Get(); }
     Ray ScreenPointToRay(const Vector2& screenPoint) const override;
     Vector3 WorldToScreenPoint(const Vector3& worldPoint) const override;
+    Vector3 ViewportToWorldPoint(const Vector3& viewportPoint) const override;
 
 private:
     Ref<Camera> _camera;

@@ -71,3 +71,30 @@ TEST_F(UiRendererTest, CanvasWithImageAndTextLandsOnTheExpectedPixels)
     EXPECT_TRUE(Near(Pixel(2, 2), 0, 0, 255)) << "mask hides its own graphic: " << Describe(Pixel(2, 2));
     EXPECT_TRUE(Near(Pixel(13, 13), 0, 0, 255)) << "clipped part: " << Describe(Pixel(13, 13));
 }
+
+TEST_F(UiRendererTest, CameraSpaceCanvasStandsInFrontOfItsCameraAndDrawsLikeAnOverlay)
+{
+    Camera& camera = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+    ASSERT_NE(UiRenderer::Attach(*_runtime), nullptr);
+    GameObject& root = _scene->CreateGameObject("Canvas");
+    auto* canvas = root.AddComponent<Canvas>();
+    canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    canvas->SetPlaneDistance(5);
+    canvas->SetWorldCamera(&camera);
+    RectTransform& panel = MakeRect(*canvas, "Panel", {32, 32});
+    auto* image = panel.GetGameObject().AddComponent<Image>();
+    image->SetColor(Color::Red());
+    RunFrame();
+
+    Vector3 corners[4];
+    panel.GetWorldCorners(corners);
+    EXPECT_NEAR(corners[0].z, -5.0f, 1e-3f);
+    Vector3 onScreen = camera.WorldToScreenPoint(corners[0]);
+    EXPECT_NEAR(onScreen.x, 16.0f, 0.01f);
+    EXPECT_NEAR(onScreen.y, 16.0f, 0.01f);
+    EXPECT_TRUE(Near(Pixel(32, 32), 255, 0, 0)) << Describe(Pixel(32, 32));
+    EXPECT_TRUE(Near(Pixel(4, 4), 0, 0, 255)) << Describe(Pixel(4, 4));
+    // Pointer hits go through the same camera.
+    EXPECT_TRUE(image->Raycast({20, 20}, canvas->EventCamera()));
+    EXPECT_FALSE(image->Raycast({10, 10}, canvas->EventCamera()));
+}
