@@ -1,13 +1,7 @@
 #pragma once
-// The root of a UI tree: every graphic below it draws into this canvas's draw list, in hierarchy
-// order (parents before children, siblings in order), and the event system ray-casts it topmost
-// first. A root screen-space canvas fills the screen: its rectangle is the screen size divided by
-// the scale factor (set by a CanvasScaler when there is one). An overlay's world space is screen
-// pixels; a camera-space canvas with a camera stands planeDistance metres in front of it, filling
-// its view; a world-space canvas stays where the scene put it and is seen through its camera
-// (both are drawn over the scene, without depth). Canvases nested in another canvas are part of
-// it. Lives on a scene object; registered with the UiSystem while enabled. Main thread only;
-// rebuilt at the culling stage.
+// The root of a UI tree: its graphics draw into its draw list in hierarchy order and are ray-cast
+// topmost first. Root screen-space canvases fill the screen (size / scale factor). Lives on a scene
+// object, registered with the UiSystem while enabled; main thread only, rebuilt at the culling stage.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -35,6 +29,10 @@ enum class CanvasRenderMode
 };
 std::span<const std::pair<CanvasRenderMode, const char*>> EnumNames(CanvasRenderMode);
 
+// Overlays have screen pixels as world space; a camera-space canvas with a camera stands
+// planeDistance metres in front of it, filling its view; a world-space canvas stays where the scene
+// put it, seen through its camera (both draw over the scene, without depth). Nested canvases are
+// part of the one above.
 class Canvas : public Behaviour
 {
 public:

@@ -38,30 +38,36 @@ void CanvasGroup::SetAlpha(float alpha)
 float CanvasGroup::EffectiveAlpha(const GameObject& object)
 {
     float alpha = 1.0f;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
-        alpha *= g._alpha;
-        return true;
-    });
+    ForEachGroup(object,
+                 [&](const CanvasGroup& g)
+                 {
+                     alpha *= g._alpha;
+                     return true;
+                 });
     return alpha;
 }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object)
 {
     bool allowed = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
-        allowed = g._interactable;
-        return allowed;
-    });
+    ForEachGroup(object,
+                 [&](const CanvasGroup& g)
+                 {
+                     allowed = g._interactable;
+                     return allowed;
+                 });
     return allowed;
 }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject& object)
 {
     bool allowed = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
-        allowed = g._blocksRaycasts;
-        return allowed;
-    });
+    ForEachGroup(object,
+                 [&](const CanvasGroup& g)
+                 {
+                     allowed = g._blocksRaycasts;
+                     return allowed;
+                 });
     return allowed;
 }
 

@@ -34,7 +34,8 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screenSize) const
 {
     if (_scaleMode == CanvasScaleMode::ConstantPixelSize)
         return _scaleFactor;
-    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
+    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
+        screenSize.y <= 0.0f)
         return 1.0f;
     float widthRatio = screenSize.x / _referenceResolution.x;
     float heightRatio = screenSize.y / _referenceResolution.y;
@@ -45,7 +46,8 @@ float CanvasScaler::ComputeScaleFactor(const Vector2& screenSize) const
     case ScreenMatchMode::Shrink:
         return std::max(widthRatio, heightRatio);
     case ScreenMatchMode::MatchWidthOrHeight:
-    default: {
+    default:
+    {
         // Blending in log space keeps the result symmetric: a screen twice as wide and half as
         // tall as the reference gives 1 at match 0.5.
         float logWidth = std::log2(widthRatio);

@@ -1,9 +1,6 @@
 #pragma once
-// Chooses the scale factor of the root canvas on its object. Constant pixel size uses a fixed
-// factor. Scale with screen size compares the screen with a reference resolution: match width or
-// height blends the two axis ratios logarithmically by matchWidthOrHeight (0 follows the width, 1
-// the height), expand takes the smaller ratio (all of the reference fits), shrink the larger.
-// Read by its Canvas at every update. Main thread only.
+// Chooses the scale factor of the root canvas on its object: constant, or from the screen against a
+// reference resolution. Read by its Canvas at every update; main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector.h"
@@ -29,6 +26,8 @@ enum class ScreenMatchMode
 };
 std::span<const std::pair<ScreenMatchMode, const char*>> EnumNames(ScreenMatchMode);
 
+// Match width or height blends the two axis ratios logarithmically by matchWidthOrHeight (0 follows
+// the width, 1 the height); expand takes the smaller ratio (all of the reference fits), shrink the larger.
 class CanvasScaler : public Behaviour
 {
 public:

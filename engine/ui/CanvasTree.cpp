@@ -32,7 +32,8 @@ Rect Intersect(const Rect& a, const Rect& b)
     return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
 }
 
-void Visit(const GameObject& object, WalkState state, const IUiEventCamera* camera, std::vector<CanvasTree::Entry>& entries)
+void Visit(const GameObject& object, WalkState state, const IUiEventCamera* camera,
+           std::vector<CanvasTree::Entry>& entries)
 {
     for (const auto& component : object.Components())
     {

@@ -28,7 +28,8 @@ void ContentSizeFitter::Fit(int axis)
     auto* rect = GetGameObject().GetComponent<RectTransform>();
     if (rect == nullptr)
         return;
-    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis) : LayoutUtility::GetPreferredSize(*rect, axis);
+    float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis)
+                                          : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 

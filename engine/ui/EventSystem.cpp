@@ -20,6 +20,8 @@
 #include "engine/ui/ITextInputHandler.h"
 #include "engine/ui/UiSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace Engine
@@ -38,7 +40,8 @@ template <typename I> std::vector<I*> HandlersOn(GameObject& object)
         auto* handler = dynamic_cast<I*>(component.get());
         if (handler == nullptr || component->IsPendingDestroy())
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour != nullptr && !behaviour->IsEnabled())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            behaviour != nullptr && !behaviour->IsEnabled())
             continue;
         handlers.push_back(handler);
     }
@@ -94,7 +97,8 @@ const char* const kEditKeys[] = {"backspace", "enter", "escape"};
 EventSystem::EventSystem(Runtime& runtime, UiSystem& ui) : _runtime(runtime), _ui(ui)
 {
     // After the input system has read the devices (it runs at -100).
-    _step = runtime.Loop().AddStep(FrameStage::Input, 0, [this] { Process(); }, "Ui.EventSystem");
+    _step = runtime.Loop().AddStep(
+        FrameStage::Input, 0, [this] { Process(); }, "Ui.EventSystem");
 }
 
 EventSystem::~EventSystem()
@@ -120,11 +124,13 @@ void EventSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResu
         for (GraphicRaycaster* raycaster : (*it)->GetGameObject().GetComponents<GraphicRaycaster>())
             if (raycaster->IsEnabled())
                 raycaster->Raycast(screenPoint, results);
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.SortingOrder != b.SortingOrder)
-            return a.SortingOrder > b.SortingOrder;
-        return false;
-    });
+    std::stable_sort(results.begin(), results.end(),
+                     [](const RaycastResult& a, const RaycastResult& b)
+                     {
+                         if (a.SortingOrder != b.SortingOrder)
+                             return a.SortingOrder > b.SortingOrder;
+                         return false;
+                     });
 }
 
 bool EventSystem::IsScreenPointOverUI(const Vector2& screenPoint)
@@ -172,6 +178,13 @@ void EventSystem::InjectTextInput(std::string_view utf8)
     _pendingText.append(utf8);
 }
 
+void EventSystem::ProcessSdlEvent(const void* sdlEvent)
+{
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (e.type == SDL_TEXTINPUT)
+        InjectTextInput(e.text.text);
+}
+
 void EventSystem::Process()
 {
     if (!_enabled)
@@ -194,7 +207,8 @@ void EventSystem::Process()
     // Fingers that lifted since the last frame: released where they were last seen.
     for (auto it = _pointers.begin(); it != _pointers.end();)
     {
-        bool present = std::any_of(samples.begin(), samples.end(), [&](const PointerSample& s) { return s.Id == it->first; });
+        bool present =
+            std::any_of(samples.begin(), samples.end(), [&](const PointerSample& s) { return s.Id == it->first; });
         if (!present)
         {
             PointerEventData& data = it->second;
@@ -215,7 +229,8 @@ void EventSystem::Process()
             data.Position = sample.Position;
         }
         ProcessPointer(data, sample.Position, sample.Pressed);
-        if (sample.Id == PointerEventData::MousePointerId && input != nullptr && input->State().MouseScroll != Vector2(0.0f))
+        if (sample.Id == PointerEventData::MousePointerId && input != nullptr &&
+            input->State().MouseScroll != Vector2(0.0f))
         {
             data.ScrollDelta = input->State().MouseScroll;
             ExecuteHierarchy<IScrollHandler>(data.PointerCurrentRaycast.Object.Get(), data,
@@ -253,8 +268,10 @@ void EventSystem::ProcessPointer(PointerEventData& data, const Vector2& position
 
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter)
 {
-    auto exit = [&](GameObject* object) {
-        Execute<IPointerExitHandler>(object, data, [](IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); });
+    auto exit = [&](GameObject* object)
+    {
+        Execute<IPointerExitHandler>(object, data,
+                                     [](IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); });
     };
     if (newEnter == nullptr || !data.PointerEnter)
     {
@@ -272,7 +289,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter)
     // Exit the old chain up to the first object the new one shares, then enter the new chain.
     GameObject* old = data.PointerEnter.Get();
     GameObject* common = nullptr;
-    for (Transform* t = old != nullptr ? &old->GetTransform() : nullptr; t != nullptr && common == nullptr; t = t->GetParent())
+    for (Transform* t = old != nullptr ? &old->GetTransform() : nullptr; t != nullptr && common == nullptr;
+         t = t->GetParent())
         if (IsAncestorOrSelf(t->GetGameObject(), *newEnter))
             common = &t->GetGameObject();
     for (Transform* t = old != nullptr ? &old->GetTransform() : nullptr; t != nullptr && &t->GetGameObject() != common;
@@ -290,7 +308,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter)
     for (auto it = entering.rbegin(); it != entering.rend(); ++it)
     {
         data.Hovered.emplace_back(*it);
-        Execute<IPointerEnterHandler>(*it, data, [](IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); });
+        Execute<IPointerEnterHandler>(*it, data,
+                                      [](IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); });
     }
 }
 
@@ -308,16 +327,16 @@ void EventSystem::HandlePress(PointerEventData& data, GameObject* current)
     if (selectable != _selected.Get())
         SetSelectedGameObject(selectable);
 
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(current, data,
-                                                                 [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
+    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
+        current, data, [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
     if (pressed == nullptr)
         pressed = GetEventHandler<IPointerClickHandler>(current);
     data.PointerPress = pressed;
     data.RawPointerPress = current;
     data.PointerDrag = GetEventHandler<IDragHandler>(current);
-    Execute<IInitializePotentialDragHandler>(data.PointerDrag.Get(), data, [](IInitializePotentialDragHandler& h, PointerEventData& d) {
-        h.OnInitializePotentialDrag(d);
-    });
+    Execute<IInitializePotentialDragHandler>(data.PointerDrag.Get(), data,
+                                             [](IInitializePotentialDragHandler& h, PointerEventData& d)
+                                             { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::HandleDrag(PointerEventData& data)
@@ -335,7 +354,8 @@ void EventSystem::HandleDrag(PointerEventData& data)
         // A drag taken by another object (a scroll view around a button) ends the press.
         if (data.PointerPress.Get() != drag)
         {
-            Execute<IPointerUpHandler>(data.PointerPress.Get(), data, [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+            Execute<IPointerUpHandler>(data.PointerPress.Get(), data,
+                                       [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
             data.EligibleForClick = false;
             data.PointerPress = nullptr;
             data.RawPointerPress = nullptr;
@@ -351,9 +371,11 @@ void EventSystem::HandleRelease(PointerEventData& data, GameObject* current)
     Execute<IPointerUpHandler>(pressed, data, [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
     GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(current);
     if (pressed != nullptr && pressed == clickHandler && data.EligibleForClick)
-        Execute<IPointerClickHandler>(pressed, data, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
+        Execute<IPointerClickHandler>(pressed, data,
+                                      [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
     if (data.Dragging)
-        Execute<IEndDragHandler>(data.PointerDrag.Get(), data, [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
+        Execute<IEndDragHandler>(data.PointerDrag.Get(), data,
+                                 [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
     data.EligibleForClick = false;
     data.PointerPress = nullptr;
     data.RawPointerPress = nullptr;

@@ -1,11 +1,6 @@
 #pragma once
-// Routes pointers to UI objects. Each frame at the input stage it reads the mouse (pointer -1, once
-// it has been used) and every touch finger (pointer = finger id) from the InputSystem, ray-casts
-// the canvases that have a GraphicRaycaster (topmost first: sorting order, then draw order), and
-// raises enter, exit, down, up, click, potential drag, begin drag, drag, end drag and scroll on the
-// handlers of the hit element and its parents. It keeps the selected object (an input field takes
-// keyboard text through it), and answers whether a pointer or screen point is over the UI, so
-// gameplay can ignore touches the UI took. Owned by the UiSystem; main thread only.
+// Routes pointers (touch fingers by finger id, the mouse as -1) to UI objects and tells gameplay
+// whether a pointer is over the UI. Owned by the UiSystem; runs at the input stage; main thread only.
 
 #include "engine/core/Ref.h"
 #include "engine/loop/FrameLoop.h"
@@ -24,6 +19,10 @@ class GameObject;
 class Runtime;
 class UiSystem;
 
+// Each frame it reads the pointers from the InputSystem, ray-casts the canvases that have a
+// GraphicRaycaster (sorting order, then draw order) and raises enter, exit, down, up, click, potential
+// drag, begin drag, drag, end drag and scroll on the hit element and its parents. It keeps the
+// selected object, which takes keyboard text (input fields).
 class EventSystem
 {
 public:
@@ -49,8 +48,10 @@ public:
     // Deselects the previous object and selects this one (null: none).
     void SetSelectedGameObject(GameObject* object);
 
-    // Typed text for the selected object; the window forwards its text-input events here.
+    // Typed text for the selected object (tests, and the SDL translation below).
     void InjectTextInput(std::string_view utf8);
+    // Takes the window's text-input events (an SDL_Event*); other events are ignored.
+    void ProcessSdlEvent(const void* sdlEvent);
 
     // One pass over all pointers; the frame loop runs it at the input stage.
     void Process();

@@ -170,7 +170,8 @@ GlyphMetrics Font::GetGlyph(char32_t codepoint, int pixelSize, bool bold, bool i
     Impl& impl = *_impl;
     pixelSize = std::clamp(pixelSize, 1, 512);
     int style = (bold ? Bold : Regular) | (italic ? Italic : Regular);
-    uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | (static_cast<uint64_t>(pixelSize) << 2) | static_cast<uint64_t>(style);
+    uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | (static_cast<uint64_t>(pixelSize) << 2) |
+                   static_cast<uint64_t>(style);
     if (auto it = impl.Glyphs.find(key); it != impl.Glyphs.end())
         return it->second;
 

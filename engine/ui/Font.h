@@ -1,12 +1,7 @@
 #pragma once
-// A typeface for UI text on FreeType: up to four faces (regular, bold, italic, bold italic; missing
-// ones are made from the regular face by emboldening or slanting), glyphs rasterised on first use
-// at whole pixel sizes into one shared atlas, and line metrics per size. Loaded by the UiSystem
-// from a font asset; shared through shared_ptr. Main thread only.
-//
-// Font asset (content/fonts/Name.json): {"regular": "DejaVuSans.ttf", "bold": ..., "italic": ...,
-// "boldItalic": ...}: file names in the system's DejaVu folder (or "directory": another folder
-// under /usr/share/fonts).
+// A typeface for UI text on FreeType: regular, bold, italic and bold italic faces, glyphs rasterised
+// on first use at whole pixel sizes into one shared atlas, and line metrics per size. Loaded by the
+// UiSystem from a font asset and shared through shared_ptr; main thread only.
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +39,10 @@ struct FontLineMetrics
     float LineHeight = 0.0f;
 };
 
+// Missing styles are made from the regular face by emboldening or slanting.
+// Font asset (content/fonts/Name.json): {"regular": "DejaVuSans.ttf", "bold": ..., "italic": ...,
+// "boldItalic": ...}: file names in the system's DejaVu folder (or "directory": another folder
+// under /usr/share/fonts).
 class Font
 {
 public:
@@ -55,8 +54,9 @@ public:
 
     // Null with `error` set when a named file is missing or not a font.
     static std::shared_ptr<Font> FromJson(const nlohmann::json& data, std::string& error);
-    static std::shared_ptr<Font> FromFiles(const std::string& regular, const std::string& bold, const std::string& italic,
-                                           const std::string& boldItalic, std::string& error);
+    static std::shared_ptr<Font> FromFiles(const std::string& regular, const std::string& bold,
+                                           const std::string& italic, const std::string& boldItalic,
+                                           std::string& error);
 
     // The glyph at `pixelSize` (clamped to 1..512), rasterised on first use.
     GlyphMetrics GetGlyph(char32_t codepoint, int pixelSize, bool bold, bool italic);

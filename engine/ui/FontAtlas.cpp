@@ -13,7 +13,8 @@ namespace
 constexpr int kPadding = 1;
 } // namespace
 
-FontAtlas::FontAtlas(int width, int height) : _texture(std::make_shared<UiTexture>(width, height, UiTextureFormat::Alpha8))
+FontAtlas::FontAtlas(int width, int height)
+    : _texture(std::make_shared<UiTexture>(width, height, UiTextureFormat::Alpha8))
 {
     // One opaque texel at the origin lets untextured quads (underlines, boxes) use the atlas.
     _texture->Pixels()[0] = 255;

@@ -1,10 +1,7 @@
 #pragma once
-// Base of everything a canvas draws: a colour, whether pointers hit it (raycastTarget), and the
-// mesh it builds in its rectangle's local space. The mesh is rebuilt only when marked dirty or when
-// the rectangle or canvas scale changed; subclasses build it in OnPopulateMesh (custom graphics add
-// vertices and triangles there) and may filter pointer hits in IsRaycastLocationValid. The tint
-// multiplies the colour at draw time without a rebuild (selectable states use it). Needs a
-// RectTransform on its object (added in Awake when missing). Main thread only.
+// Base of everything a canvas draws: a colour, a raycastTarget flag and a mesh built in its
+// rectangle's local space, rebuilt only when dirty or when the rectangle or canvas scale changed.
+// Needs a RectTransform on its object (added in Awake when missing); main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
@@ -21,6 +18,9 @@ class RectTransform;
 class UiTexture;
 class IUiEventCamera;
 
+// Subclasses build the mesh in OnPopulateMesh (custom graphics add vertices and triangles there) and
+// may filter pointer hits in IsRaycastLocationValid. The tint multiplies the colour at draw time
+// without a rebuild (selectable states use it).
 class Graphic : public Behaviour
 {
 public:

@@ -9,8 +9,8 @@
 namespace Engine
 {
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
-                                                 float& preferred, float& flexible)
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand,
+                                                 float& min, float& preferred, float& flexible)
 {
     if (!controlSize)
     {

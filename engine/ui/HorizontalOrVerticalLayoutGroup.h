@@ -36,7 +36,8 @@ protected:
     bool _childForceExpandHeight = true;
 
 private:
-    void ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred, float& flexible);
+    void ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
+                    float& flexible);
 };
 
 } // namespace Engine

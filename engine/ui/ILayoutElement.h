@@ -1,13 +1,13 @@
 #pragma once
-// What a UI element tells layout groups and size fitters about its size, in UI units: minimum,
-// preferred and flexible (share of spare space; 0 or negative takes none) per axis. Among several
-// on one object the highest priority answers; a negative value means "no opinion" and lets a
-// lower-priority element answer. CalculateLayoutInput* run before the values are read, width first.
-// Main thread only.
+// What a UI element tells layout groups and size fitters about its size (UI units, per axis):
+// minimum, preferred and flexible (share of spare space). Main thread only.
 
 namespace Engine
 {
 
+// Among several on one object the highest priority answers; a negative value means "no opinion"
+// and lets a lower-priority element answer. CalculateLayoutInput* run before the values are read,
+// width first.
 class ILayoutElement
 {
 public:

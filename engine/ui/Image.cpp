@@ -44,7 +44,8 @@ constexpr float kMinimumFill = 0.001f;
 
 Vector2 UvAt(const Rect& area, const Vector4& uv, const Vector2& p)
 {
-    Vector2 t((p.x - area.x) / (area.width != 0.0f ? area.width : 1.0f), (p.y - area.y) / (area.height != 0.0f ? area.height : 1.0f));
+    Vector2 t((p.x - area.x) / (area.width != 0.0f ? area.width : 1.0f),
+              (p.y - area.y) / (area.height != 0.0f ? area.height : 1.0f));
     return {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y};
 }
 } // namespace
@@ -326,7 +327,8 @@ void Image::PopulateFilled(UiMesh& mesh, const Rect& rect)
     const Vector2 start = starts[std::clamp(_fillOrigin, 0, 3)];
     const float sign = _fillClockwise ? -1.0f : 1.0f;
     const float sweep = _fillAmount * 2.0f * std::numbers::pi_v<float>;
-    auto edgePoint = [&](float angle) {
+    auto edgePoint = [&](float angle)
+    {
         float a = sign * angle;
         Vector2 dir(start.x * std::cos(a) - start.y * std::sin(a), start.x * std::sin(a) + start.y * std::cos(a));
         float tx = std::fabs(dir.x) > 1e-6f ? half.x / std::fabs(dir.x) : Mathf::Infinity;
@@ -396,7 +398,8 @@ bool Image::IsRaycastLocationValid(const Vector2& screenPoint, const IUiEventCam
         }
     }
     else
-        p = p / Vector2(rect.width != 0.0f ? rect.width : 1.0f, rect.height != 0.0f ? rect.height : 1.0f) * spriteRect.Size();
+        p = p / Vector2(rect.width != 0.0f ? rect.width : 1.0f, rect.height != 0.0f ? rect.height : 1.0f) *
+            spriteRect.Size();
     const UiTexture& texture = *_sprite->Texture();
     float u = (spriteRect.x + Mathf::Clamp(p.x, 0.0f, spriteRect.width)) / static_cast<float>(texture.Width());
     float v = (spriteRect.y + Mathf::Clamp(p.y, 0.0f, spriteRect.height)) / static_cast<float>(texture.Height());

@@ -1,11 +1,6 @@
 #pragma once
-// A UI graphic that draws a sprite (or plain colour without one) over its rectangle. Simple
-// stretches the sprite (optionally keeping its aspect); Sliced keeps the sprite's border cells at
-// their size and stretches the middle (nine-slice); Filled draws only part of it: horizontally or
-// vertically from an origin edge, or radially around the centre (360 degrees from the bottom,
-// right, top or left, clockwise or not) by fillAmount (0..1, nothing below 0.001). With
-// alphaHitTestMinimumThreshold above 0, pointer hits need that much sprite alpha under the point.
-// Main thread only.
+// A UI graphic drawing a sprite (or plain colour) over its rectangle: simple, nine-sliced, or filled
+// by an amount. Main thread only.
 
 #include "engine/serialization/Archive.h"
 #include "engine/ui/Graphic.h"
@@ -55,6 +50,11 @@ enum class Origin360
     Left = 3,
 };
 
+// Simple stretches the sprite (optionally keeping its aspect); Sliced keeps the border cells at their
+// size and stretches the middle; Filled draws part of it, horizontally or vertically from an origin
+// edge or radially around the centre (from the bottom, right, top or left, either way round), by
+// fillAmount (0..1, nothing below 0.001). alphaHitTestMinimumThreshold above 0 makes pointer hits
+// need that much sprite alpha under the point.
 class Image : public Graphic, public ILayoutElement
 {
 public:

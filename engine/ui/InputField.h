@@ -1,10 +1,6 @@
 #pragma once
-// A one-line text entry: a click (or selection) starts editing, typed text is appended (filtered by
-// the content type and cut at characterLimit characters, 0 for none), backspace removes the last
-// character, enter or selecting something else ends editing, escape restores the text editing
-// started with and ends it. OnValueChanged follows every change made with notification; OnEndEdit
-// comes when editing ends. Shows the text in its text component (as plain text) and the
-// placeholder while empty. Main thread only.
+// A one-line text entry with a character limit, content filter, value-changed and end-edit events.
+// Typed text arrives through the event system while it is selected; main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -29,6 +25,10 @@ enum class InputContentType
 };
 std::span<const std::pair<InputContentType, const char*>> EnumNames(InputContentType);
 
+// A click (or selection) starts editing; typed text is appended (filtered, cut at characterLimit
+// characters, 0 for none), backspace removes the last character, enter or selecting something else
+// ends editing, escape restores the text editing started with. The text shows in the text component
+// as plain text; the placeholder shows while it is empty.
 class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler
 {
 public:

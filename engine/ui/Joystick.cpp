@@ -104,8 +104,8 @@ void Joystick::OnPointerDown(PointerEventData& eventData)
         {
             Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>(true);
             Vector3 world;
-            if (RectTransformUtility::ScreenPointToWorldPointInRectangle(*parent, eventData.Position,
-                                                                         canvas ? canvas->EventCamera() : nullptr, world))
+            if (RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                    *parent, eventData.Position, canvas ? canvas->EventCamera() : nullptr, world))
             {
                 Vector3 local = parent->GetTransform().InverseTransformPoint(world);
                 Vector3 current = background->GetTransform().GetLocalPosition();

@@ -1,11 +1,6 @@
 #pragma once
-// The on-screen movement stick of touch controls. A finger pressed on it and dragged gives an
-// input per axis: the finger's offset from the background's centre divided by its radius (half its
-// size), zero inside the dead zone, and not limited to 1 unless limitToUnitLength is set (the drawn
-// handle always stops at handleRange radii). An axis can be left out (axisOptions) and snapped to
-// -1, 0 or 1 by the input's direction (eight ways when both axes are used). Fixed sticks stay put;
-// floating ones appear where the finger lands; dynamic ones also follow a finger that passes
-// moveThreshold radii. Main thread only.
+// The on-screen movement stick of touch controls: the holding finger's offset from the stick's
+// centre in radii, per axis, with dead zone, axis options and snapping. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -38,6 +33,10 @@ enum class JoystickType
 };
 std::span<const std::pair<JoystickType, const char*>> EnumNames(JoystickType);
 
+// The input is not limited to length 1 unless limitToUnitLength is set; the drawn handle stops at
+// handleRange radii. Snapping gives -1, 0 or 1 by the input's direction (eight ways with both axes).
+// Fixed sticks stay put; floating ones appear where the finger lands; dynamic ones also follow a
+// finger past moveThreshold radii.
 class Joystick : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler
 {
 public:

@@ -56,7 +56,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
 {
     if (size < 0.0f)
         size = child.GetSizeDelta()[axis];
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position,
+                                        size);
 }
 
 void LayoutGroup::Serialize(Archive& archive)

@@ -49,7 +49,8 @@ void ForEachController(GameObject& object, bool horizontal)
 {
     std::vector<ILayoutController*> controllers;
     for (const auto& component : object.Components())
-        if (auto* controller = dynamic_cast<ILayoutController*>(component.get()); controller != nullptr && Usable(*component))
+        if (auto* controller = dynamic_cast<ILayoutController*>(component.get());
+            controller != nullptr && Usable(*component))
             controllers.push_back(controller);
     // Self-sizing first: a group then places children in the size its fitter chose.
     for (int pass = 0; pass < 2; ++pass)
@@ -83,12 +84,14 @@ void LayoutRebuilder::RebuildTree(RectTransform& root)
     for (int axis = 0; axis < 2; ++axis)
     {
         for (auto it = order.rbegin(); it != order.rend(); ++it)
-            ForEachElement(*it->Object, [&](ILayoutElement& e) {
-                if (axis == 0)
-                    e.CalculateLayoutInputHorizontal();
-                else
-                    e.CalculateLayoutInputVertical();
-            });
+            ForEachElement(*it->Object,
+                           [&](ILayoutElement& e)
+                           {
+                               if (axis == 0)
+                                   e.CalculateLayoutInputHorizontal();
+                               else
+                                   e.CalculateLayoutInputVertical();
+                           });
         for (const Node& node : order)
             ForEachController(*node.Object, axis == 0);
     }

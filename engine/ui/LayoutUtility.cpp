@@ -22,7 +22,8 @@ template <typename F> float LayoutProperty(RectTransform& rect, F&& property, fl
         auto* element = dynamic_cast<ILayoutElement*>(component.get());
         if (element == nullptr || component->IsPendingDestroy())
             continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour != nullptr && !behaviour->IsEnabled())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            behaviour != nullptr && !behaviour->IsEnabled())
             continue;
         float value = property(*element);
         if (value < 0.0f)
@@ -43,21 +44,27 @@ template <typename F> float LayoutProperty(RectTransform& rect, F&& property, fl
 
 float LayoutUtility::GetMinSize(RectTransform& rect, int axis)
 {
-    return axis == 0 ? LayoutProperty(rect, [](ILayoutElement& e) { return e.MinWidth(); }, 0.0f)
-                     : LayoutProperty(rect, [](ILayoutElement& e) { return e.MinHeight(); }, 0.0f);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](ILayoutElement& e) { return e.MinWidth(); }, 0.0f)
+                     : LayoutProperty(
+                           rect, [](ILayoutElement& e) { return e.MinHeight(); }, 0.0f);
 }
 
 float LayoutUtility::GetPreferredSize(RectTransform& rect, int axis)
 {
-    float preferred = axis == 0 ? LayoutProperty(rect, [](ILayoutElement& e) { return e.PreferredWidth(); }, 0.0f)
-                                : LayoutProperty(rect, [](ILayoutElement& e) { return e.PreferredHeight(); }, 0.0f);
+    float preferred = axis == 0 ? LayoutProperty(
+                                      rect, [](ILayoutElement& e) { return e.PreferredWidth(); }, 0.0f)
+                                : LayoutProperty(
+                                      rect, [](ILayoutElement& e) { return e.PreferredHeight(); }, 0.0f);
     return std::max(GetMinSize(rect, axis), preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(RectTransform& rect, int axis)
 {
-    return axis == 0 ? LayoutProperty(rect, [](ILayoutElement& e) { return e.FlexibleWidth(); }, 0.0f)
-                     : LayoutProperty(rect, [](ILayoutElement& e) { return e.FlexibleHeight(); }, 0.0f);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](ILayoutElement& e) { return e.FlexibleWidth(); }, 0.0f)
+                     : LayoutProperty(
+                           rect, [](ILayoutElement& e) { return e.FlexibleHeight(); }, 0.0f);
 }
 
 bool LayoutUtility::IgnoresLayout(RectTransform& rect)

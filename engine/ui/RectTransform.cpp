@@ -94,10 +94,12 @@ void RectTransform::SetAnchorMax(const Vector2& value)
 void RectTransform::SetAnchors(const Vector2& anchorMin, const Vector2& anchorMax)
 {
     if (anchorMin != _anchorMin || anchorMax != _anchorMax)
-        Change([&] {
-            _anchorMin = anchorMin;
-            _anchorMax = anchorMax;
-        });
+        Change(
+            [&]
+            {
+                _anchorMin = anchorMin;
+                _anchorMax = anchorMax;
+            });
 }
 
 void RectTransform::SetPivot(const Vector2& value)

@@ -1,13 +1,7 @@
 #pragma once
-// The rectangle of a UI element, placed relative to its parent's rectangle. The anchors (0..1
-// fractions of the parent, min and max corner) say which part of the parent the element follows;
-// sizeDelta is the size beyond the anchor span; anchoredPosition is the pivot's offset from the
-// anchor reference point. The object's Transform carries the resulting local position (x, y),
-// rotation and scale, so tweens and code may move it either way. Local rect space has its origin at
-// the pivot. One per UI object, added with it; main thread only.
-//
-// anchoredPosition stays fixed when anchors, pivot or the parent's rectangle change (the Transform's
-// local position follows); writing the Transform's local position or reparenting changes it.
+// The rectangle of a UI element, placed relative to its parent's rectangle by anchors, pivot,
+// sizeDelta and anchoredPosition; the object's Transform carries the resulting local position,
+// rotation and scale. One per UI object; main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
@@ -16,6 +10,11 @@
 namespace Engine
 {
 
+// Anchors (0..1 fractions of the parent, min and max corner) say which part of the parent the
+// element follows; sizeDelta is the size beyond the anchor span; anchoredPosition is the pivot's
+// offset from the anchor reference point. Local rect space has its origin at the pivot.
+// anchoredPosition stays fixed when anchors, pivot or the parent's rectangle change (the Transform's
+// local position follows); writing the Transform's local position or reparenting changes it.
 class RectTransform final : public Component
 {
 public:

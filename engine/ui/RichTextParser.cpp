@@ -206,7 +206,8 @@ std::vector<RichCharacter> RichTextParser::Parse(std::string_view text, bool ric
                         consumed = false;
                 }
                 break;
-            case TagKind::Sprite: {
+            case TagKind::Sprite:
+            {
                 int index = -1;
                 auto r = std::from_chars(tag.Value.data(), tag.Value.data() + tag.Value.size(), index);
                 if (r.ec == std::errc() && r.ptr == tag.Value.data() + tag.Value.size() && index >= 0)

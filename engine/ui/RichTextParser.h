@@ -1,9 +1,5 @@
 #pragma once
-// Splits UI text into displayed characters with their style. Tags (when rich text is on):
-// <color=#RRGGBB> / <color=#RRGGBBAA> ... </color>, <b> ... </b>, <i> ... </i>, <size=N> ... </size>
-// (N in UI units, or N% of the current size) and <sprite=N> (inline sprite N of the text's sprite
-// list, one displayed character). Closing tags pop the innermost open one of their kind; anything
-// that is not a well-formed tag is shown as written. Input is UTF-8; invalid bytes show as U+FFFD.
+// Splits UI text (UTF-8) into displayed characters with their style, reading the rich-text tags.
 // Pure functions, any thread.
 
 #include "engine/math/Color.h"
@@ -37,6 +33,10 @@ struct RichTextStyle
     bool Italic = false;
 };
 
+// Tags: <color=#RRGGBB> / <color=#RRGGBBAA> ... </color>, <b> ... </b>, <i> ... </i>,
+// <size=N> ... </size> (UI units, or N% of the current size) and <sprite=N> (inline sprite N, one
+// displayed character). Closing tags pop the innermost open one of their kind; anything that is not
+// a well-formed tag is shown as written; invalid UTF-8 bytes show as U+FFFD.
 class RichTextParser
 {
 public:

@@ -1,9 +1,6 @@
 #pragma once
-// A scroll view: dragging inside the viewport (or turning the mouse wheel over it) moves the
-// content rectangle along the allowed axes; clamped movement keeps the content covering the
-// viewport. Its position is also read and set as normalizedPosition (0..1 per axis, 0 at the left
-// and bottom). OnValueChanged follows every move. Put a Mask on the viewport to clip the content.
-// Main thread only.
+// A scroll view: dragging in the viewport or turning the wheel over it moves the content along the
+// allowed axes, clamped so the content covers the viewport. Main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -31,6 +28,8 @@ enum class ScrollMovementType
 };
 std::span<const std::pair<ScrollMovementType, const char*>> EnumNames(ScrollMovementType);
 
+// normalizedPosition is 0..1 per axis, 0 at the left and bottom. OnValueChanged follows every move.
+// Put a Mask on the viewport to clip the content.
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,

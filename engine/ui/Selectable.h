@@ -1,9 +1,6 @@
 #pragma once
-// Base of the UI controls a pointer works (buttons, toggles, sliders, input fields): the
-// interactable flag (also off under a canvas group that is not interactable), the state it is in
-// (normal, highlighted while a pointer is over it, pressed, selected, disabled) and the colour tint
-// of its target graphic per state. The state is applied when a pointer event changes it and at the
-// late update (canvas groups change without telling it). Main thread only.
+// Base of pointer-worked controls: the interactable flag (also off under a non-interactable canvas
+// group), the selection state and its colour tint on the target graphic. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -39,6 +36,8 @@ enum class SelectionState
     Disabled,
 };
 
+// The state is applied when a pointer event changes it and at the late update (canvas groups change
+// without telling it).
 class Selectable : public Behaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,

@@ -150,8 +150,8 @@ void Slider::UpdateDrag(const PointerEventData& eventData)
         return;
     Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>(true);
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.Position, canvas ? canvas->EventCamera() : nullptr,
-                                                                   local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.Position,
+                                                                  canvas ? canvas->EventCamera() : nullptr, local))
         return;
     Rect rect = area->GetRect();
     const int axis = Axis();

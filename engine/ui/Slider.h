@@ -1,9 +1,6 @@
 #pragma once
-// A value between minValue and maxValue set by dragging along the slider (or from code). The value
-// is always clamped to the range and, with wholeNumbers, rounded to the nearest whole number
-// (halves to even). OnValueChanged is raised on every change made with notification. The fill
-// rectangle spans from the start to the value (a filled image there shows it by fill amount); the
-// handle sits at the value. Main thread only.
+// A value between minValue and maxValue, set by dragging along the slider or from code, clamped and
+// (with wholeNumbers) rounded half to even; OnValueChanged on every notified change. Main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -25,6 +22,8 @@ enum class SliderDirection
 };
 std::span<const std::pair<SliderDirection, const char*>> EnumNames(SliderDirection);
 
+// The fill rectangle spans from the start to the value (a filled image there shows it by fill
+// amount); the handle sits at the value.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler
 {
 public:

@@ -58,8 +58,8 @@ std::shared_ptr<UiTexture> DecodePng(const std::vector<uint8_t>& bytes, std::str
 } // namespace
 
 Sprite::Sprite(std::shared_ptr<UiTexture> texture, Rect rect, Vector4 border, float pixelsPerUnit, Vector2 pivot)
-    : _texture(std::move(texture)), _rect(rect), _border(border), _pixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
-      _pivot(pivot)
+    : _texture(std::move(texture)), _rect(rect), _border(border),
+      _pixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f), _pivot(pivot)
 {
     if ((_rect.width <= 0.0f || _rect.height <= 0.0f) && _texture)
         _rect = {0.0f, 0.0f, static_cast<float>(_texture->Width()), static_cast<float>(_texture->Height())};
@@ -119,7 +119,8 @@ std::shared_ptr<Sprite> Sprite::FromJson(const nlohmann::json& data, AssetDataba
         Color color = Color::White();
         float size[2] = {4.0f, 4.0f};
         auto colorIt = textureIt->find("color");
-        if (colorIt != textureIt->end() && (!colorIt->is_string() || !ColorUtility::TryParseHex(colorIt->get<std::string>(), color)))
+        if (colorIt != textureIt->end() &&
+            (!colorIt->is_string() || !ColorUtility::TryParseHex(colorIt->get<std::string>(), color)))
         {
             error = "texture colour must be \"#RRGGBB\" or \"#RRGGBBAA\"";
             return nullptr;

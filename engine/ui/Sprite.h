@@ -1,12 +1,7 @@
 #pragma once
-// A rectangle of a UI texture with the facts images need to draw it: its border (nine-slice
-// widths, pixels: left, bottom, right, top), padding (transparent margin, pixels), pixels per
-// unit and pivot. Made in code or loaded from a sprite asset by the UiSystem; shared through
-// shared_ptr. Main thread only.
-//
-// Sprite asset (content/ui/...json): {"texture": "ui/textures/Name.png" | {"color": "#RRGGBB[AA]",
-// "size": [w, h]}, "rect": [x, y, w, h], "border": [l, b, r, t], "padding": [l, b, r, t],
-// "pixelsPerUnit": 100, "pivot": [0.5, 0.5]}; everything but "texture" optional.
+// A rectangle of a UI texture with its nine-slice border and padding (pixels: left, bottom, right,
+// top), pixels per unit and pivot. Made in code or loaded from a sprite asset by the UiSystem;
+// shared through shared_ptr; main thread only.
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
@@ -22,12 +17,15 @@ namespace Engine
 class UiTexture;
 class AssetDatabase;
 
+// Sprite asset (content/ui/...json): {"texture": "ui/textures/Name.png" | {"color": "#RRGGBB[AA]",
+// "size": [w, h]}, "rect": [x, y, w, h], "border": [l, b, r, t], "padding": [l, b, r, t],
+// "pixelsPerUnit": 100, "pivot": [0.5, 0.5]}; everything but "texture" optional.
 class Sprite
 {
 public:
     // `rect` in texture pixels; a zero-sized rect means the whole texture.
-    Sprite(std::shared_ptr<UiTexture> texture, Rect rect = {}, Vector4 border = Vector4(0.0f), float pixelsPerUnit = 100.0f,
-           Vector2 pivot = Vector2(0.5f));
+    Sprite(std::shared_ptr<UiTexture> texture, Rect rect = {}, Vector4 border = Vector4(0.0f),
+           float pixelsPerUnit = 100.0f, Vector2 pivot = Vector2(0.5f));
 
     // Reads a sprite asset; null with `error` set when the data or its texture is unusable.
     static std::shared_ptr<Sprite> FromJson(const nlohmann::json& data, AssetDatabase& assets, std::string& error);

@@ -1,9 +1,7 @@
 #pragma once
-// A UI label drawn with a FreeType font: rich text (see RichTextParser), alignment, wrapping or
-// overflow, vertical truncation, line spacing, auto size between min and max size, inline sprites
-// for <sprite=N>, and a visible-character limit for typewriter reveals (the layout stays that of
-// the whole text). Reports its laid-out characters (count and the character at an index, markup
-// excluded) and its preferred size to layouts. Main thread only.
+// A UI label on a FreeType font: rich text, alignment, wrapping, truncation, line spacing, auto size,
+// inline sprites and a visible-character limit for typewriter reveals (the layout stays that of the
+// whole text). Reports its laid-out characters and preferred size. Main thread only.
 
 #include "engine/serialization/Archive.h"
 #include "engine/ui/Graphic.h"

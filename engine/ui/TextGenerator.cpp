@@ -26,7 +26,8 @@ int PixelSize(float size, float scale)
 }
 } // namespace
 
-TextLayout TextGenerator::Layout(std::string_view text, const TextSettings& settings, float fontSize, const Rect& rect, bool wrap)
+TextLayout TextGenerator::Layout(std::string_view text, const TextSettings& settings, float fontSize, const Rect& rect,
+                                 bool wrap)
 {
     TextLayout layout;
     layout.FontSize = fontSize;
@@ -168,7 +169,8 @@ TextLayout TextGenerator::Layout(std::string_view text, const TextSettings& sett
     {
         TextLineInfo& line = layout.Lines[li];
         line.Baseline += top;
-        bool truncated = settings.TruncateVertically && li > 0 && line.Baseline + line.Descender < rect.YMin() - kFitSlack;
+        bool truncated =
+            settings.TruncateVertically && li > 0 && line.Baseline + line.Descender < rect.YMin() - kFitSlack;
         float offsetX = rect.XMin() + (rect.width - line.Width) * hf;
         for (int j = line.FirstCharacter; j < line.FirstCharacter + line.CharacterCount; ++j)
         {
@@ -195,9 +197,8 @@ TextLayout TextGenerator::Generate(std::string_view text, const TextSettings& se
     }
     int low = std::max(1, static_cast<int>(std::ceil(settings.MinSize)));
     int high = std::max(low, static_cast<int>(std::floor(settings.MaxSize)));
-    auto fits = [&](const TextLayout& l) {
-        return l.Extent.x <= rect.width + kFitSlack && l.Extent.y <= rect.height + kFitSlack;
-    };
+    auto fits = [&](const TextLayout& l)
+    { return l.Extent.x <= rect.width + kFitSlack && l.Extent.y <= rect.height + kFitSlack; };
     // Largest size that fits; the minimum when none does.
     int best = low;
     while (low <= high)
@@ -249,7 +250,8 @@ void TextGenerator::BuildMesh(const TextLayout& layout, const TextSettings& sett
         Vector2 max = c.Origin + c.Max;
         if (c.Sprite >= 0)
         {
-            if (c.Sprite >= static_cast<int>(settings.Sprites.size()) || !settings.Sprites[static_cast<size_t>(c.Sprite)])
+            if (c.Sprite >= static_cast<int>(settings.Sprites.size()) ||
+                !settings.Sprites[static_cast<size_t>(c.Sprite)])
                 continue;
             const Sprite& sprite = *settings.Sprites[static_cast<size_t>(c.Sprite)];
             Vector4 uv = sprite.OuterUV();

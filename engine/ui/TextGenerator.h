@@ -1,11 +1,6 @@
 #pragma once
-// Lays UI text out in a rectangle: rich-text characters, glyph advances from the font at the
-// canvas's pixel size, greedy word wrapping (a word longer than the line breaks between
-// characters), explicit line breaks, line spacing, horizontal and vertical alignment, optional
-// vertical truncation, and auto size (the largest whole size between min and max at which the text
-// fits). Then builds the mesh, drawing only the first maxVisible displayed characters (typewriter
-// reveals keep the layout of the full text). Units are UI units; positions are rect-local.
-// Main thread only (fonts rasterise into their atlas on demand).
+// Lays UI text out in a rectangle (UI units, rect-local) and builds its mesh. Main thread only
+// (fonts rasterise into their atlas on demand).
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -90,6 +85,10 @@ struct TextLayout
     uint64_t AtlasGeneration = 0;
 };
 
+// Rich-text characters take glyph advances at the canvas's pixel size; greedy word wrapping (a word
+// longer than the line breaks between characters), explicit line breaks, line spacing, alignment,
+// optional vertical truncation, and auto size (the largest whole size between min and max that
+// fits). The mesh holds only the first maxVisible displayed characters.
 class TextGenerator
 {
 public:
@@ -100,7 +99,8 @@ public:
     static void BuildMesh(const TextLayout& layout, const TextSettings& settings, int maxVisible, UiMesh& mesh);
 
 private:
-    static TextLayout Layout(std::string_view text, const TextSettings& settings, float fontSize, const Rect& rect, bool wrap);
+    static TextLayout Layout(std::string_view text, const TextSettings& settings, float fontSize, const Rect& rect,
+                             bool wrap);
 };
 
 } // namespace Engine

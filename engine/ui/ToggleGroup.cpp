@@ -45,7 +45,8 @@ bool ToggleGroup::AnyTogglesOn() const
 
 bool ToggleGroup::AnyOtherToggleOn(const Toggle& toggle) const
 {
-    return std::any_of(_toggles.begin(), _toggles.end(), [&](const Ref<Toggle>& t) { return t && t.Get() != &toggle && t->GetIsOn(); });
+    return std::any_of(_toggles.begin(), _toggles.end(),
+                       [&](const Ref<Toggle>& t) { return t && t.Get() != &toggle && t->GetIsOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const

@@ -16,15 +16,17 @@ void UiDrawList::Clear()
     _batches.clear();
 }
 
-void UiDrawList::Append(const UiMesh& mesh, uint32_t firstIndex, uint32_t indexCount, const std::shared_ptr<const UiTexture>& texture,
-                        const Matrix4x4& toWorld, const Color& tint, const Rect* clip, const IUiEventCamera* camera)
+void UiDrawList::Append(const UiMesh& mesh, uint32_t firstIndex, uint32_t indexCount,
+                        const std::shared_ptr<const UiTexture>& texture, const Matrix4x4& toWorld, const Color& tint,
+                        const Rect* clip, const IUiEventCamera* camera)
 {
     if (indexCount == 0)
         return;
-    bool joins = !_batches.empty() && _batches.back().Texture == texture && _batches.back().Clipped == (clip != nullptr) &&
-                 (clip == nullptr || _batches.back().ClipRect == *clip);
+    bool joins = !_batches.empty() && _batches.back().Texture == texture &&
+                 _batches.back().Clipped == (clip != nullptr) && (clip == nullptr || _batches.back().ClipRect == *clip);
     if (!joins)
-        _batches.push_back({texture, clip != nullptr, clip != nullptr ? *clip : Rect{}, static_cast<uint32_t>(_indices.size()), 0});
+        _batches.push_back(
+            {texture, clip != nullptr, clip != nullptr ? *clip : Rect{}, static_cast<uint32_t>(_indices.size()), 0});
 
     // Copy only the vertices these triangles use, once each.
     std::unordered_map<uint32_t, uint32_t> remap;

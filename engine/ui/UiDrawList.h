@@ -36,8 +36,9 @@ public:
     // Appends triangles [firstIndex, firstIndex + indexCount) of `mesh`, with its positions mapped by
     // `toWorld` (and then projected by `camera` when there is one; overlays have world = screen) and
     // colours multiplied by `tint`. Joins the previous batch when texture and clip match.
-    void Append(const UiMesh& mesh, uint32_t firstIndex, uint32_t indexCount, const std::shared_ptr<const UiTexture>& texture,
-                const Matrix4x4& toWorld, const Color& tint, const Rect* clip, const IUiEventCamera* camera = nullptr);
+    void Append(const UiMesh& mesh, uint32_t firstIndex, uint32_t indexCount,
+                const std::shared_ptr<const UiTexture>& texture, const Matrix4x4& toWorld, const Color& tint,
+                const Rect* clip, const IUiEventCamera* camera = nullptr);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }

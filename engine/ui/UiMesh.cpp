@@ -23,7 +23,8 @@ void UiMesh::AddTriangle(int a, int b, int c)
     int count = VertexCount();
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
     {
-        Log::Error("[UiMesh] Triangle ({}, {}, {}) refers to a vertex that does not exist ({} vertices)", a, b, c, count);
+        Log::Error("[UiMesh] Triangle ({}, {}, {}) refers to a vertex that does not exist ({} vertices)", a, b, c,
+                   count);
         return;
     }
     _indices.push_back(static_cast<uint32_t>(a));
@@ -31,7 +32,8 @@ void UiMesh::AddTriangle(int a, int b, int c)
     _indices.push_back(static_cast<uint32_t>(c));
 }
 
-void UiMesh::AddQuad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax, const Color32& color)
+void UiMesh::AddQuad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax,
+                     const Color32& color)
 {
     int s = VertexCount();
     AddVert({min.x, min.y}, color, {uvMin.x, uvMin.y});

@@ -46,7 +46,8 @@ public:
     // Indices refer to vertices added so far; out-of-range triangles are dropped with a log line.
     void AddTriangle(int a, int b, int c);
     // Four corners in order bottom-left, top-left, top-right, bottom-right; two triangles.
-    void AddQuad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax, const Color32& color);
+    void AddQuad(const Vector2& min, const Vector2& max, const Vector2& uvMin, const Vector2& uvMax,
+                 const Color32& color);
     // Later triangles draw with `texture` (null: white) instead of the graphic's main texture.
     void BeginSection(std::shared_ptr<const UiTexture> texture);
     // Later triangles draw with the graphic's main texture again.

@@ -130,11 +130,13 @@ struct UiRenderer::Gpu
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
         const GLsizei stride = sizeof(UiVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, Position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Tint)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, Tint)));
         glBindVertexArray(0);
         White = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false, "UiWhite");
         White->SetPixel(0, 0, Color::White());
@@ -151,8 +153,9 @@ struct UiRenderer::Gpu
         bool alpha = source->Format() == UiTextureFormat::Alpha8;
         if (!entry.Texture || entry.Texture->Width() != source->Width() || entry.Texture->Height() != source->Height())
         {
-            entry.Texture = std::make_shared<Texture2D>(source->Width(), source->Height(),
-                                                        alpha ? TextureFormat::Alpha8 : TextureFormat::RGBA32, false, "UiTexture");
+            entry.Texture =
+                std::make_shared<Texture2D>(source->Width(), source->Height(),
+                                            alpha ? TextureFormat::Alpha8 : TextureFormat::RGBA32, false, "UiTexture");
             entry.Texture->SetWrapMode(TextureWrapMode::Clamp);
             entry.Texture->SetFilterMode(FilterMode::Bilinear);
             entry.Version = 0;
@@ -177,9 +180,10 @@ UiRenderer::UiRenderer(Runtime& runtime, RenderSystem& renderer, UiSystem& ui)
     : _runtime(runtime), _renderer(renderer), _ui(ui), _gpu(std::make_unique<Gpu>())
 {
     // Before the UI lays itself out at the culling stage (order 100).
-    _syncStep = runtime.Loop().AddStep(FrameStage::Culling, 50, [this] { SyncScreen(); }, "Ui.SyncScreen");
-    _drawConnection = renderer.EndFrameRendering.Subscribe(
-        [this](RenderContext& context, const std::vector<Camera*>&) { Draw(context); });
+    _syncStep = runtime.Loop().AddStep(
+        FrameStage::Culling, 50, [this] { SyncScreen(); }, "Ui.SyncScreen");
+    _drawConnection = renderer.EndFrameRendering.Subscribe([this](RenderContext& context, const std::vector<Camera*>&)
+                                                           { Draw(context); });
 }
 
 UiRenderer::~UiRenderer()
@@ -250,8 +254,8 @@ void UiRenderer::Draw(RenderContext& context)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gpu->Ibo);
     for (const UiDrawList* list : lists)
     {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Vertices().size() * sizeof(UiVertex)), list->Vertices().data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Vertices().size() * sizeof(UiVertex)),
+                     list->Vertices().data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Indices().size() * sizeof(uint32_t)),
                      list->Indices().data(), GL_STREAM_DRAW);
         for (const UiDrawBatch& batch : list->Batches())
@@ -272,7 +276,8 @@ void UiRenderer::Draw(RenderContext& context)
             Texture2D& texture = _gpu->TextureFor(batch.Texture);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, texture.NativeHandle());
-            glUniform1i(_gpu->AlphaOnlyLocation, batch.Texture && batch.Texture->Format() == UiTextureFormat::Alpha8 ? 1 : 0);
+            glUniform1i(_gpu->AlphaOnlyLocation,
+                        batch.Texture && batch.Texture->Format() == UiTextureFormat::Alpha8 ? 1 : 0);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.FirstIndex) * sizeof(uint32_t)));
             ++_lastDrawCalls;

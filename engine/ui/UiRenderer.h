@@ -1,9 +1,6 @@
 #pragma once
-// Draws the UI's draw lists with the renderer: at the end of each rendered frame (after every
-// camera drew the scene) it puts the root canvases on the screen image in sorting order, with
-// alpha blending, no depth test, and scissor rectangles for masks. It keeps the UiSystem's screen
-// size equal to the renderer's screen, gives world-space canvases without a camera the main
-// camera, and uploads UI textures (sprites, font atlases) when their pixels change. A runtime
+// Draws the UI's draw lists with the renderer: after every camera drew the scene, the root canvases
+// go on the screen image in sorting order (alpha blended, no depth, masks as scissors). A runtime
 // subsystem added after the RenderSystem; main thread with the GL context current.
 
 #include "engine/core/Runtime.h"
@@ -19,6 +16,9 @@ class RenderContext;
 class RenderSystem;
 class UiSystem;
 
+// It also keeps the UiSystem's screen size equal to the renderer's screen, gives world-space
+// canvases without a camera the main camera, and uploads UI textures (sprites, font atlases) when
+// their pixels change.
 class UiRenderer final : public IRuntimeSubsystem
 {
 public:

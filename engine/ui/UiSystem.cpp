@@ -14,7 +14,8 @@ namespace Engine
 UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime), _events(std::make_unique<EventSystem>(runtime, *this))
 {
     // Culling stage: after every gameplay change of the frame, before the renderer draws.
-    _updateStep = runtime.Loop().AddStep(FrameStage::Culling, 100, [this] { ForceUpdateCanvases(); }, "Ui.UpdateCanvases");
+    _updateStep = runtime.Loop().AddStep(
+        FrameStage::Culling, 100, [this] { ForceUpdateCanvases(); }, "Ui.UpdateCanvases");
 }
 
 UiSystem::~UiSystem()
@@ -56,13 +57,16 @@ std::vector<Canvas*> UiSystem::RootCanvases() const
 {
     std::vector<std::pair<const Registered*, Canvas*>> live;
     for (const Registered& r : _canvases)
-        if (Canvas* canvas = r.Target.Get(); canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+        if (Canvas* canvas = r.Target.Get();
+            canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
             live.emplace_back(&r, canvas);
-    std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
-        if (a.second->GetSortingOrder() != b.second->GetSortingOrder())
-            return a.second->GetSortingOrder() < b.second->GetSortingOrder();
-        return a.first->Order < b.first->Order;
-    });
+    std::stable_sort(live.begin(), live.end(),
+                     [](const auto& a, const auto& b)
+                     {
+                         if (a.second->GetSortingOrder() != b.second->GetSortingOrder())
+                             return a.second->GetSortingOrder() < b.second->GetSortingOrder();
+                         return a.first->Order < b.first->Order;
+                     });
     std::vector<Canvas*> result;
     result.reserve(live.size());
     for (const auto& [registered, canvas] : live)

@@ -1,9 +1,7 @@
 #pragma once
-// The UI as a runtime facility: knows the screen size, keeps the enabled canvases, lays them out
-// and rebuilds their draw lists at the culling stage (before the renderer draws them at the render
-// stage), owns the event system that routes pointers to UI objects, and caches the fonts and
-// sprites loaded from content. Made on first use by UiSystem::Ensure (or added by the app).
-// Main thread only.
+// The UI as a runtime facility: screen size, enabled canvases laid out and turned into draw lists
+// at the culling stage, the event system, and the fonts and sprites loaded from content. Made on
+// first use by UiSystem::Ensure (or added by the app); main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

@@ -15,14 +15,16 @@ std::atomic<uint64_t> gNextTextureId{1};
 UiTexture::UiTexture(int width, int height, UiTextureFormat format)
     : _width(std::max(width, 1)), _height(std::max(height, 1)), _format(format), _id(gNextTextureId++)
 {
-    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * static_cast<size_t>(BytesPerPixel()), 0);
+    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * static_cast<size_t>(BytesPerPixel()),
+                   0);
 }
 
 void UiTexture::SetPixel(int x, int y, const Color& color)
 {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * static_cast<size_t>(BytesPerPixel());
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
+               static_cast<size_t>(BytesPerPixel());
     Color32 c = Color32::From(color);
     if (_format == UiTextureFormat::RGBA8)
     {
@@ -39,7 +41,8 @@ Color UiTexture::GetPixel(int x, int y) const
 {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * static_cast<size_t>(BytesPerPixel());
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
+               static_cast<size_t>(BytesPerPixel());
     if (_format == UiTextureFormat::RGBA8)
         return Color32{_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]}.ToColor();
     return {1.0f, 1.0f, 1.0f, _pixels[i] / 255.0f};
@@ -75,8 +78,10 @@ void UiTexture::Resize(int width, int height)
     int rows = std::min(height, _height);
     size_t rowBytes = static_cast<size_t>(std::min(width, _width)) * bpp;
     for (int y = 0; y < rows; ++y)
-        std::copy_n(_pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(_width) * bpp), rowBytes,
-                    pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(width) * bpp));
+        std::copy_n(
+            _pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(_width) * bpp),
+            rowBytes,
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(width) * bpp));
     _pixels = std::move(pixels);
     _width = width;
     _height = height;

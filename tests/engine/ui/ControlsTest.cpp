@@ -157,20 +157,27 @@ TEST_F(ControlsTest, InputFieldEditsWithinItsLimitAndReportsTheEnd)
     EXPECT_EQ(field->GetText(), "");
     Tap(ScreenOf(box.GetRectTransform()));
     ASSERT_TRUE(field->IsFocused());
-    Ui.Events().InjectTextInput("Bi\xC3\xB1" "dy!!");
+    Ui.Events().InjectTextInput("Bi\xC3\xB1"
+                                "dy!!");
     Frame();
-    EXPECT_EQ(field->GetText(), "Bi\xC3\xB1" "dy"); // five characters, the n-tilde counts once
+    EXPECT_EQ(field->GetText(), "Bi\xC3\xB1"
+                                "dy"); // five characters, the n-tilde counts once
     Input.InjectKey("backspace", true);
     Frame();
     Input.InjectKey("backspace", false);
     Frame();
-    EXPECT_EQ(field->GetText(), "Bi\xC3\xB1" "d");
-    EXPECT_THAT(changes, ElementsAre("Bi\xC3\xB1" "dy", "Bi\xC3\xB1" "d"));
+    EXPECT_EQ(field->GetText(), "Bi\xC3\xB1"
+                                "d");
+    EXPECT_THAT(changes, ElementsAre("Bi\xC3\xB1"
+                                     "dy",
+                                     "Bi\xC3\xB1"
+                                     "d"));
 
     Input.InjectKey("enter", true);
     Frame();
     EXPECT_FALSE(field->IsFocused());
-    EXPECT_THAT(ends, ElementsAre("Bi\xC3\xB1" "d"));
+    EXPECT_THAT(ends, ElementsAre("Bi\xC3\xB1"
+                                  "d"));
 
     // Markup typed in shows as typed.
     field->SetText("<b>");

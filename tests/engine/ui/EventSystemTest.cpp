@@ -95,8 +95,8 @@ TEST_F(EventSystemTest, TapReachesTheTopmostTargetOnly)
     Frame();
     Input.InjectTouchUp(1, {700, 50});
     Frame();
-    EXPECT_THAT(Events, ElementsAre("Front:enter", "Front:down", "Front:exit", "Front:beginDrag", "Front:drag", "Front:up",
-                                    "Front:endDrag"));
+    EXPECT_THAT(Events, ElementsAre("Front:enter", "Front:down", "Front:exit", "Front:beginDrag", "Front:drag",
+                                    "Front:up", "Front:endDrag"));
 }
 
 TEST_F(EventSystemTest, GroupsFlagsAndMasksLetPointersThrough)
@@ -223,7 +223,8 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable)
 TEST_F(EventSystemTest, ScrollViewTakesTheDragFromAButtonInside)
 {
     // A 200 x 200 viewport over the back panel with 600-unit-tall content holding a button.
-    RectTransform& viewport = MakeRect(*Root, "Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {-100, 0});
+    RectTransform& viewport =
+        MakeRect(*Root, "Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {-100, 0});
     viewport.GetGameObject().AddComponent<Image>();
     viewport.GetGameObject().AddComponent<Mask>();
     auto* scroll = viewport.GetGameObject().AddComponent<ScrollRect>();

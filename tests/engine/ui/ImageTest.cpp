@@ -21,7 +21,8 @@ protected:
     // A 30 x 30 sprite with 10-pixel borders at 100 pixels per unit: borders are 10 units on a canvas
     // whose reference is also 100.
     std::shared_ptr<UiTexture> Texture = std::make_shared<UiTexture>(30, 30);
-    std::shared_ptr<Sprite> Bordered = std::make_shared<Sprite>(Texture, Rect{0, 0, 30, 30}, Vector4(10, 10, 10, 10), 100.0f);
+    std::shared_ptr<Sprite> Bordered =
+        std::make_shared<Sprite>(Texture, Rect{0, 0, 30, 30}, Vector4(10, 10, 10, 10), 100.0f);
 
     const UiMesh& MeshOf(Image& image)
     {
@@ -100,7 +101,14 @@ TEST_F(ImageTest, FilledImagesCutByAmountMethodAndOrigin)
         {"half from the right", FillMethod::Horizontal, 1, true, 0.5f, {0, -50}, {100, 50}, 0.5f},
         {"quarter from the top", FillMethod::Vertical, 1, true, 0.25f, {-100, 25}, {100, 50}, 0.25f},
         {"quarter round from the bottom, clockwise", FillMethod::Radial360, 0, true, 0.25f, {-100, -50}, {0, 0}, 0.25f},
-        {"quarter round from the bottom, counter-clockwise", FillMethod::Radial360, 0, false, 0.25f, {0, -50}, {100, 0}, 0.25f},
+        {"quarter round from the bottom, counter-clockwise",
+         FillMethod::Radial360,
+         0,
+         false,
+         0.25f,
+         {0, -50},
+         {100, 0},
+         0.25f},
         {"half round from the top, clockwise", FillMethod::Radial360, 2, true, 0.5f, {0, -50}, {100, 50}, 0.5f},
         // 45 degrees from the right, counter-clockwise, passes the top-right corner (at 26.6 degrees)
         // and stops on the top edge at x = 50: 2500 + 1250 square units.

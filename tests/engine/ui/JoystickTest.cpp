@@ -82,8 +82,8 @@ TEST_F(JoystickTest, SnappingAndAxisOptions)
         Vector2 Direction;
     };
     const Case cases[] = {
-        {{70, 70}, {1, 1}},   // diagonal
-        {{90, 10}, {1, 0}},   // near the x axis
+        {{70, 70}, {1, 1}}, // diagonal
+        {{90, 10}, {1, 0}}, // near the x axis
         {{-10, -90}, {0, -1}},
         {{-60, 40}, {-1, 1}}, // 56 degrees from up: both
     };

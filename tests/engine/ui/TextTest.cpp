@@ -40,7 +40,8 @@ protected:
 TEST_F(TextTest, RichTextTagsStyleCharactersAndMalformedTagsStayLiteral)
 {
     RichTextStyle base{Color(1, 1, 1, 0.5f), 20.0f, false, false};
-    auto chars = RichTextParser::Parse("a<color=#FF000080>b<b>c</b></color><size=40>d<size=50%>e</size></size><i>f", true, base);
+    auto chars =
+        RichTextParser::Parse("a<color=#FF000080>b<b>c</b></color><size=40>d<size=50%>e</size></size><i>f", true, base);
     ASSERT_EQ(chars.size(), 6u);
     EXPECT_FALSE(chars[0].Tinted);
     EXPECT_TRUE(chars[1].Tinted);
@@ -60,13 +61,13 @@ TEST_F(TextTest, RichTextTagsStyleCharactersAndMalformedTagsStayLiteral)
         const char* Shown;
     };
     const Case cases[] = {
-        {"<color=red>x</color>", "<color=red>x"},      // only hex colours; the stray close is dropped
-        {"<color=#GG0000>x", "<color=#GG0000>x"},      // not hex
-        {"a < b > c", "a < b > c"},                    // not a tag
-        {"<size=>x", "<size=>x"},                      // no value
-        {"<b=1>x", "<b=1>x"},                          // b takes none
-        {"</i>plain", "plain"},                        // unmatched closing tags are swallowed
-        {"<sprite=1>!", "\xEF\xBF\xBC!"},              // one placeholder character
+        {"<color=red>x</color>", "<color=red>x"}, // only hex colours; the stray close is dropped
+        {"<color=#GG0000>x", "<color=#GG0000>x"}, // not hex
+        {"a < b > c", "a < b > c"},               // not a tag
+        {"<size=>x", "<size=>x"},                 // no value
+        {"<b=1>x", "<b=1>x"},                     // b takes none
+        {"</i>plain", "plain"},                   // unmatched closing tags are swallowed
+        {"<sprite=1>!", "\xEF\xBF\xBC!"},         // one placeholder character
         {"<sprite=x>", "<sprite=x>"},
         {"caf\xC3\xA9 \xFF", "caf\xC3\xA9 \xEF\xBF\xBD"}, // UTF-8 in, a broken byte shows as U+FFFD
     };

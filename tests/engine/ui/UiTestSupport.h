@@ -37,8 +37,9 @@ protected:
     }
 
     // A child rectangle with the given anchors, pivot, size delta and anchored position.
-    Engine::RectTransform& MakeRect(Engine::Component& parent, const char* name, Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
-                                    Engine::Vector2 pivot, Engine::Vector2 sizeDelta, Engine::Vector2 anchored = {0.0f, 0.0f})
+    Engine::RectTransform& MakeRect(Engine::Component& parent, const char* name, Engine::Vector2 anchorMin,
+                                    Engine::Vector2 anchorMax, Engine::Vector2 pivot, Engine::Vector2 sizeDelta,
+                                    Engine::Vector2 anchored = {0.0f, 0.0f})
     {
         Engine::GameObject& go = PersistentScene().CreateGameObject(name, &parent.GetTransform());
         auto* rect = go.AddComponent<Engine::RectTransform>();
@@ -50,7 +51,8 @@ protected:
     }
 
     // A centred image of `size` at `anchored` (offset from the parent's centre).
-    Engine::Image& MakeImage(Engine::Component& parent, const char* name, Engine::Vector2 size, Engine::Vector2 anchored = {0.0f, 0.0f})
+    Engine::Image& MakeImage(Engine::Component& parent, const char* name, Engine::Vector2 size,
+                             Engine::Vector2 anchored = {0.0f, 0.0f})
     {
         Engine::RectTransform& rect = MakeRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, anchored);
         return *rect.GetGameObject().AddComponent<Engine::Image>();
