@@ -10,6 +10,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
     renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(renderer.World().Assets()));
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
+    Engine::UiRenderer::Attach(runtime);
 
     try
     {
@@ -123,6 +127,7 @@ int main(int argc, char** argv)
         {
             Engine::WindowEvents events = window->PollEvents([&](const void* sdlEvent) {
                 input.ProcessSdlEvent(sdlEvent, window->Width(), window->Height());
+                Engine::UiSystem::Ensure(runtime).Events().ProcessSdlEvent(sdlEvent);
             });
             if (events.QuitRequested)
                 break;
