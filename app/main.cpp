@@ -138,9 +138,9 @@ int main(int argc, char** argv)
             previous = now;
         }
         runtime.Loop().RunFrame(delta);
-        if (!townRequested)
+        if (!townRequested && line->Headless)
         {
-            // Until the splash's start button is on screen, the app presses it once the splash is up.
+            // Nobody presses the splash's Play button in a headless run: the app does, once the splash is up.
             Engine::Scene* splash = runtime.Scenes().ActiveScene();
             if (auto* controller = splash != nullptr ? splash->FindObjectOfType<SplashScreenController>() : nullptr)
                 controller->LoadGame();
