@@ -6,6 +6,7 @@
 // completed returns false, never a half-written or stale record. One per scene, execution order -1,
 // bound by RaycastFactoryInstaller. Main thread only, except the batch.
 
+#include "GameSystems/RaycastFactory/BatchedQueryRing.h"
 #include "GameSystems/RaycastFactory/RaycastQuery.h"
 #include "GameSystems/RaycastFactory/ScheduledRaycastHandle.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Lifecycle.h"
-#include "engine/jobs/NativeList.h"
 
 class RaycastFactory final : public Engine::Behaviour,
                              public Velmora::JobManager::IJobManageable,
@@ -21,7 +21,7 @@ class RaycastFactory final : public Engine::Behaviour,
 {
 public:
     static constexpr int ExecutionOrder = -1;
-    static constexpr int FrameBufferCount = 5;
+    static constexpr int FrameBufferCount = BatchedQueryRing<RaycastCommand, RaycastHit>::FrameBufferCount;
 
     RaycastFactory();
     ~RaycastFactory() override;
@@ -46,28 +46,17 @@ public:
     // The ray test each batch runs; the physics system's when none is set.
     void SetQuery(RaycastQuery query);
 
-    int WriteIndex() const { return _idxWrite; }
-    int InflightIndex() const { return _idxInflight; }
-    int ReadIndex() const { return _idxRead; }
-    bool HasInflight() const { return _hasInflight; }
+    int WriteIndex() const { return _ring.WriteIndex(); }
+    int InflightIndex() const { return _ring.InflightIndex(); }
+    int ReadIndex() const { return _ring.ReadIndex(); }
+    bool HasInflight() const { return _ring.HasInflight(); }
 
     // Initial capacity of each buffer's lists; values below 1 count as 1.
     int32_t initialCapacity = 16;
 
 private:
-    // Takes note of a batch that has finished, without waiting for one that has not.
-    void FinalizeInflightIfDone();
-
-    Engine::NativeList<RaycastCommand> _cmd[FrameBufferCount];
-    Engine::NativeList<RaycastHit> _res[FrameBufferCount];
-    // True once the buffer's batch has completed; false while it collects or is cast.
-    bool _cast[FrameBufferCount] = {};
-    int _idxWrite = 0;
-    int _idxInflight = -1;
-    int _idxRead = -1;
-    Engine::JobHandle _inflightHandle;
-    bool _hasInflight = false;
-    bool _isCreated = false;
+    // Writes from buffer 0; a completed batch leaves no in-flight index behind.
+    BatchedQueryRing<RaycastCommand, RaycastHit> _ring{0, -1, true};
     Engine::Ref<Velmora::JobManager::UltimateJobManager> _ultimateJobManager;
     // Empty: the runtime's physics system.
     RaycastQuery _query;

@@ -7,6 +7,7 @@
 // an earlier query. One per scene, execution order -1, bound by OverlapSphereFactoryInstaller.
 // Main thread only, except the batch.
 
+#include "GameSystems/RaycastFactory/BatchedQueryRing.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereQuery.h"
 #include "GeneralTools/OverlapSphereFactory/ScheduledOverlapSphereHandle.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Lifecycle.h"
-#include "engine/jobs/NativeList.h"
 
 #include <span>
 
@@ -24,7 +24,7 @@ class OverlapSphereFactory final : public Engine::Behaviour,
 {
 public:
     static constexpr int ExecutionOrder = -1;
-    static constexpr int FrameBufferCount = 5;
+    static constexpr int FrameBufferCount = BatchedQueryRing<OverlapSphereCommand, ColliderHit>::FrameBufferCount;
 
     OverlapSphereFactory();
     ~OverlapSphereFactory() override;
@@ -51,9 +51,9 @@ public:
     // The overlap test each batch runs; the physics system's when none is set.
     void SetQuery(OverlapSphereQuery query);
 
-    int WriteIndex() const { return _idxWrite; }
-    int InflightIndex() const { return _idxInflight; }
-    bool HasInflight() const { return _hasInflight; }
+    int WriteIndex() const { return _ring.WriteIndex(); }
+    int InflightIndex() const { return _ring.InflightIndex(); }
+    bool HasInflight() const { return _ring.HasInflight(); }
 
     // Records reserved per sphere, and the most colliders reported for it.
     int32_t hitsPerOverlap = 5;
@@ -61,17 +61,9 @@ public:
     int32_t initialCapacity = 16;
 
 private:
-    void FinalizeInflightIfDone();
-
-    Engine::NativeList<OverlapSphereCommand> _cmd[FrameBufferCount];
-    Engine::NativeList<ColliderHit> _res[FrameBufferCount];
-    // True once the buffer's batch has completed; false while it collects or is tested.
-    bool _tested[FrameBufferCount] = {};
-    int _idxWrite = 1;
-    int _idxInflight = -1;
-    Engine::JobHandle _inflightHandle;
-    bool _hasInflight = false;
-    bool _isCreated = false;
+    // Writes from buffer 1, with buffer 0 as the in-flight one until the first batch; a completed batch
+    // keeps its in-flight index.
+    BatchedQueryRing<OverlapSphereCommand, ColliderHit> _ring{1, 0, false};
     // hitsPerOverlap as the buffers were laid out at creation.
     int _hits = 5;
     Engine::Ref<Velmora::JobManager::UltimateJobManager> _jobManager;

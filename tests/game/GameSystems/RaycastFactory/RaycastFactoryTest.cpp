@@ -1,4 +1,4 @@
-#include "support/RuntimeFixture.h"
+#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
 
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/RaycastFactory/RaycastFactoryInstaller.h"
@@ -20,14 +20,6 @@ using Velmora::JobManager::UltimateJobManager;
 
 namespace
 {
-// Physics-step code of a caller: reads what it queued in an earlier step, then queues again.
-class StepCaller final : public Behaviour
-{
-public:
-    void FixedUpdate() override { OnStep(); }
-    std::function<void()> OnStep = [] {};
-};
-
 // Slows each ray down before the physics test, so a batch can still be running at the next frame pass.
 RaycastQuery Slowed(const PhysicsSystem& physics, int milliseconds, std::atomic<int>& rays)
 {
@@ -39,7 +31,7 @@ RaycastQuery Slowed(const PhysicsSystem& physics, int milliseconds, std::atomic<
     };
 }
 
-class RaycastFactoryTest : public TestSupport::RuntimeFixture
+class RaycastFactoryTest : public TestSupport::BatchedQueryFactoryFixture<RaycastFactory>
 {
 protected:
     RaycastFactoryTest()
@@ -50,31 +42,16 @@ protected:
         wall.GetTransform().SetPosition({0, 0, 5.5f});
         Wall = wall.AddComponent<BoxCollider>();
         Wall->SetSize({10, 10, 1});
-        Runtime.Behaviours().BeginBatch();
-        GameObject& go = PersistentScene().CreateGameObject("Systems");
-        Manager = go.AddComponent<UltimateJobManager>();
-        Factory = go.AddComponent<RaycastFactory>();
-        Factory->Construct(*Manager);
-        Caller = go.AddComponent<StepCaller>();
-        Runtime.Behaviours().EndBatch({&go});
+        CreateSystems();
     }
 
-    void FrameWithSteps(float seconds, int expectedSteps)
-    {
-        Frame(seconds);
-        ASSERT_EQ(Runtime.Loop().LastFixedStepCount(), expectedSteps);
-    }
     ScheduledRaycastHandle RayAtWall(float distance = 10.0f)
     {
         return Factory->ScheduleRay({0, 1, 0}, {0, 0, 1}, distance, 1 << 3, false);
     }
 
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
     BoxCollider* Wall = nullptr;
     std::atomic<int> Rays{0};
-    UltimateJobManager* Manager = nullptr;
-    RaycastFactory* Factory = nullptr;
-    StepCaller* Caller = nullptr;
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "support/RuntimeFixture.h"
+#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
 
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactoryInstaller.h"
@@ -20,13 +20,6 @@ using Velmora::JobManager::UltimateJobManager;
 
 namespace
 {
-class StepCaller final : public Behaviour
-{
-public:
-    void FixedUpdate() override { OnStep(); }
-    std::function<void()> OnStep = [] {};
-};
-
 // Slows each sphere down before the physics test, so a batch can still be running at the next frame pass.
 OverlapSphereQuery Slowed(const PhysicsSystem& physics, int milliseconds)
 {
@@ -38,25 +31,11 @@ OverlapSphereQuery Slowed(const PhysicsSystem& physics, int milliseconds)
     };
 }
 
-class OverlapSphereFactoryTest : public TestSupport::RuntimeFixture
+class OverlapSphereFactoryTest : public TestSupport::BatchedQueryFactoryFixture<OverlapSphereFactory>
 {
 protected:
-    OverlapSphereFactoryTest()
-    {
-        Runtime.Behaviours().BeginBatch();
-        GameObject& go = PersistentScene().CreateGameObject("Systems");
-        Manager = go.AddComponent<UltimateJobManager>();
-        Factory = go.AddComponent<OverlapSphereFactory>();
-        Factory->Construct(*Manager);
-        Caller = go.AddComponent<StepCaller>();
-        Runtime.Behaviours().EndBatch({&go});
-    }
+    OverlapSphereFactoryTest() { CreateSystems(); }
 
-    void FrameWithSteps(float seconds, int expectedSteps)
-    {
-        Frame(seconds);
-        ASSERT_EQ(Runtime.Loop().LastFixedStepCount(), expectedSteps);
-    }
     std::vector<int32_t> Ids(const ScheduledOverlapSphereHandle& handle)
     {
         std::span<const ColliderHit> hits;
@@ -78,11 +57,6 @@ protected:
         sphere->SetRadius(0.05f);
         return sphere->GetInstanceID();
     }
-
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    UltimateJobManager* Manager = nullptr;
-    OverlapSphereFactory* Factory = nullptr;
-    StepCaller* Caller = nullptr;
 };
 } // namespace
 
