@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
@@ -49,7 +51,23 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStopSignal);
 
     std::unique_ptr<Engine::Window> window;
-    if (!line->Headless)
+    std::unique_ptr<Engine::HeadlessContext> headlessContext;
+    if (line->Headless)
+    {
+        // Headless runs still render (into an offscreen image) when Mesa's EGL is there.
+        headlessContext = std::make_unique<Engine::HeadlessContext>();
+        if (!headlessContext->Open(error))
+        {
+            if (!line->Screenshot.empty())
+            {
+                std::fprintf(stderr, "birdtown: --screenshot needs a GL context: %s\n", error.c_str());
+                return 1;
+            }
+            Engine::Log::Warning("[birdtown] no headless GL context ({}); frames are not drawn", error);
+            headlessContext.reset();
+        }
+    }
+    else
     {
         window = std::make_unique<Engine::Window>();
         if (!window->Open("birdtown", 1280, 720, error))
@@ -64,6 +82,7 @@ int main(int argc, char** argv)
     options.DataDirectory = line->DataDirectory;
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
+    auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
 
     try
     {
@@ -115,11 +134,21 @@ int main(int argc, char** argv)
                 Engine::Log::Error("[birdtown] The splash scene has no SplashScreenController");
             townRequested = true;
         }
-        if (window)
-            window->ClearAndPresent(0.53f, 0.74f, 0.92f);
+    }
+
+    int exitCode = 0;
+    if (!line->Screenshot.empty())
+    {
+        if (!renderer.SaveScreenshot(line->Screenshot, error))
+        {
+            std::fprintf(stderr, "birdtown: screenshot not written: %s\n", error.c_str());
+            exitCode = 1;
+        }
+        else
+            Engine::Log::Info("[birdtown] screenshot written to {}", line->Screenshot);
     }
 
     runtime.Shutdown();
     Engine::Log::Info("[birdtown] quit cleanly");
-    return 0;
+    return exitCode;
 }

@@ -94,6 +94,8 @@ void WriteObjectReference(nlohmann::json& j, const GameObject* object, const Com
 {
     if (!a.Context().WriteObject)
         a.Fail("", "object references cannot be written here");
+    if (object == nullptr && component != nullptr)
+        object = &component->GetGameObject();
     j = a.Context().WriteObject(*object);
     if (component != nullptr)
         j["component"] = component->GetComponentType().Name;

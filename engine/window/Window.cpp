@@ -1,5 +1,7 @@
 #include "engine/window/Window.h"
 
+#include "engine/render/GraphicsDevice.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -12,6 +14,7 @@ struct Window::State
 {
     SDL_Window* Handle = nullptr;
     SDL_GLContext Context = nullptr;
+    uint64_t Generation = 0;
     bool VideoStarted = false;
 };
 
@@ -19,6 +22,8 @@ Window::Window() : _state(std::make_unique<State>()) {}
 
 Window::~Window()
 {
+    if (_state->Generation != 0)
+        GraphicsDevice::ContextDestroyed(_state->Generation);
     if (_state->Context != nullptr)
         SDL_GL_DeleteContext(_state->Context);
     if (_state->Handle != nullptr)
@@ -61,6 +66,7 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    _state->Generation = GraphicsDevice::ContextCreated();
     return true;
 }
 

@@ -1,0 +1,233 @@
+// 1,000 moving agents against 256 sphere and box areas, one frame at a time: the distance-check system
+// (positions sampled in its frame step, k-d tree chain at the end of the frame, events in the next frame)
+// against a brute-force pass over all agent-area pairs in an ordinary update that keeps a membership table
+// and raises the same enter and leave events. Both run inside the engine's frame loop with the same scene.
+// Prints ms per frame for both and their ratio.
+
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kAgents = 1000;
+constexpr int kAreas = 256;
+constexpr float kWorld = 400.0f; // metres across
+std::map<std::string, double> gMsPerFrame;
+long gEvents = 0;
+
+struct Placement
+{
+    Engine::Vector3 Position;
+    Engine::Vector3 Scale;
+    Engine::Vector3 Euler;
+    bool Box;
+};
+
+std::vector<Placement> MakeAreas()
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> where(0.0f, kWorld);
+    std::uniform_real_distribution<float> size(4.0f, 40.0f);
+    std::uniform_real_distribution<float> turn(0.0f, 360.0f);
+    std::vector<Placement> areas;
+    for (int i = 0; i < kAreas; ++i)
+        areas.push_back({{where(random), 0.0f, where(random)},
+                         {size(random), size(random), size(random)},
+                         {0.0f, turn(random), 0.0f},
+                         i % 2 == 1});
+    return areas;
+}
+
+// The agents wander: each frame every agent takes a step along its own heading.
+class Wanderers
+{
+public:
+    explicit Wanderers(Engine::Scene& scene, DistanceCheckSystem* system)
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> where(0.0f, kWorld);
+        std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
+        for (int i = 0; i < kAgents; ++i)
+        {
+            Engine::GameObject& go = scene.CreateGameObject("Agent");
+            go.GetTransform().SetPosition({where(random), 0.0f, where(random)});
+            if (system != nullptr)
+            {
+                go.SetActive(false);
+                auto* agent = go.AddComponent<DistanceCheckAgent>();
+                agent->Construct(*system);
+                agent->OnAgentInArea.Subscribe([](DistanceCheckArea&) { ++gEvents; });
+                agent->OnAgentLeaveArea.Subscribe([](DistanceCheckArea&) { ++gEvents; });
+                go.SetActive(true);
+            }
+            _transforms.push_back(&go.GetTransform());
+            const float h = heading(random);
+            _steps.push_back({std::cos(h) * 0.5f, 0.0f, std::sin(h) * 0.5f});
+        }
+    }
+    void Move()
+    {
+        for (size_t i = 0; i < _transforms.size(); ++i)
+        {
+            Engine::Vector3 p = _transforms[i]->GetPosition() + _steps[i];
+            if (p.x < 0.0f || p.x > kWorld || p.z < 0.0f || p.z > kWorld)
+            {
+                _steps[i] = -_steps[i];
+                p = _transforms[i]->GetPosition() + _steps[i];
+            }
+            _transforms[i]->SetPosition(p);
+        }
+    }
+    const std::vector<Engine::Transform*>& Transforms() const { return _transforms; }
+
+private:
+    std::vector<Engine::Transform*> _transforms;
+    std::vector<Engine::Vector3> _steps;
+};
+
+// The baseline: every pair tested every frame, membership kept in a table, events on changes.
+class BruteForce final : public Engine::Behaviour
+{
+public:
+    std::vector<Engine::Transform*> Agents;
+    std::vector<Engine::Transform*> Areas;
+    std::vector<bool> AreaIsBox;
+    std::vector<char> Inside;
+
+    void Update() override
+    {
+        Inside.resize(Agents.size() * Areas.size(), 0);
+        std::vector<Engine::Vector3> points;
+        points.reserve(Agents.size());
+        for (const Engine::Transform* t : Agents)
+            points.push_back(t->GetPosition());
+        for (size_t a = 0; a < Areas.size(); ++a)
+        {
+            const Engine::Transform& area = *Areas[a];
+            const Engine::Vector3 centre = area.GetPosition();
+            const Engine::Vector3 half = area.GetLocalScale() * 0.5f;
+            const Engine::Quaternion inverse = Engine::Inverse(area.GetRotation());
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                bool in;
+                if (AreaIsBox[a])
+                {
+                    const Engine::Vector3 local = inverse * (points[i] - centre);
+                    in = std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
+                }
+                else
+                {
+                    const Engine::Vector3 d = points[i] - centre;
+                    in = d.x * d.x + d.y * d.y + d.z * d.z <= half.x * half.x;
+                }
+                char& was = Inside[a * points.size() + i];
+                if (static_cast<char>(in) != was)
+                {
+                    was = static_cast<char>(in);
+                    ++gEvents;
+                }
+            }
+        }
+    }
+};
+
+template <typename Setup> void RunFrames(benchmark::State& state, const char* name, Setup&& setup)
+{
+    Engine::ManualClock clock;
+    Engine::Runtime runtime({}, &clock);
+    Engine::Scene& scene = runtime.Scenes().PersistentScene();
+    Wanderers wanderers = setup(scene);
+    for (int i = 0; i < 3; ++i)
+        runtime.Loop().RunFrame(1.0f / 60.0f);
+    gEvents = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        wanderers.Move();
+        clock.Advance(1.0 / 60.0);
+        runtime.Loop().RunFrame(1.0f / 60.0f);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double perFrame = ms / static_cast<double>(state.iterations());
+    state.counters["ms_per_frame"] = perFrame;
+    state.counters["events_per_frame"] = static_cast<double>(gEvents) / static_cast<double>(state.iterations());
+    gMsPerFrame[name] = perFrame;
+}
+
+void DistanceCheckSystemFrames(benchmark::State& state)
+{
+    RunFrames(state, "distance-check system",
+              [](Engine::Scene& scene)
+              {
+                  auto* system = scene.CreateGameObject("DistanceCheckSystem").AddComponent<DistanceCheckSystem>();
+                  for (const Placement& p : MakeAreas())
+                  {
+                      Engine::GameObject& go = scene.CreateGameObject("Area");
+                      go.SetActive(false);
+                      go.GetTransform().SetPosition(p.Position);
+                      go.GetTransform().SetLocalScale(p.Scale);
+                      go.GetTransform().SetEulerAngles(p.Euler);
+                      auto* area = go.AddComponent<DistanceCheckArea>();
+                      area->AreaFormType = p.Box ? AreaFormType::Box : AreaFormType::Sphere;
+                      area->Construct(*system);
+                      go.SetActive(true);
+                  }
+                  return Wanderers(scene, system);
+              });
+}
+
+void BruteForceFrames(benchmark::State& state)
+{
+    RunFrames(state, "brute force",
+              [](Engine::Scene& scene)
+              {
+                  auto* brute = scene.CreateGameObject("BruteForce").AddComponent<BruteForce>();
+                  for (const Placement& p : MakeAreas())
+                  {
+                      Engine::GameObject& go = scene.CreateGameObject("Area");
+                      go.GetTransform().SetPosition(p.Position);
+                      go.GetTransform().SetLocalScale(p.Scale);
+                      go.GetTransform().SetEulerAngles(p.Euler);
+                      brute->Areas.push_back(&go.GetTransform());
+                      brute->AreaIsBox.push_back(p.Box);
+                  }
+                  Wanderers wanderers(scene, nullptr);
+                  brute->Agents = wanderers.Transforms();
+                  return wanderers;
+              });
+}
+
+BENCHMARK(DistanceCheckSystemFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BruteForceFrames)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double system = gMsPerFrame["distance-check system"];
+    const double brute = gMsPerFrame["brute force"];
+    std::printf("%d agents, %d areas\n", kAgents, kAreas);
+    std::printf("distance-check system: %.3f ms per frame\nbrute force over all pairs: %.3f ms per frame\n", system,
+                brute);
+    if (system > 0.0)
+        std::printf("ratio (brute force / distance-check system): %.2f\n", brute / system);
+    return 0;
+}

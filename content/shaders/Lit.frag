@@ -1,0 +1,23 @@
+#include "include/Common.glsl"
+
+uniform vec4 _BaseColor;
+uniform sampler2D _BaseMap;
+uniform vec4 _EmissionColor;
+
+in vec3 v_WorldPosition;
+in vec3 v_WorldNormal;
+in vec2 v_Uv;
+in vec4 v_Color;
+out vec4 o_Color;
+
+void main()
+{
+    vec4 albedo = texture(_BaseMap, v_Uv) * _BaseColor * v_Color;
+    vec3 n = normalize(v_WorldNormal);
+    float lambert = max(dot(n, normalize(_MainLightDirection)), 0.0);
+    vec3 lit = albedo.rgb * (_AmbientColor.rgb + _MainLightColor.rgb * lambert);
+#ifdef _EMISSION
+    lit += _EmissionColor.rgb;
+#endif
+    o_Color = vec4(ApplyFog(lit, v_WorldPosition), albedo.a);
+}

@@ -1,0 +1,265 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Engine
+{
+
+namespace
+{
+// Live systems, most recent last; the static Physics calls use the last.
+std::vector<PhysicsSystem*>& LiveSystems()
+{
+    static std::vector<PhysicsSystem*> systems;
+    return systems;
+}
+std::mutex gLiveSystemsMutex;
+} // namespace
+
+PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _mainThread(std::this_thread::get_id())
+{
+    {
+        std::lock_guard lock(gLiveSystemsMutex);
+        LiveSystems().push_back(this);
+    }
+    AssetDatabase& assets = runtime.Assets();
+    if (assets.Exists("physics/Layers"))
+    {
+        try
+        {
+            std::string error;
+            if (!_layers.Load(assets.LoadJson("physics/Layers"), &error))
+                Log::Error("[PhysicsSystem] physics/Layers.json: {}; the built-in layers stay", error);
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error("[PhysicsSystem] physics/Layers.json could not be read: {}; the built-in layers stay", e.what());
+        }
+    }
+    _stepHandle = runtime.Loop().AddStep(FrameStage::FixedStep, 0, [this] { FixedStep(); }, "Physics");
+
+    // Components enabled before the system existed join now.
+    for (Scene* scene : runtime.Scenes().LoadedScenes())
+    {
+        for (Rigidbody* body : scene->FindObjectsOfType<Rigidbody>())
+            if (body->IsActiveAndEnabled() && body->HasAwoken())
+                WorldFor(*scene).AddBody(*body);
+        for (Collider* collider : scene->FindObjectsOfType<Collider>())
+            if (collider->IsActiveAndEnabled() && collider->HasAwoken())
+                WorldFor(*scene).AddCollider(*collider);
+    }
+}
+
+PhysicsSystem::~PhysicsSystem()
+{
+    _runtime.Loop().RemoveStep(_stepHandle);
+    {
+        std::unique_lock lock(_worldsMutex);
+        _worldOrder.clear();
+        _worlds.clear();
+    }
+    std::lock_guard lock(gLiveSystemsMutex);
+    std::erase(LiveSystems(), this);
+}
+
+PhysicsSystem* PhysicsSystem::Current()
+{
+    std::lock_guard lock(gLiveSystemsMutex);
+    return LiveSystems().empty() ? nullptr : LiveSystems().back();
+}
+
+PhysicsWorld& PhysicsSystem::WorldFor(Scene& scene)
+{
+    if (PhysicsWorld* world = FindWorld(scene))
+        return *world;
+    auto world = std::make_unique<PhysicsWorld>(*this, &scene);
+    PhysicsWorld& ref = *world;
+    std::unique_lock lock(_worldsMutex);
+    _worldOrder.push_back(&ref);
+    _worlds[&scene] = std::move(world);
+    return ref;
+}
+
+PhysicsWorld* PhysicsSystem::FindWorld(const Scene& scene) const
+{
+    std::shared_lock lock(_worldsMutex);
+    auto it = _worlds.find(&scene);
+    return it == _worlds.end() ? nullptr : it->second.get();
+}
+
+std::vector<PhysicsWorld*> PhysicsSystem::Worlds() const
+{
+    std::shared_lock lock(_worldsMutex);
+    return _worldOrder;
+}
+
+void PhysicsSystem::Simulate(float dt)
+{
+    if (_mode != SimulationMode::Script)
+    {
+        Log::Error("[PhysicsSystem] Simulate is only for the script simulation mode; the physics step already steps");
+        return;
+    }
+    if (!(dt > 0.0f))
+    {
+        Log::Error("[PhysicsSystem] Simulate needs a step longer than zero, not {}", dt);
+        return;
+    }
+    StepAll(dt);
+}
+
+void PhysicsSystem::FixedStep()
+{
+    PruneWorlds();
+    if (_mode == SimulationMode::FixedUpdate)
+        StepAll(_runtime.GetTime().FixedDeltaTime());
+}
+
+void PhysicsSystem::StepAll(float dt)
+{
+    for (PhysicsWorld* world : Worlds())
+        world->Step(dt);
+    ++_stepCount;
+}
+
+void PhysicsSystem::PruneWorlds()
+{
+    std::vector<Scene*> loaded = _runtime.Scenes().LoadedScenes();
+    std::unique_lock lock(_worldsMutex);
+    for (auto it = _worlds.begin(); it != _worlds.end();)
+    {
+        const Scene* scene = it->first;
+        PhysicsWorld::Impl& impl = it->second->GetImpl();
+        bool sceneLoaded = std::find(loaded.begin(), loaded.end(), scene) != loaded.end();
+        if (!sceneLoaded && impl.colliders.empty() && impl.bodies.empty() && impl.joints.empty() &&
+            impl.articulations.empty())
+        {
+            std::erase(_worldOrder, it->second.get());
+            it = _worlds.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void PhysicsSystem::SyncTransforms()
+{
+    for (PhysicsWorld* world : Worlds())
+        world->SyncTransforms();
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
+{
+    if (layerA < 0 || layerA >= PhysicsLayers::Count || layerB < 0 || layerB >= PhysicsLayers::Count)
+    {
+        Log::Error("[PhysicsSystem] IgnoreLayerCollision: layers {} and {} must be 0..31", layerA, layerB);
+        return;
+    }
+    for (PhysicsWorld* world : Worlds())
+        world->ResetAllPairs();
+    _layers.IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore)
+{
+    if (&a.GetScene() != &b.GetScene())
+    {
+        Log::Error("[PhysicsSystem] IgnoreCollision: '{}' and '{}' are in different scenes", a.GetGameObject().GetName(),
+                   b.GetGameObject().GetName());
+        return;
+    }
+    WorldFor(a.GetScene()).IgnoreCollision(a, b, ignore);
+}
+
+bool PhysicsSystem::GetIgnoreCollision(const Collider& a, const Collider& b) const
+{
+    PhysicsWorld* world = FindWorld(a.GetScene());
+    return world != nullptr && world->GetIgnoreCollision(a, b);
+}
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            const QueryParameters& parameters, RaycastHit* hit) const
+{
+    bool found = false;
+    RaycastHit best;
+    for (PhysicsWorld* world : Worlds())
+    {
+        RaycastHit candidate;
+        if (world->Raycast(origin, direction, maxDistance, parameters, &candidate) &&
+            (!found || candidate.distance < best.distance))
+        {
+            best = candidate;
+            found = true;
+        }
+    }
+    if (found && hit != nullptr)
+        *hit = best;
+    return found;
+}
+
+namespace
+{
+void SortByDistance(std::vector<RaycastHit>& hits)
+{
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+} // namespace
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                  const QueryParameters& parameters) const
+{
+    std::vector<RaycastHit> hits;
+    for (PhysicsWorld* world : Worlds())
+        world->RaycastAll(origin, direction, maxDistance, parameters, hits);
+    SortByDistance(hits);
+    return hits;
+}
+
+bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                               const QueryParameters& parameters, RaycastHit* hit) const
+{
+    std::vector<RaycastHit> hits = SphereCastAll(origin, radius, direction, maxDistance, parameters);
+    if (hits.empty())
+        return false;
+    if (hit != nullptr)
+        *hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                                     float maxDistance, const QueryParameters& parameters) const
+{
+    std::vector<RaycastHit> hits;
+    for (PhysicsWorld* world : Worlds())
+        world->SphereCastAll(origin, radius, direction, maxDistance, parameters, hits);
+    SortByDistance(hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float radius,
+                                                    const QueryParameters& parameters) const
+{
+    std::vector<Collider*> found;
+    for (PhysicsWorld* world : Worlds())
+        world->OverlapSphere(center, radius, parameters, found);
+    return found;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                 const Quaternion& orientation, const QueryParameters& parameters) const
+{
+    std::vector<Collider*> found;
+    for (PhysicsWorld* world : Worlds())
+        world->OverlapBox(center, halfExtents, orientation, parameters, found);
+    return found;
+}
+
+} // namespace Engine

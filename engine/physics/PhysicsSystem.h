@@ -1,0 +1,115 @@
+#pragma once
+// The runtime's physics: one PhysicsWorld per loaded scene (made when the scene's first
+// physics component registers, dropped after the scene unloads), the global settings (gravity,
+// layers and their collision matrix, trigger and back-face defaults for queries) and the
+// stepping. In SimulationMode::FixedUpdate the frame loop's physics step advances every world
+// by the fixed delta; in SimulationMode::Script only Simulate does. Queries here search every
+// world. Attach one to a runtime before its scenes load:
+//   runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
+// Main thread, except the queries (see PhysicsWorld).
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/math/Quaternion.h"
+
+#include <memory>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine
+{
+
+class PhysicsWorld;
+class Scene;
+class Collider;
+
+class PhysicsSystem final : public IRuntimeSubsystem
+{
+public:
+    // Loads the layers from content "physics/Layers" (a bad or missing file is logged and the
+    // built-in layers are kept) and hooks the physics step.
+    explicit PhysicsSystem(Runtime& runtime);
+    ~PhysicsSystem() override;
+
+    // The system the static Physics calls use: the most recently made one still alive.
+    static PhysicsSystem* Current();
+
+    Runtime& GetRuntime() const { return _runtime; }
+    // The world of `scene`, made on first use.
+    PhysicsWorld& WorldFor(Scene& scene);
+    PhysicsWorld* FindWorld(const Scene& scene) const;
+    std::vector<PhysicsWorld*> Worlds() const;
+
+    SimulationMode GetSimulationMode() const { return _mode; }
+    void SetSimulationMode(SimulationMode mode) { _mode = mode; }
+    // Steps every world once by `dt` (> 0) and delivers contacts. Script mode only: in the
+    // other mode it logs an error and does nothing, since the frame loop steps already.
+    void Simulate(float dt);
+    // Number of steps taken, in either mode.
+    uint64_t StepCount() const { return _stepCount; }
+
+    const Vector3& GetGravity() const { return _gravity; }
+    void SetGravity(const Vector3& gravity) { _gravity = gravity; }
+    bool QueriesHitTriggers() const { return _queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+    bool QueriesHitBackfaces() const { return _queriesHitBackfaces; }
+    void SetQueriesHitBackfaces(bool hit) { _queriesHitBackfaces = hit; }
+    // Main-thread queries apply moved transforms first while this is on (the default).
+    bool AutoSyncTransforms() const { return _autoSyncTransforms; }
+    void SetAutoSyncTransforms(bool sync) { _autoSyncTransforms = sync; }
+    void SyncTransforms();
+
+    PhysicsLayers& Layers() { return _layers; }
+    const PhysicsLayers& Layers() const { return _layers; }
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const { return !_layers.Collide(layerA, layerB); }
+    // Both colliders must be in the same scene's world; otherwise logged and dropped.
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    bool IsMainThread() const { return std::this_thread::get_id() == _mainThread; }
+    // Resolves UseGlobal against the trigger default.
+    bool HitsTriggers(QueryTriggerInteraction interaction) const
+    {
+        return interaction == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers
+                                                                 : interaction == QueryTriggerInteraction::Collide;
+    }
+
+    // Queries over every world; see PhysicsWorld for their meaning.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryParameters& parameters,
+                 RaycastHit* hit) const;
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       const QueryParameters& parameters) const;
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    const QueryParameters& parameters, RaycastHit* hit) const;
+    std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                          float maxDistance, const QueryParameters& parameters) const;
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryParameters& parameters) const;
+    std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                                      const QueryParameters& parameters) const;
+
+private:
+    void FixedStep();
+    void StepAll(float dt);
+    void PruneWorlds();
+
+    Runtime& _runtime;
+    std::thread::id _mainThread;
+    FrameStepHandle _stepHandle;
+    std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>> _worlds;
+    std::vector<PhysicsWorld*> _worldOrder;
+    // Guards the world list for query threads; worlds themselves guard their contents.
+    mutable std::shared_mutex _worldsMutex;
+    PhysicsLayers _layers;
+    SimulationMode _mode = SimulationMode::FixedUpdate;
+    Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    bool _queriesHitTriggers = true;
+    bool _queriesHitBackfaces = false;
+    bool _autoSyncTransforms = true;
+    uint64_t _stepCount = 0;
+};
+
+} // namespace Engine

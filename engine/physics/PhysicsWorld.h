@@ -1,0 +1,91 @@
+#pragma once
+// The physics world of one scene: its bodies, colliders, joints and articulations, stepped by
+// the PhysicsSystem. A step syncs moved transforms in, integrates forces, gravity and drag,
+// simulates, writes dynamic bodies' poses back to their transforms, and then delivers the
+// contacts and trigger overlaps of the step, each pair once, to the behaviours on both objects
+// (disabled behaviours included). Components register themselves; nothing else calls the
+// registration members.
+//
+// Threads: stepping, syncing and registration are main-thread calls. The query members are
+// const and may run on any thread, concurrently with each other, between steps: they take a
+// shared lock that stepping and changes take exclusively. Main-thread queries first pick up
+// moved transforms (when the system's auto-sync is on); queries from jobs see the world as the
+// main thread last synced it.
+
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/math/Quaternion.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine
+{
+
+class PhysicsSystem;
+class Scene;
+class Collider;
+class Rigidbody;
+class Joint;
+class ArticulationBody;
+
+class PhysicsWorld
+{
+public:
+    PhysicsWorld(PhysicsSystem& system, Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    PhysicsSystem& System() const;
+    Scene* GetScene() const;
+
+    // Advances this world by `dt` seconds and delivers its contacts.
+    void Step(float dt);
+    // Applies moved transforms, changed shapes and layers now.
+    void SyncTransforms();
+
+    // Queries. `direction` need not be unit; a zero direction hits nothing.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryParameters& parameters,
+                 RaycastHit* hit) const;
+    // Every collider the ray hits (one hit each), nearest first, appended to `hits`.
+    void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                    const QueryParameters& parameters, std::vector<RaycastHit>& hits) const;
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    const QueryParameters& parameters, RaycastHit* hit) const;
+    void SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                       const QueryParameters& parameters, std::vector<RaycastHit>& hits) const;
+    // Colliders touching the sphere or box, in registration order, appended to `found`.
+    void OverlapSphere(const Vector3& center, float radius, const QueryParameters& parameters,
+                       std::vector<Collider*>& found) const;
+    void OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                    const QueryParameters& parameters, std::vector<Collider*>& found) const;
+
+    // Collisions between two colliders of this world switched off (or on again).
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    // Contact data of pairs cached by the simulation is dropped (layer matrix changes).
+    void ResetAllPairs();
+
+    // Registration, called by the components.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    // `rebuild`: kinematic or mass changes that need the body taken out and put back.
+    void BodyChanged(Rigidbody& body, bool rebuild);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void AddArticulation(ArticulationBody& body);
+    void RemoveArticulation(ArticulationBody& body);
+
+    struct Impl;
+    Impl& GetImpl() const { return *_impl; }
+
+private:
+    bool QueryPrologue() const;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace Engine

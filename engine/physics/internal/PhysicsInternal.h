@@ -1,0 +1,214 @@
+#pragma once
+// Per-component physics state (the Bullet objects behind colliders and bodies) and the world's
+// private parts. Only engine/physics sources include this; every other header keeps Bullet out.
+// Main thread, except the fields marked as read by query threads (which read them under the
+// world's shared lock).
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletConvert.h"
+#include "engine/physics/internal/MeshBuild.h"
+#include "engine/physics/internal/QueryGeometry.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletDynamics/Featherstone/btMultiBodyConstraintSolver.h>
+#include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <shared_mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine
+{
+class PhysicsSystem;
+class Joint;
+class ArticulationBody;
+}
+
+namespace Engine::Detail
+{
+
+struct BodyState;
+struct LinkState;
+
+// What a Bullet collision object stands for (its user index).
+enum ObjectKind : int
+{
+    ObjectNone = 0,
+    ObjectBody = 1,     // user pointer: BodyState
+    ObjectCollider = 2, // user pointer: ColliderState (a static collider or a trigger)
+    ObjectLink = 3,     // user pointer: LinkState (an articulation link)
+};
+
+struct ColliderState
+{
+    Collider* owner = nullptr;
+    std::weak_ptr<void> life;
+    int id = 0;
+    PhysicsWorld* world = nullptr; // set while registered
+
+    // Built geometry.
+    ColliderShape shape;
+    Vector3 scale{1.0f};
+    std::unique_ptr<MeshBuild> mesh;
+    std::unique_ptr<btCollisionShape> btShape; // user pointer: this state
+    bool needsRebuild = true;
+
+    // Attachment: a body's compound child, an articulation link's shape, or an object of its own.
+    BodyState* body = nullptr;
+    LinkState* link = nullptr;
+    int childIndex = -1;
+    std::unique_ptr<btCollisionObject> object;
+    // Shape frame relative to the owning body's object (position, rotation, scale baked in).
+    Vector3 relativePosition{0.0f};
+    Quaternion relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Read by query threads.
+    WorldShape worldShape;
+    btDbvtNode* leaf = nullptr;
+    int layer = 0;
+    bool trigger = false;
+
+    // Change detection.
+    uint64_t syncedVersion = ~uint64_t(0);
+    Vector3 syncedPosition{0.0f};
+    Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct BodyState
+{
+    Rigidbody* owner = nullptr;
+    std::weak_ptr<void> life;
+    PhysicsWorld* world = nullptr;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderState*> colliders;
+    bool massDirty = true;
+    bool inWorld = false;
+
+    // Mass frame in the object's local space: centre of mass and principal axes.
+    Vector3 centerOfMass{0.0f};
+    Quaternion inertiaRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 inertia{1.0f};
+
+    // Gathered between steps, applied at the start of the next.
+    Vector3 force{0.0f};
+    Vector3 acceleration{0.0f};
+    Vector3 velocityChange{0.0f};
+    Vector3 torque{0.0f};
+    Vector3 angularAcceleration{0.0f};
+    Vector3 angularVelocityChange{0.0f};
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vector3 movePosition{0.0f};
+    Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Velocity at the start of the last step, before contacts were solved.
+    Vector3 stepVelocity{0.0f};
+
+    // Pose last written to or read from the transform.
+    uint64_t syncedVersion = ~uint64_t(0);
+    Vector3 syncedPosition{0.0f};
+    Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The body pose (object origin) to Bullet's centre-of-mass frame and back.
+btTransform MassFrame(const BodyState& body, const Vector3& position, const Quaternion& rotation);
+void PoseFromMassFrame(const BodyState& body, const btTransform& frame, Vector3& position, Quaternion& rotation);
+
+// Unordered pair of collider ids, low first.
+struct PairKey
+{
+    int a = 0;
+    int b = 0;
+    static PairKey Of(int x, int y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+    friend bool operator<(const PairKey& l, const PairKey& r) { return l.a != r.a ? l.a < r.a : l.b < r.b; }
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+
+} // namespace Engine::Detail
+
+namespace Engine
+{
+
+struct PhysicsWorld::Impl
+{
+    struct PairState
+    {
+        Ref<Collider> a; // the collider with the lower id
+        Ref<Collider> b;
+        bool trigger = false;
+    };
+    struct StepContact
+    {
+        bool trigger = false;
+        Detail::ColliderState* a = nullptr;
+        Detail::ColliderState* b = nullptr;
+        Vector3 impulseOnA{0.0f};
+        std::vector<ContactPoint> pointsForA;
+    };
+
+    PhysicsWorld& self;
+    PhysicsSystem& system;
+    Scene* scene;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btMultiBodyConstraintSolver> solver;
+    std::unique_ptr<btMultiBodyDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    // One leaf per registered collider, for queries.
+    btDbvt queryTree;
+    // Stepping, syncing and registration take it exclusively; queries share it.
+    mutable std::shared_mutex mutex;
+
+    std::vector<Detail::ColliderState*> colliders;
+    std::unordered_map<int, Detail::ColliderState*> collidersById;
+    std::vector<Detail::BodyState*> bodies;
+    std::set<Detail::PairKey> ignoredPairs;
+    std::vector<Joint*> joints;
+    std::vector<ArticulationBody*> articulations;
+
+    std::map<Detail::PairKey, PairState> pairs;
+    bool stepping = false;
+    bool delivering = false;
+
+    Impl(PhysicsWorld& world, PhysicsSystem& system, Scene* scene);
+    ~Impl();
+
+    bool PairAllowed(const Detail::ColliderState& a, const Detail::ColliderState& b) const;
+    bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Frees the cached contact data of every pair with this object, so filters and shapes are
+    // looked at afresh in the next step.
+    void ResetPairs(btCollisionObject* object);
+
+    // Registration pieces, under the exclusive lock.
+    void Attach(Detail::ColliderState& collider);
+    void Detach(Detail::ColliderState& collider);
+    void Rebuild(Detail::ColliderState& collider);
+    Detail::BodyState* FindBody(const Collider& collider) const;
+    void UpdateMass(Detail::BodyState& body);
+    void AddBodyToWorld(Detail::BodyState& body);
+    void RemoveBodyFromWorld(Detail::BodyState& body);
+    void UpdateColliderWorldShape(Detail::ColliderState& collider, const Vector3& objectPosition,
+                                  const Quaternion& objectRotation, const Vector3& objectScale);
+    void RefreshBodyColliders(Detail::BodyState& body);
+
+    // Step pieces.
+    bool SyncLocked();
+    bool NeedsSync() const;
+    void Integrate(float dt);
+    void WriteBack();
+    std::vector<StepContact> CollectContacts();
+    void Deliver(std::vector<StepContact>& contacts);
+};
+
+} // namespace Engine

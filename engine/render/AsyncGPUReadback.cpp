@@ -1,0 +1,391 @@
+#include "engine/render/AsyncGPUReadback.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsBuffer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+
+enum class ReadbackPixels
+{
+    Raw,       // buffer bytes as they are
+    Rgba8,     // 4 bytes per pixel
+    Rgba8ToR8, // read RGBA8, keep red
+    Rgba8ToA8, // read RGBA8, keep red as the alpha byte (Alpha8 is stored in red)
+    FloatRgba, // 16 bytes per pixel
+    FloatToHalf,
+    FloatToR, // keep the red float
+};
+
+struct ReadbackState
+{
+    bool Done = false;
+    bool Error = false;
+    int Width = 0;
+    int Height = 1;
+    std::vector<uint8_t> Data;
+    ReadbackCallback Callback;
+    // While pending:
+    uint64_t Generation = 0;
+    GLuint Pbo = 0;
+    GLsync Fence = nullptr;
+    size_t Size = 0;
+    int64_t IssuedFrame = 0;
+    ReadbackPixels Pixels = ReadbackPixels::Raw;
+    AsyncGPUReadback* Owner = nullptr;
+};
+
+namespace
+{
+uint16_t ToHalf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    uint32_t sign = (bits >> 16) & 0x8000u;
+    int32_t exponent = static_cast<int32_t>((bits >> 23) & 0xffu) - 112;
+    uint32_t mantissa = bits & 0x7fffffu;
+    if (exponent <= 0)
+        return static_cast<uint16_t>(sign);
+    if (exponent >= 31)
+        return static_cast<uint16_t>(sign | 0x7c00u);
+    return static_cast<uint16_t>(sign | (static_cast<uint32_t>(exponent) << 10) | (mantissa >> 13));
+}
+
+void ReleaseGpu(ReadbackState& s)
+{
+    if (GraphicsDevice::IsAlive(s.Generation))
+    {
+        if (s.Fence != nullptr)
+            glDeleteSync(s.Fence);
+        if (s.Pbo != 0)
+            glDeleteBuffers(1, &s.Pbo);
+    }
+    s.Fence = nullptr;
+    s.Pbo = 0;
+}
+
+// Maps the pack buffer and converts the bytes to the request's layout.
+bool Collect(ReadbackState& s)
+{
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, s.Pbo);
+    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(s.Size), GL_MAP_READ_BIT);
+    if (mapped == nullptr)
+    {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        return false;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(mapped);
+    size_t pixels = static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height);
+    switch (s.Pixels)
+    {
+    case ReadbackPixels::Raw:
+    case ReadbackPixels::Rgba8:
+    case ReadbackPixels::FloatRgba:
+        s.Data.assign(bytes, bytes + s.Size);
+        break;
+    case ReadbackPixels::Rgba8ToR8:
+    case ReadbackPixels::Rgba8ToA8:
+        s.Data.resize(pixels);
+        for (size_t i = 0; i < pixels; ++i)
+            s.Data[i] = bytes[i * 4];
+        break;
+    case ReadbackPixels::FloatToHalf:
+    {
+        s.Data.resize(pixels * 8);
+        const auto* f = reinterpret_cast<const float*>(bytes);
+        for (size_t i = 0; i < pixels * 4; ++i)
+        {
+            uint16_t h = ToHalf(f[i]);
+            std::memcpy(s.Data.data() + i * 2, &h, 2);
+        }
+        break;
+    }
+    case ReadbackPixels::FloatToR:
+    {
+        s.Data.resize(pixels * 4);
+        const auto* f = reinterpret_cast<const float*>(bytes);
+        for (size_t i = 0; i < pixels; ++i)
+            std::memcpy(s.Data.data() + i * 4, &f[i * 4], 4);
+        break;
+    }
+    }
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return true;
+}
+
+void Finish(const std::shared_ptr<ReadbackState>& state, bool error)
+{
+    ReadbackState& s = *state;
+    s.Error = error;
+    s.Done = true;
+    if (error)
+        s.Data.clear();
+    ReleaseGpu(s);
+    ReadbackCallback callback = std::move(s.Callback);
+    s.Callback = nullptr;
+    if (callback)
+    {
+        AsyncGPUReadbackRequest request(state);
+        callback(request);
+    }
+}
+} // namespace
+
+bool AsyncGPUReadbackRequest::Done() const
+{
+    return !_state || _state->Done;
+}
+
+bool AsyncGPUReadbackRequest::HasError() const
+{
+    return !_state || _state->Error;
+}
+
+int AsyncGPUReadbackRequest::Width() const
+{
+    return _state ? _state->Width : 0;
+}
+
+int AsyncGPUReadbackRequest::Height() const
+{
+    return _state ? _state->Height : 0;
+}
+
+size_t AsyncGPUReadbackRequest::LayerDataSize() const
+{
+    return _state && _state->Done && !_state->Error ? _state->Data.size() : 0;
+}
+
+std::span<const uint8_t> AsyncGPUReadbackRequest::Bytes() const
+{
+    if (!_state || !_state->Done || _state->Error)
+        return {};
+    return _state->Data;
+}
+
+void AsyncGPUReadbackRequest::WaitForCompletion()
+{
+    if (!_state || _state->Done)
+        return;
+    ReadbackState& s = *_state;
+    bool ok = GraphicsDevice::IsAlive(s.Generation) && s.Fence != nullptr;
+    if (ok)
+    {
+        GLenum result = glClientWaitSync(s.Fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        ok = (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED) && Collect(s);
+    }
+    if (s.Owner != nullptr)
+        std::erase_if(s.Owner->_pending, [&](const std::shared_ptr<ReadbackState>& p) { return p.get() == &s; });
+    auto keep = _state; // the owner's list may have held the last other reference
+    Finish(keep, !ok);
+}
+
+AsyncGPUReadback::AsyncGPUReadback(RenderContext& context, std::function<int64_t()> frameCounter)
+    : _context(context), _frameCounter(std::move(frameCounter))
+{
+}
+
+AsyncGPUReadback::~AsyncGPUReadback()
+{
+    auto pending = std::move(_pending);
+    for (auto& s : pending)
+    {
+        s->Owner = nullptr;
+        Finish(s, true);
+    }
+}
+
+AsyncGPUReadbackRequest AsyncGPUReadback::Fail(ReadbackCallback callback, const char* why)
+{
+    Log::Warning("[AsyncGPUReadback] request refused: {}", why);
+    auto state = std::make_shared<ReadbackState>();
+    state->Callback = std::move(callback);
+    state->Error = true;
+    state->IssuedFrame = _frameCounter();
+    state->Owner = this;
+    // Reported in a later frame like any other completion.
+    _pending.push_back(state);
+    return AsyncGPUReadbackRequest(state);
+}
+
+AsyncGPUReadbackRequest AsyncGPUReadback::Issue(std::shared_ptr<ReadbackState> state)
+{
+    state->Fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    state->IssuedFrame = _frameCounter();
+    state->Owner = this;
+    state->Generation = GraphicsDevice::Current();
+    _pending.push_back(state);
+    return AsyncGPUReadbackRequest(state);
+}
+
+AsyncGPUReadbackRequest AsyncGPUReadback::Request(const std::shared_ptr<GraphicsBuffer>& buffer,
+                                                  ReadbackCallback callback)
+{
+    size_t size = buffer ? buffer->SizeInBytes() : 0;
+    return Request(buffer, size, 0, std::move(callback));
+}
+
+AsyncGPUReadbackRequest AsyncGPUReadback::Request(const std::shared_ptr<GraphicsBuffer>& buffer, size_t size,
+                                                  size_t offset, ReadbackCallback callback)
+{
+    if (!GraphicsDevice::HasContext())
+        return Fail(std::move(callback), "no graphics context");
+    if (!buffer || !buffer->IsValid())
+        return Fail(std::move(callback), "the buffer is missing or released");
+    if (size == 0 || offset + size > buffer->SizeInBytes())
+        return Fail(std::move(callback), "the range lies outside the buffer");
+    GLuint source = buffer->NativeHandle();
+    if (source == 0)
+        return Fail(std::move(callback), "the buffer has no GPU storage");
+    auto state = std::make_shared<ReadbackState>();
+    state->Callback = std::move(callback);
+    state->Width = static_cast<int>(size);
+    state->Size = size;
+    glGenBuffers(1, &state->Pbo);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, state->Pbo);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_READ);
+    glBindBuffer(GL_COPY_READ_BUFFER, source);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), 0,
+                        static_cast<GLsizeiptr>(size));
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return Issue(std::move(state));
+}
+
+AsyncGPUReadbackRequest AsyncGPUReadback::Request(const std::shared_ptr<Texture>& texture, int mipLevel,
+                                                  ReadbackCallback callback)
+{
+    if (!texture)
+        return Fail(std::move(callback), "the texture is missing");
+    int w = std::max(1, texture->Width() >> std::max(0, mipLevel));
+    int h = std::max(1, texture->Height() >> std::max(0, mipLevel));
+    auto request = RequestRegion(texture, mipLevel, 0, w, 0, h, 0, std::move(callback));
+    return request;
+}
+
+AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Texture>& texture, int mipLevel, int x,
+                                                        int width, int y, int height, int slice,
+                                                        ReadbackCallback callback)
+{
+    if (!GraphicsDevice::HasContext())
+        return Fail(std::move(callback), "no graphics context");
+    if (!texture)
+        return Fail(std::move(callback), "the texture is missing");
+    if (mipLevel < 0 || mipLevel >= texture->MipCount())
+        return Fail(std::move(callback), "no such mip level");
+    int mipW = std::max(1, texture->Width() >> mipLevel);
+    int mipH = std::max(1, texture->Height() >> mipLevel);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > mipW || y + height > mipH)
+        return Fail(std::move(callback), "the region lies outside the texture");
+    auto* rt = dynamic_cast<RenderTexture*>(texture.get());
+    if (rt != nullptr && !rt->HasColor())
+        return Fail(std::move(callback), "depth-only targets cannot be read back");
+    GLuint fbo = _context.FramebufferFor(*texture, mipLevel, slice);
+    if (fbo == 0)
+        return Fail(std::move(callback), "the texture cannot be read");
+    auto state = std::make_shared<ReadbackState>();
+    state->Callback = std::move(callback);
+    state->Width = width;
+    state->Height = height;
+    TextureFormat format = texture->Format();
+    bool floats = format == TextureFormat::RGBAHalf || format == TextureFormat::RGBAFloat ||
+                  format == TextureFormat::RFloat || format == TextureFormat::R11G11B10Float;
+    bool wholeMip = x == 0 && y == 0 && width == mipW && height == mipH && slice == 0;
+    if (floats)
+        state->Pixels = !wholeMip                           ? ReadbackPixels::FloatRgba
+                        : format == TextureFormat::RGBAHalf ? ReadbackPixels::FloatToHalf
+                        : format == TextureFormat::RFloat   ? ReadbackPixels::FloatToR
+                                                            : ReadbackPixels::FloatRgba;
+    else
+        state->Pixels = !wholeMip                         ? ReadbackPixels::Rgba8
+                        : format == TextureFormat::R8     ? ReadbackPixels::Rgba8ToR8
+                        : format == TextureFormat::Alpha8 ? ReadbackPixels::Rgba8ToA8
+                                                          : ReadbackPixels::Rgba8;
+    state->Size = static_cast<size_t>(width) * static_cast<size_t>(height) * (floats ? 16 : 4);
+    glGenBuffers(1, &state->Pbo);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, state->Pbo);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(state->Size), nullptr, GL_STREAM_READ);
+    GLint previousRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR)
+    {
+        glDeleteBuffers(1, &state->Pbo);
+        state->Pbo = 0;
+        return Fail(std::move(state->Callback), "GL refused to read the texture");
+    }
+    return Issue(std::move(state));
+}
+
+void AsyncGPUReadback::Update()
+{
+    int64_t frame = _frameCounter();
+    std::vector<std::shared_ptr<ReadbackState>> ready;
+    for (auto it = _pending.begin(); it != _pending.end();)
+    {
+        ReadbackState& s = **it;
+        if (s.IssuedFrame >= frame)
+        {
+            ++it;
+            continue;
+        }
+        bool complete = false;
+        bool error = s.Error;
+        if (!error)
+        {
+            if (!GraphicsDevice::IsAlive(s.Generation))
+            {
+                error = true;
+                complete = true;
+            }
+            else
+            {
+                GLenum result = glClientWaitSync(s.Fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+                if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED)
+                {
+                    complete = true;
+                    error = !Collect(s);
+                }
+                else if (result == GL_WAIT_FAILED)
+                {
+                    complete = true;
+                    error = true;
+                }
+            }
+        }
+        else
+            complete = true;
+        if (!complete)
+        {
+            ++it;
+            continue;
+        }
+        s.Error = error;
+        ready.push_back(*it);
+        it = _pending.erase(it);
+    }
+    // Callbacks run after the list is settled: they may issue new requests.
+    for (auto& s : ready)
+    {
+        s->Owner = nullptr;
+        Finish(s, s->Error);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,92 @@
+#pragma once
+// Reads GPU buffers and textures back without stalling: the copy goes into a pixel-pack buffer
+// behind a fence, and the request completes on the main thread at the start of a later rendered
+// frame (never the frame it was made in), calling its callback with the bytes or with HasError()
+// set (source released or invalid, no context, GL failure, renderer shut down).
+// Owned by the RenderSystem; main thread only.
+
+#include "engine/render/CommandBuffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine
+{
+
+class GraphicsBuffer;
+class Texture;
+class RenderContext;
+
+struct ReadbackState;
+
+// A handle on one read-back; copies share the request.
+class AsyncGPUReadbackRequest
+{
+public:
+    AsyncGPUReadbackRequest() = default;
+    explicit AsyncGPUReadbackRequest(std::shared_ptr<ReadbackState> state) : _state(std::move(state)) {}
+
+    bool Done() const;
+    bool HasError() const;
+    // Texture read-backs: size of the region; buffers: bytes x 1 x 1.
+    int Width() const;
+    int Height() const;
+    int LayerCount() const { return 1; }
+    size_t LayerDataSize() const;
+    // Valid once Done() without error; empty otherwise.
+    std::span<const uint8_t> Bytes() const;
+    template <typename T> std::vector<T> GetData() const
+    {
+        std::span<const uint8_t> bytes = Bytes();
+        std::vector<T> out(bytes.size() / sizeof(T));
+        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
+        return out;
+    }
+    // Blocks until the GPU finished the copy and completes the request now.
+    void WaitForCompletion();
+
+private:
+    std::shared_ptr<ReadbackState> _state;
+};
+
+class AsyncGPUReadback
+{
+public:
+    // `frameCounter` gives the number of the frame being run (the frame loop's count).
+    AsyncGPUReadback(RenderContext& context, std::function<int64_t()> frameCounter);
+    ~AsyncGPUReadback();
+    AsyncGPUReadback(const AsyncGPUReadback&) = delete;
+    AsyncGPUReadback& operator=(const AsyncGPUReadback&) = delete;
+
+    // The whole buffer, or `size` bytes from `offset`.
+    AsyncGPUReadbackRequest Request(const std::shared_ptr<GraphicsBuffer>& buffer, ReadbackCallback callback = {});
+    AsyncGPUReadbackRequest Request(const std::shared_ptr<GraphicsBuffer>& buffer, size_t size, size_t offset,
+                                    ReadbackCallback callback = {});
+    // Mip `mipLevel` of a texture in its own format (8-bit formats, RGBAHalf, RGBAFloat, RFloat).
+    AsyncGPUReadbackRequest Request(const std::shared_ptr<Texture>& texture, int mipLevel = 0,
+                                    ReadbackCallback callback = {});
+    // A region of one slice, converted to RGBA32.
+    AsyncGPUReadbackRequest RequestRegion(const std::shared_ptr<Texture>& texture, int mipLevel, int x, int width,
+                                          int y, int height, int slice, ReadbackCallback callback = {});
+
+    // Completes requests made in earlier frames whose copies are finished. Called by the
+    // renderer at the start of every frame's rendering.
+    void Update();
+    // Requests not yet completed.
+    size_t PendingCount() const { return _pending.size(); }
+
+private:
+    friend class AsyncGPUReadbackRequest;
+    AsyncGPUReadbackRequest Fail(ReadbackCallback callback, const char* why);
+    AsyncGPUReadbackRequest Issue(std::shared_ptr<ReadbackState> state);
+
+    RenderContext& _context;
+    std::function<int64_t()> _frameCounter;
+    std::vector<std::shared_ptr<ReadbackState>> _pending;
+};
+
+} // namespace Engine

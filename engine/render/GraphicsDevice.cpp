@@ -1,0 +1,71 @@
+#include "engine/render/GraphicsDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <epoxy/gl.h>
+
+namespace Engine
+{
+
+namespace
+{
+uint64_t gNextGeneration = 0;
+uint64_t gCurrent = 0;
+GraphicsCapabilities gCapabilities;
+
+const char* GlString(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+} // namespace
+
+uint64_t GraphicsDevice::ContextCreated()
+{
+    gCurrent = ++gNextGeneration;
+    gCapabilities = {};
+    gCapabilities.Version = GlString(GL_VERSION);
+    gCapabilities.Renderer = GlString(GL_RENDERER);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gCapabilities.MaxTextureSize);
+    gCapabilities.Compute = epoxy_gl_version() >= 31;
+    if (gCapabilities.Compute)
+        glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &gCapabilities.MaxComputeWorkGroupInvocations);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    return gCurrent;
+}
+
+void GraphicsDevice::ContextDestroyed(uint64_t generation)
+{
+    if (generation == gCurrent)
+    {
+        gCurrent = 0;
+        gCapabilities = {};
+    }
+}
+
+uint64_t GraphicsDevice::Current()
+{
+    return gCurrent;
+}
+
+const GraphicsCapabilities& GraphicsDevice::Capabilities()
+{
+    return gCapabilities;
+}
+
+bool GraphicsDevice::CheckErrors(const char* where)
+{
+    if (!HasContext())
+        return true;
+    bool clean = true;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    {
+        Log::Error("[GraphicsDevice] GL error 0x{:04x} in {}", static_cast<unsigned>(error), where);
+        clean = false;
+    }
+    return clean;
+}
+
+} // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+// Which OpenGL ES context is current, as far as the engine's GPU resources care. Whoever makes a
+// context (the window, the headless EGL context) reports it here; resources remember the
+// generation they were made in and free their GL objects only while that context still lives,
+// so a mesh or texture outliving its context is dropped quietly. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace Engine
+{
+
+struct GraphicsCapabilities
+{
+    std::string Version;
+    std::string Renderer;
+    bool Compute = false;
+    int MaxTextureSize = 0;
+    int MaxComputeWorkGroupInvocations = 0;
+};
+
+class GraphicsDevice
+{
+public:
+    GraphicsDevice() = delete;
+
+    // A context was made current; returns its generation (never 0).
+    static uint64_t ContextCreated();
+    // The context of that generation is gone; its resources must not be touched any more.
+    static void ContextDestroyed(uint64_t generation);
+    // Generation of the live context, 0 when there is none.
+    static uint64_t Current();
+    static bool HasContext() { return Current() != 0; }
+    // True when `generation` is the live context's (resources made then may be freed).
+    static bool IsAlive(uint64_t generation) { return generation != 0 && generation == Current(); }
+
+    // Read from the live context (empty when there is none).
+    static const GraphicsCapabilities& Capabilities();
+    // Logs and clears pending GL errors; returns false when there were any. `where` names the caller.
+    static bool CheckErrors(const char* where);
+};
+
+} // namespace Engine

@@ -1,0 +1,27 @@
+// Keeps the renderer's scene components registered in every program that links the engine:
+// the engine is a static library, so nothing would otherwise pull their object files in. The
+// linker is told to keep the symbol below (see engine/CMakeLists.txt).
+
+#include "engine/core/ComponentType.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/window/FreeLookCamera.h"
+
+extern "C" const int birdtown_render_components;
+
+namespace
+{
+int RegisterAll()
+{
+    Engine::ComponentRegistry::Get<Engine::Camera>();
+    Engine::ComponentRegistry::Get<Engine::Light>();
+    Engine::ComponentRegistry::Get<Engine::MeshFilter>();
+    Engine::ComponentRegistry::Get<Engine::MeshRenderer>();
+    Engine::ComponentRegistry::Get<Engine::FreeLookCamera>();
+    return 1;
+}
+} // namespace
+
+extern "C" const int birdtown_render_components = RegisterAll();

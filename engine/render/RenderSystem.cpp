@@ -1,0 +1,296 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/GeometryUtility.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/RenderingData.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/window/Window.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+namespace Engine
+{
+
+namespace
+{
+// Built-in steps of a camera's frame, placed between the pass events they separate.
+constexpr int kDrawOpaques = 275;
+constexpr int kDrawTransparents = 475;
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+} // namespace
+
+RenderSystem::RenderSystem(Runtime& runtime, Window* window, RenderSystemOptions options)
+    : _runtime(runtime), _window(window), _options(options), _world(RenderWorld::Of(runtime)), _context(_world),
+      _readback(_context, [&runtime] { return runtime.GetTime().FrameCount(); })
+{
+    _context.SetReadback(&_readback);
+    _world.SetScreenSize(_options.Width, _options.Height);
+    if (_window != nullptr && _window->IsOpen())
+        _world.SetScreenSize(_window->Width(), _window->Height());
+    _step = runtime.Loop().AddStep(
+        FrameStage::Render, 0, [this] { RenderFrame(); }, "Render");
+    if (HasDevice())
+        Log::Info("[RenderSystem] {} on {}", GraphicsDevice::Capabilities().Version,
+                  GraphicsDevice::Capabilities().Renderer);
+}
+
+RenderSystem::~RenderSystem()
+{
+    _runtime.Loop().RemoveStep(_step);
+    _context.SetReadback(nullptr);
+}
+
+bool RenderSystem::HasDevice() const
+{
+    return GraphicsDevice::HasContext();
+}
+
+void RenderSystem::EnsureScreen()
+{
+    int w = _options.Width;
+    int h = _options.Height;
+    if (_window != nullptr && _window->IsOpen())
+    {
+        w = std::max(1, _window->Width());
+        h = std::max(1, _window->Height());
+    }
+    w = std::max(1, static_cast<int>(static_cast<float>(w) * std::clamp(_pipeline.RenderScale, 0.1f, 2.0f)));
+    h = std::max(1, static_cast<int>(static_cast<float>(h) * std::clamp(_pipeline.RenderScale, 0.1f, 2.0f)));
+    _world.SetScreenSize(w, h);
+    if (!_screen)
+    {
+        RenderTextureDescriptor d;
+        d.Width = w;
+        d.Height = h;
+        d.DepthBits = 24;
+        d.Stencil = true;
+        _screen = std::make_shared<RenderTexture>(d, "Screen");
+    }
+    else
+        _screen->Resize(w, h);
+    _context.SetScreenTarget(_screen);
+}
+
+void RenderSystem::RenderFrame()
+{
+    if (!HasDevice())
+    {
+        if (!_warnedNoDevice)
+            Log::Warning("[RenderSystem] no graphics context: frames are not drawn");
+        _warnedNoDevice = true;
+        ++_frame;
+        return;
+    }
+    EnsureScreen();
+    _readback.Update();
+    RenderTexture::TickTemporaryPool();
+    _context.BeginFrame(_runtime.GetTime().GameTime());
+    BeforeRender.Invoke();
+
+    std::vector<Camera*> cameras;
+    for (Camera* camera : _world.Cameras())
+        if (camera->IsActiveAndEnabled())
+            cameras.push_back(camera);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    for (Renderer* r : _world.Renderers())
+        r->_isVisible = false;
+
+    BeginFrameRendering.Invoke(_context, cameras);
+    if (cameras.empty())
+    {
+        // Nothing looks at the world: show black rather than last frame's image.
+        _context.SetRenderTarget(RenderTargetIdentifier(_screen));
+        _context.ClearRenderTarget(true, true, Color::Black());
+    }
+    for (Camera* camera : cameras)
+        RenderCamera(*camera);
+    EndFrameRendering.Invoke(_context, cameras);
+    Present();
+    GraphicsDevice::CheckErrors("RenderSystem::RenderFrame");
+    _lastStats = _context.Stats();
+    ++_frame;
+}
+
+void RenderSystem::RenderSingleCamera(Camera& camera)
+{
+    if (!HasDevice())
+        return;
+    EnsureScreen();
+    RenderCamera(camera);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& commands)
+{
+    if (!HasDevice())
+    {
+        Log::Warning("[RenderSystem] command buffer '{}' dropped: no graphics context", commands.Name());
+        return;
+    }
+    EnsureScreen();
+    _context.ExecuteCommandBuffer(commands);
+}
+
+void RenderSystem::Cull(Camera& camera, CullingResults& results)
+{
+    results.Visible.clear();
+    auto planes = camera.CalculateFrustumPlanes();
+    Vector3 eye = camera.GetTransform().GetPosition();
+    uint32_t mask = camera.CullingMask();
+    for (Renderer* r : _world.Renderers())
+    {
+        if (!r->IsRenderable())
+            continue;
+        if ((mask & (1u << r->GetGameObject().GetLayer())) == 0)
+            continue;
+        Bounds bounds = r->GetBounds();
+        if (_options.FrustumCulling && !GeometryUtility::TestPlanesAABB(planes, bounds))
+            continue;
+        VisibleRenderer v;
+        v.Target = r;
+        if (!r->PrepareDraw(camera, v.Draw) || v.Draw.DrawMesh == nullptr)
+            continue;
+        v.Distance = Distance(bounds.center, eye);
+        r->_isVisible = true;
+        results.Visible.push_back(v);
+    }
+}
+
+void RenderSystem::RenderCamera(Camera& camera)
+{
+    BeginCameraRendering.Invoke(_context, camera);
+    CullingResults culling;
+    Cull(camera, culling);
+    RenderingData data;
+    data.TargetCamera = &camera;
+    data.View = camera.WorldToCameraMatrix();
+    data.Projection = camera.ProjectionMatrix();
+    data.PixelRect = camera.PixelRect();
+    data.Culling = &culling;
+    data.Frame = _frame;
+    ++_context.Stats().Cameras;
+    _context.Stats().VisibleRenderers += static_cast<int>(culling.Visible.size());
+
+    _queue.Clear();
+    _pipeline.CollectPasses(_queue, data);
+    struct Step
+    {
+        int Event;
+        RenderPass* Pass; // null: a built-in draw
+        int BuiltIn;
+    };
+    std::vector<Step> steps;
+    for (RenderPass* pass : _queue.Passes())
+        steps.push_back({static_cast<int>(pass->Event), pass, 0});
+    steps.push_back({kDrawOpaques, nullptr, kDrawOpaques});
+    steps.push_back({kDrawTransparents, nullptr, kDrawTransparents});
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Event < b.Event; });
+
+    _context.SetupCameraProperties(camera);
+    CameraClearFlags flags = camera.ClearFlags();
+    if (flags != CameraClearFlags::Nothing)
+        _context.ClearRenderTarget(true, flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor,
+                                   camera.BackgroundColor());
+
+    for (const Step& step : steps)
+    {
+        if (step.Pass != nullptr)
+        {
+            step.Pass->Execute(_context, data);
+            _context.SetupCameraProperties(camera);
+            _context.InvalidateState();
+            continue;
+        }
+        DrawingSettings drawing;
+        FilteringSettings filtering;
+        if (step.BuiltIn == kDrawOpaques)
+        {
+            drawing.Sorting = SortingCriteria::CommonOpaque;
+            filtering.Queues = RenderQueueRange::Opaque();
+        }
+        else
+        {
+            drawing.Sorting = SortingCriteria::CommonTransparent;
+            filtering.Queues = RenderQueueRange::Transparent();
+        }
+        _context.DrawRenderers(culling, drawing, filtering);
+    }
+    EndCameraRendering.Invoke(_context, camera);
+}
+
+void RenderSystem::Present()
+{
+    if (_window == nullptr || !_window->IsOpen() || !_screen)
+        return;
+    GLuint source = _screen->Framebuffer();
+    if (source == 0)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _screen->Width(), _screen->Height(), 0, 0, _window->Width(), _window->Height(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _window->SwapBuffers();
+}
+
+std::vector<uint8_t> RenderSystem::ReadScreenPixels(int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    if (!HasDevice() || !_screen || !_screen->IsCreated())
+        return {};
+    width = _screen->Width();
+    height = _screen->Height();
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen->Framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& path, std::string& error)
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> pixels = ReadScreenPixels(w, h);
+    if (pixels.empty())
+    {
+        error = "no frame has been rendered";
+        return false;
+    }
+    // Opaque screenshots: the screen image's alpha is whatever the shaders wrote.
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    std::vector<uint8_t> png;
+    int stride = w * 4;
+    stbi_write_png_to_func(&AppendBytes, &png, w, h, 4, pixels.data() + static_cast<size_t>(h - 1) * stride, -stride);
+    if (png.empty())
+    {
+        error = "PNG encoding failed";
+        return false;
+    }
+    if (!AtomicFile::Write(path, std::span<const uint8_t>(png)))
+    {
+        error = "cannot write '" + path.string() + "'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Engine

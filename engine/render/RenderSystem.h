@@ -1,0 +1,101 @@
+#pragma once
+// The renderer as a runtime facility: at FrameStage::Render it completes read-backs from earlier
+// frames, then renders every enabled camera (lowest depth first) through the pipeline: camera
+// set-up and clear, feature passes at their events, opaque renderers front to back, transparent
+// ones back to front; then shows the frame in the window (if there is one). Cameras without a
+// target texture draw into the screen image, which screenshots read. With no GL context it
+// draws nothing and says so once. Made by the app (or a test) after the context; owned by the
+// Runtime; main thread only.
+
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/AsyncGPUReadback.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderPipeline.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+class Window;
+class Camera;
+class RenderWorld;
+class RenderTexture;
+
+struct RenderSystemOptions
+{
+    // Screen size without a window; with one, its drawable size wins.
+    int Width = 1280;
+    int Height = 720;
+    // Frustum culling; off draws every renderer (benchmarks compare).
+    bool FrustumCulling = true;
+};
+
+class RenderSystem : public IRuntimeSubsystem
+{
+public:
+    // `window` may be null (headless): frames then stay in the screen image.
+    RenderSystem(Runtime& runtime, Window* window, RenderSystemOptions options = {});
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // A GL context is current and usable.
+    bool HasDevice() const;
+    RenderWorld& World() { return _world; }
+    RenderPipeline& Pipeline() { return _pipeline; }
+    RenderContext& Context() { return _context; }
+    AsyncGPUReadback& Readback() { return _readback; }
+    RenderSystemOptions& Options() { return _options; }
+
+    // One frame (the FrameStage::Render step).
+    void RenderFrame();
+    // Renders one camera now, into its target (cameras rendered on demand, reflections).
+    void RenderSingleCamera(Camera& camera);
+    // Runs a command buffer now, outside any camera (compute work, uploads, read-backs).
+    void ExecuteCommandBuffer(const CommandBuffer& commands);
+
+    const FrameStats& LastFrameStats() const { return _lastStats; }
+    // Frames rendered so far.
+    uint64_t FrameCount() const { return _frame; }
+    // What the last frame put on screen (null before the first frame or without a device).
+    const std::shared_ptr<RenderTexture>& ScreenImage() const { return _screen; }
+    // The screen image as RGBA bytes, bottom row first; empty without one.
+    std::vector<uint8_t> ReadScreenPixels(int& width, int& height);
+    // Writes the last frame as a PNG file (atomically); false with `error` set.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
+
+    // Hooks, in frame order.
+    Event<> BeforeRender;
+    Event<RenderContext&, const std::vector<Camera*>&> BeginFrameRendering;
+    Event<RenderContext&, Camera&> BeginCameraRendering;
+    Event<RenderContext&, Camera&> EndCameraRendering;
+    Event<RenderContext&, const std::vector<Camera*>&> EndFrameRendering;
+
+private:
+    void EnsureScreen();
+    void RenderCamera(Camera& camera);
+    void Cull(Camera& camera, CullingResults& results);
+    void Present();
+
+    Runtime& _runtime;
+    Window* _window;
+    RenderSystemOptions _options;
+    RenderWorld& _world;
+    RenderContext _context;
+    AsyncGPUReadback _readback;
+    RenderPipeline _pipeline;
+    std::shared_ptr<RenderTexture> _screen;
+    FrameStepHandle _step;
+    FrameStats _lastStats;
+    uint64_t _frame = 0;
+    bool _warnedNoDevice = false;
+    RenderPassQueue _queue;
+};
+
+} // namespace Engine

@@ -1,0 +1,139 @@
+#include "engine/render/RenderWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+RenderWorld::RenderWorld(Runtime& runtime) : _runtime(runtime), _assets(runtime.Assets()) {}
+
+RenderWorld::~RenderWorld()
+{
+    // Components outliving the world (teardown order) must not reach back into it.
+    for (Renderer* r : _renderers)
+        r->_registeredIndex = -1;
+}
+
+RenderWorld& RenderWorld::Of(Runtime& runtime)
+{
+    if (RenderWorld* world = runtime.GetSubsystem<RenderWorld>())
+        return *world;
+    return runtime.AddSubsystem(std::make_unique<RenderWorld>(runtime));
+}
+
+RenderWorld* RenderWorld::Find(const Runtime& runtime)
+{
+    return runtime.GetSubsystem<RenderWorld>();
+}
+
+Camera* RenderWorld::MainCamera() const
+{
+    for (Camera* camera : _cameras)
+        if (camera->GetGameObject().CompareTag("MainCamera"))
+            return camera;
+    return nullptr;
+}
+
+Light* RenderWorld::MainLight() const
+{
+    Light* best = nullptr;
+    for (Light* light : _lights)
+        if (light->GetType() == LightType::Directional &&
+            (best == nullptr || light->GetIntensity() > best->GetIntensity()))
+            best = light;
+    return best;
+}
+
+void RenderWorld::Register(Camera& camera)
+{
+    if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end())
+        _cameras.push_back(&camera);
+}
+
+void RenderWorld::Unregister(Camera& camera)
+{
+    std::erase(_cameras, &camera);
+}
+
+void RenderWorld::Register(Renderer& renderer)
+{
+    if (renderer._registeredIndex >= 0)
+        return;
+    renderer._registeredIndex = static_cast<int>(_renderers.size());
+    _renderers.push_back(&renderer);
+}
+
+void RenderWorld::Unregister(Renderer& renderer)
+{
+    int index = renderer._registeredIndex;
+    if (index < 0 || index >= static_cast<int>(_renderers.size()) ||
+        _renderers[static_cast<size_t>(index)] != &renderer)
+        return;
+    // Swap-back removal keeps this O(1) for scenes with many renderers.
+    Renderer* last = _renderers.back();
+    _renderers[static_cast<size_t>(index)] = last;
+    last->_registeredIndex = index;
+    _renderers.pop_back();
+    renderer._registeredIndex = -1;
+}
+
+void RenderWorld::Register(Light& light)
+{
+    if (std::find(_lights.begin(), _lights.end(), &light) == _lights.end())
+        _lights.push_back(&light);
+}
+
+void RenderWorld::Unregister(Light& light)
+{
+    std::erase(_lights, &light);
+}
+
+void RenderWorld::SetScreenSize(int width, int height)
+{
+    _screenWidth = std::max(1, width);
+    _screenHeight = std::max(1, height);
+}
+
+void RenderWorld::SetGlobalFloat(std::string_view name, float value)
+{
+    _globals.SetFloat(Shader::PropertyToID(name), value);
+}
+
+void RenderWorld::SetGlobalVector(std::string_view name, const Vector4& value)
+{
+    _globals.SetVector(Shader::PropertyToID(name), value);
+}
+
+void RenderWorld::SetGlobalColor(std::string_view name, const Color& value)
+{
+    _globals.SetColor(Shader::PropertyToID(name), value);
+}
+
+void RenderWorld::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture)
+{
+    _globals.SetTexture(Shader::PropertyToID(name), std::move(texture));
+}
+
+void RenderWorld::EnableGlobalKeyword(std::string_view keyword)
+{
+    if (!IsGlobalKeywordEnabled(keyword))
+        _globalKeywords.emplace_back(keyword);
+}
+
+void RenderWorld::DisableGlobalKeyword(std::string_view keyword)
+{
+    std::erase(_globalKeywords, std::string(keyword));
+}
+
+bool RenderWorld::IsGlobalKeywordEnabled(std::string_view keyword) const
+{
+    return std::find(_globalKeywords.begin(), _globalKeywords.end(), keyword) != _globalKeywords.end();
+}
+
+} // namespace Engine

@@ -1,0 +1,92 @@
+#pragma once
+// What is there to render, independent of any GPU: the enabled cameras, renderers and lights of
+// the loaded scenes (they register themselves while enabled), the screen size, global shader
+// values and keywords, ambient light, and the shared render assets. Exists without a GL context,
+// so cameras, bounds and frustum tests (culling groups) work in tests and headless runs.
+// Attached to the Runtime on first use (RenderWorld::Of); main thread only.
+
+#include "engine/core/Runtime.h"
+#include "engine/math/Color.h"
+#include "engine/render/PropertySheet.h"
+#include "engine/render/RenderAssets.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+class Camera;
+class Renderer;
+class Light;
+
+struct RenderSettings
+{
+    Color AmbientColor{0.42f, 0.45f, 0.52f, 1.0f}; // added to every lit surface
+    bool Fog = false;
+    Color FogColor{0.6f, 0.7f, 0.8f, 1.0f};
+    float FogStart = 50.0f; // metres from the camera
+    float FogEnd = 300.0f;
+    bool InvertCulling = false; // mirrors (reflection cameras) flip front and back faces
+};
+
+class RenderWorld : public IRuntimeSubsystem
+{
+public:
+    explicit RenderWorld(Runtime& runtime);
+    ~RenderWorld() override;
+
+    // The runtime's render world, attached when missing.
+    static RenderWorld& Of(Runtime& runtime);
+    // Null when the runtime has none (during teardown, or before first use).
+    static RenderWorld* Find(const Runtime& runtime);
+
+    Runtime& GetRuntime() const { return _runtime; }
+    RenderAssets& Assets() { return _assets; }
+
+    // Cameras in registration order; the main camera is the first enabled one tagged "MainCamera".
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+    Camera* MainCamera() const;
+    const std::vector<Renderer*>& Renderers() const { return _renderers; }
+    const std::vector<Light*>& Lights() const { return _lights; }
+    // The brightest enabled directional light, or null.
+    Light* MainLight() const;
+
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Light& light);
+    void Unregister(Light& light);
+
+    // Size of the screen (window drawable or headless frame) in pixels.
+    int ScreenWidth() const { return _screenWidth; }
+    int ScreenHeight() const { return _screenHeight; }
+    void SetScreenSize(int width, int height);
+
+    RenderSettings& Settings() { return _settings; }
+    PropertySheet& Globals() { return _globals; }
+    void SetGlobalFloat(std::string_view name, float value);
+    void SetGlobalVector(std::string_view name, const Vector4& value);
+    void SetGlobalColor(std::string_view name, const Color& value);
+    void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture);
+    void EnableGlobalKeyword(std::string_view keyword);
+    void DisableGlobalKeyword(std::string_view keyword);
+    bool IsGlobalKeywordEnabled(std::string_view keyword) const;
+    const std::vector<std::string>& GlobalKeywords() const { return _globalKeywords; }
+
+private:
+    Runtime& _runtime;
+    RenderAssets _assets;
+    std::vector<Camera*> _cameras;
+    std::vector<Renderer*> _renderers;
+    std::vector<Light*> _lights;
+    int _screenWidth = 1280;
+    int _screenHeight = 720;
+    RenderSettings _settings;
+    PropertySheet _globals;
+    std::vector<std::string> _globalKeywords;
+};
+
+} // namespace Engine

@@ -1,0 +1,200 @@
+#include "GeneralTools/ActivityController/ActivityController.h"
+
+#include "GeneralTools/ActivityController/ActivityParticipants.h"
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(ActivityController)
+
+namespace
+{
+constexpr float c_startDeactivationDelay = 3.0f; // seconds of game time
+} // namespace
+
+void ActivityController::Construct(DistanceCheckSystem& distanceCheckSystem)
+{
+    _distanceCheckSystem = &distanceCheckSystem;
+}
+
+void ActivityController::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_playerZoneType", _playerZoneType);
+    archive.Field("IsMustBeDeactivatedOnStart", IsMustBeDeactivatedOnStart);
+    archive.Field("NeedToManipulatePhysicsBody", NeedToManipulatePhysicsBody);
+    archive.Field("canIgnorePhysicsActivityOnDisable", canIgnorePhysicsActivityOnDisable);
+    archive.Field("associatedHandlers", associatedHandlers);
+    archive.Field("forceUseMatchAnchors", forceUseMatchAnchors);
+    archive.Field("doNotDisableRoot", doNotDisableRoot);
+    archive.Field("skipRootPhysicsBody", skipRootPhysicsBody);
+    archive.Field("_rigidbodies", _bodies.Rigidbodies);
+    archive.Field("IsActive", _isActive);
+}
+
+void ActivityController::Awake()
+{
+    _bodies.CollectArticulationBodies(GetGameObject());
+    _distanceCheckAgent = GetComponent<DistanceCheckAgent>();
+    if (!_distanceCheckAgent)
+        Engine::Log::Error("[ActivityController] '{}' has no DistanceCheckAgent; it will not notice the player",
+                           GetGameObject().GetName());
+    _activityHandlerObjects = ActivityParticipants::CollectHandlers(GetGameObject(), associatedHandlers);
+    _deactivationBlockers = ActivityParticipants::CollectBlockers(GetGameObject());
+    _isActive = true;
+}
+
+void ActivityController::Start()
+{
+    if (_bodies.ArticulationBodies.empty())
+        return;
+    // Owned by the system's component, so that disabling this object does not cut the reset short.
+    if (_distanceCheckSystem)
+        _distanceCheckSystem->StartRoutine(ActivityBodies::ResetState(_bodies.ArticulationBodies));
+    else
+        StartRoutine(ActivityBodies::ResetState(_bodies.ArticulationBodies));
+}
+
+void ActivityController::OnEnable()
+{
+    _fallAsleepOnStartCoroutine = StartRoutine(DeactivateObjectOnStartCoroutine());
+    if (DistanceCheckAgent* agent = _distanceCheckAgent.Get())
+    {
+        _inAreaConnection =
+            agent->OnAgentInArea.Subscribe([this](DistanceCheckArea& area) { CheckInPlayerArea(area); });
+        _leaveAreaConnection =
+            agent->OnAgentLeaveArea.Subscribe([this](DistanceCheckArea& area) { CheckLeavePlayerArea(area); });
+    }
+}
+
+void ActivityController::OnDisable()
+{
+    IsMustBeDeactivatedOnStart = false;
+    if (DistanceCheckAgent* agent = _distanceCheckAgent.Get())
+    {
+        agent->OnAgentInArea.Unsubscribe(_inAreaConnection);
+        agent->OnAgentLeaveArea.Unsubscribe(_leaveAreaConnection);
+    }
+    _inAreaConnection = {};
+    _leaveAreaConnection = {};
+    // A disabled controller hears no leaves, so its routines must not act on what it no longer knows, and
+    // the agent reports its areas afresh once it is back.
+    DisableDeactivationCoroutines();
+    _presenceZonesCount = 0;
+}
+
+void ActivityController::CheckInPlayerArea(DistanceCheckArea& distanceCheckArea)
+{
+    if (!GetGameObject().ActiveInHierarchy() || !(distanceCheckArea.AreaZoneType == _playerZoneType))
+        return;
+    if (_presenceZonesCount++ != 0)
+        return;
+    IsPlayerNearby = true;
+    // Asleep: wake, whatever routine is pending.
+    if (!_isActive)
+        ActivateObject();
+    StopRoutineHandle(_fallAsleepOnStartCoroutine);
+    StopRoutineHandle(_fallAsleepCoroutine);
+}
+
+void ActivityController::CheckLeavePlayerArea(DistanceCheckArea& distanceCheckArea)
+{
+    if (!GetGameObject().ActiveInHierarchy() || !(distanceCheckArea.AreaZoneType == _playerZoneType) || !_isActive)
+        return;
+    if (_presenceZonesCount > 0)
+        --_presenceZonesCount;
+    if (_presenceZonesCount == 0)
+    {
+        IsPlayerNearby = false;
+        DeactivateObject(false, false);
+    }
+}
+
+void ActivityController::DeactivateObject(bool isFirstRun, bool force)
+{
+    if (!force && !GetGameObject().ActiveInHierarchy())
+        return;
+    StopRoutineHandle(_fallAsleepCoroutine);
+    _fallAsleepCoroutine = StartRoutine(DeactivateObjectCoroutine(isFirstRun));
+    // A deactivation that did not have to wait has already finished inside the start.
+    if (!GetRuntime().Routines().IsRunning(_fallAsleepCoroutine))
+        _fallAsleepCoroutine = {};
+}
+
+void ActivityController::DisableDeactivationCoroutines()
+{
+    StopRoutineHandle(_fallAsleepOnStartCoroutine);
+    StopRoutineHandle(_fallAsleepCoroutine);
+}
+
+void ActivityController::StopRoutineHandle(Engine::RoutineHandle& handle)
+{
+    if (handle)
+        StopRoutine(handle);
+    handle = {};
+}
+
+Engine::Routine ActivityController::DeactivateObjectOnStartCoroutine()
+{
+    co_await Engine::WaitForSeconds(c_startDeactivationDelay);
+    // Cleared first: the deactivation below may run to its end inside this step.
+    _fallAsleepOnStartCoroutine = {};
+    if (!IsMustBeDeactivatedOnStart && !IsPlayerNearby)
+        DeactivateObject(true, false);
+}
+
+Engine::Routine ActivityController::DeactivateObjectCoroutine(bool isFirstRun)
+{
+    IsPlayerNearby = false;
+    const ActivityBodies::Options options = Options();
+    if (!isFirstRun)
+    {
+        for (const auto& blocker : _deactivationBlockers)
+            co_await Engine::WaitUntil(
+                [blocker]
+                {
+                    IDeactivationBlocker* b = blocker.Get();
+                    return b == nullptr || b->IsCanBeDeactivated();
+                });
+        if (!_bodies.Rigidbodies.empty() && !canIgnorePhysicsActivityOnDisable)
+            co_await Engine::WaitUntil([this, options] { return _bodies.RigidbodiesAtRest(options); });
+        if (!_bodies.ArticulationBodies.empty() && !doNotDisableRoot && !skipRootPhysicsBody &&
+            !canIgnorePhysicsActivityOnDisable)
+            co_await Engine::WaitUntil([this, options] { return _bodies.ArticulationsAtRest(options); });
+    }
+    for (const auto& handler : _activityHandlerObjects)
+        if (IActivationHandler* h = handler.Get())
+            h->OnDeactivateObject();
+    if (NeedToManipulatePhysicsBody)
+        DeactivateBodies();
+    _fallAsleepCoroutine = {};
+    _isActive = false;
+}
+
+void ActivityController::DeactivateBodies()
+{
+    const ActivityBodies::Options options = Options();
+    _bodies.FreezeRigidbodies(options);
+    _bodies.SaveArticulationSettings(options);
+    _bodies.DisableArticulations(options);
+}
+
+void ActivityController::ActivateObject()
+{
+    if (_fallAsleepCoroutine)
+        StopRoutine(_fallAsleepCoroutine);
+    if (NeedToManipulatePhysicsBody)
+    {
+        const ActivityBodies::Options options = Options();
+        _bodies.WakeRigidbodies(options);
+        _bodies.EnableArticulations(options);
+    }
+    for (const auto& handler : _activityHandlerObjects)
+        if (IActivationHandler* h = handler.Get())
+            h->OnActivateObject();
+    _isActive = true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Job body that compares, per area, the agents found now with the members the area had at its last change
+// and fills that area's SortJobResult (entered, left, changed flag). One call per area, any worker; a call
+// touches only its own area's lists and result. The distance-check system owns every buffer and keeps it
+// unchanged until the job has completed.
+
+#include "GeneralTools/DistanceCheckSystem/SortJobResult.h"
+
+#include "engine/jobs/NativeList.h"
+
+#include <span>
+#include <vector>
+
+struct DistanceSortJob
+{
+    // Read only; the system keeps each list sorted.
+    std::span<const Engine::NativeList<int>> PreviousDetectedAgentsResultsList;
+    // Current results from the query job. Each call sorts its own list in place, so that the members the
+    // system copies from it stay sorted and the next comparison is a single merge.
+    std::span<std::vector<int>> DetectedAgentsResults;
+    std::span<SortJobResult> results;
+
+    void Execute(int index) const;
+
+    // True when every element of `container` is in `other`, with both sets empty counting as true and
+    // exactly one empty as false. A containment test, whatever the name says.
+    static bool IsIntersectsWith(const Engine::NativeHashSet<int>& container, const Engine::NativeHashSet<int>& other);
+
+private:
+    static void FindUnpairedValues(std::span<const int> list1, std::span<const int> list2, SortJobResult& result);
+    static void CopyFromTo(Engine::NativeHashSet<int>& to, const Engine::NativeHashSet<int>& from);
+};

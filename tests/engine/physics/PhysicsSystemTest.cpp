@@ -1,0 +1,87 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/LayerMask.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace Engine;
+using PhysicsTest::PhysicsFixture;
+
+namespace
+{
+class PhysicsSystemTest : public PhysicsFixture
+{
+};
+} // namespace
+
+TEST_F(PhysicsSystemTest, FrameLoopStepsUntilScriptModeTakesOver)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f, 10.0f, 0.0f));
+    Body(ball);
+    Steps(3);
+    EXPECT_EQ(System.StepCount(), 3u);
+    float y = ball.GetTransform().GetPosition().y;
+    EXPECT_LT(y, 10.0f);
+
+    Physics::SetSimulationMode(SimulationMode::Script);
+    Steps(5);
+    EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, y);
+    Physics::Simulate(Dt);
+    EXPECT_LT(ball.GetTransform().GetPosition().y, y);
+    EXPECT_EQ(System.StepCount(), 4u);
+}
+
+TEST_F(PhysicsSystemTest, SimulateOutsideScriptModeIsRefused)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f, 10.0f, 0.0f));
+    Body(ball);
+    LogCapture capture;
+    Physics::Simulate(Dt);
+    EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, 10.0f);
+    EXPECT_TRUE(capture.Contains("Simulate"));
+    Physics::SetSimulationMode(SimulationMode::Script);
+    Physics::Simulate(0.0f);
+    EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, 10.0f);
+}
+
+TEST_F(PhysicsSystemTest, LayersComeFromContent)
+{
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Player"), 7);
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(6), "Ground");
+    EXPECT_EQ(LayerMask::GetMask({"Ground", "Player", "Nope"}), (1 << 6) | (1 << 7));
+}
+
+TEST_F(PhysicsSystemTest, MalformedLayerDataKeepsTheTable)
+{
+    PhysicsLayers layers;
+    ASSERT_TRUE(layers.Load(nlohmann::json::parse(R"({"layers": ["Default", "", "", "", "", "", "Ground", "Player"],
+                                                      "ignoredPairs": [["Ground", "Player"], [7, 7]]})")));
+    EXPECT_FALSE(layers.Collide(6, 7));
+    EXPECT_FALSE(layers.Collide(7, 7));
+    EXPECT_TRUE(layers.Collide(6, 6));
+    std::string error;
+    EXPECT_FALSE(layers.Load(nlohmann::json::parse(R"({"ignoredPairs": [["Ground", "Nowhere"]]})"), &error));
+    EXPECT_NE(error.find("Nowhere"), std::string::npos);
+    EXPECT_FALSE(layers.Load(nlohmann::json::parse(R"({"layers": [1, 2]})"), &error));
+    EXPECT_FALSE(layers.Load(nlohmann::json::parse(R"([1])"), &error));
+    EXPECT_EQ(layers.NameToLayer("Player"), 7);
+    EXPECT_FALSE(layers.Collide(6, 7));
+}
+
+TEST_F(PhysicsSystemTest, ComponentsWithoutASystemAreLeftOutAndSaySo)
+{
+    ManualClock clock;
+    Engine::Runtime bare({}, &clock);
+    LogCapture capture;
+    GameObject& go = bare.Scenes().PersistentScene().CreateGameObject("Lonely");
+    auto* box = go.AddComponent<BoxCollider>();
+    EXPECT_TRUE(capture.Contains("PhysicsSystem"));
+    EXPECT_EQ(box->GetAttachedRigidbody(), nullptr);
+    // Queries on the collider itself still work.
+    RaycastHit hit;
+    EXPECT_TRUE(box->Raycast(Vector3(0.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f));
+}

@@ -1,0 +1,234 @@
+#include "PhysicsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Engine;
+using PhysicsTest::PhysicsFixture;
+
+namespace
+{
+
+struct LinearCase
+{
+    const char* name;
+    ForceMode mode;
+    float amount; // along +x, added once before the first step
+    float drag;
+    int steps;
+    float expectedVelocity;
+    float expectedPosition;
+};
+
+class RigidbodyTest : public PhysicsFixture
+{
+};
+
+} // namespace
+
+// Mass 2, no gravity, dt 0.02: forces act over one step, impulses at once, and drag scales the
+// velocity by clamp(1 - drag * dt, 0, 1) after the forces in every step.
+TEST_F(RigidbodyTest, ForceModesAndDragFollowTheStepFormula)
+{
+    const LinearCase cases[] = {
+        {"force", ForceMode::Force, 10.0f, 0.0f, 1, 0.1f, 0.002f},
+        {"force lasts one step", ForceMode::Force, 10.0f, 0.0f, 3, 0.1f, 0.006f},
+        {"acceleration ignores mass", ForceMode::Acceleration, 10.0f, 0.0f, 1, 0.2f, 0.004f},
+        {"impulse", ForceMode::Impulse, 10.0f, 0.0f, 1, 5.0f, 0.1f},
+        {"velocity change", ForceMode::VelocityChange, 10.0f, 0.0f, 2, 10.0f, 0.4f},
+        {"drag one step", ForceMode::VelocityChange, 10.0f, 5.0f, 1, 9.0f, 0.18f},
+        {"drag three steps", ForceMode::VelocityChange, 10.0f, 5.0f, 3, 7.29f, 0.18f + 0.162f + 0.1458f},
+        {"drag above 1/dt stops at once", ForceMode::VelocityChange, 10.0f, 60.0f, 1, 0.0f, 0.0f},
+    };
+    for (const LinearCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& box = Box(c.name, Vector3(0.0f, 10.0f, 0.0f));
+        Rigidbody& body = Body(box, 2.0f, false);
+        body.SetDrag(c.drag);
+        body.AddForce(Vector3(c.amount, 0.0f, 0.0f), c.mode);
+        Steps(c.steps);
+        EXPECT_NEAR(body.GetVelocity().x, c.expectedVelocity, 1e-4f);
+        EXPECT_NEAR(box.GetTransform().GetPosition().x, c.expectedPosition, 1e-4f);
+        EXPECT_NEAR(box.GetTransform().GetPosition().y, 10.0f, 1e-5f);
+        Object::Destroy(&box.GetGameObject());
+        Frame(0.0f);
+    }
+}
+
+TEST_F(RigidbodyTest, GravityIntegratesBeforeTheMove)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f, 10.0f, 0.0f));
+    Rigidbody& body = Body(ball);
+    Steps(1);
+    EXPECT_NEAR(body.GetVelocity().y, -9.81f * Dt, 1e-5f);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 10.0f - 9.81f * Dt * Dt, 1e-5f);
+    Steps(2);
+    EXPECT_NEAR(body.GetVelocity().y, -3.0f * 9.81f * Dt, 1e-4f);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 10.0f - 6.0f * 9.81f * Dt * Dt, 1e-4f);
+
+    body.SetUseGravity(false);
+    body.SetVelocity(Vector3(0.0f));
+    Steps(5);
+    EXPECT_NEAR(body.GetVelocity().y, 0.0f, 1e-6f);
+}
+
+TEST_F(RigidbodyTest, TorqueModesUseTheInertiaOfTheShapes)
+{
+    // A 1 m cube of 2 kg: I = m / 6 about every axis.
+    const float inertia = 2.0f / 6.0f;
+    struct Case
+    {
+        ForceMode mode;
+        float amount;
+        float expected;
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 1.0f, 1.0f / inertia * Dt},
+        {ForceMode::Acceleration, 1.0f, Dt},
+        {ForceMode::Impulse, 1.0f, 1.0f / inertia},
+        {ForceMode::VelocityChange, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        auto& box = Box("Spinner", Vector3(0.0f));
+        Rigidbody& body = Body(box, 2.0f, false);
+        EXPECT_NEAR(body.GetInertiaTensor().y, inertia, 1e-4f);
+        body.AddTorque(Vector3(0.0f, c.amount, 0.0f), c.mode);
+        Steps(1);
+        EXPECT_NEAR(body.GetAngularVelocity().y, c.expected, 1e-3f) << static_cast<int>(c.mode);
+        Object::Destroy(&box.GetGameObject());
+        Frame(0.0f);
+    }
+}
+
+TEST_F(RigidbodyTest, AngularVelocityIsCappedAndAngularDragApplies)
+{
+    auto& box = Box("Spinner", Vector3(0.0f));
+    Rigidbody& body = Body(box, 1.0f, false);
+    body.AddTorque(Vector3(0.0f, 0.0f, 20.0f), ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(Magnitude(body.GetAngularVelocity()), 7.0f, 1e-3f);
+
+    body.SetMaxAngularVelocity(100.0f);
+    body.SetAngularDrag(10.0f);
+    body.SetAngularVelocity(Vector3(0.0f, 0.0f, 20.0f));
+    Steps(1);
+    EXPECT_NEAR(body.GetAngularVelocity().z, 20.0f * 0.8f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, ForceAtAnOffPointSpinsAboutTheCentreOfMass)
+{
+    auto& box = Box("Box", Vector3(0.0f));
+    Rigidbody& body = Body(box, 1.0f, false);
+    body.AddForceAtPosition(Vector3(0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f), ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(body.GetVelocity().z, 1.0f, 1e-4f);
+    // r x J = (1,0,0) x (0,0,1) = (0,-1,0); I = 1/6.
+    EXPECT_NEAR(body.GetAngularVelocity().y, -6.0f, 1e-2f);
+}
+
+TEST_F(RigidbodyTest, CentreOfMassFollowsTheCollidersUnlessSet)
+{
+    GameObject& root = Object("Root", Vector3(0.0f));
+    GameObject& child = PersistentScene().CreateGameObject("Child", &root.GetTransform());
+    child.GetTransform().SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
+    child.AddComponent<SphereCollider>();
+    auto* body = root.AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    EXPECT_NEAR(body->GetCenterOfMass().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->GetWorldCenterOfMass().x, 2.0f, 1e-4f);
+
+    // A push through the centre of mass moves without turning.
+    body->AddForceAtPosition(Vector3(0.0f, 1.0f, 0.0f), Vector3(2.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(Magnitude(body->GetAngularVelocity()), 0.0f, 1e-4f);
+
+    body->SetCenterOfMass(Vector3(0.0f));
+    EXPECT_EQ(body->GetCenterOfMass(), Vector3(0.0f));
+    body->ResetCenterOfMass();
+    EXPECT_NEAR(body->GetCenterOfMass().x, 2.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, FrozenAxesStayPut)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f, 5.0f, 0.0f));
+    Rigidbody& body = Body(ball);
+    body.SetConstraints(FreezePositionY | FreezeRotation);
+    body.AddForce(Vector3(1.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
+    body.AddTorque(Vector3(0.0f, 3.0f, 0.0f), ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(Magnitude(body.GetAngularVelocity()), 0.0f, 1e-6f);
+}
+
+TEST_F(RigidbodyTest, SleepingBodiesStayUntilWoken)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f, 5.0f, 0.0f));
+    Rigidbody& body = Body(ball);
+    body.Sleep();
+    EXPECT_TRUE(body.IsSleeping());
+    Steps(10);
+    EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, 5.0f);
+    body.WakeUp();
+    Steps(1);
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_LT(ball.GetTransform().GetPosition().y, 5.0f);
+}
+
+TEST_F(RigidbodyTest, RestingBodyFallsAsleepBelowItsThreshold)
+{
+    Floor();
+    auto& box = Box("Crate", Vector3(0.0f, 0.5f, 0.0f));
+    Rigidbody& body = Body(box);
+    Steps(200);
+    EXPECT_TRUE(body.IsSleeping());
+    body.AddForce(Vector3(0.0f, 1.0f, 0.0f), ForceMode::VelocityChange);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesFollowTheirParentsAndMoveWithVelocity)
+{
+    GameObject& hand = Object("Hand", Vector3(0.0f));
+    auto& held = Box("Held", Vector3(0.0f));
+    held.GetTransform().SetParent(&hand.GetTransform());
+    Rigidbody& heldBody = Body(held);
+    heldBody.SetIsKinematic(true);
+
+    hand.GetTransform().SetPosition(Vector3(5.0f, 0.0f, 0.0f));
+    Steps(1);
+    EXPECT_NEAR(held.GetTransform().GetPosition().x, 5.0f, 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(5.0f, 5.0f, 0.0f), Vectors::Down, hit));
+    EXPECT_EQ(hit.collider.Get(), &held);
+    EXPECT_EQ(hit.rigidbody.Get(), &heldBody);
+    // A transform move is a teleport: no velocity for contacts.
+    EXPECT_NEAR(Magnitude(heldBody.GetVelocity()), 0.0f, 1e-6f);
+
+    // A moved kinematic pushes a resting ball with its velocity.
+    auto& ball = Sphere("Ball", Vector3(7.0f, 0.0f, 0.0f), 0.5f);
+    Rigidbody& ballBody = Body(ball, 1.0f, false);
+    for (int i = 0; i < 30; ++i)
+    {
+        heldBody.MovePosition(held.GetTransform().GetPosition() + Vector3(0.1f, 0.0f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_NEAR(held.GetTransform().GetPosition().x, 8.0f, 1e-4f);
+    EXPECT_GT(ballBody.GetVelocity().x, 2.0f);
+    EXPECT_GT(ball.GetTransform().GetPosition().x, 8.5f);
+}
+
+TEST_F(RigidbodyTest, TeleportedDynamicBodyKeepsItsVelocity)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f));
+    Rigidbody& body = Body(ball, 1.0f, false);
+    body.SetVelocity(Vector3(1.0f, 0.0f, 0.0f));
+    Steps(1);
+    ball.GetTransform().SetPosition(Vector3(0.0f, 3.0f, 0.0f));
+    Steps(1);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 3.0f, 1e-5f);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().x, 0.02f, 1e-5f);
+    EXPECT_NEAR(body.GetVelocity().x, 1.0f, 1e-5f);
+}

@@ -1,0 +1,198 @@
+#include "RenderFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/AsyncGPUReadback.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/ComputeShader.h"
+#include "engine/render/GraphicsBuffer.h"
+#include "engine/render/RenderTexture.h"
+
+using namespace Engine;
+
+namespace
+{
+const char* kSquares = R"(
+#pragma kernel Squares
+#pragma kernel Fill
+layout(local_size_x = 128) in;
+layout(std430, binding = 0) buffer Result { int values[]; };
+uniform int _Offset;
+void Squares()
+{
+    uint i = gl_GlobalInvocationID.x;
+    values[i] = int(i * i) + _Offset;
+}
+void Fill()
+{
+#ifdef NEGATE
+    values[gl_GlobalInvocationID.x] = -7;
+#else
+    values[gl_GlobalInvocationID.x] = 7;
+#endif
+}
+)";
+} // namespace
+
+class AsyncGPUReadbackTest : public RenderTesting::RenderFixture
+{
+protected:
+    std::shared_ptr<ComputeShader> Squares() { return ComputeShader::FromSource("Squares", kSquares); }
+};
+
+TEST_F(AsyncGPUReadbackTest, DispatchedDataArrivesInALaterFrame)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 128, 4, "Result");
+    auto shader = Squares();
+    int kernel = shader->FindKernel("Squares");
+    ASSERT_EQ(kernel, 0);
+    int x = 0, y = 0, z = 0;
+    ASSERT_TRUE(shader->GetKernelThreadGroupSizes(kernel, x, y, z));
+    EXPECT_EQ(x, 128);
+
+    CommandBuffer commands("Squares");
+    commands.SetComputeIntParam(shader, "_Offset", 5);
+    commands.SetComputeBufferParam(shader, kernel, "Result", buffer);
+    commands.DispatchCompute(shader, kernel, 1, 1, 1);
+    int calls = 0;
+    std::vector<int> received;
+    bool error = true;
+    commands.RequestAsyncReadback(buffer,
+                                  [&](AsyncGPUReadbackRequest& request)
+                                  {
+                                      ++calls;
+                                      error = request.HasError();
+                                      received = request.GetData<int>();
+                                  });
+    _renderer->ExecuteCommandBuffer(commands);
+    EXPECT_EQ(calls, 0) << "never completed in the frame it was asked for";
+    EXPECT_EQ(_renderer->Readback().PendingCount(), 1u);
+
+    RunFrame(); // the frame the request was made in
+    RunFrame();
+    ASSERT_EQ(calls, 1);
+    EXPECT_FALSE(error);
+    ASSERT_EQ(received.size(), 128u);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(received[static_cast<size_t>(i)], i * i + 5) << i;
+    RunFrame();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AsyncGPUReadbackTest, KeywordsAndKernelsPickTheirPrograms)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 128, 4);
+    auto shader = Squares();
+    int fill = shader->FindKernel("Fill");
+    shader->SetBuffer(fill, "Result", buffer);
+    ASSERT_TRUE(shader->Dispatch(fill, 1, 1, 1));
+    EXPECT_EQ(buffer->GetData<int>()[3], 7);
+    shader->EnableKeyword("NEGATE");
+    ASSERT_TRUE(shader->Dispatch(fill, 1, 1, 1));
+    EXPECT_EQ(buffer->GetData<int>()[3], -7);
+
+    LogCapture log;
+    EXPECT_EQ(shader->FindKernel("Missing"), -1);
+    EXPECT_FALSE(shader->Dispatch(-1, 1, 1, 1));
+    EXPECT_TRUE(log.Contains("[ComputeShader]"));
+}
+
+TEST_F(AsyncGPUReadbackTest, DispatchWithoutItsBufferOrWithBadSourceFailsCleanly)
+{
+    LogCapture log;
+    auto shader = Squares();
+    EXPECT_FALSE(shader->Dispatch(0, 1, 1, 1)) << "Result buffer never set";
+    auto broken = ComputeShader::FromSource("Broken", "layout(local_size_x = 1) in;\nvoid main() { nonsense; }\n");
+    EXPECT_FALSE(broken->Dispatch(0, 1, 1, 1));
+    EXPECT_TRUE(log.Contains("does not compile"));
+}
+
+TEST_F(AsyncGPUReadbackTest, ReleasedOrBadSourcesCompleteWithTheErrorFlagInALaterFrame)
+{
+    LogCapture log;
+    auto released = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 16, 4);
+    released->Release();
+    auto small = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    std::vector<bool> errors;
+    auto record = [&](AsyncGPUReadbackRequest& r) { errors.push_back(r.HasError() && r.Bytes().empty()); };
+    AsyncGPUReadback& readback = _renderer->Readback();
+    readback.Request(released, record);
+    readback.Request(small, 64, 0, record);
+    readback.Request(std::shared_ptr<GraphicsBuffer>(), record);
+    EXPECT_TRUE(errors.empty());
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(errors, std::vector<bool>({true, true, true}));
+}
+
+TEST_F(AsyncGPUReadbackTest, RenderTextureContentsReadBackInTheirFormat)
+{
+    auto rgba = std::make_shared<RenderTexture>(8, 4, 0, TextureFormat::RGBA32);
+    auto r8 = std::make_shared<RenderTexture>(8, 4, 0, TextureFormat::R8);
+    CommandBuffer commands;
+    commands.SetRenderTarget(RenderTargetIdentifier(rgba));
+    commands.ClearRenderTarget(false, true, Color(1.0f, 0.5f, 0.0f, 1.0f));
+    commands.SetRenderTarget(RenderTargetIdentifier(r8));
+    commands.ClearRenderTarget(false, true, Color(0.25f, 0.0f, 0.0f, 1.0f));
+    _renderer->ExecuteCommandBuffer(commands);
+    auto first = _renderer->Readback().Request(std::static_pointer_cast<Texture>(rgba));
+    auto second = _renderer->Readback().Request(std::static_pointer_cast<Texture>(r8));
+    EXPECT_FALSE(first.Done());
+    RunFrame();
+    RunFrame();
+    ASSERT_TRUE(first.Done());
+    ASSERT_FALSE(first.HasError());
+    ASSERT_EQ(first.Bytes().size(), 8u * 4u * 4u);
+    EXPECT_EQ(first.Bytes()[0], 255);
+    EXPECT_NEAR(first.Bytes()[1], 128, 1);
+    EXPECT_EQ(first.Bytes()[2], 0);
+    ASSERT_TRUE(second.Done() && !second.HasError());
+    ASSERT_EQ(second.Bytes().size(), 8u * 4u);
+    EXPECT_NEAR(second.Bytes()[31], 64, 1);
+}
+
+TEST_F(AsyncGPUReadbackTest, WaitForCompletionFinishesAtOnce)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    buffer->SetData(std::vector<int>{1, 2, 3, 4});
+    int calls = 0;
+    auto request = _renderer->Readback().Request(buffer, [&](AsyncGPUReadbackRequest&) { ++calls; });
+    request.WaitForCompletion();
+    EXPECT_TRUE(request.Done());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(request.GetData<int>(), std::vector<int>({1, 2, 3, 4}));
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AsyncGPUReadbackTest, PendingRequestsFailWhenTheRendererGoesAway)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    bool error = false;
+    _renderer->Readback().Request(buffer, [&](AsyncGPUReadbackRequest& r) { error = r.HasError(); });
+    _runtime.reset();
+    EXPECT_TRUE(error);
+}
+
+TEST_F(AsyncGPUReadbackTest, RequestsMadeDuringAFrameCompleteInTheNextOne)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    int64_t askedIn = -1;
+    int64_t completedIn = -1;
+    bool asked = false;
+    _runtime->Loop().AddStep(FrameStage::Late, 0,
+                             [&]
+                             {
+                                 if (asked)
+                                     return;
+                                 asked = true;
+                                 askedIn = _runtime->GetTime().FrameCount();
+                                 _renderer->Readback().Request(buffer, [&](AsyncGPUReadbackRequest&)
+                                                               { completedIn = _runtime->GetTime().FrameCount(); });
+                             });
+    RunFrame();
+    RunFrame();
+    RunFrame();
+    ASSERT_GE(askedIn, 1);
+    EXPECT_EQ(completedIn, askedIn + 1);
+}

@@ -1,0 +1,182 @@
+#include "RenderFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/AtomicFile.h"
+
+#include <filesystem>
+
+using namespace Engine;
+using RenderTesting::Describe;
+using RenderTesting::Near;
+
+class RenderSystemTest : public RenderTesting::RenderFixture
+{
+};
+
+TEST_F(RenderSystemTest, KnownPrimitivesRenderTheirColoursWhereTheCameraPutsThem)
+{
+    Camera& camera = MakeCamera();
+    MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, Unlit(Color::Red()), 2.0f);
+    MakePrimitive(PrimitiveType::Sphere, {-3.0f, 0.0f, 0.0f}, Unlit(Color::Green()));
+    MakePrimitive(PrimitiveType::Cylinder, {3.0f, 0.0f, 0.0f}, Unlit(Color(1.0f, 1.0f, 0.0f)));
+    RunFrame();
+
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, 0.0f}), 255, 0, 0)) << Describe(PixelAt(camera, {0, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {-3.0f, 0.0f, 0.0f}), 0, 255, 0)) << Describe(PixelAt(camera, {-3, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {3.0f, 0.5f, 0.0f}), 255, 255, 0)) << Describe(PixelAt(camera, {3, 0.5f, 0}));
+    EXPECT_TRUE(Near(Pixel(1, 1), 0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(kSize - 2, kSize - 2), 0, 0, 255));
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 3);
+}
+
+TEST_F(RenderSystemTest, NearerGeometryHidesFartherWhateverTheOrder)
+{
+    Camera& camera = MakeCamera();
+    MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 3.0f}, Unlit(Color::Red()), 2.0f);
+    MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, -3.0f}, Unlit(Color::Green()), 1.0f);
+    MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 6.0f}, Unlit(Color::White()), 3.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, -3.0f}), 0, 255, 0)) << Describe(PixelAt(camera, {0, 0, -3}));
+}
+
+TEST_F(RenderSystemTest, BackFacesAreCulledAndTheCameraSeesOnlyOutsides)
+{
+    // From inside a sphere nothing is drawn: its faces all point away.
+    Camera& camera = MakeCamera({0.0f, 0.0f, 0.0f});
+    MakePrimitive(PrimitiveType::Sphere, {0.0f, 0.0f, 0.0f}, Unlit(Color::Red()), 4.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, 5.0f}), 0, 0, 255));
+}
+
+TEST_F(RenderSystemTest, HiddenRenderersAreNotDrawn)
+{
+    struct Case
+    {
+        const char* Name;
+        void (*Hide)(MeshRenderer&, Camera&);
+    };
+    const Case cases[] = {
+        {"disabled", [](MeshRenderer& r, Camera&) { r.SetEnabled(false); }},
+        {"forced off", [](MeshRenderer& r, Camera&) { r.SetForceRenderingOff(true); }},
+        {"object inactive", [](MeshRenderer& r, Camera&) { r.GetGameObject().SetActive(false); }},
+        {"layer not in mask",
+         [](MeshRenderer& r, Camera& c)
+         {
+             r.GetGameObject().SetLayer(5);
+             c.SetCullingMask(~(1u << 5));
+         }},
+        {"behind the camera",
+         [](MeshRenderer& r, Camera&) {
+             r.GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
+         }},
+    };
+    Camera& camera = MakeCamera();
+    MeshRenderer& cube = MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, Unlit(Color::Red()), 2.0f);
+    for (const Case& c : cases)
+    {
+        cube.SetEnabled(true);
+        cube.SetForceRenderingOff(false);
+        cube.GetGameObject().SetActive(true);
+        cube.GetGameObject().SetLayer(0);
+        cube.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        camera.SetCullingMask(0xffffffffu);
+        RunFrame();
+        ASSERT_TRUE(Near(Pixel(kSize / 2, kSize / 2), 255, 0, 0)) << c.Name;
+        EXPECT_TRUE(cube.IsVisible()) << c.Name;
+        c.Hide(cube, camera);
+        RunFrame();
+        EXPECT_TRUE(Near(Pixel(kSize / 2, kSize / 2), 0, 0, 255))
+            << c.Name << " " << Describe(Pixel(kSize / 2, kSize / 2));
+        EXPECT_FALSE(cube.IsVisible()) << c.Name;
+    }
+}
+
+TEST_F(RenderSystemTest, DirectionalLightShadesFacesByTheirAngleToTheSun)
+{
+    Camera& camera = MakeCamera();
+    GameObject& sun = _scene->CreateGameObject("Sun");
+    // Shining along +Z: straight onto the cube's face that looks at the camera.
+    sun.GetTransform().SetRotation(LookRotation(Vectors::Forward));
+    auto* light = sun.AddComponent<Light>();
+    light->SetColor(Color(0.5f, 0.5f, 0.5f));
+    World().Settings().AmbientColor = Color(0.2f, 0.2f, 0.2f);
+    auto lit = std::make_shared<Material>(Assets().FindShader("Lit"));
+    lit->SetColor("_BaseColor", Color(1.0f, 0.5f, 0.0f));
+    MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, lit, 2.0f);
+    RunFrame();
+    // base * (ambient + light): 1 * 0.7, 0.5 * 0.7, 0
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, -1.0f}), 179, 89, 0)) << Describe(PixelAt(camera, {0, 0, -1}));
+
+    light->SetEnabled(false);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, -1.0f}), 51, 26, 0)) << Describe(PixelAt(camera, {0, 0, -1}));
+}
+
+TEST_F(RenderSystemTest, PropertyBlocksAndInstancesChangeOneRendererOnly)
+{
+    Camera& camera = MakeCamera();
+    auto shared = Unlit(Color::Red());
+    MeshRenderer& left = MakePrimitive(PrimitiveType::Cube, {-2.0f, 0.0f, 0.0f}, shared, 1.5f);
+    MeshRenderer& right = MakePrimitive(PrimitiveType::Cube, {2.0f, 0.0f, 0.0f}, shared, 1.5f);
+    MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", Color::Green());
+    left.SetPropertyBlock(block);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {-2.0f, 0.0f, 0.0f}), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(camera, {2.0f, 0.0f, 0.0f}), 255, 0, 0));
+
+    right.GetMaterial()->SetColor("_BaseColor", Color::White());
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {2.0f, 0.0f, 0.0f}), 255, 255, 255));
+    EXPECT_EQ(shared->GetColor("_BaseColor"), Color::Red());
+    EXPECT_NE(right.SharedMaterial(), shared);
+    EXPECT_EQ(left.SharedMaterial(), shared);
+}
+
+TEST_F(RenderSystemTest, KeywordsSelectShaderVariants)
+{
+    Camera& camera = MakeCamera();
+    auto material = Unlit(Color(1.0f, 0.0f, 0.0f, 0.3f));
+    MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, material, 2.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 255, 0, 0));
+    material->EnableKeyword("_ALPHATEST_ON");
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 0, 0, 255)) << "alpha 0.3 is cut away";
+}
+
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndIntoTheirRects)
+{
+    Camera& back = MakeCamera({0.0f, 0.0f, -10.0f}, Color::Blue());
+    Camera& front = MakeCamera({0.0f, 0.0f, -10.0f}, Color::Black());
+    front.GetGameObject().SetTag("Untagged");
+    front.SetDepth(1.0f);
+    front.SetRect({0.5f, 0.0f, 0.5f, 1.0f});
+    back.SetDepth(0.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(Pixel(5, 32), 0, 0, 255));
+    EXPECT_TRUE(Near(Pixel(60, 32), 0, 0, 0));
+    EXPECT_EQ(Camera::Main(*_runtime), &back);
+}
+
+TEST_F(RenderSystemTest, ScreenshotWritesThePngOfTheLastFrame)
+{
+    MakeCamera({0, 0, -10}, Color(0.0f, 1.0f, 0.0f));
+    RunFrame();
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "birdtown-render-shot.png";
+    std::string error;
+    ASSERT_TRUE(_renderer->SaveScreenshot(path, error)) << error;
+    auto bytes = AtomicFile::ReadBytes(path);
+    ASSERT_TRUE(bytes.has_value());
+    std::string decodeError;
+    auto image = Texture2D::FromImage(*bytes, decodeError);
+    ASSERT_TRUE(image) << decodeError;
+    EXPECT_EQ(image->Width(), kSize);
+    EXPECT_TRUE(Near(Color32::From(image->GetPixel(10, 10)), 0, 255, 0));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(_renderer->SaveScreenshot("/nonexistent-folder/x.png", error));
+    EXPECT_FALSE(error.empty());
+}

@@ -1,0 +1,111 @@
+#include "GeneralTools/DistanceCheckSystem/Jobs/DistanceSortJob.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+using namespace Engine;
+
+namespace
+{
+std::set<int> Values(const NativeHashSet<int>& set)
+{
+    return std::set<int>(set.begin(), set.end());
+}
+
+NativeHashSet<int> SetOf(std::initializer_list<int> values)
+{
+    NativeHashSet<int> set(10);
+    for (int v : values)
+        set.Add(v);
+    return set;
+}
+
+// One area's worth of job data, run through the job as the system runs it.
+class DistanceSortJobTest : public ::testing::Test
+{
+protected:
+    std::vector<NativeList<int>> Previous{NativeList<int>(8)};
+    std::vector<std::vector<int>> Current{{}};
+    std::vector<SortJobResult> Results{SortJobResult{SetOf({}), SetOf({}), SetOf({}), false}};
+
+    SortJobResult& Run(std::vector<int> previous, std::vector<int> current)
+    {
+        Previous[0].Clear();
+        Previous[0].AddRange(previous);
+        Current[0] = current;
+        DistanceSortJob job{Previous, Current, Results};
+        job.Execute(0);
+        return Results[0];
+    }
+};
+} // namespace
+
+TEST_F(DistanceSortJobTest, ComparesPreviousAndCurrentMembers)
+{
+    struct Case
+    {
+        std::vector<int> Previous;
+        std::vector<int> Current;
+        std::set<int> Leave;
+        std::set<int> In;
+        bool Changed;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {2, 3, 4}, {1}, {4}, true},
+        {{1, 2}, {1, 2}, {}, {}, false},
+        {{}, {}, {}, {}, false},
+        // Unsorted and repeated input (from a query) counts each agent once.
+        {{3, 1, 1}, {4, 3, 4}, {1}, {4}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Results[0].LastInArea.Clear();
+        const SortJobResult& r = Run(c.Previous, c.Current);
+        EXPECT_EQ(Values(r.LeaveArea), c.Leave);
+        EXPECT_EQ(Values(r.InArea), c.In);
+        EXPECT_EQ(r.isChanged, c.Changed);
+    }
+}
+
+TEST_F(DistanceSortJobTest, AnEntryMarksTheAreaTwiceAndIsReportedOnce)
+{
+    SortJobResult& first = Run({}, {5});
+    EXPECT_TRUE(first.isChanged);
+    EXPECT_EQ(Values(first.InArea), std::set<int>{5});
+    EXPECT_EQ(Values(first.LastInArea), std::set<int>{5});
+
+    SortJobResult& second = Run({5}, {5});
+    EXPECT_TRUE(second.isChanged);
+    EXPECT_TRUE(second.InArea.IsEmpty());
+    EXPECT_TRUE(second.LastInArea.IsEmpty());
+
+    EXPECT_FALSE(Run({5}, {5}).isChanged);
+}
+
+TEST_F(DistanceSortJobTest, EntriesAlreadyReportedDoNotMarkTheAreaAgain)
+{
+    Results[0].LastInArea = SetOf({5, 6, 7});
+    SortJobResult& r = Run({}, {6, 5});
+    EXPECT_EQ(Values(r.InArea), (std::set<int>{5, 6}));
+    EXPECT_FALSE(r.isChanged);
+    // The current list comes back sorted, ready to become the next previous members.
+    EXPECT_EQ(Current[0], (std::vector<int>{5, 6}));
+}
+
+TEST(DistanceSortJobContainment, IsIntersectsWithIsAContainmentTest)
+{
+    struct Case
+    {
+        std::initializer_list<int> Container;
+        std::initializer_list<int> Other;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {{}, {}, true}, {{1}, {}, false}, {{}, {1}, false}, {{1}, {1, 2}, true}, {{1, 2}, {1}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DistanceSortJob::IsIntersectsWith(SetOf(c.Container), SetOf(c.Other)), c.Expected);
+}
