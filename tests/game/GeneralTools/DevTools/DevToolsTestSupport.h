@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <vector>
 
 namespace DevToolsTestSupport
@@ -22,6 +23,20 @@ inline std::vector<Engine::GameObject*> Instantiate(Engine::Runtime& runtime, co
                                                       nullptr, runtime.Assets());
     runtime.Behaviours().EndBatch(roots);
     return roots;
+}
+
+// Reads `fields` into `component` as scene data would, with {"ref": n} naming objects[n].
+inline void ReadFields(Engine::Component& component, nlohmann::json fields,
+                       const std::map<int, Engine::GameObject*>& objects = {})
+{
+    Engine::SerializationContext context;
+    context.File = "test.json";
+    context.ResolveObject = [&objects](const nlohmann::json& reference) -> Engine::GameObject* {
+        auto it = objects.find(reference.at("ref").get<int>());
+        return it != objects.end() ? it->second : nullptr;
+    };
+    Engine::Archive archive(Engine::Archive::Mode::Read, fields, context);
+    component.Serialize(archive);
 }
 
 } // namespace DevToolsTestSupport
