@@ -5,6 +5,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/MassProperties.h"
+#include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -137,8 +138,15 @@ struct OverlapFilter : btOverlapFilterCallback
         const void* bodyA = ownerBody(a);
         if (bodyA != nullptr && bodyA == ownerBody(b))
             return false;
-        // Two fixed things never meet; everything finer is decided each step in the near callback.
-        return !(a->isStaticObject() && b->isStaticObject());
+        // Two fixed colliders never meet (Bullet's own static flag also marks kinematic bodies,
+        // so it cannot tell); everything finer is decided each step in the near callback.
+        auto fixed = [](const btCollisionObject* o) {
+            if (o->getUserIndex() != ObjectCollider)
+                return false;
+            auto* state = static_cast<const ColliderState*>(o->getUserPointer());
+            return state->body == nullptr && state->link == nullptr;
+        };
+        return !(fixed(a) && fixed(b));
     }
 };
 
@@ -213,6 +221,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
 
 PhysicsWorld::Impl::~Impl()
 {
+    for (Joint* joint : joints)
+    {
+        DestroyConstraint(joint->State());
+        joint->State().world = nullptr;
+        joint->State().hasBodies = false;
+    }
     for (ColliderState* collider : std::vector<ColliderState*>(colliders))
     {
         Detach(*collider);
@@ -460,6 +474,8 @@ void PhysicsWorld::Impl::Detach(ColliderState& state)
 void PhysicsWorld::Impl::UpdateMass(BodyState& state)
 {
     state.massDirty = false;
+    // Constraint frames hang off the mass frame, which may move now.
+    ReleaseJointsOf(state, false);
     Rigidbody& owner = *state.owner;
     btCompoundShape& compound = *state.compound;
     while (compound.getNumChildShapes() > 0)
@@ -783,6 +799,175 @@ void PhysicsWorld::Impl::WriteBack()
     }
 }
 
+void PhysicsWorld::Impl::DestroyConstraint(JointState& joint)
+{
+    if (joint.constraint)
+    {
+        world->removeConstraint(joint.constraint.get());
+        joint.constraint.reset();
+        joint.limitsDirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::ReleaseJointsOf(const BodyState& body, bool forget)
+{
+    for (Joint* joint : joints)
+    {
+        JointState& state = joint->State();
+        if (state.bodyA != &body && state.bodyB != &body)
+            continue;
+        DestroyConstraint(state);
+        if (forget)
+        {
+            state.hasBodies = false;
+            state.bodyA = nullptr;
+            state.bodyB = nullptr;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::CaptureFrames(JointState& state)
+{
+    Joint& joint = *state.owner;
+    Transform& t = joint.GetTransform();
+    Vector3 anchor = t.TransformPoint(joint.GetAnchor());
+    Quaternion frame = NormalizeQuaternion(t.GetRotation() * JointFrame(joint.GetAxis(), joint.FrameSecondaryAxis()));
+    BodyState& a = *state.bodyA;
+    Quaternion inverseA = Inverse(a.syncedRotation);
+    state.anchorA = inverseA * (anchor - a.syncedPosition);
+    state.frameA = NormalizeQuaternion(inverseA * frame);
+    Vector3 connected = anchor;
+    if (!joint.GetAutoConfigureConnectedAnchor())
+    {
+        Vector3 local = joint.GetConnectedAnchor();
+        connected = state.bodyB != nullptr ? state.bodyB->owner->GetTransform().TransformPoint(local) : local;
+    }
+    if (BodyState* b = state.bodyB)
+    {
+        Quaternion inverseB = Inverse(b->syncedRotation);
+        state.anchorB = inverseB * (connected - b->syncedPosition);
+        state.frameB = NormalizeQuaternion(inverseB * frame);
+    }
+    else
+    {
+        state.anchorB = connected;
+        state.frameB = frame;
+    }
+}
+
+void PhysicsWorld::Impl::BuildConstraint(JointState& state)
+{
+    BodyState& a = *state.bodyA;
+    btTransform inA = ToBullet(a.centerOfMass, a.inertiaRotation).inverse() * ToBullet(state.anchorA, state.frameA);
+    btRigidBody* other = &btTypedConstraint::getFixedBody();
+    btTransform inB = ToBullet(state.anchorB, state.frameB);
+    if (BodyState* b = state.bodyB)
+    {
+        other = b->body.get();
+        inB = ToBullet(b->centerOfMass, b->inertiaRotation).inverse() * inB;
+    }
+    state.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *other, inA, inB);
+    state.feedback = btJointFeedback{};
+    state.constraint->setJointFeedback(&state.feedback);
+    state.constraint->enableFeedback(true);
+    world->addConstraint(state.constraint.get(), !state.owner->GetEnableCollision());
+    state.limitsDirty = true;
+    a.body->activate(true);
+    other->activate(true);
+}
+
+void PhysicsWorld::Impl::ApplyLimits(JointState& state)
+{
+    btGeneric6DofSpring2Constraint& c = *state.constraint;
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        c.setLimit(axis, state.lower[axis], state.upper[axis]);
+        c.enableMotor(axis, state.motor[axis]);
+        if (state.motor[axis])
+        {
+            c.setTargetVelocity(axis, state.motorVelocity[axis]);
+            c.setMaxMotorForce(axis, state.motorForce[axis]);
+        }
+    }
+    state.bodyA->body->activate(true);
+}
+
+void PhysicsWorld::Impl::PrepareJoints(float dt)
+{
+    for (Joint* joint : joints)
+    {
+        JointState& state = joint->State();
+        if (state.broken)
+            continue;
+        auto registered = [&](Rigidbody* body) -> BodyState* {
+            return body != nullptr && body->State().world == &self && body->State().inWorld ? &body->State() : nullptr;
+        };
+        BodyState* a = registered(joint->GetComponent<Rigidbody>());
+        Rigidbody* connected = joint->GetConnectedBody();
+        BodyState* b = registered(connected);
+        if (a == nullptr || (connected != nullptr && b == nullptr) || a == b)
+        {
+            DestroyConstraint(state);
+            state.hasBodies = false;
+            state.bodyA = state.bodyB = nullptr;
+            continue;
+        }
+        if (!state.hasBodies || a != state.bodyA || b != state.bodyB)
+        {
+            DestroyConstraint(state);
+            state.bodyA = a;
+            state.bodyB = b;
+            state.hasBodies = true;
+            state.framesDirty = true;
+        }
+        if (state.framesDirty)
+        {
+            DestroyConstraint(state);
+            CaptureFrames(state);
+            state.framesDirty = false;
+        }
+        if (!state.constraint && joint->UsesConstraint())
+            BuildConstraint(state);
+        if (state.limitsDirty)
+        {
+            joint->ConfigureLimits(state);
+            if (state.constraint)
+                ApplyLimits(state);
+            state.limitsDirty = false;
+        }
+        state.driveForce = Vector3(0.0f);
+        state.driveTorque = Vector3(0.0f);
+        joint->ApplyDrives(state, dt);
+    }
+}
+
+std::vector<std::pair<Ref<Joint>, float>> PhysicsWorld::Impl::ReadJoints()
+{
+    std::vector<std::pair<Ref<Joint>, float>> broken;
+    for (Joint* joint : joints)
+    {
+        JointState& state = joint->State();
+        if (!state.hasBodies || state.broken)
+            continue;
+        state.force = state.driveForce;
+        state.torque = state.driveTorque;
+        if (state.constraint)
+        {
+            state.force += ToEngine(state.feedback.m_appliedForceBodyA);
+            state.torque += ToEngine(state.feedback.m_appliedTorqueBodyA);
+        }
+        float force = Magnitude(state.force);
+        float torque = Magnitude(state.torque);
+        if (force > joint->GetBreakForce() || torque > joint->GetBreakTorque())
+        {
+            state.broken = true;
+            DestroyConstraint(state);
+            broken.emplace_back(joint, force > joint->GetBreakForce() ? force : torque);
+        }
+    }
+    return broken;
+}
+
 std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts()
 {
     std::map<PairKey, StepContact> found;
@@ -1011,17 +1196,26 @@ void PhysicsWorld::Step(float dt)
     if (!(dt > 0.0f) || impl.stepping)
         return;
     std::vector<Impl::StepContact> contacts;
+    std::vector<std::pair<Ref<Joint>, float>> broken;
     {
         std::unique_lock lock(impl.mutex);
         impl.stepping = true;
         impl.SyncLocked();
+        impl.PrepareJoints(dt);
         impl.Integrate(dt);
         impl.world->stepSimulation(dt, 0, dt);
+        broken = impl.ReadJoints();
         impl.WriteBack();
         contacts = impl.CollectContacts();
         impl.stepping = false;
     }
     impl.Deliver(contacts);
+    for (auto& [joint, force] : broken)
+        if (Joint* j = joint.Get())
+        {
+            j->OnJointBreak.Invoke(*j, force);
+            Object::Destroy(j);
+        }
 }
 
 void PhysicsWorld::SyncTransforms()
@@ -1307,9 +1501,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     BodyState& state = rigidbody.State();
     if (state.world != this)
         return;
+    _impl->ReleaseJointsOf(state, true);
     std::vector<ColliderState*> attached = state.colliders;
     for (ColliderState* collider : attached)
         _impl->Detach(*collider);
+    _impl->ReleaseJointsOf(state, true);
     _impl->RemoveBodyFromWorld(state);
     std::erase(_impl->bodies, &state);
     state.world = nullptr;
@@ -1353,12 +1549,26 @@ void PhysicsWorld::BodyChanged(Rigidbody& rigidbody, bool rebuild)
 void PhysicsWorld::AddJoint(Joint& joint)
 {
     std::unique_lock lock(_impl->mutex);
+    JointState& state = joint.State();
+    if (state.world != nullptr)
+        return;
+    state.owner = &joint;
+    state.world = this;
+    state.framesDirty = true;
+    state.limitsDirty = true;
     _impl->joints.push_back(&joint);
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint)
 {
     std::unique_lock lock(_impl->mutex);
+    JointState& state = joint.State();
+    if (state.world != this)
+        return;
+    _impl->DestroyConstraint(state);
+    state.hasBodies = false;
+    state.bodyA = state.bodyB = nullptr;
+    state.world = nullptr;
     std::erase(_impl->joints, &joint);
 }
 

@@ -10,7 +10,8 @@ BIRDTOWN_REGISTER_COMPONENT(GlobalInstaller)
 void GlobalInstaller::InstallBindings(Engine::DiContainer& container)
 {
     _container = &container;
-    container.Bind<SceneLoadingService>()
+    // Also under its interfaces: the global volume listens for load starts.
+    container.BindInterfacesAndSelfTo<SceneLoadingService>()
         .FromComponentInNewTemplate(_sceneLoadingService.Path)
         .UnderTransform(&GetTransform())
         .AsSingle()

@@ -35,6 +35,7 @@ namespace Engine::Detail
 
 struct BodyState;
 struct LinkState;
+struct JointState;
 
 // What a Bullet collision object stands for (its user index).
 enum ObjectKind : int
@@ -201,6 +202,16 @@ struct PhysicsWorld::Impl
     void UpdateColliderWorldShape(Detail::ColliderState& collider, const Vector3& objectPosition,
                                   const Quaternion& objectRotation, const Vector3& objectScale);
     void RefreshBodyColliders(Detail::BodyState& body);
+
+    // Joints.
+    void PrepareJoints(float dt);
+    std::vector<std::pair<Ref<Joint>, float>> ReadJoints();
+    void CaptureFrames(Detail::JointState& joint);
+    void BuildConstraint(Detail::JointState& joint);
+    void ApplyLimits(Detail::JointState& joint);
+    void DestroyConstraint(Detail::JointState& joint);
+    // Constraints on a body are taken down (rebuilt later unless `forget`).
+    void ReleaseJointsOf(const Detail::BodyState& body, bool forget);
 
     // Step pieces.
     bool SyncLocked();

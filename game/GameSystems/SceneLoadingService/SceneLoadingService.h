@@ -7,15 +7,20 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/di/Lifecycle.h"
+
+#include "GameSystems/AudioManager/ISceneLoadStartSource.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-class SceneLoadingService final : public Engine::Behaviour
+class SceneLoadingService final : public Engine::Behaviour, public ISceneLoadStartSource
 {
 public:
+    using Interfaces = Engine::TypeList<ISceneLoadStartSource>;
+
     enum class SceneType : int32_t
     {
         None = 0,
@@ -45,6 +50,7 @@ public:
     SceneType PreviousSceneType() const { return _previousSceneType; }
 
     Engine::Event<> OnStartSceneLoading;
+    Engine::Event<>& SceneLoadingStarted() override { return OnStartSceneLoading; }
     Engine::Event<> OnEndSceneLoading;
     // Progress 0..1, once per frame while loading.
     Engine::Event<float> OnLoadingProgress;

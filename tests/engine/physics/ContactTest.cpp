@@ -236,3 +236,25 @@ TEST_F(ContactTest, ResizedColliderIsPickedUpBeforeTheNextStep)
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, 1.0f, 0.03f);
     EXPECT_NEAR(ball.GetBounds().extents.x, 1.0f, 1e-4f);
 }
+
+TEST_F(ContactTest, KinematicBodyMovedIntoAStaticTriggerIsReported)
+{
+    auto& zone = Box("Zone", Vector3(0.0f), Vector3(1.0f));
+    zone.SetIsTrigger(true);
+    auto* zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+    auto& ball = Sphere("Ball", Vector3(-2.0f, 0.0f, 0.0f), 0.25f);
+    Rigidbody& body = Body(ball, 1.0f, false);
+    body.SetIsKinematic(true);
+    for (int i = 0; i < 40; ++i)
+    {
+        body.MovePosition(body.GetPosition() + Vector3(0.1f, 0.0f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_EQ(zoneLog->Count("trigger-enter"), 1);
+    EXPECT_EQ(zoneLog->Count("trigger-exit"), 1);
+    // Kinematic against static solid makes no contact at all.
+    auto& wall = Box("Wall", Vector3(3.0f, 0.0f, 0.0f));
+    auto* wallLog = wall.GetGameObject().AddComponent<ContactRecorder>();
+    Steps(5);
+    EXPECT_TRUE(wallLog->Events.empty());
+}

@@ -1,0 +1,74 @@
+#include "GameSystems/AudioManager/GlobalVolumeController.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+
+namespace Velmora::Audio
+{
+
+void GlobalVolumeController::Construct(Engine::Runtime& runtime, ISceneLoadStartSource& sceneLoading,
+                                       IPlayerDeathSource* playerHealth)
+{
+    _runtime = &runtime;
+    _sceneLoading = &sceneLoading;
+    _playerHealth = playerHealth;
+    if (_playerHealth != nullptr)
+        _died = _playerHealth->PlayerDied().Subscribe([this] { DisableAudioSmooth(); });
+    _loadStarted = _sceneLoading->SceneLoadingStarted().Subscribe([this] { DisableAudio(); });
+}
+
+GlobalVolumeController::~GlobalVolumeController()
+{
+    _fade.Kill();
+}
+
+void GlobalVolumeController::Initialize()
+{
+    EnableAudioSmooth();
+}
+
+void GlobalVolumeController::Dispose()
+{
+    if (_playerHealth != nullptr)
+        _playerHealth->PlayerDied().Unsubscribe(_died);
+    if (_sceneLoading != nullptr)
+        _sceneLoading->SceneLoadingStarted().Unsubscribe(_loadStarted);
+    _playerHealth = nullptr;
+    _sceneLoading = nullptr;
+    // The next scene's controller owns the volume from here; a fade of ours must not fight it.
+    _fade.Kill();
+}
+
+void GlobalVolumeController::EnableAudioSmooth()
+{
+    FadeTo(1.0f, FadeInDelaySeconds);
+}
+
+void GlobalVolumeController::DisableAudioSmooth()
+{
+    FadeTo(0.0f, 0.0f);
+}
+
+void GlobalVolumeController::DisableAudio()
+{
+    if (_runtime == nullptr)
+        return;
+    _fade.Kill();
+    Engine::AudioSystem::Of(*_runtime).SetListenerVolume(0.0f);
+}
+
+void GlobalVolumeController::FadeTo(float volume, float delay)
+{
+    if (_runtime == nullptr)
+        return;
+    _fade.Kill();
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(*_runtime);
+    _fade = _runtime->Tweens()
+                .To([&audio] { return audio.ListenerVolume(); }, [&audio](float v) { audio.SetListenerVolume(v); },
+                    volume, FadeSeconds)
+                .SetEase(Engine::Ease::Linear)
+                .SetDelay(delay)
+                .SetUpdate(Engine::TweenUpdateType::Normal, true);
+}
+
+} // namespace Velmora::Audio

@@ -1,0 +1,3 @@
+#include "GameSystems/AudioManager/MetalBulletMarker.h"
+
+BIRDTOWN_REGISTER_COMPONENT(MetalBulletMarker)

@@ -1,0 +1,177 @@
+// Writes the game's short sounds and battle music as 16-bit mono WAVE files under content/sounds.
+// Everything is synthesised from a fixed seed, so running it again gives the same files.
+// Build and run through tools/make-sounds/make-sounds.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double Pi = 3.14159265358979323846;
+
+struct Noise
+{
+    uint32_t State = 0x2545F491u;
+    double Next()
+    {
+        State = State * 1664525u + 1013904223u;
+        return (State >> 8) / double(1u << 24) * 2.0 - 1.0;
+    }
+};
+
+void WriteU16(std::FILE* f, uint16_t v)
+{
+    std::fputc(v & 0xFF, f);
+    std::fputc(v >> 8, f);
+}
+void WriteU32(std::FILE* f, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        std::fputc((v >> (8 * i)) & 0xFF, f);
+}
+
+bool WriteWav(const std::string& path, int rate, const std::vector<double>& samples)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+    {
+        std::fprintf(stderr, "make-sounds: cannot write %s\n", path.c_str());
+        return false;
+    }
+    uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    WriteU32(f, 36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    WriteU32(f, 16);
+    WriteU16(f, 1);
+    WriteU16(f, 1);
+    WriteU32(f, static_cast<uint32_t>(rate));
+    WriteU32(f, static_cast<uint32_t>(rate) * 2);
+    WriteU16(f, 2);
+    WriteU16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    WriteU32(f, bytes);
+    for (double s : samples)
+    {
+        double clipped = std::fmax(-1.0, std::fmin(1.0, s));
+        WriteU16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767.0))));
+    }
+    std::fclose(f);
+    std::printf("  %s (%zu samples)\n", path.c_str(), samples.size());
+    return true;
+}
+
+std::vector<double> Render(int rate, double seconds, const std::function<double(double)>& at)
+{
+    std::vector<double> out(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = at(double(i) / rate);
+    return out;
+}
+
+double Envelope(double t, double attack, double decay)
+{
+    return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+}
+
+double Note(int semitonesFromA4)
+{
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string root = argc > 1 ? argv[1] : "content/sounds";
+    const int rate = 22050;
+    bool ok = true;
+    Noise noise;
+
+    ok &= WriteWav(
+        root + "/clips/Click.wav", rate,
+        Render(rate, 0.05,
+               [&](double t)
+               { return 0.6 * Envelope(t, 0.001, 0.008) * (0.5 * noise.Next() + 0.5 * std::sin(2 * Pi * 1800 * t)); }));
+
+    // One rising chirp per star: the more stars, the more and higher the notes.
+    for (int stars = 1; stars <= 5; ++stars)
+    {
+        double step = 0.09;
+        ok &= WriteWav(root + "/clips/StarUp" + std::to_string(stars) + ".wav", rate,
+                       Render(rate, step * stars + 0.25,
+                              [&](double t)
+                              {
+                                  int index = std::min(stars - 1, static_cast<int>(t / step));
+                                  double local = t - index * step;
+                                  double f = Note(3 + index * 4 + stars);
+                                  return 0.5 * Envelope(local, 0.004, 0.08) * std::sin(2 * Pi * f * t);
+                              }));
+    }
+
+    ok &= WriteWav(root + "/clips/ImpactWood.wav", rate,
+                   Render(rate, 0.25,
+                          [&](double t)
+                          {
+                              double body = std::sin(2 * Pi * (180 - 200 * t) * t);
+                              return 0.8 * Envelope(t, 0.002, 0.04) * (0.6 * body + 0.4 * noise.Next());
+                          }));
+    ok &= WriteWav(root + "/clips/ImpactMetal.wav", rate,
+                   Render(rate, 0.6,
+                          [&](double t)
+                          {
+                              double ring = std::sin(2 * Pi * 1230 * t) + 0.6 * std::sin(2 * Pi * 1977 * t) +
+                                            0.3 * std::sin(2 * Pi * 3150 * t);
+                              return 0.35 * Envelope(t, 0.001, 0.15) * ring +
+                                     0.2 * Envelope(t, 0.001, 0.01) * noise.Next();
+                          }));
+
+    // Two seconds of wind that loops without a seam: the gusts follow whole cycles of the loop.
+    {
+        double low = 0.0;
+        ok &= WriteWav(root + "/clips/AmbientWind.wav", rate,
+                       Render(rate, 2.0,
+                              [&](double t)
+                              {
+                                  low += 0.03 * (noise.Next() - low);
+                                  double gust = 0.6 + 0.4 * std::sin(2 * Pi * 0.5 * t);
+                                  return 1.5 * gust * low;
+                              }));
+    }
+
+    // Battle music: five variants of one two-bar loop at 120 beats a minute, equal in length, each
+    // star count adding a layer, so switching tracks in step keeps the beat.
+    const double beat = 0.5;
+    const double length = 8 * beat;
+    const int bass[8] = {-24, -24, -17, -17, -19, -19, -22, -21};
+    const int lead[8] = {3, 7, 10, 7, 5, 8, 12, 10};
+    const int musicRate = rate / 2; // a lower rate keeps the five loops small
+    for (int stars = 1; stars <= 5; ++stars)
+    {
+        Noise hats;
+        ok &= WriteWav(
+            root + "/music/BattleMusic" + std::to_string(stars) + ".wav", musicRate,
+            Render(musicRate, length,
+                   [&](double t)
+                   {
+                       int b = static_cast<int>(t / beat) % 8;
+                       double inBeat = std::fmod(t, beat);
+                       double eighth = std::fmod(t, beat / 2);
+                       double s = 0.28 * Envelope(eighth, 0.005, 0.12) *
+                                  (std::sin(2 * Pi * Note(bass[b]) * t) > 0 ? 1.0 : -1.0) * 0.6;
+                       if (stars >= 2)
+                           s += 0.10 * Envelope(eighth, 0.001, 0.02) * hats.Next();
+                       if (stars >= 3)
+                           s += 0.45 * Envelope(inBeat, 0.002, 0.07) * std::sin(2 * Pi * (90 - 60 * inBeat) * inBeat);
+                       if (stars >= 4)
+                           s += 0.16 * Envelope(inBeat, 0.01, 0.25) * std::sin(2 * Pi * Note(lead[b]) * t);
+                       if (stars >= 5)
+                           s += 0.08 * std::sin(2 * Pi * (700 + 250 * std::sin(2 * Pi * t / length * 4)) * t);
+                       return s;
+                   }));
+    }
+    return ok ? 0 : 1;
+}
