@@ -71,6 +71,13 @@ public:
         return reader.LoadJson(PlayerLocalDataManager::PLAYER_LOCAL_DATA).value_or(nlohmann::json::object());
     }
 
+    // Copies an asset of the game's own content (a template) into this world's content folder.
+    void CopyContent(const std::string& path)
+    {
+        std::filesystem::path source = std::filesystem::path(BIRDTOWN_CONTENT_DIR) / (path + ".json");
+        WriteAsset(path, nlohmann::json::parse(StorageTestSupport::ReadFile(source)));
+    }
+
     Engine::ManualClock Clock;
     std::unique_ptr<Engine::Runtime> Runtime;
     RecordService* Records = nullptr;
