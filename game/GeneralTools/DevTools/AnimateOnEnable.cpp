@@ -16,20 +16,21 @@ void AnimateOnEnable::Serialize(Engine::Archive& archive)
 void AnimateOnEnable::OnEnable()
 {
     Engine::TweenManager& tweens = GetRuntime().Tweens();
+    // Enabled again mid-animation: finish the running pops first, so their full sizes are the ones read below.
+    tweens.Kill(this, true);
     for (Engine::Ref<Engine::Transform>& root : _roots)
     {
         Engine::Transform* target = root.Get();
         if (target == nullptr)
             continue;
-        // Enabled again mid-animation: finish the running pop first, so its full size is the one read below.
-        tweens.Kill(target, true);
         float size = target->GetLocalScale().x;
         target->SetLocalScale(Engine::Vector3(0.0f));
         tweens
             .FromTo([target] { return target->GetLocalScale(); },
-                    [target](Engine::Vector3 scale) { target->SetLocalScale(scale); }, Engine::Vector3(0.0f), Engine::Vector3(size), _duration)
+                    [target](Engine::Vector3 scale) { target->SetLocalScale(scale); }, Engine::Vector3(0.0f),
+                    Engine::Vector3(size), _duration)
             .SetEase(Engine::Ease::OutBack)
-            .SetTarget(target)
+            .SetTarget(this)
             .SetLink(target->LifeToken());
     }
 }

@@ -45,14 +45,16 @@ void TestPlatform::Start()
     }
     Engine::Rigidbody* rb = _rb;
     Engine::TweenManager& tweens = GetRuntime().Tweens();
-    tweens.To([rb] { return rb->GetPosition(); }, [rb](Engine::Vector3 p) { rb->MovePosition(p); },
-              target->GetPosition(), _duration)
+    tweens
+        .To([rb] { return rb->GetPosition(); }, [rb](Engine::Vector3 p) { rb->MovePosition(p); }, target->GetPosition(),
+            _duration)
         .SetLoops(-1, Engine::LoopType::Yoyo)
         .SetUpdate(Engine::TweenUpdateType::Fixed)
         .SetTarget(this)
         .SetLink(rb->LifeToken());
-    tweens.To([rb] { return rb->GetRotation(); }, [rb](Engine::Quaternion r) { rb->MoveRotation(r); },
-              target->GetRotation(), _duration)
+    tweens
+        .To([rb] { return rb->GetRotation(); }, [rb](Engine::Quaternion r) { rb->MoveRotation(r); },
+            target->GetRotation(), _duration)
         .SetLoops(-1, Engine::LoopType::Yoyo)
         .SetUpdate(Engine::TweenUpdateType::Fixed)
         .SetTarget(this)
@@ -74,10 +76,10 @@ void TestPlatform::Subscribe()
     DistanceCheckSystem* system = _distanceCheckSystem.Get();
     if (_subscribed || system == nullptr)
         return;
-    _inAreaConnection = system->OnAgentInArea.Subscribe(
-        [this](DistanceCheckAgent& agent, DistanceCheckArea& area) { OnAgentInArea(agent, area); });
-    _leaveAreaConnection = system->OnAgentLeaveArea.Subscribe(
-        [this](DistanceCheckAgent& agent, DistanceCheckArea& area) { OnAgentLeaveArea(agent, area); });
+    _inAreaConnection = system->OnAgentInArea.Subscribe([this](DistanceCheckAgent& agent, DistanceCheckArea& area)
+                                                        { OnAgentInArea(agent, area); });
+    _leaveAreaConnection = system->OnAgentLeaveArea.Subscribe([this](DistanceCheckAgent& agent, DistanceCheckArea& area)
+                                                              { OnAgentLeaveArea(agent, area); });
     _subscribed = true;
 }
 

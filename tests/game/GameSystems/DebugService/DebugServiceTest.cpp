@@ -1,5 +1,5 @@
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/DebugService/DebugService.h"
+#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/DebugService/DebugServiceInstaller.h"
 #include "support/RuntimeFixture.h"
 

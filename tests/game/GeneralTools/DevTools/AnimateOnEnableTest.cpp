@@ -1,5 +1,5 @@
-#include "DevToolsTestSupport.h"
 #include "GeneralTools/DevTools/AnimateOnEnable.h"
+#include "DevToolsTestSupport.h"
 
 #include "engine/core/Transform.h"
 
@@ -11,8 +11,7 @@ class AnimateOnEnableTest : public TestSupport::RuntimeFixture
 protected:
     void SetUp() override
     {
-        auto roots = DevToolsTestSupport::Instantiate(
-            Runtime, nlohmann::json::parse(R"([{
+        auto roots = DevToolsTestSupport::Instantiate(Runtime, nlohmann::json::parse(R"([{
                 "id": 1, "name": "Popper", "active": false,
                 "components": [{"type": "AnimateOnEnable", "_roots": [{"ref": 2}], "_duration": 0.5}],
                 "children": [{"id": 2, "name": "Sign", "transform": {"scale": [2, 3, 4]}}]

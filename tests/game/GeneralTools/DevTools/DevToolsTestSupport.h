@@ -31,7 +31,8 @@ inline void ReadFields(Engine::Component& component, nlohmann::json fields,
 {
     Engine::SerializationContext context;
     context.File = "test.json";
-    context.ResolveObject = [&objects](const nlohmann::json& reference) -> Engine::GameObject* {
+    context.ResolveObject = [&objects](const nlohmann::json& reference) -> Engine::GameObject*
+    {
         auto it = objects.find(reference.at("ref").get<int>());
         return it != objects.end() ? it->second : nullptr;
     };

@@ -1,5 +1,5 @@
-#include "DevToolsTestSupport.h"
 #include "GeneralTools/DevTools/PerformanceDecreaser.h"
+#include "DevToolsTestSupport.h"
 
 #include <chrono>
 
@@ -12,8 +12,7 @@ class PerformanceDecreaserTest : public TestSupport::RuntimeFixture
 
 TEST_F(PerformanceDecreaserTest, EveryFrameCarriesTheTargetLoadEvenWhenNoTimePasses)
 {
-    DevToolsTestSupport::Instantiate(
-        Runtime, nlohmann::json::parse(R"([{"id": 1, "name": "Load",
+    DevToolsTestSupport::Instantiate(Runtime, nlohmann::json::parse(R"([{"id": 1, "name": "Load",
             "components": [{"type": "PerformanceDecreaser", "_targetMS": 3}]}])"));
     for (float frameTime : {1.0f / 60.0f, 0.0f})
     {

@@ -1,5 +1,5 @@
-#include "DevToolsTestSupport.h"
 #include "GeneralTools/DevTools/ScaleToColliderSize.h"
+#include "DevToolsTestSupport.h"
 #include "engine/physics/PhysicsFixture.h"
 
 #include "engine/core/Log.h"

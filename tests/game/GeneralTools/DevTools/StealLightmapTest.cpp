@@ -1,5 +1,5 @@
-#include "DevToolsTestSupport.h"
 #include "GeneralTools/DevTools/StealLightmap.h"
+#include "DevToolsTestSupport.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"

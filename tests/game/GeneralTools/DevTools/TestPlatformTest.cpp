@@ -1,6 +1,6 @@
+#include "GeneralTools/DevTools/TestPlatform.h"
 #include "DevToolsTestSupport.h"
 #include "GameSystems/Event System/GameplayEventSystem.h"
-#include "GeneralTools/DevTools/TestPlatform.h"
 #include "game/GeneralTools/DistanceCheckSystem/DistanceCheckFixture.h"
 
 #include "engine/core/Log.h"
@@ -69,7 +69,8 @@ TEST_F(TestPlatformTest, SwingsToTheFarEndPoseAndBackForEver)
     EXPECT_NEAR(Engine::EulerAngles(Body->GetRotation()).y, 90.0f, 1.0f);
 
     // The body follows its moves one physics step late, so look at the turning points over a window.
-    auto extreme = [this](float seconds, bool lowest) {
+    auto extreme = [this](float seconds, bool lowest)
+    {
         float found = Body->GetPosition().x;
         for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
         {

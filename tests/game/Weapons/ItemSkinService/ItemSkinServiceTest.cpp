@@ -25,8 +25,8 @@ TEST_F(ItemSkinServiceTest, ClaimListsASkinOnceAndSavesIt)
 TEST_F(ItemSkinServiceTest, SetSkinWearsTheSkinOnItsItemSavesAndAnnounces)
 {
     std::vector<std::string> changes;
-    World.Skins.OnSkinChanged.Subscribe(
-        [&](const ItemId& item, const ItemSkinId& skin) { changes.push_back(item.Id + "=" + skin.Id); });
+    World.Skins.OnSkinChanged.Subscribe([&](const ItemId& item, const ItemSkinId& skin)
+                                        { changes.push_back(item.Id + "=" + skin.Id); });
     World.Skins.SetSkin(ItemSkinId("PistolGold"));
     World.Skins.SetSkin(ItemSkinId("rust"));
     World.Skins.SetSkin(ItemSkinId("PistolCamo"));
