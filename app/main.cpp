@@ -5,12 +5,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
+#include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "PublisherSDK/Brisvane.h"
 
 #include <chrono>
@@ -83,6 +90,10 @@ int main(int argc, char** argv)
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
+    renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(renderer.World().Assets()));
+    runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
+    auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
+    Engine::UiRenderer::Attach(runtime);
 
     try
     {
@@ -114,7 +125,10 @@ int main(int argc, char** argv)
         float delta = kHeadlessFrameSeconds;
         if (window)
         {
-            Engine::WindowEvents events = window->PollEvents();
+            Engine::WindowEvents events = window->PollEvents([&](const void* sdlEvent) {
+                input.ProcessSdlEvent(sdlEvent, window->Width(), window->Height());
+                Engine::UiSystem::Ensure(runtime).Events().ProcessSdlEvent(sdlEvent);
+            });
             if (events.QuitRequested)
                 break;
             if (events.FocusChanged)
@@ -124,9 +138,9 @@ int main(int argc, char** argv)
             previous = now;
         }
         runtime.Loop().RunFrame(delta);
-        if (!townRequested)
+        if (!townRequested && line->Headless)
         {
-            // Until the splash's start button is on screen, the app presses it once the splash is up.
+            // Nobody presses the splash's Play button in a headless run: the app does, once the splash is up.
             Engine::Scene* splash = runtime.Scenes().ActiveScene();
             if (auto* controller = splash != nullptr ? splash->FindObjectOfType<SplashScreenController>() : nullptr)
                 controller->LoadGame();

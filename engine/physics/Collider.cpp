@@ -53,7 +53,7 @@ Rigidbody* Collider::GetAttachedRigidbody() const
 
 ArticulationBody* Collider::GetAttachedArticulationBody() const
 {
-    return nullptr;
+    return _state->link != nullptr ? _state->link->owner : nullptr;
 }
 
 void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material)

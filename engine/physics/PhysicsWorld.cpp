@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/MassProperties.h"
@@ -60,6 +61,11 @@ PhysicsWorld::Impl* WorldOfObject(const btCollisionObject* object)
     {
         auto* collider = static_cast<ColliderState*>(object->getUserPointer());
         return collider->world != nullptr ? &collider->world->GetImpl() : nullptr;
+    }
+    case ObjectLink:
+    {
+        auto* link = static_cast<LinkState*>(object->getUserPointer());
+        return link->world != nullptr ? &link->world->GetImpl() : nullptr;
     }
     default:
         return nullptr;
@@ -131,8 +137,15 @@ struct OverlapFilter : btOverlapFilterCallback
         auto ownerBody = [](const btCollisionObject* o) -> const void* {
             if (o->getUserIndex() == ObjectBody)
                 return o->getUserPointer();
+            if (o->getUserIndex() == ObjectLink)
+                return static_cast<const LinkState*>(o->getUserPointer())->articulation;
             if (o->getUserIndex() == ObjectCollider)
-                return static_cast<const ColliderState*>(o->getUserPointer())->body;
+            {
+                auto* state = static_cast<const ColliderState*>(o->getUserPointer());
+                if (state->link != nullptr)
+                    return state->link->articulation;
+                return state->body;
+            }
             return nullptr;
         };
         const void* bodyA = ownerBody(a);
@@ -221,6 +234,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
 
 PhysicsWorld::Impl::~Impl()
 {
+    TearDownArticulations();
+    for (ArticulationBody* link : articulations)
+        link->State().world = nullptr;
     for (Joint* joint : joints)
     {
         DestroyConstraint(joint->State());
@@ -278,10 +294,11 @@ bool PhysicsWorld::Impl::ObjectsMayInteract(const btCollisionObject* a, const bt
             info.dynamic = info.body != nullptr && info.body->owner != nullptr && !info.body->owner->IsKinematic();
             info.trigger = info.single->trigger;
         }
-        else
+        else if (o->getUserIndex() == ObjectLink)
         {
+            auto* link = static_cast<const LinkState*>(o->getUserPointer());
             info.movable = true;
-            info.dynamic = true;
+            info.dynamic = !(link->bulletLink == -1 && link->owner != nullptr && link->owner->GetImmovable());
         }
         return info;
     };
@@ -309,11 +326,29 @@ void PhysicsWorld::Impl::ResetPairs(btCollisionObject* object)
 
 BodyState* PhysicsWorld::Impl::FindBody(const Collider& collider) const
 {
+    // The nearest owner wins: a body, or an articulation link (FindLink), whichever comes first.
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent())
     {
         Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
         if (body != nullptr && body->State().world == &self && body->State().inWorld)
             return &body->State();
+        ArticulationBody* link = t->GetGameObject().GetComponent<ArticulationBody>();
+        if (link != nullptr && link->State().world == &self)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+LinkState* PhysicsWorld::Impl::FindLink(const Collider& collider) const
+{
+    for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent())
+    {
+        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
+        if (body != nullptr && body->State().world == &self && body->State().inWorld)
+            return nullptr;
+        ArticulationBody* link = t->GetGameObject().GetComponent<ArticulationBody>();
+        if (link != nullptr && link->State().world == &self)
+            return &link->State();
     }
     return nullptr;
 }
@@ -416,7 +451,21 @@ void PhysicsWorld::Impl::Attach(ColliderState& state)
         return;
 
     BodyState* body = FindBody(collider);
+    LinkState* link = body == nullptr ? FindLink(collider) : nullptr;
     Vector3 frame = FramePosition(state, position, rotation);
+    if (link != nullptr)
+    {
+        // Link colliders join the articulation's compound when it is next built.
+        state.link = link;
+        Vector3 linkPosition;
+        Quaternion linkRotation;
+        link->owner->GetTransform().GetPositionAndRotation(linkPosition, linkRotation);
+        Quaternion inverse = Inverse(linkRotation);
+        state.relativePosition = inverse * (frame - linkPosition);
+        state.relativeRotation = NormalizeQuaternion(inverse * rotation);
+        link->colliders.push_back(&state);
+        articulationsDirty = true;
+    }
     if (body != nullptr)
     {
         Vector3 bodyPosition;
@@ -428,7 +477,7 @@ void PhysicsWorld::Impl::Attach(ColliderState& state)
         state.body = body;
         body->colliders.push_back(&state);
     }
-    if (body == nullptr || state.trigger)
+    if ((body == nullptr && link == nullptr) || state.trigger)
     {
         state.object = std::make_unique<btCollisionObject>();
         state.object->setCollisionShape(state.btShape.get());
@@ -437,12 +486,13 @@ void PhysicsWorld::Impl::Attach(ColliderState& state)
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (state.trigger)
             flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        flags |= body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        bool follows = body != nullptr || link != nullptr;
+        flags |= follows ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         state.object->setCollisionFlags(flags);
-        if (body != nullptr)
+        if (follows)
             state.object->setActivationState(DISABLE_DEACTIVATION);
         state.object->setWorldTransform(ToBullet(frame, rotation));
-        int group = body != nullptr ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
+        int group = follows ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
         world->addCollisionObject(state.object.get(), group, btBroadphaseProxy::AllFilter);
     }
     if (body != nullptr && !state.trigger)
@@ -467,6 +517,14 @@ void PhysicsWorld::Impl::Detach(ColliderState& state)
         state.body = nullptr;
         if (state.childIndex >= 0 || !state.trigger)
             UpdateMass(*body);
+    }
+    if (LinkState* link = state.link)
+    {
+        // The compound holds this shape: take the articulation down before the shape goes.
+        TearDownArticulations();
+        std::erase(link->colliders, &state);
+        state.link = nullptr;
+        articulationsDirty = true;
     }
     state.childIndex = -1;
 }
@@ -598,7 +656,7 @@ bool PhysicsWorld::Impl::NeedsSync() const
     for (const BodyState* body : bodies)
         if (body->massDirty || body->owner->GetTransform().Version() != body->syncedVersion)
             return true;
-    return false;
+    return articulationsDirty;
 }
 
 bool PhysicsWorld::Impl::SyncLocked()
@@ -645,7 +703,10 @@ bool PhysicsWorld::Impl::SyncLocked()
             continue;
         collider->syncedVersion = t.Version();
         Vector3 scale = t.GetLossyScale();
-        if (collider->needsRebuild || SqrMagnitude(scale - collider->scale) > 1e-12f || FindBody(owner) != collider->body)
+        BodyState* ownerBody = FindBody(owner);
+        LinkState* ownerLink = ownerBody == nullptr ? FindLink(owner) : nullptr;
+        if (collider->needsRebuild || SqrMagnitude(scale - collider->scale) > 1e-12f || ownerBody != collider->body ||
+            ownerLink != collider->link)
         {
             collider->needsRebuild = true;
             Detach(*collider);
@@ -658,6 +719,8 @@ bool PhysicsWorld::Impl::SyncLocked()
         t.GetPositionAndRotation(position, rotation);
         if (SamePose(position, rotation, collider->syncedPosition, collider->syncedRotation))
             continue;
+        if (collider->link != nullptr)
+            continue; // links move their colliders; other moves of link parts are not followed
         collider->syncedPosition = position;
         collider->syncedRotation = rotation;
         changed = true;
@@ -1033,6 +1096,8 @@ struct SideEvent
     Ref<Rigidbody> receiverBody;
     Ref<Collider> other;
     Ref<Rigidbody> otherBody;
+    Ref<ArticulationBody> receiverLink;
+    Ref<ArticulationBody> otherLink;
     Collision collision;
 };
 
@@ -1047,6 +1112,9 @@ void DeliverSide(SideEvent& event)
     std::vector<GameObject*> targets{&receiver->GetGameObject()};
     if (Rigidbody* body = event.receiverBody.Get(); body != nullptr && &body->GetGameObject() != targets.front())
         targets.push_back(&body->GetGameObject());
+    if (ArticulationBody* link = event.receiverLink.Get(); link != nullptr && &link->GetGameObject() != targets.front())
+        targets.push_back(&link->GetGameObject());
+    event.collision.articulationBody = event.otherLink.Get();
     event.collision.collider = other;
     event.collision.rigidbody = event.otherBody.Get();
     event.collision.thisCollider = receiver;
@@ -1111,8 +1179,11 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
     std::vector<SideEvent> events;
     std::map<PairKey, PairState> current;
     auto velocityOf = [](const ColliderState* c) {
+        if (c->link != nullptr)
+            return c->link->velocity;
         return c->body != nullptr ? c->body->stepVelocity : Vector3(0.0f);
     };
+    auto linkOf = [](const ColliderState* c) -> ArticulationBody* { return c->link != nullptr ? c->link->owner : nullptr; };
     auto bodyOf = [](const ColliderState* c) -> Rigidbody* { return c->body != nullptr ? c->body->owner : nullptr; };
     auto makeSides = [&](ContactPhase phase, const StepContact& contact) {
         for (int side = 0; side < 2; ++side)
@@ -1126,6 +1197,8 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
             event.receiverBody = bodyOf(self);
             event.other = other->owner;
             event.otherBody = bodyOf(other);
+            event.receiverLink = linkOf(self);
+            event.otherLink = linkOf(other);
             if (!contact.trigger)
             {
                 event.collision.relativeVelocity = velocityOf(other) - velocityOf(self);
@@ -1159,9 +1232,15 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
             event.receiver = side == 0 ? pair.a : pair.b;
             event.other = side == 0 ? pair.b : pair.a;
             if (Collider* receiver = event.receiver.Get())
+            {
                 event.receiverBody = receiver->GetAttachedRigidbody();
+                event.receiverLink = receiver->GetAttachedArticulationBody();
+            }
             if (Collider* other = event.other.Get())
+            {
                 event.otherBody = other->GetAttachedRigidbody();
+                event.otherLink = other->GetAttachedArticulationBody();
+            }
             events.push_back(std::move(event));
         }
     }
@@ -1201,11 +1280,14 @@ void PhysicsWorld::Step(float dt)
         std::unique_lock lock(impl.mutex);
         impl.stepping = true;
         impl.SyncLocked();
+        impl.SyncArticulations();
         impl.PrepareJoints(dt);
+        impl.PrepareArticulations(dt);
         impl.Integrate(dt);
         impl.world->stepSimulation(dt, 0, dt);
         broken = impl.ReadJoints();
         impl.WriteBack();
+        impl.WriteBackArticulations(dt);
         contacts = impl.CollectContacts();
         impl.stepping = false;
     }
@@ -1224,6 +1306,7 @@ void PhysicsWorld::SyncTransforms()
         return;
     std::unique_lock lock(_impl->mutex);
     _impl->SyncLocked();
+    _impl->SyncArticulations();
 }
 
 bool PhysicsWorld::QueryPrologue() const
@@ -1255,6 +1338,8 @@ RaycastHit MakeHit(const ColliderState& state, const ShapeHit& shapeHit)
     hit.collider = state.owner;
     if (state.body != nullptr)
         hit.rigidbody = state.body->owner;
+    if (state.link != nullptr)
+        hit.articulationBody = state.link->owner;
     hit.point = shapeHit.point;
     hit.normal = shapeHit.normal;
     hit.distance = shapeHit.distance;
@@ -1575,13 +1660,39 @@ void PhysicsWorld::RemoveJoint(Joint& joint)
 void PhysicsWorld::AddArticulation(ArticulationBody& body)
 {
     std::unique_lock lock(_impl->mutex);
+    LinkState& state = body.State();
+    if (state.world != nullptr)
+        return;
+    state.owner = &body;
+    state.world = this;
+    body.GetTransform().GetPositionAndRotation(state.syncedPosition, state.syncedRotation);
+    _impl->TearDownArticulations();
     _impl->articulations.push_back(&body);
+    // Colliders on this link's object and below now belong to it.
+    for (Collider* collider : body.GetComponentsInChildren<Collider>(true))
+        if (collider->State().world == this)
+        {
+            _impl->Detach(collider->State());
+            _impl->Attach(collider->State());
+        }
+    _impl->articulationsDirty = true;
 }
 
 void PhysicsWorld::RemoveArticulation(ArticulationBody& body)
 {
     std::unique_lock lock(_impl->mutex);
+    LinkState& state = body.State();
+    if (state.world != this)
+        return;
+    _impl->TearDownArticulations();
+    std::vector<ColliderState*> attached = state.colliders;
+    for (ColliderState* collider : attached)
+        _impl->Detach(*collider);
     std::erase(_impl->articulations, &body);
+    state.world = nullptr;
+    for (ColliderState* collider : attached)
+        _impl->Attach(*collider);
+    _impl->articulationsDirty = true;
 }
 
 } // namespace Engine

@@ -69,7 +69,7 @@ public:
     // Mip `mipLevel` of a texture in its own format (8-bit formats, RGBAHalf, RGBAFloat, RFloat).
     AsyncGPUReadbackRequest Request(const std::shared_ptr<Texture>& texture, int mipLevel = 0,
                                     ReadbackCallback callback = {});
-    // A region of one slice, converted to RGBA32.
+    // A region of one slice as RGBA: 8-bit channels for 8-bit formats, 32-bit floats for float formats.
     AsyncGPUReadbackRequest RequestRegion(const std::shared_ptr<Texture>& texture, int mipLevel, int x, int width,
                                           int y, int height, int slice, ReadbackCallback callback = {});
 

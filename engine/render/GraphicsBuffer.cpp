@@ -23,6 +23,16 @@ GraphicsBuffer::~GraphicsBuffer()
     Release();
 }
 
+std::shared_ptr<GraphicsBuffer> GraphicsBuffer::WrapNative(uint32_t handle, GraphicsBufferTarget target, int count,
+                                                           int stride, std::string name)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(target, count, stride, std::move(name));
+    buffer->_handle = handle;
+    buffer->_generation = GraphicsDevice::Current();
+    buffer->_external = true;
+    return buffer;
+}
+
 uint32_t GraphicsBuffer::NativeHandle()
 {
     if (_released)
@@ -30,7 +40,7 @@ uint32_t GraphicsBuffer::NativeHandle()
     if (_handle != 0 && GraphicsDevice::IsAlive(_generation))
         return _handle;
     _handle = 0;
-    if (!GraphicsDevice::HasContext())
+    if (!GraphicsDevice::HasContext() || _external)
         return 0;
     GLuint handle = 0;
     glGenBuffers(1, &handle);
@@ -118,7 +128,7 @@ void GraphicsBuffer::UnlockBufferAfterWrite(int writtenCount)
 
 void GraphicsBuffer::Release()
 {
-    if (_handle != 0 && GraphicsDevice::IsAlive(_generation))
+    if (_handle != 0 && GraphicsDevice::IsAlive(_generation) && !_external)
     {
         GLuint handle = _handle;
         glDeleteBuffers(1, &handle);

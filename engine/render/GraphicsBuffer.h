@@ -32,6 +32,11 @@ public:
     GraphicsBuffer(GraphicsBufferTarget target, int count, int stride, std::string name = "GraphicsBuffer");
     ~GraphicsBuffer() override;
 
+    // A view of a GL buffer someone else owns (a mesh's vertex stream): shaders read and write it,
+    // SetData uploads into it, Release only forgets it.
+    static std::shared_ptr<GraphicsBuffer> WrapNative(uint32_t handle, GraphicsBufferTarget target, int count,
+                                                      int stride, std::string name = "GraphicsBuffer");
+
     int Count() const { return _count; }
     int Stride() const { return _stride; }
     size_t SizeInBytes() const { return static_cast<size_t>(_count) * static_cast<size_t>(_stride); }
@@ -80,6 +85,7 @@ private:
     uint32_t _handle = 0;
     uint64_t _generation = 0;
     bool _released = false;
+    bool _external = false;
 };
 
 } // namespace Engine

@@ -55,6 +55,34 @@ const GraphicsCapabilities& GraphicsDevice::Capabilities()
     return gCapabilities;
 }
 
+bool GraphicsDevice::SupportsRenderTextureFormat(TextureFormat format)
+{
+    if (!HasContext())
+        return false;
+    switch (format)
+    {
+    case TextureFormat::RGBA32:
+    case TextureFormat::SRGBA32:
+    case TextureFormat::R8:
+    case TextureFormat::Alpha8:
+        return true;
+    case TextureFormat::RGBAHalf:
+    case TextureFormat::RGBAFloat:
+    case TextureFormat::RFloat:
+    case TextureFormat::R11G11B10Float:
+        // Float colour targets are an extension on GL ES.
+        return epoxy_has_gl_extension("GL_EXT_color_buffer_float") ||
+               (format == TextureFormat::RGBAHalf && epoxy_has_gl_extension("GL_EXT_color_buffer_half_float"));
+    }
+    return false;
+}
+
+void GraphicsDevice::Finish()
+{
+    if (HasContext())
+        glFinish();
+}
+
 bool GraphicsDevice::CheckErrors(const char* where)
 {
     if (!HasContext())

@@ -4,6 +4,8 @@
 // generation they were made in and free their GL objects only while that context still lives,
 // so a mesh or texture outliving its context is dropped quietly. Main thread only.
 
+#include "engine/render/Texture.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,10 @@ public:
 
     // Read from the live context (empty when there is none).
     static const GraphicsCapabilities& Capabilities();
+    // Whether render textures of that colour format can be drawn into on this device.
+    static bool SupportsRenderTextureFormat(TextureFormat format);
+    // Waits until the GPU finished all submitted work (benchmarks, captures).
+    static void Finish();
     // Logs and clears pending GL errors; returns false when there were any. `where` names the caller.
     static bool CheckErrors(const char* where);
 };

@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GraphicsBuffer.h"
 #include "engine/render/GraphicsDevice.h"
 
 #include <epoxy/gl.h>
@@ -717,6 +718,22 @@ uint32_t Mesh::NativeVertexBuffer(VertexAttribute attribute)
     if (!_gpu || slot < 0 || slot >= kStreamCount)
         return 0;
     return _gpu->Buffers[slot];
+}
+
+std::shared_ptr<GraphicsBuffer> Mesh::GetVertexBuffer(VertexAttribute attribute)
+{
+    int slot = static_cast<int>(attribute);
+    if (slot < 0 || slot >= kStreamCount)
+        return nullptr;
+    Upload();
+    if (!_gpu || !_gpu->HasStream[slot])
+        return nullptr;
+    auto& view = _streamViews[static_cast<size_t>(slot)];
+    int stride = slot <= 1 ? 12 : 16;
+    if (!view || view->NativeHandle() != _gpu->Buffers[slot] || view->Count() != _uploadedVertexCount)
+        view = GraphicsBuffer::WrapNative(_gpu->Buffers[slot], GraphicsBufferTarget::Raw, _uploadedVertexCount, stride,
+                                          GetName() + " stream " + std::to_string(slot));
+    return view;
 }
 
 uint32_t Mesh::NativeIndexBuffer()

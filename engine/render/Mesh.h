@@ -176,6 +176,10 @@ public:
     void DrawSubMesh(int subMesh, int instances = 1) const;
     // The GL vertex buffer of a stream (made on demand), for compute passes that write vertices.
     uint32_t NativeVertexBuffer(VertexAttribute attribute);
+    // The same stream as a raw buffer compute shaders bind (positions and normals: 3 floats per
+    // vertex, tangents, colours and UVs 0..3: 4). Null when the stream is missing or there is no
+    // context. What a shader writes there is drawn until the stream is set again from the CPU.
+    std::shared_ptr<GraphicsBuffer> GetVertexBuffer(VertexAttribute attribute);
     uint32_t NativeIndexBuffer();
     // Attaches the instance-matrix stream (4 attributes, one per instance) for instanced draws.
     void BindInstanceMatrices(uint32_t buffer, size_t offsetBytes) const;
@@ -205,6 +209,7 @@ private:
     uint64_t _version = 1;
     int _uploadedVertexCount = 0;
     std::unique_ptr<Gpu> _gpu;
+    std::array<std::shared_ptr<GraphicsBuffer>, 8> _streamViews;
 };
 
 } // namespace Engine

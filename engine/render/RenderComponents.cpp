@@ -5,8 +5,13 @@
 #include "engine/core/ComponentType.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/window/FreeLookCamera.h"
 
 extern "C" const int birdtown_render_components;
@@ -20,6 +25,11 @@ int RegisterAll()
     Engine::ComponentRegistry::Get<Engine::MeshFilter>();
     Engine::ComponentRegistry::Get<Engine::MeshRenderer>();
     Engine::ComponentRegistry::Get<Engine::FreeLookCamera>();
+    Engine::ComponentRegistry::Get<Engine::ParticleSystem>();
+    Engine::ComponentRegistry::Get<Engine::ParticleSystemRenderer>();
+    Engine::ComponentRegistry::Get<Engine::LineRenderer>();
+    Engine::ComponentRegistry::Get<Engine::TrailRenderer>();
+    Engine::ComponentRegistry::Get<Engine::SkinnedMeshRenderer>();
     return 1;
 }
 } // namespace

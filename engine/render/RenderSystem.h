@@ -60,6 +60,10 @@ public:
     // Runs a command buffer now, outside any camera (compute work, uploads, read-backs).
     void ExecuteCommandBuffer(const CommandBuffer& commands);
 
+    // What `camera` sees now (layer mask, enabled and forced-off flags, frustum); passes use it
+    // for cameras that do not render themselves (side views, culling helpers).
+    void Cull(Camera& camera, CullingResults& results);
+
     const FrameStats& LastFrameStats() const { return _lastStats; }
     // Frames rendered so far.
     uint64_t FrameCount() const { return _frame; }
@@ -80,7 +84,6 @@ public:
 private:
     void EnsureScreen();
     void RenderCamera(Camera& camera);
-    void Cull(Camera& camera, CullingResults& results);
     void Present();
 
     Runtime& _runtime;

@@ -75,12 +75,14 @@ bool Window::IsOpen() const
     return _state->Handle != nullptr && _state->Context != nullptr;
 }
 
-WindowEvents Window::PollEvents()
+WindowEvents Window::PollEvents(const std::function<void(const void*)>& forward)
 {
     WindowEvents events;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0)
     {
+        if (forward)
+            forward(&event);
         if (event.type == SDL_QUIT)
             events.QuitRequested = true;
         else if (event.type == SDL_WINDOWEVENT)

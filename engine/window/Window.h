@@ -3,6 +3,7 @@
 // events (close, focus). Open() fails with a message when no display can be opened.
 // Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,8 @@ public:
     // Returns false and fills `error` when the window or its GL ES 3.2 context cannot be made.
     bool Open(const std::string& title, int width, int height, std::string& error);
     bool IsOpen() const;
-    WindowEvents PollEvents();
+    // `forward` receives every SDL event (as a const SDL_Event*), for the input system.
+    WindowEvents PollEvents(const std::function<void(const void*)>& forward = {});
     void SwapBuffers();
     // Clears the back buffer to `r, g, b` and presents it (the frame before any renderer draws).
     void ClearAndPresent(float r, float g, float b);

@@ -4,6 +4,7 @@
 // Main thread, except the fields marked as read by query threads (which read them under the
 // world's shared lock).
 
+#include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,7 +13,10 @@
 #include "engine/physics/internal/QueryGeometry.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletDynamics/Featherstone/btMultiBody.h>
 #include <BulletDynamics/Featherstone/btMultiBodyConstraintSolver.h>
+#include <BulletDynamics/Featherstone/btMultiBodyJointLimitConstraint.h>
+#include <BulletDynamics/Featherstone/btMultiBodyLinkCollider.h>
 #include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -119,6 +123,58 @@ struct BodyState
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+struct ArticulationState;
+
+// One ArticulationBody's share of its built articulation.
+struct LinkState
+{
+    ArticulationBody* owner = nullptr;
+    PhysicsWorld* world = nullptr;
+    std::vector<ColliderState*> colliders;
+
+    // Set while built.
+    ArticulationState* articulation = nullptr;
+    int index = -1;        // 0 root, then hierarchy order
+    int bulletLink = -2;   // -1 for the base
+    int dofStart = 0;
+    int dofCount = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btMultiBodyLinkCollider> collider;
+    std::unique_ptr<btMultiBodyJointLimitConstraint> limit;
+    Vector3 centerOfMass{0.0f}; // object local frame, metres
+    Vector3 inertia{1.0f};
+    float effectiveInertia = 1.0f; // about (or along) the joint axis, for drive stability
+
+    // Gathered between steps.
+    Vector3 force{0.0f};
+    Vector3 torque{0.0f};
+
+    Vector3 syncedPosition{0.0f};
+    Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t syncedVersion = ~uint64_t(0);
+    Vector3 velocity{0.0f};
+    Vector3 angularVelocity{0.0f};
+
+    // The joint frame, kept across rebuilds so that joint positions, drive targets and limits keep
+    // their meaning: the link's pose at joint position zero, and its pose and joint values when last
+    // torn down, both in the parent link's frame. Forgotten when the joint or its anchor changes, and
+    // when the link is enabled with anchor matching on.
+    Ref<ArticulationBody> frameParent;
+    Vector3 zeroPosition{0.0f};
+    Quaternion zeroRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool tornDown = false;
+    Vector3 tornPosition{0.0f};
+    Quaternion tornRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float tornJoint[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // Bullet's joint position variables
+};
+
+struct ArticulationState
+{
+    std::unique_ptr<btMultiBody> body;
+    std::vector<LinkState*> links;
+    int dofCount = 0;
+};
+
 // The body pose (object origin) to Bullet's centre-of-mass frame and back.
 btTransform MassFrame(const BodyState& body, const Vector3& position, const Quaternion& rotation);
 void PoseFromMassFrame(const BodyState& body, const btTransform& frame, Vector3& position, Quaternion& rotation);
@@ -178,6 +234,9 @@ struct PhysicsWorld::Impl
     std::vector<Joint*> joints;
     std::vector<ArticulationBody*> articulations;
 
+    std::vector<std::unique_ptr<Detail::ArticulationState>> built;
+    bool articulationsDirty = false;
+
     std::map<Detail::PairKey, PairState> pairs;
     bool stepping = false;
     bool delivering = false;
@@ -212,6 +271,15 @@ struct PhysicsWorld::Impl
     void DestroyConstraint(Detail::JointState& joint);
     // Constraints on a body are taken down (rebuilt later unless `forget`).
     void ReleaseJointsOf(const Detail::BodyState& body, bool forget);
+
+    // Articulations (internal/Articulations.cpp).
+    void TearDownArticulations();
+    void RebuildArticulations();
+    void SyncArticulations();
+    void PrepareArticulations(float dt);
+    void WriteBackArticulations(float dt);
+    void WriteLinkPoses(Detail::ArticulationState& articulation, float dt);
+    Detail::LinkState* FindLink(const Collider& collider) const;
 
     // Step pieces.
     bool SyncLocked();

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -62,7 +64,12 @@ Engine::Routine SplashScreenController::WaitForSdk()
 Engine::Routine SplashScreenController::ShowStartScreen()
 {
     if (Engine::GameObject* button = startButton.Get())
+    {
         button->SetActive(true);
+        // A real button on the start screen starts the game when pressed.
+        if (auto* uiButton = button->GetComponent<Engine::Button>(); uiButton != nullptr && !_clickConnection)
+            _clickConnection = uiButton->OnClick.Subscribe([this] { LoadGame(); });
+    }
     if (Engine::GameObject* bar = progressBar.Get())
         bar->SetActive(false);
     _fillAmount = 0.0f;
@@ -97,4 +104,7 @@ Engine::Routine SplashScreenController::LoadGameRoutine()
 void SplashScreenController::OnLoadingProgress(float progress)
 {
     _fillAmount = std::clamp(progress, 0.0f, 1.0f);
+    if (Engine::GameObject* bar = progressBar.Get())
+        if (auto* fill = bar->GetComponentInChildren<Engine::Image>(true))
+            fill->SetFillAmount(_fillAmount);
 }

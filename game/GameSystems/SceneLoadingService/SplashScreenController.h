@@ -47,6 +47,7 @@ private:
 
     Engine::Ref<SceneLoadingService> _sceneLoadingService;
     Engine::EventConnection _progressConnection;
+    Engine::EventConnection _clickConnection;
     float _fillAmount = 0.0f;
     double _waitStart = 0.0;
     bool _timedOut = false;

@@ -1,17 +1,12 @@
 #pragma once
-// The physics types the activity controllers switch, in one place. Rigid bodies and colliders are the
-// engine's. The engine has no articulation bodies yet: until it does, the controllers work on a stand-in
-// that carries exactly the members they use (enabled flag, root test, anchor matching, the three drives,
-// the joint state, velocity and sleep); pointing the two articulation aliases at the engine's
-// ArticulationBody and ArticulationDrive is the whole switch.
+// The physics types the activity controllers switch, named in one place: the engine's rigid bodies,
+// articulation bodies (with their drives) and colliders.
 
-#include "GeneralTools/ActivityController/ArticulationDrive.h"
-#include "GeneralTools/ActivityController/StandInArticulationBody.h"
-
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 using ActivityRigidbody = Engine::Rigidbody;
-using ActivityArticulationBody = StandInArticulationBody;
-using ActivityArticulationDrive = ArticulationDrive;
+using ActivityArticulationBody = Engine::ArticulationBody;
+using ActivityArticulationDrive = Engine::ArticulationDrive;
 using ActivityCollider = Engine::Collider;

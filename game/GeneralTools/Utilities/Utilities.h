@@ -20,6 +20,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/physics/JointTypes.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenManager.h"
 
@@ -38,6 +39,12 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+namespace Engine
+{
+class Camera;
+class Collider;
+} // namespace Engine
 
 namespace VLM
 {
@@ -185,6 +192,9 @@ public:
     // Clamps one imaginary component between those of Euler(min, min, min) and Euler(max, max, max),
     // then renormalises so the result is still a rotation.
     static Quaternion ClampRotation(const Quaternion& rotation, float min, float max, QuaternionAxis axis);
+    // Spring and damper interpolated (t clamped to [0, 1]); the result has no force cap and works in forces,
+    // whatever `a` and `b` say.
+    static Engine::JointDrive LerpJointDrives(const Engine::JointDrive& a, const Engine::JointDrive& b, float t);
 
     // Transforms
 
@@ -206,13 +216,20 @@ public:
                                           const Vector3& targetPos, const Quaternion& targetRot);
 
     // Visibility and camera space. A point is in the viewport when its viewport x and y lie strictly
-    // between the bounds; only the camera overload without offset also asks for a depth >= 0.
+    // between the bounds; only the camera overload without offset also asks for a depth >= 0. Each test takes
+    // an engine Camera or a CameraView (a value copy, for jobs); the overloads taking the runtime use its
+    // main camera (the enabled one tagged "MainCamera"), and without one they log and answer false.
 
     static bool IsVisibleInCamera(const Vector3& point, const CameraView& camera);
+    static bool IsVisibleInCamera(const Vector3& point, const Engine::Camera& camera);
     // Accepts -offset < x, y < 1 + offset (a positive offset widens the rectangle); no depth test.
     static bool IsVisibleInCamera(const Vector3& point, float offset, const CameraView& mainCamera);
+    static bool IsVisibleInCamera(const Vector3& point, float offset, const Engine::Camera& mainCamera);
+    static bool IsVisibleInCamera(Engine::Runtime& runtime, const Vector3& point, float offset = 0.0f);
     // Accepts offset < x, y < 1 - offset per axis (a positive offset narrows it); no depth test.
     static bool IsVisibleInCamera(const Vector3& point, const Vector2& offset, const CameraView& mainCamera);
+    static bool IsVisibleInCamera(const Vector3& point, const Vector2& offset, const Engine::Camera& mainCamera);
+    static bool IsVisibleInCamera(Engine::Runtime& runtime, const Vector3& point, const Vector2& offset);
     // The same widening test as the float overload from a bare camera pose and projection.
     static bool IsVisibleInCameraNative(const Vector3& point, float offset, const Vector3& cameraPosition,
                                         const Quaternion& cameraRotation, const Engine::Matrix4x4& projectionMatrix);
@@ -223,11 +240,25 @@ public:
     // The other six corners are not looked at.
     static bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
                              const CameraView& camera);
+    static bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
+                             const Engine::Camera& camera);
+    // The same three points, each counting only when a line cast from the camera's position to it hits no
+    // collider of `layerMask` (triggers as the physics settings say). Needs the physics system.
+    static bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
+                             const CameraView& camera, int layerMask);
+    static bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
+                             const Engine::Camera& camera, int layerMask);
     // False only when the box lies wholly outside one of the camera's six frustum planes.
     static bool IsVisible(const Vector3& pos, const Vector3& boundsSize, const CameraView& camera);
+    static bool IsVisible(const Vector3& pos, const Vector3& boundsSize, const Engine::Camera& camera);
     static bool IsVisible(const Bounds& bounds, const CameraView& camera);
-    // A box around `position` from the main camera's screen corners at depths 0 and the screen height.
+    static bool IsVisible(const Bounds& bounds, const Engine::Camera& camera);
+    // A box around `position` from the main camera's screen corners at depths 0 and the screen height (the
+    // CameraView's pixel size, or the camera's target size: the screen unless it renders into a texture).
     static Bounds CalculateCameraFrustrumXZBounds(const Vector3& position, const CameraView& mainCamera);
+    static Bounds CalculateCameraFrustrumXZBounds(const Vector3& position, const Engine::Camera& mainCamera);
+    // An empty box at `position` (logged) without a main camera.
+    static Bounds CalculateCameraFrustrumXZBounds(Engine::Runtime& runtime, const Vector3& position);
 
     // Ready-made tweens. Each is made on the tween manager of the target's runtime, linked to the target (killed
     // with it), and returned for the caller to chain, kill or await; none keeps state of its own.
@@ -293,6 +324,20 @@ public:
     static void SetAbsoluteLayer(Engine::GameObject& gameObject, int layerMask);
     // `obj` and its whole subtree, pre-order.
     static void SetGameLayerRecursive(Engine::GameObject& obj, int layer);
+    // Bit i set when the physics layer matrix lets `currentLayer` collide with layer i. 0 (logged) for a
+    // layer outside 0..31 or without a physics system.
+    static int GetPhysicsLayerMask(int currentLayer);
+    // Ignores (or stops ignoring) collisions between every collider of `colliders0` and every one of
+    // `colliders1`; pairs within one list are left alone, null entries skipped.
+    static void IgnoreCollision(std::span<Engine::Collider* const> colliders0,
+                                std::span<Engine::Collider* const> colliders1, bool ignore);
+
+    // Debug drawing
+
+    // A line from `position` to `position` + `direction` * `lenght` in `color`, drawn this frame only: a line
+    // renderer in the active scene (the persistent one before any loads) that is destroyed at the frame's end.
+    static void DrawDirectedLine(Engine::Runtime& runtime, const Vector3& position, const Vector3& direction,
+                                 const Engine::Color& color, float lenght = 5.0f);
 
     // Asset paths. Only for paths the game itself chose: the join refuses absolute paths and "..".
 

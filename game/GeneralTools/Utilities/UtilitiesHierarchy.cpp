@@ -1,6 +1,9 @@
 // Scene hierarchy, layers and asset paths.
 #include "GeneralTools/Utilities/Utilities.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -197,6 +200,34 @@ void Utilities::SetGameLayerRecursive(Engine::GameObject& obj, int layer)
                          const_cast<Engine::GameObject&>(go).SetLayer(layer);
                          return true;
                      });
+}
+
+int Utilities::GetPhysicsLayerMask(int currentLayer)
+{
+    if (currentLayer < 0 || currentLayer >= 32)
+    {
+        Engine::Log::Error("[Utilities] GetPhysicsLayerMask of layer {}: layers are 0..31", currentLayer);
+        return 0;
+    }
+    if (Engine::PhysicsSystem::Current() == nullptr)
+    {
+        Engine::Log::Error("[Utilities] GetPhysicsLayerMask needs a physics system");
+        return 0;
+    }
+    uint32_t mask = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (!Engine::Physics::GetIgnoreLayerCollision(currentLayer, layer))
+            mask |= 1u << static_cast<uint32_t>(layer);
+    return static_cast<int>(mask);
+}
+
+void Utilities::IgnoreCollision(std::span<Engine::Collider* const> colliders0,
+                                std::span<Engine::Collider* const> colliders1, bool ignore)
+{
+    for (Engine::Collider* a : colliders0)
+        for (Engine::Collider* b : colliders1)
+            if (a != nullptr && b != nullptr)
+                Engine::Physics::IgnoreCollision(*a, *b, ignore);
 }
 
 std::optional<std::string> Utilities::GetGlobalAssetPath(std::string_view dataPath, std::string_view localAssetPath)

@@ -1,7 +1,9 @@
 // Direction limits and rotation clamps of the toolbox.
 #include "GeneralTools/Utilities/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace VLM
 {
@@ -79,6 +81,18 @@ Utilities::Quaternion Utilities::ClampRotation(const Quaternion& rotation, float
     clamped[component] = c;
     // A component swapped in alone leaves a non-unit quaternion, which would scale whatever it rotates.
     return Engine::NormalizeQuaternion(clamped);
+}
+
+Engine::JointDrive Utilities::LerpJointDrives(const Engine::JointDrive& a, const Engine::JointDrive& b, float t)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    t = std::clamp(t, 0.0f, 1.0f);
+    Engine::JointDrive drive;
+    drive.positionSpring = std::clamp(a.positionSpring + (b.positionSpring - a.positionSpring) * t, -largest, largest);
+    drive.positionDamper = std::clamp(a.positionDamper + (b.positionDamper - a.positionDamper) * t, -largest, largest);
+    drive.maximumForce = largest;
+    drive.useAcceleration = false;
+    return drive;
 }
 
 } // namespace VLM

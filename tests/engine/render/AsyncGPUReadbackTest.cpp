@@ -5,6 +5,8 @@
 #include "engine/render/CommandBuffer.h"
 #include "engine/render/ComputeShader.h"
 #include "engine/render/GraphicsBuffer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 
 using namespace Engine;
@@ -195,4 +197,55 @@ TEST_F(AsyncGPUReadbackTest, RequestsMadeDuringAFrameCompleteInTheNextOne)
     RunFrame();
     ASSERT_GE(askedIn, 1);
     EXPECT_EQ(completedIn, askedIn + 1);
+}
+
+TEST_F(AsyncGPUReadbackTest, FloatTargetsReadBackAsHalvesOrFloats)
+{
+    ASSERT_TRUE(GraphicsDevice::SupportsRenderTextureFormat(TextureFormat::RGBAHalf));
+    EXPECT_TRUE(GraphicsDevice::SupportsRenderTextureFormat(TextureFormat::R11G11B10Float));
+    auto half = std::make_shared<RenderTexture>(4, 4, 0, TextureFormat::RGBAHalf);
+    CommandBuffer commands;
+    commands.SetRenderTarget(RenderTargetIdentifier(half));
+    commands.ClearRenderTarget(false, true, Color(2.5f, -1.0f, 0.25f, 1.0f));
+    _renderer->ExecuteCommandBuffer(commands);
+    auto whole = _renderer->Readback().Request(std::static_pointer_cast<Texture>(half));
+    auto region = _renderer->Readback().RequestRegion(half, 0, 1, 2, 1, 2, 0);
+    whole.WaitForCompletion();
+    region.WaitForCompletion();
+    ASSERT_FALSE(whole.HasError());
+    std::vector<uint16_t> halves = whole.GetData<uint16_t>();
+    ASSERT_EQ(halves.size(), 4u * 4u * 4u);
+    EXPECT_EQ(halves[0], 0x4100) << "2.5 as a half float";
+    EXPECT_EQ(halves[1], 0xbc00) << "-1 as a half float";
+    ASSERT_FALSE(region.HasError());
+    EXPECT_EQ(region.Width(), 2);
+    EXPECT_EQ(region.GetData<float>()[2], 0.25f);
+}
+
+TEST_F(AsyncGPUReadbackTest, ComputeWritesMeshStreamsThatDrawsThenUse)
+{
+    // How GPU skinning plugs in: a kernel moves a mesh's vertices in place.
+    const char* shift = R"(
+layout(local_size_x = 4) in;
+layout(std430, binding = 0) buffer Positions { float positions[]; };
+uniform float _Shift;
+void main() { positions[gl_GlobalInvocationID.x * 3u] += _Shift; }
+)";
+    Camera& camera = MakeCamera();
+    auto mesh = PrimitiveMeshes::Create(PrimitiveType::Quad);
+    MeshRenderer& quad = MakePrimitive(PrimitiveType::Quad, {0, 0, 0}, Unlit(Color::Red()), 2.0f);
+    quad.GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto positions = mesh->GetVertexBuffer(VertexAttribute::Position);
+    ASSERT_TRUE(positions);
+    EXPECT_EQ(positions->Count(), 4);
+    EXPECT_FALSE(mesh->GetVertexBuffer(VertexAttribute::TexCoord3)) << "no such stream";
+    auto kernel = ComputeShader::FromSource("Shift", shift);
+    kernel->SetFloat("_Shift", 1.5f); // local units: the quad is scaled by 2, so 3 m
+    kernel->SetBuffer(0, "Positions", positions);
+    ASSERT_TRUE(kernel->Dispatch(0, 1, 1, 1));
+    RunFrame();
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(camera, {3.5f, 0, 0}), 255, 0, 0));
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(camera, {-1.5f, 0, 0}), 0, 0, 255));
+    positions->Release();
+    EXPECT_TRUE(mesh->BindForDraw()) << "releasing the view leaves the mesh's buffer alone";
 }

@@ -180,3 +180,18 @@ TEST_F(RenderSystemTest, ScreenshotWritesThePngOfTheLastFrame)
     EXPECT_FALSE(_renderer->SaveScreenshot("/nonexistent-folder/x.png", error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST_F(RenderSystemTest, BrokenShadersLogOnceAndMissingOnesDrawMagenta)
+{
+    LogCapture log;
+    Camera& camera = MakeCamera();
+    auto broken = std::make_shared<Material>(
+        Shader::FromSource("Broken", "void main() { gl_Position = undefinedThing; }", "void main() {}"));
+    MakePrimitive(PrimitiveType::Cube, {-2, 0, 0}, broken, 2.0f);
+    MakePrimitive(PrimitiveType::Cube, {2, 0, 0}, Assets().LoadMaterial("materials/NotThere"), 2.0f);
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(log.Count("'Broken' pass 'Forward' [] does not compile"), 1);
+    EXPECT_TRUE(Near(PixelAt(camera, {-2, 0, 0}), 0, 0, 255)) << "nothing drawn";
+    EXPECT_TRUE(Near(PixelAt(camera, {2, 0, 0}), 255, 0, 255)) << Describe(PixelAt(camera, {2, 0, 0}));
+}

@@ -19,6 +19,7 @@ TEST(TownScreenshotTest, HeadlessRunWritesAPictureOfTheTown)
     std::filesystem::create_directories(dir);
     std::filesystem::path png = dir / "out.png";
     std::filesystem::remove(png);
+    std::filesystem::remove_all(dir / "data"); // a fresh player every run
     std::string command = std::string("\"") + BIRDTOWN_BINARY + "\" --headless --frames 150 --screenshot \"" +
                           png.string() + "\" --data-dir \"" + (dir / "data").string() + "\" > \"" +
                           (dir / "log.txt").string() + "\" 2>&1";

@@ -196,19 +196,14 @@ class ArticulationActivityTest : public TestSupport::ActivityFixture
 {
 protected:
     ActivityController* Controller = nullptr;
-    StandInArticulationBody* Root = nullptr;
-    StandInArticulationBody* Arm = nullptr;
-    StandInArticulationBody* Hand = nullptr;
+    Hinge Robot;
     DistanceCheckArea* Player = nullptr;
 
-    void Make()
+    void Make(bool playerNear = false)
     {
-        Player = MakePlayerArea(Far());
+        Player = MakePlayerArea(playerNear ? Vector3(0.0f) : Far());
         GameObject& go = MakeProp("Robot", {0, 0, 0});
-        Root = go.AddComponent<StandInArticulationBody>();
-        GameObject& arm = Child(go, "Arm");
-        Arm = arm.AddComponent<StandInArticulationBody>();
-        Hand = Child(arm, "Hand").AddComponent<StandInArticulationBody>();
+        Robot = AddHinge(go);
         Controller = go.AddComponent<ActivityController>();
         Controller->Construct(*System);
         Controller->_playerZoneType.Value = PlayerZone;
@@ -222,26 +217,48 @@ TEST_F(ArticulationActivityTest, ChildLinksAreSwitchedOffAndGetTheirStateBack)
     Make();
     // The root has no object activity controller beside it: only the child links are switched.
     ASSERT_EQ(Controller->ArticulationBodies().size(), 2u);
-    Frame();
-    Frame();
+    Frames(2);
     ArticulationDrive drive;
     drive.target = 30.0f;
-    Arm->SetXDrive(drive);
-    Hand->SetEnabled(false);
+    Robot.Arm->SetXDrive(drive);
+    Robot.Hand->SetEnabled(false);
+    Robot.Root->SetJointPositions({0.5f});
+    const Vector3 armPosition = Robot.Arm->GetTransform().GetPosition();
     WaitSeconds(3.5f);
     ASSERT_FALSE(Controller->IsActive());
-    EXPECT_FALSE(Arm->IsEnabled());
-    EXPECT_TRUE(Root->IsEnabled());
-    EXPECT_TRUE(Arm->GetMatchAnchors() == false);
+    EXPECT_FALSE(Robot.Arm->IsEnabled());
+    EXPECT_TRUE(Robot.Root->IsEnabled());
+    EXPECT_FALSE(Robot.Arm->GetMatchAnchors());
 
-    Arm->SetXDrive(ArticulationDrive{});
+    Robot.Arm->SetXDrive(ArticulationDrive{});
     MoveTo(*Player, {0, 0, 0});
     Settle();
     EXPECT_TRUE(Controller->IsActive());
-    EXPECT_TRUE(Arm->IsEnabled());
-    EXPECT_EQ(Arm->GetXDrive(), drive);
+    EXPECT_TRUE(Robot.Arm->IsEnabled());
+    EXPECT_EQ(Robot.Arm->GetXDrive(), drive);
+    // Rebuilt where it stopped, the arm still reads the angle it had: drive targets and limits keep
+    // their meaning.
+    EXPECT_NEAR(Robot.Arm->GetJointPosition()[0], 0.5f, 1e-3f);
+    EXPECT_LT(Distance(Robot.Arm->GetTransform().GetPosition(), armPosition), 1e-3f);
     // Disabled when first saved: never enabled by a wake.
-    EXPECT_FALSE(Hand->IsEnabled());
+    EXPECT_FALSE(Robot.Hand->IsEnabled());
+}
+
+TEST_F(ArticulationActivityTest, LeavingWaitsUntilTheArmStopsSwinging)
+{
+    Make(true);
+    Settle();
+    ASSERT_TRUE(Controller->IsPlayerNearby);
+    Robot.Root->SetJointVelocities({1.0f});
+    MoveTo(*Player, Far());
+    Settle();
+    Frames(10);
+    EXPECT_TRUE(Controller->IsActive());
+    EXPECT_TRUE(Robot.Arm->IsEnabled());
+    Robot.Root->SetJointVelocities({0.0f});
+    Frames(3);
+    EXPECT_FALSE(Controller->IsActive());
+    EXPECT_FALSE(Robot.Arm->IsEnabled());
 }
 
 TEST_F(ArticulationActivityTest, EntryWakesAnArticulatedObjectEvenWithAStartCheckPending)
@@ -249,14 +266,14 @@ TEST_F(ArticulationActivityTest, EntryWakesAnArticulatedObjectEvenWithAStartChec
     Make();
     WaitSeconds(3.5f);
     ASSERT_FALSE(Controller->IsActive());
-    ASSERT_FALSE(Arm->IsEnabled());
+    ASSERT_FALSE(Robot.Arm->IsEnabled());
     // Re-enabled while asleep: a start check is pending when the player arrives.
     Controller->SetEnabled(false);
     Controller->SetEnabled(true);
     MoveTo(*Player, {0, 0, 0});
     Settle();
     EXPECT_TRUE(Controller->IsActive());
-    EXPECT_TRUE(Arm->IsEnabled());
+    EXPECT_TRUE(Robot.Arm->IsEnabled());
     // The entry cancelled the pending check.
     WaitSeconds(4.0f);
     EXPECT_TRUE(Controller->IsActive());
@@ -265,11 +282,11 @@ TEST_F(ArticulationActivityTest, EntryWakesAnArticulatedObjectEvenWithAStartChec
 TEST_F(ArticulationActivityTest, ResetBeforeTheFirstFrameRestoresEnabledFlagsEvenWhenDisabled)
 {
     Make();
-    Hand->SetEnabled(false);
+    Robot.Hand->SetEnabled(false);
     Frame(); // Start: the reset disables every body for one frame
-    EXPECT_FALSE(Arm->IsEnabled());
+    EXPECT_FALSE(Robot.Arm->IsEnabled());
     Controller->GetGameObject().SetActive(false);
     Frame();
-    EXPECT_TRUE(Arm->IsEnabled());
-    EXPECT_FALSE(Hand->IsEnabled());
+    EXPECT_TRUE(Robot.Arm->IsEnabled());
+    EXPECT_FALSE(Robot.Hand->IsEnabled());
 }

@@ -8,6 +8,8 @@
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/ActivityController/IDeactivationBlocker.h"
 
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 
 #include <string>
@@ -42,6 +44,33 @@ public:
     }
 };
 
+// Reads one link's articulation when the object wakes and when it falls asleep: the state the
+// controller saves is the one of the sleep call, the one it restored is that of the wake call.
+class JointSnapshot : public Engine::Behaviour, public IActivationHandler
+{
+public:
+    struct State
+    {
+        std::vector<float> Positions;
+        std::vector<float> Velocities;
+        Engine::Vector3 LinkPosition{0.0f};
+    };
+    Engine::Ref<Engine::ArticulationBody> Link;
+    State AtSleep;
+    State AtWake;
+    void OnActivateObject() override { Take(AtWake); }
+    void OnDeactivateObject() override { Take(AtSleep); }
+    void OnRigidbodyUpdated(ActivityRigidbody&) override {}
+
+private:
+    void Take(State& state) const
+    {
+        Link->GetJointPositions(state.Positions);
+        Link->GetJointVelocities(state.Velocities);
+        state.LinkPosition = Link->GetTransform().GetPosition();
+    }
+};
+
 class ActivityFixture : public DistanceCheckFixture
 {
 protected:
@@ -57,6 +86,38 @@ protected:
         auto* body = go.AddComponent<Engine::Rigidbody>();
         body->SetUseGravity(false);
         return body;
+    }
+
+    // A fixed base on `go`, an arm hinged to it about z whose centre is one metre out along +x, and a hand
+    // fixed to the arm's end. No gravity: the arm keeps the joint speed a test gives it.
+    struct Hinge
+    {
+        Engine::ArticulationBody* Root = nullptr;
+        Engine::ArticulationBody* Arm = nullptr;
+        Engine::ArticulationBody* Hand = nullptr;
+    };
+    Hinge AddHinge(Engine::GameObject& go)
+    {
+        Hinge hinge;
+        const Engine::Vector3 origin = go.GetTransform().GetPosition();
+        go.AddComponent<Engine::BoxCollider>()->SetSize(Engine::Vector3(0.2f));
+        hinge.Root = go.AddComponent<Engine::ArticulationBody>();
+        hinge.Root->SetImmovable(true);
+        hinge.Root->SetAngularDamping(0.0f);
+        Engine::GameObject& arm = Child(go, "Arm");
+        arm.GetTransform().SetPosition(origin + Engine::Vector3(1.0f, 0.0f, 0.0f));
+        arm.AddComponent<Engine::BoxCollider>()->SetSize(Engine::Vector3(0.4f, 0.2f, 0.2f));
+        hinge.Arm = arm.AddComponent<Engine::ArticulationBody>();
+        hinge.Arm->SetJointType(Engine::ArticulationJointType::RevoluteJoint);
+        hinge.Arm->SetAnchorPosition(Engine::Vector3(-1.0f, 0.0f, 0.0f));
+        hinge.Arm->SetAnchorRotation(Engine::FromToRotation(Engine::Vectors::Right, Engine::Vectors::Forward));
+        hinge.Arm->SetUseGravity(false);
+        Engine::GameObject& hand = Child(arm, "Hand");
+        hand.GetTransform().SetPosition(origin + Engine::Vector3(2.0f, 0.0f, 0.0f));
+        hand.AddComponent<Engine::BoxCollider>()->SetSize(Engine::Vector3(0.2f));
+        hinge.Hand = hand.AddComponent<Engine::ArticulationBody>();
+        hinge.Hand->SetUseGravity(false);
+        return hinge;
     }
 
     static constexpr int PropAgentType = 2;

@@ -116,6 +116,48 @@ TEST_F(ObjectActivityControllerTest, ComponentModeReplacesBodiesAndNeverDuplicat
     EXPECT_EQ(Controller->Rigidbodies()[0].Get(), fresh);
 }
 
+TEST_F(ObjectActivityControllerTest, SwingingArticulationSleepsAndWakesWithItsJointState)
+{
+    Presence = MakePlayerArea({0, 0, 0}, AreaFunction::ActivityPresenceArea);
+    GameObject& go = MakeProp("Gate", {0, 0, 0});
+    Hinge gate = AddHinge(go);
+    auto* snapshot = go.AddComponent<TestSupport::JointSnapshot>();
+    snapshot->Link = gate.Arm;
+    Controller = go.AddComponent<ObjectActivityController>();
+    Controller->Construct(*System);
+    Controller->IsCatPresensDependent = true;
+    Controller->canIgnorePhysicsActivityOnDisable = true;
+    go.SetActive(true);
+    // With the controller beside the root, the root is switched too.
+    ASSERT_EQ(Controller->ArticulationBodies().size(), 3u);
+    Settle();
+    gate.Root->SetJointVelocities({1.0f});
+    Frames(20);
+
+    MoveTo(*Presence, Far());
+    Settle();
+    ASSERT_FALSE(Controller->IsActive());
+    EXPECT_FALSE(gate.Root->IsEnabled());
+    EXPECT_FALSE(gate.Arm->IsEnabled());
+    ASSERT_EQ(snapshot->AtSleep.Positions.size(), 1u);
+    EXPECT_GT(snapshot->AtSleep.Positions[0], 0.2f);
+    EXPECT_GT(snapshot->AtSleep.Velocities[0], 0.5f);
+    // Switched off, the arm stays where it stopped.
+    Frames(30);
+    EXPECT_LT(Distance(gate.Arm->GetTransform().GetPosition(), snapshot->AtSleep.LinkPosition), 1e-5f);
+
+    MoveTo(*Presence, {0, 0, 0});
+    Settle();
+    ASSERT_TRUE(Controller->IsActive());
+    ASSERT_EQ(snapshot->AtWake.Positions.size(), 1u);
+    EXPECT_NEAR(snapshot->AtWake.Positions[0], snapshot->AtSleep.Positions[0], 1e-4f);
+    EXPECT_NEAR(snapshot->AtWake.Velocities[0], snapshot->AtSleep.Velocities[0], 1e-4f);
+    EXPECT_LT(Distance(snapshot->AtWake.LinkPosition, snapshot->AtSleep.LinkPosition), 1e-4f);
+    // And it swings on from there.
+    Frames(10);
+    EXPECT_GT(gate.Arm->GetJointPosition()[0], snapshot->AtWake.Positions[0] + 0.1f);
+}
+
 namespace
 {
 class AreaBasedActivityControllerTest : public TestSupport::ActivityFixture

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using Engine::Quaternion;
 using Engine::Vector2;
 using Engine::Vector3;
@@ -85,4 +87,37 @@ TEST_F(UtilitiesRotationsTest, ClampRotationKeepsAUnitQuaternion)
     ASSERT_GT(std::fabs(Engine::Euler(60, 60, 60).y), std::fabs(small.y));
     EXPECT_LT(Engine::Angle(small, Utilities::ClampRotation(small, 0, 60, Axis::y)), 0.01f);
     EXPECT_EQ(small, Utilities::ClampRotation(small, 0, 60, static_cast<Axis>(7)));
+}
+
+TEST_F(UtilitiesRotationsTest, LerpJointDrivesBlendsSpringAndDamperOnly)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    Engine::JointDrive a{100.0f, 10.0f, 50.0f, true};
+    Engine::JointDrive b{300.0f, 30.0f, 70.0f, true};
+    struct Case
+    {
+        Engine::JointDrive from, to;
+        float t;
+        float spring, damper;
+    };
+    const Case cases[] = {
+        {a, b, 0.25f, 150.0f, 15.0f},
+        {a, b, 0.0f, 100.0f, 10.0f},
+        {a, b, 1.0f, 300.0f, 30.0f},
+        {a, b, -2.0f, 100.0f, 10.0f}, // t clamped
+        {a, b, 7.0f, 300.0f, 30.0f},
+        {b, a, 0.5f, 200.0f, 20.0f},
+        // Infinite inputs come back as the largest finite value.
+        {Engine::JointDrive{0.0f, 0.0f}, Engine::JointDrive{std::numeric_limits<float>::infinity(), -largest}, 1.0f,
+         largest, -largest},
+    };
+    for (const Case& c : cases)
+    {
+        Engine::JointDrive drive = Utilities::LerpJointDrives(c.from, c.to, c.t);
+        EXPECT_FLOAT_EQ(c.spring, drive.positionSpring) << c.t;
+        EXPECT_FLOAT_EQ(c.damper, drive.positionDamper) << c.t;
+        // The cap and the acceleration mode never come from the inputs.
+        EXPECT_EQ(largest, drive.maximumForce);
+        EXPECT_FALSE(drive.useAcceleration);
+    }
 }

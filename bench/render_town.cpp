@@ -1,0 +1,177 @@
+// Frames per second and draw calls per frame of the town scene, rendered headless on Mesa at
+// 1280 x 720, with frustum culling on and off (the baseline: every renderer drawn) and with the
+// colour-ID culling off (0), on with every house and tree as an occludee that turns its renderers
+// off while the culling cannot see it (1; occludees hide each other; nearer than the first distance
+// band they always stay on), or on with every house body drawn as an occluder as well (2).
+
+#include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
+#include "Plugins/ColorCulling/ColorCullingOcclude.h"
+#include "Plugins/ColorCulling/ColorCullingOccluder.h"
+#include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
+#include "Plugins/ColorCulling/ColorCullingSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/Scene.h"
+#include "engine/window/HeadlessContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr const char* c_townScene = "NonVrBlocking_04 Logic";
+
+struct Town
+{
+    Engine::HeadlessContext Context;
+    Engine::ManualClock Clock;
+    std::unique_ptr<Engine::Runtime> Runtime;
+    Engine::RenderSystem* Renderer = nullptr;
+    std::string Error;
+    int Occludees = 0;
+
+    bool Open(bool frustumCulling, int colorIdCulling)
+    {
+        if (!Context.Open(Error))
+            return false;
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+        Runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{}, &Clock);
+        Engine::RenderSystemOptions options;
+        options.FrustumCulling = frustumCulling;
+        Renderer = &Runtime->AddSubsystem(std::make_unique<Engine::RenderSystem>(*Runtime, nullptr, options));
+        if (colorIdCulling != 0)
+        {
+            auto& feature = Renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(
+                ColorCullingSettings::FromContent(Renderer->World().Assets()));
+            if (!feature.settings.IsComplete())
+            {
+                Error = "the colour culling shaders did not load";
+                return false;
+            }
+        }
+        Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
+        if (!Runtime->Scenes().LoadScene(c_townScene, &Error))
+            return false;
+        Frame();
+        if (colorIdCulling != 0)
+            AddColorCulling(colorIdCulling == 2);
+        return true;
+    }
+
+    // The scene's own culling system when it has one, else one made here; every house and tree an
+    // occludee that switches its renderers, and with `bodiesOcclude` every house body an occluder.
+    void AddColorCulling(bool bodiesOcclude)
+    {
+        Engine::Scene& scene = *Runtime->Scenes().ActiveScene();
+        ColorCullingSystem* system = ColorCullingSystem::Instance;
+        Engine::BehaviourRunner& runner = Runtime->Behaviours();
+        runner.BeginBatch();
+        std::vector<Engine::GameObject*> created;
+        if (system == nullptr)
+        {
+            Engine::GameObject& go = scene.CreateGameObject("ColorCullingSystem");
+            system = go.AddComponent<ColorCullingSystem>();
+            system->SetDistanceBounds({40, 100, 200});
+            created.push_back(&go);
+        }
+        std::vector<ColorCullingOccluder*> occluders;
+        std::vector<Engine::GameObject*> props;
+        for (Engine::GameObject* root : scene.RootObjects())
+            root->VisitSubtree(true,
+                               [&](const Engine::GameObject& go)
+                               {
+                                   const std::string& name = go.GetName();
+                                   if (name.rfind("House_", 0) == 0 || name.rfind("Tree_", 0) == 0)
+                                       props.push_back(const_cast<Engine::GameObject*>(&go));
+                                   return true;
+                               });
+        for (Engine::GameObject* prop : props)
+        {
+            Engine::Transform& t = prop->GetTransform();
+            Engine::Transform* shape = t.Find("Body") != nullptr ? t.Find("Body") : t.Find("Crown");
+            if (shape == nullptr || shape->GetComponent<ColorCullingOccluder>() != nullptr)
+                continue;
+            if (bodiesOcclude && shape->GetGameObject().GetName() == "Body")
+            {
+                occluders.push_back(shape->GetGameObject().AddComponent<ColorCullingOccluder>());
+                occluders.back()->Construct(system);
+            }
+            // Slightly larger than the body, so its front faces lie in front of the body's occluder.
+            Engine::GameObject& proxy = scene.CreateGameObject("CullingProxy", shape);
+            proxy.GetTransform().SetLocalScale(Engine::Vector3(1.02f));
+            auto* occlude = proxy.AddComponent<ColorCullingOcclude>();
+            occlude->Construct(system);
+            auto* controller = proxy.AddComponent<SimpleColorCullingActivityController>();
+            controller->SetOcclude(occlude);
+            controller->SetMinimumDistance(0);
+            for (int i = 0; i < t.ChildCount(); ++i)
+                if (auto* renderer = t.GetChild(i)->GetComponent<Engine::MeshRenderer>())
+                    controller->AddScriptToToggle(renderer);
+            created.push_back(&proxy);
+            ++Occludees;
+        }
+        runner.EndBatch(created);
+        // Added to objects already live: their callbacks start once they are injected.
+        for (ColorCullingOccluder* occluder : occluders)
+            runner.OnComponentAdded(*occluder);
+    }
+
+    void Frame()
+    {
+        Clock.Advance(1.0 / 60.0);
+        Runtime->Loop().RunFrame(1.0f / 60.0f);
+        Engine::GraphicsDevice::Finish();
+    }
+};
+
+void TownFrame(benchmark::State& state)
+{
+    Town town;
+    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1))))
+    {
+        state.SkipWithError(town.Error.c_str());
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        town.Frame(); // shaders compile, meshes upload and the first culling results arrive
+    for (auto _ : state)
+        town.Frame();
+    const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = stats.DrawCalls;
+    state.counters["triangles"] = stats.Triangles;
+    state.counters["visible_renderers"] = stats.VisibleRenderers;
+    state.counters["occludees"] = town.Occludees;
+    if (ColorCullingSystem* s = ColorCullingSystem::Instance)
+    {
+        state.counters["occluders"] = s->OccluderCount();
+        int hidden = 0;
+        for (ColorCullingOcclude* o : s->Occludes())
+            hidden += o->IsVisible() ? 0 : 1;
+        state.counters["hidden"] = hidden;
+    }
+}
+
+} // namespace
+
+BENCHMARK(TownFrame)
+    ->ArgNames({"frustum_culling", "color_id_culling"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+// Colour-ID culling: which occludee slots are left on the culling surface.
+#pragma kernel CountColors
+#pragma kernel ClearBuffer
+
+layout(std430, binding = 0) buffer _VisibilityBuffer
+{
+    int _visibility[];
+};
+
+#ifdef KERNEL_CountColors
+layout(local_size_x = 8, local_size_y = 8) in;
+uniform highp sampler2D _ColorTexture;
+uniform int _Offset;
+uniform float _TextureSize;
+
+// Every other pixel in both directions, shifted by _Offset between runs.
+void CountColors()
+{
+    ivec2 pixel = ivec2(gl_GlobalInvocationID.xy) * 2 + ivec2(_Offset);
+    int size = int(_TextureSize);
+    if (pixel.x >= size || pixel.y >= size)
+        return;
+    int red = int(texelFetch(_ColorTexture, pixel, 0).r * 255.0 + 0.5);
+    // Red 0 is the background and the occluders; slot s is drawn as red s + 1.
+    if (red == 0)
+        return;
+    int slot = red - 1;
+    if (slot < _visibility.length())
+        _visibility[slot] = 1;
+}
+#endif
+
+#ifdef KERNEL_ClearBuffer
+layout(local_size_x = 64) in;
+
+void ClearBuffer()
+{
+    uint i = gl_GlobalInvocationID.x;
+    if (i < uint(_visibility.length()))
+        _visibility[i] = 0;
+}
+#endif

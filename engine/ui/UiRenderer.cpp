@@ -1,0 +1,298 @@
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiCameraBridge.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTexture.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace Engine
+{
+
+namespace
+{
+const char* const kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main()
+{
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_alphaOnly;
+out vec4 o_color;
+void main()
+{
+    vec4 t = texture(u_texture, v_uv);
+    // Glyph atlases carry coverage only: the vertex colour gives the rest.
+    if (u_alphaOnly == 1)
+        t = vec4(1.0, 1.0, 1.0, t.a);
+    o_color = v_color * t;
+}
+)";
+} // namespace
+
+struct UiRenderer::Gpu
+{
+    struct CachedTexture
+    {
+        std::weak_ptr<const UiTexture> Source;
+        std::shared_ptr<Texture2D> Texture;
+        uint64_t Version = 0;
+    };
+
+    uint64_t Generation = 0;
+    std::unique_ptr<ShaderProgram> Program;
+    int ScreenLocation = -1;
+    int TextureLocation = -1;
+    int AlphaOnlyLocation = -1;
+    GLuint Vao = 0;
+    GLuint Vbo = 0;
+    GLuint Ibo = 0;
+    std::shared_ptr<Texture2D> White;
+    std::unordered_map<uint64_t, CachedTexture> Textures;
+    bool Failed = false;
+
+    ~Gpu() { Release(); }
+
+    void Release()
+    {
+        // Objects of a context that is gone went with it.
+        if (GraphicsDevice::IsAlive(Generation))
+        {
+            if (Vao != 0)
+                glDeleteVertexArrays(1, &Vao);
+            if (Vbo != 0)
+                glDeleteBuffers(1, &Vbo);
+            if (Ibo != 0)
+                glDeleteBuffers(1, &Ibo);
+        }
+        Vao = Vbo = Ibo = 0;
+        Program.reset();
+        Textures.clear();
+        White.reset();
+    }
+
+    bool Ensure()
+    {
+        uint64_t current = GraphicsDevice::Current();
+        if (current == 0)
+            return false;
+        if (current == Generation && Program)
+            return true;
+        if (current == Generation && Failed)
+            return false;
+        Release();
+        Generation = current;
+        Failed = false;
+        std::string error;
+        Program = ShaderProgram::Build(kVertexShader, kFragmentShader, error);
+        if (!Program)
+        {
+            Log::Error("[UiRenderer] The UI shader did not build: {}", error);
+            Failed = true;
+            return false;
+        }
+        ScreenLocation = glGetUniformLocation(Program->Handle(), "u_screen");
+        TextureLocation = glGetUniformLocation(Program->Handle(), "u_texture");
+        AlphaOnlyLocation = glGetUniformLocation(Program->Handle(), "u_alphaOnly");
+        glGenVertexArrays(1, &Vao);
+        glGenBuffers(1, &Vbo);
+        glGenBuffers(1, &Ibo);
+        glBindVertexArray(Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, Vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
+        const GLsizei stride = sizeof(UiVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, Position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, Tint)));
+        glBindVertexArray(0);
+        White = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false, "UiWhite");
+        White->SetPixel(0, 0, Color::White());
+        White->Apply(false);
+        return true;
+    }
+
+    // The GL texture for a UI texture, uploaded again when its pixels changed.
+    Texture2D& TextureFor(const std::shared_ptr<const UiTexture>& source)
+    {
+        if (!source)
+            return *White;
+        CachedTexture& entry = Textures[source->Id()];
+        bool alpha = source->Format() == UiTextureFormat::Alpha8;
+        if (!entry.Texture || entry.Texture->Width() != source->Width() || entry.Texture->Height() != source->Height())
+        {
+            entry.Texture =
+                std::make_shared<Texture2D>(source->Width(), source->Height(),
+                                            alpha ? TextureFormat::Alpha8 : TextureFormat::RGBA32, false, "UiTexture");
+            entry.Texture->SetWrapMode(TextureWrapMode::Clamp);
+            entry.Texture->SetFilterMode(FilterMode::Bilinear);
+            entry.Version = 0;
+        }
+        entry.Source = source;
+        if (entry.Version != source->Version())
+        {
+            entry.Texture->LoadRawTextureData(source->Pixels());
+            entry.Texture->Apply(false);
+            entry.Version = source->Version();
+        }
+        return *entry.Texture;
+    }
+
+    void Prune()
+    {
+        std::erase_if(Textures, [](const auto& item) { return item.second.Source.expired(); });
+    }
+};
+
+UiRenderer::UiRenderer(Runtime& runtime, RenderSystem& renderer, UiSystem& ui)
+    : _runtime(runtime), _renderer(renderer), _ui(ui), _gpu(std::make_unique<Gpu>())
+{
+    // Before the UI lays itself out at the culling stage (order 100).
+    _syncStep = runtime.Loop().AddStep(
+        FrameStage::Culling, 50, [this] { SyncScreen(); }, "Ui.SyncScreen");
+    _drawConnection = renderer.EndFrameRendering.Subscribe([this](RenderContext& context, const std::vector<Camera*>&)
+                                                           { Draw(context); });
+}
+
+UiRenderer::~UiRenderer()
+{
+    _runtime.Loop().RemoveStep(_syncStep);
+    if (_runtime.GetSubsystem<RenderSystem>() == &_renderer)
+        _renderer.EndFrameRendering.Unsubscribe(_drawConnection);
+}
+
+UiRenderer* UiRenderer::Attach(Runtime& runtime)
+{
+    if (auto* existing = runtime.GetSubsystem<UiRenderer>())
+        return existing;
+    auto* renderer = runtime.GetSubsystem<RenderSystem>();
+    if (renderer == nullptr)
+    {
+        Log::Warning("[UiRenderer] No renderer: the UI is laid out but not drawn");
+        return nullptr;
+    }
+    return &runtime.AddSubsystem(std::make_unique<UiRenderer>(runtime, *renderer, UiSystem::Ensure(runtime)));
+}
+
+void UiRenderer::SyncScreen()
+{
+    RenderWorld& world = _renderer.World();
+    int w = world.ScreenWidth() > 0 ? world.ScreenWidth() : _renderer.Options().Width;
+    int h = world.ScreenHeight() > 0 ? world.ScreenHeight() : _renderer.Options().Height;
+    _ui.SetScreenSize(Vector2(static_cast<float>(w), static_cast<float>(h)));
+
+    // World-space canvases see through the main camera unless told otherwise.
+    Camera* main = Camera::Main(_runtime);
+    for (Canvas* canvas : _ui.RootCanvases())
+    {
+        if (canvas->GetRenderMode() != CanvasRenderMode::WorldSpace || main == nullptr)
+            continue;
+        auto* bridge = dynamic_cast<const UiCameraBridge*>(canvas->GetWorldCamera());
+        if (canvas->GetWorldCamera() == nullptr || (bridge != nullptr && bridge->GetCamera() == nullptr))
+            canvas->SetWorldCamera(std::make_shared<UiCameraBridge>(*main));
+    }
+}
+
+void UiRenderer::Draw(RenderContext& context)
+{
+    _lastDrawCalls = 0;
+    std::vector<const UiDrawList*> lists = _ui.DrawLists();
+    std::erase_if(lists, [](const UiDrawList* list) { return list->Empty(); });
+    if (lists.empty() || !context.ScreenTarget() || !_gpu->Ensure())
+        return;
+
+    context.SetRenderTarget(RenderTargetIdentifier(context.ScreenTarget()));
+    const int width = context.TargetWidth();
+    const int height = context.TargetHeight();
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    glUseProgram(_gpu->Program->Handle());
+    glUniform2f(_gpu->ScreenLocation, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(_gpu->TextureLocation, 0);
+    glBindVertexArray(_gpu->Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _gpu->Vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gpu->Ibo);
+    for (const UiDrawList* list : lists)
+    {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Vertices().size() * sizeof(UiVertex)),
+                     list->Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Indices().size() * sizeof(uint32_t)),
+                     list->Indices().data(), GL_STREAM_DRAW);
+        for (const UiDrawBatch& batch : list->Batches())
+        {
+            if (batch.Clipped)
+            {
+                int x = static_cast<int>(std::floor(batch.ClipRect.XMin()));
+                int y = static_cast<int>(std::floor(batch.ClipRect.YMin()));
+                int x2 = static_cast<int>(std::ceil(batch.ClipRect.XMax()));
+                int y2 = static_cast<int>(std::ceil(batch.ClipRect.YMax()));
+                if (x2 <= x || y2 <= y)
+                    continue;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x, y, x2 - x, y2 - y);
+            }
+            else
+                glDisable(GL_SCISSOR_TEST);
+            Texture2D& texture = _gpu->TextureFor(batch.Texture);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture.NativeHandle());
+            glUniform1i(_gpu->AlphaOnlyLocation,
+                        batch.Texture && batch.Texture->Format() == UiTextureFormat::Alpha8 ? 1 : 0);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.FirstIndex) * sizeof(uint32_t)));
+            ++_lastDrawCalls;
+            context.Stats().DrawCalls++;
+            context.Stats().Triangles += static_cast<int>(batch.IndexCount / 3);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    // The renderer caches GL state; it must not trust what it last set.
+    context.InvalidateState();
+    _gpu->Prune();
+    GraphicsDevice::CheckErrors("UiRenderer::Draw");
+}
+
+} // namespace Engine

@@ -1,0 +1,150 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+
+UiSystem::UiSystem(Runtime& runtime) : _runtime(runtime), _events(std::make_unique<EventSystem>(runtime, *this))
+{
+    // Culling stage: after every gameplay change of the frame, before the renderer draws.
+    _updateStep = runtime.Loop().AddStep(
+        FrameStage::Culling, 100, [this] { ForceUpdateCanvases(); }, "Ui.UpdateCanvases");
+}
+
+UiSystem::~UiSystem()
+{
+    _runtime.Loop().RemoveStep(_updateStep);
+}
+
+UiSystem& UiSystem::Ensure(Runtime& runtime)
+{
+    if (auto* existing = runtime.GetSubsystem<UiSystem>())
+        return *existing;
+    return runtime.AddSubsystem(std::make_unique<UiSystem>(runtime));
+}
+
+void UiSystem::SetScreenSize(const Vector2& pixels)
+{
+    if (pixels.x < 1.0f || pixels.y < 1.0f)
+    {
+        Log::Warning("[UiSystem] Ignoring a screen size of {} x {}", pixels.x, pixels.y);
+        return;
+    }
+    _screenSize = pixels;
+}
+
+void UiSystem::RegisterCanvas(Canvas& canvas)
+{
+    for (const Registered& r : _canvases)
+        if (r.Target.Get() == &canvas)
+            return;
+    _canvases.push_back({Ref<Canvas>(canvas), _nextOrder++});
+}
+
+void UiSystem::UnregisterCanvas(Canvas& canvas)
+{
+    std::erase_if(_canvases, [&](const Registered& r) { return r.Target.Get() == &canvas || !r.Target; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const
+{
+    std::vector<std::pair<const Registered*, Canvas*>> live;
+    for (const Registered& r : _canvases)
+        if (Canvas* canvas = r.Target.Get();
+            canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+            live.emplace_back(&r, canvas);
+    std::stable_sort(live.begin(), live.end(),
+                     [](const auto& a, const auto& b)
+                     {
+                         if (a.second->GetSortingOrder() != b.second->GetSortingOrder())
+                             return a.second->GetSortingOrder() < b.second->GetSortingOrder();
+                         return a.first->Order < b.first->Order;
+                     });
+    std::vector<Canvas*> result;
+    result.reserve(live.size());
+    for (const auto& [registered, canvas] : live)
+        result.push_back(canvas);
+    return result;
+}
+
+void UiSystem::ForceUpdateCanvases()
+{
+    WillRenderCanvases.Invoke();
+    _lastLists.clear();
+    for (Canvas* canvas : RootCanvases())
+    {
+        canvas->UpdateCanvas(_screenSize);
+        _lastLists.push_back(&canvas->DrawList());
+    }
+}
+
+std::vector<const UiDrawList*> UiSystem::DrawLists() const
+{
+    // Lists of canvases that went away since the update are left out.
+    std::vector<const UiDrawList*> result;
+    for (Canvas* canvas : RootCanvases())
+        if (std::find(_lastLists.begin(), _lastLists.end(), &canvas->DrawList()) != _lastLists.end())
+            result.push_back(&canvas->DrawList());
+    return result;
+}
+
+std::shared_ptr<Font> UiSystem::LoadFont(std::string_view assetPath)
+{
+    if (auto it = _fonts.find(assetPath); it != _fonts.end())
+        return it->second;
+    std::string error;
+    std::shared_ptr<Font> font;
+    try
+    {
+        font = Font::FromJson(_runtime.Assets().LoadJson(assetPath), error);
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+    }
+    if (!font)
+    {
+        Log::Error("[UiSystem] Font '{}' cannot be loaded: {}", assetPath, error);
+        return nullptr;
+    }
+    _fonts.emplace(std::string(assetPath), font);
+    return font;
+}
+
+std::shared_ptr<Font> UiSystem::DefaultFont()
+{
+    return LoadFont(DefaultFontPath);
+}
+
+std::shared_ptr<Sprite> UiSystem::LoadSprite(std::string_view assetPath)
+{
+    if (auto it = _sprites.find(assetPath); it != _sprites.end())
+        return it->second;
+    std::string error;
+    std::shared_ptr<Sprite> sprite;
+    try
+    {
+        sprite = Sprite::FromJson(_runtime.Assets().LoadJson(assetPath), _runtime.Assets(), error);
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+    }
+    if (!sprite)
+    {
+        Log::Error("[UiSystem] Sprite '{}' cannot be loaded: {}", assetPath, error);
+        return nullptr;
+    }
+    sprite->Name = std::string(assetPath);
+    _sprites.emplace(std::string(assetPath), sprite);
+    return sprite;
+}
+
+} // namespace Engine

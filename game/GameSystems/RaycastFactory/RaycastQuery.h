@@ -1,0 +1,35 @@
+#pragma once
+// The one physics query a raycast batch runs per ray, and the records it reads and fills. The query is
+// called from worker jobs between physics steps, so it may only read the physics world; it must leave
+// `hit` as the empty record for a miss. Plain values; any thread may copy them.
+
+#include "engine/math/Vector.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace Engine
+{
+class PhysicsSystem;
+}
+
+// One ray: from `origin` along the unit `direction` up to `distance` metres. Several faces of one collider
+// are never reported; trigger colliders are hit as the physics settings' global default says.
+struct RaycastCommand
+{
+    Engine::Vector3 origin{0.0f};
+    Engine::Vector3 direction{0.0f};
+    float distance = 0.0f;
+    int32_t layerMask = -1;
+    bool hitBackfaces = false;
+};
+
+// The nearest hit of one ray; a record without a collider is a miss.
+using RaycastHit = Engine::RaycastHit;
+
+using RaycastQuery = std::function<void(const RaycastCommand& command, RaycastHit& hit)>;
+
+// The ray test of every physics world of `system`, safe to run from jobs between physics steps. With no
+// physics system every ray misses.
+RaycastQuery PhysicsRaycastQuery(const Engine::PhysicsSystem* system);

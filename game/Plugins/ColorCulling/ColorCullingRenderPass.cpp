@@ -1,0 +1,135 @@
+#include "Plugins/ColorCulling/ColorCullingRenderPass.h"
+
+#include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
+#include "Plugins/ColorCulling/ColorCullingSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Matrix.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/ComputeShader.h"
+#include "engine/render/GraphicsBuffer.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderingData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float kFieldOfViewScale = 1.1f;
+constexpr int kClearGroupSize = 64;
+constexpr int kOccluderPass = 0;
+constexpr int kOccludeePass = 1;
+// The pass binds kernel parameters by these fixed indices.
+constexpr int kCountColorsIndex = 0;
+constexpr int kClearBufferIndex = 1;
+} // namespace
+
+ColorCullingRenderPass::ColorCullingRenderPass(const ColorCullingSettings& colorCullingSettings)
+    : Engine::RenderPass(Engine::RenderPassEvent::BeforeRendering, "ColorCullingPass"),
+      _colorCullingSettings(colorCullingSettings), _cullingMaterial(colorCullingSettings.colorCullingMaterial),
+      _managedMatrices(InitialArraySize, Engine::Matrix4x4(1.0f)),
+      _managedColors(InitialArraySize, Engine::Vector4(0.0f))
+{
+    if (const auto& shader = _colorCullingSettings.colorSearchComputeShader)
+    {
+        _countColorsKernel = shader->FindKernel("CountColors");
+        _clearBufferKernel = shader->FindKernel("ClearBuffer");
+    }
+}
+
+void ColorCullingRenderPass::ConvertMatrixArray(std::vector<Engine::Matrix4x4>& managedArray,
+                                                std::span<const Engine::Matrix4x4> nativeArray)
+{
+    if (managedArray.size() < nativeArray.size())
+        managedArray.resize(nativeArray.size());
+    std::copy(nativeArray.begin(), nativeArray.end(), managedArray.begin());
+}
+
+void ColorCullingRenderPass::ConvertColorArray(std::vector<Engine::Vector4>& managedArray,
+                                               std::span<const Engine::Vector4> nativeArray)
+{
+    if (managedArray.size() < nativeArray.size())
+        managedArray.resize(nativeArray.size());
+    std::copy(nativeArray.begin(), nativeArray.end(), managedArray.begin());
+}
+
+Engine::Matrix4x4 ColorCullingRenderPass::ComputeViewMatrixFromTransform(const Engine::Transform& transform)
+{
+    const Engine::Vector3 position = transform.GetPosition();
+    return Engine::LookAt(position, position + transform.Forward(), transform.Up());
+}
+
+void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::RenderingData& renderingData)
+{
+    // Cleared by the first camera of a frame only, so a later camera does not hide the run an earlier one queued.
+    if (renderingData.Frame != _clearedFrame)
+    {
+        ColorCullingSystem::WillBeExecutedThisFrame = false;
+        _clearedFrame = renderingData.Frame;
+    }
+    ColorCullingSystem* system = ColorCullingSystem::Instance;
+    Engine::Camera* camera = renderingData.TargetCamera;
+    if (!ColorCullingSystem::IsAvailable || system == nullptr || !system->IsReadyForNextSync() || camera == nullptr ||
+        camera->GetCameraType() != Engine::CameraType::Game || &camera->GetRuntime() != &system->GetRuntime())
+        return;
+    const auto& compute = _colorCullingSettings.colorSearchComputeShader;
+    const auto& surface = system->CullingSurface();
+    if (!_colorCullingSettings.IsComplete() || _countColorsKernel < 0 || _clearBufferKernel < 0 || !surface)
+    {
+        if (!_warnedIncomplete)
+            Engine::Log::Error("[ColorCullingRenderPass] The culling mesh, material or compute shader is missing; "
+                               "no culling runs");
+        _warnedIncomplete = true;
+        return;
+    }
+
+    ColorCullingSystem::WillBeExecutedThisFrame = true;
+    system->UpdateOccludee();
+    ConvertColorArray(_managedColors, system->OccludeColors());
+    _materialPropertyBlock.SetVectorArray(ColorCullingRenderFeature::InstanceColorHash, _managedColors);
+
+    std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("ColorCullingPass");
+    const Engine::Matrix4x4 projection = Engine::Perspective(
+        camera->FieldOfView() * kFieldOfViewScale, camera->Aspect(), camera->NearClipPlane(), camera->FarClipPlane());
+    commands->SetViewProjectionMatrices(ComputeViewMatrixFromTransform(camera->GetTransform()), projection);
+
+    const std::shared_ptr<Engine::GraphicsBuffer>& visibility = system->VisibilityBuffer();
+    commands->SetComputeBufferParam(compute, kClearBufferIndex, "_VisibilityBuffer", visibility);
+    commands->DispatchCompute(compute, _clearBufferKernel,
+                              (visibility->Count() + kClearGroupSize - 1) / kClearGroupSize, 1, 1);
+
+    commands->SetRenderTarget(Engine::RenderTargetIdentifier(surface));
+    commands->ClearRenderTarget(true, true, Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    const auto& meshes = system->OccluderMeshes();
+    const auto& occluderMatrices = system->OccluderMatrices();
+    for (size_t j = 0; j < meshes.size(); ++j)
+        if (meshes[j])
+            commands->DrawMesh(meshes[j], occluderMatrices[j], _cullingMaterial, 0, kOccluderPass, nullptr);
+
+    ConvertMatrixArray(_managedMatrices, system->OccludeMatrices());
+    const int count = system->OccludeCount();
+    if (count > 0)
+        commands->DrawMeshInstanced(
+            _colorCullingSettings.occludeMesh, 0, _cullingMaterial, kOccludeePass,
+            std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(count)),
+            &_materialPropertyBlock);
+
+    commands->SetComputeTextureParam(compute, kCountColorsIndex, "_ColorTexture", surface);
+    commands->SetComputeBufferParam(compute, kCountColorsIndex, "_VisibilityBuffer", visibility);
+    commands->SetComputeIntParam(compute, "_Offset", NextOffset());
+    commands->SetComputeFloatParam(compute, "_TextureSize", static_cast<float>(ColorCullingSystem::SurfaceSize));
+    _flipOrder = !_flipOrder;
+
+    context.ExecuteCommandBuffer(*commands);
+    commands->Clear();
+    commands->AsyncCompute = true;
+    const int groups = static_cast<int>(std::ceil(static_cast<float>(surface->Width()) * SearchScale));
+    commands->DispatchCompute(compute, _countColorsKernel, groups, groups, 1);
+    context.ExecuteCommandBufferAsync(*commands);
+    Engine::CommandBufferPool::Release(commands);
+    system->AllowDataReadback();
+}
