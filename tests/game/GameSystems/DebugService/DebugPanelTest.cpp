@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -72,6 +74,30 @@ TEST_F(DebugPanelTest, StartsHiddenAndOpensOnlyWhenDebugIsOn)
         Engine::Object::Destroy(&Panel->GetTransform().GetParent()->GetGameObject());
         Frame();
     }
+}
+
+TEST_F(DebugPanelTest, TappingTheTopLeftCornerOpensItAndItsButtonsTakeTaps)
+{
+    auto& input = World.Runtime->AddSubsystem(std::make_unique<Engine::InputSystem>(*World.Runtime));
+    Engine::UiSystem::Ensure(*World.Runtime).SetScreenSize({1280.0f, 720.0f});
+    MakePanel(true);
+    auto tap = [&](Engine::Component& target)
+    {
+        // A frame first, so a rectangle just shown has its place on the screen.
+        Frame();
+        auto& rect = *target.GetGameObject().GetComponent<Engine::RectTransform>();
+        Engine::Vector3 point = rect.GetTransform().TransformPoint(Engine::Vector3(rect.GetRect().Center(), 0.0f));
+        input.InjectTouchDown(3, {point.x, point.y});
+        Frame();
+        input.InjectTouchUp(3, {point.x, point.y});
+        Frame();
+    };
+    tap(*Panel->openButton.Get());
+    EXPECT_TRUE(Shown());
+    tap(*Panel->adsButton.Get());
+    EXPECT_FALSE(Debug.AdsToggle);
+    tap(*Panel->closeButton.Get());
+    EXPECT_FALSE(Shown());
 }
 
 TEST_F(DebugPanelTest, SetUpShowsTheServiceValuesClampedToTheSliderRanges)
