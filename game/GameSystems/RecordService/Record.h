@@ -20,6 +20,8 @@ public:
     // customId when it holds anything but white space (returned as written), else the asset's own name.
     std::string Id() const;
     const std::string& AssetName() const { return _assetName; }
+    // The content path the record was loaded from ("records/Items/Pistol"), for records that name others.
+    const std::string& SourcePath() const { return _sourcePath; }
 
     virtual void Serialize(Engine::Archive& archive);
 
@@ -27,4 +29,5 @@ private:
     friend class RecordLoader;
     std::string customId;
     std::string _assetName;
+    std::string _sourcePath;
 };

@@ -45,6 +45,7 @@ std::unique_ptr<Record> RecordLoader::Load(Engine::AssetDatabase& assets, std::s
             archive.Fail(unclaimed.front(), "unknown field");
         std::string_view name = assetPath.substr(assetPath.find_last_of('/') + 1);
         record->_assetName = std::string(name);
+        record->_sourcePath = std::string(assetPath);
         return record;
     }
     catch (const std::exception& e)

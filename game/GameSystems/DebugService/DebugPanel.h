@@ -1,0 +1,110 @@
+#pragma once
+// The developers' tuning screen: six sliders with their texts edit the
+// DebugService's movement and camera values while the game runs (each new value
+// rounded to two decimals, halves to even), a button switches ads off and on,
+// another grants and wears every weapon skin. It opens only when debug is on,
+// and its powers work only then, so a panel shown by other means changes
+// nothing. A scene component injected by its context; the buttons' clicks and
+// the sliders' changes arrive on the main thread.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+#include <array>
+
+class DebugService;
+class ItemSkinService;
+class RecordService;
+
+namespace Engine
+{
+class Button;
+class Image;
+class Slider;
+class Text;
+} // namespace Engine
+
+class DebugPanel final : public Engine::Behaviour
+{
+public:
+    // The skin service is optional: without it UnlockAllSkins only reports that
+    // it cannot grant anything.
+    void Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService);
+    void Serialize(Engine::Archive& archive) override;
+
+    // Set-up before the first frame: hide, listen to the sliders and buttons,
+    // show the service's values.
+    void Start() override;
+    void OnDestroy() override;
+
+    // Shows the panel's object when debug is on; otherwise nothing.
+    void Open();
+    // Flips the ads switch; adsImage turns red when ads have just been turned
+    // off, green when on.
+    void AdsToggle();
+    // Claims every weapon skin in record order and wears each; the last skin of
+    // an item stays worn.
+    void UnlockAllSkins();
+
+    Engine::Ref<Engine::Text> flySpeedText;
+    Engine::Ref<Engine::Text> flyBoostSpeedText;
+    Engine::Ref<Engine::Text> movementSpeedText;
+    Engine::Ref<Engine::Text> rotationSpeedText;
+    Engine::Ref<Engine::Text> rotationSpeedInScopeText;
+    Engine::Ref<Engine::Text> flyBoostMarginText;
+    Engine::Ref<Engine::Slider> flySpeedSlider;
+    Engine::Ref<Engine::Slider> flyBoostSpeedSlider;
+    Engine::Ref<Engine::Slider> movementSpeedSlider;
+    Engine::Ref<Engine::Slider> rotationSpeedSlider;
+    Engine::Ref<Engine::Slider> rotationSpeedInScopeSlider;
+    Engine::Ref<Engine::Slider> flyBoostMarginSlider;
+    Engine::Ref<Engine::Image> adsImage;
+    // The controls that call Open, AdsToggle, UnlockAllSkins and hide the panel;
+    // the open button lies outside the panel's object, which is hidden until it
+    // opens.
+    Engine::Ref<Engine::Button> openButton;
+    Engine::Ref<Engine::Button> adsButton;
+    Engine::Ref<Engine::Button> unlockAllSkinsButton;
+    Engine::Ref<Engine::Button> closeButton;
+
+private:
+    enum Row
+    {
+        FlySpeed,
+        FlyBoostSpeed,
+        MovementSpeed,
+        RotationSpeed,
+        RotationSpeedInScope,
+        FlyBoostMargin,
+        RowCount,
+    };
+
+    void OnFlySpeedChange(float value) { OnRowChange(FlySpeed, value); }
+    void OnFlyBoostSpeedChange(float value) { OnRowChange(FlyBoostSpeed, value); }
+    void OnMovementSpeedChange(float value) { OnRowChange(MovementSpeed, value); }
+    void OnRotationSpeedChange(float value) { OnRowChange(RotationSpeed, value); }
+    void OnRotationSpeedInScopeChange(float value) { OnRowChange(RotationSpeedInScope, value); }
+    void OnFlyBoostMarginChange(float value) { OnRowChange(FlyBoostMargin, value); }
+
+    void OnRowChange(Row row, float value);
+    void WriteText(Row row, float value);
+    Engine::Slider* SliderOf(Row row) const;
+    Engine::Text* TextOf(Row row) const;
+    void SetServiceValue(Row row, float value);
+    float ServiceValue(Row row) const;
+    void Close();
+    void Listen(Engine::Ref<Engine::Button>& button, void (DebugPanel::*action)());
+
+    DebugService* _debugService = nullptr;
+    ItemSkinService* _itemSkinService = nullptr;
+    RecordService* _recordService = nullptr;
+
+    struct Connection
+    {
+        Engine::Ref<Engine::Button> Button;
+        Engine::EventConnection Click;
+    };
+    std::vector<Connection> _buttonConnections;
+    std::array<Engine::EventConnection, RowCount> _sliderConnections{};
+};

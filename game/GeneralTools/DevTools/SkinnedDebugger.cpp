@@ -1,0 +1,3 @@
+#include "GeneralTools/DevTools/SkinnedDebugger.h"
+
+BIRDTOWN_REGISTER_COMPONENT(SkinnedDebugger)

@@ -1,0 +1,5 @@
+#include "Weapons/Repositories/ItemSkinRepository/ItemIdRecord.h"
+
+#include "GameSystems/RecordService/RecordLoader.h"
+
+BIRDTOWN_REGISTER_RECORD(ItemIdRecord)

@@ -1,0 +1,12 @@
+#pragma once
+// The config record of one weapon item; the item's id is the record's Id. Loaded by the record service;
+// read-only. Main thread only.
+
+#include "GameSystems/RecordService/Record.h"
+#include "Weapons/Repositories/ItemSkinRepository/ItemId.h"
+
+class ItemIdRecord : public Record
+{
+public:
+    ItemId ToItemId() const { return ItemId(Id()); }
+};

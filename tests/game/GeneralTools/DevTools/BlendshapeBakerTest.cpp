@@ -1,0 +1,70 @@
+#include "GeneralTools/DevTools/BlendshapeBaker.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Engine::Vector4;
+
+// A quad in two sub-meshes with every channel, a two-frame "Smile" and a one-frame "Blink".
+std::shared_ptr<Engine::Mesh> Face()
+{
+    auto mesh = std::make_shared<Engine::Mesh>("Face");
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    mesh->SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
+    mesh->SetTangents(std::vector<Vector4>(4, Vector4(1, 0, 0, -1)));
+    mesh->SetUVs(0, std::vector<Vector2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(std::vector<int>{0, 1, 2}, 0);
+    mesh->SetTriangles(std::vector<int>{0, 2, 3}, 1);
+    std::vector<Vector3> up(4, Vector3(0, 1, 0));
+    mesh->AddBlendShapeFrame("Smile", 50.0f, std::vector<Vector3>(4, Vector3(9, 9, 9)));
+    mesh->AddBlendShapeFrame("Smile", 100.0f, up, std::vector<Vector3>(4, Vector3(0, 0, 2)),
+                             std::vector<Vector3>(4, Vector3(0, 4, 0)));
+    mesh->AddBlendShapeFrame("Blink", 100.0f, std::vector<Vector3>(4, Vector3(0, 0, 10)));
+    return mesh;
+}
+
+TEST(BlendshapeBakerTest, ZeroWeightsGiveTheSameStreamsWithoutBlendShapes)
+{
+    auto face = Face();
+    const float weights[] = {0.0f, 0.0f};
+    auto baked = BlendshapeBaker::Bake(face.get(), weights);
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->GetName(), "Face_Baked");
+    EXPECT_EQ(baked->BlendShapeCount(), 0);
+    EXPECT_EQ(baked->GetVertices(), face->GetVertices());
+    EXPECT_EQ(baked->GetNormals(), face->GetNormals());
+    EXPECT_EQ(baked->GetTangents(), face->GetTangents());
+    EXPECT_EQ(baked->GetUVs(0), face->GetUVs(0));
+    ASSERT_EQ(baked->SubMeshCount(), 2);
+    EXPECT_EQ(baked->GetTriangles(1), face->GetTriangles(1));
+}
+
+TEST(BlendshapeBakerTest, WeightedShapesAddTheirLastFrameScaledByWeight)
+{
+    auto face = Face();
+    const float weights[] = {50.0f, 10.0f};
+    auto baked = BlendshapeBaker::Bake(face.get(), weights);
+    ASSERT_NE(baked, nullptr);
+    // Smile's last frame at half weight (its first frame is ignored), Blink at a tenth.
+    EXPECT_EQ(baked->GetVertices()[1], Vector3(1.0f, 0.5f, 1.0f));
+    EXPECT_EQ(baked->GetNormals()[0], Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(baked->GetTangents()[0], Vector4(1.0f, 2.0f, 0.0f, -1.0f)) << "w is kept";
+    EXPECT_FLOAT_EQ(baked->GetBounds().Max().z, 1.0f);
+}
+
+TEST(BlendshapeBakerTest, NoMeshIsReported)
+{
+    Engine::LogCapture log;
+    EXPECT_EQ(BlendshapeBaker::Bake(nullptr, {}), nullptr);
+    EXPECT_TRUE(log.Contains("SkinnedMeshRenderer or mesh is missing."));
+}
+
+} // namespace
