@@ -1,0 +1,14 @@
+#include "GameSystems/ServiceInstaller.h"
+
+#include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/RecordService/RecordService.h"
+#include "Weapons/ItemSkinService/ItemSkinService.h"
+
+#include "engine/di/DiContainer.h"
+
+BIRDTOWN_REGISTER_COMPONENT(ServiceInstaller)
+
+void ServiceInstaller::InstallBindings(Engine::DiContainer& container)
+{
+    container.BindInterfacesAndSelfTo<ItemSkinService>().AsSingle();
+}
