@@ -43,6 +43,7 @@
 namespace Engine
 {
 class Camera;
+class Canvas;
 class Collider;
 } // namespace Engine
 
@@ -259,6 +260,11 @@ public:
     static Bounds CalculateCameraFrustrumXZBounds(const Vector3& position, const Engine::Camera& mainCamera);
     // An empty box at `position` (logged) without a main camera.
     static Bounds CalculateCameraFrustrumXZBounds(Engine::Runtime& runtime, const Vector3& position);
+    // Places a world object on the plane of a canvas seen through a camera: the point planeDistance metres
+    // along the canvas camera's ray (which starts on its near plane) through the object's screen position.
+    // A point behind a perspective camera comes out mirrored through the view centre, in front of it. Uses
+    // the canvas's own world camera whatever its render mode; without one it logs and returns zero.
+    static Vector3 TransformToCanvasSpace(const Engine::Transform& transform, const Engine::Canvas& targetCanvas);
 
     // Ready-made tweens. Each is made on the tween manager of the target's runtime, linked to the target (killed
     // with it), and returned for the caller to chain, kill or await; none keeps state of its own.
