@@ -236,4 +236,43 @@ bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const 
     return !OverlapBox(center, halfExtents, orientation, layerMask, triggers).empty();
 }
 
+bool Physics::CapsuleCast(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
+                          RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers)
+{
+    PhysicsSystem* system = System("CapsuleCast");
+    return system != nullptr && system->CapsuleCast(point0, point1, radius, direction, maxDistance,
+                                                    Parameters(layerMask, triggers), &hit);
+}
+
+std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius,
+                                                const Vector3& direction, float maxDistance, int layerMask,
+                                                QueryTriggerInteraction triggers)
+{
+    PhysicsSystem* system = System("CapsuleCastAll");
+    if (system == nullptr)
+        return {};
+    return system->CapsuleCastAll(point0, point1, radius, direction, maxDistance, Parameters(layerMask, triggers));
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                               int layerMask, QueryTriggerInteraction triggers)
+{
+    PhysicsSystem* system = System("OverlapCapsule");
+    if (system == nullptr)
+        return {};
+    return system->OverlapCapsule(point0, point1, radius, Parameters(layerMask, triggers));
+}
+
+bool Physics::CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, int layerMask,
+                           QueryTriggerInteraction triggers)
+{
+    return !OverlapCapsule(point0, point1, radius, layerMask, triggers).empty();
+}
+
+Collider* Physics::FindColliderByInstanceId(int instanceId)
+{
+    PhysicsSystem* system = System("FindColliderByInstanceId");
+    return system != nullptr ? system->FindCollider(instanceId) : nullptr;
+}
+
 } // namespace Engine

@@ -89,11 +89,30 @@ public:
     static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
                                   const Quaternion& orientation = Quaternions::Identity, int layerMask = AllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A capsule around the segment point0-point1 moved along a direction, with SphereCast's
+    // start rule (a cast of length 0 lists what overlaps the capsule).
+    static bool CapsuleCast(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
+                            RaycastHit& hit, float maxDistance = PhysicsInfinity, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius,
+                                                  const Vector3& direction, float maxDistance = PhysicsInfinity,
+                                                  int layerMask = DefaultRaycastLayers,
+                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                 int layerMask = AllLayers,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CheckCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                             int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(const Vector3& center, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                          const Quaternion& orientation = Quaternions::Identity, int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // The live, enabled collider with this instance id (as handed out by batched queries), or
+    // null. Main thread only.
+    static Collider* FindColliderByInstanceId(int instanceId);
 
 private:
     static PhysicsSystem* System(const char* call);

@@ -262,4 +262,48 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
     return found;
 }
 
+bool PhysicsSystem::CapsuleCast(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
+                                float maxDistance, const QueryParameters& parameters, RaycastHit* hit) const
+{
+    std::vector<RaycastHit> hits = CapsuleCastAll(point0, point1, radius, direction, maxDistance, parameters);
+    if (hits.empty())
+        return false;
+    if (hit != nullptr)
+        *hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius,
+                                                      const Vector3& direction, float maxDistance,
+                                                      const QueryParameters& parameters) const
+{
+    std::vector<RaycastHit> hits;
+    for (PhysicsWorld* world : Worlds())
+        world->CapsuleCastAll(point0, point1, radius, direction, maxDistance, parameters, hits);
+    SortByDistance(hits);
+    return hits;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                     const QueryParameters& parameters) const
+{
+    std::vector<Collider*> found;
+    for (PhysicsWorld* world : Worlds())
+        world->OverlapCapsule(point0, point1, radius, parameters, found);
+    return found;
+}
+
+Collider* PhysicsSystem::FindCollider(int instanceId) const
+{
+    if (!IsMainThread())
+    {
+        Log::Error("[PhysicsSystem] FindCollider called off the main thread");
+        return nullptr;
+    }
+    for (PhysicsWorld* world : Worlds())
+        if (Collider* collider = world->FindCollider(instanceId))
+            return collider;
+    return nullptr;
+}
+
 } // namespace Engine

@@ -90,6 +90,18 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryParameters& parameters) const;
     std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                                       const QueryParameters& parameters) const;
+    bool CapsuleCast(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
+                     float maxDistance, const QueryParameters& parameters, RaycastHit* hit) const;
+    std::vector<RaycastHit> CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius,
+                                           const Vector3& direction, float maxDistance,
+                                           const QueryParameters& parameters) const;
+    std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                          const QueryParameters& parameters) const;
+
+    // The collider with this instance id in any world, or null when there is none: never made,
+    // destroyed, or disabled (a disabled collider leaves its world). Main thread only: the
+    // pointer is only good until the collider next changes, so look it up when it is needed.
+    Collider* FindCollider(int instanceId) const;
 
 private:
     void FixedStep();

@@ -1477,6 +1477,64 @@ void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
         found.push_back(state->owner);
 }
 
+void PhysicsWorld::CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
+                                  float maxDistance, const QueryParameters& parameters,
+                                  std::vector<RaycastHit>& hits) const
+{
+    if (!(maxDistance >= 0.0f) || !(radius >= 0.0f))
+        return;
+    Vector3 unit = Normalize(direction);
+    float length = SqrMagnitude(unit) == 0.0f ? 0.0f : std::min(maxDistance, 1e5f);
+    QueryPrologue();
+    std::shared_lock lock(_impl->mutex);
+    bool triggers = _impl->system.HitsTriggers(parameters.hitTriggers);
+    size_t first = hits.size();
+    Vector3 offset = unit * length;
+    Vector3 min = Min(Min(point0, point1), Min(point0 + offset, point1 + offset)) - Vector3(radius);
+    Vector3 max = Max(Max(point0, point1), Max(point0 + offset, point1 + offset)) + Vector3(radius);
+    LeafVisitor visitor;
+    visitor.Visit = [&](ColliderState& state) {
+        if (!Accepts(state, parameters, triggers))
+            return;
+        ShapeHit shapeHit;
+        if (CapsuleSweepShape(state.worldShape, point0, point1, radius, unit, length, shapeHit))
+            hits.push_back(MakeHit(state, shapeHit));
+    };
+    _impl->queryTree.collideTV(_impl->queryTree.m_root, btDbvtVolume::FromMM(ToBullet(min), ToBullet(max)), visitor);
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider.Get()->GetInstanceID() < b.collider.Get()->GetInstanceID();
+    });
+}
+
+void PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                  const QueryParameters& parameters, std::vector<Collider*>& found) const
+{
+    if (!(radius >= 0.0f))
+        return;
+    QueryPrologue();
+    std::shared_lock lock(_impl->mutex);
+    bool triggers = _impl->system.HitsTriggers(parameters.hitTriggers);
+    std::vector<ColliderState*> states;
+    LeafVisitor visitor;
+    visitor.Visit = [&](ColliderState& state) {
+        if (Accepts(state, parameters, triggers) && CapsuleOverlapsShape(state.worldShape, point0, point1, radius))
+            states.push_back(&state);
+    };
+    Vector3 min = Min(point0, point1) - Vector3(radius);
+    Vector3 max = Max(point0, point1) + Vector3(radius);
+    _impl->queryTree.collideTV(_impl->queryTree.m_root, btDbvtVolume::FromMM(ToBullet(min), ToBullet(max)), visitor);
+    std::sort(states.begin(), states.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    for (ColliderState* state : states)
+        found.push_back(state->owner);
+}
+
+Collider* PhysicsWorld::FindCollider(int instanceId) const
+{
+    auto it = _impl->collidersById.find(instanceId);
+    return it != _impl->collidersById.end() ? it->second->owner : nullptr;
+}
+
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
 {
     std::unique_lock lock(_impl->mutex);

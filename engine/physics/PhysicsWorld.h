@@ -55,11 +55,21 @@ public:
                     const QueryParameters& parameters, RaycastHit* hit) const;
     void SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                        const QueryParameters& parameters, std::vector<RaycastHit>& hits) const;
-    // Colliders touching the sphere or box, in registration order, appended to `found`.
+    // A capsule around the segment point0-point1 moved along `direction`; the start rule of
+    // SphereCast holds (a zero direction or length lists what overlaps the capsule).
+    void CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
+                        float maxDistance, const QueryParameters& parameters, std::vector<RaycastHit>& hits) const;
+    // Colliders touching the sphere, box or capsule, in registration order, appended to `found`.
     void OverlapSphere(const Vector3& center, float radius, const QueryParameters& parameters,
                        std::vector<Collider*>& found) const;
     void OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                     const QueryParameters& parameters, std::vector<Collider*>& found) const;
+    void OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, const QueryParameters& parameters,
+                        std::vector<Collider*>& found) const;
+
+    // The registered collider with this instance id, or null (never registered, removed on
+    // disable or destroy). Main thread.
+    Collider* FindCollider(int instanceId) const;
 
     // Collisions between two colliders of this world switched off (or on again).
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);

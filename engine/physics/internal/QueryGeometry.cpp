@@ -806,3 +806,180 @@ Vector3 ClosestPointOnShape(const WorldShape& shape, const Vector3& point)
 }
 
 } // namespace Engine::Detail
+
+namespace Engine::Detail
+{
+
+namespace
+{
+
+// One convex piece a capsule is tested against: a box, sphere or capsule collider, or one
+// triangle of a mesh.
+struct ConvexPiece
+{
+    const WorldShape* shape = nullptr; // null for a triangle
+    Vector3 a{0.0f}, b{0.0f}, c{0.0f};
+};
+
+Vector3 NearestOnPiece(const ConvexPiece& piece, const Vector3& point)
+{
+    if (piece.shape == nullptr)
+        return ClosestPointOnTriangle(point, piece.a, piece.b, piece.c);
+    return ClosestPointOnShape(*piece.shape, point);
+}
+
+// Distance from segment [a, b] to the piece, with the nearest points on both. The distance to
+// a convex set is convex along a segment, so a golden-section search finds its minimum.
+float SegmentPieceNearest(const ConvexPiece& piece, const Vector3& a, const Vector3& b, Vector3& onSegment,
+                          Vector3& onPiece)
+{
+    auto f = [&](float t) {
+        Vector3 p = a + (b - a) * t;
+        return SqrMagnitude(NearestOnPiece(piece, p) - p);
+    };
+    float lo = 0.0f, hi = 1.0f;
+    const float ratio = 0.6180339887f;
+    float x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
+    float f1 = f(x1), f2 = f(x2);
+    for (int i = 0; i < 40; ++i)
+    {
+        if (f1 < f2)
+        {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - ratio * (hi - lo);
+            f1 = f(x1);
+        }
+        else
+        {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + ratio * (hi - lo);
+            f2 = f(x2);
+        }
+    }
+    float best = (lo + hi) * 0.5f;
+    float bestValue = f(best);
+    for (float end : {0.0f, 1.0f})
+    {
+        float value = f(end);
+        if (value < bestValue)
+        {
+            best = end;
+            bestValue = value;
+        }
+    }
+    onSegment = a + (b - a) * best;
+    onPiece = NearestOnPiece(piece, onSegment);
+    return std::sqrt(bestValue);
+}
+
+// Sweeps a capsule that starts clear of the piece. Each step moves it up to the plane through
+// the nearest points, which the piece lies wholly behind, so no contact is ever stepped over.
+bool CapsuleSweepPiece(const ConvexPiece& piece, const Vector3& point0, const Vector3& point1, float radius,
+                       const Vector3& direction, float maxT, ShapeHit& hit)
+{
+    constexpr float kTouch = 1e-5f;
+    float t = 0.0f;
+    for (int i = 0; i < 64; ++i)
+    {
+        Vector3 onSegment, onPiece;
+        Vector3 offset = direction * t;
+        float gap = SegmentPieceNearest(piece, point0 + offset, point1 + offset, onSegment, onPiece) - radius;
+        Vector3 normal = Normalize(onSegment - onPiece);
+        if (gap <= kTouch)
+        {
+            hit.distance = t;
+            hit.point = onPiece;
+            hit.normal = SqrMagnitude(normal) > 0.0f ? normal : -direction;
+            return true;
+        }
+        float closing = -Dot(normal, direction);
+        if (closing <= 1e-6f)
+            return false;
+        t += gap / closing;
+        if (t > maxT)
+            return false;
+    }
+    return false;
+}
+
+// Whether the capsule touches the shape; `touch` gets the shape point nearest to its axis.
+bool CapsuleTouches(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius,
+                    Vector3* touch)
+{
+    Vector3 onSegment, onPiece;
+    if (shape.kind != ColliderShape::Kind::Mesh)
+    {
+        ConvexPiece piece{&shape};
+        if (SegmentPieceNearest(piece, point0, point1, onSegment, onPiece) > radius)
+            return false;
+        if (touch != nullptr)
+            *touch = onPiece;
+        return true;
+    }
+    bool touches = false;
+    ForTrianglesNear(shape, Min(point0, point1) - Vector3(radius), Max(point0, point1) + Vector3(radius),
+                     [&](const Vector3& a, const Vector3& b, const Vector3& c, int) {
+                         ConvexPiece piece{nullptr, a, b, c};
+                         touches = SegmentPieceNearest(piece, point0, point1, onSegment, onPiece) <= radius;
+                         return !touches;
+                     });
+    if (touches && touch != nullptr)
+        *touch = onPiece;
+    return touches;
+}
+
+} // namespace
+
+bool CapsuleOverlapsShape(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius)
+{
+    return CapsuleTouches(shape, point0, point1, radius, nullptr);
+}
+
+bool CapsuleSweepShape(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius,
+                       const Vector3& direction, float maxDistance, ShapeHit& hit)
+{
+    // A capsule without length is a sphere; its sweep is exact.
+    if (SqrMagnitude(point1 - point0) < 1e-12f)
+        return SphereSweepShape(shape, point0, radius, direction, maxDistance, hit);
+    Vector3 touch;
+    if (CapsuleTouches(shape, point0, point1, radius, &touch))
+    {
+        hit.distance = 0.0f;
+        hit.normal = -direction;
+        hit.point = touch;
+        return true;
+    }
+    if (SqrMagnitude(direction) == 0.0f)
+        return false;
+    if (shape.kind != ColliderShape::Kind::Mesh)
+        return CapsuleSweepPiece(ConvexPiece{&shape}, point0, point1, radius, direction, maxDistance, hit);
+
+    float length = std::min(maxDistance, 1e5f);
+    Vector3 offset = direction * length;
+    Vector3 min = Min(Min(point0, point1), Min(point0 + offset, point1 + offset)) - Vector3(radius);
+    Vector3 max = Max(Max(point0, point1), Max(point0 + offset, point1 + offset)) + Vector3(radius);
+    bool found = false;
+    ShapeHit best;
+    best.distance = length;
+    ForTrianglesNear(shape, min, max, [&](const Vector3& a, const Vector3& b, const Vector3& c, int index) {
+        ShapeHit candidate;
+        if (CapsuleSweepPiece(ConvexPiece{nullptr, a, b, c}, point0, point1, radius, direction, best.distance,
+                              candidate) &&
+            candidate.distance <= best.distance)
+        {
+            best = candidate;
+            best.triangle = index;
+            found = true;
+        }
+        return true;
+    });
+    if (found)
+        hit = best;
+    return found;
+}
+
+} // namespace Engine::Detail

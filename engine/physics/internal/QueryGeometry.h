@@ -51,6 +51,11 @@ bool RayShape(const WorldShape& shape, const Vector3& origin, const Vector3& dir
 bool SphereSweepShape(const WorldShape& shape, const Vector3& origin, float radius, const Vector3& direction,
                       float maxDistance, ShapeHit& hit);
 bool SphereOverlapsShape(const WorldShape& shape, const Vector3& center, float radius);
+// A capsule (segment point0-point1 grown by `radius`) moved along unit `direction`, with the same
+// start rule as the sphere sweep; the capsule overlap test.
+bool CapsuleSweepShape(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius,
+                       const Vector3& direction, float maxDistance, ShapeHit& hit);
+bool CapsuleOverlapsShape(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius);
 bool BoxOverlapsShape(const WorldShape& shape, const Vector3& center, const Vector3& halfExtents,
                       const Quaternion& rotation);
 // Nearest point of the shape to `point`: `point` itself inside boxes, spheres and capsules;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <thread>
+
 using namespace Engine;
 using PhysicsTest::PhysicsFixture;
 
@@ -84,4 +86,38 @@ TEST_F(PhysicsSystemTest, ComponentsWithoutASystemAreLeftOutAndSaySo)
     // Queries on the collider itself still work.
     RaycastHit hit;
     EXPECT_TRUE(box->Raycast(Vector3(0.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f));
+}
+
+TEST_F(PhysicsSystemTest, CollidersAreFoundByInstanceIdOnlyWhileInTheWorld)
+{
+    auto& box = Box("Box", Vector3(0.0f));
+    auto& ball = Sphere("Ball", Vector3(3.0f, 0.0f, 0.0f));
+    const int boxId = box.GetInstanceID();
+    const int ballId = ball.GetInstanceID();
+    EXPECT_EQ(System.FindCollider(boxId), &box);
+    EXPECT_EQ(Physics::FindColliderByInstanceId(ballId), &ball);
+    // Ids of other objects, and ids never handed out, find nothing.
+    EXPECT_EQ(System.FindCollider(box.GetGameObject().GetInstanceID()), nullptr);
+    EXPECT_EQ(System.FindCollider(0), nullptr);
+    EXPECT_EQ(System.FindCollider(-12345), nullptr);
+
+    box.SetEnabled(false);
+    EXPECT_EQ(System.FindCollider(boxId), nullptr);
+    box.SetEnabled(true);
+    EXPECT_EQ(System.FindCollider(boxId), &box);
+    ball.GetGameObject().SetActive(false);
+    EXPECT_EQ(System.FindCollider(ballId), nullptr);
+    ball.GetGameObject().SetActive(true);
+
+    Object::Destroy(&ball.GetGameObject());
+    Steps(1);
+    EXPECT_EQ(System.FindCollider(ballId), nullptr);
+    EXPECT_EQ(System.FindCollider(boxId), &box);
+
+    // Off the main thread the lookup is refused rather than racing registration.
+    LogCapture capture;
+    Collider* fromJob = &box;
+    std::thread([&] { fromJob = System.FindCollider(boxId); }).join();
+    EXPECT_EQ(fromJob, nullptr);
+    EXPECT_TRUE(capture.Contains("FindCollider"));
 }

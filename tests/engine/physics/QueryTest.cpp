@@ -241,6 +241,7 @@ TEST_F(QueryTest, JobsQueryConcurrentlyBetweenSteps)
     Steps(2);
     std::atomic<int> hits{0};
     std::atomic<int> overlaps{0};
+    std::atomic<int> capsules{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
         workers.emplace_back([&] {
@@ -253,10 +254,144 @@ TEST_F(QueryTest, JobsQueryConcurrentlyBetweenSteps)
                     ++hits;
                 if (Physics::OverlapSphere(Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
                     ++overlaps;
+                if (Physics::CapsuleCast(Vector3(x - 0.5f, 5.0f, 0.0f), Vector3(x + 0.5f, 5.0f, 0.0f), 0.25f,
+                                         Vectors::Down, hit) &&
+                    std::fabs(hit.distance - 4.25f) < 1e-3f)
+                    ++capsules;
             }
         });
     for (std::thread& t : workers)
         t.join();
     EXPECT_EQ(hits.load(), 2000);
     EXPECT_EQ(overlaps.load(), 2000);
+    EXPECT_EQ(capsules.load(), 2000);
+}
+
+namespace
+{
+
+// A standing capsule at the origin: axis y -0.5..0.5, radius 0.25, so 1.5 m tall.
+const Vector3 CapsuleBottom(0.0f, -0.5f, 0.0f);
+const Vector3 CapsuleTop(0.0f, 0.5f, 0.0f);
+constexpr float CapsuleRadius = 0.25f;
+
+} // namespace
+
+TEST_F(QueryTest, CapsuleCastsMeetEachShapeWithTheirLength)
+{
+    auto& box = Box("Box", Vector3(5.0f, 0.0f, 0.0f));
+    box.GetGameObject().SetLayer(3);
+    auto& gate = Box("Gate", Vector3(2.0f, 0.0f, 0.0f), Vector3(0.5f));
+    gate.SetIsTrigger(true);
+    // Above the capsule's middle: only its upper end reaches these.
+    Sphere("Ball", Vector3(0.0f, 1.0f, -5.0f), 0.5f);
+    auto* post = Object("Post", Vector3(-5.0f, 1.5f, 0.0f)).AddComponent<CapsuleCollider>();
+    post->SetDirection(1);
+    post->SetRadius(0.5f);
+    post->SetHeight(2.0f);
+    Quad("Quad", Vector3(0.0f, -3.0f, 0.0f));
+
+    const float endGap = std::sqrt(0.75f * 0.75f - 0.5f * 0.5f);
+    struct Case
+    {
+        const char* what;
+        Vector3 direction;
+        float maxDistance;
+        int layerMask;
+        QueryTriggerInteraction triggers;
+        const char* target; // null: no hit
+        float distance;
+        Vector3 normal;
+    };
+    const QueryTriggerInteraction global = QueryTriggerInteraction::UseGlobal;
+    const QueryTriggerInteraction ignore = QueryTriggerInteraction::Ignore;
+    const Case cases[] = {
+        {"trigger in front", Vectors::Right, 20.0f, Physics::DefaultRaycastLayers, global, "Gate", 1.5f, Vectors::Left},
+        {"box face", Vectors::Right, 20.0f, Physics::DefaultRaycastLayers, ignore, "Box", 4.25f, Vectors::Left},
+        {"box short", Vectors::Right, 4.2f, Physics::DefaultRaycastLayers, ignore, nullptr, 0.0f, {}},
+        {"box masked out", Vectors::Right, 20.0f, ~(1 << 3), ignore, nullptr, 0.0f, {}},
+        {"sphere by the upper end", Vectors::Back, 20.0f, Physics::DefaultRaycastLayers, global, "Ball", 5.0f - endGap,
+         Normalize(Vector3(0.0f, -0.5f, endGap))},
+        {"capsule end to end", Vectors::Left, 20.0f, Physics::DefaultRaycastLayers, global, "Post", 5.0f - endGap,
+         Normalize(Vector3(endGap, -0.5f, 0.0f))},
+        {"mesh below", Vectors::Down, 20.0f, Physics::DefaultRaycastLayers, global, "Quad", 2.25f, Vectors::Up},
+        {"nothing above", Vectors::Up, 20.0f, Physics::AllLayers, global, nullptr, 0.0f, {}},
+    };
+    for (const Case& c : cases)
+    {
+        RaycastHit hit;
+        bool found = Physics::CapsuleCast(CapsuleBottom, CapsuleTop, CapsuleRadius, c.direction, hit, c.maxDistance,
+                                          c.layerMask, c.triggers);
+        if (c.target == nullptr)
+        {
+            EXPECT_FALSE(found) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_EQ(hit.collider->GetGameObject().GetName(), c.target) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        EXPECT_NEAR(Distance(hit.normal, c.normal), 0.0f, 1e-3f) << c.what;
+    }
+    // A sphere at the capsule's middle passes under the ball and the post.
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f), CapsuleRadius, Vectors::Back, hit, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f), CapsuleRadius, Vectors::Left, hit, 20.0f));
+
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::CapsuleCast(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right, hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Box");
+    ASSERT_TRUE(Physics::CapsuleCast(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right, hit, 20.0f,
+                                     Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Gate");
+    Physics::SetQueriesHitTriggers(true);
+
+    std::vector<RaycastHit> all = Physics::CapsuleCastAll(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->GetGameObject().GetName(), "Gate");
+    EXPECT_EQ(all[1].collider->GetGameObject().GetName(), "Box");
+    EXPECT_NEAR(all[1].point.x, 4.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, ZeroLengthCapsuleCastAndCapsuleOverlapsFindWhatTouchesTheCapsule)
+{
+    Sphere("AboveTop", Vector3(0.0f, 0.8f, 0.0f), 0.1f);          // 0.3 from the upper end: touching
+    Box("Side", Vector3(0.4f, 0.0f, 0.0f), Vector3(0.4f));         // face at x = 0.2
+    Sphere("Clear", Vector3(0.0f, 1.2f, 0.0f), 0.1f);             // 0.7 from the upper end
+    auto& trigger = Sphere("Trigger", Vector3(0.0f, -0.9f, 0.0f), 0.2f);
+    trigger.SetIsTrigger(true);
+    Quad("Floor", Vector3(0.0f, -0.7f, 0.0f));                    // 0.2 under the lower end
+
+    auto names = [](const std::vector<Collider*>& found) {
+        std::vector<std::string> result;
+        for (Collider* collider : found)
+            result.push_back(collider->GetGameObject().GetName());
+        return result;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(Physics::OverlapCapsule(CapsuleBottom, CapsuleTop, CapsuleRadius)),
+              (Names{"AboveTop", "Side", "Trigger", "Floor"}));
+    EXPECT_EQ(names(Physics::OverlapCapsule(CapsuleBottom, CapsuleTop, CapsuleRadius, Physics::AllLayers,
+                                            QueryTriggerInteraction::Ignore)),
+              (Names{"AboveTop", "Side", "Floor"}));
+    // The sphere at the capsule's middle reaches only the side box.
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), CapsuleRadius)), (Names{"Side"}));
+
+    std::vector<RaycastHit> hits =
+        Physics::CapsuleCastAll(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Up, 0.0f, Physics::AllLayers,
+                                QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(hits.size(), 3u);
+    for (const RaycastHit& hit : hits)
+    {
+        EXPECT_FLOAT_EQ(hit.distance, 0.0f);
+        EXPECT_NEAR(Distance(hit.normal, Vectors::Down), 0.0f, 1e-6f);
+    }
+    // A zero direction also only reports the start.
+    EXPECT_EQ(Physics::CapsuleCastAll(CapsuleBottom, CapsuleTop, CapsuleRadius, Vector3(0.0f)).size(), 4u);
+
+    EXPECT_TRUE(Physics::CheckCapsule(CapsuleBottom, CapsuleTop, CapsuleRadius));
+    EXPECT_FALSE(Physics::CheckCapsule(Vector3(5.0f, -0.5f, 0.0f), Vector3(5.0f, 0.5f, 0.0f), CapsuleRadius));
+    // Lying just under the mesh: touching only once the radius reaches it.
+    EXPECT_FALSE(Physics::CheckCapsule(Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f), 0.05f));
+    EXPECT_EQ(names(Physics::OverlapCapsule(Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f), 0.15f)),
+              (Names{"Floor"}));
 }
