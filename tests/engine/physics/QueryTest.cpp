@@ -42,12 +42,9 @@ TEST_F(QueryTest, RaysHitEachShapeAtItsSurface)
         Vector3 normal;
     };
     const Case cases[] = {
-        {"Box", {0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},
-        {"Box", {0, 3, 5}, {0, -1, 0}, 2.0f, {0, 1, 0}},
-        {"Sphere", {0, 0, 0}, {1, 0, 0}, 4.0f, {-1, 0, 0}},
-        {"Sphere", {5, 5, 0}, {0, -2, 0}, 4.0f, {0, 1, 0}},
-        {"Capsule", {-5, 3, 1}, {0, -1, 0}, 2.5f, {0, 1, 0}},
-        {"Capsule", {-5, 0, 5}, {0, 0, -1}, 3.5f, {0, 0, 1}},
+        {"Box", {0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},      {"Box", {0, 3, 5}, {0, -1, 0}, 2.0f, {0, 1, 0}},
+        {"Sphere", {0, 0, 0}, {1, 0, 0}, 4.0f, {-1, 0, 0}},   {"Sphere", {5, 5, 0}, {0, -2, 0}, 4.0f, {0, 1, 0}},
+        {"Capsule", {-5, 3, 1}, {0, -1, 0}, 2.5f, {0, 1, 0}}, {"Capsule", {-5, 0, 5}, {0, 0, -1}, 3.5f, {0, 0, 1}},
     };
     for (const Case& c : cases)
     {
@@ -243,18 +240,20 @@ TEST_F(QueryTest, JobsQueryConcurrentlyBetweenSteps)
     std::atomic<int> overlaps{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
-        workers.emplace_back([&] {
-            for (int i = 0; i < 500; ++i)
+        workers.emplace_back(
+            [&]
             {
-                float x = static_cast<float>(i % 20) * 2.0f;
-                RaycastHit hit;
-                if (Physics::Raycast(Vector3(x, 5.0f, 0.0f), Vectors::Down, hit) && hit.collider.Get() != nullptr &&
-                    std::fabs(hit.distance - 4.5f) < 1e-4f)
-                    ++hits;
-                if (Physics::OverlapSphere(Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
-                    ++overlaps;
-            }
-        });
+                for (int i = 0; i < 500; ++i)
+                {
+                    float x = static_cast<float>(i % 20) * 2.0f;
+                    RaycastHit hit;
+                    if (Physics::Raycast(Vector3(x, 5.0f, 0.0f), Vectors::Down, hit) && hit.collider.Get() != nullptr &&
+                        std::fabs(hit.distance - 4.5f) < 1e-4f)
+                        ++hits;
+                    if (Physics::OverlapSphere(Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
+                        ++overlaps;
+                }
+            });
     for (std::thread& t : workers)
         t.join();
     EXPECT_EQ(hits.load(), 2000);
