@@ -353,7 +353,8 @@ void ArticulationBody::SetAngularVelocity(const Vector3& angularVelocity)
         return;
     if (_state->bulletLink != -1)
     {
-        Log::Warning("[ArticulationBody] only the root's angular velocity can be set, not '{}'", GetGameObject().GetName());
+        Log::Warning("[ArticulationBody] only the root's angular velocity can be set, not '{}'",
+                     GetGameObject().GetName());
         return;
     }
     body->setBaseOmega(ToBullet(angularVelocity));
@@ -405,7 +406,7 @@ void ArticulationBody::Sleep()
     for (Detail::LinkState* link : _state->articulation->links)
         if (link->collider)
             link->collider->forceActivationState(body->hasFixedBase() && link->bulletLink == -1 ? FIXED_BASE_MULTI_BODY
-                                                                                              : ISLAND_SLEEPING);
+                                                                                                : ISLAND_SLEEPING);
 }
 
 void ArticulationBody::WakeUp()

@@ -38,10 +38,10 @@ struct ColliderShape
     };
     Kind kind = Kind::Box;
     Vector3 center{0.0f};
-    Vector3 size{1.0f};   // box edges
-    float radius = 0.5f;  // sphere, capsule
-    float height = 2.0f;  // capsule, end to end, caps included
-    int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size{1.0f};  // box edges
+    float radius = 0.5f; // sphere, capsule
+    float height = 2.0f; // capsule, end to end, caps included
+    int direction = 1;   // capsule axis: 0 x, 1 y, 2 z
     std::shared_ptr<const CollisionMesh> mesh;
 };
 

@@ -6,7 +6,8 @@ namespace Engine
 std::shared_ptr<const CollisionMesh> CollisionMesh::Create(std::vector<Vector3> vertices, std::vector<int> indices,
                                                            std::vector<Vector2> uvs, std::string* error)
 {
-    auto fail = [&](std::string message) -> std::shared_ptr<const CollisionMesh> {
+    auto fail = [&](std::string message) -> std::shared_ptr<const CollisionMesh>
+    {
         if (error != nullptr)
             *error = std::move(message);
         return nullptr;
@@ -46,7 +47,8 @@ Vector2 CollisionMesh::InterpolateUv(int triangle, const Vector3& weights) const
     if (_uvs.empty() || triangle < 0 || triangle >= TriangleCount())
         return Vector2(0.0f);
     size_t base = static_cast<size_t>(triangle) * 3;
-    return _uvs[static_cast<size_t>(_indices[base])] * weights.x + _uvs[static_cast<size_t>(_indices[base + 1])] * weights.y +
+    return _uvs[static_cast<size_t>(_indices[base])] * weights.x +
+           _uvs[static_cast<size_t>(_indices[base + 1])] * weights.y +
            _uvs[static_cast<size_t>(_indices[base + 2])] * weights.z;
 }
 

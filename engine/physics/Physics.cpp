@@ -114,11 +114,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
                       QueryTriggerInteraction triggers)
 {
     PhysicsSystem* system = System("Raycast");
-    return system != nullptr && system->Raycast(origin, direction, maxDistance, Parameters(layerMask, triggers), nullptr);
+    return system != nullptr &&
+           system->Raycast(origin, direction, maxDistance, Parameters(layerMask, triggers), nullptr);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers)
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers)
 {
     return Raycast(origin, direction, hit, maxDistance, Parameters(layerMask, triggers));
 }

@@ -17,7 +17,8 @@ PhysicsLayers::PhysicsLayers()
 
 bool PhysicsLayers::Load(const nlohmann::json& data, std::string* error)
 {
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message)
+    {
         if (error != nullptr)
             *error = message;
         return false;
@@ -40,7 +41,8 @@ bool PhysicsLayers::Load(const nlohmann::json& data, std::string* error)
             names[i] = (*it)[i].get<std::string>();
         }
     }
-    auto resolve = [&](const nlohmann::json& j) -> int {
+    auto resolve = [&](const nlohmann::json& j) -> int
+    {
         if (j.is_number_integer())
         {
             int index = j.get<int>();
@@ -108,7 +110,8 @@ void PhysicsLayers::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
 {
     if (layerA < 0 || layerA >= Count || layerB < 0 || layerB >= Count)
         return;
-    auto set = [&](int a, int b) {
+    auto set = [&](int a, int b)
+    {
         if (ignore)
             _collides[static_cast<size_t>(a)] &= ~(1u << b);
         else

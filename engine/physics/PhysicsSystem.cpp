@@ -1,9 +1,12 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
 #include "engine/scene/Scene.h"
 
@@ -44,7 +47,8 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _mainThread(
             Log::Error("[PhysicsSystem] physics/Layers.json could not be read: {}; the built-in layers stay", e.what());
         }
     }
-    _stepHandle = runtime.Loop().AddStep(FrameStage::FixedStep, 0, [this] { FixedStep(); }, "Physics");
+    _stepHandle = runtime.Loop().AddStep(
+        FrameStage::FixedStep, 0, [this] { FixedStep(); }, "Physics");
 
     // Components enabled before the system existed join now.
     for (Scene* scene : runtime.Scenes().LoadedScenes())
@@ -113,11 +117,58 @@ void PhysicsSystem::Simulate(float dt)
         Log::Error("[PhysicsSystem] Simulate needs a step longer than zero, not {}", dt);
         return;
     }
+    MoveStrays();
     StepAll(dt);
+}
+
+void PhysicsSystem::MoveStrays()
+{
+    // Objects moved to another scene (kept across loads) move to that scene's world, so they
+    // meet what is around them there.
+    for (PhysicsWorld* world : Worlds())
+    {
+        PhysicsWorld::Impl& impl = world->GetImpl();
+        Scene* scene = world->GetScene();
+        std::vector<Joint*> joints;
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;
+        std::vector<ArticulationBody*> links;
+        for (Joint* joint : impl.joints)
+            if (&joint->GetScene() != scene)
+                joints.push_back(joint);
+        for (Detail::ColliderState* collider : impl.colliders)
+            if (&collider->owner->GetScene() != scene)
+                colliders.push_back(collider->owner);
+        for (Detail::BodyState* body : impl.bodies)
+            if (&body->owner->GetScene() != scene)
+                bodies.push_back(body->owner);
+        for (ArticulationBody* link : impl.articulations)
+            if (&link->GetScene() != scene)
+                links.push_back(link);
+        if (joints.empty() && colliders.empty() && bodies.empty() && links.empty())
+            continue;
+        for (Joint* joint : joints)
+            world->RemoveJoint(*joint);
+        for (Collider* collider : colliders)
+            world->RemoveCollider(*collider);
+        for (ArticulationBody* link : links)
+            world->RemoveArticulation(*link);
+        for (Rigidbody* body : bodies)
+            world->RemoveBody(*body);
+        for (Rigidbody* body : bodies)
+            WorldFor(body->GetScene()).AddBody(*body);
+        for (ArticulationBody* link : links)
+            WorldFor(link->GetScene()).AddArticulation(*link);
+        for (Collider* collider : colliders)
+            WorldFor(collider->GetScene()).AddCollider(*collider);
+        for (Joint* joint : joints)
+            WorldFor(joint->GetScene()).AddJoint(*joint);
+    }
 }
 
 void PhysicsSystem::FixedStep()
 {
+    MoveStrays();
     PruneWorlds();
     if (_mode == SimulationMode::FixedUpdate)
         StepAll(_runtime.GetTime().FixedDeltaTime());
@@ -172,8 +223,8 @@ void PhysicsSystem::IgnoreCollision(Collider& a, Collider& b, bool ignore)
 {
     if (&a.GetScene() != &b.GetScene())
     {
-        Log::Error("[PhysicsSystem] IgnoreCollision: '{}' and '{}' are in different scenes", a.GetGameObject().GetName(),
-                   b.GetGameObject().GetName());
+        Log::Error("[PhysicsSystem] IgnoreCollision: '{}' and '{}' are in different scenes",
+                   a.GetGameObject().GetName(), b.GetGameObject().GetName());
         return;
     }
     WorldFor(a.GetScene()).IgnoreCollision(a, b, ignore);
@@ -209,7 +260,8 @@ namespace
 {
 void SortByDistance(std::vector<RaycastHit>& hits)
 {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 } // namespace
 

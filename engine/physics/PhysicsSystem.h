@@ -9,10 +9,11 @@
 // Main thread, except the queries (see PhysicsWorld).
 
 #include "engine/core/Runtime.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/math/Quaternion.h"
 
+#include <atomic>
 #include <memory>
 #include <shared_mutex>
 #include <thread>
@@ -74,7 +75,7 @@ public:
     // Resolves UseGlobal against the trigger default.
     bool HitsTriggers(QueryTriggerInteraction interaction) const
     {
-        return interaction == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers
+        return interaction == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers.load()
                                                                  : interaction == QueryTriggerInteraction::Collide;
     }
 
@@ -105,6 +106,7 @@ public:
 
 private:
     void FixedStep();
+    void MoveStrays();
     void StepAll(float dt);
     void PruneWorlds();
 
@@ -118,9 +120,10 @@ private:
     PhysicsLayers _layers;
     SimulationMode _mode = SimulationMode::FixedUpdate;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
-    bool _queriesHitTriggers = true;
-    bool _queriesHitBackfaces = false;
-    bool _autoSyncTransforms = true;
+    // Read by query threads while the main thread may switch them.
+    std::atomic<bool> _queriesHitTriggers{true};
+    std::atomic<bool> _queriesHitBackfaces{false};
+    std::atomic<bool> _autoSyncTransforms{true};
     uint64_t _stepCount = 0;
 };
 

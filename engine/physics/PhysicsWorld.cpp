@@ -5,8 +5,8 @@
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/internal/MassProperties.h"
 #include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/MassProperties.h"
 #include "engine/physics/internal/PhysicsInternal.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -134,7 +134,8 @@ struct OverlapFilter : btOverlapFilterCallback
     {
         auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-        auto ownerBody = [](const btCollisionObject* o) -> const void* {
+        auto ownerBody = [](const btCollisionObject* o) -> const void*
+        {
             if (o->getUserIndex() == ObjectBody)
                 return o->getUserPointer();
             if (o->getUserIndex() == ObjectLink)
@@ -153,7 +154,8 @@ struct OverlapFilter : btOverlapFilterCallback
             return false;
         // Two fixed colliders never meet (Bullet's own static flag also marks kinematic bodies,
         // so it cannot tell); everything finer is decided each step in the near callback.
-        auto fixed = [](const btCollisionObject* o) {
+        auto fixed = [](const btCollisionObject* o)
+        {
             if (o->getUserIndex() != ObjectCollider)
                 return false;
             auto* state = static_cast<const ColliderState*>(o->getUserPointer());
@@ -166,11 +168,13 @@ struct OverlapFilter : btOverlapFilterCallback
 void InstallGlobalCallbacks()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        gContactAddedCallback = &ContactAddedCallback;
-        gCompoundChildShapePairCallback = &ChildPairCallback;
-        gCompoundCompoundChildShapePairCallback = &ChildPairCallback;
-    });
+    std::call_once(once,
+                   []
+                   {
+                       gContactAddedCallback = &ContactAddedCallback;
+                       gCompoundChildShapePairCallback = &ChildPairCallback;
+                       gCompoundCompoundChildShapePairCallback = &ChildPairCallback;
+                   });
 }
 
 std::vector<Behaviour*> BehavioursOf(GameObject& object)
@@ -220,7 +224,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btMultiBodyConstraintSolver>();
     world = std::make_unique<btMultiBodyDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                        configuration.get());
+                                                       configuration.get());
     filter = std::make_unique<OverlapFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     // Gravity, drag and forces are integrated by the world itself (see Integrate).
@@ -278,7 +282,8 @@ bool PhysicsWorld::Impl::ObjectsMayInteract(const btCollisionObject* a, const bt
         bool dynamic = false;
         bool trigger = false;
     };
-    auto describe = [](const btCollisionObject* o) {
+    auto describe = [](const btCollisionObject* o)
+    {
         Info info;
         if (o->getUserIndex() == ObjectBody)
         {
@@ -372,14 +377,16 @@ void PhysicsWorld::Impl::Rebuild(ColliderState& state)
     }
     case ColliderShape::Kind::Sphere:
     {
-        float radius = std::max(1e-4f, std::fabs(shape.radius) * std::max(absScale.x, std::max(absScale.y, absScale.z)));
+        float radius =
+            std::max(1e-4f, std::fabs(shape.radius) * std::max(absScale.x, std::max(absScale.y, absScale.z)));
         state.btShape = std::make_unique<btSphereShape>(radius);
         break;
     }
     case ColliderShape::Kind::Capsule:
     {
         int axis = std::clamp(shape.direction, 0, 2);
-        float radius = std::max(1e-4f, std::fabs(shape.radius) * std::max(absScale[(axis + 1) % 3], absScale[(axis + 2) % 3]));
+        float radius =
+            std::max(1e-4f, std::fabs(shape.radius) * std::max(absScale[(axis + 1) % 3], absScale[(axis + 2) % 3]));
         float segment = std::max(0.0f, std::fabs(shape.height) * absScale[axis] - 2.0f * radius);
         if (axis == 0)
             state.btShape = std::make_unique<btCapsuleShapeX>(radius, segment);
@@ -395,7 +402,8 @@ void PhysicsWorld::Impl::Rebuild(ColliderState& state)
             break;
         state.mesh = MeshBuild::Create(shape.mesh);
         if (state.mesh)
-            state.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(state.mesh->shape.get(), ToBullet(state.scale));
+            state.btShape =
+                std::make_unique<btScaledBvhTriangleMeshShape>(state.mesh->shape.get(), ToBullet(state.scale));
         break;
     }
     }
@@ -542,8 +550,8 @@ void PhysicsWorld::Impl::UpdateMass(BodyState& state)
     std::vector<MassPart> parts;
     for (ColliderState* collider : state.colliders)
         if (!collider->trigger && collider->btShape)
-            parts.push_back(MassPart{collider->shape, collider->scale, collider->relativePosition,
-                                     collider->relativeRotation});
+            parts.push_back(
+                MassPart{collider->shape, collider->scale, collider->relativePosition, collider->relativeRotation});
     MassProperties mass = ComputeMassProperties(parts, owner.GetMass());
     state.centerOfMass = owner.GetAutomaticCenterOfMass() ? mass.centerOfMass : owner.ConfiguredCenterOfMass();
     if (owner.GetAutomaticInertiaTensor())
@@ -962,9 +970,8 @@ void PhysicsWorld::Impl::PrepareJoints(float dt)
         JointState& state = joint->State();
         if (state.broken)
             continue;
-        auto registered = [&](Rigidbody* body) -> BodyState* {
-            return body != nullptr && body->State().world == &self && body->State().inWorld ? &body->State() : nullptr;
-        };
+        auto registered = [&](Rigidbody* body) -> BodyState*
+        { return body != nullptr && body->State().world == &self && body->State().inWorld ? &body->State() : nullptr; };
         BodyState* a = registered(joint->GetComponent<Rigidbody>());
         Rigidbody* connected = joint->GetConnectedBody();
         BodyState* b = registered(connected);
@@ -1178,14 +1185,17 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
 {
     std::vector<SideEvent> events;
     std::map<PairKey, PairState> current;
-    auto velocityOf = [](const ColliderState* c) {
+    auto velocityOf = [](const ColliderState* c)
+    {
         if (c->link != nullptr)
             return c->link->velocity;
         return c->body != nullptr ? c->body->stepVelocity : Vector3(0.0f);
     };
-    auto linkOf = [](const ColliderState* c) -> ArticulationBody* { return c->link != nullptr ? c->link->owner : nullptr; };
+    auto linkOf = [](const ColliderState* c) -> ArticulationBody*
+    { return c->link != nullptr ? c->link->owner : nullptr; };
     auto bodyOf = [](const ColliderState* c) -> Rigidbody* { return c->body != nullptr ? c->body->owner : nullptr; };
-    auto makeSides = [&](ContactPhase phase, const StepContact& contact) {
+    auto makeSides = [&](ContactPhase phase, const StepContact& contact)
+    {
         for (int side = 0; side < 2; ++side)
         {
             const ColliderState* self = side == 0 ? contact.a : contact.b;
@@ -1378,7 +1388,8 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     bool triggers = _impl->system.HitsTriggers(parameters.hitTriggers);
     size_t first = hits.size();
     LeafVisitor visitor;
-    visitor.Visit = [&](ColliderState& state) {
+    visitor.Visit = [&](ColliderState& state)
+    {
         if (!Accepts(state, parameters, triggers))
             return;
         ShapeHit shapeHit;
@@ -1417,7 +1428,8 @@ void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vect
     Vector3 min = Min(origin, end) - Vector3(radius);
     Vector3 max = Max(origin, end) + Vector3(radius);
     LeafVisitor visitor;
-    visitor.Visit = [&](ColliderState& state) {
+    visitor.Visit = [&](ColliderState& state)
+    {
         if (!Accepts(state, parameters, triggers))
             return;
         ShapeHit shapeHit;
@@ -1425,10 +1437,13 @@ void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vect
             hits.push_back(MakeHit(state, shapeHit));
     };
     _impl->queryTree.collideTV(_impl->queryTree.m_root, btDbvtVolume::FromMM(ToBullet(min), ToBullet(max)), visitor);
-    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance
-                                        : a.collider.Get()->GetInstanceID() < b.collider.Get()->GetInstanceID();
-    });
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b)
+              {
+                  return a.distance != b.distance
+                             ? a.distance < b.distance
+                             : a.collider.Get()->GetInstanceID() < b.collider.Get()->GetInstanceID();
+              });
 }
 
 void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const QueryParameters& parameters,
@@ -1441,13 +1456,14 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const Quer
     bool triggers = _impl->system.HitsTriggers(parameters.hitTriggers);
     std::vector<ColliderState*> states;
     LeafVisitor visitor;
-    visitor.Visit = [&](ColliderState& state) {
+    visitor.Visit = [&](ColliderState& state)
+    {
         if (Accepts(state, parameters, triggers) && SphereOverlapsShape(state.worldShape, center, radius))
             states.push_back(&state);
     };
-    _impl->queryTree.collideTV(_impl->queryTree.m_root,
-                               btDbvtVolume::FromCR(ToBullet(center), radius), visitor);
-    std::sort(states.begin(), states.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    _impl->queryTree.collideTV(_impl->queryTree.m_root, btDbvtVolume::FromCR(ToBullet(center), radius), visitor);
+    std::sort(states.begin(), states.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     for (ColliderState* state : states)
         found.push_back(state->owner);
 }
@@ -1466,13 +1482,15 @@ void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
         extents += glm::abs(r[i]) * half[i];
     std::vector<ColliderState*> states;
     LeafVisitor visitor;
-    visitor.Visit = [&](ColliderState& state) {
+    visitor.Visit = [&](ColliderState& state)
+    {
         if (Accepts(state, parameters, triggers) && BoxOverlapsShape(state.worldShape, center, half, rotation))
             states.push_back(&state);
     };
     _impl->queryTree.collideTV(_impl->queryTree.m_root,
                                btDbvtVolume::FromMM(ToBullet(center - extents), ToBullet(center + extents)), visitor);
-    std::sort(states.begin(), states.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    std::sort(states.begin(), states.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     for (ColliderState* state : states)
         found.push_back(state->owner);
 }

@@ -12,8 +12,8 @@
 // moved transforms (when the system's auto-sync is on); queries from jobs see the world as the
 // main thread last synced it.
 
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsTypes.h"
 
 #include <memory>
 #include <span>

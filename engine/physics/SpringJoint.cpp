@@ -27,8 +27,8 @@ void SpringJoint::ApplyDrives(Detail::JointState& state, float dt) const
     if (distance == rest)
         return;
     Vector3 direction = offset / distance;
-    float rate = Dot(Detail::PointVelocity(state.bodyB, pose.anchorB) - Detail::PointVelocity(state.bodyA, pose.anchorA),
-                     direction);
+    float rate = Dot(
+        Detail::PointVelocity(state.bodyB, pose.anchorB) - Detail::PointVelocity(state.bodyA, pose.anchorA), direction);
     JointDrive drive;
     drive.positionSpring = spring;
     drive.positionDamper = damper;

@@ -177,8 +177,9 @@ void PhysicsWorld::Impl::RebuildArticulations()
                                              collider->relativeRotation});
             MassProperties mass = ComputeMassProperties(parts, member->GetMass());
             Matrix3x3 r = glm::mat3_cast(mass.inertiaRotation);
-            Matrix3x3 tensor = r * Matrix3x3(glm::vec3(mass.inertia.x, 0, 0), glm::vec3(0, mass.inertia.y, 0),
-                                             glm::vec3(0, 0, mass.inertia.z)) *
+            Matrix3x3 tensor = r *
+                               Matrix3x3(glm::vec3(mass.inertia.x, 0, 0), glm::vec3(0, mass.inertia.y, 0),
+                                         glm::vec3(0, 0, mass.inertia.z)) *
                                glm::transpose(r);
             link.centerOfMass = mass.centerOfMass;
             link.inertia = glm::max(Vector3(tensor[0][0], tensor[1][1], tensor[2][2]), Vector3(1e-6f));
@@ -187,7 +188,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
         LinkState& base = root->State();
         int count = static_cast<int>(members.size()) - 1;
         state->body = std::make_unique<btMultiBody>(count, std::max(root->GetMass(), 1e-7f), ToBullet(base.inertia),
-                                                     root->GetImmovable(), true);
+                                                    root->GetImmovable(), true);
         btMultiBody& body = *state->body;
         body.setBasePos(ToBullet(base.syncedPosition + base.syncedRotation * base.centerOfMass));
         body.setWorldToBaseRot(ToBullet(Inverse(base.syncedRotation)));
@@ -243,7 +244,8 @@ void PhysicsWorld::Impl::RebuildArticulations()
             link.dofStart = dofs;
             link.dofCount = 0;
             ArticulationJointType type = member.GetJointType();
-            if (type == ArticulationJointType::RevoluteJoint && member.GetTwistLock() == ArticulationDofLock::LockedMotion)
+            if (type == ArticulationJointType::RevoluteJoint &&
+                member.GetTwistLock() == ArticulationDofLock::LockedMotion)
                 type = ArticulationJointType::FixedJoint;
             if (type == ArticulationJointType::PrismaticJoint && SlidingAxis(member) < 0)
                 type = ArticulationJointType::FixedJoint;
@@ -311,9 +313,9 @@ void PhysicsWorld::Impl::RebuildArticulations()
                 if (collider->trigger || !collider->btShape)
                     continue;
                 collider->childIndex = link.compound->getNumChildShapes();
-                link.compound->addChildShape(
-                    inverseMass * ToBullet(collider->relativePosition, collider->relativeRotation),
-                    collider->btShape.get());
+                link.compound->addChildShape(inverseMass *
+                                                 ToBullet(collider->relativePosition, collider->relativeRotation),
+                                             collider->btShape.get());
             }
             if (link.compound->getNumChildShapes() == 0)
                 continue;
@@ -351,7 +353,8 @@ void PhysicsWorld::Impl::SyncArticulations()
         Vector3 position;
         Quaternion rotation;
         t.GetPositionAndRotation(position, rotation);
-        if (SqrMagnitude(position - root.syncedPosition) < 1e-12f && std::fabs(std::fabs(Dot(rotation, root.syncedRotation)) - 1.0f) < 1e-7f)
+        if (SqrMagnitude(position - root.syncedPosition) < 1e-12f &&
+            std::fabs(std::fabs(Dot(rotation, root.syncedRotation)) - 1.0f) < 1e-7f)
             continue;
         // A moved root carries the articulation with it; other links follow their joints.
         articulation->body->setBasePos(ToBullet(position + rotation * root.centerOfMass));
@@ -401,7 +404,8 @@ void PhysicsWorld::Impl::PrepareArticulations(float dt)
                 link->limit->setUpperBound(std::max(drive.lowerLimit, drive.upperLimit) * scale);
             }
             // A negative stiffness would push away from the target without end: it acts as none.
-            float stiffness = drive.driveType == ArticulationDriveType::Velocity ? 0.0f : std::max(0.0f, drive.stiffness);
+            float stiffness =
+                drive.driveType == ArticulationDriveType::Velocity ? 0.0f : std::max(0.0f, drive.stiffness);
             float damping = std::max(0.0f, drive.damping);
             if (stiffness == 0.0f && damping == 0.0f)
                 continue;

@@ -73,7 +73,8 @@ PartMass Measure(const MassPart& part)
 Vector3 PartCenter(const MassPart& part)
 {
     if (part.shape.kind == ColliderShape::Kind::Mesh && part.shape.mesh)
-        return part.position + part.rotation * ((part.shape.mesh->LocalMin() + part.shape.mesh->LocalMax()) * 0.5f * part.scale);
+        return part.position +
+               part.rotation * ((part.shape.mesh->LocalMin() + part.shape.mesh->LocalMax()) * 0.5f * part.scale);
     return part.position;
 }
 

@@ -29,8 +29,8 @@ struct MeshBuild
         auto* indices = const_cast<int*>(mesh->Indices().data());
         auto* vertices = const_cast<float*>(&mesh->Vertices().front().x);
         build->array = std::make_unique<btTriangleIndexVertexArray>(
-            mesh->TriangleCount(), indices, static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->Vertices().size()),
-            vertices, static_cast<int>(sizeof(Vector3)));
+            mesh->TriangleCount(), indices, static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(mesh->Vertices().size()), vertices, static_cast<int>(sizeof(Vector3)));
         build->shape = std::make_unique<btBvhTriangleMeshShape>(build->array.get(), true, true);
         return build;
     }

@@ -15,9 +15,9 @@
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletDynamics/Featherstone/btMultiBody.h>
 #include <BulletDynamics/Featherstone/btMultiBodyConstraintSolver.h>
+#include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
 #include <BulletDynamics/Featherstone/btMultiBodyJointLimitConstraint.h>
 #include <BulletDynamics/Featherstone/btMultiBodyLinkCollider.h>
-#include <BulletDynamics/Featherstone/btMultiBodyDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
@@ -32,7 +32,7 @@ namespace Engine
 class PhysicsSystem;
 class Joint;
 class ArticulationBody;
-}
+} // namespace Engine
 
 namespace Engine::Detail
 {
@@ -134,8 +134,8 @@ struct LinkState
 
     // Set while built.
     ArticulationState* articulation = nullptr;
-    int index = -1;        // 0 root, then hierarchy order
-    int bulletLink = -2;   // -1 for the base
+    int index = -1;      // 0 root, then hierarchy order
+    int bulletLink = -2; // -1 for the base
     int dofStart = 0;
     int dofCount = 0;
     std::unique_ptr<btCompoundShape> compound;

@@ -124,7 +124,8 @@ template <typename F> void ForTrianglesNear(const WorldShape& shape, const Vecto
     callback.Shape = &shape;
     callback.Visit = &visit;
     const float pad = 1e-4f;
-    shape.mesh->shape->processAllTriangles(&callback, ToBullet(localMin - Vector3(pad)), ToBullet(localMax + Vector3(pad)));
+    shape.mesh->shape->processAllTriangles(&callback, ToBullet(localMin - Vector3(pad)),
+                                           ToBullet(localMax + Vector3(pad)));
 }
 
 // Möller-Trumbore; fills t and the weights of the three corners.
@@ -170,7 +171,8 @@ bool BoxesOverlap(const Vector3& ca, const Quaternion& ra, const Vector3& ha, co
     Vector3 axesA[3] = {ra * Vectors::Right, ra * Vectors::Up, ra * Vectors::Forward};
     Vector3 axesB[3] = {rb * Vectors::Right, rb * Vectors::Up, rb * Vectors::Forward};
     Vector3 d = cb - ca;
-    auto separated = [&](const Vector3& axis) {
+    auto separated = [&](const Vector3& axis)
+    {
         float length = SqrMagnitude(axis);
         if (length < 1e-10f)
             return false;
@@ -199,7 +201,8 @@ bool BoxTriangleOverlap(const Vector3& center, const Quaternion& rotation, const
     Quaternion inverse = Inverse(rotation);
     Vector3 v[3] = {inverse * (a - center), inverse * (b - center), inverse * (c - center)};
     Vector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
-    auto separated = [&](const Vector3& axis) {
+    auto separated = [&](const Vector3& axis)
+    {
         if (SqrMagnitude(axis) < 1e-12f)
             return false;
         float p0 = Dot(v[0], axis), p1 = Dot(v[1], axis), p2 = Dot(v[2], axis);
@@ -308,17 +311,19 @@ void MeshNearest(const WorldShape& shape, const Vector3& point, Vector3& nearest
     float bestSqr = Mathf::Infinity;
     triangle = -1;
     nearest = point;
-    ForTrianglesNear(shape, shape.bounds.Min(), shape.bounds.Max(), [&](const Vector3& a, const Vector3& b, const Vector3& c, int index) {
-        Vector3 q = ClosestPointOnTriangle(point, a, b, c);
-        float d = SqrMagnitude(q - point);
-        if (d < bestSqr)
-        {
-            bestSqr = d;
-            nearest = q;
-            triangle = index;
-        }
-        return true;
-    });
+    ForTrianglesNear(shape, shape.bounds.Min(), shape.bounds.Max(),
+                     [&](const Vector3& a, const Vector3& b, const Vector3& c, int index)
+                     {
+                         Vector3 q = ClosestPointOnTriangle(point, a, b, c);
+                         float d = SqrMagnitude(q - point);
+                         if (d < bestSqr)
+                         {
+                             bestSqr = d;
+                             nearest = q;
+                             triangle = index;
+                         }
+                         return true;
+                     });
 }
 
 } // namespace
@@ -465,7 +470,8 @@ Bounds ComputeBounds(const WorldShape& shape)
     case ColliderShape::Kind::Sphere:
         return {shape.center, Vector3(shape.radius)};
     case ColliderShape::Kind::Capsule:
-        return Bounds::FromMinMax(Min(shape.a, shape.b) - Vector3(shape.radius), Max(shape.a, shape.b) + Vector3(shape.radius));
+        return Bounds::FromMinMax(Min(shape.a, shape.b) - Vector3(shape.radius),
+                                  Max(shape.a, shape.b) + Vector3(shape.radius));
     case ColliderShape::Kind::Mesh:
     {
         if (shape.meshData == nullptr)
@@ -603,8 +609,10 @@ bool SphereOverlapsShape(const WorldShape& shape, const Vector3& center, float r
     {
         bool overlaps = false;
         ForTrianglesNear(shape, center - Vector3(radius), center + Vector3(radius),
-                         [&](const Vector3& a, const Vector3& b, const Vector3& c, int) {
-                             overlaps = SqrMagnitude(ClosestPointOnTriangle(center, a, b, c) - center) <= radius * radius;
+                         [&](const Vector3& a, const Vector3& b, const Vector3& c, int)
+                         {
+                             overlaps =
+                                 SqrMagnitude(ClosestPointOnTriangle(center, a, b, c) - center) <= radius * radius;
                              return !overlaps;
                          });
         return overlaps;
@@ -631,10 +639,12 @@ bool BoxOverlapsShape(const WorldShape& shape, const Vector3& center, const Vect
         for (int i = 0; i < 3; ++i)
             extents += glm::abs(r[i]) * halfExtents[i];
         bool overlaps = false;
-        ForTrianglesNear(shape, center - extents, center + extents, [&](const Vector3& a, const Vector3& b, const Vector3& c, int) {
-            overlaps = BoxTriangleOverlap(center, rotation, halfExtents, a, b, c);
-            return !overlaps;
-        });
+        ForTrianglesNear(shape, center - extents, center + extents,
+                         [&](const Vector3& a, const Vector3& b, const Vector3& c, int)
+                         {
+                             overlaps = BoxTriangleOverlap(center, rotation, halfExtents, a, b, c);
+                             return !overlaps;
+                         });
         return overlaps;
     }
     }
@@ -742,16 +752,19 @@ bool SphereSweepShape(const WorldShape& shape, const Vector3& origin, float radi
         float best = length;
         bool found = false;
         int bestTriangle = -1;
-        ForTrianglesNear(shape, min, max, [&](const Vector3& a, const Vector3& b, const Vector3& c, int index) {
-            float triangleT;
-            if (SphereSweepTriangle(origin, radius, direction, best, a, b, c, triangleT) && triangleT <= best)
-            {
-                best = triangleT;
-                found = true;
-                bestTriangle = index;
-            }
-            return true;
-        });
+        ForTrianglesNear(shape, min, max,
+                         [&](const Vector3& a, const Vector3& b, const Vector3& c, int index)
+                         {
+                             float triangleT;
+                             if (SphereSweepTriangle(origin, radius, direction, best, a, b, c, triangleT) &&
+                                 triangleT <= best)
+                             {
+                                 best = triangleT;
+                                 found = true;
+                                 bestTriangle = index;
+                             }
+                             return true;
+                         });
         if (!found)
             return false;
         Vector3 c = origin + direction * best;

@@ -23,8 +23,8 @@ struct WorldShape
     float radius = 0.5f;       // sphere, capsule
     Vector3 a{0.0f};           // capsule segment ends
     Vector3 b{0.0f};
-    Vector3 scale{1.0f};       // mesh: the object's scale (vertices are local)
-    const MeshBuild* mesh = nullptr;          // null for colliders outside a world: no mesh tests then
+    Vector3 scale{1.0f};             // mesh: the object's scale (vertices are local)
+    const MeshBuild* mesh = nullptr; // null for colliders outside a world: no mesh tests then
     const CollisionMesh* meshData = nullptr;
     Bounds bounds;
 };

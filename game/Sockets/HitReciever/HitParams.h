@@ -26,8 +26,9 @@ struct HitParams
     int32_t Damage = -1;
 
     HitParams() = default;
-    HitParams(Engine::Ref<Engine::GameObject> invoker, ::ImpactType impactType, Engine::Ref<HitRecieverBase> hitReciever,
-              const Engine::Vector3& point, const Engine::Vector3& impulse, float impulseTrigger, int32_t damage)
+    HitParams(Engine::Ref<Engine::GameObject> invoker, ::ImpactType impactType,
+              Engine::Ref<HitRecieverBase> hitReciever, const Engine::Vector3& point, const Engine::Vector3& impulse,
+              float impulseTrigger, int32_t damage)
         : Invoker(std::move(invoker)), ImpactType(impactType), HitReciever(std::move(hitReciever)), Point(point),
           Impulse(impulse), ImpulseTrigger(impulseTrigger), Damage(damage)
     {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace Engine;
-using PhysicsTest::PhysicsFixture;
 using PhysicsTest::ContactRecorder;
+using PhysicsTest::PhysicsFixture;
 
 namespace
 {

@@ -134,10 +134,14 @@ TEST_F(ContactTest, BodyObjectHearsItsChildCollidersOnce)
 
 TEST_F(ContactTest, MaterialsCombineByTheStrongerMode)
 {
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, PhysicMaterialCombine::Average, PhysicMaterialCombine::Average), 0.4f);
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, PhysicMaterialCombine::Minimum, PhysicMaterialCombine::Average), 0.2f);
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, PhysicMaterialCombine::Minimum, PhysicMaterialCombine::Maximum), 0.6f);
-    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.5f, 0.6f, PhysicMaterialCombine::Multiply, PhysicMaterialCombine::Average), 0.3f);
+    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, PhysicMaterialCombine::Average, PhysicMaterialCombine::Average),
+                    0.4f);
+    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, PhysicMaterialCombine::Minimum, PhysicMaterialCombine::Average),
+                    0.2f);
+    EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, PhysicMaterialCombine::Minimum, PhysicMaterialCombine::Maximum),
+                    0.6f);
+    EXPECT_FLOAT_EQ(
+        PhysicMaterial::Combine(0.5f, 0.6f, PhysicMaterialCombine::Multiply, PhysicMaterialCombine::Average), 0.3f);
 
     // A bouncy ball on a bouncy floor comes back up; the default material does not bounce.
     auto& floor = Floor();

@@ -38,10 +38,12 @@ TEST_F(JointTest, JointBreaksAboveItsBreakForce)
     auto* joint = body.GetGameObject().AddComponent<FixedJoint>();
     float brokenWith = 0.0f;
     int breaks = 0;
-    joint->OnJointBreak.Subscribe([&](Joint&, float force) {
-        brokenWith = force;
-        ++breaks;
-    });
+    joint->OnJointBreak.Subscribe(
+        [&](Joint&, float force)
+        {
+            brokenWith = force;
+            ++breaks;
+        });
     Steps(10);
     joint->SetBreakForce(5.0f);
     Steps(10);
@@ -60,7 +62,8 @@ TEST_F(JointTest, FixedJointCarriesTheConnectedBody)
     a.SetVelocity(Vector3(0.0f, 0.0f, 3.0f));
     Steps(50);
     // The pair moves and spins as one: B stays where it was in A's frame.
-    Vector3 offset = Inverse(a.GetTransform().GetRotation()) * (b.GetTransform().GetPosition() - a.GetTransform().GetPosition());
+    Vector3 offset =
+        Inverse(a.GetTransform().GetRotation()) * (b.GetTransform().GetPosition() - a.GetTransform().GetPosition());
     EXPECT_NEAR(Distance(offset, Vector3(2.0f, 0.0f, 0.0f)), 0.0f, 0.02f);
     EXPECT_LT(Angle(a.GetTransform().GetRotation(), b.GetTransform().GetRotation()), 1.0f);
     Vector3 center = (a.GetTransform().GetPosition() + b.GetTransform().GetPosition()) * 0.5f;

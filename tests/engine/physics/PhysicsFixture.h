@@ -38,9 +38,18 @@ public:
     }
     void OnCollisionStay(const Engine::Collision& c) override { Record("collision-stay", c); }
     void OnCollisionExit(const Engine::Collision& c) override { Record("collision-exit", c); }
-    void OnTriggerEnter(Engine::Collider& other) override { Events.push_back("trigger-enter:" + other.GetGameObject().GetName()); }
-    void OnTriggerStay(Engine::Collider& other) override { Events.push_back("trigger-stay:" + other.GetGameObject().GetName()); }
-    void OnTriggerExit(Engine::Collider& other) override { Events.push_back("trigger-exit:" + other.GetGameObject().GetName()); }
+    void OnTriggerEnter(Engine::Collider& other) override
+    {
+        Events.push_back("trigger-enter:" + other.GetGameObject().GetName());
+    }
+    void OnTriggerStay(Engine::Collider& other) override
+    {
+        Events.push_back("trigger-stay:" + other.GetGameObject().GetName());
+    }
+    void OnTriggerExit(Engine::Collider& other) override
+    {
+        Events.push_back("trigger-exit:" + other.GetGameObject().GetName());
+    }
 
     int Count(const std::string& prefix) const
     {
@@ -53,7 +62,8 @@ public:
 private:
     void Record(const char* phase, const Engine::Collision& c)
     {
-        Events.push_back(std::string(phase) + ":" + (c.collider != nullptr ? c.collider->GetGameObject().GetName() : "?"));
+        Events.push_back(std::string(phase) + ":" +
+                         (c.collider != nullptr ? c.collider->GetGameObject().GetName() : "?"));
         LastCollision = c;
     }
 };
@@ -93,7 +103,10 @@ protected:
         return *body;
     }
     // A flat static floor whose top is at y = 0.
-    Engine::BoxCollider& Floor() { return Box("Floor", Engine::Vector3(0.0f, -0.5f, 0.0f), Engine::Vector3(40.0f, 1.0f, 40.0f)); }
+    Engine::BoxCollider& Floor()
+    {
+        return Box("Floor", Engine::Vector3(0.0f, -0.5f, 0.0f), Engine::Vector3(40.0f, 1.0f, 40.0f));
+    }
 
     void Steps(int count)
     {

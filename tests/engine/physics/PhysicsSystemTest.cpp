@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -120,4 +121,19 @@ TEST_F(PhysicsSystemTest, CollidersAreFoundByInstanceIdOnlyWhileInTheWorld)
     std::thread([&] { fromJob = System.FindCollider(boxId); }).join();
     EXPECT_EQ(fromJob, nullptr);
     EXPECT_TRUE(capture.Contains("FindCollider"));
+}
+
+TEST_F(PhysicsSystemTest, ObjectsMovedToAnotherSceneJoinItsWorld)
+{
+    Scene other(Runtime, "Other");
+    GameObject& floor = other.CreateGameObject("OtherFloor");
+    floor.GetTransform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
+    floor.AddComponent<BoxCollider>()->SetSize(Vector3(10.0f, 1.0f, 10.0f));
+    auto& ball = Sphere("Ball", Vector3(0.0f, 0.6f, 0.0f), 0.5f);
+    Body(ball);
+    Steps(1);
+    PersistentScene().MoveRootTo(ball.GetGameObject(), other);
+    Steps(40);
+    ASSERT_NE(System.FindWorld(other), nullptr);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.5f, 0.03f) << "it rests on the other scene's floor";
 }

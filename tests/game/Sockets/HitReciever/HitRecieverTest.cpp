@@ -81,17 +81,21 @@ TEST_F(HitRecieverTest, HitFillsTheThresholdAndRaisesListenersThenTheEvent)
     EXPECT_EQ(events, 1) << "the event fires without code listeners";
 
     std::vector<std::string> order;
-    reciever->OnHit.Subscribe([&](HitParams hit) {
-        order.push_back("first");
-        EXPECT_FLOAT_EQ(hit.ImpulseTrigger, 2.0f);
-        EXPECT_EQ(hit.ImpactType, ImpactType::Gun);
-        EXPECT_EQ(hit.Damage, 10);
-        hit.Damage = 0; // each listener has its own copy
-    });
-    reciever->OnHit.Subscribe([&](HitParams hit) {
-        order.push_back("second");
-        EXPECT_EQ(hit.Damage, 10);
-    });
+    reciever->OnHit.Subscribe(
+        [&](HitParams hit)
+        {
+            order.push_back("first");
+            EXPECT_FLOAT_EQ(hit.ImpulseTrigger, 2.0f);
+            EXPECT_EQ(hit.ImpactType, ImpactType::Gun);
+            EXPECT_EQ(hit.Damage, 10);
+            hit.Damage = 0; // each listener has its own copy
+        });
+    reciever->OnHit.Subscribe(
+        [&](HitParams hit)
+        {
+            order.push_back("second");
+            EXPECT_EQ(hit.Damage, 10);
+        });
     reciever->Hit(HitParams(&go, ImpactType::Gun, reciever, Vector3(1.0f), Vector3(0.0f, 0.0f, 5.0f), -1.0f, 10));
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(events, 2);
