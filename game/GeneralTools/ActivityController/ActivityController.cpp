@@ -12,16 +12,6 @@
 
 BIRDTOWN_REGISTER_COMPONENT(ActivityController)
 
-namespace
-{
-constexpr float c_startDeactivationDelay = 3.0f; // seconds of game time
-} // namespace
-
-void ActivityController::Construct(DistanceCheckSystem& distanceCheckSystem)
-{
-    _distanceCheckSystem = &distanceCheckSystem;
-}
-
 void ActivityController::Serialize(Engine::Archive& archive)
 {
     archive.Field("_playerZoneType", _playerZoneType);
@@ -46,17 +36,6 @@ void ActivityController::Awake()
     _activityHandlerObjects = ActivityParticipants::CollectHandlers(GetGameObject(), associatedHandlers);
     _deactivationBlockers = ActivityParticipants::CollectBlockers(GetGameObject());
     _isActive = true;
-}
-
-void ActivityController::Start()
-{
-    if (_bodies.ArticulationBodies.empty())
-        return;
-    // Owned by the system's component, so that disabling this object does not cut the reset short.
-    if (_distanceCheckSystem)
-        _distanceCheckSystem->StartRoutine(ActivityBodies::ResetState(_bodies.ArticulationBodies));
-    else
-        StartRoutine(ActivityBodies::ResetState(_bodies.ArticulationBodies));
 }
 
 void ActivityController::OnEnable()
@@ -97,8 +76,7 @@ void ActivityController::CheckInPlayerArea(DistanceCheckArea& distanceCheckArea)
     // Asleep: wake, whatever routine is pending.
     if (!_isActive)
         ActivateObject();
-    StopRoutineHandle(_fallAsleepOnStartCoroutine);
-    StopRoutineHandle(_fallAsleepCoroutine);
+    DisableDeactivationCoroutines();
 }
 
 void ActivityController::CheckLeavePlayerArea(DistanceCheckArea& distanceCheckArea)
@@ -118,61 +96,19 @@ void ActivityController::DeactivateObject(bool isFirstRun, bool force)
 {
     if (!force && !GetGameObject().ActiveInHierarchy())
         return;
-    StopRoutineHandle(_fallAsleepCoroutine);
-    _fallAsleepCoroutine = StartRoutine(DeactivateObjectCoroutine(isFirstRun));
-    // A deactivation that did not have to wait has already finished inside the start.
-    if (!GetRuntime().Routines().IsRunning(_fallAsleepCoroutine))
-        _fallAsleepCoroutine = {};
+    StartDeactivationRoutine(isFirstRun);
 }
 
-void ActivityController::DisableDeactivationCoroutines()
+void ActivityController::DeactivateOnStartIfAway()
 {
-    StopRoutineHandle(_fallAsleepOnStartCoroutine);
-    StopRoutineHandle(_fallAsleepCoroutine);
-}
-
-void ActivityController::StopRoutineHandle(Engine::RoutineHandle& handle)
-{
-    if (handle)
-        StopRoutine(handle);
-    handle = {};
-}
-
-Engine::Routine ActivityController::DeactivateObjectOnStartCoroutine()
-{
-    co_await Engine::WaitForSeconds(c_startDeactivationDelay);
-    // Cleared first: the deactivation below may run to its end inside this step.
-    _fallAsleepOnStartCoroutine = {};
     if (!IsMustBeDeactivatedOnStart && !IsPlayerNearby)
         DeactivateObject(true, false);
 }
 
-Engine::Routine ActivityController::DeactivateObjectCoroutine(bool isFirstRun)
+void ActivityController::FinishDeactivation(bool /*isFirstRun*/)
 {
-    IsPlayerNearby = false;
-    const ActivityBodies::Options options = Options();
-    if (!isFirstRun)
-    {
-        for (const auto& blocker : _deactivationBlockers)
-            co_await Engine::WaitUntil(
-                [blocker]
-                {
-                    IDeactivationBlocker* b = blocker.Get();
-                    return b == nullptr || b->IsCanBeDeactivated();
-                });
-        if (!_bodies.Rigidbodies.empty() && !canIgnorePhysicsActivityOnDisable)
-            co_await Engine::WaitUntil([this, options] { return _bodies.RigidbodiesAtRest(options); });
-        if (!_bodies.ArticulationBodies.empty() && !doNotDisableRoot && !skipRootPhysicsBody &&
-            !canIgnorePhysicsActivityOnDisable)
-            co_await Engine::WaitUntil([this, options] { return _bodies.ArticulationsAtRest(options); });
-    }
-    for (const auto& handler : _activityHandlerObjects)
-        if (IActivationHandler* h = handler.Get())
-            h->OnDeactivateObject();
     if (NeedToManipulatePhysicsBody)
         DeactivateBodies();
-    _fallAsleepCoroutine = {};
-    _isActive = false;
 }
 
 void ActivityController::DeactivateBodies()

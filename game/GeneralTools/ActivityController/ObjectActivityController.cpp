@@ -13,16 +13,6 @@
 
 BIRDTOWN_REGISTER_COMPONENT(ObjectActivityController)
 
-namespace
-{
-constexpr float c_startDeactivationDelay = 3.0f; // seconds of game time
-} // namespace
-
-void ObjectActivityController::Construct(DistanceCheckSystem& distanceCheckSystem)
-{
-    _distanceCheckSystem = &distanceCheckSystem;
-}
-
 void ObjectActivityController::Serialize(Engine::Archive& archive)
 {
     archive.Field("IsCatPresensDependent", IsCatPresensDependent);
@@ -70,16 +60,6 @@ void ObjectActivityController::Awake()
     _isActive = true;
 }
 
-void ObjectActivityController::Start()
-{
-    if (_bodies.ArticulationBodies.empty())
-        return;
-    if (_distanceCheckSystem)
-        _distanceCheckSystem->StartRoutine(ActivityBodies::ResetState(_bodies.ArticulationBodies));
-    else
-        StartRoutine(ActivityBodies::ResetState(_bodies.ArticulationBodies));
-}
-
 void ObjectActivityController::OnEnable()
 {
     _fallAsleepOnStartCoroutine = StartRoutine(DeactivateObjectOnStartCoroutine());
@@ -122,8 +102,7 @@ void ObjectActivityController::CheckCatInArea(DistanceCheckArea& distanceCheckAr
     IsCatNearby = true;
     if (!_isActive)
         ActivateObject();
-    StopRoutineHandle(_fallAsleepOnStartCoroutine);
-    StopRoutineHandle(_fallAsleepCoroutine);
+    DisableDeactivationCoroutines();
 }
 
 void ObjectActivityController::CheckCatLeaveArea(DistanceCheckArea& distanceCheckArea)
@@ -143,55 +122,17 @@ void ObjectActivityController::DeactivateObject(bool isFirstRun, bool force)
 {
     if (!force && (!GetGameObject().ActiveInHierarchy() || !IsCatPresensDependent))
         return;
-    StopRoutineHandle(_fallAsleepCoroutine);
-    _fallAsleepCoroutine = StartRoutine(DeactivateObjectCoroutine(isFirstRun));
-    if (!GetRuntime().Routines().IsRunning(_fallAsleepCoroutine))
-        _fallAsleepCoroutine = {};
+    StartDeactivationRoutine(isFirstRun);
 }
 
-void ObjectActivityController::DisableDeactivationCoroutines()
+void ObjectActivityController::DeactivateOnStartIfAway()
 {
-    StopRoutineHandle(_fallAsleepOnStartCoroutine);
-    StopRoutineHandle(_fallAsleepCoroutine);
-}
-
-void ObjectActivityController::StopRoutineHandle(Engine::RoutineHandle& handle)
-{
-    if (handle)
-        StopRoutine(handle);
-    handle = {};
-}
-
-Engine::Routine ObjectActivityController::DeactivateObjectOnStartCoroutine()
-{
-    co_await Engine::WaitForSeconds(c_startDeactivationDelay);
-    _fallAsleepOnStartCoroutine = {};
     if (IsCatPresensDependent && !IsMustBeDeactivatedOnStart && !IsCatNearby)
         DeactivateObject(true, false);
 }
 
-Engine::Routine ObjectActivityController::DeactivateObjectCoroutine(bool isFirstRun)
+void ObjectActivityController::FinishDeactivation(bool isFirstRun)
 {
-    IsCatNearby = false;
-    const ActivityBodies::Options options = Options();
-    if (!isFirstRun)
-    {
-        for (const auto& blocker : _deactivationBlockers)
-            co_await Engine::WaitUntil(
-                [blocker]
-                {
-                    IDeactivationBlocker* b = blocker.Get();
-                    return b == nullptr || b->IsCanBeDeactivated();
-                });
-        if (!_bodies.Rigidbodies.empty() && !canIgnorePhysicsActivityOnDisable)
-            co_await Engine::WaitUntil([this, options] { return _bodies.RigidbodiesAtRest(options); });
-        if (!_bodies.ArticulationBodies.empty() && !doNotDisableRoot && !skipRootPhysicsBody &&
-            !canIgnorePhysicsActivityOnDisable)
-            co_await Engine::WaitUntil([this, options] { return _bodies.ArticulationsAtRest(options); });
-    }
-    for (const auto& handler : _activityHandlerObjects)
-        if (IActivationHandler* h = handler.Get())
-            h->OnDeactivateObject();
     for (const auto& collider : linkedColliders)
         if (ActivityCollider* c = collider.Get())
             c->SetEnabled(false);
@@ -199,8 +140,6 @@ Engine::Routine ObjectActivityController::DeactivateObjectCoroutine(bool isFirst
         DeactivateBodies();
     if (isFirstRun)
         IsWasOnStartForcedDeactivationCalled = true;
-    _fallAsleepCoroutine = {};
-    _isActive = false;
 }
 
 void ObjectActivityController::DeactivateBodies()
