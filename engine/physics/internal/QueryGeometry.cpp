@@ -222,23 +222,15 @@ bool BoxTriangleOverlap(const Vector3& center, const Quaternion& rotation, const
     return true;
 }
 
-float SqrDistancePointBox(const Vector3& point, const Vector3& center, const Quaternion& rotation, const Vector3& half)
+// Narrows [lo, hi] towards the minimum of a function that is convex on it, one golden-section
+// step per iteration.
+template <typename F>
+void GoldenSectionNarrow(const F& f, int iterations, float& lo, float& hi)
 {
-    Vector3 local = Inverse(rotation) * (point - center);
-    return SqrMagnitude(local - ClampToBox(local, half));
-}
-
-// Squared distance from a segment to a box; convex along the segment, so a golden-section
-// search finds the minimum.
-float SqrDistanceSegmentBox(const Vector3& a, const Vector3& b, const Vector3& center, const Quaternion& rotation,
-                            const Vector3& half)
-{
-    auto f = [&](float t) { return SqrDistancePointBox(a + (b - a) * t, center, rotation, half); };
-    float lo = 0.0f, hi = 1.0f;
     const float ratio = 0.6180339887f;
     float x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
     float f1 = f(x1), f2 = f(x2);
-    for (int i = 0; i < 48; ++i)
+    for (int i = 0; i < iterations; ++i)
     {
         if (f1 < f2)
         {
@@ -257,6 +249,22 @@ float SqrDistanceSegmentBox(const Vector3& a, const Vector3& b, const Vector3& c
             f2 = f(x2);
         }
     }
+}
+
+float SqrDistancePointBox(const Vector3& point, const Vector3& center, const Quaternion& rotation, const Vector3& half)
+{
+    Vector3 local = Inverse(rotation) * (point - center);
+    return SqrMagnitude(local - ClampToBox(local, half));
+}
+
+// Squared distance from a segment to a box; convex along the segment, so a golden-section
+// search finds the minimum.
+float SqrDistanceSegmentBox(const Vector3& a, const Vector3& b, const Vector3& center, const Quaternion& rotation,
+                            const Vector3& half)
+{
+    auto f = [&](float t) { return SqrDistancePointBox(a + (b - a) * t, center, rotation, half); };
+    float lo = 0.0f, hi = 1.0f;
+    GoldenSectionNarrow(f, 48, lo, hi);
     return std::min({f(0.0f), f(1.0f), f((lo + hi) * 0.5f)});
 }
 
@@ -851,28 +859,7 @@ float SegmentPieceNearest(const ConvexPiece& piece, const Vector3& a, const Vect
         return SqrMagnitude(NearestOnPiece(piece, p) - p);
     };
     float lo = 0.0f, hi = 1.0f;
-    const float ratio = 0.6180339887f;
-    float x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
-    float f1 = f(x1), f2 = f(x2);
-    for (int i = 0; i < 40; ++i)
-    {
-        if (f1 < f2)
-        {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - ratio * (hi - lo);
-            f1 = f(x1);
-        }
-        else
-        {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + ratio * (hi - lo);
-            f2 = f(x2);
-        }
-    }
+    GoldenSectionNarrow(f, 40, lo, hi);
     float best = (lo + hi) * 0.5f;
     float bestValue = f(best);
     for (float end : {0.0f, 1.0f})
