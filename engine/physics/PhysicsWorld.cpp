@@ -48,6 +48,13 @@ ColliderState* StateOfWrapper(const btCollisionObjectWrapper* wrapper)
     return nullptr;
 }
 
+bool IsTriggerProxy(const btBroadphaseProxy* proxy)
+{
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserIndex() == ObjectCollider &&
+           static_cast<const ColliderState*>(object->getUserPointer())->trigger;
+}
+
 PhysicsWorld::Impl* WorldOfObject(const btCollisionObject* object)
 {
     switch (object->getUserIndex())
@@ -1038,9 +1045,33 @@ std::vector<std::pair<Ref<Joint>, float>> PhysicsWorld::Impl::ReadJoints()
     return broken;
 }
 
-std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts()
+void PhysicsWorld::Impl::UpdateTriggerOverlaps()
 {
-    std::map<PairKey, StepContact> found;
+    if (std::none_of(colliders.begin(), colliders.end(),
+                     [](const ColliderState* c) { return c->trigger && c->object; }))
+        return;
+    // Bodies' bounds still hold their poses from before the step.
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+    struct TriggerPairs : btOverlapCallback
+    {
+        btCollisionDispatcher* dispatcher = nullptr;
+        const btDispatcherInfo* info = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override
+        {
+            if (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))
+                dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            return false;
+        }
+    };
+    TriggerPairs pass;
+    pass.dispatcher = dispatcher.get();
+    pass.info = &world->getDispatchInfo();
+    broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pass, dispatcher.get());
+}
+
+void PhysicsWorld::Impl::CollectContacts(bool triggers, std::map<PairKey, StepContact>& found)
+{
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
     {
@@ -1055,7 +1086,7 @@ std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts
             ColliderState* c0 = ia->second;
             ColliderState* c1 = ib->second;
             bool trigger = c0->trigger || c1->trigger;
-            if (point.getDistance() > (trigger ? 0.0f : kContactOffset))
+            if (trigger != triggers || point.getDistance() > (trigger ? 0.0f : kContactOffset))
                 continue;
             PairKey key = PairKey::Of(c0->id, c1->id);
             StepContact& entry = found[key];
@@ -1078,11 +1109,6 @@ std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts
             entry.impulseOnA += normal * point.getAppliedImpulse();
         }
     }
-    std::vector<StepContact> result;
-    result.reserve(found.size());
-    for (auto& [key, contact] : found)
-        result.push_back(std::move(contact));
-    return result;
 }
 
 namespace
@@ -1296,9 +1322,15 @@ void PhysicsWorld::Step(float dt)
         impl.Integrate(dt);
         impl.world->stepSimulation(dt, 0, dt);
         broken = impl.ReadJoints();
+        std::map<PairKey, Impl::StepContact> found;
+        impl.CollectContacts(false, found);
         impl.WriteBack();
         impl.WriteBackArticulations(dt);
-        contacts = impl.CollectContacts();
+        impl.UpdateTriggerOverlaps();
+        impl.CollectContacts(true, found);
+        contacts.reserve(found.size());
+        for (auto& [key, contact] : found)
+            contacts.push_back(std::move(contact));
         impl.stepping = false;
     }
     impl.Deliver(contacts);
