@@ -630,7 +630,9 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyState& state)
                                     (c & FreezeRotationZ) ? 0.0f : 1.0f));
     float threshold = std::sqrt(std::max(0.0f, 2.0f * owner.GetSleepThreshold()));
     body.setSleepingThresholds(threshold, threshold);
-    body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Kinematic bodies fall asleep like the others once unmoved for the sleep time; every move
+    // wakes them (see SyncLocked and Integrate).
+    body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
     world->addRigidBody(&body, kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
                         btBroadphaseProxy::AllFilter);
@@ -695,8 +697,7 @@ bool PhysicsWorld::Impl::SyncLocked()
         btTransform frame = MassFrame(*body, position, rotation);
         body->body->setCenterOfMassTransform(frame);
         body->body->setInterpolationWorldTransform(frame);
-        if (!body->owner->IsKinematic())
-            body->body->activate(true);
+        body->body->activate(true);
         world->updateSingleAabb(body->body.get());
         moved.push_back(body);
         changed = true;
@@ -791,6 +792,8 @@ void PhysicsWorld::Impl::Integrate(float dt)
             {
                 Vector3 position = state->hasMovePosition ? state->movePosition : state->syncedPosition;
                 Quaternion rotation = state->hasMoveRotation ? state->moveRotation : state->syncedRotation;
+                if (!SamePose(position, rotation, state->syncedPosition, state->syncedRotation))
+                    body.activate(true);
                 // Only the world transform moves: Bullet derives the kinematic velocity from the
                 // interpolation transform left behind.
                 body.setWorldTransform(MassFrame(*state, position, rotation));
@@ -1717,8 +1720,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rigidbody, bool rebuild)
         return;
     if (rebuild)
     {
+        bool sleeping = state.body->getActivationState() == ISLAND_SLEEPING;
         _impl->RemoveBodyFromWorld(state);
         _impl->AddBodyToWorld(state);
+        // A body frozen as kinematic stays asleep; one made dynamic wakes, so it falls.
+        if (sleeping && rigidbody.IsKinematic())
+            state.body->forceActivationState(ISLAND_SLEEPING);
         _impl->UpdateMass(state);
         for (ColliderState* collider : state.colliders)
             if (collider->object)
