@@ -48,6 +48,13 @@ ColliderState* StateOfWrapper(const btCollisionObjectWrapper* wrapper)
     return nullptr;
 }
 
+bool IsTriggerProxy(const btBroadphaseProxy* proxy)
+{
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserIndex() == ObjectCollider &&
+           static_cast<const ColliderState*>(object->getUserPointer())->trigger;
+}
+
 PhysicsWorld::Impl* WorldOfObject(const btCollisionObject* object)
 {
     switch (object->getUserIndex())
@@ -623,7 +630,9 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyState& state)
                                     (c & FreezeRotationZ) ? 0.0f : 1.0f));
     float threshold = std::sqrt(std::max(0.0f, 2.0f * owner.GetSleepThreshold()));
     body.setSleepingThresholds(threshold, threshold);
-    body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Kinematic bodies fall asleep like the others once unmoved for the sleep time; every move
+    // wakes them (see SyncLocked and Integrate).
+    body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
     world->addRigidBody(&body, kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
                         btBroadphaseProxy::AllFilter);
@@ -688,8 +697,7 @@ bool PhysicsWorld::Impl::SyncLocked()
         btTransform frame = MassFrame(*body, position, rotation);
         body->body->setCenterOfMassTransform(frame);
         body->body->setInterpolationWorldTransform(frame);
-        if (!body->owner->IsKinematic())
-            body->body->activate(true);
+        body->body->activate(true);
         world->updateSingleAabb(body->body.get());
         moved.push_back(body);
         changed = true;
@@ -784,6 +792,8 @@ void PhysicsWorld::Impl::Integrate(float dt)
             {
                 Vector3 position = state->hasMovePosition ? state->movePosition : state->syncedPosition;
                 Quaternion rotation = state->hasMoveRotation ? state->moveRotation : state->syncedRotation;
+                if (!SamePose(position, rotation, state->syncedPosition, state->syncedRotation))
+                    body.activate(true);
                 // Only the world transform moves: Bullet derives the kinematic velocity from the
                 // interpolation transform left behind.
                 body.setWorldTransform(MassFrame(*state, position, rotation));
@@ -1038,9 +1048,33 @@ std::vector<std::pair<Ref<Joint>, float>> PhysicsWorld::Impl::ReadJoints()
     return broken;
 }
 
-std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts()
+void PhysicsWorld::Impl::UpdateTriggerOverlaps()
 {
-    std::map<PairKey, StepContact> found;
+    if (std::none_of(colliders.begin(), colliders.end(),
+                     [](const ColliderState* c) { return c->trigger && c->object; }))
+        return;
+    // Bodies' bounds still hold their poses from before the step.
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+    struct TriggerPairs : btOverlapCallback
+    {
+        btCollisionDispatcher* dispatcher = nullptr;
+        const btDispatcherInfo* info = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override
+        {
+            if (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))
+                dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            return false;
+        }
+    };
+    TriggerPairs pass;
+    pass.dispatcher = dispatcher.get();
+    pass.info = &world->getDispatchInfo();
+    broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pass, dispatcher.get());
+}
+
+void PhysicsWorld::Impl::CollectContacts(bool triggers, std::map<PairKey, StepContact>& found)
+{
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
     {
@@ -1055,7 +1089,7 @@ std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts
             ColliderState* c0 = ia->second;
             ColliderState* c1 = ib->second;
             bool trigger = c0->trigger || c1->trigger;
-            if (point.getDistance() > (trigger ? 0.0f : kContactOffset))
+            if (trigger != triggers || point.getDistance() > (trigger ? 0.0f : kContactOffset))
                 continue;
             PairKey key = PairKey::Of(c0->id, c1->id);
             StepContact& entry = found[key];
@@ -1078,11 +1112,6 @@ std::vector<PhysicsWorld::Impl::StepContact> PhysicsWorld::Impl::CollectContacts
             entry.impulseOnA += normal * point.getAppliedImpulse();
         }
     }
-    std::vector<StepContact> result;
-    result.reserve(found.size());
-    for (auto& [key, contact] : found)
-        result.push_back(std::move(contact));
-    return result;
 }
 
 namespace
@@ -1296,9 +1325,15 @@ void PhysicsWorld::Step(float dt)
         impl.Integrate(dt);
         impl.world->stepSimulation(dt, 0, dt);
         broken = impl.ReadJoints();
+        std::map<PairKey, Impl::StepContact> found;
+        impl.CollectContacts(false, found);
         impl.WriteBack();
         impl.WriteBackArticulations(dt);
-        contacts = impl.CollectContacts();
+        impl.UpdateTriggerOverlaps();
+        impl.CollectContacts(true, found);
+        contacts.reserve(found.size());
+        for (auto& [key, contact] : found)
+            contacts.push_back(std::move(contact));
         impl.stepping = false;
     }
     impl.Deliver(contacts);
@@ -1685,8 +1720,12 @@ void PhysicsWorld::BodyChanged(Rigidbody& rigidbody, bool rebuild)
         return;
     if (rebuild)
     {
+        bool sleeping = state.body->getActivationState() == ISLAND_SLEEPING;
         _impl->RemoveBodyFromWorld(state);
         _impl->AddBodyToWorld(state);
+        // A body frozen as kinematic stays asleep; one made dynamic wakes, so it falls.
+        if (sleeping && rigidbody.IsKinematic())
+            state.body->forceActivationState(ISLAND_SLEEPING);
         _impl->UpdateMass(state);
         for (ColliderState* collider : state.colliders)
             if (collider->object)

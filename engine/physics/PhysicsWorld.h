@@ -2,9 +2,9 @@
 // The physics world of one scene: its bodies, colliders, joints and articulations, stepped by
 // the PhysicsSystem. A step syncs moved transforms in, integrates forces, gravity and drag,
 // simulates, writes dynamic bodies' poses back to their transforms, and then delivers the
-// contacts and trigger overlaps of the step, each pair once, to the behaviours on both objects
-// (disabled behaviours included). Components register themselves; nothing else calls the
-// registration members.
+// contacts the step resolved (with its impulses) and the trigger overlaps where the step left the
+// colliders, each pair once, to the behaviours on both objects (disabled behaviours included).
+// Components register themselves; nothing else calls the registration members.
 //
 // Threads: stepping, syncing and registration are main-thread calls. The query members are
 // const and may run on any thread, concurrently with each other, between steps: they take a

@@ -350,24 +350,26 @@ void Rigidbody::ResetInertiaTensor()
 
 void Rigidbody::Sleep()
 {
-    if (World() == nullptr || _isKinematic)
+    if (World() == nullptr)
         return;
     btRigidBody& body = *_state->body;
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
     body.forceActivationState(ISLAND_SLEEPING);
+    if (_isKinematic)
+        _state->stepVelocity = Vector3(0.0f);
 }
 
 void Rigidbody::WakeUp()
 {
-    if (World() == nullptr || _isKinematic)
+    if (World() == nullptr)
         return;
     _state->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const
 {
-    if (World() == nullptr || _isKinematic)
+    if (World() == nullptr)
         return false;
     return !_state->body->isActive();
 }

@@ -91,7 +91,8 @@ public:
     void ResetInertiaTensor();
     bool GetAutomaticInertiaTensor() const { return _automaticInertiaTensor; }
 
-    // Sleeping bodies are not simulated until touched, pushed or woken.
+    // Sleeping bodies are not simulated until touched, pushed or woken. A kinematic body falls
+    // asleep the same way once unmoved for the sleep time, and any move wakes it; touches do not.
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;

@@ -286,7 +286,11 @@ struct PhysicsWorld::Impl
     bool NeedsSync() const;
     void Integrate(float dt);
     void WriteBack();
-    std::vector<StepContact> CollectContacts();
+    // Solid contacts are the ones the solver worked on in the step (found before it moved the
+    // bodies, so they carry the step's impulses); trigger overlaps are looked at again where the
+    // step left everything, so an enter or exit arrives with the step that made it.
+    void CollectContacts(bool triggers, std::map<Detail::PairKey, StepContact>& found);
+    void UpdateTriggerOverlaps();
     void Deliver(std::vector<StepContact>& contacts);
 };
 

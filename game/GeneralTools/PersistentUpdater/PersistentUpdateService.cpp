@@ -145,7 +145,8 @@ void PersistentUpdateService::RegisterUpdate(PersistentUpdateType type, std::fun
     call->Method = std::move(callback);
     call->Handle = &handle;
     const Engine::Time& time = GetRuntime().GetTime();
-    call->LastUpdateTime = type == PersistentUpdateType::Fixed ? time.FixedUnscaledTime() : time.GameTime();
+    // Stamped on the clock the pass measures with: real time for the physics-step pass.
+    call->LastUpdateTime = type == PersistentUpdateType::Fixed ? time.RealtimeSinceStartup() : time.GameTime();
     call->HighPriority = highPriority;
     call->UpdateFlag = true;
     pass->Calls[count] = std::move(call);

@@ -25,7 +25,7 @@ public:
     // Receives the elapsed time in seconds.
     std::function<void(float)> Method;
     UpdateHandle* Handle = nullptr;
-    // Seconds: game time (Regular, Late) or the physics step's unscaled / real time (Fixed).
+    // Seconds: game time (Regular, Late) or real time since start-up (Fixed).
     float LastUpdateTime = 0.0f;
     bool HighPriority = false;
     // Served in the running cycle when equal to the pass's mark.

@@ -464,7 +464,8 @@ public:
     static std::optional<std::string> GetMD5ChecksumFromFile(const std::string& filename);
     // Processors online (at least 1).
     static int GetThreadsCount();
-    // Iterations per work item of a parallel job over `length` elements: max(64, length / workers).
+    // Iterations per work item of a parallel job over `length` elements: max(64, length / workers),
+    // truncating, with workers the job system's maximum worker count (0 workers: one batch).
     static int GetJobBatchSize(int length);
     static int GetJobBatchSize(int length, int maxWorkerCount);
 

@@ -2,6 +2,7 @@
 #include "GeneralTools/Utilities/Utilities.h"
 
 #include "engine/core/Md5.h"
+#include "engine/jobs/JobSystem.h"
 
 #include <cmath>
 #include <fstream>
@@ -205,8 +206,8 @@ int Utilities::GetThreadsCount()
 
 int Utilities::GetJobBatchSize(int length)
 {
-    // The job system runs one worker per processor.
-    return GetJobBatchSize(length, GetThreadsCount());
+    // The job system keeps one processor for the main thread.
+    return GetJobBatchSize(length, Engine::JobSystem::JobWorkerMaximumCount());
 }
 
 int Utilities::GetJobBatchSize(int length, int maxWorkerCount)

@@ -262,3 +262,55 @@ TEST_F(ContactTest, KinematicBodyMovedIntoAStaticTriggerIsReported)
     Steps(5);
     EXPECT_TRUE(wallLog->Events.empty());
 }
+
+TEST_F(ContactTest, TriggerEnterAndExitArriveInTheStepOfTheOverlap)
+{
+    struct Case
+    {
+        SimulationMode Mode;
+        bool MovingTrigger; // the ball is the trigger and the zone solid
+        bool Teleported;    // placed on its path before each step instead of moving there
+    };
+    const Case cases[] = {
+        {SimulationMode::FixedUpdate, false, false}, {SimulationMode::Script, false, false},
+        {SimulationMode::FixedUpdate, true, false},  {SimulationMode::Script, true, false},
+        {SimulationMode::FixedUpdate, false, true},  {SimulationMode::Script, true, true},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases)
+    {
+        System.SetSimulationMode(c.Mode);
+        auto& zone = Box("Zone", Vector3(0.0f, 0.0f, z), Vector3(1.0f));
+        zone.SetIsTrigger(!c.MovingTrigger);
+        auto& ball = Sphere("Ball", Vector3(-1.9f, 0.0f, z), 0.25f);
+        ball.SetIsTrigger(c.MovingTrigger);
+        Rigidbody& body = Body(ball, 1.0f, false);
+        if (!c.Teleported)
+            body.SetVelocity(Vector3(10.0f, 0.0f, 0.0f)); // 0.2 m per step
+        auto* log = ball.GetGameObject().AddComponent<ContactRecorder>();
+        int enterStep = 0;
+        int exitStep = 0;
+        for (int step = 1; step <= 20; ++step)
+        {
+            if (c.Teleported)
+                ball.GetTransform().SetPosition(Vector3(-1.9f + 0.2f * static_cast<float>(step), 0.0f, z));
+            if (c.Mode == SimulationMode::Script)
+                System.Simulate(Dt);
+            else
+                Frame(Dt);
+            if (enterStep == 0 && log->Count("trigger-enter") > 0)
+                enterStep = step;
+            if (exitStep == 0 && log->Count("trigger-exit") > 0)
+                exitStep = step;
+        }
+        // After step 6 the ball (x = -0.7) overlaps the zone by 0.05 m, after step 5 it was 0.15 m
+        // short; after step 14 it is 0.15 m past the far side.
+        const std::string label = std::string(c.Mode == SimulationMode::Script ? "script" : "automatic") +
+                                  (c.MovingTrigger ? ", moving trigger" : ", moving body") +
+                                  (c.Teleported ? ", teleported" : "");
+        EXPECT_EQ(enterStep, 6) << label;
+        EXPECT_EQ(exitStep, 14) << label;
+        EXPECT_EQ(log->Count("trigger-enter"), 1) << label;
+        z += 10.0f;
+    }
+}

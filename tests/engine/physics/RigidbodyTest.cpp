@@ -189,6 +189,59 @@ TEST_F(RigidbodyTest, RestingBodyFallsAsleepBelowItsThreshold)
     EXPECT_FALSE(body.IsSleeping());
 }
 
+TEST_F(RigidbodyTest, UnmovedKinematicBodyFallsAsleepAndMovingItWakesItAndItsLoad)
+{
+    auto& platform = Box("Platform", Vector3(0.0f));
+    Rigidbody& body = Body(platform);
+    body.SetIsKinematic(true);
+    auto& crate = Box("Crate", Vector3(0.0f, 1.0f, 0.0f));
+    Rigidbody& load = Body(crate);
+    Steps(10);
+    EXPECT_FALSE(body.IsSleeping());
+    Steps(140);
+    EXPECT_TRUE(body.IsSleeping());
+    // An awake kinematic body keeps what touches it awake: the crate's rest starts now.
+    Steps(120);
+    EXPECT_TRUE(load.IsSleeping());
+
+    // Lifted while asleep: it wakes, and so does the crate it carries.
+    for (int i = 0; i < 10; ++i)
+    {
+        body.MovePosition(body.GetPosition() + Vector3(0.0f, 0.02f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_FALSE(load.IsSleeping());
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 1.2f, 0.02f);
+
+    // Sleep and WakeUp act on it; a teleport wakes it too.
+    body.Sleep();
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_EQ(body.GetVelocity(), Vector3(0.0f));
+    body.WakeUp();
+    EXPECT_FALSE(body.IsSleeping());
+    body.Sleep();
+    platform.GetTransform().SetPosition(Vector3(0.0f, 0.5f, 0.0f));
+    Steps(1);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(RigidbodyTest, FrozenBodyStaysAsleepAsKinematicAndFallsWhenMadeDynamic)
+{
+    auto& ball = Sphere("Ball", Vector3(0.0f, 5.0f, 0.0f));
+    Rigidbody& body = Body(ball);
+    Steps(1);
+    body.Sleep();
+    body.SetIsKinematic(true);
+    EXPECT_TRUE(body.IsSleeping());
+    Steps(5);
+    EXPECT_TRUE(body.IsSleeping());
+    body.SetIsKinematic(false);
+    EXPECT_FALSE(body.IsSleeping());
+    Steps(5);
+    EXPECT_LT(ball.GetTransform().GetPosition().y, 5.0f);
+}
+
 TEST_F(RigidbodyTest, KinematicBodiesFollowTheirParentsAndMoveWithVelocity)
 {
     GameObject& hand = Object("Hand", Vector3(0.0f));

@@ -138,6 +138,20 @@ TEST_F(PersistentUpdateServiceTest, WaitingLowPriorityCallReceivesGameTimeOfAllF
     EXPECT_NEAR(elapsed[2], 0.06f, 1e-4f);
 }
 
+TEST_F(PersistentUpdateServiceTest, FirstLowPriorityFixedCallMeasuresFromItsRegistration)
+{
+    Clock.Advance(5.0); // start-up before the first frame
+    MakeService(8, 8, 8);
+    std::vector<float> elapsed;
+    Service->RegisterUpdate(
+        PersistentUpdateType::Fixed, [&](float dt) { elapsed.push_back(dt); }, NewHandle(), false);
+    Frame(0.02f);
+    Frame(0.02f);
+    ASSERT_EQ(elapsed.size(), 2u);
+    EXPECT_NEAR(elapsed[0], 0.02f, 1e-4f);
+    EXPECT_NEAR(elapsed[1], 0.02f, 1e-4f);
+}
+
 TEST_F(PersistentUpdateServiceTest, HighPriorityRunsEveryPassAndDisabledServiceRunsNothing)
 {
     MakeService(8, 8, 8);

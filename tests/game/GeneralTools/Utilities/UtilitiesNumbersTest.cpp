@@ -1,6 +1,7 @@
 #include "GeneralTools/Utilities/Utilities.h"
 
 #include "engine/core/Log.h"
+#include "engine/jobs/JobSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -198,9 +199,25 @@ TEST_F(UtilitiesNumbersTest, Md5OfFiles)
 
 TEST_F(UtilitiesNumbersTest, JobBatchSizes)
 {
-    EXPECT_EQ(64, Utilities::GetJobBatchSize(100, 8));
-    EXPECT_EQ(1250, Utilities::GetJobBatchSize(10000, 8));
-    EXPECT_EQ(10000, Utilities::GetJobBatchSize(10000, 0));
+    struct Case
+    {
+        int Length;
+        int Workers;
+        int Expected;
+    };
+    // Truncating division with a floor of 64; no workers puts everything in one batch.
+    const Case cases[] = {{910, 14, 65},     {2807, 14, 200}, {100, 8, 64}, {10000, 8, 1250},
+                          {10000, 0, 10000}, {895, 14, 64},   {0, 14, 64}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Utilities::GetJobBatchSize(c.Length, c.Workers), c.Expected) << c.Length << "/" << c.Workers;
     EXPECT_EQ(64, Utilities::GetJobBatchSize(0));
     EXPECT_GE(Utilities::GetThreadsCount(), 1);
+}
+
+TEST_F(UtilitiesNumbersTest, JobBatchSizeSplitsAmongTheJobSystemsWorkers)
+{
+    // One processor runs the main thread, not a worker: dividing by the processors would give less.
+    const int workers = std::max(1, Engine::JobSystem::JobWorkerMaximumCount());
+    EXPECT_EQ(65, Utilities::GetJobBatchSize(65 * workers));
+    EXPECT_EQ(200, Utilities::GetJobBatchSize(200 * workers + workers / 2));
 }
