@@ -257,6 +257,8 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent, int windowWidth, int win
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID)
         {
+            // The press happens where the event says, even if no motion came before it.
+            InjectMouseMove(Vector2(static_cast<float>(e.button.x), flipY(static_cast<float>(e.button.y))));
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
         }

@@ -198,8 +198,11 @@ void EventSystem::Process()
     if (input != nullptr)
     {
         const InputState& state = input->State();
-        for (const InputEdge& edge : state.Edges)
-            ProcessEdge(edge);
+        // A handler may switch the event system off, which releases everything.
+        for (size_t i = 0; i < state.Edges.size() && _enabled; ++i)
+            ProcessEdge(state.Edges[i]);
+        if (!_enabled)
+            return;
         _mouseSeen = _mouseSeen || state.MouseDelta != Vector2(0.0f) || state.MouseButtons[0] ||
                      state.MousePosition != Vector2(0.0f);
         if (_mouseSeen)
@@ -262,7 +265,7 @@ void EventSystem::ProcessEdge(const InputEdge& edge)
     _mouseSeen = _mouseSeen || mouse;
     ProcessPointer(it->second, edge.Position, edge.Down);
     if (!mouse && !edge.Down)
-        _pointers.erase(it);
+        _pointers.erase(id);
 }
 
 void EventSystem::ProcessPointer(PointerEventData& data, const Vector2& position, bool pressed)
@@ -430,7 +433,8 @@ void EventSystem::ProcessKeyboard()
     if (input != nullptr)
         for (const InputEdge& edge : input->State().Edges)
             if (edge.Source == InputEdge::Device::Keyboard && edge.Down &&
-                std::any_of(std::begin(kEditKeys), std::end(kEditKeys), [&](const char* key) { return edge.Name == key; }))
+                std::any_of(std::begin(kEditKeys), std::end(kEditKeys),
+                            [&](const char* key) { return edge.Name == key; }))
                 keysDown.push_back(edge.Name);
     GameObject* selected = _selected.Get();
     if (selected == nullptr || (text.empty() && keysDown.empty()))

@@ -3,6 +3,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/serialization/SerializationError.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -125,12 +127,18 @@ TEST_F(InputActionTest, EveryPressAndReleaseOfAFrameCountsInOrder)
         {"two clicks",
          false,
          {true, false, true, false},
-         {"started", "performed", "pass 1", "canceled", "pass 0", "started", "performed", "pass 1", "canceled", "pass 0"},
+         {"started", "performed", "pass 1", "canceled", "pass 0", "started", "performed", "pass 1", "canceled",
+          "pass 0"},
          false,
          true,
          true},
-        {"let go and pressed again", true, {false, true}, {"canceled", "pass 0", "started", "performed", "pass 1"},
-         true, true, true},
+        {"let go and pressed again",
+         true,
+         {false, true},
+         {"canceled", "pass 0", "started", "performed", "pass 1"},
+         true,
+         true,
+         true},
         {"a press", false, {true}, {"started", "performed", "pass 1"}, true, true, false},
     };
     for (const Case& c : cases)
@@ -177,6 +185,21 @@ TEST_F(InputActionTest, TapAndClickWithinOneFrameReachTheClickAction)
     EXPECT_EQ(Phases, (std::vector<std::string>{"started", "performed", "canceled"}));
     EXPECT_EQ(atPress, Vector2(100, 50));
     EXPECT_FALSE(click.IsPressed());
+
+    // A window's click: a press and a release event, no motion before them, y measured from the top.
+    Phases.clear();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    {
+        SDL_Event event{};
+        event.button.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 200;
+        event.button.y = 20;
+        Input.ProcessSdlEvent(&event, 800, 600);
+    }
+    Frame();
+    EXPECT_EQ(Phases, (std::vector<std::string>{"started", "performed", "canceled"}));
+    EXPECT_EQ(atPress, Vector2(200, 580));
 }
 
 TEST_F(InputActionTest, ValueActionPerformsOnChangesAndDisableMidPressCancels)
