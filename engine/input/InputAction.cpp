@@ -107,6 +107,15 @@ void InputAction::Raise(Event<const InputActionContext&>& event, InputActionPhas
     event.Invoke(context);
 }
 
+void InputAction::SetPressed(bool pressed, int64_t frame)
+{
+    if (pressed && !_pressed)
+        _pressedFrame = frame;
+    else if (!pressed && _pressed)
+        _releasedFrame = frame;
+    _pressed = pressed;
+}
+
 void InputAction::Update(const InputState& state, int64_t frame)
 {
     _frame = frame;
@@ -121,8 +130,7 @@ void InputAction::Update(const InputState& state, int64_t frame)
         bool pressed = magnitude >= kPressPoint;
         if (pressed && !_pressed)
         {
-            _pressed = true;
-            _pressedFrame = frame;
+            SetPressed(true, frame);
             _phase = InputActionPhase::Started;
             Raise(Started, InputActionPhase::Started);
             _phase = InputActionPhase::Performed;
@@ -130,8 +138,7 @@ void InputAction::Update(const InputState& state, int64_t frame)
         }
         else if (!pressed && _pressed)
         {
-            _pressed = false;
-            _releasedFrame = frame;
+            SetPressed(false, frame);
             _phase = InputActionPhase::Canceled;
             Raise(Canceled, InputActionPhase::Canceled);
             _phase = InputActionPhase::Waiting;
@@ -142,8 +149,7 @@ void InputAction::Update(const InputState& state, int64_t frame)
         bool actuated = magnitude > 0.0f;
         if (actuated && _phase == InputActionPhase::Waiting)
         {
-            _pressed = magnitude >= kPressPoint;
-            _pressedFrame = frame;
+            SetPressed(magnitude >= kPressPoint, frame);
             _phase = InputActionPhase::Started;
             Raise(Started, InputActionPhase::Started);
             _phase = InputActionPhase::Performed;
@@ -151,13 +157,12 @@ void InputAction::Update(const InputState& state, int64_t frame)
         }
         else if (actuated && _value != previous)
         {
-            _pressed = magnitude >= kPressPoint;
+            SetPressed(magnitude >= kPressPoint, frame);
             Raise(Performed, InputActionPhase::Performed);
         }
         else if (!actuated && _phase == InputActionPhase::Performed)
         {
-            _pressed = false;
-            _releasedFrame = frame;
+            SetPressed(false, frame);
             _phase = InputActionPhase::Canceled;
             Raise(Canceled, InputActionPhase::Canceled);
             _phase = InputActionPhase::Waiting;
@@ -165,7 +170,7 @@ void InputAction::Update(const InputState& state, int64_t frame)
         break;
     }
     case InputActionType::PassThrough:
-        _pressed = magnitude >= kPressPoint;
+        SetPressed(magnitude >= kPressPoint, frame);
         if (_value != previous)
         {
             _phase = InputActionPhase::Performed;

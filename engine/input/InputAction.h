@@ -70,18 +70,21 @@ public:
     float ReadFloat() const;
     Vector2 ReadVector2() const { return _value; }
     bool IsPressed() const { return _pressed; }
-    bool WasPressedThisFrame() const { return _pressedFrame == _frame && _pressed; }
-    bool WasReleasedThisFrame() const { return _releasedFrame == _frame && !_pressed; }
+    // Both hold for a press released within the same frame.
+    bool WasPressedThisFrame() const { return _pressedFrame == _frame; }
+    bool WasReleasedThisFrame() const { return _releasedFrame == _frame; }
 
     Event<const InputActionContext&> Started;
     Event<const InputActionContext&> Performed;
     Event<const InputActionContext&> Canceled;
 
-    // Reads the controls and raises the phase callbacks. Called by the InputSystem.
+    // Reads the controls and raises the phase callbacks. Called by the InputSystem, several times in a
+    // frame when controls went down and up within it.
     void Update(const InputState& state, int64_t frame);
 
 private:
     Vector2 Evaluate(const InputState& state) const;
+    void SetPressed(bool pressed, int64_t frame);
     void Raise(Event<const InputActionContext&>& event, InputActionPhase phase);
 
     std::string _name;

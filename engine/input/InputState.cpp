@@ -56,6 +56,7 @@ void InputState::BeginFrame()
     MouseScroll = Vector2(0.0f);
     for (TouchPoint& touch : Touches)
         touch.Delta = Vector2(0.0f);
+    Edges.clear();
 }
 
 bool InputState::ReadVector2(std::string_view pathText, Vector2& value) const

@@ -2,7 +2,8 @@
 // What the input devices read right now: keyboard keys, mouse, touch fingers and a gamepad.
 // Controls are named by paths such as "<Keyboard>/w", "<Mouse>/delta", "<Mouse>/leftButton",
 // "<Gamepad>/leftStick", "<Gamepad>/buttonSouth", "<Touchscreen>/primaryTouch/position".
-// Filled by the InputSystem from SDL events or by tests; main thread only.
+// Filled by the InputSystem from SDL events or by tests; main thread only. Besides what is held now, it
+// lists the frame's presses and releases in order, so a press and release within one frame both count.
 
 #include "engine/math/Vector.h"
 
@@ -21,6 +22,26 @@ struct TouchPoint
     int64_t FingerId = 0;
     Vector2 Position{0.0f};
     Vector2 Delta{0.0f};
+};
+
+// One press or release of a key, a button or a finger.
+struct InputEdge
+{
+    enum class Device
+    {
+        Keyboard,
+        Mouse,
+        Gamepad,
+        Touch,
+    };
+    Device Source = Device::Mouse;
+    // Key or gamepad button name (lower case).
+    std::string Name;
+    // Mouse button index (0 left, 1 right, 2 middle) or finger id.
+    int64_t Id = 0;
+    bool Down = false;
+    // Where the mouse or the finger was at that moment, in pixels.
+    Vector2 Position{0.0f};
 };
 
 class InputState
@@ -44,6 +65,9 @@ public:
 
     std::vector<TouchPoint> Touches;
 
+    // This frame's presses and releases, oldest first; set by the InputSystem at the input stage.
+    std::vector<InputEdge> Edges;
+
     // A control's value: 0/1 for buttons, the axis for sticks' components. False for unknown paths.
     bool ReadFloat(std::string_view path, float& value) const;
     bool ReadVector2(std::string_view path, Vector2& value) const;
@@ -53,7 +77,7 @@ public:
     // Paths and key names compare without case, as the action assets write them freely.
     static std::string Lower(std::string_view text);
 
-    // Clears per-frame motion (mouse delta, scroll, touch deltas).
+    // Clears the per-frame motion (mouse delta, scroll, touch deltas) and edges.
     void BeginFrame();
 
 private:

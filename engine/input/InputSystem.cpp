@@ -130,10 +130,40 @@ void InputSystem::RemoveAsset(InputActionAsset& asset)
 void InputSystem::UpdateActions()
 {
     int64_t frame = _runtime.GetTime().FrameCount();
+    std::vector<PendingEdge> edges = std::move(_pendingEdges);
+    _pendingEdges.clear();
+    _state.Edges.clear();
+    for (const PendingEdge& pending : edges)
+        _state.Edges.push_back(pending.Edge);
     std::vector<InputActionAsset*> assets = _assets;
-    for (InputActionAsset* asset : assets)
-        if (std::find(_assets.begin(), _assets.end(), asset) != _assets.end())
-            asset->Update(_state, frame);
+    auto update = [&](const InputState& state)
+    {
+        for (InputActionAsset* asset : assets)
+            if (std::find(_assets.begin(), _assets.end(), asset) != _assets.end())
+                asset->Update(state, frame);
+    };
+    // A press released before this frame still presses and releases the actions, in order.
+    for (const PendingEdge& pending : edges)
+        update(pending.After);
+    update(_state);
+}
+
+void InputSystem::QueueEdge(InputEdge edge)
+{
+    // Each entry holds a copy of the state: a loop that stopped running must not grow it without end.
+    constexpr size_t kMaxPendingEdges = 256;
+    if (_pendingEdges.size() >= kMaxPendingEdges)
+        _pendingEdges.erase(_pendingEdges.begin());
+    PendingEdge& pending = _pendingEdges.emplace_back(PendingEdge{std::move(edge), _state});
+    pending.After.Edges.clear();
+}
+
+void InputSystem::InjectKey(std::string_view key, bool down)
+{
+    if (_state.Key(key) == down)
+        return;
+    _state.SetKey(key, down);
+    QueueEdge({InputEdge::Device::Keyboard, InputState::Lower(key), 0, down, Vector2(0.0f)});
 }
 
 void InputSystem::InjectMouseMove(const Vector2& position)
@@ -144,8 +174,10 @@ void InputSystem::InjectMouseMove(const Vector2& position)
 
 void InputSystem::InjectMouseButton(int button, bool down)
 {
-    if (button >= 0 && button < static_cast<int>(_state.MouseButtons.size()))
-        _state.MouseButtons[button] = down;
+    if (button < 0 || button >= static_cast<int>(_state.MouseButtons.size()) || _state.MouseButtons[button] == down)
+        return;
+    _state.MouseButtons[button] = down;
+    QueueEdge({InputEdge::Device::Mouse, {}, button, down, _state.MousePosition});
 }
 
 int InputSystem::FingerIndex(int64_t fingerId) const
@@ -161,6 +193,7 @@ void InputSystem::InjectTouchDown(int64_t fingerId, const Vector2& position)
     if (FingerIndex(fingerId) >= 0)
         return;
     _state.Touches.push_back({fingerId, position, Vector2(0.0f)});
+    QueueEdge({InputEdge::Device::Touch, {}, fingerId, true, position});
     if (_touchEnabled)
         OnFingerDown.Invoke(Finger{static_cast<int>(_state.Touches.size()) - 1, position});
 }
@@ -185,11 +218,17 @@ void InputSystem::InjectTouchUp(int64_t fingerId, const Vector2& position)
     if (_touchEnabled)
         OnFingerUp.Invoke(Finger{index, position});
     _state.Touches.erase(_state.Touches.begin() + index);
+    QueueEdge({InputEdge::Device::Touch, {}, fingerId, false, position});
 }
 
 void InputSystem::InjectGamepadButton(std::string_view button, bool down)
 {
-    _state.GamepadButtons[InputState::Lower(button)] = down;
+    std::string name = InputState::Lower(button);
+    bool& held = _state.GamepadButtons[name];
+    if (held == down)
+        return;
+    held = down;
+    QueueEdge({InputEdge::Device::Gamepad, std::move(name), 0, down, Vector2(0.0f)});
 }
 
 void InputSystem::InjectGamepadStick(bool left, const Vector2& value)
@@ -218,6 +257,8 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent, int windowWidth, int win
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID)
         {
+            // The press happens where the event says, even if no motion came before it.
+            InjectMouseMove(Vector2(static_cast<float>(e.button.x), flipY(static_cast<float>(e.button.y))));
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
         }

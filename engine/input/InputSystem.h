@@ -1,7 +1,9 @@
 #pragma once
 // The engine's input: keeps the device state from SDL events (or from tests' injected events),
 // updates the registered action assets once per frame at the Input stage, and raises per-finger
-// touch events. Deltas (mouse motion, scroll, touch motion) cover one frame.
+// touch events. Deltas (mouse motion, scroll, touch motion) cover one frame. Presses and releases
+// are queued with the devices as they were just after each: the action update steps through them in
+// order before reading the state now, and they are the frame's InputState::Edges for the UI.
 // A runtime subsystem; main thread only.
 
 #include "engine/core/Event.h"
@@ -43,7 +45,7 @@ public:
     Event<const Finger&> OnFingerUp;
 
     // Event injection (tests and the SDL translation use the same calls). Positions in pixels.
-    void InjectKey(std::string_view key, bool down) { _state.SetKey(key, down); }
+    void InjectKey(std::string_view key, bool down);
     void InjectMouseMove(const Vector2& position);
     void InjectMouseButton(int button, bool down);
     void InjectScroll(const Vector2& scroll) { _state.MouseScroll += scroll; }
@@ -57,12 +59,21 @@ public:
     void ProcessSdlEvent(const void* sdlEvent, int windowWidth, int windowHeight);
 
 private:
+    // A press or release not yet seen by an input stage, and the devices just after it.
+    struct PendingEdge
+    {
+        InputEdge Edge;
+        InputState After;
+    };
+
     void UpdateActions();
+    void QueueEdge(InputEdge edge);
     int FingerIndex(int64_t fingerId) const;
 
     Runtime& _runtime;
     InputState _state;
     std::vector<InputActionAsset*> _assets;
+    std::vector<PendingEdge> _pendingEdges;
     bool _touchEnabled = false;
     FrameStepHandle _updateStep;
     FrameStepHandle _clearStep;

@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Engine
 {
@@ -197,6 +198,11 @@ void EventSystem::Process()
     if (input != nullptr)
     {
         const InputState& state = input->State();
+        // A handler may switch the event system off, which releases everything.
+        for (size_t i = 0; i < state.Edges.size() && _enabled; ++i)
+            ProcessEdge(state.Edges[i]);
+        if (!_enabled)
+            return;
         _mouseSeen = _mouseSeen || state.MouseDelta != Vector2(0.0f) || state.MouseButtons[0] ||
                      state.MousePosition != Vector2(0.0f);
         if (_mouseSeen)
@@ -204,7 +210,7 @@ void EventSystem::Process()
         for (const TouchPoint& touch : state.Touches)
             samples.push_back({static_cast<int>(touch.FingerId), touch.Position, true});
     }
-    // Fingers that lifted since the last frame: released where they were last seen.
+    // Pointers gone without a release among the edges: released where they were last seen.
     for (auto it = _pointers.begin(); it != _pointers.end();)
     {
         bool present =
@@ -238,6 +244,28 @@ void EventSystem::Process()
         }
     }
     ProcessKeyboard();
+}
+
+void EventSystem::ProcessEdge(const InputEdge& edge)
+{
+    const bool mouse = edge.Source == InputEdge::Device::Mouse;
+    if (!(mouse && edge.Id == 0) && edge.Source != InputEdge::Device::Touch)
+        return;
+    const int id = mouse ? PointerEventData::MousePointerId : static_cast<int>(edge.Id);
+    auto it = _pointers.find(id);
+    if (it == _pointers.end())
+    {
+        // A finger lifting that never went down here (it did while this system was off) is nobody.
+        if (!mouse && !edge.Down)
+            return;
+        it = _pointers.try_emplace(id).first;
+        it->second.PointerId = id;
+        it->second.Position = edge.Position;
+    }
+    _mouseSeen = _mouseSeen || mouse;
+    ProcessPointer(it->second, edge.Position, edge.Down);
+    if (!mouse && !edge.Down)
+        _pointers.erase(id);
 }
 
 void EventSystem::ProcessPointer(PointerEventData& data, const Vector2& position, bool pressed)
@@ -400,15 +428,14 @@ void EventSystem::ProcessKeyboard()
     std::string text = std::move(_pendingText);
     _pendingText.clear();
     auto* input = _runtime.GetSubsystem<InputSystem>();
+    // Every press counts, also one released again within the frame.
     std::vector<std::string> keysDown;
-    for (const char* key : kEditKeys)
-    {
-        bool down = input != nullptr && input->State().Key(key);
-        bool& previous = _editKeys[key];
-        if (down && !previous)
-            keysDown.emplace_back(key);
-        previous = down;
-    }
+    if (input != nullptr)
+        for (const InputEdge& edge : input->State().Edges)
+            if (edge.Source == InputEdge::Device::Keyboard && edge.Down &&
+                std::any_of(std::begin(kEditKeys), std::end(kEditKeys),
+                            [&](const char* key) { return edge.Name == key; }))
+                keysDown.push_back(edge.Name);
     GameObject* selected = _selected.Get();
     if (selected == nullptr || (text.empty() && keysDown.empty()))
         return;

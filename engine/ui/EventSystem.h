@@ -17,12 +17,14 @@ namespace Engine
 
 class GameObject;
 class Runtime;
+struct InputEdge;
 class UiSystem;
 
 // Each frame it reads the pointers from the InputSystem, ray-casts the canvases that have a
 // GraphicRaycaster (sorting order, then draw order) and raises enter, exit, down, up, click, potential
-// drag, begin drag, drag, end drag and scroll on the hit element and its parents. It keeps the
-// selected object, which takes keyboard text (input fields).
+// drag, begin drag, drag, end drag and scroll on the hit element and its parents. The frame's presses
+// and releases come first, in order and where each happened, so a click within one frame still clicks;
+// then the pointers where they are now. It keeps the selected object, which takes keyboard text (input fields).
 class EventSystem
 {
 public:
@@ -67,6 +69,7 @@ private:
         bool Pressed;
     };
 
+    void ProcessEdge(const InputEdge& edge);
     void ProcessPointer(PointerEventData& data, const Vector2& position, bool pressed);
     void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
     void HandlePress(PointerEventData& data, GameObject* current);
@@ -83,7 +86,6 @@ private:
     Ref<GameObject> _selected;
     bool _mouseSeen = false;
     std::string _pendingText;
-    std::map<std::string, bool> _editKeys;
     std::vector<RaycastResult> _results;
     FrameStepHandle _step;
 };

@@ -3,6 +3,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/serialization/SerializationError.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -92,6 +94,112 @@ TEST_F(InputActionTest, ButtonPhasesOnPressHoldAndRelease)
     Frame();
     EXPECT_EQ(Phases.back(), "canceled");
     EXPECT_TRUE(jump.WasReleasedThisFrame());
+}
+
+TEST_F(InputActionTest, EveryPressAndReleaseOfAFrameCountsInOrder)
+{
+    // A button action and a pass-through action on the left mouse button, fed several edges per frame.
+    auto asset = InputActionAsset::FromJson(nlohmann::json::parse(R"({"maps": [{"name": "M",
+        "actions": [{"name": "Press", "type": "Button"}, {"name": "Pass", "type": "PassThrough"}],
+        "bindings": [{"action": "Press", "path": "<Mouse>/leftButton"},
+                     {"action": "Pass", "path": "<Mouse>/leftButton"}]}]})"),
+                                            "input/Edges");
+    Input.AddAsset(*asset);
+    asset->Enable();
+    InputAction& press = *asset->FindAction("Press");
+    InputAction& pass = *asset->FindAction("Pass");
+    std::vector<std::string> seen;
+    press.Started += [&](const InputActionContext&) { seen.push_back("started"); };
+    press.Performed += [&](const InputActionContext&) { seen.push_back("performed"); };
+    press.Canceled += [&](const InputActionContext&) { seen.push_back("canceled"); };
+    pass.Performed += [&](const InputActionContext& c) { seen.push_back(c.ReadFloat() > 0.5f ? "pass 1" : "pass 0"); };
+
+    struct Case
+    {
+        const char* Name;
+        bool HeldBefore;
+        std::vector<bool> Edges;
+        std::vector<std::string> Seen;
+        bool Pressed, PressedThisFrame, ReleasedThisFrame;
+    };
+    const std::vector<Case> cases = {
+        {"a click", false, {true, false}, {"started", "performed", "pass 1", "canceled", "pass 0"}, false, true, true},
+        {"two clicks",
+         false,
+         {true, false, true, false},
+         {"started", "performed", "pass 1", "canceled", "pass 0", "started", "performed", "pass 1", "canceled",
+          "pass 0"},
+         false,
+         true,
+         true},
+        {"let go and pressed again",
+         true,
+         {false, true},
+         {"canceled", "pass 0", "started", "performed", "pass 1"},
+         true,
+         true,
+         true},
+        {"a press", false, {true}, {"started", "performed", "pass 1"}, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Input.InjectMouseButton(0, c.HeldBefore);
+        Frame();
+        seen.clear();
+        for (bool down : c.Edges)
+            Input.InjectMouseButton(0, down);
+        Frame();
+        EXPECT_EQ(seen, c.Seen);
+        EXPECT_EQ(press.IsPressed(), c.Pressed);
+        EXPECT_EQ(press.WasPressedThisFrame(), c.PressedThisFrame);
+        EXPECT_EQ(press.WasReleasedThisFrame(), c.ReleasedThisFrame);
+        EXPECT_EQ(pass.WasPressedThisFrame(), c.PressedThisFrame);
+        Frame();
+        EXPECT_FALSE(press.WasPressedThisFrame() || press.WasReleasedThisFrame()) << "edges last one frame";
+    }
+    Input.RemoveAsset(*asset);
+}
+
+TEST_F(InputActionTest, TapAndClickWithinOneFrameReachTheClickAction)
+{
+    Record("Click");
+    InputAction& click = *Controls->FindAction("Click");
+    Vector2 atPress{-1.0f};
+    click.Started += [&](const InputActionContext& c) { atPress = c.ReadVector2(); };
+
+    Input.InjectTouchDown(5, {40, 30});
+    Input.InjectTouchUp(5, {40, 30});
+    Frame();
+    EXPECT_EQ(Phases, (std::vector<std::string>{"started", "performed", "canceled"}));
+    EXPECT_EQ(atPress, Vector2(40, 30)) << "the value is the one at the press";
+    EXPECT_TRUE(click.WasPressedThisFrame());
+    EXPECT_TRUE(click.WasReleasedThisFrame());
+
+    Phases.clear();
+    Input.InjectMouseMove({100, 50});
+    Input.InjectMouseButton(0, true);
+    Input.InjectMouseButton(0, false);
+    Input.InjectMouseMove({300, 50});
+    Frame();
+    EXPECT_EQ(Phases, (std::vector<std::string>{"started", "performed", "canceled"}));
+    EXPECT_EQ(atPress, Vector2(100, 50));
+    EXPECT_FALSE(click.IsPressed());
+
+    // A window's click: a press and a release event, no motion before them, y measured from the top.
+    Phases.clear();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    {
+        SDL_Event event{};
+        event.button.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 200;
+        event.button.y = 20;
+        Input.ProcessSdlEvent(&event, 800, 600);
+    }
+    Frame();
+    EXPECT_EQ(Phases, (std::vector<std::string>{"started", "performed", "canceled"}));
+    EXPECT_EQ(atPress, Vector2(200, 580));
 }
 
 TEST_F(InputActionTest, ValueActionPerformsOnChangesAndDisableMidPressCancels)

@@ -172,12 +172,16 @@ TEST_F(ControlsTest, InputFieldEditsWithinItsLimitAndReportsTheEnd)
                                      "dy",
                                      "Bi\xC3\xB1"
                                      "d"));
+    // A key let go before the frame that sees it still counts.
+    Input.InjectKey("backspace", true);
+    Input.InjectKey("backspace", false);
+    Frame();
+    EXPECT_EQ(field->GetText(), "Bi\xC3\xB1");
 
     Input.InjectKey("enter", true);
     Frame();
     EXPECT_FALSE(field->IsFocused());
-    EXPECT_THAT(ends, ElementsAre("Bi\xC3\xB1"
-                                  "d"));
+    EXPECT_THAT(ends, ElementsAre("Bi\xC3\xB1"));
 
     // Markup typed in shows as typed.
     field->SetText("<b>");

@@ -220,6 +220,87 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(EventSystemTest, PressAndReleaseWithinOneFrameClickTheButtonUnderThePointer)
+{
+    auto* button = Front->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->OnClick += [&] { ++clicks; };
+    const Vector2 away{700, 50};
+    auto click = [&]
+    {
+        Input.InjectMouseButton(0, true);
+        Input.InjectMouseButton(0, false);
+    };
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Inject;
+        int Clicks;
+        std::vector<std::string> Events;
+    };
+    const std::vector<Case> cases = {
+        {"mouse click",
+         [&]
+         {
+             Input.InjectMouseMove(OnBoth);
+             click();
+         },
+         1,
+         {"Front:enter", "Front:down", "Front:up", "Front:click"}},
+        {"two mouse clicks",
+         [&]
+         {
+             Input.InjectMouseMove(OnBoth);
+             click();
+             click();
+         },
+         2,
+         {"Front:enter", "Front:down", "Front:up", "Front:click", "Front:down", "Front:up", "Front:click"}},
+        {"click, then the mouse leaves",
+         [&]
+         {
+             Input.InjectMouseMove(OnBoth);
+             click();
+             Input.InjectMouseMove(away);
+         },
+         1,
+         {"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}},
+        {"touch tap",
+         [&]
+         {
+             Input.InjectTouchDown(9, OnBoth);
+             Input.InjectTouchUp(9, OnBoth);
+         },
+         1,
+         {"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}},
+        {"taps of two fingers",
+         [&]
+         {
+             Input.InjectTouchDown(1, OnBoth);
+             Input.InjectTouchDown(2, OnBackOnly);
+             Input.InjectTouchUp(2, OnBackOnly);
+             Input.InjectTouchUp(1, OnBoth);
+         },
+         1,
+         {"Front:enter", "Front:down", "Back:enter", "Back:down", "Back:up", "Back:click", "Back:exit", "Front:up",
+          "Front:click", "Front:exit"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        // The mouse rests away from the panels between cases.
+        Input.InjectMouseMove(away);
+        Frame();
+        Events.clear();
+        clicks = 0;
+        c.Inject();
+        Frame();
+        EXPECT_EQ(clicks, c.Clicks);
+        EXPECT_EQ(Events, c.Events);
+        EXPECT_NE(button->CurrentSelectionState(), SelectionState::Pressed) << "nothing stays pressed";
+    }
+}
+
 TEST_F(EventSystemTest, ScrollViewTakesTheDragFromAButtonInside)
 {
     // A 200 x 200 viewport over the back panel with 600-unit-tall content holding a button.
