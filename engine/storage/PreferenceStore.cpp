@@ -45,15 +45,17 @@ PreferenceStore::~PreferenceStore() = default;
 template <typename Binder> bool PreferenceStore::Write(std::string_view key, ValueKind kind, const Binder& bindValue)
 {
     // One statement in autocommit mode is one transaction: the row is replaced whole or not at all.
-    SqliteStatement statement = _database->Statement(UpsertSql);
-    if (!statement.Bind(1, key) || !statement.Bind(2, static_cast<std::int64_t>(kind)) || !bindValue(statement))
-        return false;
-    if (!statement.Run())
+    auto upsert = [&]
     {
-        Log::Error("[PreferenceStore] Could not store \"{}\"", key);
-        return false;
-    }
-    return true;
+        SqliteStatement statement = _database->Statement(UpsertSql);
+        return statement.Bind(1, key) && statement.Bind(2, static_cast<std::int64_t>(kind)) && bindValue(statement) &&
+               statement.Run();
+    };
+    // A write that found the file damaged has it moved aside; the value then goes to the fresh store.
+    if (upsert() || (_database->RecoverFromDamage() && upsert()))
+        return true;
+    Log::Error("[PreferenceStore] Could not store \"{}\"", key);
+    return false;
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value)
@@ -117,13 +119,18 @@ bool PreferenceStore::HasKey(std::string_view key) const
 
 bool PreferenceStore::DeleteKey(std::string_view key)
 {
-    SqliteStatement statement = _database->Statement(DeleteSql);
-    return statement.Bind(1, key) && statement.Run();
+    auto remove = [&]
+    {
+        SqliteStatement statement = _database->Statement(DeleteSql);
+        return statement.Bind(1, key) && statement.Run();
+    };
+    return remove() || (_database->RecoverFromDamage() && remove());
 }
 
 bool PreferenceStore::DeleteAll()
 {
-    return _database->Statement(DeleteAllSql).Run();
+    auto remove = [&] { return _database->Statement(DeleteAllSql).Run(); };
+    return remove() || (_database->RecoverFromDamage() && remove());
 }
 
 bool PreferenceStore::Save()

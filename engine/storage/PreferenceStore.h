@@ -20,8 +20,10 @@ class PreferenceStore
 public:
     static constexpr const char* FileName = "preferences.db";
 
-    // Creates the data folder when needed. A damaged file is moved aside and a fresh store begins; when the folder
-    // cannot be used the store keeps values in memory for this session (both logged).
+    // Creates the data folder when needed. A damaged file is moved aside and a fresh store begins; a file that reads
+    // but cannot be written (read-only, full disk, locked by another program) has its values copied into memory, so
+    // they show while nothing is saved this session; when the folder cannot be used the store keeps values in
+    // memory for this session (each logged once).
     explicit PreferenceStore(const DataPaths& paths);
     // The store in the given database file (its folder must exist).
     explicit PreferenceStore(const std::filesystem::path& file);
@@ -47,9 +49,9 @@ public:
     // Writes are already on disk when Set returns; true when the store is backed by its file.
     bool Save();
 
-    // False while the store runs in memory because its file could not be used.
+    // False while the store runs in memory because its file could not be written or used.
     bool IsPersistent() const;
-    // Where a damaged file was moved when the store opened; empty when none was.
+    // Where a damaged file was last moved (at opening or when a statement found the damage); empty when none was.
     std::filesystem::path MovedAsideFile() const;
 
 private:

@@ -5,7 +5,11 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 namespace Engine
@@ -14,24 +18,54 @@ namespace Engine
 namespace
 {
 
+// Opening runs on the main thread at start-up: another program's lock is waited for only briefly.
+constexpr int OpeningBusyTimeoutMs = 50;
+// Afterwards each statement is one short transaction, so another writer is done well within this.
+constexpr int BusyTimeoutMs = 200;
+
 enum class OpenOutcome
 {
     Ready,
     Damaged,     // the file is there but is no usable store of ours: move it aside
-    Unavailable, // the file cannot be opened or written at all: leave it alone
+    ReadOnly,    // it reads, but no write succeeds this session: copy its values into memory, leave the file alone
+    Unreadable,  // this connection may not read it (a WAL file in a read-only folder): try reading it unlocked
+    Unavailable, // it cannot be used at all now: leave it alone
 };
 
 struct OpenAttempt
 {
-    sqlite3* Handle = nullptr;
+    sqlite3* Handle = nullptr; // open for Ready and ReadOnly
     OpenOutcome Outcome = OpenOutcome::Unavailable;
     std::string Reason;
 };
 
-bool IsDamageCode(int code)
+int Primary(int code)
 {
-    int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return code & 0xff;
+}
+
+// A plain SQL error from our own statements means the file holds something else than a store of ours: an
+// unsupported file format, or tables of another shape.
+bool IsDamage(int code)
+{
+    return Primary(code) == SQLITE_NOTADB || Primary(code) == SQLITE_CORRUPT || Primary(code) == SQLITE_ERROR;
+}
+
+// How a failed read at opening is taken. Being refused (permission, lock, I/O) never counts as damage.
+OpenOutcome ReadFailure(int code)
+{
+    if (IsDamage(code))
+        return OpenOutcome::Damaged;
+    switch (Primary(code))
+    {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return OpenOutcome::Unreadable;
+    default:
+        return OpenOutcome::Unavailable;
+    }
 }
 
 OpenAttempt Fail(sqlite3* handle, OpenOutcome outcome, std::string reason)
@@ -47,63 +81,223 @@ std::string ErrorText(sqlite3* handle, int code)
     return sqlite3_errstr(code);
 }
 
-OpenAttempt TryOpen(const std::string& name, int flags, std::string_view schemaSql)
+// Runs sql; a failure's message goes to reason, and the first column of the last row it returned to value.
+int Exec(sqlite3* handle, const std::string& sql, std::string& reason, std::string* value = nullptr)
 {
-    sqlite3* handle = nullptr;
-    int code = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
-    if (code != SQLITE_OK)
-        return Fail(handle, IsDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable,
-                    ErrorText(handle, code));
-    sqlite3_extended_result_codes(handle, 1);
-    // Another store object or process on the same file waits briefly instead of failing at once.
-    sqlite3_busy_timeout(handle, 5000);
-    if (sqlite3_db_readonly(handle, "main") == 1)
-        return Fail(handle, OpenOutcome::Unavailable, "the file is read-only");
-
-    // The checks come first and only read, so a file that turns out to be damaged is moved aside as it was.
-    // The first read of the header is here too, so a file that is no database at all fails at this step.
     char* message = nullptr;
-    std::string checkResult;
-    code = sqlite3_exec(
-        handle, "PRAGMA quick_check(1);",
+    int code = sqlite3_exec(
+        handle, sql.c_str(),
         [](void* out, int columns, char** values, char**)
         {
-            if (columns > 0 && values[0] != nullptr)
+            if (out != nullptr && columns > 0 && values[0] != nullptr)
                 *static_cast<std::string*>(out) = values[0];
             return 0;
         },
-        &checkResult, &message);
-    if (code != SQLITE_OK || checkResult != "ok")
-    {
-        std::string reason = code != SQLITE_OK ? (message != nullptr ? message : sqlite3_errstr(code))
-                                               : "integrity check: " + checkResult;
-        sqlite3_free(message);
-        return Fail(handle, code == SQLITE_OK || IsDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable,
-                    reason);
-    }
+        value, &message);
+    if (code != SQLITE_OK)
+        reason = message != nullptr ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    return code;
+}
 
-    // In one transaction, so a schema that does not fit is rolled back without a trace.
-    std::string schema = "BEGIN IMMEDIATE;" + std::string(schemaSql) + "COMMIT;";
-    code = sqlite3_exec(handle, schema.c_str(), nullptr, nullptr, &message);
+void PrepareConnection(sqlite3* handle)
+{
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, OpeningBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not fold the WAL into it: a damaged file is kept as it is.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+// Reads the header, the schema and every page, so damage shows at opening rather than at the first save.
+OpenAttempt CheckReads(sqlite3* handle)
+{
+    std::string reason;
+    std::string result;
+    int code = Exec(handle, "PRAGMA quick_check(1);", reason, &result);
+    if (code != SQLITE_OK)
+        return Fail(handle, ReadFailure(code), reason);
+    if (result != "ok")
+        return Fail(handle, OpenOutcome::Damaged, "integrity check: " + result);
+    return OpenAttempt{handle, OpenOutcome::Ready, {}};
+}
+
+OpenAttempt TryOpen(const std::filesystem::path& file, std::string_view schemaSql)
+{
+    sqlite3* handle = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK)
+        return Fail(handle, ReadFailure(code), ErrorText(handle, code));
+    PrepareConnection(handle);
+
+    // The checks come first and only read, so a file that turns out to be damaged is moved aside as it was.
+    OpenAttempt read = CheckReads(handle);
+    if (read.Outcome != OpenOutcome::Ready)
+        return read;
+
+    std::string reason;
+    std::string userVersion;
+    code = Exec(handle, "PRAGMA user_version;", reason, &userVersion);
+    if (code != SQLITE_OK)
+        return Fail(handle, ReadFailure(code), reason);
+    // In one transaction, so a schema that does not fit is rolled back without a trace. Writing user_version back
+    // unchanged is the write probe: a read-only file or folder, a full disk or another program's lock fails here.
+    std::string schema = "BEGIN IMMEDIATE;" + std::string(schemaSql) +
+                         "PRAGMA user_version = " + std::to_string(std::strtoll(userVersion.c_str(), nullptr, 10)) +
+                         ";COMMIT;";
+    code = Exec(handle, schema, reason);
     if (code != SQLITE_OK)
     {
-        std::string reason = message != nullptr ? message : sqlite3_errstr(code);
-        sqlite3_free(message);
-        sqlite3_exec(handle, "ROLLBACK;", nullptr, nullptr, nullptr);
-        // A plain SQL error here means the file holds tables of another shape than ours.
-        bool damaged = IsDamageCode(code) || (code & 0xff) == SQLITE_ERROR;
-        return Fail(handle, damaged ? OpenOutcome::Damaged : OpenOutcome::Unavailable, reason);
+        std::string ignored;
+        Exec(handle, "ROLLBACK;", ignored);
+        if (IsDamage(code))
+            return Fail(handle, OpenOutcome::Damaged, reason);
+        return OpenAttempt{handle, OpenOutcome::ReadOnly, reason};
     }
 
     // WAL keeps every commit atomic across a crash; FULL syncs each commit so a finished write is on disk.
-    code = sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &message);
+    code = Exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", reason);
     if (code != SQLITE_OK)
     {
-        std::string reason = message != nullptr ? message : sqlite3_errstr(code);
-        sqlite3_free(message);
-        return Fail(handle, IsDamageCode(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable, reason);
+        if (IsDamage(code))
+            return Fail(handle, OpenOutcome::Damaged, reason);
+        return OpenAttempt{handle, OpenOutcome::ReadOnly, reason};
     }
+    // A store that passed its checks: the last connection to close folds the WAL back into the file.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(handle, BusyTimeoutMs);
     return OpenAttempt{handle, OpenOutcome::Ready, {}};
+}
+
+// An immutable read needs no lock, journal or shared-memory file, so it works in a folder that cannot be written.
+std::string ImmutableUri(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    std::string uri = "file://";
+    for (unsigned char c : (error ? file : absolute).string())
+    {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                     c == '-' || c == '.' || c == '_' || c == '~';
+        uri += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+// Only ever read to copy the values into memory. Without locks a file another program is writing may look
+// damaged, so nothing found here counts as damage.
+OpenAttempt TryOpenUnlocked(const std::filesystem::path& file)
+{
+    sqlite3* handle = nullptr;
+    int code = sqlite3_open_v2(ImmutableUri(file).c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK)
+        return Fail(handle, OpenOutcome::Unavailable, ErrorText(handle, code));
+    PrepareConnection(handle);
+    OpenAttempt read = CheckReads(handle);
+    if (read.Outcome != OpenOutcome::Ready)
+        return OpenAttempt{nullptr, OpenOutcome::Unavailable, read.Reason};
+    return OpenAttempt{handle, OpenOutcome::ReadOnly, {}};
+}
+
+// A fresh in-memory database with the schema, holding a copy of source's values when source is given.
+// Null (with the reason) when that failed.
+sqlite3* OpenMemory(std::string_view schemaSql, sqlite3* source, std::string& reason)
+{
+    sqlite3* memory = nullptr;
+    int code = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK)
+    {
+        reason = ErrorText(memory, code);
+        sqlite3_close_v2(memory);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(memory, 1);
+    if (source != nullptr)
+    {
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+        code = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+        int finished = sqlite3_backup_finish(backup);
+        if (code != SQLITE_DONE || finished != SQLITE_OK)
+        {
+            reason = std::string("copying the values failed: ") + sqlite3_errmsg(memory);
+            sqlite3_close_v2(memory);
+            return nullptr;
+        }
+    }
+    if (Exec(memory, "BEGIN IMMEDIATE;" + std::string(schemaSql) + "COMMIT;", reason) != SQLITE_OK)
+    {
+        sqlite3_close_v2(memory);
+        return nullptr;
+    }
+    return memory;
+}
+
+// Header fields SQLite does not hold to the file format: it reads only the low byte of the schema format (offsets
+// 44-47) and takes a write version above 2 (offset 18) for a read-only file, so every save would fail.
+// Empty when they are fine or the file is too short or too foreign to tell (SQLite reports those itself).
+std::string HeaderDamage(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[100] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof(header));
+    if (in.gcount() != static_cast<std::streamsize>(sizeof(header)) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return {};
+    if (header[18] > 2)
+        return fmt::format("its header gives write version {}", header[18]);
+    std::uint32_t schemaFormat = (std::uint32_t{header[44]} << 24) | (std::uint32_t{header[45]} << 16) |
+                                 (std::uint32_t{header[46]} << 8) | std::uint32_t{header[47]};
+    if (schemaFormat > 4)
+        return fmt::format("its header gives schema format {}", schemaFormat);
+    return {};
+}
+
+// A rollback journal left next to the file is played back into it at the first read. Whether that leaves a
+// working store is tried on a copy in the temp folder, so a journal that damages the file is kept aside with the
+// file as both were. Empty when the copy is fine or could not be tried.
+std::string JournalDamage(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path journal = file.string() + "-journal";
+    std::uintmax_t journalSize = std::filesystem::file_size(journal, error);
+    if (error || journalSize == 0)
+        return {};
+
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "birdtown-rollback-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr)
+        return {};
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path copy = folder / "store.db";
+    std::string damage;
+    if (std::filesystem::copy_file(file, copy, error) &&
+        std::filesystem::copy_file(journal, copy.string() + "-journal", error))
+    {
+        const std::filesystem::path wal = file.string() + "-wal";
+        if (std::filesystem::exists(wal, error))
+            std::filesystem::copy_file(wal, copy.string() + "-wal", error);
+        sqlite3* handle = nullptr;
+        if (!error && sqlite3_open_v2(copy.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        {
+            PrepareConnection(handle);
+            OpenAttempt read = CheckReads(handle);
+            sqlite3_close_v2(read.Handle);
+            handle = nullptr;
+            if (read.Outcome == OpenOutcome::Damaged)
+                damage = "rolling back its journal leaves it damaged: " + read.Reason;
+            else if (read.Outcome == OpenOutcome::Ready)
+                damage = HeaderDamage(copy);
+        }
+        sqlite3_close_v2(handle);
+    }
+    std::filesystem::remove_all(folder, error);
+    return damage;
+}
+
+// Damage SQLite would not report, or would make worse by reading the file.
+std::string DamageBeforeOpening(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (std::filesystem::exists(file.string() + "-journal", error))
+        return JournalDamage(file);
+    return HeaderDamage(file);
 }
 
 std::string UtcStamp()
@@ -118,8 +312,9 @@ std::string UtcStamp()
 
 constexpr const char* JournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// Renames the file and its journal files to one new name; nothing is deleted. Empty path when it failed.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_view logTag)
+// Renames the file and its journal files to one new name; nothing is deleted. Empty path (and the reason) when it
+// failed.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& failure)
 {
     std::string base = file.string() + ".corrupt-" + UtcStamp();
     std::string target = base;
@@ -130,7 +325,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_v
     std::filesystem::rename(file, target, error);
     if (error)
     {
-        Log::Error("[{}] Could not move the damaged file {} aside: {}", logTag, file.string(), error.message());
+        failure = error.message();
         return {};
     }
     for (const char* suffix : JournalSuffixes)
@@ -142,7 +337,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_v
         if (error)
         {
             // A stale journal next to a fresh file could be replayed into it, so the fresh file is not made.
-            Log::Error("[{}] Could not move {} aside: {}", logTag, journal.string(), error.message());
+            failure = journal.string() + ": " + error.message();
             return {};
         }
     }
@@ -154,70 +349,132 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_v
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file, std::string_view schemaSql,
                                                      std::string_view logTag)
 {
-    const int fileFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    OpenAttempt attempt = TryOpen(file.string(), fileFlags, schemaSql);
-    std::filesystem::path movedAside;
-    if (attempt.Outcome == OpenOutcome::Damaged)
-    {
-        Log::Error("[{}] Storage file {} is damaged ({})", logTag, file.string(), attempt.Reason);
-        movedAside = MoveAside(file, logTag);
-        if (!movedAside.empty())
-        {
-            Log::Error("[{}] Moved the damaged file to {} (kept as it was) and started a fresh store", logTag,
-                       movedAside.string());
-            attempt = TryOpen(file.string(), fileFlags, schemaSql);
-        }
-    }
-    if (attempt.Outcome == OpenOutcome::Ready)
-    {
-        auto database = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(attempt.Handle, file, true, logTag));
-        database->_movedAside = movedAside;
-        return database;
-    }
-
-    Log::Error("[{}] Cannot use storage file {} ({}); values are kept in memory for this session only", logTag,
-               file.string(), attempt.Reason);
-    OpenAttempt memory = TryOpen(":memory:", fileFlags, schemaSql);
-    if (memory.Outcome != OpenOutcome::Ready)
-        Log::Error("[{}] Could not open an in-memory store either ({})", logTag, memory.Reason);
-    auto database = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(memory.Handle, file, false, logTag));
-    database->_movedAside = movedAside;
+    auto database = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(file, schemaSql, logTag));
+    database->Connect(DamageBeforeOpening(file));
     return database;
 }
 
-SqliteDatabase::SqliteDatabase(sqlite3* handle, std::filesystem::path file, bool persistent, std::string_view logTag)
-    : _handle(handle), _file(std::move(file)), _persistent(persistent), _logTag(logTag)
+SqliteDatabase::SqliteDatabase(std::filesystem::path file, std::string_view schemaSql, std::string_view logTag)
+    : _file(std::move(file)), _schemaSql(schemaSql), _logTag(logTag)
 {
+}
+
+void SqliteDatabase::Connect(std::string knownDamage)
+{
+    OpenAttempt attempt = knownDamage.empty() ? TryOpen(_file, _schemaSql)
+                                              : OpenAttempt{nullptr, OpenOutcome::Damaged, std::move(knownDamage)};
+    std::string reason;
+    if (attempt.Outcome == OpenOutcome::Damaged)
+    {
+        std::string failure;
+        std::filesystem::path movedAside = MoveAside(_file, failure);
+        if (movedAside.empty())
+        {
+            Log::Error("[{}] Storage file {} is damaged ({}) and could not be moved aside ({}); values are kept in "
+                       "memory for this session only",
+                       _logTag, _file.string(), attempt.Reason, failure);
+            _handle = OpenMemory(_schemaSql, nullptr, reason);
+            return;
+        }
+        _movedAside = movedAside;
+        Log::Error("[{}] Storage file {} is damaged ({}); it was moved to {} unchanged and a fresh store was started",
+                   _logTag, _file.string(), attempt.Reason, movedAside.string());
+        attempt = TryOpen(_file, _schemaSql);
+    }
+
+    if (attempt.Outcome == OpenOutcome::Ready)
+    {
+        _handle = attempt.Handle;
+        _persistent = true;
+        return;
+    }
+    if (attempt.Outcome == OpenOutcome::Unreadable)
+    {
+        OpenAttempt unlocked = TryOpenUnlocked(_file);
+        if (unlocked.Outcome == OpenOutcome::ReadOnly)
+            attempt.Handle = unlocked.Handle;
+        attempt.Outcome = unlocked.Outcome;
+    }
+    if (attempt.Outcome == OpenOutcome::ReadOnly)
+    {
+        _handle = OpenMemory(_schemaSql, attempt.Handle, reason);
+        sqlite3_close_v2(attempt.Handle);
+        if (_handle != nullptr)
+        {
+            Log::Error("[{}] Storage file {} cannot be written ({}); its values are shown, but nothing is saved this "
+                       "session",
+                       _logTag, _file.string(), attempt.Reason);
+            return;
+        }
+        attempt.Reason += "; " + reason;
+    }
+
+    Log::Error("[{}] Cannot use storage file {} ({}); values are kept in memory for this session only", _logTag,
+               _file.string(), attempt.Reason);
+    _handle = OpenMemory(_schemaSql, nullptr, reason);
+    if (_handle == nullptr)
+        Log::Error("[{}] Could not open an in-memory store either ({})", _logTag, reason);
+}
+
+void SqliteDatabase::Disconnect()
+{
+    for (auto& [sql, statement] : _statements)
+        sqlite3_finalize(statement);
+    _statements.clear();
+    sqlite3_close_v2(_handle);
+    _handle = nullptr;
+    _persistent = false;
 }
 
 SqliteDatabase::~SqliteDatabase()
 {
-    for (auto& [sql, statement] : _statements)
-        sqlite3_finalize(statement);
     // The last connection to close folds the WAL back into the file.
-    sqlite3_close_v2(_handle);
+    Disconnect();
+}
+
+void SqliteDatabase::NoteFailure(int code, std::string_view message)
+{
+    if (_persistent && _damage.empty() && IsDamage(code))
+        _damage = message;
+}
+
+bool SqliteDatabase::RecoverFromDamage()
+{
+    if (_damage.empty() || _liveStatements > 0)
+        return false;
+    std::string damage = std::move(_damage);
+    _damage.clear();
+    // The damaged file is moved aside as it is now, without folding its WAL into it.
+    sqlite3_db_config(_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Disconnect();
+    Connect(std::move(damage));
+    return true;
 }
 
 SqliteStatement SqliteDatabase::Statement(std::string_view sql)
 {
+    // Damage an earlier statement found is dealt with before the next one runs.
+    RecoverFromDamage();
     std::string key(sql);
     auto found = _statements.find(key);
     if (found != _statements.end())
-        return SqliteStatement(found->second, _logTag);
+        return SqliteStatement(found->second, *this);
     if (_handle == nullptr)
-        return SqliteStatement(nullptr, _logTag);
+        return SqliteStatement(nullptr, *this);
 
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v3(_handle, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                   &statement, nullptr);
     if (code != SQLITE_OK)
     {
-        Log::Error("[{}] Could not prepare a storage statement: {}", _logTag, sqlite3_errmsg(_handle));
+        const char* message = sqlite3_errmsg(_handle);
+        Log::Error("[{}] Could not prepare a storage statement: {}", _logTag, message);
+        NoteFailure(code, message);
         sqlite3_finalize(statement);
-        return SqliteStatement(nullptr, _logTag);
+        return SqliteStatement(nullptr, *this);
     }
     _statements.emplace(std::move(key), statement);
-    return SqliteStatement(statement, _logTag);
+    return SqliteStatement(statement, *this);
 }
 
 } // namespace Engine

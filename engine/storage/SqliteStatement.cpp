@@ -1,19 +1,24 @@
 #include "engine/storage/SqliteStatement.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
 namespace Engine
 {
 
-SqliteStatement::SqliteStatement(sqlite3_stmt* statement, std::string_view logTag)
-    : _statement(statement), _logTag(logTag)
+SqliteStatement::SqliteStatement(sqlite3_stmt* statement, SqliteDatabase& database)
+    : _statement(statement), _database(&database)
 {
+    ++_database->_liveStatements;
 }
 
 SqliteStatement::~SqliteStatement()
 {
+    if (_database == nullptr)
+        return;
+    --_database->_liveStatements;
     if (_statement == nullptr)
         return;
     sqlite3_reset(_statement);
@@ -21,9 +26,10 @@ SqliteStatement::~SqliteStatement()
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : _statement(other._statement), _logTag(other._logTag)
+    : _statement(other._statement), _database(other._database)
 {
     other._statement = nullptr;
+    other._database = nullptr;
 }
 
 namespace
@@ -42,21 +48,22 @@ bool SqliteStatement::Bind(int index, std::string_view text)
     if (_statement == nullptr)
         return false;
     return CheckBind(sqlite3_bind_text64(_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
-                     _statement, _logTag);
+                     _statement, _database->_logTag);
 }
 
 bool SqliteStatement::Bind(int index, std::int64_t value)
 {
     if (_statement == nullptr)
         return false;
-    return CheckBind(sqlite3_bind_int64(_statement, index, static_cast<sqlite3_int64>(value)), _statement, _logTag);
+    return CheckBind(sqlite3_bind_int64(_statement, index, static_cast<sqlite3_int64>(value)), _statement,
+                     _database->_logTag);
 }
 
 bool SqliteStatement::Bind(int index, double value)
 {
     if (_statement == nullptr)
         return false;
-    return CheckBind(sqlite3_bind_double(_statement, index, value), _statement, _logTag);
+    return CheckBind(sqlite3_bind_double(_statement, index, value), _statement, _database->_logTag);
 }
 
 SqliteStatement::StepResult SqliteStatement::Step()
@@ -68,7 +75,9 @@ SqliteStatement::StepResult SqliteStatement::Step()
         return StepResult::Row;
     if (code == SQLITE_DONE)
         return StepResult::Done;
-    Log::Error("[{}] Storage statement failed ({}): {}", _logTag, code, sqlite3_errmsg(sqlite3_db_handle(_statement)));
+    const char* message = sqlite3_errmsg(sqlite3_db_handle(_statement));
+    Log::Error("[{}] Storage statement failed ({}): {}", _database->_logTag, code, message);
+    _database->NoteFailure(code, message);
     // A failed statement inside an explicit transaction leaves it open; autocommit statements roll back themselves.
     sqlite3_reset(_statement);
     return StepResult::Error;

@@ -1,7 +1,8 @@
 #pragma once
 // One use of a prepared SQLite statement that its SqliteDatabase keeps cached: bind, step, read columns.
 // The database owns the compiled statement; this handle only borrows it and resets it (clearing bindings)
-// when it goes out of scope, so no read snapshot or lock outlives the call. Same thread as its database.
+// when it goes out of scope, so no read snapshot or lock outlives the call. A failure is reported to the database,
+// which deals with a damaged file once no handle is left. Same thread as its database.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@ struct sqlite3_stmt;
 
 namespace Engine
 {
+
+class SqliteDatabase;
 
 class SqliteStatement
 {
@@ -23,7 +26,7 @@ public:
     };
 
     // statement may be null (it failed to prepare); every call then fails and logs nothing more.
-    SqliteStatement(sqlite3_stmt* statement, std::string_view logTag);
+    SqliteStatement(sqlite3_stmt* statement, SqliteDatabase& database);
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement(const SqliteStatement&) = delete;
@@ -50,7 +53,8 @@ public:
 
 private:
     sqlite3_stmt* _statement = nullptr;
-    std::string_view _logTag;
+    // Null once moved from.
+    SqliteDatabase* _database = nullptr;
 };
 
 } // namespace Engine

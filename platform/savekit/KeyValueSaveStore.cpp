@@ -51,13 +51,16 @@ bool KeyValueSaveStore::SaveJson(std::string_view key, const nlohmann::json& val
         return false;
     }
     // A single statement is one transaction: the whole value is replaced or nothing is.
-    Engine::SqliteStatement statement = _database->Statement(UpsertSql);
-    if (!statement.Bind(1, key) || !statement.Bind(2, text) || !statement.Run())
+    auto upsert = [&]
     {
-        Engine::Log::Error("[KeyValueSaveStore] Could not save \"{}\"", key);
-        return false;
-    }
-    return true;
+        Engine::SqliteStatement statement = _database->Statement(UpsertSql);
+        return statement.Bind(1, key) && statement.Bind(2, text) && statement.Run();
+    };
+    // A save that found the file damaged has it moved aside; the value then goes to the fresh store.
+    if (upsert() || (_database->RecoverFromDamage() && upsert()))
+        return true;
+    Engine::Log::Error("[KeyValueSaveStore] Could not save \"{}\"", key);
+    return false;
 }
 
 std::optional<nlohmann::json> KeyValueSaveStore::LoadJson(std::string_view key) const
@@ -94,8 +97,12 @@ bool KeyValueSaveStore::KeyExists(std::string_view key) const
 
 bool KeyValueSaveStore::Delete(std::string_view key)
 {
-    Engine::SqliteStatement statement = _database->Statement(DeleteSql);
-    if (statement.Bind(1, key) && statement.Run())
+    auto remove = [&]
+    {
+        Engine::SqliteStatement statement = _database->Statement(DeleteSql);
+        return statement.Bind(1, key) && statement.Run();
+    };
+    if (remove() || (_database->RecoverFromDamage() && remove()))
         return true;
     Engine::Log::Error("[KeyValueSaveStore] Could not delete \"{}\"", key);
     return false;

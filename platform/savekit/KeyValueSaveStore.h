@@ -26,8 +26,11 @@ class KeyValueSaveStore
 public:
     static constexpr const char* FileName = "savekit.db";
 
-    // Creates the data folder when needed. A damaged file is moved aside and a fresh store begins; when the folder
-    // cannot be used, values are kept in memory for this session (both logged).
+    // Creates the data folder when needed. A damaged file is moved aside and a fresh store begins (also when a save
+    // finds the damage later: the save then goes to the fresh store); a file that reads but cannot be written
+    // (read-only, full disk, locked by another program) has its values copied into memory, so saved progress shows
+    // while nothing is saved this session; when the folder cannot be used, values are kept in memory for this
+    // session (each logged once).
     explicit KeyValueSaveStore(const Engine::DataPaths& paths);
     // The store in the given database file (its folder must exist).
     explicit KeyValueSaveStore(const std::filesystem::path& file);

@@ -196,7 +196,8 @@ void PlayerLocalDataManager::SaveIfChanged()
 {
     if (_saveLoadService == nullptr || _savingBlocked)
         return;
-    if (nlohmann::json(_data) != _stored)
+    // A store that found its file damaged while running starts again empty: the whole record goes into it.
+    if (nlohmann::json(_data) != _stored || !_saveLoadService->KeyExists(PLAYER_LOCAL_DATA))
         Save();
 }
 

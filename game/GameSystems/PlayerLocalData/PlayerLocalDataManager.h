@@ -52,7 +52,8 @@ public:
     // Deletes the stored record and stores a first-start record in its place.
     void ResetData();
     void SaveData();
-    // Saves only when the record differs from what was last stored (pause, focus loss, quit).
+    // Saves only when the record differs from what was last stored, or the store no longer holds it (pause, focus
+    // loss, quit).
     void SaveIfChanged();
 
     // The id of the skin stored for the item, if any.

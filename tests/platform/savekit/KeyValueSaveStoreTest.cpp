@@ -185,6 +185,27 @@ TEST_F(KeyValueSaveStoreTest, DamagedFileIsMovedAsideAndAFreshStoreWorks)
     EXPECT_TRUE(store.KeyExists("Tutorial"));
 }
 
+TEST_F(KeyValueSaveStoreTest, DamageFoundWhileSavingMovesTheFileAsideAndTheSaveGoesToAFreshStore)
+{
+    KeyValueSaveStore store(_paths);
+    ASSERT_TRUE(store.SaveJson("PlayerData", {{"Money", 1}}));
+    ASSERT_TRUE(store.SaveJson("Quests", {{"q1", true}}));
+    StorageTestSupport::DamageUnderOpenStore(DbFile());
+    const std::string damaged = StorageTestSupport::ReadFile(DbFile());
+
+    LogCapture log;
+    EXPECT_TRUE(store.SaveJson("PlayerData", {{"Money", 2}}));
+    EXPECT_FALSE(log.Contains("Could not save"));
+    EXPECT_TRUE(log.Contains("[KeyValueSaveStore] Storage file"));
+    ASSERT_FALSE(store.MovedAsideFile().empty());
+    EXPECT_TRUE(StorageTestSupport::ReadFile(store.MovedAsideFile()) == damaged) << "the damaged file was changed";
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.KeyExists("Quests"));
+
+    KeyValueSaveStore reopened(_paths);
+    EXPECT_EQ(reopened.LoadJson("PlayerData"), std::optional<nlohmann::json>(nlohmann::json{{"Money", 2}}));
+}
+
 // Each save carries its counter in every part of the record, so a record that mixes two saves fails the check.
 nlohmann::json LargeRecord(int counter)
 {

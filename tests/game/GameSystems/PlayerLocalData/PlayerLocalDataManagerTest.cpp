@@ -285,6 +285,73 @@ TEST_F(PlayerLocalDataManagerTest, ResetStoresAFirstStartRecord)
     EXPECT_EQ(Stored(), nlohmann::json(PlayerLocalData{}));
 }
 
+std::vector<std::string> MovedAsideFiles(const StorageTestSupport::TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : folder.FileNames())
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            names.push_back(name);
+    return names;
+}
+
+TEST_F(PlayerLocalDataManagerTest, ARecordTheStoreCannotWriteIsShownAndTheFileIsLeftAlone)
+{
+    Start().ChangeMoney(500);
+    _manager->SaveData();
+    Stop();
+    // Another program holds the write lock, so this session cannot save.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(DbFile().c_str(), &holder), SQLITE_OK);
+    StorageTestSupport::Exec(holder, "BEGIN EXCLUSIVE;");
+    {
+        Engine::LogCapture log;
+        PlayerLocalDataManager& manager = Start();
+        EXPECT_EQ(manager.Data().Money, 1500);
+        manager.Spin();
+        Stop();
+        EXPECT_EQ(log.Count("nothing is saved this session"), 1);
+        EXPECT_FALSE(log.Contains("Could not save"));
+    }
+    StorageTestSupport::Exec(holder, "ROLLBACK;");
+    sqlite3_close(holder);
+    EXPECT_TRUE(MovedAsideFiles(*_folder).empty());
+    EXPECT_EQ(Stored().value("Money", 0), 1500);
+    EXPECT_EQ(Stored().value("SpinIndex", -1), 0);
+}
+
+TEST_F(PlayerLocalDataManagerTest, AStoreWhoseHeaderRefusesEverySaveIsMovedAsideAndSavingWorksAgain)
+{
+    Start().ChangeMoney(500);
+    _manager->SaveData();
+    Stop();
+    // A write version above 2 makes SQLite take the file for read-only.
+    StorageTestSupport::SetByte(DbFile(), 18, 0x03);
+    Engine::LogCapture log;
+    PlayerLocalDataManager& manager = Start();
+    EXPECT_EQ(manager.Data().Money, 1000);
+    manager.Spin();
+    Stop();
+    EXPECT_FALSE(log.Contains("Could not save"));
+    EXPECT_EQ(MovedAsideFiles(*_folder).size(), 1u);
+    EXPECT_EQ(Stored().value("SpinIndex", 0), 1);
+}
+
+TEST_F(PlayerLocalDataManagerTest, TheWholeRecordIsStoredAgainWhenTheStoreReplacedADamagedFileWhileRunning)
+{
+    PlayerLocalDataManager& manager = Start();
+    manager.ChangeMoney(500);
+    manager.Spin();
+    StorageTestSupport::DamageUnderOpenStore(DbFile());
+    Engine::LogCapture log;
+    // Nothing changed since the last save, yet the fresh store must not be left without the record.
+    manager.Dispose();
+    EXPECT_TRUE(log.Contains("is damaged"));
+    Stop();
+    EXPECT_EQ(MovedAsideFiles(*_folder).size(), 1u);
+    EXPECT_EQ(Stored().value("Money", 0), 1500);
+    EXPECT_EQ(Stored().value("SpinIndex", 0), 1);
+}
+
 // A record whose fields must agree: a save mixing two versions would break the agreement.
 void SaveConsistentRecords(PlayerLocalDataManager& manager, const std::function<void()>& firstSaveDone)
 {
