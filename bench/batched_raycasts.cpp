@@ -6,11 +6,11 @@
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 

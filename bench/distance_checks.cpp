@@ -9,9 +9,9 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 

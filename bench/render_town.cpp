@@ -12,14 +12,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/window/HeadlessContext.h"
 
 #include <benchmark/benchmark.h>

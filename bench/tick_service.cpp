@@ -4,8 +4,8 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "engine/async/Delay.h"
 
-#include "engine/async/TaskScheduler.h"
-#include "engine/core/Runtime.h"
+#include "engine/async/AsyncScheduler.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Engine
 {

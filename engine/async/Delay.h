@@ -1,5 +1,5 @@
 #pragma once
-// Waits for tasks, resolved by the runtime's timer list once per frame (see TaskScheduler):
+// Waits for tasks, resolved by the runtime's timer list once per frame (see AsyncScheduler):
 //   co_await Delay(runtime, 2.0, token);          2 s of game time: follows the time scale
 //   co_await DelayRealtime(runtime, 2.0, token);  2 s of real time, whatever the time scale
 //   co_await Yield(runtime);                      the next frame

@@ -2,7 +2,7 @@
 // The main thread of one runtime as tasks see it. A task awaited on a thread that has a
 // current context resumes on that context's thread: inline when the awaited work completes
 // there, otherwise posted to the runtime's MainThreadDispatcher and run in its next drain.
-// The runtime's TaskScheduler makes its context current on the main thread and detaches it at
+// The runtime's AsyncScheduler makes its context current on the main thread and detaches it at
 // shutdown; posts after that are refused. Held by shared pointer; Post and IsMainThread are
 // thread-safe.
 

@@ -7,9 +7,9 @@
 // use by AudioSystem::Of); main thread only. OpenAL types stay inside the .cpp.
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Runtime.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Vector.h"
+#include "engine/runtime/Runtime.h"
 
 #include <memory>
 #include <string>

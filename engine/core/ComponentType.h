@@ -3,7 +3,7 @@
 // execution order, which per-frame passes it overrides, and how to create and inject it.
 // Filled once per class; read on the main thread.
 
-#include "engine/di/Injection.h"
+#include "engine/core/Injection.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/loop/Time.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 

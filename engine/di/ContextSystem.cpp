@@ -1,8 +1,8 @@
 #include "engine/di/ContextSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/di/Context.h"
-#include "engine/scene/Scene.h"
 #include "engine/serialization/SceneSerializer.h"
 
 namespace Engine

@@ -5,8 +5,8 @@
 // initialise list after activation and the dispose list before unload.
 // Attached to the Runtime as a subsystem; main thread only.
 
-#include "engine/core/Runtime.h"
 #include "engine/di/DiContainer.h"
+#include "engine/runtime/Runtime.h"
 
 #include <string>
 

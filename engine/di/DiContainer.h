@@ -13,7 +13,7 @@
 // Configuration errors (a missing required binding, a class bound as single twice, a cycle)
 // throw DiException. Main thread only.
 
-#include "engine/di/Injection.h"
+#include "engine/core/Injection.h"
 #include "engine/di/Lifecycle.h"
 
 #include <functional>
@@ -299,7 +299,7 @@ private:
 } // namespace Engine
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Engine
 {

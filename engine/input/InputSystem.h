@@ -7,9 +7,9 @@
 // A runtime subsystem; main thread only.
 
 #include "engine/core/Event.h"
-#include "engine/core/Runtime.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputState.h"
+#include "engine/runtime/Runtime.h"
 
 #include <vector>
 

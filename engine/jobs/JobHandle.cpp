@@ -1,6 +1,6 @@
 #include "engine/jobs/JobHandle.h"
 
-#include "engine/jobs/JobQueue.h"
+#include "engine/jobs/internal/JobQueue.h"
 
 namespace Engine
 {

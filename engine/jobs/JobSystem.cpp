@@ -1,6 +1,6 @@
 #include "engine/jobs/JobSystem.h"
 
-#include "engine/jobs/JobQueue.h"
+#include "engine/jobs/internal/JobQueue.h"
 
 #include <tbb/info.h>
 

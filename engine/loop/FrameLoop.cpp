@@ -1,7 +1,7 @@
 #include "engine/loop/FrameLoop.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/PhysicsInternal.h"
-#include "engine/scene/Scene.h"
 #include "engine/serialization/Archive.h"
 
 namespace Engine

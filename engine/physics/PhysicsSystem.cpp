@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
-#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <mutex>

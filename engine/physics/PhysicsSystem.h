@@ -8,10 +8,10 @@
 //   runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
 // Main thread, except the queries (see PhysicsWorld).
 
-#include "engine/core/Runtime.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/runtime/Runtime.h"
 
 #include <atomic>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "engine/render/CullingGroup.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>

@@ -8,10 +8,10 @@
 // Runtime; main thread only.
 
 #include "engine/core/Event.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/runtime/Runtime.h"
 
 #include <cstdint>
 #include <filesystem>

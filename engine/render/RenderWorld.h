@@ -5,10 +5,10 @@
 // so cameras, bounds and frustum tests (culling groups) work in tests and headless runs.
 // Attached to the Runtime on first use (RenderWorld::Of); main thread only.
 
-#include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/runtime/Runtime.h"
 
 #include <memory>
 #include <string>

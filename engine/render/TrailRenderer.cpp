@@ -1,10 +1,10 @@
 #include "engine/render/TrailRenderer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RibbonMesh.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Engine
 {

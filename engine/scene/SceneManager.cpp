@@ -2,8 +2,8 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/SceneSerializer.h"
 
 namespace Engine

@@ -1,8 +1,8 @@
 #include "engine/serialization/SceneSerializer.h"
 
 #include "engine/core/BehaviourRunner.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/AssetDatabase.h"
 
 #include <unordered_map>

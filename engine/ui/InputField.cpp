@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

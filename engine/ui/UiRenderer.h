@@ -3,7 +3,7 @@
 // go on the screen image in sorting order (alpha blended, no depth, masks as scissors). A runtime
 // subsystem added after the RenderSystem; main thread with the GL context current.
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Runtime.h"
 #include "engine/math/Vector.h"
+#include "engine/runtime/Runtime.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "engine/window/FreeLookCamera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/window/DesktopInput.h"
 

@@ -1,7 +1,7 @@
 #include "GameSystems/StorageInstaller.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/di/DiContainer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/storage/DataPaths.h"
 #include "platform/savekit/KeyValueSaveStore.h"
 

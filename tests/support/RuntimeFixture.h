@@ -1,8 +1,8 @@
 #pragma once
 // A runtime on a manual clock: tests run frames of chosen length without sleeping.
 
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "GameSystems/AudioManager/CollisionSoundPlayer.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/Collision.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(CollisionSoundPlayer)

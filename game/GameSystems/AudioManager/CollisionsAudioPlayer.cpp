@@ -1,8 +1,8 @@
 #include "GameSystems/AudioManager/CollisionsAudioPlayer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/Collision.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(CollisionsAudioPlayer)

@@ -1,7 +1,7 @@
 #include "GameSystems/AudioManager/FadedAudioSource.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>

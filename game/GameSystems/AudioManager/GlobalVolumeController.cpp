@@ -1,7 +1,7 @@
 #include "GameSystems/AudioManager/GlobalVolumeController.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace Velmora::Audio
 {

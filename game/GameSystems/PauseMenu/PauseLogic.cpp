@@ -3,7 +3,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Sockets/Utils/PhysicsRunner.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(PauseLogic)

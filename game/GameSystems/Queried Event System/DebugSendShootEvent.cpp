@@ -3,7 +3,7 @@
 #include "GameSystems/Queried Event System/QueriedEventSystem.h"
 #include "GameSystems/Queried Event System/ShootEventMessage.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 namespace Velmora::QES

@@ -1,8 +1,8 @@
 #include "GameSystems/RaycastFactory/BatchedQueryRing.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 

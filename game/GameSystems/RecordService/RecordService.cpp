@@ -2,7 +2,7 @@
 
 #include "GameSystems/RecordService/RecordLoader.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 BIRDTOWN_REGISTER_COMPONENT(RecordService)
 

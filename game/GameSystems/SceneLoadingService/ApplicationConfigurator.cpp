@@ -1,6 +1,6 @@
 #include "GameSystems/SceneLoadingService/ApplicationConfigurator.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 BIRDTOWN_REGISTER_COMPONENT(ApplicationConfigurator)
 

@@ -1,7 +1,7 @@
 #include "GameSystems/SceneLoadingService/RestartScene.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 BIRDTOWN_REGISTER_COMPONENT(RestartScene)
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/serialization/Archive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/serialization/Archive.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 

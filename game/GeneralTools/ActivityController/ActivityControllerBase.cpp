@@ -2,7 +2,7 @@
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "GeneralTools/DevTools/AnimateOnEnable.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/tween/TweenManager.h"
 

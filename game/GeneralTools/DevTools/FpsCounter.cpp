@@ -1,6 +1,6 @@
 #include "GeneralTools/DevTools/FpsCounter.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/Text.h"
 

@@ -1,8 +1,8 @@
 #include "GeneralTools/DistanceCheckSystem/AreaResizer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(AreaResizer)

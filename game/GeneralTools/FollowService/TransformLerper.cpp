@@ -1,7 +1,7 @@
 #include "GeneralTools/FollowService/TransformLerper.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/math/Mathf.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(TransformLerper)

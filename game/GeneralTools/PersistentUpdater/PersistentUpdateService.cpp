@@ -1,7 +1,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(PersistentUpdateService)

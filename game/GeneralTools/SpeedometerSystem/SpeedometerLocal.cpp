@@ -1,7 +1,7 @@
 #include "GeneralTools/SpeedometerSystem/SpeedometerLocal.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
 
 #include <cmath>
 

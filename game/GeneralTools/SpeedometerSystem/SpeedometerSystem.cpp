@@ -1,8 +1,8 @@
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>

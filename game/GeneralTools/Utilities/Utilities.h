@@ -14,13 +14,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/JointTypes.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenManager.h"
 

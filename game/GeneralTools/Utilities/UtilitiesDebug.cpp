@@ -1,8 +1,8 @@
 // Debug drawing of the toolbox.
 #include "GeneralTools/Utilities/Utilities.h"
 
+#include "engine/core/Scene.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace VLM

@@ -1,10 +1,10 @@
 // Scene hierarchy, layers and asset paths.
 #include "GeneralTools/Utilities/Utilities.h"
 
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 #include <bit>

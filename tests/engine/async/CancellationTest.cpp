@@ -1,3 +1,4 @@
+#include "engine/async/AsyncScheduler.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Delay.h"
@@ -5,7 +6,6 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/async/TaskCanceledException.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/async/TaskScheduler.h"
 
 #include "engine/async/AsyncTestSupport.h"
 #include "support/RuntimeFixture.h"

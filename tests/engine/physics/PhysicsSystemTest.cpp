@@ -1,8 +1,8 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

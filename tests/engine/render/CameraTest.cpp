@@ -1,10 +1,10 @@
-#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/math/Matrix.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // plus helpers to place cameras and coloured primitives and to read pixels back.
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -12,7 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/window/HeadlessContext.h"
 
 #include <fmt/format.h>

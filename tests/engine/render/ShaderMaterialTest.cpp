@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -11,7 +11,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/window/DesktopInput.h"
 #include "engine/window/FreeLookCamera.h"
 #include "engine/window/Window.h"

@@ -4,9 +4,9 @@
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "engine/storage/StorageTestSupport.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
+#include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 

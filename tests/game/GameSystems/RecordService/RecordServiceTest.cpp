@@ -3,8 +3,8 @@
 #include "engine/storage/StorageTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

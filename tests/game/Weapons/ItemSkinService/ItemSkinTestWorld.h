@@ -10,8 +10,8 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/SceneSerializer.h"
 #include "platform/savekit/KeyValueSaveStore.h"
 

@@ -1,4 +1,4 @@
-#include "engine/jobs/JobQueue.h"
+#include "engine/jobs/internal/JobQueue.h"
 
 #include "engine/core/Log.h"
 

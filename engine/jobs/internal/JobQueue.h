@@ -5,7 +5,7 @@
 // nodes finish on worker threads, or on the main thread while it waits.
 
 #include "engine/jobs/JobHandle.h"
-#include "engine/jobs/JobNode.h"
+#include "engine/jobs/internal/JobNode.h"
 
 #include <tbb/concurrent_queue.h>
 #include <tbb/task_arena.h>

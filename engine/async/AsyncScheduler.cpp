@@ -1,9 +1,9 @@
-#include "engine/async/TaskScheduler.h"
+#include "engine/async/AsyncScheduler.h"
 
 #include "engine/async/CancellationState.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Object.h"
-#include "engine/loop/Time.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ constexpr double DueTolerance = 1e-6;
 constexpr int ShutdownDrainRounds = 8;
 } // namespace
 
-TaskScheduler::TaskScheduler(const Time& time, MainThreadDispatcher& dispatcher, FrameLoop& loop)
+AsyncScheduler::AsyncScheduler(const Time& time, MainThreadDispatcher& dispatcher, FrameLoop& loop)
     : _time(time), _dispatcher(dispatcher), _loop(loop), _context(std::make_shared<TaskContext>(dispatcher)),
       _exitToken(_applicationExit.Token())
 {
@@ -27,13 +27,13 @@ TaskScheduler::TaskScheduler(const Time& time, MainThreadDispatcher& dispatcher,
         FrameStage::Input, 1000000, [this] { Sweep(); }, "Tasks.Timers");
 }
 
-TaskScheduler::~TaskScheduler()
+AsyncScheduler::~AsyncScheduler()
 {
     Shutdown();
     _loop.RemoveStep(_sweepStep);
 }
 
-Task<> TaskScheduler::Delay(double seconds, TaskTimerClock clock, CancellationToken token)
+Task<> AsyncScheduler::Delay(double seconds, TaskTimerClock clock, CancellationToken token)
 {
     if (token.IsCancellationRequested() || _shutDown)
         return Task<>::FromCanceled();
@@ -44,14 +44,14 @@ Task<> TaskScheduler::Delay(double seconds, TaskTimerClock clock, CancellationTo
     return AddTimer(TimerKind::RealTime, _time.RealtimeSinceStartupAsDouble() + seconds, std::move(token));
 }
 
-Task<> TaskScheduler::NextFrame(CancellationToken token)
+Task<> AsyncScheduler::NextFrame(CancellationToken token)
 {
     if (token.IsCancellationRequested() || _shutDown)
         return Task<>::FromCanceled();
     return AddTimer(TimerKind::NextFrame, 0.0, std::move(token));
 }
 
-CancellationToken TaskScheduler::LifetimeToken(const Object& object)
+CancellationToken AsyncScheduler::LifetimeToken(const Object& object)
 {
     for (Lifetime& lifetime : _lifetimes)
         if (lifetime.InstanceId == object.GetInstanceID() && !lifetime.Life.expired())
@@ -65,7 +65,7 @@ CancellationToken TaskScheduler::LifetimeToken(const Object& object)
     return token;
 }
 
-void TaskScheduler::CancelEndedLifetimes()
+void AsyncScheduler::CancelEndedLifetimes()
 {
     // Cancelling runs continuations that may ask for new lifetime tokens.
     std::vector<Lifetime> ended;
@@ -83,7 +83,7 @@ void TaskScheduler::CancelEndedLifetimes()
         lifetime.Source.Cancel();
 }
 
-Task<> TaskScheduler::AddTimer(TimerKind kind, double due, CancellationToken token)
+Task<> AsyncScheduler::AddTimer(TimerKind kind, double due, CancellationToken token)
 {
     auto state = std::make_shared<Detail::TaskState<void>>();
     Timer timer{state, kind, due, _time.FrameCount(), {}};
@@ -98,7 +98,7 @@ Task<> TaskScheduler::AddTimer(TimerKind kind, double due, CancellationToken tok
     return Task<>(std::move(state));
 }
 
-bool TaskScheduler::IsDue(const Timer& timer, double realNow) const
+bool AsyncScheduler::IsDue(const Timer& timer, double realNow) const
 {
     switch (timer.Kind)
     {
@@ -112,7 +112,7 @@ bool TaskScheduler::IsDue(const Timer& timer, double realNow) const
     return false;
 }
 
-void TaskScheduler::Sweep()
+void AsyncScheduler::Sweep()
 {
     // The runtime running frames on this thread is the one continuations come back to.
     TaskContext::SetCurrent(_context);
@@ -141,7 +141,7 @@ void TaskScheduler::Sweep()
     }
 }
 
-void TaskScheduler::Shutdown()
+void AsyncScheduler::Shutdown()
 {
     if (_shutDown)
         return;

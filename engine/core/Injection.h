@@ -2,6 +2,8 @@
 // Deduces the parameters of a type's `Construct(...)` and resolves each from a container.
 // A reference parameter is required (a missing binding is an error naming both types);
 // a pointer parameter is optional and receives nullptr when nothing is bound.
+// Here in core because the component registry fills ComponentType::Inject with it; the
+// container (engine/di) stays opaque behind DiResolveRaw.
 
 #include <string>
 #include <string_view>

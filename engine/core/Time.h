@@ -1,9 +1,9 @@
 #pragma once
-// Frame timing, owned by the FrameLoop and read by everyone. Seconds throughout.
+// Frame timing, owned by the Runtime, advanced by the FrameLoop and read by everyone. Seconds throughout.
 // During a physics step DeltaTime() reads the fixed step length, as gameplay code expects.
 // Main thread only.
 
-#include "engine/loop/Clock.h"
+#include "engine/core/Clock.h"
 
 #include <cstdint>
 

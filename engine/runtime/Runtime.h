@@ -5,12 +5,12 @@
 // many as they like, each with its own clock. Main thread only unless a member says otherwise.
 
 #include "engine/core/BehaviourRunner.h"
+#include "engine/core/Clock.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
 #include "engine/jobs/JobSystem.h"
-#include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/loop/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/storage/DataPaths.h"
@@ -26,7 +26,7 @@ namespace Engine
 {
 
 class CancellationToken;
-class TaskScheduler;
+class AsyncScheduler;
 
 // An engine facility owned by the runtime. Destroyed in reverse order of attachment.
 class IRuntimeSubsystem
@@ -74,7 +74,7 @@ public:
     DataPaths& Data();
     PreferenceStore& Preferences();
     // Timers, the main-thread context and the exit token of asynchronous tasks.
-    TaskScheduler& Tasks() { return *_tasks; }
+    AsyncScheduler& Tasks() { return *_tasks; }
     // Cancelled first thing in Shutdown, while scenes and facilities still exist.
     CancellationToken ApplicationExitToken() const;
 
@@ -115,7 +115,7 @@ private:
     SceneManager _scenes;
     FrameLoop _loop;
     std::unique_ptr<JobSystem> _jobs;
-    std::unique_ptr<TaskScheduler> _tasks;
+    std::unique_ptr<AsyncScheduler> _tasks;
     TweenManager _tweens;
     std::unique_ptr<DataPaths> _dataPaths;
     std::unique_ptr<PreferenceStore> _preferences;

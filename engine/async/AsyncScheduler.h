@@ -33,13 +33,13 @@ enum class TaskTimerClock
     RealTime,
 };
 
-class TaskScheduler
+class AsyncScheduler
 {
 public:
-    TaskScheduler(const Time& time, MainThreadDispatcher& dispatcher, FrameLoop& loop);
-    ~TaskScheduler();
-    TaskScheduler(const TaskScheduler&) = delete;
-    TaskScheduler& operator=(const TaskScheduler&) = delete;
+    AsyncScheduler(const Time& time, MainThreadDispatcher& dispatcher, FrameLoop& loop);
+    ~AsyncScheduler();
+    AsyncScheduler(const AsyncScheduler&) = delete;
+    AsyncScheduler& operator=(const AsyncScheduler&) = delete;
 
     const std::shared_ptr<TaskContext>& Context() const { return _context; }
     // Cancelled when the runtime shuts down.

@@ -1,6 +1,6 @@
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
-#include "engine/async/TaskScheduler.h"
+#include "engine/async/AsyncScheduler.h"
 #include "engine/core/Log.h"
 
 namespace Engine
@@ -27,7 +27,7 @@ Runtime::Runtime(RuntimeOptions options, const IClock* clock)
       _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this),
       _jobs(std::make_unique<JobSystem>(_options.JobWorkers < 0 ? JobSystem::JobWorkerMaximumCount()
                                                                   : _options.JobWorkers)),
-      _tasks(std::make_unique<TaskScheduler>(_time, _dispatcher, _loop))
+      _tasks(std::make_unique<AsyncScheduler>(_time, _dispatcher, _loop))
 {
     auto unscaled = [this](float scaled) {
         float scale = _time.TimeScale();
