@@ -5,10 +5,10 @@
 #include "engine/storage/StorageTestSupport.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/input/InputSystem.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
