@@ -99,6 +99,8 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
         float StartPosY = 0.0f;
         bool OffsetYSet = false;
         float OffsetY = -1.0f;
+        // Where the hops land on the ground plane: endValue, or the start plus it when the jump is relative.
+        Vector3 End{0.0f};
         Engine::Tween Vertical;
         Engine::Sequence Jump;
     };
@@ -111,10 +113,10 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
         tweens
             .To(
                 getPosition,
-                [t, endValue](Engine::Vector3 position)
+                [t, state](Engine::Vector3 position)
                 {
-                    t->SetRotation(Engine::LookRotation(t->GetPosition() - Vector3(endValue.x, position.y, endValue.z),
-                                                        Engine::Vectors::Up));
+                    t->SetRotation(Engine::LookRotation(
+                        t->GetPosition() - Vector3(state->End.x, position.y, state->End.z), Engine::Vectors::Up));
                     t->SetPosition(position);
                 },
                 Vector3(0.0f, jumpPower, 0.0f), duration / static_cast<float>(n * 2))
@@ -125,7 +127,13 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
             .SetLoops(n * 2, Engine::LoopType::Yoyo);
     state->Vertical = vertical;
     // The state holds the tween handles only weakly (handles never own), so capturing it here makes no cycle.
-    vertical.OnStart([t, state] { state->StartPosY = t->GetPosition().y; });
+    vertical.OnStart(
+        [t, state, endValue]
+        {
+            Vector3 start = t->GetPosition();
+            state->StartPosY = start.y;
+            state->End = state->Jump.IsRelative() ? start + endValue : endValue;
+        });
     vertical.OnUpdate(
         [t, state, endValue]
         {

@@ -60,10 +60,8 @@ TEST_F(FindMissingInHierarchyTest, FollowsPlacedTemplatesAndNamesTheTemplateOfEa
     EXPECT_EQ(Find(R"({"objects": [{"id": 1, "template": "templates/Market", "name": "Square Market",
                                     "components": [{"type": "AddedRemovedScript"}],
                                     "children": [{"id": 2, "name": "Sign", "components": [{"type": "Gone"}]}]}]})"),
-              (std::vector<Missing>{{"Market", "templates/Market"},
-                                    {"Bulb", "templates/Lamp"},
-                                    {"Square Market", ""},
-                                    {"Sign", ""}}));
+              (std::vector<Missing>{
+                  {"Market", "templates/Market"}, {"Bulb", "templates/Lamp"}, {"Square Market", ""}, {"Sign", ""}}));
     EXPECT_TRUE(log.Contains("Missing script on: Bulb in templates/Lamp"));
     EXPECT_TRUE(log.Contains("Missing script on: Market in templates/Market"));
 }

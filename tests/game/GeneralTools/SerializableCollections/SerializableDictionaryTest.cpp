@@ -53,8 +53,8 @@ protected:
     DictionaryHolder& Load(const nlohmann::json& component)
     {
         nlohmann::json document = {{"objects", {{{"id", 1}, {"name", "Holder"}, {"components", {component}}}}}};
-        _roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr,
-                                                      Runtime.Assets());
+        _roots =
+            Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         return *_roots.at(0)->GetComponent<DictionaryHolder>();
     }
     std::vector<Engine::GameObject*> _roots;
@@ -156,11 +156,11 @@ TEST_F(SerializableDictionaryFieldTest, BadStoredFormsFailTheLoadNamingTheField)
         const char* damage;
         const char* error;
     };
-    for (Case c : {Case{R"({"keys": ["a", "b", "c"], "values": [1, 2]})",
-                        "there are 3 keys and 2 values after deserialization"},
-                   Case{R"({"keys": ["a"], "values": [1], "weights": [1]})", "unknown field"},
-                   Case{R"({"keys": ["a"], "values": ["heavy"]})", "expected a number"},
-                   Case{R"(["a", 1])", "expected an object"}})
+    for (Case c :
+         {Case{R"({"keys": ["a", "b", "c"], "values": [1, 2]})", "there are 3 keys and 2 values after deserialization"},
+          Case{R"({"keys": ["a"], "values": [1], "weights": [1]})", "unknown field"},
+          Case{R"({"keys": ["a"], "values": ["heavy"]})", "expected a number"},
+          Case{R"(["a", 1])", "expected an object"}})
     {
         nlohmann::json component = {{"type", "DictionaryHolder"}, {"damage", nlohmann::json::parse(c.damage)}};
         try

@@ -307,7 +307,13 @@ TEST_F(UtilitiesTweensTest, RelativeJumpLookAtEndsAtTheStartPlusTheOffset)
     Transform& absolute = MakeTransform();
     absolute.SetPosition(start);
     Utilities::DOJumpLookAt(absolute, offset, 2.0f, 2, 1.0f);
-    Advance(1.2f);
+    Frame(0.1f);
+    // It faces away from where it lands.
+    Vector3 position = relative.GetPosition();
+    Vector3 away = Engine::Normalize(Vector3(position.x - start.x - offset.x, 0, position.z - start.z - offset.z));
+    Vector3 facing = Engine::Normalize(Vector3(relative.Forward().x, 0, relative.Forward().z));
+    EXPECT_GT(Engine::Dot(facing, away), 0.999f);
+    Advance(1.1f);
     EXPECT_LT(Engine::Distance(start + offset, relative.GetPosition()), 1e-4f);
     EXPECT_LT(Engine::Distance(offset, absolute.GetPosition()), 1e-4f);
 }
