@@ -292,6 +292,29 @@ template <typename T> struct FieldSerializer<std::map<std::string, T>>
     }
 };
 
+// A type whose stored form differs from its live state (a map kept as parallel lists) refreshes that form in
+// `OnBeforeSerialize()` before it is written and rebuilds itself in `OnAfterDeserialize()` once it is read; a
+// `false` from the latter fails the field. The nested-struct serialiser below calls both when present.
+template <typename T> concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
+template <typename T> concept HasAfterDeserialize = requires(T& t) { t.OnAfterDeserialize(); };
+
+namespace Detail
+{
+template <typename T> void AfterDeserialize(T& v, Archive& a, std::string_view f)
+{
+    if constexpr (HasAfterDeserialize<T>)
+    {
+        if constexpr (std::is_same_v<decltype(v.OnAfterDeserialize()), bool>)
+        {
+            if (!v.OnAfterDeserialize())
+                a.Fail(f, "the loaded data is inconsistent");
+        }
+        else
+            v.OnAfterDeserialize();
+    }
+}
+} // namespace Detail
+
 // Nested plain structs.
 template <typename T> struct FieldSerializer<T, std::enable_if_t<HasSerializeMember<T> && !std::is_base_of_v<Component, T>>>
 {
@@ -309,11 +332,14 @@ template <typename T> struct FieldSerializer<T, std::enable_if_t<HasSerializeMem
         if (!unclaimed.empty())
             nested.Fail(unclaimed.front(), "unknown field");
         context.ComponentName = saved;
+        Detail::AfterDeserialize(v, a, f);
     }
     static void Write(nlohmann::json& j, const T& v, Archive& a)
     {
         j = nlohmann::json::object();
         Archive nested(Archive::Mode::Write, j, a.Context());
+        if constexpr (HasBeforeSerialize<T>)
+            const_cast<T&>(v).OnBeforeSerialize();
         const_cast<T&>(v).Serialize(nested);
     }
 };

@@ -138,6 +138,17 @@ bool SequenceCore::InsertCallback(double time, std::function<void()> callback)
     return true;
 }
 
+void SequenceCore::Startup()
+{
+    // A relative sequence makes what it holds relative; each nested tween reads its start, and so its end, after
+    // this, when the timeline first reaches it.
+    if (!IsRelative())
+        return;
+    for (Child& child : _children)
+        if (child.tween)
+            child.tween->_relative = true;
+}
+
 void SequenceCore::ApplyLoop(int loopIndex, double loopTime, TweenEvents events)
 {
     MoveChildren(_timeline, EasedLoopTime(loopIndex, loopTime), events);

@@ -27,6 +27,7 @@ public:
     bool InsertCallback(double time, std::function<void()> callback);
 
 protected:
+    void Startup() override;
     void ApplyLoop(int loopIndex, double loopTime, TweenEvents events) override;
     bool AppliesAtLoopEnds() const override { return true; }
     void OnLoopWrapped() override;

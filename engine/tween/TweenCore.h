@@ -73,6 +73,7 @@ public:
     bool IsPlaying() const;
     bool IsNested() const { return _parent != nullptr; }
     bool IsIndependent() const { return _independent; }
+    bool IsRelative() const { return _relative; }
     TweenUpdateType UpdateType() const { return _updateType; }
     const void* Target() const { return _target; }
     int Loops() const { return _loops; }
@@ -107,7 +108,6 @@ protected:
     // The same in seconds of the loop; exact for the linear ease, so that timeline positions land on the
     // times things were placed at.
     double EasedLoopTime(int loopIndex, double loopTime) const;
-    bool IsRelative() const { return _relative; }
     bool IsSnapping() const { return _snapping; }
     LoopType Looping() const { return _loopType; }
     void SetDurationInternal(double duration) { _duration = duration; }

@@ -56,6 +56,12 @@ float TweenHandleBase::ElapsedPercentage(bool includeLoops) const
     return core ? static_cast<float>(core->ElapsedPercentage(includeLoops)) : 0.0f;
 }
 
+bool TweenHandleBase::IsRelative() const
+{
+    auto core = Lock();
+    return core && core->IsRelative();
+}
+
 int TweenHandleBase::CompletedLoops() const
 {
     auto core = Lock();

@@ -31,6 +31,8 @@ public:
     // Elapsed as a fraction 0..1 of the whole tween or of the current loop (endless tweens: the loop).
     float ElapsedPercentage(bool includeLoops = true) const;
     int CompletedLoops() const;
+    // Set by SetRelative: end values are offsets (for a sequence, those of every tween it holds).
+    bool IsRelative() const;
     const void* Target() const;
 
     // Kill stops the tween where it is; Kill(true) first jumps it to the end as Complete does.

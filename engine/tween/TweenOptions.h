@@ -25,7 +25,7 @@ public:
     Self& SetDelay(float seconds);
     // `loops` -1 plays forever; 0 counts as 1.
     Self& SetLoops(int loops, LoopType loopType = LoopType::Restart);
-    // The end value is an offset from the start value.
+    // The end value is an offset from the start value; on a sequence, so are those of every tween it holds.
     Self& SetRelative(bool relative = true);
     // Round the written values to whole numbers.
     Self& SetSnapping(bool snapping = true);

@@ -25,6 +25,7 @@ void SplashScreenController::Serialize(Engine::Archive& archive)
 {
     archive.Field("startButton", startButton);
     archive.Field("progressBar", progressBar);
+    archive.Field("progressFill", progressFill);
     archive.Field("_sdkWaitTimeout", _sdkWaitTimeout);
 }
 
@@ -72,7 +73,7 @@ Engine::Routine SplashScreenController::ShowStartScreen()
     }
     if (Engine::GameObject* bar = progressBar.Get())
         bar->SetActive(false);
-    _fillAmount = 0.0f;
+    SetFill(0.0f);
     if (SceneLoadingService* service = _sceneLoadingService.Get())
         _progressConnection = service->OnLoadingProgress.Subscribe([this](float p) { OnLoadingProgress(p); });
     co_await WaitForSdk();
@@ -103,8 +104,12 @@ Engine::Routine SplashScreenController::LoadGameRoutine()
 
 void SplashScreenController::OnLoadingProgress(float progress)
 {
-    _fillAmount = std::clamp(progress, 0.0f, 1.0f);
-    if (Engine::GameObject* bar = progressBar.Get())
-        if (auto* fill = bar->GetComponentInChildren<Engine::Image>(true))
-            fill->SetFillAmount(_fillAmount);
+    SetFill(progress);
+}
+
+void SplashScreenController::SetFill(float amount)
+{
+    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+    if (Engine::Image* fill = progressFill.Get())
+        fill->SetFillAmount(_fillAmount);
 }

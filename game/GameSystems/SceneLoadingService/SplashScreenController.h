@@ -15,6 +15,7 @@ class SceneLoadingService;
 namespace Engine
 {
 class GameObject;
+class Image;
 }
 
 class SplashScreenController final : public Engine::Behaviour
@@ -30,7 +31,7 @@ public:
     void LoadGame();
     void OnLoadingProgress(float progress);
 
-    // How full the progress bar is, 0..1 (drawn by the bar's fill image).
+    // How full the progress bar is, 0..1 (drawn by progressFill).
     float FillAmount() const { return _fillAmount; }
 
 private:
@@ -39,9 +40,12 @@ private:
     // Ends when the SDK is ready or the time-out passed; true when the SDK is ready.
     Engine::Routine WaitForSdk();
     bool SdkReadyOrTimedOut();
+    void SetFill(float amount);
 
     Engine::Ref<Engine::GameObject> startButton;
     Engine::Ref<Engine::GameObject> progressBar;
+    // The bar's filled image; named in the scene data because the bar has a background image of its own.
+    Engine::Ref<Engine::Image> progressFill;
     // Seconds of real time from the screen's start; 0 or less waits for ever.
     float _sdkWaitTimeout = 10.0f;
 

@@ -10,10 +10,26 @@
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+class AssetDatabase;
+}
+
 class FindMissingInHierarchy final : public Engine::Behaviour
 {
 public:
-    // Logs "Missing script on: <object name>" once per unknown component type on each object of the document
-    // (children included) and returns those names in document order; an object with two is listed twice.
-    static std::vector<std::string> FindMissing(const nlohmann::json& document);
+    // One unknown component type on one object.
+    struct Missing
+    {
+        std::string Object;
+        // Asset path of the template the object's data sits in; empty for the checked document itself.
+        std::string Template;
+        friend bool operator==(const Missing&, const Missing&) = default;
+    };
+
+    // Logs "Missing script on: <object name>" (with " in <template>" for objects inside a placed template) once
+    // per unknown component type on each object of the document, children and placed templates included,
+    // and returns them in document order; an object with two is listed twice. Templates come from `assets`;
+    // one that cannot be read, or that places itself again further down, is logged and not followed.
+    static std::vector<Missing> FindMissing(const nlohmann::json& document, Engine::AssetDatabase& assets);
 };

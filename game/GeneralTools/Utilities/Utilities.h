@@ -279,7 +279,9 @@ public:
                                       bool updateWhilePaused = false, Engine::Ease ease = Engine::Ease::Linear);
     // Moves the rectangle's anchored position to `target`; an overshooting ease stops at the end points.
     template <AnchoredRect Rect> static Engine::Tween DOMoveUI(Rect& transform, const Vector2& target, float duration);
-    // Endless pulse of the local scale: down to 0.925 and back with an elastic settle, then a rest.
+    // Endless pulse of the local scale: down to 0.925 and back with an elastic settle, then a rest of
+    // 0.165 * duration seconds that ignores the time scale. The sequence is one pulse, kept and restarted after
+    // each rest (complete while resting); killing it, or destroying the object, stops both.
     static Engine::Sequence DOLoopedPulse(Engine::Transform& target, float duration = 1.95f);
     // Rocks the local z rotation by +-`angle` degrees `rotateCount` times and settles back; lasts
     // durationForOneDirection / rotateCount * (1.3 + rotateCount) seconds. rotateCount below 1 logs and gives
@@ -287,7 +289,8 @@ public:
     static Engine::Sequence DOZTrembleRotate(Engine::Transform& target, float durationForOneDirection = 1.5f,
                                              float angle = 25.0f, int rotateCount = 5);
     // Hops `numJumps` arcs (at least 1) of `jumpPower` metres to `endValue` over `duration`, facing away from
-    // the end point on the way, ending at its height.
+    // the end point on the way, ending at its height. SetRelative on the returned sequence makes `endValue` an
+    // offset from where the hops start.
     static Engine::Sequence DOJumpLookAt(Engine::Transform& target, const Vector3& endValue, float jumpPower,
                                          int numJumps, float duration, bool snapping = false);
     template <ColoredGraphic Graphic>

@@ -38,16 +38,30 @@ Engine::Sequence Utilities::DOLoopedPulse(Engine::Transform& target, float durat
 {
     Engine::TweenManager& tweens = target.GetRuntime().Tweens();
     float d = (duration - duration * 0.67f) * 0.5f;
+    // One pulse per loop: a tween sits in one sequence only, so the pulse cannot be placed twice.
     Engine::Sequence pulse = tweens.CreateSequence();
     pulse.Append(LocalScaleTo(target, Vector3(0.925f), d).SetEase(Engine::Ease::Linear));
     pulse.Append(LocalScaleTo(target, Vector3(1.0f), 1.5f).SetEase(Engine::Ease::OutElastic));
 
-    // One pulse per loop: a tween sits in one sequence only, so the pulse cannot be placed twice.
-    Engine::Sequence sequence = tweens.CreateSequence();
-    sequence.Append(pulse);
-    sequence.AppendInterval(d);
-    sequence.SetLoops(-1, Engine::LoopType::Restart).SetTarget(&target).SetLink(target.LifeToken());
-    return sequence;
+    // The rest ignores the time scale while the pulse follows it, and one timeline runs on one clock only: so
+    // the pulse is kept when it completes, and a delayed call on unscaled time restarts it after the rest.
+    struct Rest
+    {
+        Engine::Sequence Pulse;
+        Engine::Tween Wait;
+    };
+    auto rest = std::make_shared<Rest>();
+    rest->Pulse = pulse; // handles never own, so the callbacks below holding it make no cycle
+    std::weak_ptr<void> life = target.LifeToken();
+    pulse.SetAutoKill(false).SetTarget(&target).SetLink(life);
+    pulse.OnComplete(
+        [&tweens, rest, d, life]
+        {
+            rest->Wait = tweens.DelayedCall(d, [rest] { rest->Pulse.Restart(); }, true);
+            rest->Wait.SetLink(life);
+        });
+    pulse.OnKill([rest] { rest->Wait.Kill(); });
+    return pulse;
 }
 
 Engine::Sequence Utilities::DOZTrembleRotate(Engine::Transform& target, float durationForOneDirection, float angle,
@@ -85,7 +99,10 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
         float StartPosY = 0.0f;
         bool OffsetYSet = false;
         float OffsetY = -1.0f;
+        // Where the hops land on the ground plane: endValue, or the start plus it when the jump is relative.
+        Vector3 End{0.0f};
         Engine::Tween Vertical;
+        Engine::Sequence Jump;
     };
     auto state = std::make_shared<JumpState>();
 
@@ -96,10 +113,10 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
         tweens
             .To(
                 getPosition,
-                [t, endValue](Engine::Vector3 position)
+                [t, state](Engine::Vector3 position)
                 {
-                    t->SetRotation(Engine::LookRotation(t->GetPosition() - Vector3(endValue.x, position.y, endValue.z),
-                                                        Engine::Vectors::Up));
+                    t->SetRotation(Engine::LookRotation(
+                        t->GetPosition() - Vector3(state->End.x, position.y, state->End.z), Engine::Vectors::Up));
                     t->SetPosition(position);
                 },
                 Vector3(0.0f, jumpPower, 0.0f), duration / static_cast<float>(n * 2))
@@ -109,15 +126,21 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
             .SetEase(Engine::Ease::OutQuad)
             .SetLoops(n * 2, Engine::LoopType::Yoyo);
     state->Vertical = vertical;
-    // The state holds the tween handle only weakly (handles never own), so capturing it here makes no cycle.
-    vertical.OnStart([t, state] { state->StartPosY = t->GetPosition().y; });
+    // The state holds the tween handles only weakly (handles never own), so capturing it here makes no cycle.
+    vertical.OnStart(
+        [t, state, endValue]
+        {
+            Vector3 start = t->GetPosition();
+            state->StartPosY = start.y;
+            state->End = state->Jump.IsRelative() ? start + endValue : endValue;
+        });
     vertical.OnUpdate(
         [t, state, endValue]
         {
             if (!state->OffsetYSet)
             {
                 state->OffsetYSet = true;
-                state->OffsetY = endValue.y - state->StartPosY;
+                state->OffsetY = state->Jump.IsRelative() ? endValue.y : endValue.y - state->StartPosY;
             }
             float f = state->Vertical.ElapsedPercentage(true);
             Vector3 position = t->GetPosition();
@@ -136,6 +159,8 @@ Engine::Sequence Utilities::DOJumpLookAt(Engine::Transform& target, const Vector
                       .SetEase(Engine::Ease::Linear));
     sequence.Join(vertical);
     sequence.SetTarget(t).SetEase(Engine::Easing::DefaultEase).SetLink(target.LifeToken());
+    // Made relative by the caller after this returns, so the flag is read when the hops begin.
+    state->Jump = sequence;
     return sequence;
 }
 

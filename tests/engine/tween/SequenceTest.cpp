@@ -245,3 +245,17 @@ TEST_F(SequenceTest, RewindRestoresStartValuesAndReplaysCallbacks)
     EXPECT_FLOAT_EQ(a, 0.5f);
     EXPECT_EQ(marks, 2);
 }
+
+TEST_F(SequenceTest, ARelativeSequenceMakesEveryTweenInItRelative)
+{
+    a = 1.0f;
+    b = 2.0f;
+    Sequence inner = tweens.CreateSequence();
+    inner.Append(Track("B", b, 3.0f, 1.0f));
+    Sequence sequence = tweens.CreateSequence();
+    sequence.Append(Track("A", a, 1.0f, 1.0f)).Append(inner).SetRelative();
+    EXPECT_TRUE(sequence.IsRelative());
+    Step(0.5f, 5);
+    EXPECT_FLOAT_EQ(2.0f, a);
+    EXPECT_FLOAT_EQ(5.0f, b) << "a nested sequence passes it on";
+}

@@ -11,6 +11,7 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Image.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -149,6 +150,34 @@ TEST_F(SplashFlowTest, WaitsForTheSdkThenSendsMainMenuOnceAndLoadsTheTown)
     EXPECT_EQ(ActiveSceneName(), TownScene);
     ASSERT_FALSE(Events.empty());
     EXPECT_TRUE(Events.back().starts_with("end")) << "the load outlives the splash it replaces";
+}
+
+TEST_F(SplashFlowTest, ProgressReachesTheFillImageNotTheBarsBackground)
+{
+    SplashScreenController& splash = LoadSplash();
+    // The bar is hidden until the load, so it is reached by path rather than by an active-only search.
+    Engine::GameObject* canvas = Runtime->Scenes().ActiveScene()->Find("SplashCanvas");
+    ASSERT_NE(canvas, nullptr);
+    Engine::Transform* bar = canvas->GetTransform().Find("ProgressBar");
+    Engine::Transform* fillObject = canvas->GetTransform().Find("ProgressBar/Fill");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(fillObject, nullptr);
+    auto* background = bar->GetGameObject().GetComponent<Engine::Image>();
+    auto* fill = fillObject->GetGameObject().GetComponent<Engine::Image>();
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(fill, nullptr);
+    fill->SetFillAmount(0.5f);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(fill->GetFillAmount(), 0.0f) << "the start screen empties the bar";
+
+    const float backgroundFill = background->GetFillAmount();
+    for (float progress : {0.3f, 0.9f, 1.5f})
+    {
+        Service->OnLoadingProgress.Invoke(progress);
+        EXPECT_FLOAT_EQ(fill->GetFillAmount(), std::min(progress, 1.0f)) << progress;
+    }
+    EXPECT_FLOAT_EQ(splash.FillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(background->GetFillAmount(), backgroundFill);
 }
 
 TEST_F(SplashFlowTest, GoesOnWithoutTheSdkAfterTheTimeOut)

@@ -1,9 +1,16 @@
 #include "GeneralTools/SerializableCollections/SerializableDictionary.h"
 #include "GeneralTools/SerializableCollections/NoAllocHelpersExtensions.h"
 
+#include "support/RuntimeFixture.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -13,6 +20,44 @@ class SerializableDictionaryTest : public ::testing::Test
 {
 protected:
     SerializableDictionary<std::string, int> _dict;
+};
+
+enum class Hint
+{
+    Food,
+    Danger,
+};
+std::span<const std::pair<Hint, const char*>> EnumNames(Hint)
+{
+    static const std::pair<Hint, const char*> names[] = {{Hint::Food, "Food"}, {Hint::Danger, "Danger"}};
+    return names;
+}
+
+// Holds dictionaries as a gameplay component would, one keyed by an enum and one by text.
+class DictionaryHolder final : public Engine::Behaviour
+{
+public:
+    SerializableDictionary<Hint, Engine::Color> colours;
+    SerializableDictionary<std::string, float> damage;
+    void Serialize(Engine::Archive& archive) override
+    {
+        archive.Field("colours", colours);
+        archive.Field("damage", damage);
+    }
+};
+BIRDTOWN_REGISTER_COMPONENT(DictionaryHolder)
+
+class SerializableDictionaryFieldTest : public TestSupport::RuntimeFixture
+{
+protected:
+    DictionaryHolder& Load(const nlohmann::json& component)
+    {
+        nlohmann::json document = {{"objects", {{{"id", 1}, {"name", "Holder"}, {"components", {component}}}}}};
+        _roots =
+            Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
+        return *_roots.at(0)->GetComponent<DictionaryHolder>();
+    }
+    std::vector<Engine::GameObject*> _roots;
 };
 } // namespace
 
@@ -76,4 +121,59 @@ TEST_F(SerializableDictionaryTest, BackingArrayIsTheListsLiveStorage)
     EXPECT_EQ(4u, array.size());
     array[2] = 30;
     EXPECT_EQ(30, list[2]);
+}
+
+TEST_F(SerializableDictionaryFieldTest, LoadsFromSceneDataAndWritesTheLiveMapBack)
+{
+    DictionaryHolder& holder = Load(nlohmann::json::parse(R"({"type": "DictionaryHolder",
+        "colours": {"keys": ["Danger", "Food"], "values": ["#FF0000", [0, 1, 0]]},
+        "damage": {"keys": ["beak", "wing"], "values": [2.5, 1]}})"));
+    ASSERT_EQ(2u, holder.colours.size());
+    EXPECT_EQ(Engine::Color(1, 0, 0, 1), holder.colours.at(Hint::Danger));
+    EXPECT_EQ(Engine::Color(0, 1, 0, 1), holder.colours.at(Hint::Food));
+    EXPECT_FLOAT_EQ(2.5f, holder.damage.at("beak"));
+    EXPECT_FLOAT_EQ(1.0f, holder.damage.at("wing"));
+
+    // Changed at run time: the writer stores the map as it is now, not the lists as they were loaded.
+    holder.damage.erase("wing");
+    holder.damage["claw"] = 4.0f;
+    nlohmann::json written = Engine::SceneSerializer::Write(_roots);
+    const nlohmann::json& stored = written["objects"][0]["components"][0]["damage"];
+    ASSERT_EQ(2u, stored["keys"].size());
+    ASSERT_EQ(2u, stored["values"].size());
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(holder.damage.at(stored["keys"][i].get<std::string>()), stored["values"][i].get<float>());
+
+    DictionaryHolder& again = Load(written["objects"][0]["components"][0]);
+    EXPECT_EQ(holder.colours, again.colours);
+    EXPECT_EQ(holder.damage, again.damage);
+}
+
+TEST_F(SerializableDictionaryFieldTest, BadStoredFormsFailTheLoadNamingTheField)
+{
+    struct Case
+    {
+        const char* damage;
+        const char* error;
+    };
+    for (Case c :
+         {Case{R"({"keys": ["a", "b", "c"], "values": [1, 2]})", "there are 3 keys and 2 values after deserialization"},
+          Case{R"({"keys": ["a"], "values": [1], "weights": [1]})", "unknown field"},
+          Case{R"({"keys": ["a"], "values": ["heavy"]})", "expected a number"},
+          Case{R"(["a", 1])", "expected an object"}})
+    {
+        nlohmann::json component = {{"type", "DictionaryHolder"}, {"damage", nlohmann::json::parse(c.damage)}};
+        try
+        {
+            Load(component);
+            ADD_FAILURE() << c.damage << " loaded";
+        }
+        catch (const Engine::SerializationError& e)
+        {
+            std::string message = e.what();
+            EXPECT_NE(message.find("test.json"), std::string::npos) << message;
+            EXPECT_NE(message.find("damage"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.error), std::string::npos) << message;
+        }
+    }
 }

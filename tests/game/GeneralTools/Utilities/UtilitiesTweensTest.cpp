@@ -207,14 +207,55 @@ TEST_F(UtilitiesTweensTest, LoopedPulseDipsSettlesRestsAndRepeats)
     EXPECT_GT(body.GetLocalScale().x, 0.925f);
     Frames(4, 1.5f / 5);
     EXPECT_NEAR(1.0f, body.GetLocalScale().x, 1e-3f);
-    // One pulse and the rest make one loop.
-    EXPECT_NEAR(2 * d + 1.5f, pulse.Duration(false), 1e-4f);
+    // One pulse per loop; the rest runs on another clock, outside the pulse's timeline.
+    EXPECT_NEAR(d + 1.5f, pulse.Duration(false), 1e-4f);
     Frame(d);
     Frame(d * 0.5f);
     EXPECT_LT(body.GetLocalScale().x, 1.0f);
     Frames(60, 0.25f);
     EXPECT_TRUE(pulse.IsActive());
     EXPECT_EQ(1, Runtime.Tweens().Kill(&body));
+}
+
+TEST_F(UtilitiesTweensTest, LoopedPulseFollowsTheTimeScaleButItsRestDoesNot)
+{
+    const float d = 1.95f * 0.33f * 0.5f;
+    Transform& body = MakeTransform();
+    Engine::Sequence pulse = Utilities::DOLoopedPulse(body);
+    Runtime.GetTime().SetTimeScale(0.5f);
+    // At half speed the pulse takes twice as long in real time...
+    Frame(d);
+    EXPECT_NEAR(0.9625f, body.GetLocalScale().x, 1e-3f);
+    Frame(d);
+    Frames(10, 0.3f);
+    ASSERT_TRUE(pulse.IsComplete());
+    EXPECT_NEAR(1.0f, body.GetLocalScale().x, 1e-3f);
+    // ...while the rest lasts d of real time, and the next pulse begins right after it.
+    Frame(d * 0.5f);
+    EXPECT_TRUE(pulse.IsComplete()) << "still resting";
+    Frame(d * 0.5f);
+    EXPECT_TRUE(pulse.IsPlaying());
+    Frame(0.05f);
+    EXPECT_LT(body.GetLocalScale().x, 1.0f);
+
+    // Stopped time holds the pulse, not the rest.
+    Runtime.GetTime().SetTimeScale(1.0f);
+    Transform& paused = MakeTransform("Paused");
+    Engine::Sequence pausedPulse = Utilities::DOLoopedPulse(paused);
+    Frame(d);
+    Frames(5, 0.3f);
+    ASSERT_TRUE(pausedPulse.IsComplete());
+    Runtime.GetTime().SetTimeScale(0.0f);
+    Frame(d);
+    EXPECT_TRUE(pausedPulse.IsPlaying());
+    Frames(3, 0.1f);
+    EXPECT_FLOAT_EQ(0.0f, pausedPulse.Elapsed());
+
+    Engine::Object::Destroy(&body.GetGameObject());
+    Engine::Object::Destroy(&paused.GetGameObject());
+    Frames(2, 0.1f);
+    EXPECT_FALSE(pulse.IsActive());
+    EXPECT_EQ(0, Runtime.Tweens().ActiveCount()) << "each rest goes with its pulse";
 }
 
 TEST_F(UtilitiesTweensTest, ZTrembleRocksAboutZAndSettlesBack)
@@ -255,6 +296,26 @@ TEST_F(UtilitiesTweensTest, JumpLookAtHopsToTheEndPointFacingAwayFromIt)
     EXPECT_NEAR(end.x, body.GetPosition().x, 1e-4f);
     EXPECT_NEAR(end.y, body.GetPosition().y, 1e-4f);
     EXPECT_NEAR(end.z, body.GetPosition().z, 1e-4f);
+}
+
+TEST_F(UtilitiesTweensTest, RelativeJumpLookAtEndsAtTheStartPlusTheOffset)
+{
+    const Vector3 start(1, 2, 3), offset(4, 1, 2);
+    Transform& relative = MakeTransform();
+    relative.SetPosition(start);
+    Utilities::DOJumpLookAt(relative, offset, 2.0f, 2, 1.0f).SetRelative();
+    Transform& absolute = MakeTransform();
+    absolute.SetPosition(start);
+    Utilities::DOJumpLookAt(absolute, offset, 2.0f, 2, 1.0f);
+    Frame(0.1f);
+    // It faces away from where it lands.
+    Vector3 position = relative.GetPosition();
+    Vector3 away = Engine::Normalize(Vector3(position.x - start.x - offset.x, 0, position.z - start.z - offset.z));
+    Vector3 facing = Engine::Normalize(Vector3(relative.Forward().x, 0, relative.Forward().z));
+    EXPECT_GT(Engine::Dot(facing, away), 0.999f);
+    Advance(1.1f);
+    EXPECT_LT(Engine::Distance(start + offset, relative.GetPosition()), 1e-4f);
+    EXPECT_LT(Engine::Distance(offset, absolute.GetPosition()), 1e-4f);
 }
 
 TEST_F(UtilitiesTweensTest, JumpLookAtMakesAtLeastOneHop)
