@@ -115,6 +115,8 @@ void RoutineScheduler::Step(RoutineState& state)
     if (state.StopRequested || !state.Resume)
         return;
     state.Wait = RoutineWait::None;
+    // A wait that is over holds nothing: its predicate's captures go now, not at the next wait.
+    state.Predicate = nullptr;
     state.Running = true;
     ++_resuming;
     std::coroutine_handle<> resume = state.Resume;
