@@ -9,7 +9,8 @@
 //   co_await WaitForSecondsRealtime{s}; s seconds of real time
 //   auto until = WaitUntil{pred}; co_await until;   checked once per frame (WaitWhile alike)
 //   Routine child = OtherRoutine(); co_await child;  runs the nested routine to its end
-// Main thread only.
+// An exception that escapes a routine ends it (a nested one hands it to the routine awaiting it)
+// and is logged under the host's class with the host's object; the frame goes on. Main thread only.
 //
 // GCC 12 destroys a temporary built inside a co_await operand twice: a lambda with captures,
 // a std::function, a string or a container written in the co_await expression itself (or in
@@ -66,6 +67,8 @@ public:
     {
         std::coroutine_handle<> Continuation;
         RoutineState* State = nullptr;
+        // What a nested routine threw, rethrown in the routine that awaits it.
+        std::exception_ptr Error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -86,15 +89,20 @@ public:
     // Awaiting a routine from another runs it as a nested step of the same routine. The child's
     // frame is freed as the parent resumes, so a routine awaited by name lets go of its locals
     // when it ends, not when the name goes out of scope; awaiting it again continues at once.
+    // An exception that ends the child is rethrown at the co_await in the parent.
     struct NestedAwaiter
     {
         Handle& Child;
         bool await_ready() noexcept { return !Child || Child.done(); }
         std::coroutine_handle<> await_suspend(Handle parent) noexcept;
-        void await_resume() noexcept
+        void await_resume()
         {
-            if (Child)
-                std::exchange(Child, nullptr).destroy();
+            if (!Child)
+                return;
+            std::exception_ptr error = std::exchange(Child.promise().Error, nullptr);
+            std::exchange(Child, nullptr).destroy();
+            if (error)
+                std::rethrow_exception(error);
         }
     };
     NestedAwaiter operator co_await() & noexcept { return {_handle}; }

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <stdexcept>
 #include <utility>
 
 using namespace Engine;
@@ -268,4 +269,42 @@ TEST_F(RoutineTest, EndingARoutineMidWaitReleasesItsCapturedCopies)
         EXPECT_EQ(copies.Alive(), 0) << static_cast<int>(end);
         EXPECT_EQ(Runtime.Routines().ActiveCount(), 0u) << static_cast<int>(end);
     }
+}
+
+// A throw ends the routine it escapes: a nested routine's throw ends its parent too (the parent's
+// code after the co_await never runs), and a throwing wait predicate ends its routine. Each is logged
+// once, under the host's class, naming the host's object.
+TEST_F(RoutineTest, ExceptionsEndTheWholeRoutineAndAreLoggedOnce)
+{
+    LogCapture log;
+    auto failingChild = []() -> Routine
+    {
+        co_await WaitForNextFrame{};
+        throw std::runtime_error("child failed");
+    };
+    auto parent = [&]() -> Routine
+    {
+        Routine child = failingChild();
+        co_await child;
+        Steps.push_back("parent went on");
+    };
+    auto predicateThrows = [&]() -> Routine
+    {
+        int checks = 0;
+        const WaitUntil never([&checks]() -> bool
+                              {
+                                  if (++checks > 1)
+                                      throw std::runtime_error("predicate failed");
+                                  return false;
+                              });
+        co_await never;
+        Steps.push_back("predicate passed");
+    };
+    HostBehaviour.StartRoutine(parent());
+    HostBehaviour.StartRoutine(predicateThrows());
+    Frames(3);
+    EXPECT_EQ(Steps, std::vector<std::string>{});
+    EXPECT_EQ(Runtime.Routines().ActiveCount(), 0u);
+    EXPECT_EQ(log.Count("[Host] A routine of 'Host' threw: child failed"), 1);
+    EXPECT_EQ(log.Count("[Host] A routine's wait predicate of 'Host' threw: predicate failed"), 1);
 }
