@@ -37,9 +37,8 @@ void OnStopSignal(int)
 constexpr const char* kProjectContext = "templates/ProjectContext";
 constexpr const char* kSplashScene = "SplashScene";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-} // namespace
 
-int main(int argc, char** argv)
+int RunGame(int argc, char** argv)
 {
     std::string error;
     auto line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -165,4 +164,24 @@ int main(int argc, char** argv)
     runtime.Shutdown();
     Engine::Log::Info("[birdtown] quit cleanly");
     return exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The frame guards gameplay code itself; what still gets here is a fault of start-up, the engine or
+    // shutdown. Say what it was and fail, rather than end in std::terminate.
+    try
+    {
+        return RunGame(argc, argv);
+    }
+    catch (const std::exception& e)
+    {
+        Engine::Log::Error("[birdtown] stopped by an unhandled exception: {}", e.what());
+    }
+    catch (...)
+    {
+        Engine::Log::Error("[birdtown] stopped by an unhandled exception that is not a std::exception");
+    }
+    return 1;
 }

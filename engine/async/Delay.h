@@ -4,6 +4,7 @@
 //   co_await DelayRealtime(runtime, 2.0, token);  2 s of real time, whatever the time scale
 //   co_await Yield(runtime);                      the next frame
 // A cancelled token or the runtime's shutdown ends the wait with a TaskCanceledException.
+// The rule on temporaries in a co_await (Task.h) holds for these calls' arguments too.
 // Main thread only.
 
 #include "engine/async/CancellationToken.h"

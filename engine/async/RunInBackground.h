@@ -3,6 +3,8 @@
 // task for its result; awaiting it resumes on the main thread. The work must not touch engine
 // objects: give it value copies. An exception from the work faults the task. With no job
 // workers the work runs inside this call. Main thread only.
+// A lambda with captures written inside a co_await is destroyed twice by GCC 12 (see Task.h):
+// start the work into a named task, then await that task.
 
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"

@@ -13,6 +13,11 @@
 // a fault that nobody observed is logged once. Task handles are cheap shared references
 // (copies refer to the same task) and are main-thread objects; only Task coroutines may
 // co_await a task (a Routine waits with WaitUntil on IsCompleted instead).
+// GCC 12 destroys a temporary built inside a co_await operand twice, so nothing with a
+// destructor that matters (a lambda with captures, a std::function, a string, a container) may
+// be built in the co_await expression, the arguments of the awaited call included: call first,
+// keep the task in a named local, then `co_await task;`. A task is awaitable as an lvalue, and
+// by any number of awaiters.
 
 #include "engine/async/TaskContext.h"
 #include "engine/async/TaskState.h"

@@ -16,7 +16,9 @@ Task<> WhenAll(std::vector<Task<>> tasks);
 template <typename T>
 requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks)
 {
-    co_await WhenAll(std::vector<Task<>>(tasks.begin(), tasks.end()));
+    // Named, not built in the co_await: see the note on temporaries in Task.h.
+    Task<> all = WhenAll(std::vector<Task<>>(tasks.begin(), tasks.end()));
+    co_await all;
     std::vector<T> results;
     results.reserve(tasks.size());
     for (const Task<T>& task : tasks)

@@ -1,5 +1,6 @@
 #include "engine/core/BehaviourRunner.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -71,7 +72,7 @@ void BehaviourRunner::Deliver(std::vector<Behaviour*>& behaviours)
         if (!b->_awoken)
         {
             b->_awoken = true;
-            b->Awake();
+            CallbackGuard::Run(*b, "Awake", [b] { b->Awake(); });
             if (lives[i].expired() || b->_destroyed || !b->GetGameObject().ActiveInHierarchy())
                 continue;
         }
@@ -83,7 +84,7 @@ void BehaviourRunner::Deliver(std::vector<Behaviour*>& behaviours)
 void BehaviourRunner::EnableNow(Behaviour& b)
 {
     b._enabledDelivered = true;
-    b.OnEnable();
+    CallbackGuard::Run(b, "OnEnable", [&b] { b.OnEnable(); });
     if (!b._enabledDelivered)
         return; // disabled itself inside OnEnable
     if (b._started)
@@ -101,7 +102,7 @@ void BehaviourRunner::DisableNow(Behaviour& b)
         return;
     b._enabledDelivered = false;
     RemoveFromPasses(b);
-    b.OnDisable();
+    CallbackGuard::Run(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
 void BehaviourRunner::Deactivate(GameObject& root)
@@ -164,7 +165,7 @@ void BehaviourRunner::DestroyComponentNow(Component& component)
         b._destroyed = true;
         std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == &b; });
         if (b._awoken)
-            b.OnDestroy();
+            CallbackGuard::Run(b, "OnDestroy", [&b] { b.OnDestroy(); });
     }
     auto& components = go._components;
     auto it = std::find_if(components.begin(), components.end(),
@@ -203,7 +204,7 @@ void BehaviourRunner::DestroyGameObjectNow(GameObject& root)
         b->_destroyed = true;
         std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == b; });
         if (b->_awoken)
-            b->OnDestroy();
+            CallbackGuard::Run(*b, "OnDestroy", [b] { b->OnDestroy(); });
     }
     for (GameObject* go : order)
         std::erase(_batchRoots, go);
@@ -235,7 +236,7 @@ void BehaviourRunner::RunStarts()
                 continue; // Start waits until it is enabled again
             b->_started = true;
             std::weak_ptr<void> life = b->LifeToken();
-            b->Start();
+            CallbackGuard::Run(*b, "Start", [b] { b->Start(); });
             if (!life.expired() && b->_enabledDelivered && !b->_destroyed)
                 AddToPasses(*b);
             // A destroy inside Start may have removed later entries from the pending list only.
@@ -322,13 +323,13 @@ void BehaviourRunner::RunPass(PassFlags pass)
         switch (pass)
         {
         case PassFixedUpdate:
-            b->FixedUpdate();
+            CallbackGuard::Run(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
             break;
         case PassLateUpdate:
-            b->LateUpdate();
+            CallbackGuard::Run(*b, "LateUpdate", [b] { b->LateUpdate(); });
             break;
         default:
-            b->Update();
+            CallbackGuard::Run(*b, "Update", [b] { b->Update(); });
             break;
         }
     }
@@ -360,12 +361,14 @@ template <typename F> void BehaviourRunner::ForEachEnabled(F&& call)
 
 void BehaviourRunner::BroadcastApplicationFocus(bool hasFocus)
 {
-    ForEachEnabled([&](Behaviour& b) { b.OnApplicationFocus(hasFocus); });
+    ForEachEnabled([&](Behaviour& b)
+                   { CallbackGuard::Run(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
 }
 
 void BehaviourRunner::BroadcastApplicationPause(bool paused)
 {
-    ForEachEnabled([&](Behaviour& b) { b.OnApplicationPause(paused); });
+    ForEachEnabled([&](Behaviour& b)
+                   { CallbackGuard::Run(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
 } // namespace Engine

@@ -2,7 +2,9 @@
 // Delivers the life-cycle callbacks of every behaviour of the runtime's scenes, in execution
 // order: creation (Awake, OnEnable), Start, the three per-frame passes, OnDisable and OnDestroy.
 // The pass lists are changed safely while a pass runs: removals blank their slot and additions
-// wait until the pass is over. Owned by the Runtime; main thread only.
+// wait until the pass is over. An exception from a callback is logged with the object and its class
+// and stops at that callback (CallbackGuard): the rest of the pass runs. Owned by the Runtime; main
+// thread only.
 
 #include "engine/core/ComponentType.h"
 

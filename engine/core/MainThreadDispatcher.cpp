@@ -1,6 +1,6 @@
 #include "engine/core/MainThreadDispatcher.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace Engine
 {
@@ -18,16 +18,7 @@ void MainThreadDispatcher::Drain()
         _running.swap(_queue);
     }
     for (auto& work : _running)
-    {
-        try
-        {
-            work();
-        }
-        catch (const std::exception& e)
-        {
-            Log::Error("[MainThreadDispatcher] Posted work threw: {}", e.what());
-        }
-    }
+        CallbackGuard::Run("MainThreadDispatcher", "Posted work", work);
     _running.clear();
 }
 

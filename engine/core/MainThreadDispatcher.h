@@ -1,7 +1,8 @@
 #pragma once
 // A queue of work for the main thread. Any thread may Post; the frame loop drains the queue
 // once per frame, before the physics steps, so results of worker threads, plugin callbacks and
-// task continuations reach game code on the main thread.
+// task continuations reach game code on the main thread. Work that throws is logged and the rest of
+// the drain still runs.
 
 #include <functional>
 #include <mutex>

@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -30,18 +31,16 @@ Routine::~Routine()
 
 void Routine::promise_type::unhandled_exception()
 {
-    try
+    if (Continuation)
     {
-        throw;
+        Error = std::current_exception();
+        return;
     }
-    catch (const std::exception& e)
-    {
-        Log::Error("[Routine] A routine ended with an exception: {}", e.what());
-    }
-    catch (...)
-    {
-        Log::Error("[Routine] A routine ended with an unknown exception");
-    }
+    // The outermost routine of a chain: this ends the whole routine.
+    if (State != nullptr && State->Host != nullptr && !State->HostLife.expired())
+        CallbackGuard::LogCaught(State->Host->GetComponentType(), State->Host, "A routine");
+    else
+        CallbackGuard::LogCaught("Routine", "A routine whose host is gone");
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept
@@ -115,6 +114,8 @@ void RoutineScheduler::Step(RoutineState& state)
     if (state.StopRequested || !state.Resume)
         return;
     state.Wait = RoutineWait::None;
+    // A wait that is over holds nothing: its predicate's captures go now, not at the next wait.
+    state.Predicate = nullptr;
     state.Running = true;
     ++_resuming;
     std::coroutine_handle<> resume = state.Resume;
@@ -192,6 +193,15 @@ void RoutineScheduler::Collect()
     }
 }
 
+bool RoutineScheduler::CheckPredicate(RoutineState& state)
+{
+    bool holds = false;
+    // A predicate that throws ends its routine, as a throw in the routine's own body would.
+    if (!CallbackGuard::Run(*state.Host, "A routine's wait predicate", [&] { holds = state.Predicate(); }))
+        state.StopRequested = true;
+    return holds;
+}
+
 void RoutineScheduler::ResumeWhere(RoutineWait wait)
 {
     // Routines started during this sweep wait for the next one.
@@ -220,7 +230,7 @@ void RoutineScheduler::ResumeWhere(RoutineWait wait)
             due = wait == RoutineWait::NextFrame && _time.RealtimeSinceStartupAsDouble() >= state.WakeTime;
             break;
         case RoutineWait::Predicate:
-            due = wait == RoutineWait::NextFrame && state.WaitFrame < frame && state.Predicate && state.Predicate();
+            due = wait == RoutineWait::NextFrame && state.WaitFrame < frame && state.Predicate && CheckPredicate(state);
             break;
         case RoutineWait::EndOfFrame:
             due = wait == RoutineWait::EndOfFrame;

@@ -58,6 +58,7 @@ public:
 
 private:
     void Step(RoutineState& state);
+    bool CheckPredicate(RoutineState& state);
     void Collect();
     void ResumeWhere(RoutineWait wait);
 

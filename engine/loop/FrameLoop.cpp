@@ -1,12 +1,46 @@
 #include "engine/loop/FrameLoop.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
 namespace Engine
 {
+
+namespace
+{
+const char* StageName(FrameStage stage)
+{
+    switch (stage)
+    {
+    case FrameStage::Input:
+        return "Input";
+    case FrameStage::FixedStep:
+        return "FixedStep";
+    case FrameStage::Animation:
+        return "Animation";
+    case FrameStage::Tweens:
+        return "Tweens";
+    case FrameStage::Late:
+        return "Late";
+    case FrameStage::FrameEnd:
+        return "FrameEnd";
+    case FrameStage::Culling:
+        return "Culling";
+    case FrameStage::Render:
+        return "Render";
+    case FrameStage::EndOfFrame:
+        return "EndOfFrame";
+    case FrameStage::Count:
+        break;
+    }
+    return "?";
+}
+} // namespace
 
 FrameLoop::FrameLoop(Runtime& runtime) : _runtime(runtime) {}
 
@@ -51,7 +85,17 @@ void FrameLoop::RunStage(FrameStage stage)
         if (steps[i].Run)
         {
             auto run = steps[i].Run; // the step may remove itself
-            run();
+            try
+            {
+                run();
+            }
+            catch (...)
+            {
+                // `steps` may have grown inside the step: read the name again by index.
+                const std::string& name = steps[i].Name;
+                CallbackGuard::LogCaught("FrameLoop", fmt::format("Step '{}' of the {} stage",
+                                                                  name.empty() ? "unnamed" : name, StageName(stage)));
+            }
         }
     _runningStage[index] = false;
     std::erase_if(steps, [](const Step& s) { return !s.Run; });

@@ -13,7 +13,9 @@
 //   9. Culling stage, Render stage
 //  10. EndOfFrame stage (after rendering), routines waiting for the end of frame
 //  11. deferred destroys
-// Engine facilities add their work to the stages with AddStep. Main thread only.
+// Engine facilities add their work to the stages with AddStep. Gameplay code is entered only through
+// guarded calls (passes, routines, steps, the dispatcher): an exception is logged with where it came
+// from, the rest of that pass or stage still runs, and no gameplay exception leaves RunFrame. Main thread only.
 
 #include "engine/core/Event.h"
 

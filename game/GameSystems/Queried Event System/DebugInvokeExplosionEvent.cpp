@@ -25,11 +25,13 @@ void DebugInvokeExplosionEvent::Explode()
     QueriedEventSystem* system = _queriedEventSystem.Get();
     if (system == nullptr)
         return;
+    // The position is copied out first: the message may be moved from before another argument is read.
+    const Engine::Vector3 position = GetTransform().GetPosition();
     auto message = std::make_unique<ExplosionEventMessage>();
-    message->Position = GetTransform().GetPosition();
+    message->Position = position;
     message->Force = 1.0f;
     message->PlayerDamage = -1.0f;
-    system->SendSpatialEvent(message->Position, _radius, std::move(message));
+    system->SendSpatialEvent(position, _radius, std::move(message));
 }
 
 } // namespace Velmora::QES

@@ -25,9 +25,11 @@ void DebugSendPoopEvent::SendShootEvent()
     QueriedEventSystem* system = _queriedEventSystem.Get();
     if (system == nullptr)
         return;
+    // The position is copied out first: the message may be moved from before another argument is read.
+    const Engine::Vector3 position = GetTransform().GetPosition();
     auto message = std::make_unique<PoopedEventMessage>();
-    message->poopedPosition = GetTransform().GetPosition();
-    system->SendSpatialEvent(message->poopedPosition, _radius, std::move(message));
+    message->poopedPosition = position;
+    system->SendSpatialEvent(position, _radius, std::move(message));
 }
 
 } // namespace Velmora::QES

@@ -59,7 +59,9 @@ Engine::Routine SceneLoadingService::LoadSceneRoutine(SceneType sceneType)
     std::optional<std::string> name = SceneNameOf(sceneType);
     if (!name || RefuseWhileLoading(sceneType))
         co_return;
-    co_await LoadingRoutine(*name, sceneType);
+    // A named routine: its string argument must not be a temporary of the co_await (see Engine::Routine).
+    Engine::Routine loading = LoadingRoutine(*name, sceneType);
+    co_await loading;
 }
 
 Engine::Routine SceneLoadingService::LoadingRoutine(std::string sceneName, SceneType sceneType)

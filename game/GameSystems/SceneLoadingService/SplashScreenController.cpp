@@ -76,7 +76,8 @@ Engine::Routine SplashScreenController::ShowStartScreen()
     SetFill(0.0f);
     if (SceneLoadingService* service = _sceneLoadingService.Get())
         _progressConnection = service->OnLoadingProgress.Subscribe([this](float p) { OnLoadingProgress(p); });
-    co_await WaitForSdk();
+    Engine::Routine sdkReady = WaitForSdk();
+    co_await sdkReady;
     if (Brisvane::initialized)
         GamePointAnalytics::Send("MainMenu");
 }
@@ -92,7 +93,8 @@ Engine::Routine SplashScreenController::LoadGameRoutine()
         button->SetActive(false);
     if (Engine::GameObject* bar = progressBar.Get())
         bar->SetActive(true);
-    co_await WaitForSdk();
+    Engine::Routine sdkReady = WaitForSdk();
+    co_await sdkReady;
     if (Brisvane::initialized)
         BrisvaneManager::LogGameLoadTime();
     // The service runs the load itself: this screen is destroyed by the load it asks for.

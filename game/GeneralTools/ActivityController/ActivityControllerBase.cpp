@@ -61,18 +61,28 @@ Engine::Routine ActivityControllerBase::DeactivateObjectCoroutine(bool isFirstRu
     const ActivityBodies::Options options = Options();
     if (!isFirstRun)
     {
+        // Each wait is a named local, never a temporary of the co_await: see Engine::Routine.
         for (const auto& blocker : _deactivationBlockers)
-            co_await Engine::WaitUntil(
+        {
+            const Engine::WaitUntil released(
                 [blocker]
                 {
                     IDeactivationBlocker* b = blocker.Get();
                     return b == nullptr || b->IsCanBeDeactivated();
                 });
+            co_await released;
+        }
         if (!_bodies.Rigidbodies.empty() && !canIgnorePhysicsActivityOnDisable)
-            co_await Engine::WaitUntil([this, options] { return _bodies.RigidbodiesAtRest(options); });
+        {
+            const Engine::WaitUntil atRest([this, options] { return _bodies.RigidbodiesAtRest(options); });
+            co_await atRest;
+        }
         if (!_bodies.ArticulationBodies.empty() && !doNotDisableRoot && !skipRootPhysicsBody &&
             !canIgnorePhysicsActivityOnDisable)
-            co_await Engine::WaitUntil([this, options] { return _bodies.ArticulationsAtRest(options); });
+        {
+            const Engine::WaitUntil atRest([this, options] { return _bodies.ArticulationsAtRest(options); });
+            co_await atRest;
+        }
     }
     for (const auto& handler : _activityHandlerObjects)
         if (IActivationHandler* h = handler.Get())

@@ -7,6 +7,7 @@
 #include "GeneralTools/DistanceCheckSystem/NativeListPool.h"
 #include "GeneralTools/DistanceCheckSystem/UnsafeListPool.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -388,6 +389,26 @@ DistanceCheckArea* DistanceCheckSystem::AreaAt(int index) const
 
 // ---- frame work ----------------------------------------------------------------------------------------
 
+template <typename F>
+void DistanceCheckSystem::RaiseGuarded(const char* kind, const char* audience, DistanceCheckAgent& agent,
+                                       DistanceCheckArea& area, F&& raise)
+{
+    try
+    {
+        raise();
+    }
+    catch (...)
+    {
+        // Destruction waits for the end of the frame, so both are still there to be named.
+        Engine::CallbackGuard::LogCaught("DistanceCheckSystem",
+                                         fmt::format("{} handler ({} event) of agent '{}' in area '{}'", kind,
+                                                     audience, agent.GetGameObject().GetName(),
+                                                     area.GetGameObject().GetName()));
+    }
+}
+
+// Every raise is guarded: a throwing handler costs only its own call, the other areas' events of this
+// frame are still raised and the members are still committed below, so nothing is raised twice.
 void DistanceCheckSystem::ProcessSortJobResults()
 {
     if (!IsDistanceCalculated)
@@ -406,18 +427,18 @@ void DistanceCheckSystem::ProcessSortJobResults()
             DistanceCheckAgent* agent = AgentAt(a);
             if (agent == nullptr || !agent->IsActiveAndEnabled())
                 continue;
-            SendInAreaEvent(*agent, *area);
-            OnAgentInArea.Invoke(*agent, *area);
-            agent->OnAgentInArea.Invoke(*area);
+            RaiseGuarded("An enter", "pattern", *agent, *area, [&] { SendInAreaEvent(*agent, *area); });
+            RaiseGuarded("An enter", "system", *agent, *area, [&] { OnAgentInArea.Invoke(*agent, *area); });
+            RaiseGuarded("An enter", "agent", *agent, *area, [&] { agent->OnAgentInArea.Invoke(*area); });
         }
         for (int a : r.LeaveArea)
         {
             DistanceCheckAgent* agent = AgentAt(a);
             if (agent == nullptr || !agent->IsActiveAndEnabled())
                 continue;
-            SendLeaveAreaEvent(*agent, *area);
-            OnAgentLeaveArea.Invoke(*agent, *area);
-            agent->OnAgentLeaveArea.Invoke(*area);
+            RaiseGuarded("A leave", "pattern", *agent, *area, [&] { SendLeaveAreaEvent(*agent, *area); });
+            RaiseGuarded("A leave", "system", *agent, *area, [&] { OnAgentLeaveArea.Invoke(*agent, *area); });
+            RaiseGuarded("A leave", "agent", *agent, *area, [&] { agent->OnAgentLeaveArea.Invoke(*area); });
         }
     }
     for (size_t i = 0; i < DetectedAgentsResults.size() && i < SortJobResults.size(); ++i)

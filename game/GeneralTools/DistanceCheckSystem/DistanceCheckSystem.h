@@ -185,6 +185,10 @@ private:
     void RecordChange(const ElementChange& change);
     void SendInAreaEvent(DistanceCheckAgent& distanceCheckAgent, DistanceCheckArea& distanceCheckArea);
     void SendLeaveAreaEvent(DistanceCheckAgent& distanceCheckAgent, DistanceCheckArea& distanceCheckArea);
+    // Runs one raise of an enter or leave; what its handlers throw is logged and goes no further.
+    template <typename F>
+    void RaiseGuarded(const char* kind, const char* audience, DistanceCheckAgent& agent, DistanceCheckArea& area,
+                      F&& raise);
     EventsData* FindDispatchEntry(DistanceCheckAgent& agent, DistanceCheckArea& area);
     EventsData& EntryFor(const EventPattern& pattern);
     // Hands the departed agent's index over in every area's member records: `removed` is forgotten and

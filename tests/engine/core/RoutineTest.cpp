@@ -5,6 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <stdexcept>
+#include <utility>
+
 using namespace Engine;
 
 namespace
@@ -12,6 +15,30 @@ namespace
 class Host : public Behaviour
 {
 };
+
+// Counts the copies of one captured object that are alive, to show that waits neither drop nor keep one.
+struct Copies
+{
+    int Made = 0;
+    int Gone = 0;
+    int Alive() const { return Made - Gone; }
+};
+class Tracked
+{
+public:
+    explicit Tracked(Copies& copies) : _copies(&copies) { ++_copies->Made; }
+    Tracked(const Tracked& other) : _copies(other._copies) { ++_copies->Made; }
+    Tracked& operator=(const Tracked&) = delete;
+    ~Tracked() { ++_copies->Gone; }
+
+private:
+    Copies* _copies;
+};
+
+// The unsafe `co_await WaitUntil{...}` must not compile: a named wait is the only awaitable one.
+template <typename W>
+concept AwaitableOnlyByName =
+    requires(const W& named) { named.operator co_await(); } && !requires { std::declval<W>().operator co_await(); };
 
 class RoutineTest : public TestSupport::RuntimeFixture
 {
@@ -46,6 +73,29 @@ protected:
         Steps.push_back("child done");
         co_await Child(counter);
         Steps.push_back("both done");
+    }
+
+    Routine HoldsACopy(Tracked tracked)
+    {
+        co_await WaitForNextFrame{};
+        (void)tracked;
+    }
+
+    // Every kind of wait, each holding a copy of `tracked`; `gate` opens the predicate waits.
+    Routine WaitsHoldingCopies(Tracked tracked, const bool& gate)
+    {
+        const WaitUntil opened([tracked, &gate] { return gate; });
+        co_await opened;
+        Steps.push_back("opened");
+        const WaitWhile whileOpen([tracked, &gate] { return gate; });
+        co_await whileOpen;
+        Steps.push_back("closed");
+        Routine child = HoldsACopy(tracked);
+        co_await child;
+        const WaitForSeconds second(1.0f);
+        co_await second;
+        co_await opened; // awaited again once the gate opens again
+        Steps.push_back("done");
     }
 
     Routine Forever(int& counter)
@@ -134,7 +184,8 @@ TEST_F(RoutineTest, PredicateWaitsAndRefusalOnInactiveHost)
     bool flag = false;
     bool done = false;
     auto waiter = [&]() -> Routine {
-        co_await WaitUntil{[&] { return flag; }};
+        const WaitUntil raised{[&] { return flag; }};
+        co_await raised;
         done = true;
     };
     HostBehaviour.StartRoutine(waiter());
@@ -150,4 +201,110 @@ TEST_F(RoutineTest, PredicateWaitsAndRefusalOnInactiveHost)
     EXPECT_FALSE(HostBehaviour.StartRoutine(Forever(counter)));
     EXPECT_EQ(counter, 0);
     EXPECT_TRUE(log.Contains("inactive"));
+}
+
+TEST_F(RoutineTest, PredicateWaitsAreAwaitableOnlyByName)
+{
+    EXPECT_TRUE(AwaitableOnlyByName<WaitUntil>);
+    EXPECT_TRUE(AwaitableOnlyByName<WaitWhile>);
+}
+
+TEST_F(RoutineTest, CapturedCopiesAreBalancedThroughEveryWait)
+{
+    Copies copies;
+    bool gate = false;
+    {
+        Tracked tracked(copies);
+        HostBehaviour.StartRoutine(WaitsHoldingCopies(tracked, gate));
+    }
+    const int waiting = copies.Alive();
+    EXPECT_GT(waiting, 0);
+    Frames(3);
+    EXPECT_EQ(copies.Alive(), waiting) << "checking a predicate each frame makes no lasting copy";
+    gate = true;
+    Frame();
+    ASSERT_EQ(Steps, (std::vector<std::string>{"opened"}));
+    gate = false;
+    Frame();
+    ASSERT_EQ(Steps.back(), "closed");
+    Frames(2);
+    EXPECT_EQ(copies.Alive(), waiting) << "the child's copy is gone once it has ended";
+    Frames(60);
+    gate = true;
+    Frame();
+    ASSERT_EQ(Steps.back(), "done");
+    EXPECT_EQ(Runtime.Routines().ActiveCount(), 0u);
+    EXPECT_EQ(copies.Alive(), 0);
+    EXPECT_GT(copies.Made, 0);
+}
+
+TEST_F(RoutineTest, EndingARoutineMidWaitReleasesItsCapturedCopies)
+{
+    enum class End
+    {
+        StopByHandle,
+        DeactivateHost,
+        DestroyHost,
+    };
+    for (End end : {End::StopByHandle, End::DeactivateHost, End::DestroyHost})
+    {
+        GameObject& object = PersistentScene().CreateGameObject("Waiter");
+        Host& host = *object.AddComponent<Host>();
+        Copies copies;
+        bool gate = false;
+        RoutineHandle handle;
+        {
+            Tracked tracked(copies);
+            handle = host.StartRoutine(WaitsHoldingCopies(tracked, gate));
+        }
+        Frames(2);
+        ASSERT_GT(copies.Alive(), 0);
+        if (end == End::StopByHandle)
+            host.StopRoutine(handle);
+        else if (end == End::DeactivateHost)
+            object.SetActive(false);
+        else
+            Object::Destroy(&object);
+        Frame();
+        EXPECT_EQ(copies.Alive(), 0) << static_cast<int>(end);
+        EXPECT_EQ(Runtime.Routines().ActiveCount(), 0u) << static_cast<int>(end);
+    }
+}
+
+// A throw ends the routine it escapes: a nested routine's throw ends its parent too (the parent's
+// code after the co_await never runs), and a throwing wait predicate ends its routine. Each is logged
+// once, under the host's class, naming the host's object.
+TEST_F(RoutineTest, ExceptionsEndTheWholeRoutineAndAreLoggedOnce)
+{
+    LogCapture log;
+    auto failingChild = []() -> Routine
+    {
+        co_await WaitForNextFrame{};
+        throw std::runtime_error("child failed");
+    };
+    auto parent = [&]() -> Routine
+    {
+        Routine child = failingChild();
+        co_await child;
+        Steps.push_back("parent went on");
+    };
+    auto predicateThrows = [&]() -> Routine
+    {
+        int checks = 0;
+        const WaitUntil never([&checks]() -> bool
+                              {
+                                  if (++checks > 1)
+                                      throw std::runtime_error("predicate failed");
+                                  return false;
+                              });
+        co_await never;
+        Steps.push_back("predicate passed");
+    };
+    HostBehaviour.StartRoutine(parent());
+    HostBehaviour.StartRoutine(predicateThrows());
+    Frames(3);
+    EXPECT_EQ(Steps, std::vector<std::string>{});
+    EXPECT_EQ(Runtime.Routines().ActiveCount(), 0u);
+    EXPECT_EQ(log.Count("[Host] A routine of 'Host' threw: child failed"), 1);
+    EXPECT_EQ(log.Count("[Host] A routine's wait predicate of 'Host' threw: predicate failed"), 1);
 }

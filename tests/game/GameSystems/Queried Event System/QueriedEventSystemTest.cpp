@@ -1,4 +1,7 @@
 #include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/Queried Event System/DebugInvokeExplosionEvent.h"
+#include "GameSystems/Queried Event System/DebugSendPoopEvent.h"
+#include "GameSystems/Queried Event System/DebugSendShootEvent.h"
 #include "GameSystems/Queried Event System/ExplosionEventMessage.h"
 #include "GameSystems/Queried Event System/PoopedEventMessage.h"
 #include "GameSystems/Queried Event System/QESReceiver.h"
@@ -61,6 +64,11 @@ protected:
                     });
             if (type == "ShootEventMessage")
                 receiver->Subscribe<ShootEventMessage>(
+                    [this, receiver](QESEventMessage& m) {
+                        Heard[receiver].push_back({&typeid(m), 0.0f});
+                    });
+            if (type == "PoopedEventMessage")
+                receiver->Subscribe<PoopedEventMessage>(
                     [this, receiver](QESEventMessage& m) {
                         Heard[receiver].push_back({&typeid(m), 0.0f});
                     });
@@ -294,6 +302,59 @@ TEST_F(QueriedEventSystemTest, ImmediateEventReachesTheReceiversInRangeAtOnce)
     System->ProcessSpatialEvent({0, 0, 0}, 2.0f, message);
     EXPECT_EQ(Heard[&near].size(), 1u);
     EXPECT_EQ(Heard[&far].size(), 0u);
+}
+
+// Each debug sender, called from a scene control, sends its event where it stands, with its 10 m radius.
+TEST_F(QueriedEventSystemTest, DebugSendersSendTheirEventAtTheirOwnPosition)
+{
+    struct Case
+    {
+        const char* Event;
+        const std::type_info& Type;
+        void (*Send)(Engine::GameObject&, QueriedEventSystem&);
+    };
+    const Case cases[] = {
+        {"ExplosionEventMessage", typeid(ExplosionEventMessage),
+         [](Engine::GameObject& go, QueriedEventSystem& system)
+         {
+             auto* sender = go.AddComponent<DebugInvokeExplosionEvent>();
+             sender->Construct(system);
+             sender->Explode();
+         }},
+        {"PoopedEventMessage", typeid(PoopedEventMessage),
+         [](Engine::GameObject& go, QueriedEventSystem& system)
+         {
+             auto* sender = go.AddComponent<DebugSendPoopEvent>();
+             sender->Construct(system);
+             sender->SendShootEvent();
+         }},
+        {"ShootEventMessage", typeid(ShootEventMessage),
+         [](Engine::GameObject& go, QueriedEventSystem& system)
+         {
+             auto* sender = go.AddComponent<DebugSendShootEvent>();
+             sender->Construct(system);
+             sender->SendShootEvent();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Event);
+        Heard.clear();
+        QESReceiver& near = MakeReceiver("Near", {58, 0, 0}, {c.Event});
+        QESReceiver& atOrigin = MakeReceiver("AtOrigin", {0, 0, 0}, {c.Event});
+        Engine::GameObject& sender = PersistentScene().CreateGameObject("Sender");
+        sender.GetTransform().SetPosition({50, 0, 0});
+        Frame();
+        c.Send(sender, *System);
+        Frame();
+        ASSERT_EQ(Heard[&near].size(), 1u);
+        EXPECT_EQ(*Heard[&near][0].Type, c.Type);
+        EXPECT_TRUE(Heard[&atOrigin].empty());
+        for (Engine::Component* gone : {static_cast<Engine::Component*>(&near), static_cast<Engine::Component*>(&atOrigin)})
+            Engine::Object::Destroy(&gone->GetGameObject());
+        Engine::Object::Destroy(&sender);
+        Frame();
+    }
 }
 
 TEST_F(QueriedEventSystemTest, ReceiverConfigurationErrorsAreLoggedAndTheRestStillWorks)

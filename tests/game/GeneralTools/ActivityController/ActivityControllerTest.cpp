@@ -117,6 +117,38 @@ TEST_F(ActivityControllerTest, ReenteringWhileABlockerHoldsCancelsTheDeactivatio
     EXPECT_EQ(Handler->Calls, Strings{});
 }
 
+// Every finished wait on a blocker must hand back what it held of the blocker's life token: two waits
+// that let go, then the blocker's destruction, leave the token intact and the next sleep unblocked.
+TEST_F(ActivityControllerTest, RepeatedBlockerWaitsLeaveTheBlockerLifeTokenIntact)
+{
+    MakeController(true, true);
+    TestSupport::SwitchBlocker* blocker = Blocker;
+    Settle();
+    ASSERT_TRUE(Controller->IsPlayerNearby);
+    for (int cycle = 0; cycle < 2; ++cycle)
+    {
+        blocker->Allow = false;
+        MoveTo(*Player, Far());
+        Settle();
+        Frames(3);
+        EXPECT_TRUE(Controller->IsActive()) << "cycle " << cycle;
+        blocker->Allow = true;
+        Frames(2);
+        EXPECT_FALSE(Controller->IsActive()) << "cycle " << cycle;
+        MoveTo(*Player, {0, 0, 0});
+        Settle();
+        ASSERT_TRUE(Controller->IsActive()) << "cycle " << cycle;
+    }
+    Ref<TestSupport::SwitchBlocker> watched = blocker;
+    Object::Destroy(&blocker->GetGameObject());
+    Frame();
+    EXPECT_FALSE(watched);
+    MoveTo(*Player, Far());
+    Settle();
+    Frame();
+    EXPECT_FALSE(Controller->IsActive()) << "a destroyed blocker holds nothing back";
+}
+
 TEST_F(ActivityControllerTest, StartCheckSparesObjectsNearThePlayerAndThoseMarkedToSkipIt)
 {
     MakeController(true);

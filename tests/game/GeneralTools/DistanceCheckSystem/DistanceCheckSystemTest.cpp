@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
 
 using namespace Engine;
 using Strings = std::vector<std::string>;
@@ -336,6 +338,58 @@ TEST_F(DistanceCheckSystemTest, HandlersMayRegisterAndRemoveElementsDuringTheEve
     // Both changes were applied right after the pass, so the new agent is in that frame's chain.
     EXPECT_EQ(Step(), Strings{"in:Spawned:Zone"});
     EXPECT_EQ(System->AgentCount(), 2);
+}
+
+// A handler that throws for the first area, from each of the three audiences in turn: the throw is logged
+// with the agent and area, the second area still reports in the same frame, and nothing is raised twice.
+TEST_F(DistanceCheckSystemTest, ThrowingHandlerLeavesTheMembershipCommittedAndLaterAreasOnTime)
+{
+    enum class Audience
+    {
+        Pattern,
+        System,
+        Agent,
+    };
+    for (Audience audience : {Audience::Pattern, Audience::System, Audience::Agent})
+    {
+        SCOPED_TRACE(static_cast<int>(audience));
+        DistanceCheckArea& first = MakeArea("First", AreaFormType::Sphere, {0, 0, 0}, {4, 4, 4});
+        DistanceCheckArea& second = MakeArea("Second", AreaFormType::Sphere, {1, 0, 0}, {4, 4, 4});
+        DistanceCheckAgent& agent = MakeAgent("Agent", {50, 0, 0});
+        auto throwInFirst = [&first](DistanceCheckArea& area)
+        {
+            if (&area == &first)
+                throw std::runtime_error("handler failed");
+        };
+        EventConnection connection;
+        const AreaEventCallback pattern([&](DistanceCheckAgent&, DistanceCheckArea& area) { throwInFirst(area); });
+        if (audience == Audience::Pattern)
+            System->RegisterEventOnInAreaId(1, first.InstanceID(), pattern);
+        else if (audience == Audience::System)
+            connection = System->OnAgentInArea.Subscribe([&](DistanceCheckAgent&, DistanceCheckArea& area)
+                                                         { throwInFirst(area); });
+        else
+            agent.OnAgentInArea.Subscribe(throwInFirst);
+        Step();
+        Step();
+
+        LogCapture log;
+        MoveTo(agent, {0.5f, 0, 0});
+        EXPECT_EQ(Step(), Strings{});
+        EXPECT_EQ(Step(), (Strings{"in:Agent:First", "in:Agent:Second"}));
+        EXPECT_EQ(log.Count("[DistanceCheckSystem] An enter handler"), 1);
+        EXPECT_TRUE(log.Contains("agent 'Agent' in area 'First' threw: handler failed"));
+        EXPECT_EQ(Step(), Strings{}) << "the enters were committed despite the throw";
+        MoveTo(agent, {50, 0, 0});
+        Step();
+        EXPECT_EQ(Step(), (Strings{"out:Agent:First", "out:Agent:Second"}));
+
+        System->RemoveEventOnInAreaId(1, first.InstanceID(), pattern);
+        System->OnAgentInArea.Unsubscribe(connection);
+        for (Component* gone : std::initializer_list<Component*>{&first, &second, &agent})
+            Object::Destroy(&gone->GetGameObject());
+        Step();
+    }
 }
 
 TEST_F(DistanceCheckSystemTest, DisabledSystemPausesAndResumesWithoutDuplicates)
