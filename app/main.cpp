@@ -11,8 +11,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRenderer.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 

@@ -2,17 +2,17 @@
 // the engine is a static library, so nothing would otherwise pull their object files in. The
 // linker is told to keep the symbol below (see engine/CMakeLists.txt).
 
+#include "engine/controllers/FreeLookCamera.h"
 #include "engine/core/ComponentType.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/ParticleSystemRenderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
-#include "engine/window/FreeLookCamera.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/ParticleSystem.h"
+#include "engine/render/components/ParticleSystemRenderer.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
+#include "engine/render/components/TrailRenderer.h"
 
 extern "C" const int birdtown_render_components;
 

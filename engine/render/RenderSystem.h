@@ -10,8 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/AsyncGPUReadback.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/render/pipeline/RenderContext.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -7,8 +7,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
-#include "engine/render/PropertySheet.h"
-#include "engine/render/RenderAssets.h"
+#include "engine/render/assets/PropertySheet.h"
+#include "engine/render/assets/RenderAssets.h"
 
 #include <memory>
 #include <string>

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/serialization/Archive.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Image.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Debug drawing of the toolbox.
 #include "GeneralTools/Utilities/Utilities.h"
 
-#include "engine/render/LineRenderer.h"
+#include "engine/render/components/LineRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 

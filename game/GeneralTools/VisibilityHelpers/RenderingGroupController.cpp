@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/components/Renderer.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
