@@ -3,7 +3,9 @@
 // projection, per-object and per-camera shader values, render-state changes, mesh and renderer
 // draws (plain and instanced), renderer lists filtered by queue and layer and sorted, blits and
 // copies, and command buffers in recorded order. Passes receive it in Execute; one per
-// RenderSystem. Main thread with the context current.
+// RenderSystem. Main thread with the context current. Implemented on GL in render/gl/:
+// RenderContext.cpp (frame start), RenderContextTargets.cpp (targets, camera values, blits),
+// RenderContextDraws.cpp (state and draws), RenderContextCommands.cpp (command buffers).
 
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
