@@ -10,9 +10,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 

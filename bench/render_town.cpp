@@ -16,9 +16,9 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/HeadlessContext.h"
 

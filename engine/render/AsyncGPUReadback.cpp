@@ -1,11 +1,11 @@
 #include "engine/render/AsyncGPUReadback.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/GraphicsBuffer.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/GraphicsBuffer.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/assets/Texture.h"
+#include "engine/render/pipeline/RenderContext.h"
 
 #include <epoxy/gl.h>
 

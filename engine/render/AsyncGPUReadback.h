@@ -5,7 +5,7 @@
 // set (source released or invalid, no context, GL failure, renderer shut down).
 // Owned by the RenderSystem; main thread only.
 
-#include "engine/render/CommandBuffer.h"
+#include "engine/render/pipeline/CommandBuffer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 // generation they were made in and free their GL objects only while that context still lives,
 // so a mesh or texture outliving its context is dropped quietly. Main thread only.
 
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 
 #include <cstdint>
 #include <string>

@@ -3,13 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/GeometryUtility.h"
-#include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/pipeline/RenderingData.h"
 #include "engine/storage/AtomicFile.h"
-#include "engine/window/Window.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -33,14 +32,14 @@ void AppendBytes(void* context, void* data, int size)
 }
 } // namespace
 
-RenderSystem::RenderSystem(Runtime& runtime, Window* window, RenderSystemOptions options)
-    : _runtime(runtime), _window(window), _options(options), _world(RenderWorld::Of(runtime)), _context(_world),
+RenderSystem::RenderSystem(Runtime& runtime, IRenderSurface* surface, RenderSystemOptions options)
+    : _runtime(runtime), _surface(surface), _options(options), _world(RenderWorld::Of(runtime)), _context(_world),
       _readback(_context, [&runtime] { return runtime.GetTime().FrameCount(); })
 {
     _context.SetReadback(&_readback);
     _world.SetScreenSize(_options.Width, _options.Height);
-    if (_window != nullptr && _window->IsOpen())
-        _world.SetScreenSize(_window->Width(), _window->Height());
+    if (_surface != nullptr && _surface->IsOpen())
+        _world.SetScreenSize(_surface->Width(), _surface->Height());
     _step = runtime.Loop().AddStep(
         FrameStage::Render, 0, [this] { RenderFrame(); }, "Render");
     if (HasDevice())
@@ -63,10 +62,10 @@ void RenderSystem::EnsureScreen()
 {
     int w = _options.Width;
     int h = _options.Height;
-    if (_window != nullptr && _window->IsOpen())
+    if (_surface != nullptr && _surface->IsOpen())
     {
-        w = std::max(1, _window->Width());
-        h = std::max(1, _window->Height());
+        w = std::max(1, _surface->Width());
+        h = std::max(1, _surface->Height());
     }
     w = std::max(1, static_cast<int>(static_cast<float>(w) * std::clamp(_pipeline.RenderScale, 0.1f, 2.0f)));
     h = std::max(1, static_cast<int>(static_cast<float>(h) * std::clamp(_pipeline.RenderScale, 0.1f, 2.0f)));
@@ -234,17 +233,17 @@ void RenderSystem::RenderCamera(Camera& camera)
 
 void RenderSystem::Present()
 {
-    if (_window == nullptr || !_window->IsOpen() || !_screen)
+    if (_surface == nullptr || !_surface->IsOpen() || !_screen)
         return;
     GLuint source = _screen->Framebuffer();
     if (source == 0)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _screen->Width(), _screen->Height(), 0, 0, _window->Width(), _window->Height(),
+    glBlitFramebuffer(0, 0, _screen->Width(), _screen->Height(), 0, 0, _surface->Width(), _surface->Height(),
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _window->SwapBuffers();
+    _surface->SwapBuffers();
 }
 
 std::vector<uint8_t> RenderSystem::ReadScreenPixels(int& width, int& height)

@@ -2,15 +2,16 @@
 // The renderer as a runtime facility: at FrameStage::Render it completes read-backs from earlier
 // frames, then renders every enabled camera (lowest depth first) through the pipeline: camera
 // set-up and clear, feature passes at their events, opaque renderers front to back, transparent
-// ones back to front; then shows the frame in the window (if there is one). Cameras without a
-// target texture draw into the screen image, which screenshots read. With no GL context it
-// draws nothing and says so once. Made by the app (or a test) after the context; owned by the
-// Runtime; main thread only.
+// ones back to front; then shows the frame on its surface (the window, if there is one).
+// Cameras without a target texture draw into the screen image, which screenshots read. With no
+// GL context it draws nothing and says so once. Made by the app (or a test) after the context;
+// owned by the Runtime; main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/render/AsyncGPUReadback.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/render/IRenderSurface.h"
+#include "engine/render/pipeline/RenderContext.h"
+#include "engine/render/pipeline/RenderPipeline.h"
 #include "engine/runtime/Runtime.h"
 
 #include <cstdint>
@@ -22,14 +23,13 @@
 namespace Engine
 {
 
-class Window;
 class Camera;
 class RenderWorld;
 class RenderTexture;
 
 struct RenderSystemOptions
 {
-    // Screen size without a window; with one, its drawable size wins.
+    // Screen size without a surface; with one, its drawable size wins.
     int Width = 1280;
     int Height = 720;
     // Frustum culling; off draws every renderer (benchmarks compare).
@@ -39,8 +39,8 @@ struct RenderSystemOptions
 class RenderSystem : public IRuntimeSubsystem
 {
 public:
-    // `window` may be null (headless): frames then stay in the screen image.
-    RenderSystem(Runtime& runtime, Window* window, RenderSystemOptions options = {});
+    // `surface` may be null (headless): frames then stay in the screen image.
+    RenderSystem(Runtime& runtime, IRenderSurface* surface, RenderSystemOptions options = {});
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -87,7 +87,7 @@ private:
     void Present();
 
     Runtime& _runtime;
-    Window* _window;
+    IRenderSurface* _surface;
     RenderSystemOptions _options;
     RenderWorld& _world;
     RenderContext _context;

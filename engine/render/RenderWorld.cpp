@@ -1,10 +1,10 @@
 #include "engine/render/RenderWorld.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
+#include "engine/render/assets/Shader.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/Renderer.h"
 
 #include <algorithm>
 

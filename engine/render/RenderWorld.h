@@ -6,8 +6,8 @@
 // Attached to the Runtime on first use (RenderWorld::Of); main thread only.
 
 #include "engine/math/Color.h"
-#include "engine/render/PropertySheet.h"
-#include "engine/render/RenderAssets.h"
+#include "engine/render/assets/PropertySheet.h"
+#include "engine/render/assets/RenderAssets.h"
 #include "engine/runtime/Runtime.h"
 
 #include <memory>

@@ -1,16 +1,16 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasTree.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCameraBridge.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace Engine
 {

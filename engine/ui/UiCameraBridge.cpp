@@ -1,6 +1,6 @@
 #include "engine/ui/UiCameraBridge.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 namespace Engine
 {

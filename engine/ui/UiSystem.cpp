@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/text/Font.h"
 
 #include <algorithm>
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL ES 3.2 context, and the pump of window
-// events (close, focus). Open() fails with a message when no display can be opened.
-// Main thread only.
+// events (close, focus). It is the renderer's surface: frames are copied onto its back buffer
+// and presented. Open() fails with a message when no display can be opened. Main thread only.
+
+#include "engine/render/IRenderSurface.h"
 
 #include <functional>
 #include <memory>
@@ -17,24 +19,24 @@ struct WindowEvents
     bool HasFocus = true;
 };
 
-class Window
+class Window : public IRenderSurface
 {
 public:
     Window();
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // Returns false and fills `error` when the window or its GL ES 3.2 context cannot be made.
     bool Open(const std::string& title, int width, int height, std::string& error);
-    bool IsOpen() const;
+    bool IsOpen() const override;
     // `forward` receives every SDL event (as a const SDL_Event*), for the input system.
     WindowEvents PollEvents(const std::function<void(const void*)>& forward = {});
-    void SwapBuffers();
+    void SwapBuffers() override;
     // Clears the back buffer to `r, g, b` and presents it (the frame before any renderer draws).
     void ClearAndPresent(float r, float g, float b);
-    int Width() const;
-    int Height() const;
+    int Width() const override;
+    int Height() const override;
     // The native SDL window, for the renderer and input (opaque to game code).
     void* NativeHandle() const;
 

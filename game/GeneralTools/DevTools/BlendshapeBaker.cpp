@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/assets/Mesh.h"
 
 BIRDTOWN_REGISTER_COMPONENT(BlendshapeBaker)
 

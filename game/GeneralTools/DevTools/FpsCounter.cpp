@@ -2,7 +2,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/text/Text.h"
 
 #include <fmt/format.h>
 

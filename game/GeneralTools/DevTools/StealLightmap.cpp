@@ -1,7 +1,7 @@
 #include "GeneralTools/DevTools/StealLightmap.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(StealLightmap)

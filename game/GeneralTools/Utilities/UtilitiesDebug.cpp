@@ -2,7 +2,7 @@
 #include "GeneralTools/Utilities/Utilities.h"
 
 #include "engine/core/Scene.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/render/components/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace VLM

@@ -3,7 +3,7 @@
 
 #include "engine/math/GeometryUtility.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 namespace VLM
 {

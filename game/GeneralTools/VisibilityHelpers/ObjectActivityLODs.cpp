@@ -1,6 +1,6 @@
 #include "GeneralTools/VisibilityHelpers/ObjectActivityLODs.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/render/components/Renderer.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(ObjectActivityLODs)

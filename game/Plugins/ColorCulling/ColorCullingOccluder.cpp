@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/assets/PrimitiveMeshes.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(ColorCullingOccluder)

@@ -1,6 +1,6 @@
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 
-#include "engine/render/Shader.h"
+#include "engine/render/assets/Shader.h"
 
 const int ColorCullingRenderFeature::ColorTextureHash = Engine::Shader::PropertyToID("_ColorTexture");
 const int ColorCullingRenderFeature::VisibilityBufferHash = Engine::Shader::PropertyToID("_VisibilityBuffer");

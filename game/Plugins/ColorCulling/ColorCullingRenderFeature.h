@@ -6,7 +6,7 @@
 #include "Plugins/ColorCulling/ColorCullingRenderPass.h"
 #include "Plugins/ColorCulling/ColorCullingSettings.h"
 
-#include "engine/render/RenderFeature.h"
+#include "engine/render/pipeline/RenderFeature.h"
 
 #include <memory>
 

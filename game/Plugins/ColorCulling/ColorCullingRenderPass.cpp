@@ -6,14 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix.h"
-#include "engine/render/Camera.h"
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/ComputeShader.h"
-#include "engine/render/GraphicsBuffer.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderContext.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/RenderingData.h"
+#include "engine/render/assets/ComputeShader.h"
+#include "engine/render/assets/GraphicsBuffer.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/pipeline/CommandBuffer.h"
+#include "engine/render/pipeline/RenderContext.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
-#include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/RenderPass.h"
+#include "engine/render/assets/MaterialPropertyBlock.h"
+#include "engine/render/pipeline/RenderPass.h"
 
 #include <cstdint>
 #include <memory>

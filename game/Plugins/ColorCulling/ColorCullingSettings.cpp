@@ -1,7 +1,7 @@
 #include "Plugins/ColorCulling/ColorCullingSettings.h"
 
-#include "engine/render/Material.h"
-#include "engine/render/RenderAssets.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderAssets.h"
 
 ColorCullingSettings ColorCullingSettings::FromContent(Engine::RenderAssets& assets)
 {

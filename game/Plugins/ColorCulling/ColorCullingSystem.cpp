@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/AsyncGPUReadback.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GraphicsBuffer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/assets/GraphicsBuffer.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/di/DiContainer.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/components/MeshRenderer.h"
 
 BIRDTOWN_REGISTER_COMPONENT(ColorCullingSystemInstaller)
 

@@ -2,12 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/AsyncGPUReadback.h"
-#include "engine/render/CommandBuffer.h"
-#include "engine/render/ComputeShader.h"
-#include "engine/render/GraphicsBuffer.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/assets/ComputeShader.h"
+#include "engine/render/assets/GraphicsBuffer.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/pipeline/CommandBuffer.h"
 
 using namespace Engine;
 

@@ -3,7 +3,7 @@
 #include "engine/render/CullingGroup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Light.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/assets/Texture2D.h"
+#include "engine/render/components/Light.h"
 #include "engine/storage/AtomicFile.h"
 
 #include <filesystem>

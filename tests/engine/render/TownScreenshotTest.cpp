@@ -1,7 +1,7 @@
 // Runs the real game headless through the splash (its load waits 1 s of game time, about 60 frames)
 // into the town, and checks the screenshot shows the town, not one flat colour.
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/assets/Texture2D.h"
 #include "engine/storage/AtomicFile.h"
 
 #include <gtest/gtest.h>

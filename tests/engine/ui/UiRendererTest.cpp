@@ -1,12 +1,12 @@
 #include "engine/render/RenderFixture.h"
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/text/Text.h"
+#include "engine/ui/widgets/Image.h"
+#include "engine/ui/widgets/Mask.h"
 
 using namespace Engine;
 using RenderTesting::Describe;

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiTexture.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/Text.h"
+#include "engine/ui/widgets/Button.h"
 
 using namespace Engine;
 

@@ -8,10 +8,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/ui/widgets/Image.h"
 
 #include <gmock/gmock.h>
 

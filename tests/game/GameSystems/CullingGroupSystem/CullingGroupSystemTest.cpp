@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/MonoInstaller.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/widgets/Image.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "GeneralTools/DevTools/BlendshapeBaker.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/assets/Mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "DevToolsTestSupport.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include "support/RuntimeFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/LineRenderer.h"
 
 #include <gtest/gtest.h>
 

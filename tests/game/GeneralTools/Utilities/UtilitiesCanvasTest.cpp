@@ -3,8 +3,8 @@
 #include "support/RuntimeFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/components/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -8,7 +8,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 #include <gtest/gtest.h>
 

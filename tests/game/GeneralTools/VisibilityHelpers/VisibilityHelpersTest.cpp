@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/ArticulationBody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/GraphicsBuffer.h"
+#include "engine/render/assets/GraphicsBuffer.h"
 
 #include <vector>
 

@@ -1,0 +1,22 @@
+#pragma once
+// Draws the mesh of the MeshFilter on its object with its materials: material i draws sub-mesh i;
+// extra materials draw the last sub-mesh again (how outline and overlay materials are stacked).
+// Main thread only.
+
+#include "engine/render/components/Renderer.h"
+
+namespace Engine
+{
+
+class MeshFilter;
+
+class MeshRenderer : public Renderer
+{
+public:
+    RendererKind Kind() const override { return RendererKind::Mesh; }
+    Bounds GetBounds() const override;
+    Bounds GetLocalBounds() const override;
+    bool PrepareDraw(const Camera& camera, RendererDrawData& out) override;
+};
+
+} // namespace Engine

@@ -1,0 +1,145 @@
+#pragma once
+// Base of everything that draws geometry with materials: mesh, skinned mesh, particle, line and
+// trail renderers. Holds the shared materials (from content paths or set in code), per-renderer
+// material instances made on first access, property blocks, shadow and layer settings, and its
+// own `forceRenderingOff` switch that hides it without disabling it. While enabled it is listed
+// in the RenderWorld; the renderer culls and draws it per camera. Main thread only.
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/assets/MaterialPropertyBlock.h"
+#include "engine/serialization/Archive.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace Engine
+{
+
+class Camera;
+class Material;
+class Mesh;
+
+enum class ShadowCastingMode
+{
+    Off = 0,
+    On = 1,
+    TwoSided = 2,
+    ShadowsOnly = 3,
+};
+
+enum class RendererKind
+{
+    Mesh,
+    SkinnedMesh,
+    Particles,
+    Line,
+    Trail,
+    Other,
+};
+
+std::span<const std::pair<ShadowCastingMode, const char*>> EnumNames(ShadowCastingMode);
+
+// What one renderer draws for one camera.
+struct RendererDrawData
+{
+    Mesh* DrawMesh = nullptr;
+    Matrix4x4 LocalToWorld{1.0f};
+};
+
+class Renderer : public Behaviour
+{
+public:
+    ~Renderer() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Serialize(Archive& archive) override;
+
+    virtual RendererKind Kind() const = 0;
+
+    // Hidden without disabling (disable callbacks do not run).
+    bool ForceRenderingOff() const { return _forceRenderingOff; }
+    void SetForceRenderingOff(bool off) { _forceRenderingOff = off; }
+    // Enabled, active, not forced off.
+    bool IsRenderable() const;
+    // Seen by a camera in the last rendered frame.
+    bool IsVisible() const { return _isVisible; }
+
+    // Shared materials are the assets themselves: changing one changes every user.
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const;
+    std::shared_ptr<Material> SharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // This renderer's own copies, made from the shared ones on first access.
+    std::shared_ptr<Material> GetMaterial();
+    std::vector<std::shared_ptr<Material>> GetMaterials();
+    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { SetSharedMaterials(std::move(materials)); }
+    int MaterialCount() const { return static_cast<int>(SharedMaterials().size()); }
+
+    // Overrides for every material, or for the material at one index (which wins).
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    void GetPropertyBlock(MaterialPropertyBlock& block, int materialIndex) const;
+    bool HasPropertyBlock() const;
+    // The block used for one material slot (index block, else the renderer block), or null.
+    const MaterialPropertyBlock* PropertyBlockFor(int materialIndex) const;
+
+    ShadowCastingMode GetShadowCastingMode() const { return _shadowCasting; }
+    void SetShadowCastingMode(ShadowCastingMode mode) { _shadowCasting = mode; }
+    bool ReceiveShadows() const { return _receiveShadows; }
+    void SetReceiveShadows(bool receive) { _receiveShadows = receive; }
+    uint32_t RenderingLayerMask() const { return _renderingLayerMask; }
+    void SetRenderingLayerMask(uint32_t mask) { _renderingLayerMask = mask; }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    // Baked-lighting data kept for content; our renderer lights in real time only.
+    int LightmapIndex = -1;
+    Vector4 LightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    bool UseLightProbes = true;
+
+    // World-space bounds of what it draws.
+    virtual Bounds GetBounds() const = 0;
+    // Bounds in the renderer's local space.
+    virtual Bounds GetLocalBounds() const = 0;
+    // Fills what to draw for `camera`; false when there is nothing. Dynamic renderers build their
+    // geometry here (billboards face the camera).
+    virtual bool PrepareDraw(const Camera& camera, RendererDrawData& out) = 0;
+
+protected:
+    Renderer() = default;
+    // Loads the material paths read from scene data (once, on first use).
+    void ResolveMaterials() const;
+    // The default material of a shader, for renderers that come with one (particles, lines).
+    std::shared_ptr<Material> DefaultMaterial(const char* shaderName) const;
+
+private:
+    friend class RenderWorld;
+    friend class RenderSystem;
+
+    std::vector<AssetPath> _materialPaths;
+    mutable std::vector<std::shared_ptr<Material>> _sharedMaterials;
+    mutable bool _materialsResolved = true;
+    std::vector<bool> _instanced;
+    std::optional<MaterialPropertyBlock> _block;
+    std::map<int, MaterialPropertyBlock> _indexBlocks;
+    ShadowCastingMode _shadowCasting = ShadowCastingMode::On;
+    bool _receiveShadows = true;
+    uint32_t _renderingLayerMask = 1;
+    int _sortingOrder = 0;
+    bool _forceRenderingOff = false;
+    bool _isVisible = false;
+    int _registeredIndex = -1;
+};
+
+// Transforms a local box by `matrix` into the world box that holds it.
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix);
+
+} // namespace Engine

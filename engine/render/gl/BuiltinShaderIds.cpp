@@ -1,0 +1,12 @@
+#include "engine/render/gl/BuiltinShaderIds.h"
+
+namespace Engine
+{
+
+const BuiltinShaderIds& BuiltinShaderIds::Get()
+{
+    static const BuiltinShaderIds ids;
+    return ids;
+}
+
+} // namespace Engine

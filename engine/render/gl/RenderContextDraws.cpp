@@ -1,0 +1,380 @@
+#include "engine/render/pipeline/RenderContext.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/assets/Shader.h"
+#include "engine/render/assets/Texture2D.h"
+#include "engine/render/components/Renderer.h"
+#include "engine/render/gl/BuiltinShaderIds.h"
+#include "engine/render/gl/GlStateTables.h"
+#include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/UniformBinder.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace Engine
+{
+
+namespace
+{
+// Most instances one draw call takes; per-instance arrays are split into batches of this size
+// (shaders declare their instance arrays with INSTANCE_ARRAY_SIZE elements).
+constexpr int kMaxInstancesPerDraw = 128;
+
+template <typename E> E Clamped(float v, int max)
+{
+    int i = static_cast<int>(v + 0.5f);
+    return static_cast<E>(std::clamp(i, 0, max));
+}
+} // namespace
+
+struct RenderContext::DrawItem
+{
+    const VisibleRenderer* Visible;
+    Material* DrawMaterial;
+    int SubMesh;
+    int MaterialIndex;
+    int Queue;
+};
+
+const PropertyValue* RenderContext::Lookup(int id, const Material& material, const PropertySheet* block) const
+{
+    if (const PropertyValue* v = _objectValues.Find(id))
+        return v;
+    if (block != nullptr)
+        if (const PropertyValue* v = block->Find(id))
+            return v;
+    if (const PropertyValue* v = material.Values().Find(id))
+        return v;
+    if (const PropertyValue* v = _cameraValues.Find(id))
+        return v;
+    if (const PropertyValue* v = _world.Globals().Find(id))
+        return v;
+    if (material.GetShader())
+        if (const ShaderProperty* p = material.GetShader()->FindProperty(id))
+            return &p->Default;
+    return nullptr;
+}
+
+ResolvedRenderState RenderContext::Resolve(const RenderState& s, const Material& material,
+                                           const PropertySheet* block) const
+{
+    auto value = [&](const StateValue& v)
+    {
+        if (v.PropertyId < 0)
+            return v.Value;
+        const PropertyValue* p = Lookup(v.PropertyId, material, block);
+        if (p == nullptr)
+            return v.Value;
+        if (const float* f = std::get_if<float>(p))
+            return *f;
+        if (const int* i = std::get_if<int>(p))
+            return static_cast<float>(*i);
+        return v.Value;
+    };
+    ResolvedRenderState r;
+    r.Cull = Clamped<CullMode>(value(s.Cull), 2);
+    r.ZWrite = value(s.ZWrite) > 0.5f;
+    r.ZTest = Clamped<CompareFunction>(value(s.ZTest), 8);
+    r.Blend = s.Blend;
+    r.SrcBlend = Clamped<BlendMode>(value(s.SrcBlend), 10);
+    r.DstBlend = Clamped<BlendMode>(value(s.DstBlend), 10);
+    r.SrcBlendAlpha = Clamped<BlendMode>(value(s.SrcBlendAlpha), 10);
+    r.DstBlendAlpha = Clamped<BlendMode>(value(s.DstBlendAlpha), 10);
+    // One/Zero is the same as no blending.
+    if (r.Blend && r.SrcBlend == BlendMode::One && r.DstBlend == BlendMode::Zero && r.SrcBlendAlpha == BlendMode::One &&
+        r.DstBlendAlpha == BlendMode::Zero)
+        r.Blend = false;
+    r.ColorMask = static_cast<uint8_t>(std::clamp(static_cast<int>(value(s.ColorMask) + 0.5f), 0, 15));
+    r.OffsetFactor = s.OffsetFactor;
+    r.OffsetUnits = s.OffsetUnits;
+    r.Stencil = s.Stencil;
+    if (r.Stencil)
+    {
+        r.StencilRef = static_cast<uint8_t>(std::clamp(static_cast<int>(value(s.StencilRef) + 0.5f), 0, 255));
+        r.StencilReadMask = static_cast<uint8_t>(std::clamp(static_cast<int>(value(s.StencilReadMask) + 0.5f), 0, 255));
+        r.StencilWriteMask =
+            static_cast<uint8_t>(std::clamp(static_cast<int>(value(s.StencilWriteMask) + 0.5f), 0, 255));
+        r.StencilComp = Clamped<CompareFunction>(value(s.StencilComp), 8);
+        r.StencilPass = Clamped<StencilOp>(value(s.StencilPass), 7);
+        r.StencilFail = Clamped<StencilOp>(value(s.StencilFail), 7);
+        r.StencilZFail = Clamped<StencilOp>(value(s.StencilZFail), 7);
+    }
+    return r;
+}
+
+void RenderContext::ApplyState(const ResolvedRenderState& s)
+{
+    if (_state && *_state == s)
+        return;
+    glFrontFace(_invertCulling ? GL_CCW : GL_CW);
+    if (s.Cull == CullMode::Off)
+        glDisable(GL_CULL_FACE);
+    else
+    {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.Cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GlStateTables::Compare(s.ZTest));
+    glDepthMask(s.ZWrite ? GL_TRUE : GL_FALSE);
+    if (s.Blend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GlStateTables::Blend(s.SrcBlend), GlStateTables::Blend(s.DstBlend),
+                            GlStateTables::Blend(s.SrcBlendAlpha), GlStateTables::Blend(s.DstBlendAlpha));
+    }
+    else
+        glDisable(GL_BLEND);
+    glColorMask((s.ColorMask & ColorWriteRed) != 0, (s.ColorMask & ColorWriteGreen) != 0,
+                (s.ColorMask & ColorWriteBlue) != 0, (s.ColorMask & ColorWriteAlpha) != 0);
+    if (s.OffsetFactor != 0.0f || s.OffsetUnits != 0.0f)
+    {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(s.OffsetFactor, s.OffsetUnits);
+    }
+    else
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    if (s.Stencil)
+    {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GlStateTables::Compare(s.StencilComp), s.StencilRef, s.StencilReadMask);
+        glStencilOp(GlStateTables::Stencil(s.StencilFail), GlStateTables::Stencil(s.StencilZFail),
+                    GlStateTables::Stencil(s.StencilPass));
+        glStencilMask(s.StencilWriteMask);
+    }
+    else
+        glDisable(GL_STENCIL_TEST);
+    _state = s;
+}
+
+Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
+{
+    const ShaderProperty* p = shader.FindProperty(id);
+    std::string name = p != nullptr ? p->DefaultTexture : std::string("white");
+    auto texture = _world.Assets().BuiltinTexture(name);
+    if (!texture)
+        texture = _world.Assets().BuiltinTexture("white");
+    return texture.get();
+}
+
+void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
+                             std::span<const Matrix4x4> instances, const PropertySheet* block)
+{
+    Shader& shader = *material.GetShader();
+    const ShaderPass& shaderPass = shader.GetPass(pass);
+    if (!material.GetShaderPassEnabled(shaderPass.LightMode))
+        return;
+    bool instanced = matrix == nullptr;
+    std::vector<std::string> keywords = material.ShaderKeywords();
+    for (const std::string& k : _world.GlobalKeywords())
+        keywords.push_back(k);
+    if (instanced)
+        keywords.emplace_back("INSTANCING_ON");
+    ShaderProgram* program = shader.GetProgram(pass, keywords);
+    if (program == nullptr)
+        return;
+    if (!mesh.BindForDraw())
+        return;
+    glUseProgram(program->Handle());
+    ApplyState(Resolve(shaderPass.State, material, block));
+    const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
+    auto lookup = [&](int id) { return Lookup(id, material, block); };
+    auto defaults = [&](int id) { return DefaultTexture(shader, id); };
+    const SubMeshDescriptor& d = mesh.GetSubMesh(subMesh);
+    int trianglesPerDraw = d.Topology == MeshTopology::Triangles ? d.IndexCount / 3 : 0;
+    if (!instanced)
+    {
+        _objectValues.SetMatrix(ids.ObjectToWorld, *matrix);
+        _objectValues.SetMatrix(ids.WorldToObject, InverseMatrix(*matrix));
+        bool ok = UniformBinder::Bind(*program, lookup, defaults);
+        _objectValues.Clear();
+        if (!ok)
+            return;
+        mesh.DrawSubMesh(subMesh, 1);
+        ++_stats.DrawCalls;
+        _stats.Triangles += trianglesPerDraw;
+        return;
+    }
+    if (_instanceBuffer == 0)
+        glGenBuffers(1, &_instanceBuffer);
+    size_t bytes = instances.size() * sizeof(Matrix4x4);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    if (bytes > _instanceCapacity)
+    {
+        _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // Per-instance arrays go in batches: each draw sees its slice from element 0.
+    PropertySheet slice;
+    for (size_t first = 0; first < instances.size(); first += kMaxInstancesPerDraw)
+    {
+        size_t count = std::min<size_t>(kMaxInstancesPerDraw, instances.size() - first);
+        slice.Clear();
+        if (block != nullptr)
+            for (const auto& [id, value] : block->Values())
+            {
+                if (const auto* fa = std::get_if<std::vector<float>>(&value))
+                {
+                    std::vector<float> part(count, 0.0f);
+                    for (size_t i = 0; i < count && first + i < fa->size(); ++i)
+                        part[i] = (*fa)[first + i];
+                    slice.SetFloatArray(id, std::move(part));
+                }
+                else if (const auto* va = std::get_if<std::vector<Vector4>>(&value))
+                {
+                    std::vector<Vector4> part(count, Vector4(0.0f));
+                    for (size_t i = 0; i < count && first + i < va->size(); ++i)
+                        part[i] = (*va)[first + i];
+                    slice.SetVectorArray(id, std::move(part));
+                }
+            }
+        // Instance arrays nobody filled read white, so instanced shaders draw plain colours.
+        for (const ShaderProgram::Uniform& u : program->Uniforms())
+            if (u.ArraySize > 1 && u.GlType == GL_FLOAT_VEC4 && !slice.Has(u.PropertyId) &&
+                lookup(u.PropertyId) == nullptr)
+                slice.SetVectorArray(u.PropertyId, std::vector<Vector4>(count, Vector4(1.0f)));
+        auto batchLookup = [&](int id) -> const PropertyValue*
+        {
+            if (const PropertyValue* v = slice.Find(id))
+                return v;
+            return lookup(id);
+        };
+        if (!UniformBinder::Bind(*program, batchLookup, defaults))
+            return;
+        mesh.BindInstanceMatrices(_instanceBuffer, first * sizeof(Matrix4x4));
+        mesh.DrawSubMesh(subMesh, static_cast<int>(count));
+        ++_stats.DrawCalls;
+        ++_stats.InstancedDraws;
+        _stats.InstancesDrawn += static_cast<int>(count);
+        _stats.Triangles += trianglesPerDraw * static_cast<int>(count);
+    }
+}
+
+void RenderContext::DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
+                             const MaterialPropertyBlock* properties)
+{
+    if (!material.GetShader() || subMesh < 0 || subMesh >= mesh.SubMeshCount())
+        return;
+    const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
+    int passes = material.GetShader()->PassCount();
+    if (pass >= passes)
+    {
+        Log::Error("[RenderContext] material '{}' has no pass {}", material.GetName(), pass);
+        return;
+    }
+    for (int p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : pass + 1); ++p)
+        DrawPass(mesh, subMesh, material, p, &matrix, {}, block);
+}
+
+void RenderContext::DrawMeshInstanced(Mesh& mesh, int subMesh, Material& material, int pass,
+                                      std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties)
+{
+    if (!material.GetShader() || subMesh < 0 || subMesh >= mesh.SubMeshCount() || matrices.empty())
+        return;
+    const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
+    int passes = material.GetShader()->PassCount();
+    if (pass >= passes)
+    {
+        Log::Error("[RenderContext] material '{}' has no pass {}", material.GetName(), pass);
+        return;
+    }
+    for (int p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : pass + 1); ++p)
+        DrawPass(mesh, subMesh, material, p, nullptr, matrices, block);
+}
+
+void RenderContext::DrawRenderer(Renderer& renderer, Material& material, int subMesh, int pass)
+{
+    if (_camera == nullptr)
+        return;
+    RendererDrawData data;
+    if (!renderer.PrepareDraw(*_camera, data) || data.DrawMesh == nullptr)
+        return;
+    if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
+        return;
+    const MaterialPropertyBlock* block = renderer.PropertyBlockFor(subMesh);
+    DrawMesh(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block);
+}
+
+void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
+                                  const FilteringSettings& filtering)
+{
+    std::vector<DrawItem> items;
+    for (const VisibleRenderer& v : culling.Visible)
+    {
+        Renderer& r = *v.Target;
+        if (v.Draw.DrawMesh == nullptr)
+            continue;
+        if ((filtering.LayerMask & (1u << r.GetGameObject().GetLayer())) == 0 ||
+            (filtering.RenderingLayerMask & r.RenderingLayerMask()) == 0)
+            continue;
+        const auto& materials = r.SharedMaterials();
+        int subMeshes = v.Draw.DrawMesh->SubMeshCount();
+        if (subMeshes == 0)
+            continue;
+        for (size_t m = 0; m < materials.size(); ++m)
+        {
+            Material* material = materials[m].get();
+            if (material == nullptr || !material->GetShader())
+                continue;
+            int queue = material->RenderQueue();
+            if (queue < filtering.Queues.Lower || queue > filtering.Queues.Upper)
+                continue;
+            items.push_back({&v, material, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m), queue});
+        }
+    }
+    if (drawing.Sorting == SortingCriteria::CommonOpaque)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const DrawItem& a, const DrawItem& b)
+                         {
+                             if (a.Queue != b.Queue)
+                                 return a.Queue < b.Queue;
+                             if (a.Visible->Target->SortingOrder() != b.Visible->Target->SortingOrder())
+                                 return a.Visible->Target->SortingOrder() < b.Visible->Target->SortingOrder();
+                             if (a.DrawMaterial->GetShader() != b.DrawMaterial->GetShader())
+                                 return a.DrawMaterial->GetShader() < b.DrawMaterial->GetShader();
+                             if (a.DrawMaterial != b.DrawMaterial)
+                                 return a.DrawMaterial < b.DrawMaterial;
+                             return a.Visible->Distance < b.Visible->Distance;
+                         });
+    else if (drawing.Sorting == SortingCriteria::CommonTransparent)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const DrawItem& a, const DrawItem& b)
+                         {
+                             if (a.Queue != b.Queue)
+                                 return a.Queue < b.Queue;
+                             if (a.Visible->Target->SortingOrder() != b.Visible->Target->SortingOrder())
+                                 return a.Visible->Target->SortingOrder() < b.Visible->Target->SortingOrder();
+                             return a.Visible->Distance > b.Visible->Distance;
+                         });
+    for (const DrawItem& item : items)
+    {
+        const MaterialPropertyBlock* properties = item.Visible->Target->PropertyBlockFor(item.MaterialIndex);
+        const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
+        Mesh& mesh = *item.Visible->Draw.DrawMesh;
+        if (drawing.OverrideMaterial)
+        {
+            Material& o = *drawing.OverrideMaterial;
+            if (o.GetShader() && drawing.OverridePass >= 0 && drawing.OverridePass < o.GetShader()->PassCount())
+                DrawPass(mesh, item.SubMesh, o, drawing.OverridePass, &item.Visible->Draw.LocalToWorld, {}, block);
+            continue;
+        }
+        Shader& shader = *item.DrawMaterial->GetShader();
+        for (int p = 0; p < shader.PassCount(); ++p)
+        {
+            const std::string& mode = shader.GetPass(p).LightMode;
+            if (std::find(drawing.LightModes.begin(), drawing.LightModes.end(), mode) == drawing.LightModes.end())
+                continue;
+            DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block);
+        }
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,137 @@
+#pragma once
+// Runs rendering work on the GL context: the current target and viewport, the current view and
+// projection, per-object and per-camera shader values, render-state changes, mesh and renderer
+// draws (plain and instanced), renderer lists filtered by queue and layer and sorted, blits and
+// copies, and command buffers in recorded order. Passes receive it in Execute; one per
+// RenderSystem. Main thread with the context current. Implemented on GL in render/gl/:
+// RenderContext.cpp (frame start), RenderContextTargets.cpp (targets, camera values, blits),
+// RenderContextDraws.cpp (state and draws), RenderContextCommands.cpp (command buffers).
+
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
+#include "engine/render/assets/PropertySheet.h"
+#include "engine/render/assets/RenderState.h"
+#include "engine/render/pipeline/CullingResults.h"
+#include "engine/render/pipeline/RenderTargetIdentifier.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+class RenderWorld;
+class Camera;
+class Mesh;
+class Material;
+class MaterialPropertyBlock;
+class Renderer;
+class Texture;
+class RenderTexture;
+class CommandBuffer;
+class AsyncGPUReadback;
+class Shader;
+class ShaderProgram;
+
+struct FrameStats
+{
+    int DrawCalls = 0; // GL draw calls, instanced draws count once
+    int Triangles = 0;
+    int InstancedDraws = 0;
+    int InstancesDrawn = 0;
+    int VisibleRenderers = 0; // renderers that passed culling, summed over cameras
+    int Cameras = 0;
+    int ComputeDispatches = 0;
+    int Blits = 0;
+};
+
+class RenderContext
+{
+public:
+    explicit RenderContext(RenderWorld& world);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    RenderWorld& World() { return _world; }
+    FrameStats& Stats() { return _stats; }
+    void SetReadback(AsyncGPUReadback* readback) { _readback = readback; }
+
+    // The image cameras without a target texture draw into.
+    void SetScreenTarget(std::shared_ptr<RenderTexture> target) { _screenTarget = std::move(target); }
+    const std::shared_ptr<RenderTexture>& ScreenTarget() const { return _screenTarget; }
+
+    // Camera set-up: its target, viewport, matrices and per-camera values. The renderer calls it
+    // when a camera starts and after each pass; passes call it to return to the camera.
+    void SetupCameraProperties(Camera& camera);
+    Camera* CurrentCamera() const { return _camera; }
+
+    void SetRenderTarget(const RenderTargetIdentifier& target);
+    int TargetWidth() const { return _targetWidth; }
+    int TargetHeight() const { return _targetHeight; }
+    void SetViewport(const Rect& pixelRect);
+    void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f, int stencil = 0);
+    // View in the engine convention, projection with clip depth 0..1 (converted for GL here).
+    void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+
+    // `pass` -1 draws all passes of the material's shader.
+    void DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh = 0, int pass = -1,
+                  const MaterialPropertyBlock* properties = nullptr);
+    void DrawMeshInstanced(Mesh& mesh, int subMesh, Material& material, int pass, std::span<const Matrix4x4> matrices,
+                           const MaterialPropertyBlock* properties = nullptr);
+    void DrawRenderer(Renderer& renderer, Material& material, int subMesh = 0, int pass = -1);
+    // Draws the visible renderers that pass `filtering` with the passes `drawing` names.
+    void DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
+                       const FilteringSettings& filtering);
+
+    void Blit(Texture& source, const RenderTargetIdentifier& destination, Material* material = nullptr, int pass = 0);
+    void CopyTexture(Texture& source, Texture& destination);
+
+    void ExecuteCommandBuffer(const CommandBuffer& commands);
+    // GL has one queue: runs in submission order.
+    void ExecuteCommandBufferAsync(const CommandBuffer& commands) { ExecuteCommandBuffer(commands); }
+
+    // A framebuffer reading from (or drawing into) a texture's mip and slice; 0 when impossible.
+    uint32_t FramebufferFor(Texture& texture, int mipLevel = 0, int slice = 0);
+    // Forgets cached GL state (after outside code touched GL).
+    void InvalidateState();
+    // Frame start: state reset and per-frame values (time, light, fog).
+    void BeginFrame(float timeSeconds);
+
+private:
+    struct DrawItem;
+    void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
+                  std::span<const Matrix4x4> instances, const PropertySheet* block);
+    void ApplyState(const ResolvedRenderState& state);
+    ResolvedRenderState Resolve(const RenderState& state, const Material& material, const PropertySheet* block) const;
+    const PropertyValue* Lookup(int id, const Material& material, const PropertySheet* block) const;
+    Texture* DefaultTexture(const Shader& shader, int id);
+    std::shared_ptr<Mesh> FullscreenTriangle();
+    std::shared_ptr<Material> BlitMaterial();
+
+    RenderWorld& _world;
+    AsyncGPUReadback* _readback = nullptr;
+    std::shared_ptr<RenderTexture> _screenTarget;
+    Camera* _camera = nullptr;
+    uint32_t _framebuffer = 0;
+    int _targetWidth = 1;
+    int _targetHeight = 1;
+    PropertySheet _cameraValues;
+    PropertySheet _objectValues;
+    std::optional<ResolvedRenderState> _state;
+    bool _invertCulling = false;
+    FrameStats _stats;
+    uint32_t _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;
+    uint32_t _scratchFramebuffer = 0;
+    uint64_t _generation = 0;
+    std::shared_ptr<Mesh> _fullscreen;
+    std::shared_ptr<Material> _blitMaterial;
+};
+
+} // namespace Engine

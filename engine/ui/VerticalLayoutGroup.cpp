@@ -1,8 +1,0 @@
-#include "engine/ui/VerticalLayoutGroup.h"
-
-namespace Engine
-{
-
-BIRDTOWN_REGISTER_COMPONENT(VerticalLayoutGroup)
-
-} // namespace Engine

@@ -1,0 +1,107 @@
+#include "engine/render/assets/Mesh.h"
+#include "engine/core/Log.h"
+#include "engine/render/assets/PrimitiveMeshes.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+TEST(MeshTest, PrimitivesHaveTheirSizesAndOutwardFacingTriangles)
+{
+    struct Case
+    {
+        PrimitiveType Type;
+        Vector3 Size;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},  {PrimitiveType::Capsule, {1, 2, 1}},
+        {PrimitiveType::Cylinder, {1, 2, 1}}, {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        auto mesh = PrimitiveMeshes::Create(c.Type);
+        const char* name = PrimitiveMeshes::Name(c.Type);
+        EXPECT_EQ(PrimitiveMeshes::Parse(name), c.Type);
+        Vector3 size = mesh->GetBounds().Size();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(size[axis], c.Size[axis], 1e-4f) << name << " axis " << axis;
+        ASSERT_EQ(mesh->GetNormals().size(), mesh->GetVertices().size()) << name;
+        EXPECT_TRUE(mesh->HasVertexAttribute(VertexAttribute::TexCoord0)) << name;
+        EXPECT_TRUE(mesh->HasVertexAttribute(VertexAttribute::Tangent)) << name;
+        std::vector<int> t = mesh->GetTriangles();
+        ASSERT_GT(t.size(), 0u) << name;
+        ASSERT_EQ(t.size() % 3, 0u);
+        const auto& p = mesh->GetVertices();
+        const auto& n = mesh->GetNormals();
+        for (size_t i = 0; i < t.size(); i += 3)
+        {
+            size_t a = static_cast<size_t>(t[i]);
+            size_t b = static_cast<size_t>(t[i + 1]);
+            size_t d = static_cast<size_t>(t[i + 2]);
+            // Clockwise seen from outside: the winding normal agrees with the vertex normals.
+            Vector3 face = Cross(p[b] - p[a], p[d] - p[a]);
+            ASSERT_GT(Dot(face, n[a] + n[b] + n[d]), 0.0f) << name << " triangle " << i / 3;
+        }
+        for (const Vector3& normal : n)
+            ASSERT_NEAR(Magnitude(normal), 1.0f, 1e-4f) << name;
+    }
+    EXPECT_FALSE(PrimitiveMeshes::Parse("Teapot").has_value());
+}
+
+TEST(MeshTest, SubMeshesKeepTheirIndicesWhenAnotherChanges)
+{
+    Mesh mesh;
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+    const int first[] = {0, 1, 2};
+    const int second[] = {3, 4, 5};
+    ASSERT_TRUE(mesh.SetTriangles(first, 0));
+    ASSERT_TRUE(mesh.SetTriangles(second, 1));
+    const int bigger[] = {0, 1, 2, 0, 2, 3};
+    ASSERT_TRUE(mesh.SetTriangles(bigger, 0));
+    EXPECT_EQ(mesh.SubMeshCount(), 2);
+    EXPECT_EQ(mesh.GetTriangles(1), std::vector<int>({3, 4, 5}));
+    EXPECT_EQ(mesh.GetSubMesh(1).IndexStart, 6);
+    EXPECT_EQ(mesh.GetAllTriangles().size(), 9u);
+    EXPECT_NEAR(mesh.GetSubMesh(1).SubBounds.Min().x, 1.0f, 1e-6f);
+    mesh.SetSubMeshCount(1);
+    EXPECT_EQ(mesh.IndexData().size(), 6u);
+}
+
+TEST(MeshTest, BadIndexListsAndStreamsAreRefusedAndChangeNothing)
+{
+    LogCapture log;
+    Mesh mesh("Bad");
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    const int good[] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(good));
+    const int outOfRange[] = {0, 1, 3};
+    const int notTriangles[] = {0, 1};
+    const int negative[] = {0, -1, 2};
+    EXPECT_FALSE(mesh.SetTriangles(outOfRange));
+    EXPECT_FALSE(mesh.SetTriangles(notTriangles));
+    EXPECT_FALSE(mesh.SetTriangles(negative));
+    EXPECT_FALSE(mesh.SetTriangles(good, 0, true, 1)) << "base vertex pushes 2 past the end";
+    EXPECT_EQ(mesh.GetTriangles(), std::vector<int>({0, 1, 2}));
+    mesh.SetNormals({{0, 0, 1}});
+    EXPECT_TRUE(mesh.GetNormals().empty());
+    EXPECT_FALSE(mesh.AddBlendShapeFrame("Short", 100.0f, {{0, 0, 0}}));
+    EXPECT_GE(log.Count("[Mesh] 'Bad'"), 6);
+}
+
+TEST(MeshTest, QuadsBecomeTrianglesAndClonesAreDeep)
+{
+    Mesh mesh("Panel");
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    const int quad[] = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh.SetIndices(quad, MeshTopology::Quads));
+    EXPECT_EQ(mesh.GetTriangles(), std::vector<int>({0, 1, 2, 0, 2, 3}));
+    ASSERT_TRUE(mesh.AddBlendShapeFrame("Bulge", 50.0f, std::vector<Vector3>(4, Vector3(0, 0, 1))));
+    EXPECT_FALSE(mesh.AddBlendShapeFrame("Bulge", 40.0f, std::vector<Vector3>(4, Vector3(0, 0, 2))))
+        << "frame weights must rise";
+    auto copy = mesh.Clone();
+    EXPECT_EQ(copy->GetName(), "Panel (Clone)");
+    EXPECT_EQ(copy->GetBlendShapeIndex("Bulge"), 0);
+    copy->SetVertices({{5, 5, 5}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    EXPECT_EQ(mesh.GetVertices()[0], Vector3(0.0f));
+    EXPECT_GT(copy->Version(), 0u);
+}

@@ -1,0 +1,273 @@
+#include "engine/render/RenderFixture.h"
+
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/assets/RenderTexture.h"
+#include "engine/render/pipeline/CommandBuffer.h"
+#include "engine/render/pipeline/RenderContext.h"
+#include "engine/render/pipeline/RenderFeature.h"
+#include "engine/render/pipeline/RenderingData.h"
+
+#include <functional>
+
+using namespace Engine;
+using RenderTesting::Describe;
+using RenderTesting::Near;
+
+namespace
+{
+const char* kVertex = R"(
+layout(location = 0) in vec3 a_Position;
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+void main() { gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0); }
+)";
+const char* kFragment = R"(
+uniform vec4 _BaseColor;
+out vec4 o_Color;
+void main() { o_Color = _BaseColor; }
+)";
+
+class LambdaPass : public RenderPass
+{
+public:
+    LambdaPass(RenderPassEvent event, std::function<void(RenderContext&, RenderingData&)> body)
+        : RenderPass(event), _body(std::move(body))
+    {
+    }
+    void Execute(RenderContext& context, RenderingData& data) override { _body(context, data); }
+
+private:
+    std::function<void(RenderContext&, RenderingData&)> _body;
+};
+
+class LambdaFeature : public RenderFeature
+{
+public:
+    std::vector<std::unique_ptr<LambdaPass>> Passes;
+    void AddRenderPasses(RenderPassQueue& queue, const RenderingData&) override
+    {
+        for (auto& p : Passes)
+            queue.EnqueuePass(*p);
+    }
+};
+} // namespace
+
+class RenderPipelineTest : public RenderTesting::RenderFixture
+{
+protected:
+    std::shared_ptr<Material> Flat(const Color& color, const RenderState& state = {})
+    {
+        auto material = std::make_shared<Material>(Shader::FromSource("Flat", kVertex, kFragment, state));
+        material->SetColor("_BaseColor", color);
+        return material;
+    }
+
+    LambdaFeature& Feature() { return _renderer->Pipeline().AddFeature<LambdaFeature>(); }
+
+    void Add(LambdaFeature& feature, RenderPassEvent event, std::function<void(RenderContext&, RenderingData&)> body)
+    {
+        feature.Passes.push_back(std::make_unique<LambdaPass>(event, std::move(body)));
+    }
+
+    Matrix4x4 At(const Vector3& position, float scale = 1.0f)
+    {
+        return TRS(position, Quaternions::Identity, Vector3(scale));
+    }
+};
+
+TEST_F(RenderPipelineTest, PassesRunAtTheirEventsAroundTheBuiltInDraws)
+{
+    Camera& camera = MakeCamera();
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Unlit(Color::Red()), 2.0f);
+    RenderState always;
+    always.ZTest = StateValue::Fixed(static_cast<float>(CompareFunction::Always));
+    RenderState noDepth = always;
+    noDepth.ZWrite = StateValue::Fixed(0.0f);
+    auto before = Flat(Color::Green(), noDepth);
+    auto after = Flat(Color::White(), always);
+    auto quad = Assets().Primitive(PrimitiveType::Quad);
+    std::vector<std::string> order;
+    LambdaFeature& feature = Feature();
+    Add(feature, RenderPassEvent::AfterRenderingTransparents,
+        [&](RenderContext&, RenderingData&) { order.push_back("after transparents"); });
+    Add(feature, RenderPassEvent::AfterRenderingOpaques,
+        [&](RenderContext& context, RenderingData&)
+        {
+            order.push_back("after opaques");
+            // Covers only the cube's upper half.
+            context.DrawMesh(*quad, At({0.0f, 0.5f, -1.5f}), *after);
+        });
+    Add(feature, RenderPassEvent::BeforeRenderingOpaques,
+        [&](RenderContext& context, RenderingData&)
+        {
+            order.push_back("before opaques");
+            context.DrawMesh(*quad, At({0.0f, -0.5f, -1.5f}), *before);
+        });
+    Add(feature, RenderPassEvent::BeforeRendering,
+        [&](RenderContext&, RenderingData& data)
+        {
+            order.push_back("before rendering");
+            EXPECT_EQ(data.TargetCamera, &camera);
+        });
+    RunFrame();
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"before rendering", "before opaques", "after opaques", "after transparents"}));
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.5f, -1.5f}), 255, 255, 255));
+    // The cube's opaque draw lands over what came before it.
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, -0.5f, -1.5f}), 255, 0, 0)) << Describe(PixelAt(camera, {0, -0.5f, -1.5f}));
+
+    feature.SetActive(false);
+    order.clear();
+    RunFrame();
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(RenderPipelineTest, InstancedDrawsReadPerInstanceColoursAcrossBatches)
+{
+    Camera& camera = MakeCamera();
+    std::vector<Matrix4x4> matrices;
+    std::vector<Vector4> colours;
+    matrices.push_back(At({-3.0f, 0.0f, 0.0f}, 2.0f));
+    colours.emplace_back(1, 0, 0, 1);
+    for (int i = 1; i < 150; ++i)
+    {
+        matrices.push_back(At({3.0f, 0.0f, 0.0f}, 2.0f));
+        colours.push_back(i == 149 ? Vector4(0, 1, 0, 1) : Vector4(0, 0, 1, 1));
+    }
+    MaterialPropertyBlock block;
+    block.SetVectorArray(Shader::PropertyToID("_InstanceColor"), colours);
+    auto material = Unlit(Color::White());
+    auto quad = Assets().Primitive(PrimitiveType::Quad);
+    CommandBuffer commands("Instanced");
+    commands.DrawMeshInstanced(quad, 0, material, 0, matrices, &block);
+    Add(Feature(), RenderPassEvent::AfterRenderingOpaques,
+        [&](RenderContext& context, RenderingData&) { context.ExecuteCommandBuffer(commands); });
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {-3.0f, 0.0f, 0.0f}), 255, 0, 0)) << Describe(PixelAt(camera, {-3, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {3.0f, 0.0f, 0.0f}), 0, 255, 0)) << Describe(PixelAt(camera, {3, 0, 0}));
+    EXPECT_EQ(_renderer->LastFrameStats().InstancesDrawn, 150);
+    EXPECT_EQ(_renderer->LastFrameStats().InstancedDraws, 2);
+}
+
+TEST_F(RenderPipelineTest, StencilMasksLaterDraws)
+{
+    Camera& camera = MakeCamera();
+    RenderState write;
+    write.Stencil = true;
+    write.StencilRef = StateValue::Fixed(1.0f);
+    write.StencilComp = StateValue::Fixed(static_cast<float>(CompareFunction::Always));
+    write.StencilPass = StateValue::Fixed(static_cast<float>(StencilOp::Replace));
+    write.ColorMask = StateValue::Fixed(0.0f);
+    write.ZWrite = StateValue::Fixed(0.0f);
+    RenderState test;
+    test.Stencil = true;
+    // Reference read from a material float, as authored materials drive it.
+    test.StencilRef = {0.0f, Shader::PropertyToID("_StencilRef")};
+    test.StencilComp = StateValue::Fixed(static_cast<float>(CompareFunction::Equal));
+    auto mask = Flat(Color::Red(), write);
+    auto fill = Flat(Color::Green(), test);
+    fill->SetFloat("_StencilRef", 1.0f);
+    auto quad = Assets().Primitive(PrimitiveType::Quad);
+    Add(Feature(), RenderPassEvent::AfterRenderingOpaques,
+        [&](RenderContext& context, RenderingData&)
+        {
+            context.DrawMesh(*quad, At({0, 0, 0}, 2.0f), *mask);
+            context.DrawMesh(*quad, At({0, 0, 0}, 10.0f), *fill);
+        });
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 0, 255, 0)) << Describe(PixelAt(camera, {0, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {3.0f, 3.0f, 0}), 0, 0, 255)) << Describe(PixelAt(camera, {3, 3, 0}));
+
+    fill->SetFloat("_StencilRef", 2.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 0, 0, 255));
+}
+
+TEST_F(RenderPipelineTest, RendererListsDrawOnlyThePassesAskedFor)
+{
+    // A two-pass shader: the camera draws "Forward"; a feature draws the "Outline" pass.
+    Camera& camera = MakeCamera();
+    auto shader = Shader::FromSource("TwoPass", kVertex, kFragment);
+    std::string error;
+    nlohmann::json description = {
+        {"properties", {{"_BaseColor", {{"type", "Color"}, {"value", {1, 0, 0, 1}}}}}},
+        {"passes",
+         {{{"name", "Forward"}, {"vertex", "v"}, {"fragment", "f"}},
+          {{"name", "Outline"}, {"lightMode", "Outline"}, {"vertex", "v"}, {"fragment", "g"}, {"zTest", "Always"}}}}};
+    auto sources = [](const std::string& path) -> std::optional<std::string>
+    {
+        if (path == "v")
+            return kVertex;
+        if (path == "f")
+            return kFragment;
+        return std::string("out vec4 o_Color; void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }");
+    };
+    auto twoPass = Shader::FromDescription("TwoPass", description, sources, error);
+    ASSERT_TRUE(twoPass) << error;
+    auto material = std::make_shared<Material>(twoPass);
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, material, 2.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 255, 0, 0));
+
+    Add(Feature(), RenderPassEvent::AfterRenderingOpaques,
+        [&](RenderContext& context, RenderingData& data)
+        {
+            DrawingSettings drawing;
+            drawing.LightModes = {"Outline"};
+            context.DrawRenderers(*data.Culling, drawing, FilteringSettings{});
+        });
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 0, 255, 0));
+    material->SetShaderPassEnabled("Outline", false);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 255, 0, 0));
+}
+
+TEST_F(RenderPipelineTest, CameraTargetsAndBlitsMoveImagesBetweenTextures)
+{
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera& offscreen = MakeCamera({0, 0, -10}, Color::Black());
+    offscreen.GetGameObject().SetTag("Untagged");
+    offscreen.SetTargetTexture(target);
+    offscreen.SetDepth(-1.0f);
+    Camera& main = MakeCamera({0, 0, -10}, Color::Blue());
+    main.SetCullingMask(0); // sees nothing itself
+    EXPECT_EQ(offscreen.PixelWidth(), 32);
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, Unlit(Color::Red()), 2.0f);
+    Add(Feature(), RenderPassEvent::AfterRendering,
+        [&](RenderContext& context, RenderingData& data)
+        {
+            if (data.TargetCamera == &main)
+                context.Blit(*target, RenderTargetIdentifier::CameraTarget());
+        });
+    RunFrame();
+    EXPECT_TRUE(Near(Pixel(kSize / 2, kSize / 2), 255, 0, 0)) << Describe(Pixel(kSize / 2, kSize / 2));
+    EXPECT_TRUE(Near(Pixel(2, 2), 0, 0, 0));
+}
+
+TEST_F(RenderPipelineTest, CommandBuffersSetGlobalsAndKeywordsForLaterDraws)
+{
+    Camera& camera = MakeCamera();
+    const char* fragment = R"(
+uniform vec4 _Tint;
+out vec4 o_Color;
+void main() {
+#ifdef USE_TINT
+    o_Color = _Tint;
+#else
+    o_Color = vec4(1.0, 0.0, 0.0, 1.0);
+#endif
+}
+)";
+    auto material = std::make_shared<Material>(Shader::FromSource("Tinted", kVertex, fragment, {}, {"USE_TINT"}));
+    MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, material, 2.0f);
+    auto commands = CommandBufferPool::Get("Globals");
+    commands->SetGlobalVector("_Tint", Vector4(0, 1, 1, 1));
+    commands->EnableShaderKeyword("USE_TINT");
+    _renderer->ExecuteCommandBuffer(*commands);
+    CommandBufferPool::Release(commands);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 0, 255, 255));
+    EXPECT_TRUE(World().IsGlobalKeywordEnabled("USE_TINT"));
+    EXPECT_EQ(CommandBufferPool::Get()->Size(), 0u);
+}
