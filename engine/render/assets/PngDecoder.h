@@ -1,7 +1,8 @@
 #pragma once
 // Decodes PNG files to 8-bit RGBA with rows bottom first, as textures keep them. Only PNG is read
-// (stb_image built with its PNG decoder alone: the other decoders misread damaged files), and the
-// size in the header is checked against the caps before any pixel memory is taken. Stateless; any thread.
+// (stb_image built with its PNG decoder alone: the other decoders misread damaged files), the chunks
+// must be whole and their checksums right, and the size in the header is checked against the caps
+// before any pixel memory is taken. Stateless; any thread.
 
 #include <cstdint>
 #include <optional>
@@ -25,8 +26,8 @@ public:
     static constexpr int MaxSide = 8192;                 // pixels per side
     static constexpr int64_t MaxPixels = 32 * 1024 * 1024; // 128 MB of RGBA
 
-    // nullopt with `error` set when the bytes are not a PNG file, the image is empty or over the caps,
-    // or its data is damaged.
+    // nullopt with `error` set when the bytes are not a PNG file, the file is cut short or damaged, or the
+    // image is empty or over the caps.
     static std::optional<DecodedImage> Decode(std::span<const uint8_t> bytes, std::string& error);
 };
 
