@@ -73,7 +73,7 @@ std::optional<DecodedAudio> OggDecoder::Decode(std::span<const uint8_t> bytes, s
     VorbisFile vorbis;
     if (int opened = ov_open_callbacks(&stream, &vorbis.File, nullptr, 0, callbacks); opened != 0)
     {
-        error = opened == OV_EREAD ? "not an Ogg Vorbis stream" : Describe(opened);
+        error = Describe(opened);
         return std::nullopt;
     }
     vorbis.Open = true;
@@ -101,12 +101,12 @@ std::optional<DecodedAudio> OggDecoder::Decode(std::span<const uint8_t> bytes, s
     DecodedAudio audio;
     audio.Channels = channels;
     audio.Frequency = static_cast<int>(rate);
+    const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     char buffer[16384];
     int link = -1;
     while (true)
     {
         int current = 0;
-        const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
         long read = ov_read(&vorbis.File, buffer, sizeof buffer, bigEndian, 2, 1, &current);
         if (read == 0)
             break;

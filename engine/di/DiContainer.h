@@ -293,8 +293,8 @@ private:
     std::unordered_map<std::type_index, std::vector<Binding*>> _byContract;
     std::vector<std::shared_ptr<void>> _transients;
     std::vector<IInitializable*> _initializables;
-    // Scene objects may be destroyed before the container ends (a scene that failed half-way through
-    // building never raises OnDestroy, so its context never disposes early): the dispose list skips them.
+    // A component may be destroyed before its container ends (its object destroyed on its own, a half-made
+    // scene torn down): the dispose list skips components whose life token has expired.
     struct Disposable
     {
         IDisposable* Item;
