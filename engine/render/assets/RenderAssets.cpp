@@ -77,9 +77,11 @@ bool ReadInts(const nlohmann::json& j, std::vector<int>& out)
         return false;
     for (const auto& e : j)
     {
-        if (!e.is_number_integer())
+        std::string reason;
+        std::optional<int> value = e.is_number_integer() ? JsonInteger::Read<int>(e, reason) : std::nullopt;
+        if (!value)
             return false;
-        out.push_back(e.get<int>());
+        out.push_back(*value);
     }
     return true;
 }

@@ -187,6 +187,8 @@ TEST_F(ShaderMaterialTest, MeshesLoadFromDescriptionsAndRefuseBadOnes)
         {{"positions", {{0, 0, 0}}}, {"triangles", {0, 1, 2}}},
         {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}}, {"normals", {{0, 0, 1}}}},
         {{"positions", {{0, 0, 0}}}},
+        // Would wrap round to index 2.
+        {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 4294967298}}},
     };
     for (const json& d : bad)
     {
