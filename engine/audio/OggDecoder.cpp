@@ -26,6 +26,8 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source)
     if (size == 0)
         return 0;
     size_t items = std::min(count, (stream.Bytes.size() - stream.Position) / size);
+    if (items == 0)
+        return 0; // also keeps an empty span's null pointer out of memcpy
     std::memcpy(out, stream.Bytes.data() + stream.Position, items * size);
     stream.Position += items * size;
     return items;
