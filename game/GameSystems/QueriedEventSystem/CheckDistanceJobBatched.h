@@ -4,8 +4,8 @@
 // untouched by their owner (QueriedEventSystem) until the job completed; results go through a parallel writer
 // into room the owner reserved beforehand.
 
-#include "GameSystems/Queried Event System/NativeSpatialEvent.h"
-#include "GameSystems/Queried Event System/SortedResult.h"
+#include "GameSystems/QueriedEventSystem/NativeSpatialEvent.h"
+#include "GameSystems/QueriedEventSystem/SortedResult.h"
 
 #include "engine/jobs/NativeList.h"
 #include "engine/math/Vector.h"

@@ -3,7 +3,7 @@
 // the tank's health, vehicles and breakables hear it. Made by its sender, delivered by QueriedEventSystem on the
 // main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

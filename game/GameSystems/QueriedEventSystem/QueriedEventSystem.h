@@ -6,11 +6,11 @@
 // Register/Unregister; the changes are applied together at the start of the late pass. A component made from a
 // template by QueriedEventSystemInstaller and bound once per context. Main thread only.
 
-#include "GameSystems/Queried Event System/NativeSpatialEvent.h"
-#include "GameSystems/Queried Event System/QESEventMessage.h"
-#include "GameSystems/Queried Event System/QESReceiver.h"
-#include "GameSystems/Queried Event System/SortedResult.h"
-#include "GameSystems/Queried Event System/SpatialEvent.h"
+#include "GameSystems/QueriedEventSystem/NativeSpatialEvent.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESReceiver.h"
+#include "GameSystems/QueriedEventSystem/SortedResult.h"
+#include "GameSystems/QueriedEventSystem/SpatialEvent.h"
 #include "GeneralTools/StaticList/StaticList.h"
 
 #include "engine/core/Behaviour.h"

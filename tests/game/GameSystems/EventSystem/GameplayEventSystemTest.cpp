@@ -1,4 +1,4 @@
-#include "GameSystems/Event System/GameplayEventSystem.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 
 #include <gtest/gtest.h>
 

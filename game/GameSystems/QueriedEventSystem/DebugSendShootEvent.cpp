@@ -1,7 +1,7 @@
-#include "GameSystems/Queried Event System/DebugSendShootEvent.h"
+#include "GameSystems/QueriedEventSystem/DebugSendShootEvent.h"
 
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
-#include "GameSystems/Queried Event System/ShootEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/ShootEventMessage.h"
 
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"

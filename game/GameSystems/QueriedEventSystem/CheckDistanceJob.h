@@ -2,7 +2,7 @@
 // The distance test of one event sent for immediate delivery: for one receiver, whether the event reaches it.
 // Same rules and ownership as CheckDistanceJobBatched; matches are written as {receiver, 0}.
 
-#include "GameSystems/Queried Event System/SortedResult.h"
+#include "GameSystems/QueriedEventSystem/SortedResult.h"
 
 #include "engine/jobs/NativeList.h"
 #include "engine/math/Vector.h"

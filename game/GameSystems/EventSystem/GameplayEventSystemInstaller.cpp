@@ -1,6 +1,6 @@
-#include "GameSystems/Event System/GameplayEventSystemInstaller.h"
+#include "GameSystems/EventSystem/GameplayEventSystemInstaller.h"
 
-#include "GameSystems/Event System/GameplayEventSystem.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 
 #include "engine/di/DiContainer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One queued spatial event of QueriedEventSystem: where, how far, and the message it owns. Main thread only.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

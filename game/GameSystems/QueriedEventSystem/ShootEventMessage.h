@@ -2,7 +2,7 @@
 // Sent where a gun's shot lands, with the time since the level was loaded (seconds); pedestrians' sensors hear
 // it. Made by its sender, delivered by QueriedEventSystem on the main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

@@ -2,7 +2,7 @@
 // Sent by the disco-ball projectile when it explodes (its explosion radius); the disco-dance state and drones'
 // health hear it. Made by its sender, delivered by QueriedEventSystem on the main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

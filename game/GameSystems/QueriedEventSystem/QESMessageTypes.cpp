@@ -1,12 +1,12 @@
-#include "GameSystems/Queried Event System/QESMessageTypes.h"
+#include "GameSystems/QueriedEventSystem/QESMessageTypes.h"
 
-#include "GameSystems/Queried Event System/BreakableEventMessage.h"
-#include "GameSystems/Queried Event System/DiscoExplosionEventMessage.h"
-#include "GameSystems/Queried Event System/ExplosionEventMessage.h"
-#include "GameSystems/Queried Event System/KnockOutEventMessage.h"
-#include "GameSystems/Queried Event System/PoopedEventMessage.h"
-#include "GameSystems/Queried Event System/ShootEventMessage.h"
-#include "GameSystems/Queried Event System/TestTriggerEventMessage.h"
+#include "GameSystems/QueriedEventSystem/BreakableEventMessage.h"
+#include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/KnockOutEventMessage.h"
+#include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
+#include "GameSystems/QueriedEventSystem/ShootEventMessage.h"
+#include "GameSystems/QueriedEventSystem/TestTriggerEventMessage.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 
-#include "GameSystems/Queried Event System/CheckDistanceJob.h"
-#include "GameSystems/Queried Event System/CheckDistanceJobBatched.h"
-#include "GameSystems/Queried Event System/QESMessageTypes.h"
-#include "GameSystems/Queried Event System/QESReceiver.h"
+#include "GameSystems/QueriedEventSystem/CheckDistanceJob.h"
+#include "GameSystems/QueriedEventSystem/CheckDistanceJobBatched.h"
+#include "GameSystems/QueriedEventSystem/QESMessageTypes.h"
+#include "GameSystems/QueriedEventSystem/QESReceiver.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

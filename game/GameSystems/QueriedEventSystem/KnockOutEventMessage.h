@@ -2,7 +2,7 @@
 // Sent by an actor's health module when the player knocks the actor out, and by the balloon effect; pedestrians'
 // sensors hear it. Made by its sender, delivered by QueriedEventSystem on the main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/core/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "GameSystems/Queried Event System/CheckDistanceJobBatched.h"
+#include "GameSystems/QueriedEventSystem/CheckDistanceJobBatched.h"
 
 namespace Velmora::QES
 {

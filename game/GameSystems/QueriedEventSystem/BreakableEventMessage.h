@@ -2,7 +2,7 @@
 // Sent by a breakable when it breaks, if it is set to send one. Made by its sender, delivered by
 // QueriedEventSystem on the main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

@@ -1,7 +1,7 @@
-#include "GameSystems/Queried Event System/DebugInvokeExplosionEvent.h"
+#include "GameSystems/QueriedEventSystem/DebugInvokeExplosionEvent.h"
 
-#include "GameSystems/Queried Event System/ExplosionEventMessage.h"
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 
 #include "engine/serialization/Archive.h"
 

@@ -1,7 +1,7 @@
-#include "GameSystems/Queried Event System/DebugSendPoopEvent.h"
+#include "GameSystems/QueriedEventSystem/DebugSendPoopEvent.h"
 
-#include "GameSystems/Queried Event System/PoopedEventMessage.h"
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 
 #include "engine/serialization/Archive.h"
 

@@ -2,7 +2,7 @@
 // Sent by TriggerQESEventOnLeaveArea when a listed agent leaves its area; the position stays zero.
 // Made by its sender, delivered by QueriedEventSystem on the main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

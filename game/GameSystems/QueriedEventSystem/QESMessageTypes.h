@@ -3,7 +3,7 @@
 // messages of this folder are known from the start; a feature with a message class of its own registers it once
 // before its scenes load. Main thread only.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/core/ComponentType.h"
 

@@ -1,6 +1,6 @@
-#include "GameSystems/Queried Event System/QueriedEventSystemInstaller.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystemInstaller.h"
 
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 
 #include "engine/di/DiContainer.h"
 

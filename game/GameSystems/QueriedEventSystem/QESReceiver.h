@@ -4,8 +4,8 @@
 // receiver list while enabled. Runs at execution order -999 so its table exists before default-order components
 // subscribe. Main thread only.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
-#include "GameSystems/Queried Event System/QESMessageTypes.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESMessageTypes.h"
 #include "GeneralTools/StaticList/StaticListElement.h"
 
 #include "engine/core/Behaviour.h"

@@ -1,6 +1,6 @@
-#include "GameSystems/Queried Event System/QESReceiver.h"
+#include "GameSystems/QueriedEventSystem/QESReceiver.h"
 
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Archive.h"

@@ -2,7 +2,7 @@
 // Sent where a dropping lands (radius 10) or an egg breaks.
 // Made by its sender, delivered by QueriedEventSystem on the main thread.
 
-#include "GameSystems/Queried Event System/QESEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
 #include "engine/math/Vector.h"
 

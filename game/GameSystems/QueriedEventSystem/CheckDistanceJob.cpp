@@ -1,4 +1,4 @@
-#include "GameSystems/Queried Event System/CheckDistanceJob.h"
+#include "GameSystems/QueriedEventSystem/CheckDistanceJob.h"
 
 namespace Velmora::QES
 {
