@@ -15,7 +15,7 @@ namespace
 {
 Detail::WorldShape CurrentShape(const Collider& collider)
 {
-    Detail::ColliderState& state = collider.State();
+    Detail::ColliderState& state = Detail::StateOf(collider);
     if (state.world != nullptr)
     {
         state.world->SyncTransforms();

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 #include <algorithm>
 #include <mutex>
@@ -127,7 +128,7 @@ void PhysicsSystem::MoveStrays()
     // meet what is around them there.
     for (PhysicsWorld* world : Worlds())
     {
-        PhysicsWorld::Impl& impl = world->GetImpl();
+        PhysicsWorld::Impl& impl = Detail::ImplOf(*world);
         Scene* scene = world->GetScene();
         std::vector<Joint*> joints;
         std::vector<Collider*> colliders;
@@ -188,7 +189,7 @@ void PhysicsSystem::PruneWorlds()
     for (auto it = _worlds.begin(); it != _worlds.end();)
     {
         const Scene* scene = it->first;
-        PhysicsWorld::Impl& impl = it->second->GetImpl();
+        PhysicsWorld::Impl& impl = Detail::ImplOf(*it->second);
         bool sceneLoaded = std::find(loaded.begin(), loaded.end(), scene) != loaded.end();
         if (!sceneLoaded && impl.colliders.empty() && impl.bodies.empty() && impl.joints.empty() &&
             impl.articulations.empty())

@@ -28,6 +28,10 @@ class Collider;
 class Rigidbody;
 class Joint;
 class ArticulationBody;
+namespace Detail
+{
+struct PhysicsAccess;
+} // namespace Detail
 
 class PhysicsWorld
 {
@@ -90,11 +94,13 @@ public:
     void AddArticulation(ArticulationBody& body);
     void RemoveArticulation(ArticulationBody& body);
 
+    // Defined in internal/PhysicsWorldImpl.h; reachable only through Detail::PhysicsAccess.
     struct Impl;
-    Impl& GetImpl() const { return *_impl; }
 
 private:
-    bool QueryPrologue() const;
+    friend struct Detail::PhysicsAccess;
+    // Main-thread queries pick up moved transforms first while the system's auto-sync is on.
+    void SyncBeforeQuery() const;
     std::unique_ptr<Impl> _impl;
 };
 
