@@ -131,6 +131,7 @@ void Collider::OnDestroy()
 void Collider::ShapeChanged()
 {
     _state->needsRebuild = true;
+    _state->MarkChanged();
 }
 
 void Collider::Serialize(Archive& archive)

@@ -38,6 +38,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
 
 PhysicsWorld::Impl::~Impl()
 {
+    // Nothing is synced any more: let go of the queues at once rather than one state at a time.
+    for (ColliderState* collider : changedColliders)
+        collider->changedSlot = -1;
+    for (BodyState* body : changedBodies)
+        body->changedSlot = -1;
+    changedColliders.clear();
+    changedBodies.clear();
     TearDownArticulations();
     for (ArticulationBody* link : articulations)
         StateOf(*link).world = nullptr;
@@ -48,11 +55,13 @@ PhysicsWorld::Impl::~Impl()
     }
     for (ColliderState* collider : std::vector<ColliderState*>(colliders))
     {
+        Unwatch(*collider);
         Detach(*collider);
         collider->world = nullptr;
     }
     for (BodyState* body : bodies)
     {
+        Unwatch(*body);
         RemoveBodyFromWorld(*body);
         body->world = nullptr;
         body->body.reset();
@@ -84,7 +93,7 @@ void PhysicsWorld::Step(float dt)
     {
         std::unique_lock lock(impl.mutex);
         impl.stepping = true;
-        impl.SyncLocked();
+        impl.SyncLocked(true);
         impl.SyncArticulations();
         impl.PrepareJoints(dt);
         impl.PrepareArticulations(dt);
@@ -113,10 +122,10 @@ void PhysicsWorld::Step(float dt)
 
 void PhysicsWorld::SyncTransforms()
 {
-    if (!_impl->NeedsSync())
+    if (!_impl->NeedsSync(true))
         return;
     std::unique_lock lock(_impl->mutex);
-    _impl->SyncLocked();
+    _impl->SyncLocked(true);
     _impl->SyncArticulations();
 }
 
@@ -133,6 +142,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     state.needsRebuild = true;
     _impl->colliders.push_back(&state);
     _impl->collidersById[state.id] = &state;
+    _impl->Watch(state);
     _impl->Attach(state);
 }
 
@@ -142,6 +152,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     ColliderState& state = StateOf(collider);
     if (state.world != this)
         return;
+    _impl->Unwatch(state);
     _impl->Detach(state);
     std::erase(_impl->colliders, &state);
     _impl->collidersById.erase(state.id);
@@ -188,6 +199,7 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody)
     rigidbody.GetTransform().GetPositionAndRotation(state.syncedPosition, state.syncedRotation);
     state.syncedVersion = rigidbody.GetTransform().Version();
     _impl->bodies.push_back(&state);
+    _impl->Watch(state);
     _impl->UpdateMass(state);
     _impl->AddBodyToWorld(state);
     // One at a time: each collider leaves its old owner and joins this body before the next moves.
@@ -202,6 +214,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     BodyState& state = StateOf(rigidbody);
     if (state.world != this)
         return;
+    _impl->Unwatch(state);
     _impl->ReleaseJointsOf(state, true);
     std::vector<ColliderState*> attached = state.colliders;
     _impl->Reattach(attached,

@@ -257,13 +257,13 @@ void PhysicsWorld::Impl::Detach(ColliderState& state)
     state.childIndex = -1;
 }
 
-void PhysicsWorld::Impl::Reattach(std::span<ColliderState* const> changed, const std::function<void()>& change)
+void PhysicsWorld::Impl::Reattach(std::span<ColliderState* const> targets, const std::function<void()>& change)
 {
-    for (ColliderState* collider : changed)
+    for (ColliderState* collider : targets)
         Detach(*collider);
     if (change)
         change();
-    for (ColliderState* collider : changed)
+    for (ColliderState* collider : targets)
         Attach(*collider);
 }
 
@@ -387,24 +387,114 @@ void PhysicsWorld::Impl::RefreshBodyColliders(BodyState& state)
     }
 }
 
-bool PhysicsWorld::Impl::NeedsSync() const
+namespace
 {
-    for (const ColliderState* collider : colliders)
-        if (collider->needsRebuild || collider->owner->GetTransform().Version() != collider->syncedVersion ||
-            collider->owner->GetGameObject().GetLayer() != collider->layer)
-            return true;
-    for (const BodyState* body : bodies)
-        if (body->massDirty || body->owner->GetTransform().Version() != body->syncedVersion)
-            return true;
-    return articulationsDirty;
+template <typename State> void Enqueue(State& state, std::vector<State*>& changedList)
+{
+    if (state.changedSlot >= 0)
+        return;
+    state.changedSlot = static_cast<int>(changedList.size());
+    changedList.push_back(&state);
 }
 
-bool PhysicsWorld::Impl::SyncLocked()
+// Swaps the last entry into the gap; the sync sorts what it takes anyway.
+template <typename State> void Dequeue(State& state, std::vector<State*>& changedList)
 {
-    bool changed = false;
+    if (state.changedSlot < 0)
+        return;
+    State* last = changedList.back();
+    changedList[static_cast<size_t>(state.changedSlot)] = last;
+    last->changedSlot = state.changedSlot;
+    changedList.pop_back();
+    state.changedSlot = -1;
+}
+
+template <typename State> void StartWatching(State& state, Transform& transform, uint64_t order)
+{
+    state.watched = &transform;
+    state.order = order;
+    transform.AddChangeListener(state);
+}
+
+template <typename State> void StopWatching(State& state, std::vector<State*>& changedList)
+{
+    if (state.watched != nullptr)
+        state.watched->RemoveChangeListener(state);
+    state.watched = nullptr;
+    Dequeue(state, changedList);
+}
+
+// The changed states in registration order, which is the order a sync of everything visits them in.
+template <typename State> std::vector<State*> TakeChanged(std::vector<State*>& changedList)
+{
+    std::vector<State*> taken;
+    taken.swap(changedList);
+    for (State* state : taken)
+        state->changedSlot = -1;
+    std::sort(taken.begin(), taken.end(), [](const State* a, const State* b) { return a->order < b->order; });
+    return taken;
+}
+} // namespace
+
+namespace Detail
+{
+void ColliderState::MarkChanged()
+{
+    if (world != nullptr)
+        Enqueue(*this, ImplOf(*world).changedColliders);
+}
+
+void BodyState::MarkChanged()
+{
+    if (world != nullptr)
+        Enqueue(*this, ImplOf(*world).changedBodies);
+}
+} // namespace Detail
+
+void PhysicsWorld::Impl::Watch(ColliderState& state)
+{
+    StartWatching(state, state.owner->GetTransform(), nextOrder++);
+}
+
+void PhysicsWorld::Impl::Watch(BodyState& state)
+{
+    StartWatching(state, state.owner->GetTransform(), nextOrder++);
+}
+
+void PhysicsWorld::Impl::Unwatch(ColliderState& state)
+{
+    StopWatching(state, changedColliders);
+}
+
+void PhysicsWorld::Impl::Unwatch(BodyState& state)
+{
+    StopWatching(state, changedBodies);
+}
+
+bool PhysicsWorld::Impl::NeedsSync(bool everything) const
+{
+    if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty)
+        return true;
+    if (everything)
+        for (const ColliderState* collider : colliders)
+            if (collider->owner->GetGameObject().GetLayer() != collider->layer)
+                return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::SyncLocked(bool everything)
+{
+    // Every change to a transform, shape or mass queued its state, so the queues hold all that
+    // can differ from what was synced; only layers need a look at every collider.
+    std::vector<BodyState*> changedBodyList = TakeChanged(changedBodies);
+    std::vector<ColliderState*> changedColliderList = TakeChanged(changedColliders);
+    const std::vector<BodyState*>& bodyList = everything ? bodies : changedBodyList;
+    const std::vector<ColliderState*> colliderList = everything ? colliders : std::move(changedColliderList);
+
     // Bodies first: colliders measure themselves against their body's pose.
     std::vector<BodyState*> moved;
-    for (BodyState* body : bodies)
+    std::vector<BodyState*> reshaped;
+    for (BodyState* body : bodyList)
     {
         Transform& t = body->owner->GetTransform();
         if (t.Version() == body->syncedVersion)
@@ -423,19 +513,20 @@ bool PhysicsWorld::Impl::SyncLocked()
         body->body->activate(true);
         world->updateSingleAabb(body->body.get());
         moved.push_back(body);
-        changed = true;
     }
 
-    for (ColliderState* collider : std::vector<ColliderState*>(colliders))
+    for (ColliderState* collider : colliderList)
     {
         Collider& owner = *collider->owner;
-        int layer = owner.GetGameObject().GetLayer();
-        if (layer != collider->layer)
+        if (everything)
         {
-            collider->layer = layer;
-            ResetPairs(collider->object ? collider->object.get()
-                                        : (collider->body != nullptr ? collider->body->body.get() : nullptr));
-            changed = true;
+            int layer = owner.GetGameObject().GetLayer();
+            if (layer != collider->layer)
+            {
+                collider->layer = layer;
+                ResetPairs(collider->object ? collider->object.get()
+                                            : (collider->body != nullptr ? collider->body->body.get() : nullptr));
+            }
         }
         Transform& t = owner.GetTransform();
         if (!collider->needsRebuild && t.Version() == collider->syncedVersion)
@@ -449,7 +540,6 @@ bool PhysicsWorld::Impl::SyncLocked()
         {
             collider->needsRebuild = true;
             Reattach({&collider, 1});
-            changed = true;
             continue;
         }
         Vector3 position;
@@ -461,7 +551,6 @@ bool PhysicsWorld::Impl::SyncLocked()
             continue; // links move their colliders; other moves of link parts are not followed
         collider->syncedPosition = position;
         collider->syncedRotation = rotation;
-        changed = true;
         Vector3 frame = FramePosition(*collider, position, rotation);
         if (BodyState* body = collider->body)
         {
@@ -473,7 +562,10 @@ bool PhysicsWorld::Impl::SyncLocked()
                 collider->relativePosition = relativePosition;
                 collider->relativeRotation = relativeRotation;
                 if (!collider->trigger)
+                {
                     body->massDirty = true;
+                    reshaped.push_back(body);
+                }
             }
             if (std::find(moved.begin(), moved.end(), body) == moved.end())
                 moved.push_back(body);
@@ -487,17 +579,24 @@ bool PhysicsWorld::Impl::SyncLocked()
         }
     }
 
-    for (BodyState* body : bodies)
+    // Masses changed by hand were queued; the ones changed above are in `reshaped`.
+    std::vector<BodyState*> massList = everything ? bodies : changedBodyList;
+    if (!everything && !reshaped.empty())
+    {
+        massList.insert(massList.end(), reshaped.begin(), reshaped.end());
+        std::sort(massList.begin(), massList.end(),
+                  [](const BodyState* a, const BodyState* b) { return a->order < b->order; });
+        massList.erase(std::unique(massList.begin(), massList.end()), massList.end());
+    }
+    for (BodyState* body : massList)
         if (body->massDirty)
         {
             UpdateMass(*body);
-            changed = true;
             if (std::find(moved.begin(), moved.end(), body) == moved.end())
                 moved.push_back(body);
         }
     for (BodyState* body : moved)
         RefreshBodyColliders(*body);
-    return changed;
 }
 
 void PhysicsWorld::Impl::Integrate(float dt)

@@ -5,6 +5,7 @@
 // shared lock).
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,7 +52,8 @@ enum ObjectKind : int
     ObjectLink = 3,     // user pointer: LinkState (an articulation link)
 };
 
-struct ColliderState
+// Listens to its object's transform while registered, so the world syncs only what changed.
+struct ColliderState final : Transform::ChangeListener
 {
     Collider* owner = nullptr;
     std::weak_ptr<void> life;
@@ -84,9 +86,21 @@ struct ColliderState
     uint64_t syncedVersion = ~uint64_t(0);
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Change tracking: the transform listened to while registered, this state's index in the
+    // world's list of changed colliders (-1 while it waits in none), and its place in
+    // registration order (the sync keeps that order).
+    Transform* watched = nullptr;
+    int changedSlot = -1;
+    uint64_t order = 0;
+
+    // Queues this collider for the next sync of its world (a moved transform or a changed shape).
+    void MarkChanged();
+    void TransformChanged(Transform&) override { MarkChanged(); }
+    void TransformDestroyed(Transform&) override { watched = nullptr; }
 };
 
-struct BodyState
+// Listens to its object's transform while registered, like ColliderState.
+struct BodyState final : Transform::ChangeListener
 {
     Rigidbody* owner = nullptr;
     std::weak_ptr<void> life;
@@ -122,6 +136,15 @@ struct BodyState
     uint64_t syncedVersion = ~uint64_t(0);
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Change tracking, as ColliderState's.
+    Transform* watched = nullptr;
+    int changedSlot = -1;
+    uint64_t order = 0;
+
+    // Queues this body for the next sync of its world (a moved transform or changed mass).
+    void MarkChanged();
+    void TransformChanged(Transform&) override { MarkChanged(); }
+    void TransformDestroyed(Transform&) override { watched = nullptr; }
 };
 
 struct ArticulationState;

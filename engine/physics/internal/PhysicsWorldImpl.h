@@ -63,6 +63,13 @@ struct PhysicsWorld::Impl
     std::vector<std::unique_ptr<Detail::ArticulationState>> built;
     bool articulationsDirty = false;
 
+    // What changed since the last sync (moved transforms, shapes, masses), in the order it
+    // happened; the sync visits these, never every collider, so a query costs the same in a
+    // large scene. Main thread only.
+    std::vector<Detail::ColliderState*> changedColliders;
+    std::vector<Detail::BodyState*> changedBodies;
+    uint64_t nextOrder = 0;
+
     std::map<Detail::PairKey, PairState> pairs;
     bool stepping = false;
     bool delivering = false;
@@ -77,12 +84,19 @@ struct PhysicsWorld::Impl
     // looked at afresh in the next step.
     void ResetPairs(btCollisionObject* object);
 
+    // Bodies.cpp: change tracking. Watch starts listening to the state's transform and gives it
+    // its place in registration order; Unwatch stops and drops it from the changed list.
+    void Watch(Detail::ColliderState& collider);
+    void Watch(Detail::BodyState& body);
+    void Unwatch(Detail::ColliderState& collider);
+    void Unwatch(Detail::BodyState& body);
+
     // Bodies.cpp: registration pieces, under the exclusive lock.
     void Attach(Detail::ColliderState& collider);
     void Detach(Detail::ColliderState& collider);
     // Takes the colliders out of the world, runs `change` (when given), and puts them back in the
     // same order, so each finds its body or link afresh and rebuilds what changed.
-    void Reattach(std::span<Detail::ColliderState* const> colliders, const std::function<void()>& change = {});
+    void Reattach(std::span<Detail::ColliderState* const> targets, const std::function<void()>& change = {});
     void Rebuild(Detail::ColliderState& collider);
     Detail::BodyState* FindBody(const Collider& collider) const;
     void UpdateMass(Detail::BodyState& body);
@@ -114,9 +128,12 @@ struct PhysicsWorld::Impl
     void WriteLinkPoses(Detail::ArticulationState& articulation, float dt);
     Detail::LinkState* FindLink(const Collider& collider) const;
 
-    // Bodies.cpp: step pieces.
-    bool SyncLocked();
-    bool NeedsSync() const;
+    // Bodies.cpp: step pieces. SyncLocked applies what the queues say changed; with `everything`
+    // (a step, SyncTransforms) it visits every collider and body, for the layers, which nothing
+    // reports (the queries that sync without it read layers from the objects instead). NeedsSync
+    // says whether that sync has anything to do.
+    void SyncLocked(bool everything);
+    bool NeedsSync(bool everything) const;
     void Integrate(float dt);
     void WriteBack();
 
