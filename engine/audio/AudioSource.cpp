@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void AudioSource::Detach()
 
 void AudioSource::SetClip(AudioClipPtr clip)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (clip == _clip)
         return;
     if (_state != State::Stopped)
@@ -125,6 +127,7 @@ float AudioSource::DistanceGain(float distance) const
 
 void AudioSource::SetTime(float seconds)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     double length = _clip ? _clip->Length() : 0.0;
     _time = std::clamp(static_cast<double>(Finite(seconds, 0.0f)), 0.0, length);
     if (_state == State::Stopped)
@@ -135,6 +138,7 @@ void AudioSource::SetTime(float seconds)
 
 void AudioSource::Play()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!IsActiveAndEnabled())
     {
         Log::Warning("[AudioSource] Can not play a disabled audio source ('{}')", GetGameObject().GetName());
@@ -152,6 +156,7 @@ void AudioSource::Play()
 
 void AudioSource::Stop()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _state = State::Stopped;
     _time = 0.0;
     _timeSet = false;
@@ -160,12 +165,14 @@ void AudioSource::Stop()
 
 void AudioSource::Pause()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_state == State::Playing)
         _state = State::Paused;
 }
 
 void AudioSource::UnPause()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_state != State::Paused)
         return;
     _state = State::Playing;

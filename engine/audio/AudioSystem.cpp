@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Transform.h"
 
 #include <AL/al.h>
@@ -290,6 +291,7 @@ AudioSystem& AudioSystem::Of(Runtime& runtime)
 
 void AudioSystem::SetListenerVolume(float volume)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _listenerVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
@@ -300,6 +302,7 @@ AudioListener* AudioSystem::ActiveListener() const
 
 AudioMixer* AudioSystem::LoadMixer(std::string_view assetPath)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::string key(assetPath);
     if (auto it = _mixers.find(key); it != _mixers.end())
         return it->second.get();
@@ -337,12 +340,14 @@ AudioMixerGroup* AudioSystem::ResolveGroup(const AudioMixerGroupReference& refer
 
 void AudioSystem::Register(AudioSource& source)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (std::find(_sources.begin(), _sources.end(), &source) == _sources.end())
         _sources.push_back(&source);
 }
 
 void AudioSystem::Unregister(AudioSource& source)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_sources, &source);
     if (_backend->Context != nullptr)
     {
@@ -353,17 +358,20 @@ void AudioSystem::Unregister(AudioSource& source)
 
 void AudioSystem::RegisterListener(AudioListener& listener)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_listeners, &listener);
     _listeners.push_back(&listener);
 }
 
 void AudioSystem::UnregisterListener(AudioListener& listener)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_listeners, &listener);
 }
 
 void AudioSystem::Update(float realDeltaSeconds)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     realDeltaSeconds = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
     for (AudioSource* source : _sources)
         source->Advance(realDeltaSeconds);

@@ -2,6 +2,7 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 
@@ -22,6 +23,7 @@ bool GameObject::ActiveInHierarchy() const
 
 void GameObject::SetActive(bool active)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_activeSelf == active)
         return;
     bool wasActive = ActiveInHierarchy();
@@ -32,6 +34,7 @@ void GameObject::SetActive(bool active)
 
 void GameObject::SetLayer(int layer)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (layer < 0 || layer > 31)
     {
         Log::Error("[GameObject] Layer {} of '{}' is outside 0..31", layer, GetName());
@@ -42,6 +45,7 @@ void GameObject::SetLayer(int layer)
 
 Component* GameObject::AddComponent(const ComponentType& type)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (type.Unique)
         for (const auto& existing : _components)
             if (existing->GetComponentType().Type == type.Type)
@@ -112,6 +116,7 @@ void Component::ScheduleDestroy(float delaySeconds)
 
 void Behaviour::SetEnabled(bool enabled)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_enabled == enabled)
         return;
     _enabled = enabled;

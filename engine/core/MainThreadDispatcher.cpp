@@ -1,6 +1,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/MainThread.h"
 
 namespace Engine
 {
@@ -13,6 +14,7 @@ void MainThreadDispatcher::Post(std::function<void()> work)
 
 void MainThreadDispatcher::Drain()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     {
         std::lock_guard lock(_mutex);
         _running.swap(_queue);

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace Engine
 {
@@ -10,7 +11,10 @@ namespace
 int gNextInstanceId = 1;
 }
 
-Object::Object() : _instanceId(gNextInstanceId++), _life(std::make_shared<char>(0)) {}
+Object::Object() : _instanceId(gNextInstanceId++), _life(std::make_shared<char>(0))
+{
+    BIRDTOWN_ASSERT_MAIN_THREAD();
+}
 
 Object::Object(std::string name) : Object()
 {
@@ -21,6 +25,7 @@ Object::~Object() = default;
 
 void Object::Destroy(Object* object, float delaySeconds)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (object == nullptr)
         return;
     object->ScheduleDestroy(delaySeconds);

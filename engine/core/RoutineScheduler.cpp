@@ -4,6 +4,7 @@
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -85,6 +86,7 @@ RoutineScheduler::~RoutineScheduler()
 
 RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!routine.IsValid())
         return {};
     if (!host.GetGameObject().ActiveInHierarchy())
@@ -141,6 +143,7 @@ void RoutineScheduler::OnSuspend(RoutineState& state, std::coroutine_handle<> re
 
 void RoutineScheduler::Stop(RoutineHandle handle)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     for (auto& state : _states)
         if (state->Id == handle.Id)
             state->StopRequested = true;
@@ -149,6 +152,7 @@ void RoutineScheduler::Stop(RoutineHandle handle)
 
 void RoutineScheduler::StopAll(const Behaviour& host)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     bool any = false;
     for (auto& state : _states)
         if (state->Host == &host)
@@ -162,6 +166,7 @@ void RoutineScheduler::StopAll(const Behaviour& host)
 
 void RoutineScheduler::StopEverything()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     for (auto& state : _states)
         state->StopRequested = true;
     Collect();

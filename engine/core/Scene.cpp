@@ -2,6 +2,7 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ Scene::~Scene()
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     _objects.emplace(&go, std::move(owned));
@@ -46,6 +48,7 @@ GameObject* Scene::Find(std::string_view name) const
 
 void Scene::QueueDestroy(Object& object, float delaySeconds)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     double due = _runtime.GetTime().GameTime() + std::max(0.0f, delaySeconds);
     if (delaySeconds <= 0.0f)
         due = -1.0;
@@ -54,6 +57,7 @@ void Scene::QueueDestroy(Object& object, float delaySeconds)
 
 void Scene::FlushDestroys(double gameTime)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_flushing || _pendingDestroys.empty())
         return;
     _flushing = true;
@@ -77,6 +81,7 @@ void Scene::FlushDestroys(double gameTime)
 
 void Scene::DestroyAll()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _pendingDestroys.clear();
     while (!_roots.empty())
         _runtime.Behaviours().DestroyGameObjectNow(*_roots.back());
@@ -106,6 +111,7 @@ std::vector<std::unique_ptr<GameObject>> Scene::Extract(GameObject& root)
 
 void Scene::MoveRootTo(GameObject& root, Scene& target)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (&target == this)
         return;
     if (root.GetTransform().GetParent() != nullptr)

@@ -3,6 +3,7 @@
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
@@ -86,6 +87,7 @@ Vector3 Transform::GetPosition() const
 
 void Transform::SetPosition(const Vector3& position)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_parent != nullptr)
         _localPosition = _parent->InverseTransformPoint(position);
     else
@@ -101,6 +103,7 @@ Quaternion Transform::GetRotation() const
 
 void Transform::SetRotation(const Quaternion& rotation)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_parent != nullptr)
         _localRotation = NormalizeQuaternion(Inverse(_parent->GetRotation()) * rotation);
     else
@@ -110,6 +113,7 @@ void Transform::SetRotation(const Quaternion& rotation)
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     SetPosition(position);
     SetRotation(rotation);
 }
@@ -122,24 +126,28 @@ void Transform::GetPositionAndRotation(Vector3& position, Quaternion& rotation) 
 
 void Transform::SetLocalPosition(const Vector3& position)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _localPosition = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _localRotation = NormalizeQuaternion(rotation);
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _localScale = scale;
     MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _localPosition = position;
     _localRotation = NormalizeQuaternion(rotation);
     MarkDirty();
@@ -214,6 +222,7 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp)
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (parent == _parent)
         return;
     if (parent != nullptr && (&parent->GetScene() != &GetScene() || parent->IsChildOf(*this)))
@@ -314,6 +323,7 @@ int Transform::GetSiblingIndex() const
 
 void Transform::SetSiblingIndex(int index)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_parent == nullptr)
     {
         GetScene().SetRootIndex(GetGameObject(), index);
@@ -327,6 +337,7 @@ void Transform::SetSiblingIndex(int index)
 
 void Transform::SetAsLastSibling()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     SetSiblingIndex(_parent != nullptr ? _parent->ChildCount() : 1 << 30);
 }
 
@@ -340,6 +351,7 @@ bool Transform::IsChildOf(const Transform& parent) const
 
 void Transform::DetachChildren()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::vector<Transform*> children = _children;
     for (Transform* child : children)
         child->SetParent(nullptr, true);

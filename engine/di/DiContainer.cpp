@@ -2,6 +2,7 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Context.h"
 #include "engine/runtime/Runtime.h"
@@ -93,6 +94,7 @@ void* DiContainer::Provide(Binding& b)
 void* DiContainer::ResolveRaw(std::type_index contract, bool optional, std::string_view contractName,
                               std::string_view requester)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     for (DiContainer* c = this; c != nullptr; c = c->_parent)
     {
         auto it = c->_byContract.find(contract);
@@ -112,6 +114,7 @@ void* DiContainer::ResolveRaw(std::type_index contract, bool optional, std::stri
 
 std::vector<void*> DiContainer::ResolveAllRaw(std::type_index contract)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::vector<void*> all;
     for (DiContainer* c = this; c != nullptr; c = c->_parent)
     {
@@ -126,6 +129,7 @@ std::vector<void*> DiContainer::ResolveAllRaw(std::type_index contract)
 
 void DiContainer::ResolveEagerBindings()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     // Bindings added while making others are made too.
     for (size_t i = 0; i < _bindings.size(); ++i)
     {
@@ -206,11 +210,13 @@ void DiContainer::InjectSubtree(GameObject& go, bool isRoot)
 
 void DiContainer::InjectGameObject(GameObject& root)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     InjectSubtree(root, false);
 }
 
 GameObject* DiContainer::InstantiateTemplate(const std::string& templatePath, Transform* parent)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     Scene* scene = parent != nullptr ? &parent->GetScene() : DefaultScene();
     AssetDatabase& assets = _runtime.Assets();
     BehaviourRunner& runner = _runtime.Behaviours();

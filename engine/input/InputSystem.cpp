@@ -1,5 +1,7 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/MainThread.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -118,12 +120,14 @@ InputSystem::~InputSystem()
 
 void InputSystem::AddAsset(InputActionAsset& asset)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (std::find(_assets.begin(), _assets.end(), &asset) == _assets.end())
         _assets.push_back(&asset);
 }
 
 void InputSystem::RemoveAsset(InputActionAsset& asset)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_assets, &asset);
 }
 
@@ -160,6 +164,7 @@ void InputSystem::QueueEdge(InputEdge edge)
 
 void InputSystem::InjectKey(std::string_view key, bool down)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_state.Key(key) == down)
         return;
     _state.SetKey(key, down);
@@ -168,12 +173,14 @@ void InputSystem::InjectKey(std::string_view key, bool down)
 
 void InputSystem::InjectMouseMove(const Vector2& position)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _state.MouseDelta += position - _state.MousePosition;
     _state.MousePosition = position;
 }
 
 void InputSystem::InjectMouseButton(int button, bool down)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (button < 0 || button >= static_cast<int>(_state.MouseButtons.size()) || _state.MouseButtons[button] == down)
         return;
     _state.MouseButtons[button] = down;
@@ -190,6 +197,7 @@ int InputSystem::FingerIndex(int64_t fingerId) const
 
 void InputSystem::InjectTouchDown(int64_t fingerId, const Vector2& position)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (FingerIndex(fingerId) >= 0)
         return;
     _state.Touches.push_back({fingerId, position, Vector2(0.0f)});
@@ -200,6 +208,7 @@ void InputSystem::InjectTouchDown(int64_t fingerId, const Vector2& position)
 
 void InputSystem::InjectTouchMove(int64_t fingerId, const Vector2& position)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     int index = FingerIndex(fingerId);
     if (index < 0)
         return;
@@ -212,6 +221,7 @@ void InputSystem::InjectTouchMove(int64_t fingerId, const Vector2& position)
 
 void InputSystem::InjectTouchUp(int64_t fingerId, const Vector2& position)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     int index = FingerIndex(fingerId);
     if (index < 0)
         return;
@@ -223,6 +233,7 @@ void InputSystem::InjectTouchUp(int64_t fingerId, const Vector2& position)
 
 void InputSystem::InjectGamepadButton(std::string_view button, bool down)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::string name = InputState::Lower(button);
     bool& held = _state.GamepadButtons[name];
     if (held == down)
@@ -233,11 +244,13 @@ void InputSystem::InjectGamepadButton(std::string_view button, bool down)
 
 void InputSystem::InjectGamepadStick(bool left, const Vector2& value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     (left ? _state.LeftStick : _state.RightStick) = value;
 }
 
 void InputSystem::ProcessSdlEvent(const void* sdlEvent, int windowWidth, int windowHeight)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     auto flipY = [&](float y) { return static_cast<float>(windowHeight) - y; };
     switch (e.type)

@@ -7,6 +7,7 @@
 // A runtime subsystem; main thread only.
 
 #include "engine/core/Event.h"
+#include "engine/core/MainThread.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputState.h"
 #include "engine/runtime/Runtime.h"
@@ -48,7 +49,11 @@ public:
     void InjectKey(std::string_view key, bool down);
     void InjectMouseMove(const Vector2& position);
     void InjectMouseButton(int button, bool down);
-    void InjectScroll(const Vector2& scroll) { _state.MouseScroll += scroll; }
+    void InjectScroll(const Vector2& scroll)
+    {
+        BIRDTOWN_ASSERT_MAIN_THREAD();
+        _state.MouseScroll += scroll;
+    }
     void InjectTouchDown(int64_t fingerId, const Vector2& position);
     void InjectTouchMove(int64_t fingerId, const Vector2& position);
     void InjectTouchUp(int64_t fingerId, const Vector2& position);

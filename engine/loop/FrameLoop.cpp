@@ -1,6 +1,7 @@
 #include "engine/loop/FrameLoop.h"
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 
@@ -46,6 +47,7 @@ FrameLoop::FrameLoop(Runtime& runtime) : _runtime(runtime) {}
 
 FrameStepHandle FrameLoop::AddStep(FrameStage stage, int order, std::function<void()> step, std::string name)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto& steps = _stages[static_cast<int>(stage)];
     Step entry{++_nextId, order, std::move(step), std::move(name)};
     auto it = std::upper_bound(steps.begin(), steps.end(), order, [](int o, const Step& s) { return o < s.Order; });
@@ -61,6 +63,7 @@ FrameStepHandle FrameLoop::AddStep(FrameStage stage, int order, std::function<vo
 
 void FrameLoop::RemoveStep(FrameStepHandle handle)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     for (int s = 0; s < static_cast<int>(FrameStage::Count); ++s)
     {
         auto& steps = _stages[s];
@@ -104,6 +107,7 @@ void FrameLoop::RunStage(FrameStage stage)
 
 void FrameLoop::RunFrame(float realDeltaSeconds)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     Time& time = _runtime.GetTime();
     BehaviourRunner& behaviours = _runtime.Behaviours();
     RoutineScheduler& routines = _runtime.Routines();

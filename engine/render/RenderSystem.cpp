@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/math/GeometryUtility.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderWorld.h"
@@ -86,6 +87,7 @@ void RenderSystem::EnsureScreen()
 
 void RenderSystem::RenderFrame()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!HasDevice())
     {
         if (!_warnedNoDevice)
@@ -126,6 +128,7 @@ void RenderSystem::RenderFrame()
 
 void RenderSystem::RenderSingleCamera(Camera& camera)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!HasDevice())
         return;
     EnsureScreen();
@@ -135,6 +138,7 @@ void RenderSystem::RenderSingleCamera(Camera& camera)
 
 void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& commands)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!HasDevice())
     {
         Log::Warning("[RenderSystem] command buffer '{}' dropped: no graphics context", commands.Name());
@@ -146,6 +150,7 @@ void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& commands)
 
 void RenderSystem::Cull(Camera& camera, CullingResults& results)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     results.Visible.clear();
     auto planes = camera.CalculateFrustumPlanes();
     Vector3 eye = camera.GetTransform().GetPosition();
@@ -248,6 +253,7 @@ void RenderSystem::Present()
 
 std::vector<uint8_t> RenderSystem::ReadScreenPixels(int& width, int& height)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     width = 0;
     height = 0;
     if (!HasDevice() || !_screen || !_screen->IsCreated())
@@ -265,6 +271,7 @@ std::vector<uint8_t> RenderSystem::ReadScreenPixels(int& width, int& height)
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& path, std::string& error)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     int w = 0;
     int h = 0;
     std::vector<uint8_t> pixels = ReadScreenPixels(w, h);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Light.h"
@@ -22,6 +23,7 @@ RenderWorld::~RenderWorld()
 
 RenderWorld& RenderWorld::Of(Runtime& runtime)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (RenderWorld* world = runtime.GetSubsystem<RenderWorld>())
         return *world;
     return runtime.AddSubsystem(std::make_unique<RenderWorld>(runtime));
@@ -52,17 +54,20 @@ Light* RenderWorld::MainLight() const
 
 void RenderWorld::Register(Camera& camera)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end())
         _cameras.push_back(&camera);
 }
 
 void RenderWorld::Unregister(Camera& camera)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_cameras, &camera);
 }
 
 void RenderWorld::Register(Renderer& renderer)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (renderer._registeredIndex >= 0)
         return;
     renderer._registeredIndex = static_cast<int>(_renderers.size());
@@ -71,6 +76,7 @@ void RenderWorld::Register(Renderer& renderer)
 
 void RenderWorld::Unregister(Renderer& renderer)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     int index = renderer._registeredIndex;
     if (index < 0 || index >= static_cast<int>(_renderers.size()) ||
         _renderers[static_cast<size_t>(index)] != &renderer)
@@ -85,49 +91,58 @@ void RenderWorld::Unregister(Renderer& renderer)
 
 void RenderWorld::Register(Light& light)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (std::find(_lights.begin(), _lights.end(), &light) == _lights.end())
         _lights.push_back(&light);
 }
 
 void RenderWorld::Unregister(Light& light)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_lights, &light);
 }
 
 void RenderWorld::SetScreenSize(int width, int height)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _screenWidth = std::max(1, width);
     _screenHeight = std::max(1, height);
 }
 
 void RenderWorld::SetGlobalFloat(std::string_view name, float value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _globals.SetFloat(Shader::PropertyToID(name), value);
 }
 
 void RenderWorld::SetGlobalVector(std::string_view name, const Vector4& value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _globals.SetVector(Shader::PropertyToID(name), value);
 }
 
 void RenderWorld::SetGlobalColor(std::string_view name, const Color& value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _globals.SetColor(Shader::PropertyToID(name), value);
 }
 
 void RenderWorld::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _globals.SetTexture(Shader::PropertyToID(name), std::move(texture));
 }
 
 void RenderWorld::EnableGlobalKeyword(std::string_view keyword)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!IsGlobalKeywordEnabled(keyword))
         _globalKeywords.emplace_back(keyword);
 }
 
 void RenderWorld::DisableGlobalKeyword(std::string_view keyword)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_globalKeywords, std::string(keyword));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/async/AsyncScheduler.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace Engine
 {
@@ -52,6 +53,7 @@ Runtime::~Runtime()
 
 void Runtime::Shutdown()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_shutDown)
         return;
     _shutDown = true;
@@ -91,6 +93,7 @@ PreferenceStore& Runtime::Preferences()
 
 void Runtime::SetApplicationFocus(bool hasFocus)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_hasFocus == hasFocus)
         return;
     _hasFocus = hasFocus;
@@ -99,6 +102,7 @@ void Runtime::SetApplicationFocus(bool hasFocus)
 
 void Runtime::SetApplicationPaused(bool paused)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _behaviours.BroadcastApplicationPause(paused);
 }
 

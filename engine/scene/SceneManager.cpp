@@ -2,6 +2,7 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/SceneSerializer.h"
@@ -28,11 +29,13 @@ std::vector<Scene*> SceneManager::LoadedScenes() const
 
 void SceneManager::DontDestroyOnLoad(GameObject& root)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     root.GetScene().MoveRootTo(root, *_persistent);
 }
 
 void SceneManager::UnloadActive()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!_active)
         return;
     std::string name = _active->GetName();
@@ -103,16 +106,19 @@ bool SceneManager::ActivateDocument(const std::string& name, const std::string& 
 
 bool SceneManager::LoadSceneDocument(const std::string& name, const nlohmann::json& document, std::string* error)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return ActivateDocument(name, "<" + name + ">", document, error);
 }
 
 bool SceneManager::LoadScene(const std::string& name, std::string* error)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return Activate(name, error);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto operation = std::make_shared<AsyncOperation>();
     operation->_sceneName = name;
     _pending.push_back(operation);
@@ -121,6 +127,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::ProcessPendingLoads()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_pending.empty())
         return;
     std::shared_ptr<AsyncOperation> operation = _pending.front();

@@ -1,6 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/SqliteDatabase.h"
 
@@ -60,23 +61,27 @@ template <typename Binder> bool PreferenceStore::Write(std::string_view key, Val
 
 bool PreferenceStore::SetInt(std::string_view key, int value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return Write(key, ValueKind::Int,
                  [value](SqliteStatement& statement) { return statement.Bind(3, static_cast<std::int64_t>(value)); });
 }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return Write(key, ValueKind::Float,
                  [value](SqliteStatement& statement) { return statement.Bind(3, static_cast<double>(value)); });
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return Write(key, ValueKind::String, [value](SqliteStatement& statement) { return statement.Bind(3, value); });
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     SqliteStatement statement = _database->Statement(SelectSql);
     if (!statement.Bind(1, key) || statement.Step() != SqliteStatement::StepResult::Row)
         return defaultValue;
@@ -90,6 +95,7 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     SqliteStatement statement = _database->Statement(SelectSql);
     if (!statement.Bind(1, key) || statement.Step() != SqliteStatement::StepResult::Row)
         return defaultValue;
@@ -103,6 +109,7 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     SqliteStatement statement = _database->Statement(SelectSql);
     if (!statement.Bind(1, key) || statement.Step() != SqliteStatement::StepResult::Row)
         return std::string(defaultValue);
@@ -113,12 +120,14 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 bool PreferenceStore::HasKey(std::string_view key) const
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     SqliteStatement statement = _database->Statement(ExistsSql);
     return statement.Bind(1, key) && statement.Step() == SqliteStatement::StepResult::Row;
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto remove = [&]
     {
         SqliteStatement statement = _database->Statement(DeleteSql);
@@ -129,12 +138,14 @@ bool PreferenceStore::DeleteKey(std::string_view key)
 
 bool PreferenceStore::DeleteAll()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto remove = [&] { return _database->Statement(DeleteAllSql).Run(); };
     return remove() || (_database->RecoverFromDamage() && remove());
 }
 
 bool PreferenceStore::Save()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return _database->IsPersistent();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/storage/SqliteDatabase.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 #include <sqlite3.h>
 
@@ -349,6 +350,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file, std::string_view schemaSql,
                                                      std::string_view logTag)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto database = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(file, schemaSql, logTag));
     database->Connect(DamageBeforeOpening(file));
     return database;
@@ -440,6 +442,7 @@ void SqliteDatabase::NoteFailure(int code, std::string_view message)
 
 bool SqliteDatabase::RecoverFromDamage()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_damage.empty() || _liveStatements > 0)
         return false;
     std::string damage = std::move(_damage);
@@ -453,6 +456,7 @@ bool SqliteDatabase::RecoverFromDamage()
 
 SqliteStatement SqliteDatabase::Statement(std::string_view sql)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     // Damage an earlier statement found is dealt with before the next one runs.
     RecoverFromDamage();
     std::string key(sql);

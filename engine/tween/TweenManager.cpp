@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/tween/JumpTween.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/PunchTween.h"
@@ -69,6 +70,7 @@ void TweenManager::Flush()
 
 void TweenManager::Update(TweenUpdateType updateType, float scaledDelta, float unscaledDelta)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_updating)
     {
         Log::Warning("[TweenManager] Update called from inside a tween callback; ignored");
@@ -94,6 +96,7 @@ template <typename T>
 Tween TweenManager::MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, const T& end,
                                    float duration, const T* start)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto core = std::make_shared<ValueTween<T>>(*this, std::move(getter), std::move(setter), end, duration);
     if (start != nullptr)
         core->SetStartValue(*start);
@@ -124,6 +127,7 @@ Tween TweenManager::Value(float from, float to, float duration, std::function<vo
 Tween TweenManager::ToAlpha(std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
                             float duration)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto core = std::make_shared<ValueTween<Color>>(*this, std::move(getter), std::move(setter),
                                                     Color(0.0f, 0.0f, 0.0f, endAlpha), duration);
     core->SetAlphaOnly();
@@ -134,6 +138,7 @@ Tween TweenManager::ToAlpha(std::function<Color()> getter, std::function<void(Co
 Tween TweenManager::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& punch,
                           float duration, int vibrato, float elasticity)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto core =
         std::make_shared<PunchTween>(*this, std::move(getter), std::move(setter), punch, duration, vibrato, elasticity);
     Register(core);
@@ -144,6 +149,7 @@ Tween TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Ve
                           const Vector3& strength, int vibrato, float randomness, bool fadeOut,
                           std::optional<uint32_t> seed)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!seed)
     {
         // splitmix64 step: cheap, and distinct seeds for shakes made in the same frame.
@@ -161,6 +167,7 @@ Tween TweenManager::Shake(std::function<Vector3()> getter, std::function<void(Ve
 Tween TweenManager::Jump(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& end,
                          float jumpPower, int jumpCount, float duration)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto core =
         std::make_shared<JumpTween>(*this, std::move(getter), std::move(setter), end, jumpPower, jumpCount, duration);
     Register(core);
@@ -170,6 +177,7 @@ Tween TweenManager::Jump(std::function<Vector3()> getter, std::function<void(Vec
 Tween TweenManager::Path(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                          std::vector<Vector3> waypoints, float duration, PathType type, int resolution)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto core = std::make_shared<PathTween>(*this, std::move(getter), std::move(setter), std::move(waypoints), duration,
                                             type, resolution);
     Register(core);
@@ -178,6 +186,7 @@ Tween TweenManager::Path(std::function<Vector3()> getter, std::function<void(Vec
 
 Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, bool ignoreTimeScale)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     Sequence sequence = CreateSequence();
     sequence.AppendInterval(seconds).AppendCallback(std::move(callback)).SetUpdate(ignoreTimeScale);
     return Tween(sequence);
@@ -185,6 +194,7 @@ Tween TweenManager::DelayedCall(float seconds, std::function<void()> callback, b
 
 Sequence TweenManager::CreateSequence()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     auto core = std::make_shared<SequenceCore>(*this);
     Register(core);
     return Sequence(core);
@@ -215,6 +225,7 @@ int TweenManager::KillWhere(const void* target, bool any, bool complete)
 
 int TweenManager::Kill(const void* target, bool complete)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (target == nullptr)
         return 0;
     return KillWhere(target, false, complete);
@@ -222,6 +233,7 @@ int TweenManager::Kill(const void* target, bool complete)
 
 int TweenManager::KillAll(bool complete)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     return KillWhere(nullptr, true, complete);
 }
 

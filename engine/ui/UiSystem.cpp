@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/events/EventSystem.h"
@@ -25,6 +26,7 @@ UiSystem::~UiSystem()
 
 UiSystem& UiSystem::Ensure(Runtime& runtime)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (auto* existing = runtime.GetSubsystem<UiSystem>())
         return *existing;
     return runtime.AddSubsystem(std::make_unique<UiSystem>(runtime));
@@ -32,6 +34,7 @@ UiSystem& UiSystem::Ensure(Runtime& runtime)
 
 void UiSystem::SetScreenSize(const Vector2& pixels)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (pixels.x < 1.0f || pixels.y < 1.0f)
     {
         Log::Warning("[UiSystem] Ignoring a screen size of {} x {}", pixels.x, pixels.y);
@@ -42,6 +45,7 @@ void UiSystem::SetScreenSize(const Vector2& pixels)
 
 void UiSystem::RegisterCanvas(Canvas& canvas)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     for (const Registered& r : _canvases)
         if (r.Target.Get() == &canvas)
             return;
@@ -50,6 +54,7 @@ void UiSystem::RegisterCanvas(Canvas& canvas)
 
 void UiSystem::UnregisterCanvas(Canvas& canvas)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase_if(_canvases, [&](const Registered& r) { return r.Target.Get() == &canvas || !r.Target; });
 }
 
@@ -76,6 +81,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() const
 
 void UiSystem::ForceUpdateCanvases()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     WillRenderCanvases.Invoke();
     _lastLists.clear();
     for (Canvas* canvas : RootCanvases())
@@ -97,6 +103,7 @@ std::vector<const UiDrawList*> UiSystem::DrawLists() const
 
 std::shared_ptr<Font> UiSystem::LoadFont(std::string_view assetPath)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (auto it = _fonts.find(assetPath); it != _fonts.end())
         return it->second;
     std::string error;
@@ -125,6 +132,7 @@ std::shared_ptr<Font> UiSystem::DefaultFont()
 
 std::shared_ptr<Sprite> UiSystem::LoadSprite(std::string_view assetPath)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (auto it = _sprites.find(assetPath); it != _sprites.end())
         return it->second;
     std::string error;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/math/GeometryUtility.h"
 #include "engine/math/Matrix.h"
 #include "engine/render/RenderSystem.h"
@@ -29,6 +30,7 @@ std::span<const std::pair<CameraClearFlags, const char*>> EnumNames(CameraClearF
 
 Camera* Camera::Main(Runtime& runtime)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     RenderWorld* world = RenderWorld::Find(runtime);
     return world != nullptr ? world->MainCamera() : nullptr;
 }
@@ -68,16 +70,19 @@ void Camera::Serialize(Archive& archive)
 
 void Camera::SetFieldOfView(float degrees)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _fieldOfView = std::clamp(degrees, 0.00001f, 179.0f);
 }
 
 void Camera::SetNearClipPlane(float metres)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _near = std::max(0.0001f, metres);
 }
 
 void Camera::SetFarClipPlane(float metres)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _far = std::max(_near + 0.0001f, metres);
 }
 
@@ -237,6 +242,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const
 
 void Camera::CopyFrom(const Camera& other)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _fieldOfView = other._fieldOfView;
     _near = other._near;
     _far = other._far;
@@ -261,6 +267,7 @@ void Camera::CopyFrom(const Camera& other)
 
 void Camera::Render()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     RenderSystem* system = GetRuntime().GetSubsystem<RenderSystem>();
     if (system == nullptr)
     {

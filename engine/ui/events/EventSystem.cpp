@@ -1,6 +1,7 @@
 #include "engine/ui/events/EventSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -109,6 +110,7 @@ EventSystem::~EventSystem()
 
 void EventSystem::SetEnabled(bool enabled)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (enabled == _enabled)
         return;
     if (!enabled)
@@ -118,6 +120,7 @@ void EventSystem::SetEnabled(bool enabled)
 
 void EventSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResult>& results)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     results.clear();
     std::vector<Canvas*> canvases = _ui.RootCanvases();
     // Topmost canvas first.
@@ -165,6 +168,7 @@ const PointerEventData* EventSystem::GetPointer(int pointerId) const
 
 void EventSystem::SetSelectedGameObject(GameObject* object)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (object == _selected.Get())
         return;
     PointerEventData data;
@@ -176,11 +180,13 @@ void EventSystem::SetSelectedGameObject(GameObject* object)
 
 void EventSystem::InjectTextInput(std::string_view utf8)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     _pendingText.append(utf8);
 }
 
 void EventSystem::ProcessSdlEvent(const void* sdlEvent)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     if (e.type == SDL_TEXTINPUT)
         InjectTextInput(e.text.text);
@@ -188,6 +194,7 @@ void EventSystem::ProcessSdlEvent(const void* sdlEvent)
 
 void EventSystem::Process()
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     if (!_enabled)
     {
         _pendingText.clear();

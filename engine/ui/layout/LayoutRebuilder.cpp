@@ -1,6 +1,7 @@
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MainThread.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/ILayoutController.h"
 #include "engine/ui/layout/ILayoutElement.h"
@@ -67,6 +68,7 @@ void ForEachController(GameObject& object, bool horizontal)
 
 void LayoutRebuilder::RebuildTree(RectTransform& root)
 {
+    BIRDTOWN_ASSERT_MAIN_THREAD();
     GameObject& rootObject = root.GetGameObject();
     if (!rootObject.ActiveInHierarchy())
         return;

@@ -76,7 +76,7 @@ QESReceiver::EventReceived* QESReceiver::HandlersOf(std::type_index type, const 
     auto it = eventHandlers.find(type);
     if (it == eventHandlers.end())
     {
-        Engine::Log::Error("QES: No handler for message type {}", typeName);
+        Engine::Log::Error("[QESReceiver] No handler for message type {}", typeName);
         return nullptr;
     }
     return &it->second;

@@ -273,8 +273,8 @@ void QueriedEventSystem::ProcessSpatialEvent(const Engine::Vector3& eventPositio
                 receiver->Deliver(event, type);
     }
     if (_debug)
-        Engine::Log::Info("QES: {} at ({}, {}, {}) radius: {}", QESMessageTypes::NameOf(typeid(event)), eventPosition.x,
-                          eventPosition.y, eventPosition.z, eventRadius);
+        Engine::Log::Info("[QueriedEventSystem] {} at ({}, {}, {}) radius: {}", QESMessageTypes::NameOf(typeid(event)),
+                          eventPosition.x, eventPosition.y, eventPosition.z, eventRadius);
 }
 
 void QueriedEventSystem::OnDestroy()

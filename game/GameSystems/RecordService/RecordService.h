@@ -29,7 +29,7 @@ public:
         for (const std::unique_ptr<Record>& record : Records())
             if (auto* typed = dynamic_cast<T*>(record.get()))
                 return typed;
-        Engine::Log::Error("No Record of type {} was found", Engine::UnqualifiedTypeName(typeid(T)));
+        Engine::Log::Error("[RecordService] No Record of type {} was found", Engine::UnqualifiedTypeName(typeid(T)));
         return nullptr;
     }
 
@@ -39,7 +39,8 @@ public:
         for (const std::unique_ptr<Record>& record : Records())
             if (auto* typed = dynamic_cast<T*>(record.get()); typed != nullptr && record->Id() == id)
                 return typed;
-        Engine::Log::Error("No Record as {} or missing record with ID: {}", Engine::UnqualifiedTypeName(typeid(T)), id);
+        Engine::Log::Error("[RecordService] No Record as {} or missing record with ID: {}",
+                           Engine::UnqualifiedTypeName(typeid(T)), id);
         return nullptr;
     }
 
@@ -51,7 +52,8 @@ public:
             if (auto* typed = dynamic_cast<T*>(record.get()))
                 found.push_back(typed);
         if (found.empty())
-            Engine::Log::Error("No Records of type {} were found", Engine::UnqualifiedTypeName(typeid(T)));
+            Engine::Log::Error("[RecordService] No Records of type {} were found",
+                               Engine::UnqualifiedTypeName(typeid(T)));
         return found;
     }
 

@@ -10,7 +10,7 @@ std::shared_ptr<Engine::Mesh> BlendshapeBaker::Bake(const Engine::Mesh* mesh, st
 {
     if (mesh == nullptr)
     {
-        Engine::Log::Error("SkinnedMeshRenderer or mesh is missing.");
+        Engine::Log::Error("[BlendshapeBaker] SkinnedMeshRenderer or mesh is missing.");
         return nullptr;
     }
     std::shared_ptr<Engine::Mesh> baked = mesh->Clone();

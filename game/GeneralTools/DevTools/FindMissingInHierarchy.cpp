@@ -95,11 +95,11 @@ private:
     {
         if (_templates.empty())
         {
-            Engine::Log::Error("Missing script on: {}", name);
+            Engine::Log::Error("[FindMissingInHierarchy] Missing script on: {}", name);
             Result.push_back({name, {}});
             return;
         }
-        Engine::Log::Error("Missing script on: {} in {}", name, _templates.back());
+        Engine::Log::Error("[FindMissingInHierarchy] Missing script on: {} in {}", name, _templates.back());
         Result.push_back({name, _templates.back()});
     }
 

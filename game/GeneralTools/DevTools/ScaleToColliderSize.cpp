@@ -19,7 +19,7 @@ template <typename TCollider> TCollider* FindCollider(Engine::Component& self, c
 {
     auto* collider = self.GetComponent<TCollider>();
     if (collider == nullptr)
-        Engine::Log::Error("{} have no {}!", self.GetGameObject().GetName(), colliderName);
+        Engine::Log::Error("[ScaleToColliderSize] {} have no {}!", self.GetGameObject().GetName(), colliderName);
     return collider;
 }
 
@@ -96,7 +96,7 @@ void ScaleToColliderSize::CopyToParent()
 {
     if (colliderType != ColliderType::Box)
     {
-        Engine::Log::Error("Non-box types not ready eat.");
+        Engine::Log::Error("[ScaleToColliderSize] Non-box types not ready eat.");
         return;
     }
     auto* box = FindCollider<Engine::BoxCollider>(*this, "BoxCollider");

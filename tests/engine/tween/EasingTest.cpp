@@ -66,11 +66,17 @@ TEST(EasingTest, MidpointsMatchTheCurves)
         EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-4f) << static_cast<int>(c.ease) << " at " << c.t;
 }
 
-TEST(EasingTest, DefaultEaseIsOutQuadAndTimeIsClamped)
+// Tweens overshoot their normalised time by up to a frame, and Expo, Back and Elastic run away outside
+// [0, 1]; each curve must hold its end values there.
+TEST(EasingTest, TimeOutsideZeroToOneIsClampedForEveryEase)
 {
-    EXPECT_EQ(Easing::DefaultEase, Ease::OutQuad);
-    EXPECT_FLOAT_EQ(Easing::Evaluate(Ease::OutQuad, -1.0f), 0.0f);
-    EXPECT_FLOAT_EQ(Easing::Evaluate(Ease::OutQuad, 2.0f), 1.0f);
+    for (Ease ease : AllEases)
+    {
+        for (float before : {-0.001f, -1.0f, -50.0f})
+            EXPECT_FLOAT_EQ(Easing::Evaluate(ease, before), Easing::Evaluate(ease, 0.0f)) << static_cast<int>(ease);
+        for (float after : {1.001f, 2.0f, 50.0f})
+            EXPECT_FLOAT_EQ(Easing::Evaluate(ease, after), Easing::Evaluate(ease, 1.0f)) << static_cast<int>(ease);
+    }
 }
 
 TEST(EasingTest, BackOvershootParameterChangesTheCurve)

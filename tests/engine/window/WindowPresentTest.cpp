@@ -11,6 +11,7 @@
 #include "engine/window/DesktopInput.h"
 #include "engine/window/Window.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,11 @@ using namespace Engine;
 TEST(WindowPresentTest, FramesReachTheWindowAndTheScreenImageFollowsItsSize)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Closing the last GL window makes SDL unload Mesa's driver, whose globals still point at blocks
+    // from context creation; the leak check at exit would then report them. One more hold on SDL's GL
+    // library keeps the driver loaded until the process ends.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        SDL_GL_LoadLibrary(nullptr);
     Window window;
     std::string error;
     if (!window.Open("test", 96, 48, error))

@@ -362,7 +362,7 @@ TEST_F(QueriedEventSystemTest, ReceiverConfigurationErrorsAreLoggedAndTheRestSti
     Engine::LogCapture log;
     QESReceiver& shootOnly = MakeReceiver("ShootOnly", {0, 0, 0}, {"ShootEventMessage"});
     EXPECT_FALSE(shootOnly.Subscribe<ExplosionEventMessage>([](QESEventMessage&) {}));
-    EXPECT_TRUE(log.Contains("QES: No handler for message type ExplosionEventMessage"));
+    EXPECT_TRUE(log.Contains("[QESReceiver] No handler for message type ExplosionEventMessage"));
 
     QESReceiver& twice =
         MakeReceiver("Twice", {0, 0, 0}, {"ShootEventMessage", "ShootEventMessage", "ExplosionEventMessage"});

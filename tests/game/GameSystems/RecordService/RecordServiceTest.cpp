@@ -120,11 +120,11 @@ TEST_F(RecordServiceTest, FailedLookupsAreLoggedAndReturnNothing)
 {
     Engine::LogCapture log;
     EXPECT_EQ(Service->GetRecord<TestComboRecord>("slam"), nullptr) << "ids compare case-sensitively";
-    EXPECT_TRUE(log.Contains("No Record as TestComboRecord or missing record with ID: slam"));
+    EXPECT_TRUE(log.Contains("[RecordService] No Record as TestComboRecord or missing record with ID: slam"));
     EXPECT_EQ(Service->GetRecord<TestAbsentRecord>(), nullptr);
-    EXPECT_TRUE(log.Contains("No Record of type TestAbsentRecord was found"));
+    EXPECT_TRUE(log.Contains("[RecordService] No Record of type TestAbsentRecord was found"));
     EXPECT_TRUE(Service->GetAllRecords<TestAbsentRecord>().empty());
-    EXPECT_TRUE(log.Contains("No Records of type TestAbsentRecord were found"));
+    EXPECT_TRUE(log.Contains("[RecordService] No Records of type TestAbsentRecord were found"));
 }
 
 TEST_F(RecordServiceTest, BadRecordAssetsAreLoggedAndLeftOut)

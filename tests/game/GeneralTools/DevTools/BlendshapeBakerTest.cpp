@@ -64,7 +64,7 @@ TEST(BlendshapeBakerTest, NoMeshIsReported)
 {
     Engine::LogCapture log;
     EXPECT_EQ(BlendshapeBaker::Bake(nullptr, {}), nullptr);
-    EXPECT_TRUE(log.Contains("SkinnedMeshRenderer or mesh is missing."));
+    EXPECT_TRUE(log.Contains("[BlendshapeBaker] SkinnedMeshRenderer or mesh is missing."));
 }
 
 } // namespace

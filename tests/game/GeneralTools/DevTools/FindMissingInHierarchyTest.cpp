@@ -43,8 +43,8 @@ TEST_F(FindMissingInHierarchyTest, ListsEveryUnknownComponentWithItsObjectChildr
                    "children": [{"id": 2, "name": "Awning", "components": [{"enabled": false}]}]},
                   {"id": 3, "name": "Bench", "components": [{"type": "FindMissingInHierarchy"}]}]})"),
               (std::vector<Missing>{{"Stall", ""}, {"Stall", ""}, {"Awning", ""}}));
-    EXPECT_TRUE(log.Contains("Missing script on: Stall"));
-    EXPECT_TRUE(log.Contains("Missing script on: Awning"));
+    EXPECT_TRUE(log.Contains("[FindMissingInHierarchy] Missing script on: Stall"));
+    EXPECT_TRUE(log.Contains("[FindMissingInHierarchy] Missing script on: Awning"));
     EXPECT_FALSE(log.Contains("Bench"));
 }
 
@@ -62,8 +62,8 @@ TEST_F(FindMissingInHierarchyTest, FollowsPlacedTemplatesAndNamesTheTemplateOfEa
                                     "children": [{"id": 2, "name": "Sign", "components": [{"type": "Gone"}]}]}]})"),
               (std::vector<Missing>{
                   {"Market", "templates/Market"}, {"Bulb", "templates/Lamp"}, {"Square Market", ""}, {"Sign", ""}}));
-    EXPECT_TRUE(log.Contains("Missing script on: Bulb in templates/Lamp"));
-    EXPECT_TRUE(log.Contains("Missing script on: Market in templates/Market"));
+    EXPECT_TRUE(log.Contains("[FindMissingInHierarchy] Missing script on: Bulb in templates/Lamp"));
+    EXPECT_TRUE(log.Contains("[FindMissingInHierarchy] Missing script on: Market in templates/Market"));
 }
 
 TEST_F(FindMissingInHierarchyTest, CyclesAndUnreadableTemplatesAreLoggedAndTheRestIsStillChecked)

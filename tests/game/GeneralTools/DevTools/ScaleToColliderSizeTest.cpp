@@ -70,9 +70,9 @@ TEST_F(ScaleToColliderSizeTest, BoxSwapsSizeAndScale)
 TEST_F(ScaleToColliderSizeTest, AMissingColliderIsNamedAndNothingChanges)
 {
     const std::pair<ColliderType, const char*> cases[] = {
-        {ColliderType::Box, "Bare have no BoxCollider!"},
-        {ColliderType::Capsule, "Bare have no CapsuleCollider!"},
-        {ColliderType::Sphere, "Bare have no SphereCollider!"},
+        {ColliderType::Box, "[ScaleToColliderSize] Bare have no BoxCollider!"},
+        {ColliderType::Capsule, "[ScaleToColliderSize] Bare have no CapsuleCollider!"},
+        {ColliderType::Sphere, "[ScaleToColliderSize] Bare have no SphereCollider!"},
     };
     for (const auto& [type, message] : cases)
     {
@@ -113,7 +113,7 @@ TEST_F(ScaleToColliderSizeTest, CopyToParentAddsTheOffsetBoxToTheParentForBoxesO
     ball.AddComponent<Engine::SphereCollider>();
     Engine::LogCapture log;
     Tool(ball, ColliderType::Sphere).CopyToParent();
-    EXPECT_TRUE(log.Contains("Non-box types not ready eat."));
+    EXPECT_TRUE(log.Contains("[ScaleToColliderSize] Non-box types not ready eat."));
     EXPECT_EQ(cart.GetComponentsInChildren<Engine::BoxCollider>().size(), 2u) << "the load's own box and the copy";
 }
 

@@ -36,6 +36,16 @@ struct Derived : Base
 {
 };
 
+// The type helpers are compile-time only: a wrong answer fails the build of this file.
+static_assert(std::is_same_v<int, Utilities::GetFirstGenericType<std::map<int, float>>>);
+static_assert(std::is_same_v<Derived, Utilities::GetFirstGenericType<Pack<Derived>>>);
+static_assert(Utilities::ContainsGenericType<std::tuple<int, float, Base>, Base>());
+static_assert(!Utilities::ContainsGenericType<std::tuple<int, float>, Base>());
+static_assert(!Utilities::ContainsGenericType<Pack<>, int>());
+static_assert(Utilities::ImplementsOrInherits<Derived, Base>());
+static_assert(Utilities::ImplementsOrInherits<Base, Base>());
+static_assert(!Utilities::ImplementsOrInherits<Base, Derived>());
+
 class UtilitiesHierarchyTest : public TestSupport::RuntimeFixture
 {
 protected:
@@ -241,17 +251,4 @@ TEST_F(UtilitiesHierarchyTest, AssetPathJoinRefusesPathsThatLeaveTheProject)
     EXPECT_EQ("Assets/Tex/T.png", Utilities::GetAssetLocalPath("/home/u/Assets/Art/Assets/Tex/T.png"));
     EXPECT_EQ("Assets/", Utilities::GetAssetLocalPath("/p/Assets/"));
     EXPECT_EQ("no/assets/here", Utilities::GetAssetLocalPath("no/assets/here"));
-}
-
-TEST_F(UtilitiesHierarchyTest, TypeTests)
-{
-    static_assert(std::is_same_v<int, Utilities::GetFirstGenericType<std::map<int, float>>>);
-    static_assert(std::is_same_v<Derived, Utilities::GetFirstGenericType<Pack<Derived>>>);
-    static_assert(Utilities::ContainsGenericType<std::tuple<int, float, Base>, Base>());
-    static_assert(!Utilities::ContainsGenericType<std::tuple<int, float>, Base>());
-    static_assert(!Utilities::ContainsGenericType<Pack<>, int>());
-    static_assert(Utilities::ImplementsOrInherits<Derived, Base>());
-    static_assert(Utilities::ImplementsOrInherits<Base, Base>());
-    static_assert(!Utilities::ImplementsOrInherits<Base, Derived>());
-    SUCCEED();
 }

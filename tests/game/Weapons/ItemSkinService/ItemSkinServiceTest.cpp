@@ -43,7 +43,7 @@ TEST_F(ItemSkinServiceTest, SkinsWithoutARecordOrAListedItemChangeNothing)
     Engine::LogCapture log;
     World.Skins.SetSkin(ItemSkinId("Missing"));
     World.Skins.SetSkin(ItemSkinId("Stray"));
-    EXPECT_TRUE(log.Contains("No Record as ItemSkinRecord or missing record with ID: Missing"));
+    EXPECT_TRUE(log.Contains("[RecordService] No Record as ItemSkinRecord or missing record with ID: Missing"));
     EXPECT_TRUE(log.Contains("[ItemSkinService] Skin 'Stray' belongs to 'records/Items/Unlisted'"));
     ItemSkinId worn;
     EXPECT_FALSE(World.Skins.TryGetItemSkinId(ItemId("Unlisted"), worn));
