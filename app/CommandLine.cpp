@@ -14,6 +14,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = std::string(flag) + " needs a value";
                 return std::nullopt;
             }
+            // "--scene --headless" forgot the scene; taking the flag as its name would hide that.
+            if (args[i + 1].rfind("--", 0) == 0)
+            {
+                error = std::string(flag) + " needs a value, got the option '" + args[i + 1] + "'";
+                return std::nullopt;
+            }
             return args[++i];
         };
         if (arg == "--help" || arg == "-h")

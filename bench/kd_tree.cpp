@@ -1,5 +1,6 @@
 // Build and query times of the game's k-d tree against nanoflann on the same 100,000 random points.
-// nanoflann runs with its default leaf size (10) and with ours (64).
+// nanoflann runs with its default leaf size (10) and with ours (64). Ends with the ratios of CPU time per
+// iteration, ours over nanoflann's: "nanoflann" alone is the run with our leaf size.
 
 #include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
 
@@ -7,7 +8,10 @@
 #include <nanoflann.hpp>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -169,6 +173,55 @@ void BM_KnnContainerOrientedBox(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * c_queryCount);
 }
 BENCHMARK(BM_KnnContainerOrientedBox)->Unit(benchmark::kMicrosecond);
+
+// Prints as usual and keeps each benchmark's CPU seconds per iteration (the least, with repetitions).
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> CpuSeconds;
+
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            auto [it, inserted] = CpuSeconds.emplace(run.benchmark_name(), seconds);
+            if (!inserted && seconds < it->second)
+                it->second = seconds;
+        }
+    }
+};
+
+void PrintRatio(const RecordingReporter& reporter, const char* label, const std::string& ours,
+                const std::string& theirs)
+{
+    auto a = reporter.CpuSeconds.find(ours);
+    auto b = reporter.CpuSeconds.find(theirs);
+    if (a != reporter.CpuSeconds.end() && b != reporter.CpuSeconds.end() && b->second > 0.0)
+        std::printf("ratio (%s): %.2f\n", label, a->second / b->second);
+}
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char* leaf : {"64", "10"})
+    {
+        std::string suffix = std::string(leaf) == "64" ? "" : " leaf 10";
+        PrintRatio(reporter, ("build / nanoflann" + suffix).c_str(), "BM_KnnContainerBuild",
+                   std::string("BM_NanoflannBuild/") + leaf);
+        PrintRatio(reporter, ("k-nearest / nanoflann" + suffix).c_str(), "BM_KnnContainerKNearest8",
+                   std::string("BM_NanoflannKNearest8/") + leaf);
+        PrintRatio(reporter, ("radius / nanoflann" + suffix).c_str(), "BM_KnnContainerRadius",
+                   std::string("BM_NanoflannRadius/") + leaf);
+    }
+    return 0;
+}

@@ -1,5 +1,7 @@
 #pragma once
-// Decodes Ogg Vorbis files to 16-bit PCM (stb_vorbis underneath). Stateless; any thread.
+// Decodes Ogg Vorbis files in memory to 16-bit PCM (libvorbisfile underneath). The stream is read
+// front to back without seeking, and refused past the caps below, so a damaged or hostile file costs
+// bounded time and memory and ends in a clear error. Stateless; any thread.
 
 #include "engine/audio/DecodedAudio.h"
 
@@ -13,7 +15,12 @@ namespace Engine
 class OggDecoder
 {
 public:
-    // nullopt with `error` set when the bytes are not a Vorbis stream with one or two channels.
+    static constexpr int MaxChannels = 2;       // only mono and stereo play
+    static constexpr int MaxFrequency = 96000;  // samples per second per channel
+    static constexpr int MaxSeconds = 600;      // decoded length at the stream's own rate
+
+    // nullopt with `error` set when the bytes are not a whole Vorbis stream, the stream is damaged, or it
+    // exceeds the caps.
     static std::optional<DecodedAudio> Decode(std::span<const uint8_t> bytes, std::string& error);
 };
 

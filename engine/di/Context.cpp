@@ -39,23 +39,34 @@ void Context::Install(DiContainer* parent)
     if (GetComponent<MonoKernel>() == nullptr)
         GetGameObject().AddComponent<MonoKernel>();
     _runsLists = RunsLists();
-    for (const Ref<MonoInstaller>& installer : _installers)
+    try
     {
-        if (!installer)
+        for (const Ref<MonoInstaller>& installer : _installers)
         {
-            Log::Error("[{}] An installer of '{}' is missing", GetComponentType().Name, GetGameObject().GetName());
-            continue;
+            if (!installer)
+            {
+                Log::Error("[{}] An installer of '{}' is missing", GetComponentType().Name,
+                           GetGameObject().GetName());
+                continue;
+            }
+            _container->Inject(*installer);
+            installer->InstallBindings(*_container);
         }
-        _container->Inject(*installer);
-        installer->InstallBindings(*_container);
+        _container->ResolveEagerBindings();
+        // The context's own object and everything under it, nested object contexts with their own containers.
+        for (const auto& component : GetGameObject().Components())
+            component->GetComponentType().Inject(*component, *_container);
+        Transform& t = GetTransform();
+        for (int i = 0; i < t.ChildCount(); ++i)
+            _container->InjectGameObject(t.GetChild(i)->GetGameObject());
     }
-    _container->ResolveEagerBindings();
-    // The context's own object and everything under it, nested object contexts with their own containers.
-    for (const auto& component : GetGameObject().Components())
-        component->GetComponentType().Inject(*component, *_container);
-    Transform& t = GetTransform();
-    for (int i = 0; i < t.ChildCount(); ++i)
-        _container->InjectGameObject(t.GetChild(i)->GetGameObject());
+    catch (...)
+    {
+        // The caller destroys the half-made objects next, without OnDestroy (none has awoken): the dispose
+        // list runs now, while everything it names still exists.
+        Dispose();
+        throw;
+    }
     if (dynamic_cast<GameObjectContext*>(this) != nullptr && _runsLists)
         Initialize();
 }

@@ -24,7 +24,8 @@ public:
 
     DiContainer* Container() const { return _container.get(); }
     // Makes the container under `parent`, runs the installers, creates eager singles and
-    // injects the context's subtree. Throws DiException on a configuration error.
+    // injects the context's subtree. Throws DiException on a configuration error (or what an installer
+    // throws), after running the dispose list of what it made so far.
     void Install(DiContainer* parent);
     // The initialise list, unless the kernel is a dummy.
     void Initialize();

@@ -151,12 +151,14 @@ void DiContainer::RunDispose()
     if (_disposed)
         return;
     _disposed = true;
-    std::vector<IDisposable*> list = _disposables;
+    std::vector<Disposable> list = _disposables;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
     {
+        if (it->IsObject && it->Life.expired())
+            continue;
         try
         {
-            (*it)->Dispose();
+            it->Item->Dispose();
         }
         catch (const std::exception& e)
         {

@@ -28,6 +28,7 @@ namespace Engine
 {
 
 class Runtime;
+class Object;
 class GameObject;
 class Transform;
 class Component;
@@ -258,7 +259,12 @@ private:
         if constexpr (std::is_base_of_v<IInitializable, TConcrete>)
             _initializables.push_back(static_cast<IInitializable*>(instance));
         if constexpr (std::is_base_of_v<IDisposable, TConcrete>)
-            _disposables.push_back(static_cast<IDisposable*>(instance));
+        {
+            Disposable entry{static_cast<IDisposable*>(instance), {}, std::is_base_of_v<Object, TConcrete>};
+            if constexpr (std::is_base_of_v<Object, TConcrete>)
+                entry.Life = instance->LifeToken();
+            _disposables.push_back(std::move(entry));
+        }
         if constexpr (std::is_base_of_v<ITickable, TConcrete>)
             _tickables.push_back(static_cast<ITickable*>(instance));
         if constexpr (std::is_base_of_v<IFixedTickable, TConcrete>)
@@ -287,7 +293,15 @@ private:
     std::unordered_map<std::type_index, std::vector<Binding*>> _byContract;
     std::vector<std::shared_ptr<void>> _transients;
     std::vector<IInitializable*> _initializables;
-    std::vector<IDisposable*> _disposables;
+    // A component may be destroyed before its container ends (its object destroyed on its own, a half-made
+    // scene torn down): the dispose list skips components whose life token has expired.
+    struct Disposable
+    {
+        IDisposable* Item;
+        std::weak_ptr<void> Life;
+        bool IsObject;
+    };
+    std::vector<Disposable> _disposables;
     std::vector<ITickable*> _tickables;
     std::vector<IFixedTickable*> _fixedTickables;
     std::vector<ILateTickable*> _lateTickables;

@@ -103,19 +103,35 @@ void WriteObjectReference(nlohmann::json& j, const GameObject* object, const Com
 
 } // namespace Detail
 
+namespace
+{
+void ReadInts(const nlohmann::json& j, int* out, size_t count, Archive& a, std::string_view f)
+{
+    if (!j.is_array() || j.size() != count)
+        a.Fail(f, "expected a list of " + std::to_string(count) + " whole numbers");
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::string error;
+        std::optional<int> read = JsonInteger::Read<int>(j[i], error);
+        if (!read)
+            a.Fail(f, "element " + std::to_string(i) + ": " + error);
+        out[i] = *read;
+    }
+}
+} // namespace
+
 void FieldSerializer<Vector2Int>::Read(const nlohmann::json& j, Vector2Int& v, Archive& a, std::string_view f)
 {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
-        a.Fail(f, "expected a list of 2 whole numbers");
-    v = {j[0].get<int>(), j[1].get<int>()};
+    int values[2];
+    ReadInts(j, values, 2, a, f);
+    v = {values[0], values[1]};
 }
 
 void FieldSerializer<Vector3Int>::Read(const nlohmann::json& j, Vector3Int& v, Archive& a, std::string_view f)
 {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number_integer() || !j[1].is_number_integer() ||
-        !j[2].is_number_integer())
-        a.Fail(f, "expected a list of 3 whole numbers");
-    v = {j[0].get<int>(), j[1].get<int>(), j[2].get<int>()};
+    int values[3];
+    ReadInts(j, values, 3, a, f);
+    v = {values[0], values[1], values[2]};
 }
 
 void FieldSerializer<Quaternion>::Read(const nlohmann::json& j, Quaternion& v, Archive& a, std::string_view f)

@@ -13,12 +13,14 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/serialization/JsonInteger.h"
 #include "engine/serialization/SerializationError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -131,9 +133,11 @@ template <typename T> struct FieldSerializer<T, std::enable_if_t<std::is_integra
 {
     static void Read(const nlohmann::json& j, T& v, Archive& a, std::string_view f)
     {
-        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>()))))
-            a.Fail(f, std::string("expected a whole number, got ") + Detail::JsonKind(j));
-        v = static_cast<T>(j.get<int64_t>());
+        std::string error;
+        std::optional<T> read = JsonInteger::Read<T>(j, error);
+        if (!read)
+            a.Fail(f, error);
+        v = *read;
     }
     static void Write(nlohmann::json& j, const T& v, Archive&) { j = v; }
 };
@@ -169,7 +173,11 @@ template <typename E> struct FieldSerializer<E, std::enable_if_t<std::is_enum_v<
     {
         if (j.is_number_integer())
         {
-            v = static_cast<E>(j.get<int64_t>());
+            std::string error;
+            std::optional<std::underlying_type_t<E>> read = JsonInteger::Read<std::underlying_type_t<E>>(j, error);
+            if (!read)
+                a.Fail(f, error);
+            v = static_cast<E>(*read);
             return;
         }
         if constexpr (HasEnumNames<E>)

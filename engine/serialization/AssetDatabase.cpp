@@ -1,5 +1,7 @@
 #include "engine/serialization/AssetDatabase.h"
 
+#include "engine/serialization/JsonText.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -44,9 +46,7 @@ const nlohmann::json& AssetDatabase::LoadJson(std::string_view assetPath)
         throw SerializationError(path->string() + ": asset '" + key + "' not found");
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded())
-        throw SerializationError(path->string() + ": not valid JSON");
+    nlohmann::json parsed = JsonText::Parse(text.str(), path->string());
     return _jsonCache.emplace(key, std::move(parsed)).first->second;
 }
 

@@ -27,7 +27,8 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view assetPath, std::string_view extension = ".json") const;
     bool Exists(std::string_view assetPath, std::string_view extension = ".json") const;
 
-    // Throws SerializationError naming the asset when it is missing or not valid JSON.
+    // Throws SerializationError naming the asset when it is missing, not valid JSON or nested too deeply
+    // (JsonText::MaxDepth).
     const nlohmann::json& LoadJson(std::string_view assetPath);
     std::optional<std::vector<uint8_t>> ReadBytes(std::string_view assetPath, std::string_view extension) const;
     // Asset paths of the files directly in a content folder, without extension.

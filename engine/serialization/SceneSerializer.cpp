@@ -30,6 +30,7 @@ struct Builder
     std::vector<GameObject*> Created;
     std::vector<std::unique_ptr<std::unordered_map<int64_t, GameObject*>>> IdMaps;
     int TemplateDepth = 0;
+    int HierarchyDepth = 0; // levels of children above the object being built, templates included
 
     [[noreturn]] void Fail(const std::string& file, const std::string& object, const std::string& message)
     {
@@ -54,7 +55,16 @@ struct Builder
             return fallback;
         if (!((*it).*check)())
             Fail(file, object, std::string("'") + key + "' has the wrong type (" + it->type_name() + ")");
-        return it->get<T>();
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        {
+            std::string error;
+            std::optional<T> read = JsonInteger::Read<T>(*it, error);
+            if (!read)
+                Fail(file, object, std::string("'") + key + "': " + error);
+            return *read;
+        }
+        else
+            return it->get<T>();
     }
 
     GameObject& Build(const nlohmann::json& data, const std::string& file, Transform* parent,
@@ -135,8 +145,13 @@ struct Builder
         {
             if (!children->is_array())
                 Fail(file, name, "'children' must be a list");
+            // Building, activating and destroying walk the hierarchy recursively.
+            if (++HierarchyDepth > SceneSerializer::MaxHierarchyDepth)
+                Fail(file, name,
+                     "children nest deeper than " + std::to_string(SceneSerializer::MaxHierarchyDepth) + " levels");
             for (const nlohmann::json& child : *children)
                 Build(child, file, &go->GetTransform(), ids);
+            --HierarchyDepth;
         }
 
         static const char* known[] = {"id", "name", "active", "layer", "tag", "transform", "components", "children", "template"};
@@ -194,7 +209,7 @@ struct Builder
 std::vector<GameObject*> SceneSerializer::Instantiate(const nlohmann::json& document, const std::string& file,
                                                       Scene& scene, Transform* parent, AssetDatabase& assets)
 {
-    Builder builder{scene, assets, {}, {}, {}, 0};
+    Builder builder{scene, assets, {}, {}, {}, 0, 0};
     std::vector<GameObject*> roots;
     BehaviourRunner& runner = scene.GetRuntime().Behaviours();
     runner.BeginBatch();

@@ -26,6 +26,9 @@ class AssetDatabase;
 class SceneSerializer
 {
 public:
+    // Levels of "children" below a root, counted through templates; deeper files are refused.
+    static constexpr int MaxHierarchyDepth = 64;
+
     static std::vector<GameObject*> Instantiate(const nlohmann::json& document, const std::string& file, Scene& scene,
                                                 Transform* parent, AssetDatabase& assets);
     // Writes the subtrees of `roots`; references to objects outside them are written by instance id.

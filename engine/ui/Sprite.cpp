@@ -1,13 +1,9 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/render/assets/PngDecoder.h"
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/ui/ColorUtility.h"
 #include "engine/ui/UiTexture.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,17 +37,11 @@ bool ReadFloats(const nlohmann::json& data, const char* key, float* out, size_t 
 
 std::shared_ptr<UiTexture> DecodePng(const std::vector<uint8_t>& bytes, std::string& error)
 {
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1); // our rows run bottom first
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (pixels == nullptr)
-    {
-        error = std::string("not a readable PNG image (") + stbi_failure_reason() + ")";
+    std::optional<DecodedImage> image = PngDecoder::Decode(bytes, error);
+    if (!image)
         return nullptr;
-    }
-    auto texture = std::make_shared<UiTexture>(w, h, UiTextureFormat::RGBA8);
-    std::copy_n(pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, texture->Pixels().begin());
-    stbi_image_free(pixels);
+    auto texture = std::make_shared<UiTexture>(image->Width, image->Height, UiTextureFormat::RGBA8);
+    std::copy(image->Pixels.begin(), image->Pixels.end(), texture->Pixels().begin());
     texture->MarkChanged();
     return texture;
 }

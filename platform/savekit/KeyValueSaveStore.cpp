@@ -1,6 +1,8 @@
 #include "platform/savekit/KeyValueSaveStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/serialization/JsonText.h"
+#include "engine/serialization/SerializationError.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/SqliteDatabase.h"
 
@@ -79,14 +81,15 @@ std::optional<nlohmann::json> KeyValueSaveStore::LoadJson(std::string_view key) 
         Engine::Log::Error("[KeyValueSaveStore] Could not load \"{}\"", key);
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(statement.ColumnText(0), nullptr, false);
-    if (value.is_discarded())
+    try
     {
-        Engine::Log::Error("[KeyValueSaveStore] The value stored under \"{}\" is not valid JSON; it is left as it is",
-                           key);
+        return Engine::JsonText::Parse(statement.ColumnText(0), fmt::format("The value stored under \"{}\"", key));
+    }
+    catch (const Engine::SerializationError& e)
+    {
+        Engine::Log::Error("[KeyValueSaveStore] {}; it is left as it is", e.what());
         return std::nullopt;
     }
-    return value;
 }
 
 bool KeyValueSaveStore::KeyExists(std::string_view key) const

@@ -40,8 +40,8 @@ public:
 
     // Replaces what is stored under key. False (logged) when the value cannot be written; the old value stays.
     bool SaveJson(std::string_view key, const nlohmann::json& value);
-    // The stored value; empty (logged) when the key is missing or its stored text is not valid JSON. A bad value
-    // is left in place, so nothing is lost by reading it.
+    // The stored value; empty (logged) when the key is missing or its stored text is not valid JSON (or nests
+    // deeper than Engine::JsonText::MaxDepth). A bad value is left in place, so nothing is lost by reading it.
     std::optional<nlohmann::json> LoadJson(std::string_view key) const;
 
     bool KeyExists(std::string_view key) const;

@@ -47,9 +47,23 @@ TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
 
 TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
 {
-    RunResult unknown = RunBirdtown("--fly-away");
-    EXPECT_EQ(unknown.ExitCode, 2);
-    EXPECT_NE(unknown.Output.find("unknown option"), std::string::npos);
+    struct Case
+    {
+        const char* Arguments;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"--fly-away", "unknown option"},
+        {"--scene --headless", "--scene needs a value, got the option '--headless'"},
+        {"--headless --frames --scene HubScene", "--frames needs a value, got the option '--scene'"},
+        {"--headless --data-dir", "--data-dir needs a value"},
+    };
+    for (const Case& c : cases)
+    {
+        RunResult bad = RunBirdtown(c.Arguments);
+        EXPECT_EQ(bad.ExitCode, 2) << c.Arguments << ": " << bad.Output;
+        EXPECT_NE(bad.Output.find(c.Message), std::string::npos) << c.Arguments << ": " << bad.Output;
+    }
 
     RunResult scene = RunBirdtown("--headless --frames 2 --scene NoSuchPlace --data-dir \"" + TempDataDir() + "\"");
     EXPECT_NE(scene.ExitCode, 0);

@@ -7,6 +7,7 @@
 #include "engine/render/assets/Shader.h"
 #include "engine/render/assets/Texture2D.h"
 #include "engine/serialization/AssetDatabase.h"
+#include "engine/serialization/JsonInteger.h"
 
 namespace Engine
 {
@@ -76,9 +77,11 @@ bool ReadInts(const nlohmann::json& j, std::vector<int>& out)
         return false;
     for (const auto& e : j)
     {
-        if (!e.is_number_integer())
+        std::string reason;
+        std::optional<int> value = e.is_number_integer() ? JsonInteger::Read<int>(e, reason) : std::nullopt;
+        if (!value)
             return false;
-        out.push_back(e.get<int>());
+        out.push_back(*value);
     }
     return true;
 }
@@ -182,7 +185,16 @@ std::shared_ptr<Material> RenderAssets::MaterialFromDescription(const nlohmann::
             if (v.is_number())
             {
                 if (declared != nullptr && declared->Type == ShaderPropertyType::Int)
-                    material->SetInt(id, v.get<int>());
+                {
+                    std::string reason;
+                    std::optional<int> value = JsonInteger::Read<int>(v, reason);
+                    if (!value)
+                    {
+                        error = "property '" + p.key() + "': " + reason;
+                        return nullptr;
+                    }
+                    material->SetInt(id, *value);
+                }
                 else
                     material->SetFloat(id, v.get<float>());
             }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/serialization/JsonInteger.h"
 
 #include <algorithm>
 #include <mutex>
@@ -207,7 +208,18 @@ bool ReadProperty(const std::string& name, const nlohmann::json& j, ShaderProper
     else if (type == "Int")
     {
         property.Type = ShaderPropertyType::Int;
-        property.Default = value.is_number() ? value.get<int>() : 0;
+        property.Default = 0;
+        if (value.is_number())
+        {
+            std::string reason;
+            std::optional<int> read = JsonInteger::Read<int>(value, reason);
+            if (!read)
+            {
+                error = "property '" + name + "': " + reason;
+                return false;
+            }
+            property.Default = *read;
+        }
     }
     else if (type == "Vector")
     {

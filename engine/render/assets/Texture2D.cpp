@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/assets/PngDecoder.h"
 #include "engine/render/gl/GlFormats.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -76,41 +76,28 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain,
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const uint8_t> bytes, std::string& error, std::string name)
 {
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (data == nullptr)
-    {
-        error = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "not an image";
+    std::optional<DecodedImage> image = PngDecoder::Decode(bytes, error);
+    if (!image)
         return nullptr;
-    }
-    auto texture = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32, false, std::move(name));
-    std::memcpy(texture->_pixels.data(), data, texture->_pixels.size());
-    stbi_image_free(data);
+    auto texture = std::make_shared<Texture2D>(image->Width, image->Height, TextureFormat::RGBA32, false, std::move(name));
+    texture->_pixels = std::move(image->Pixels);
     texture->Apply(false);
     return texture;
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes)
 {
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    stbi_set_flip_vertically_on_load_thread(1);
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (data == nullptr)
+    std::string error;
+    std::optional<DecodedImage> image = PngDecoder::Decode(bytes, error);
+    if (!image)
     {
-        Log::Error("[Texture2D] '{}': the image cannot be decoded ({})", GetName(),
-                   stbi_failure_reason() != nullptr ? stbi_failure_reason() : "unknown format");
+        Log::Error("[Texture2D] '{}': the image cannot be loaded: {}", GetName(), error);
         return false;
     }
-    _width = w;
-    _height = h;
+    _width = image->Width;
+    _height = image->Height;
     _format = TextureFormat::RGBA32;
-    _pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
+    _pixels = std::move(image->Pixels);
     ReleaseHandle();
     _readable = true;
     Apply(_mipCount > 1);

@@ -29,6 +29,12 @@ void CullingGroupSystem::Initialize()
         Engine::Log::Error("[CullingGroupSystem] _maxCount is {}; the system stays off", _maxCount);
         return;
     }
+    if (_maxCount > MaxCountLimit)
+    {
+        Engine::Log::Error("[CullingGroupSystem] _maxCount {} is above the limit of {}; {} slots are made", _maxCount,
+                           MaxCountLimit, MaxCountLimit);
+        _maxCount = MaxCountLimit;
+    }
     _cullingGroup = std::make_unique<Engine::CullingGroup>(GetRuntime());
     // Scene cameras may not be enabled yet while the scene installs; the late pass keeps looking.
     FollowMainCamera();

@@ -26,6 +26,8 @@ class CullingGroupSystem final : public Engine::Behaviour, public Engine::IDispo
 {
 public:
     static constexpr int ExecutionOrder = 9999;
+    // Highest `_maxCount` honoured (content uses 500); a larger one is logged and this many slots are made.
+    static constexpr int MaxCountLimit = 65536;
 
     void Serialize(Engine::Archive& archive) override;
     void LateUpdate() override;

@@ -1,8 +1,8 @@
 #include "GameSystems/PlayerLocalData/PlayerLocalData.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/serialization/JsonInteger.h"
 
-#include <limits>
+#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -13,21 +13,38 @@ template <typename T> void ReadField(const nlohmann::json& json, const char* nam
         it->get_to(field);
 }
 
-// Whole numbers only: 12.5 money is a damaged record, not 12.
+// Whole numbers in range only: 12.5 money or 3000000000 of it is a damaged record, not 12 or a debt.
+int32_t ToInt(const nlohmann::json& value, const std::string& name)
+{
+    std::string error;
+    std::optional<int32_t> read = Engine::JsonInteger::Read<int32_t>(value, error);
+    if (!read)
+    {
+        if (value.is_number())
+            throw nlohmann::json::out_of_range::create(406, name + ": " + error, &value);
+        throw nlohmann::json::type_error::create(302, name + ": " + error, &value);
+    }
+    return *read;
+}
+
 void ReadInt(const nlohmann::json& json, const char* name, int32_t& field)
+{
+    auto it = json.find(name);
+    if (it != json.end())
+        field = ToInt(*it, name);
+}
+
+void ReadIntSet(const nlohmann::json& json, const char* name, std::set<int32_t>& field)
 {
     auto it = json.find(name);
     if (it == json.end())
         return;
-    if (!it->is_number_integer())
-        throw nlohmann::json::type_error::create(302, std::string(name) + " is not a whole number", &*it);
-    bool inRange = it->is_number_unsigned()
-                       ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                       : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                             it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
-    if (!inRange)
-        throw nlohmann::json::out_of_range::create(406, std::string(name) + " is out of range", &*it);
-    field = static_cast<int32_t>(it->get<int64_t>());
+    if (!it->is_array())
+        throw nlohmann::json::type_error::create(302, std::string(name) + " is not a list", &*it);
+    std::set<int32_t> read;
+    for (size_t i = 0; i < it->size(); ++i)
+        read.insert(ToInt((*it)[i], std::string(name) + "[" + std::to_string(i) + "]"));
+    field = std::move(read);
 }
 } // namespace
 
@@ -60,7 +77,7 @@ void from_json(const nlohmann::json& json, PlayerLocalData& data)
     // Read into a fresh record so a failure part-way leaves the caller's record untouched.
     PlayerLocalData read;
     ReadInt(json, "Money", read.Money);
-    ReadField(json, "UnlockedWeapons", read.UnlockedWeapons);
+    ReadIntSet(json, "UnlockedWeapons", read.UnlockedWeapons);
     ReadField(json, "CompletedQuests", read.CompletedQuests);
     ReadField(json, "PurchasedInApps", read.PurchasedInApps);
     ReadField(json, "GrantedMoneyPacks", read.GrantedMoneyPacks);

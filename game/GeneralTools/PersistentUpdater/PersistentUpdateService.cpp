@@ -4,6 +4,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
+#include <utility>
+
 BIRDTOWN_REGISTER_COMPONENT(PersistentUpdateService)
 
 namespace
@@ -89,6 +91,15 @@ void PersistentUpdateService::InitializeOnce()
     if (isInitialized)
         return;
     isInitialized = true;
+    for (auto [count, name] : {std::pair{&maxRegularUpdateCount, "maxRegularUpdateCount"},
+                               std::pair{&maxFixedUpdateCount, "maxFixedUpdateCount"},
+                               std::pair{&maxLateUpdateCount, "maxLateUpdateCount"}})
+        if (*count > MaxUpdateCount)
+        {
+            Engine::Log::Error("[PersistentUpdateService] {} {} is above the limit of {}; {} is used", name, *count,
+                               MaxUpdateCount, MaxUpdateCount);
+            *count = MaxUpdateCount;
+        }
     _regular.Calls.resize(std::max(0, maxRegularUpdateCount));
     _fixed.Calls.resize(std::max(0, maxFixedUpdateCount));
     _late.Calls.resize(std::max(0, maxLateUpdateCount));

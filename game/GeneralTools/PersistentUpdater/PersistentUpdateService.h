@@ -36,6 +36,8 @@ class PersistentUpdateService final : public Engine::Behaviour, public Engine::I
 {
 public:
     static constexpr int ExecutionOrder = -998;
+    // Highest capacity honoured per pass (content uses 4096); a larger one is logged and this is used.
+    static constexpr int32_t MaxUpdateCount = 65536;
     using Interfaces = Engine::TypeList<Engine::IInitializable, Engine::IDisposable>;
 
     ~PersistentUpdateService() override;

@@ -113,6 +113,12 @@ void SpeedometerSystem::Init()
 {
     if (_isSystemReady)
         return;
+    if (_startSpeedometersCapacity > MaxStartCapacity)
+    {
+        Engine::Log::Error("[SpeedometerSystem] _startSpeedometersCapacity {} is above the limit of {}; {} is used",
+                           _startSpeedometersCapacity, MaxStartCapacity, MaxStartCapacity);
+        _startSpeedometersCapacity = MaxStartCapacity;
+    }
     const int capacity = std::max(1, _startSpeedometersCapacity);
     _speedometers = std::make_unique<StaticList<Speedometer>>(capacity);
     for (auto& data : _data)

@@ -23,6 +23,8 @@ class SpeedometerSystem final : public Engine::Behaviour,
 {
 public:
     static constexpr int ExecutionOrder = -997;
+    // Highest `_startSpeedometersCapacity` honoured (content uses 512); a larger one is logged and this is used.
+    static constexpr int32_t MaxStartCapacity = 65536;
     using Interfaces = Engine::TypeList<Velmora::JobManager::IJobManageable, Engine::IDisposable>;
     using SpeedometerData = Speedometer::SpeedometerData;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace Engine;
@@ -16,16 +17,47 @@ class SilentVorbisWriter
 {
 public:
     static constexpr int BlockSize = 256; // short blocks only: each packet after the first adds 128 frames
+    static constexpr int PacketsPerPage = 200;
 
     static std::vector<uint8_t> Write(int channels, int rate, int audioPackets)
     {
         std::vector<uint8_t> out;
-        int64_t frames = static_cast<int64_t>(audioPackets - 1) * (BlockSize / 2);
         AppendPage(out, {Identification(channels, rate)}, 0x02, 0, 0);
         AppendPage(out, {Comment(), Setup()}, 0x00, 0, 1);
-        std::vector<std::vector<uint8_t>> audio(static_cast<size_t>(audioPackets), std::vector<uint8_t>{0});
-        AppendPage(out, audio, 0x04, frames, 2);
+        // A page holds at most 255 packets of one byte.
+        uint32_t sequence = 2;
+        for (int first = 0; first < audioPackets; first += PacketsPerPage)
+        {
+            int end = std::min(audioPackets, first + PacketsPerPage);
+            std::vector<std::vector<uint8_t>> audio(static_cast<size_t>(end - first), std::vector<uint8_t>{0});
+            int64_t frames = static_cast<int64_t>(end - 1) * (BlockSize / 2);
+            AppendPage(out, audio, end == audioPackets ? 0x04 : 0x00, frames, sequence++);
+        }
         return out;
+    }
+
+    // Sets bytes (as a damaged copy would have them), then gives every page its checksum again, so a
+    // decoder that checks pages still meets the damage inside them.
+    static std::vector<uint8_t> Damage(std::vector<uint8_t> stream, std::initializer_list<std::pair<size_t, uint8_t>> bytes,
+                                       bool fixChecksums)
+    {
+        for (auto [at, value] : bytes)
+            stream[at] = value;
+        for (size_t page = 0; fixChecksums && page + 27 <= stream.size();)
+        {
+            size_t segments = stream[page + 26];
+            size_t length = 27 + segments;
+            for (size_t i = 0; i < segments; ++i)
+                length += stream[page + 27 + i];
+            std::vector<uint8_t> bytesOfPage(stream.begin() + static_cast<std::ptrdiff_t>(page),
+                                             stream.begin() + static_cast<std::ptrdiff_t>(page + length));
+            std::fill(bytesOfPage.begin() + 22, bytesOfPage.begin() + 26, 0);
+            uint32_t crc = Crc(bytesOfPage);
+            for (int i = 0; i < 4; ++i)
+                stream[page + 22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+            page += length;
+        }
+        return stream;
     }
 
 private:
@@ -218,4 +250,62 @@ TEST(OggDecoderTest, DamagedStreamsAreRefused)
     EXPECT_FALSE(OggDecoder::Decode(garbled, error));
     EXPECT_FALSE(OggDecoder::Decode({}, error));
     EXPECT_EQ(AudioClip::FromBytes("bad", garbled, error), nullptr);
+
+    // Damaged files found by fuzzing the previous decoder, which allocated from a bad length or freed memory it
+    // never allocated. Each as found (stale page checksums) and with its checksums made good again.
+    struct Case
+    {
+        const char* Name;
+        std::vector<uint8_t> Stream;
+    };
+    for (bool fixChecksums : {false, true})
+    {
+        const Case cases[] = {
+            {"comment length past its packet", SilentVorbisWriter::Damage(SilentVorbisWriter::Write(1, 8000, 2),
+                                                                          {{102, 189}}, fixChecksums)},
+            {"codebook and floor counts changed",
+             SilentVorbisWriter::Damage(SilentVorbisWriter::Write(2, 8000, 5), {{104, 2}, {146, 3}}, fixChecksums)},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.Name) + (fixChecksums ? ", checksums fixed" : ""));
+            error.clear();
+            EXPECT_FALSE(OggDecoder::Decode(c.Stream, error));
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(OggDecoderTest, StreamsPastTheCapsAreRefused)
+{
+    struct Case
+    {
+        int Channels;
+        int Rate;
+        int Packets;
+        const char* Expected; // empty: decodes
+    };
+    // At 1000 Hz, 600 seconds are 600000 frames, 4688.5 packets of 128.
+    const Case cases[] = {
+        {3, 8000, 41, "Ogg Vorbis stream with 3 channels; only mono and stereo play"},
+        {1, 192000, 41, "Ogg Vorbis stream at 192000 Hz; 1 to 96000 Hz play"},
+        {1, 1000, 4688, ""},
+        {1, 1000, 4700, "Ogg Vorbis stream longer than 600 seconds"},
+        {2, 1000, 4700, "Ogg Vorbis stream longer than 600 seconds"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.Channels) + " channels, " + std::to_string(c.Rate) + " Hz, " +
+                     std::to_string(c.Packets) + " packets");
+        std::string error;
+        auto audio = OggDecoder::Decode(SilentVorbisWriter::Write(c.Channels, c.Rate, c.Packets), error);
+        if (*c.Expected == 0)
+        {
+            ASSERT_TRUE(audio) << error;
+            EXPECT_EQ(audio->FrameCount(), (c.Packets - 1) * 128);
+            continue;
+        }
+        EXPECT_FALSE(audio);
+        EXPECT_EQ(error, c.Expected);
+    }
 }

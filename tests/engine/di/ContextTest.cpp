@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/serialization/Archive.h"
 
+#include <set>
 
 using namespace Engine;
 
@@ -33,6 +35,46 @@ public:
     Counter* Used = nullptr;
 };
 BIRDTOWN_REGISTER_COMPONENT(CounterUser)
+
+// Records whether the dispose list reached it while it still existed.
+class DisposalProbe : public Behaviour, public IDisposable
+{
+public:
+    DisposalProbe() { Live().insert(this); }
+    ~DisposalProbe() override { Live().erase(this); }
+    void Dispose() override { ++(Live().count(this) != 0 ? DisposedAlive : DisposedAfterDestroy); }
+    static std::set<const void*>& Live()
+    {
+        static std::set<const void*> live;
+        return live;
+    }
+    static inline int DisposedAlive = 0;
+    static inline int DisposedAfterDestroy = 0;
+};
+BIRDTOWN_REGISTER_COMPONENT(DisposalProbe)
+
+struct Unbound
+{
+};
+class NeedsUnbound
+{
+public:
+    void Construct(Unbound&) {}
+};
+
+// Binds the probe, then fails: a scene whose context cannot be built.
+class FailingInstaller : public MonoInstaller
+{
+public:
+    void InstallBindings(DiContainer& container) override
+    {
+        container.Bind<DisposalProbe>().FromInstance(*Probe);
+        container.Bind<NeedsUnbound>().AsSingle().NonLazy();
+    }
+    void Serialize(Archive& archive) override { archive.Field("probe", Probe); }
+    Ref<DisposalProbe> Probe;
+};
+BIRDTOWN_REGISTER_COMPONENT(FailingInstaller)
 
 class ContextTest : public TestSupport::RuntimeFixture
 {
@@ -73,4 +115,31 @@ TEST_F(ContextTest, TemplatesInstantiateThroughTheContainerWithInjection)
     LogCapture log;
     EXPECT_EQ(container.InstantiateTemplate("templates/Missing"), nullptr);
     EXPECT_TRUE(log.Contains("templates/Missing"));
+}
+
+TEST_F(ContextTest, SceneWhoseContextFailsToBuildDisposesBeforeItsObjectsGo)
+{
+    // The probe sits on a root destroyed before the context's own root, and one under the context.
+    const char* document = R"({"objects": [
+      {"id": 1, "name": "Scene", "components": [
+        {"type": "SceneContext", "installers": [{"ref": 1, "component": "FailingInstaller"}]},
+        {"type": "FailingInstaller", "probe": {"ref": %d}}],
+       "children": [{"id": 3, "name": "Child", "components": [{"type": "DisposalProbe"}]}]},
+      {"id": 2, "name": "Beside", "components": [{"type": "DisposalProbe"}]}
+    ]})";
+    for (int probe : {2, 3})
+    {
+        SCOPED_TRACE(probe);
+        DisposalProbe::DisposedAlive = 0;
+        DisposalProbe::DisposedAfterDestroy = 0;
+        char text[1024];
+        std::snprintf(text, sizeof text, document, probe);
+        std::string error;
+        LogCapture log;
+        EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("HalfMade", nlohmann::json::parse(text), &error));
+        EXPECT_NE(error.find("Unbound"), std::string::npos) << error;
+        EXPECT_EQ(DisposalProbe::DisposedAlive, 1);
+        EXPECT_EQ(DisposalProbe::DisposedAfterDestroy, 0);
+        EXPECT_TRUE(DisposalProbe::Live().empty()) << "nothing of the failed scene stays";
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/di/Context.h"
 #include "engine/di/DiContainer.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,22 @@ public:
     void Awake() override { AwakeSawClock = Clock != nullptr; }
     IClockService* Clock = nullptr;
     bool AwakeSawClock = false;
+};
+
+// Counts dispose calls that reach it after it was destroyed.
+class DisposableBehaviour : public Behaviour, public IDisposable
+{
+public:
+    DisposableBehaviour() { Live().insert(this); }
+    ~DisposableBehaviour() override { Live().erase(this); }
+    void Dispose() override { ++(Live().count(this) != 0 ? DisposedAlive : DisposedAfterDestroy); }
+    static std::set<const void*>& Live()
+    {
+        static std::set<const void*> live;
+        return live;
+    }
+    static inline int DisposedAlive = 0;
+    static inline int DisposedAfterDestroy = 0;
 };
 
 class DiContainerTest : public TestSupport::RuntimeFixture
@@ -156,4 +173,24 @@ TEST_F(DiContainerTest, SceneComponentsAreInjectedBeforeAwake)
 
     auto* added = container.InstantiateComponent<InjectedBehaviour>(go);
     EXPECT_TRUE(added->AwakeSawClock);
+}
+
+TEST_F(DiContainerTest, DisposeListSkipsComponentsDestroyedBeforeTheContainerEnds)
+{
+    {
+        DiContainer container(Runtime);
+        Runtime.Behaviours().BeginBatch();
+        GameObject& gone = PersistentScene().CreateGameObject("Gone");
+        GameObject& kept = PersistentScene().CreateGameObject("Kept");
+        container.Bind<DisposableBehaviour>().FromInstance(*gone.AddComponent<DisposableBehaviour>());
+        container.BindInterfacesTo<ClockService>().AsSingle();
+        auto* survivor = kept.AddComponent<DisposableBehaviour>();
+        container.Bind<IDisposable, DisposableBehaviour>().FromInstance(*survivor);
+        container.ResolveEagerBindings();
+        Runtime.Behaviours().EndBatch({});
+        Runtime.Behaviours().DestroyGameObjectNow(gone);
+    }
+    EXPECT_EQ(DisposableBehaviour::DisposedAfterDestroy, 0);
+    EXPECT_EQ(DisposableBehaviour::DisposedAlive, 1) << "the living component is still disposed";
+    EXPECT_EQ(Order, (std::vector<std::string>{"ClockService.Dispose"})) << "and so are plain services";
 }

@@ -136,6 +136,22 @@ TEST_F(SceneSerializerTest, BadInputNamesFileObjectAndFieldAndLeavesNothing)
         {R"({"objects": [{"name": "F", "layer": 40}]})", {"'F'", "layer"}},
         {R"({"things": []})", {"test.json", "objects"}},
         {R"({"objects": [{"name": "G", "id": 1}, {"name": "H", "id": 1}]})", {"'H'", "id 1"}},
+        // Integer fields take whole numbers inside their own range, never truncated or wrapped.
+        {R"({"objects": [{"name": "I", "components": [{"type": "Sample", "count": 2.5}]}]})",
+         {"'I'", "'count'", "expected a whole number, got 2.5"}},
+        {R"({"objects": [{"name": "J", "components": [{"type": "Sample", "count": 1e30}]}]})",
+         {"'J'", "'count'", "1e+30 is outside -2147483648..2147483647"}},
+        {R"({"objects": [{"name": "K", "components": [{"type": "Sample", "count": 1.7e308}]}]})",
+         {"'K'", "'count'", "is outside"}},
+        {R"({"objects": [{"name": "L", "components": [{"type": "Sample", "count": 3000000000}]}]})",
+         {"'L'", "'count'", "3000000000 is outside"}},
+        {R"({"objects": [{"name": "M", "components": [{"type": "Sample", "count": 18446744073709551615}]}]})",
+         {"'M'", "'count'", "18446744073709551615 is outside"}},
+        {R"({"objects": [{"name": "N", "components": [{"type": "Sample", "settings": {"steps": [1, 4294967297]}}]}]})",
+         {"'N'", "'steps[1]'", "4294967297 is outside"}},
+        {R"({"objects": [{"name": "O", "components": [{"type": "Sample", "mood": 4294967296}]}]})",
+         {"'O'", "'mood'", "is outside"}},
+        {R"({"objects": [{"name": "P", "layer": 4294967299}]})", {"'P'", "layer", "is outside"}},
     };
     for (const Case& c : cases)
     {
@@ -166,4 +182,47 @@ TEST_F(SceneSerializerTest, BadSceneFileKeepsTheCurrentScene)
     EXPECT_NE(error.find("NoSuchScene"), std::string::npos);
     EXPECT_FALSE(Runtime.Scenes().LoadScene("../outside", &error));
     EXPECT_EQ(Runtime.Scenes().ActiveScene(), current);
+}
+
+TEST_F(SceneSerializerTest, ChildrenNestedPastTheLimitAreRefusedNamingTheFile)
+{
+    // Built in memory, so the parser's own limit does not apply; moved, never copied (copies recurse).
+    auto chain = [](int depth) {
+        nlohmann::json object = {{"name", "Leaf"}};
+        for (int i = 0; i < depth; ++i)
+        {
+            nlohmann::json children = nlohmann::json::array();
+            children.push_back(std::move(object));
+            object = nlohmann::json::object();
+            object["name"] = "Level" + std::to_string(depth - 1 - i);
+            object["children"] = std::move(children);
+        }
+        nlohmann::json objects = nlohmann::json::array();
+        objects.push_back(std::move(object));
+        nlohmann::json document = nlohmann::json::object();
+        document["objects"] = std::move(objects);
+        return document;
+    };
+    size_t before = PersistentScene().ObjectCount();
+    auto roots = Load(chain(SceneSerializer::MaxHierarchyDepth));
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(PersistentScene().ObjectCount(), before + SceneSerializer::MaxHierarchyDepth + 1);
+    Runtime.Behaviours().DestroyGameObjectNow(*roots.front());
+
+    for (int depth : {SceneSerializer::MaxHierarchyDepth + 1, 20000})
+    {
+        SCOPED_TRACE(depth);
+        try
+        {
+            Load(chain(depth));
+            ADD_FAILURE() << "expected a SerializationError";
+        }
+        catch (const SerializationError& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("test.json: object 'Level64': children nest deeper than 64 levels"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(PersistentScene().ObjectCount(), before);
+    }
 }

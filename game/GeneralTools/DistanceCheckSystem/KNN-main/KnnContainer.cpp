@@ -12,26 +12,13 @@
 namespace
 {
 constexpr float c_largestFloat = std::numeric_limits<float>::max();
-constexpr int c_rangeHeapCapacity = 32;
-constexpr int c_boxStackCapacity = 64;
 
-// Per-thread scratch: a query runs start to end on one thread, so each worker reuses its own heaps and the
+// Per-thread scratch: a query runs start to end on one thread, so each worker reuses its own storage and the
 // steady state allocates nothing.
 KnnQueryTemp& ThreadQueryTemp()
 {
-    thread_local KnnQueryTemp temp = KnnQueryTemp::Create(c_rangeHeapCapacity);
+    thread_local KnnQueryTemp temp;
     return temp;
-}
-
-std::vector<int>& ThreadBoxStack()
-{
-    thread_local std::vector<int> stack = []
-    {
-        std::vector<int> initial;
-        initial.reserve(c_boxStackCapacity);
-        return initial;
-    }();
-    return stack;
 }
 
 bool SameBounds(const KdNodeBounds& a, const KdNodeBounds& b)
@@ -45,21 +32,35 @@ bool SameBounds(const KdNodeBounds& a, const KdNodeBounds& b)
     return true;
 }
 
-// Queues the child on the query's side with the closest point as it is, and the far child with the closest
-// point moved onto the splitting plane. The far child is left out when it is already beyond
-// `squaredDistanceLimit`: the limit only shrinks, so it would be skipped when popped anyway.
-void PushChildrenNearFirst(KnnQueryTemp& temp, const KdNode& node, Engine::Vector3 closestPoint,
-                           const Engine::Vector3& queryPosition, float squaredDistanceLimit)
+QueryNode RootQueryNode(std::span<const KdNode> nodes, int rootIndex, const Engine::Vector3& queryPosition)
+{
+    Engine::Vector3 closestPoint = nodes[static_cast<size_t>(rootIndex)].Bounds.ClosestPoint(queryPosition);
+    return QueryNode{rootIndex, Engine::SqrMagnitude(closestPoint - queryPosition), closestPoint};
+}
+
+// Returns the child on the query's side, whose closest point is the parent's, and pushes the far child with
+// the closest point moved onto the splitting plane. The far child is left out when it is already beyond
+// `squaredDistanceLimit`: the limit only shrinks, so it would be skipped when popped anyway. The distance is
+// taken from the clamped point, never updated by differences, so it is never above the true one and a
+// point on the limit is never pruned.
+inline int NearChildPushingFar(const KdNode& node, const Engine::Vector3& closestPoint,
+                               const Engine::Vector3& queryPosition, float squaredDistanceLimit, QueryNode* stack,
+                               int& top)
 {
     int axis = node.PartitionAxis;
     float coordinate = node.PartitionCoordinate;
     bool queryOnNegativeSide = closestPoint[axis] - coordinate < 0.0f;
     int nearChild = queryOnNegativeSide ? node.NegativeChildIndex : node.PositiveChildIndex;
     int farChild = queryOnNegativeSide ? node.PositiveChildIndex : node.NegativeChildIndex;
-    temp.PushQueryNode(nearChild, closestPoint, queryPosition);
-    closestPoint[axis] = coordinate;
-    if (node.Count() != 0 && !(Engine::SqrMagnitude(closestPoint - queryPosition) > squaredDistanceLimit))
-        temp.PushQueryNode(farChild, closestPoint, queryPosition);
+    if (node.Count() != 0)
+    {
+        Engine::Vector3 farClosestPoint = closestPoint;
+        farClosestPoint[axis] = coordinate;
+        float distance = Engine::SqrMagnitude(farClosestPoint - queryPosition);
+        if (!(distance > squaredDistanceLimit))
+            stack[top++] = QueryNode{farChild, distance, farClosestPoint};
+    }
+    return nearChild;
 }
 } // namespace
 
@@ -68,6 +69,7 @@ KnnContainer::KnnContainer(std::span<const Engine::Vector3> points, bool buildNo
 {
     size_t n = points.size();
     _storage->m_permutation.reserve(n);
+    _storage->m_leafPoints.reserve(n);
     _storage->m_nodes.reserve(4 * (n / c_maxPointsPerLeafNode + 1 + (n % c_maxPointsPerLeafNode != 0)) + 1);
     if (buildNow)
         Rebuild();
@@ -96,25 +98,30 @@ void KnnContainer::Rebuild()
     storage.m_nodes.clear();
     storage.m_permutation.resize(static_cast<size_t>(n));
     std::iota(storage.m_permutation.begin(), storage.m_permutation.end(), 0);
+    // Partitioned together with the permutation, so the build reads points in sequence too.
+    storage.m_leafPoints.assign(Points.begin(), Points.end());
     storage.m_builtPointCount = Points.size();
 
     int root = GetKdNode(storage, MakeBounds(), 0, n);
     storage.m_rootNodeIndex = root;
+    storage.m_depth = 0;
     storage.m_buildQueue.clear();
     storage.m_buildQueueHead = 0;
     // The root is always split once, so even an empty tree has two (empty) leaves.
-    storage.m_buildQueue.push_back(root);
+    storage.m_buildQueue.push_back({root, 0});
 
     while (storage.m_buildQueueHead < storage.m_buildQueue.size())
     {
-        int parent = storage.m_buildQueue[storage.m_buildQueueHead++];
+        Storage::PendingSplit parent = storage.m_buildQueue[storage.m_buildQueueHead++];
         int positive = -1;
         int negative = -1;
-        SplitNode(storage, parent, positive, negative);
-        if (ShouldSplit(storage, negative, parent))
-            storage.m_buildQueue.push_back(negative);
-        if (ShouldSplit(storage, positive, parent))
-            storage.m_buildQueue.push_back(positive);
+        SplitNode(storage, parent.NodeIndex, positive, negative);
+        int childDepth = parent.Depth + 1;
+        storage.m_depth = std::max(storage.m_depth, childDepth);
+        if (ShouldSplit(storage, negative, parent.NodeIndex))
+            storage.m_buildQueue.push_back({negative, childDepth});
+        if (ShouldSplit(storage, positive, parent.NodeIndex))
+            storage.m_buildQueue.push_back({positive, childDepth});
     }
     storage.m_buildQueue.clear();
     storage.m_buildQueueHead = 0;
@@ -207,7 +214,7 @@ void KnnContainer::SplitNode(Storage& storage, int parentIndex, int& posNodeInde
         // point set: flatten it so the next split picks another axis instead of cutting the same one forever.
         bool allOnPlane = true;
         for (int i = parent.Start; i < parent.End && allOnPlane; ++i)
-            allOnPlane = Points[static_cast<size_t>(storage.m_permutation[static_cast<size_t>(i)])][axis] == pivot;
+            allOnPlane = storage.m_leafPoints[static_cast<size_t>(i)][axis] == pivot;
         if (allOnPlane)
             positiveBounds.Max[axis] = pivot;
     }
@@ -234,7 +241,7 @@ float KnnContainer::CalculatePivot(const Storage& storage, int start, int end, f
     float smallestPositive = c_largestFloat;
     for (int i = start; i < end; ++i)
     {
-        float coordinate = Points[static_cast<size_t>(storage.m_permutation[static_cast<size_t>(i)])][axis];
+        float coordinate = storage.m_leafPoints[static_cast<size_t>(i)][axis];
         if (coordinate < mid)
         {
             negativeSeen = true;
@@ -256,8 +263,8 @@ float KnnContainer::CalculatePivot(const Storage& storage, int start, int end, f
 int KnnContainer::Partition(Storage& storage, int start, int end, float partitionPivot, int axis) const
 {
     std::vector<int>& permutation = storage.m_permutation;
-    auto below = [&](int slot)
-    { return Points[static_cast<size_t>(permutation[static_cast<size_t>(slot)])][axis] < partitionPivot; };
+    std::vector<Engine::Vector3>& points = storage.m_leafPoints;
+    auto below = [&](int slot) { return points[static_cast<size_t>(slot)][axis] < partitionPivot; };
     int left = start - 1;
     int right = end;
     while (true)
@@ -273,6 +280,7 @@ int KnnContainer::Partition(Storage& storage, int start, int end, float partitio
                 return left;
         } while (!below(right));
         std::swap(permutation[static_cast<size_t>(left)], permutation[static_cast<size_t>(right)]);
+        std::swap(points[static_cast<size_t>(left)], points[static_cast<size_t>(right)]);
     }
 }
 
@@ -322,40 +330,42 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
     // With k above the point count the heap simply never fills and every point is a candidate.
     int k = static_cast<int>(std::min(result.size(), storage->m_permutation.size()));
     KnnQueryTemp& temp = ThreadQueryTemp();
-    temp.Reset(k);
-    const KdNode& root = storage->m_nodes[static_cast<size_t>(storage->m_rootNodeIndex)];
-    temp.PushQueryNode(storage->m_rootNodeIndex, root.Bounds.ClosestPoint(queryPosition), queryPosition);
+    MinMaxHeap<int>& best = temp.MaxHeap;
+    best.Reset(k);
+    const KdNode* nodes = storage->m_nodes.data();
+    const Engine::Vector3* points = storage->m_leafPoints.data();
+    const int* permutation = storage->m_permutation.data();
+    QueryNode* stack = temp.Stack(static_cast<size_t>(storage->m_depth) + 1);
+    int top = 0;
+    stack[top++] = RootQueryNode(storage->m_nodes, storage->m_rootNodeIndex, queryPosition);
 
-    // Largest squared distance still of interest.
+    // Depth first, nearest child first, so the best distance shrinks early and prunes the rest. Largest
+    // squared distance still of interest: with ties going to the lower index, a point at exactly bssr may
+    // still enter.
     float bssr = std::numeric_limits<float>::infinity();
-    while (temp.MinHeap.Count > 0)
+    while (top > 0)
     {
-        QueryNode pending = temp.MinHeap.PopObjMin();
-        // Nodes come out nearest first, so the first one beyond bssr ends the search.
+        QueryNode pending = stack[--top];
         if (pending.Distance > bssr)
-            break;
-        const KdNode& node = storage->m_nodes[static_cast<size_t>(pending.NodeIndex)];
-        if (!node.Leaf())
-        {
-            PushChildrenNearFirst(temp, node, pending.TempClosestPoint, queryPosition, bssr);
             continue;
-        }
-        for (int i = node.Start; i < node.End; ++i)
+        const KdNode* node = &nodes[pending.NodeIndex];
+        while (!node->Leaf())
+            node = &nodes[NearChildPushingFar(*node, pending.ClosestPoint, queryPosition, bssr, stack, top)];
+        for (int i = node->Start; i < node->End; ++i)
         {
-            int index = storage->m_permutation[static_cast<size_t>(i)];
-            float distance = Engine::SqrMagnitude(Points[static_cast<size_t>(index)] - queryPosition);
+            float distance = Engine::SqrMagnitude(points[i] - queryPosition);
             if (distance <= bssr)
             {
-                temp.MaxHeap.PushObjMax(index, distance);
-                if (temp.MaxHeap.IsFull())
-                    bssr = temp.MaxHeap.HeadValue();
+                best.PushObjMax(permutation[i], distance);
+                if (best.IsFull())
+                    bssr = best.HeadValue();
             }
         }
     }
 
-    int found = temp.MaxHeap.Count;
+    int found = best.Count;
     for (int i = 0; i < found; ++i)
-        result[static_cast<size_t>(i)] = temp.MaxHeap.PopObjMax();
+        result[static_cast<size_t>(i)] = best.PopObjMax();
     return found;
 }
 
@@ -366,37 +376,38 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
         return;
     float squaredRadius = radius * radius;
     KnnQueryTemp& temp = ThreadQueryTemp();
-    temp.Reset(c_rangeHeapCapacity);
-    const KdNode& root = storage->m_nodes[static_cast<size_t>(storage->m_rootNodeIndex)];
-    temp.PushQueryNode(storage->m_rootNodeIndex, root.Bounds.ClosestPoint(queryPosition), queryPosition);
+    std::vector<RangeCandidate>& found = temp.InRange;
+    found.clear();
+    const KdNode* nodes = storage->m_nodes.data();
+    const Engine::Vector3* points = storage->m_leafPoints.data();
+    const int* permutation = storage->m_permutation.data();
+    QueryNode* stack = temp.Stack(static_cast<size_t>(storage->m_depth) + 1);
+    int top = 0;
+    stack[top++] = RootQueryNode(storage->m_nodes, storage->m_rootNodeIndex, queryPosition);
 
-    while (temp.MinHeap.Count > 0)
+    while (top > 0)
     {
-        QueryNode pending = temp.MinHeap.PopObjMin();
+        QueryNode pending = stack[--top];
         if (pending.Distance > squaredRadius)
-            break;
-        const KdNode& node = storage->m_nodes[static_cast<size_t>(pending.NodeIndex)];
-        if (!node.Leaf())
-        {
-            PushChildrenNearFirst(temp, node, pending.TempClosestPoint, queryPosition, squaredRadius);
             continue;
-        }
-        for (int i = node.Start; i < node.End; ++i)
+        const KdNode* node = &nodes[pending.NodeIndex];
+        while (!node->Leaf())
+            node = &nodes[NearChildPushingFar(*node, pending.ClosestPoint, queryPosition, squaredRadius, stack, top)];
+        for (int i = node->Start; i < node->End; ++i)
         {
-            int index = storage->m_permutation[static_cast<size_t>(i)];
-            float distance = Engine::SqrMagnitude(Points[static_cast<size_t>(index)] - queryPosition);
+            float distance = Engine::SqrMagnitude(points[i] - queryPosition);
             if (distance <= squaredRadius)
-            {
-                if (temp.MaxHeap.IsFull())
-                    temp.MaxHeap.Resize(temp.MaxHeap.Capacity() * 2);
-                temp.MaxHeap.PushObjMax(index, distance);
-            }
+                found.push_back(RangeCandidate{distance, permutation[i]});
         }
     }
 
-    result.reserve(result.size() + static_cast<size_t>(temp.MaxHeap.Count));
-    while (temp.MaxHeap.Count > 0)
-        result.push_back(temp.MaxHeap.PopObjMax());
+    // Farthest first; the index settles ties so the order does not depend on the walk.
+    std::sort(found.begin(), found.end(),
+              [](const RangeCandidate& a, const RangeCandidate& b)
+              { return a.Distance != b.Distance ? a.Distance > b.Distance : a.Index > b.Index; });
+    result.reserve(result.size() + found.size());
+    for (const RangeCandidate& candidate : found)
+        result.push_back(candidate.Index);
 }
 
 void KnnContainer::QueryBox(const Engine::Vector3& queryPosition, const Engine::Vector3& boxHalfExtents,
@@ -405,38 +416,34 @@ void KnnContainer::QueryBox(const Engine::Vector3& queryPosition, const Engine::
     const Storage* storage = QueryableStorage();
     if (!storage)
         return;
-    KnnQueryTemp& temp = ThreadQueryTemp();
-    temp.Reset(c_rangeHeapCapacity);
-    const KdNode& root = storage->m_nodes[static_cast<size_t>(storage->m_rootNodeIndex)];
-    temp.PushQueryNode(storage->m_rootNodeIndex, root.Bounds.ClosestPoint(queryPosition), queryPosition);
+    const Engine::Vector3* points = storage->m_leafPoints.data();
+    const int* permutation = storage->m_permutation.data();
 
-    // No pruning by distance here: the heap only orders the visits; the planes decide which children count.
-    while (temp.MinHeap.Count > 0)
+    // The planes alone decide which children count; depth first, positive side first.
+    std::vector<int>& stack = ThreadQueryTemp().BoxStack;
+    stack.clear();
+    stack.push_back(storage->m_rootNodeIndex);
+    while (!stack.empty())
     {
-        QueryNode pending = temp.MinHeap.PopObjMin();
-        const KdNode& node = storage->m_nodes[static_cast<size_t>(pending.NodeIndex)];
+        const KdNode& node = storage->m_nodes[static_cast<size_t>(stack.back())];
+        stack.pop_back();
         if (!node.Leaf())
         {
             int axis = node.PartitionAxis;
             float coordinate = node.PartitionCoordinate;
             if (queryPosition[axis] - boxHalfExtents[axis] <= coordinate)
-                temp.PushQueryNode(node.NegativeChildIndex, pending.TempClosestPoint, queryPosition);
+                stack.push_back(node.NegativeChildIndex);
             if (queryPosition[axis] + boxHalfExtents[axis] >= coordinate)
-            {
-                Engine::Vector3 closestPoint = pending.TempClosestPoint;
-                closestPoint[axis] = std::max(closestPoint[axis], coordinate);
-                temp.PushQueryNode(node.PositiveChildIndex, closestPoint, queryPosition);
-            }
+                stack.push_back(node.PositiveChildIndex);
             continue;
         }
         for (int i = node.Start; i < node.End; ++i)
         {
-            int index = storage->m_permutation[static_cast<size_t>(i)];
-            const Engine::Vector3& point = Points[static_cast<size_t>(index)];
+            const Engine::Vector3& point = points[i];
             if (std::abs(point.x - queryPosition.x) <= boxHalfExtents.x &&
                 std::abs(point.y - queryPosition.y) <= boxHalfExtents.y &&
                 std::abs(point.z - queryPosition.z) <= boxHalfExtents.z)
-                result.push_back(index);
+                result.push_back(permutation[i]);
         }
     }
 }
@@ -447,6 +454,8 @@ void KnnContainer::QueryBox(const Engine::Vector3& center, const Engine::Vector3
     const Storage* storage = QueryableStorage();
     if (!storage)
         return;
+    const Engine::Vector3* points = storage->m_leafPoints.data();
+    const int* permutation = storage->m_permutation.data();
 
     // Columns of the rotation matrix: the box's local axes in world space. Built from the raw components so
     // that an all-zero quaternion gives the identity.
@@ -461,9 +470,8 @@ void KnnContainer::QueryBox(const Engine::Vector3& center, const Engine::Vector3
     Engine::Vector3 extents =
         glm::abs(c0) * halfExtents.x + glm::abs(c1) * halfExtents.y + glm::abs(c2) * halfExtents.z;
 
-    // Depth first, positive side first. The stack grows past its first 64 entries on deep trees rather than
-    // skipping children.
-    std::vector<int>& stack = ThreadBoxStack();
+    // Depth first, positive side first.
+    std::vector<int>& stack = ThreadQueryTemp().BoxStack;
     stack.clear();
     stack.push_back(storage->m_rootNodeIndex);
     while (!stack.empty())
@@ -474,21 +482,20 @@ void KnnContainer::QueryBox(const Engine::Vector3& center, const Engine::Vector3
         {
             int axis = node.PartitionAxis;
             float coordinate = node.PartitionCoordinate;
-            if (node.NegativeChildIndex >= 0 && center[axis] - extents[axis] <= coordinate)
+            if (center[axis] - extents[axis] <= coordinate)
                 stack.push_back(node.NegativeChildIndex);
-            if (center[axis] + extents[axis] >= coordinate && node.PositiveChildIndex >= 0)
+            if (center[axis] + extents[axis] >= coordinate)
                 stack.push_back(node.PositiveChildIndex);
             continue;
         }
         for (int i = node.Start; i < node.End; ++i)
         {
-            int index = storage->m_permutation[static_cast<size_t>(i)];
-            Engine::Vector3 offset = Points[static_cast<size_t>(index)] - center;
+            Engine::Vector3 offset = points[i] - center;
             // Written so that a NaN fails every test.
             if (std::abs(Engine::Dot(c2, offset)) <= halfExtents.z &&
                 std::abs(Engine::Dot(c0, offset)) <= halfExtents.x &&
                 std::abs(Engine::Dot(c1, offset)) <= halfExtents.y)
-                result.push_back(index);
+                result.push_back(permutation[i]);
         }
     }
 }

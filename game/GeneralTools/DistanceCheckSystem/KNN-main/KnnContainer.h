@@ -17,7 +17,8 @@ public:
     static constexpr int c_maxPointsPerLeafNode = 64;
 
     // Not owned. The owner may point it at another buffer between rebuilds; the copy that runs a rebuild uses
-    // its own view, and queries must see the same points the tree was last built from.
+    // its own view. The rebuild copies the positions, so queries answer from the points as they were then; they
+    // still refuse a view whose length differs from the one the tree was built from.
     std::span<const Engine::Vector3> Points;
 
     // A container without storage: every call logs an error and does nothing.
@@ -25,7 +26,7 @@ public:
     // `buildNow` builds the tree before returning; otherwise the first Rebuild does.
     KnnContainer(std::span<const Engine::Vector3> points, bool buildNow);
 
-    // Rebuilds the whole tree from the current Points, reusing the node and permutation storage.
+    // Rebuilds the whole tree from the current Points, reusing the node, permutation and point storage.
     void Rebuild();
     // Frees the tree storage for every copy. Points stays with its owner.
     void Dispose();
@@ -41,8 +42,10 @@ public:
 
     // Fills `result` (k = its length) with the indices of the k nearest points, farthest first, and returns
     // how many were found: min(k, point count). Slots past that count are set to -1. k = 0 finds nothing.
+    // Equally distant points count the lower index as nearer, both for which are kept and for their order.
     int QueryKNearest(const Engine::Vector3& queryPosition, std::span<int> result) const;
-    // Appends every point within `radius` (boundary included), farthest first. Does not clear `result`.
+    // Appends every point within `radius` (boundary included), farthest first, the higher index first among
+    // equally distant points. Does not clear `result`.
     void QueryRange(const Engine::Vector3& queryPosition, float radius, std::vector<int>& result) const;
     // Appends every point inside the axis-aligned box (faces included). Does not clear `result`.
     void QueryBox(const Engine::Vector3& queryPosition, const Engine::Vector3& boxHalfExtents,
@@ -55,10 +58,19 @@ private:
     struct Storage
     {
         std::vector<int> m_permutation;
+        // Points[m_permutation[i]] as of the last rebuild: a leaf's points lie side by side for the queries.
+        std::vector<Engine::Vector3> m_leafPoints;
         std::vector<KdNode> m_nodes;
         int m_rootNodeIndex = -1;
+        // Levels below the root; a depth-first walk never has more than m_depth + 1 nodes waiting.
+        int m_depth = 0;
+        struct PendingSplit
+        {
+            int NodeIndex = -1;
+            int Depth = 0;
+        };
         // Nodes waiting to be split, first in first out; m_buildQueueHead is the next to take.
-        std::vector<int> m_buildQueue;
+        std::vector<PendingSplit> m_buildQueue;
         size_t m_buildQueueHead = 0;
         // Point count of the last rebuild; queries refuse a Points view of another length.
         size_t m_builtPointCount = 0;

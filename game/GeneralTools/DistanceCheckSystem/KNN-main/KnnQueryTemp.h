@@ -1,34 +1,48 @@
 #pragma once
-// Scratch of one k-d tree query: the result heap and the heap of nodes still to visit. Each worker thread
-// keeps one and reuses its storage, so queries stop allocating once warm. Used by KnnContainer only.
+// Scratch of one k-d tree query: the stack of nodes still to visit, the k best points so far and the points
+// found within a radius. Each worker thread keeps one and reuses its storage, so queries stop allocating once
+// warm. Used by KnnContainer only.
 
 #include "GeneralTools/DistanceCheckSystem/KNN-main/MinMaxHeap.h"
 #include "engine/math/Vector.h"
 
+#include <cstddef>
+#include <vector>
+
 struct QueryNode
 {
     int NodeIndex = -1;
-    // Point of the node's region nearest to the query, as known when the node was queued.
-    Engine::Vector3 TempClosestPoint{0.0f};
-    // Squared distance from the query to TempClosestPoint.
+    // Squared distance from the query to ClosestPoint; no point of the node is nearer.
     float Distance = 0.0f;
+    // Point of the node's region nearest to the query.
+    Engine::Vector3 ClosestPoint{0.0f};
+};
+
+// A point within the radius of a range query.
+struct RangeCandidate
+{
+    // Squared distance to the query.
+    float Distance = 0.0f;
+    int Index = -1;
 };
 
 class KnnQueryTemp
 {
 public:
-    // Room for pending nodes before the first growth; the heap doubles beyond it so no node is ever dropped.
-    static constexpr int c_pendingNodeCapacity = 64;
-
     // Point index keyed by squared distance.
     MinMaxHeap<int> MaxHeap;
-    // Pending nodes keyed by their Distance.
-    MinMaxHeap<QueryNode> MinHeap;
+    std::vector<RangeCandidate> InRange;
+    // Indices of the nodes still to visit, for the box queries.
+    std::vector<int> BoxStack;
 
-    static KnnQueryTemp Create(int kCapacity);
-    // Empties both heaps for a new query, keeping their storage.
-    void Reset(int kCapacity);
-    // Queues a node; grows the pending heap when it is full.
-    void PushQueryNode(int index, const Engine::Vector3& closestPoint, const Engine::Vector3& queryPosition);
-    void Dispose();
+    // Room for `capacity` pending nodes; the storage is kept for the next query.
+    QueryNode* Stack(size_t capacity)
+    {
+        if (_stack.size() < capacity)
+            _stack.resize(capacity);
+        return _stack.data();
+    }
+
+private:
+    std::vector<QueryNode> _stack;
 };

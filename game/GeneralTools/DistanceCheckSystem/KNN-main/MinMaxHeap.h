@@ -3,9 +3,10 @@
 // operations), never both on one instance. Slot 0 is unused; the head is slot 1. Scratch of one query at a
 // time: an instance belongs to a single thread while it is in use.
 //
-// When full, a max-heap only takes values strictly smaller than its head (so it keeps the `capacity` smallest
-// values pushed) and a min-heap only values strictly greater than its head. Callers that must not lose entries
-// grow it with Resize before pushing.
+// Pairs are ordered by value, then by key (T needs operator<), so with distinct keys what a full heap keeps and
+// the order it pops in do not depend on the order of the pushes. When full, a max-heap only takes pairs below
+// its head (so it keeps the `capacity` smallest pairs pushed) and a min-heap only pairs above its head. Callers
+// that must not lose entries grow it with Resize before pushing.
 
 #include <algorithm>
 #include <utility>
@@ -37,8 +38,8 @@ public:
 
     int Capacity() const { return m_capacity; }
     bool IsFull() const { return Count == m_capacity; }
-    float HeadValue() const { return values[1]; }
-    const T& HeadKey() const { return keys[1]; }
+    float HeadValue() const { return m_slots[1].Value; }
+    const T& HeadKey() const { return m_slots[1].Key; }
 
     void PushObjMax(const T& key, float val) { Push<true>(key, val); }
     void PushObjMin(const T& key, float val) { Push<false>(key, val); }
@@ -46,9 +47,8 @@ public:
     // Takes the head out and moves the last pair into its place without reordering.
     T PopHeadObj()
     {
-        T head = std::move(keys[1]);
-        keys[1] = std::move(keys[Count]);
-        values[1] = values[Count];
+        T head = std::move(m_slots[1].Key);
+        m_slots[1] = std::move(m_slots[static_cast<size_t>(Count)]);
         Count -= 1;
         return head;
     }
@@ -70,11 +70,8 @@ public:
     void Resize(int newSize)
     {
         newSize = std::max(newSize, 0);
-        if (static_cast<int>(keys.size()) < newSize + 1)
-        {
-            keys.resize(static_cast<size_t>(newSize) + 1);
-            values.resize(static_cast<size_t>(newSize) + 1);
-        }
+        if (static_cast<int>(m_slots.size()) < newSize + 1)
+            m_slots.resize(static_cast<size_t>(newSize) + 1);
         m_capacity = newSize;
         Count = std::min(Count, m_capacity);
     }
@@ -86,30 +83,40 @@ public:
     }
     void Dispose()
     {
-        keys = {};
-        values = {};
+        m_slots = {};
         Count = 0;
         m_capacity = 0;
     }
 
 private:
-    template <bool IsMax> static bool Better(float a, float b) { return IsMax ? a > b : a < b; }
+    struct Slot
+    {
+        T Key{};
+        float Value = 0.0f;
+    };
+
+    // True when `a` belongs nearer the head than `b`.
+    template <bool IsMax> static bool Better(const Slot& a, const Slot& b)
+    {
+        if (a.Value != b.Value)
+            return IsMax ? a.Value > b.Value : a.Value < b.Value;
+        return IsMax ? b.Key < a.Key : a.Key < b.Key;
+    }
 
     template <bool IsMax> void Push(const T& key, float val)
     {
+        Slot slot{key, val};
         if (IsFull())
         {
-            if (m_capacity > 0 && Better<IsMax>(values[1], val))
+            if (m_capacity > 0 && Better<IsMax>(m_slots[1], slot))
             {
-                keys[1] = key;
-                values[1] = val;
+                m_slots[1] = std::move(slot);
                 BubbleDown<IsMax>(1);
             }
             return;
         }
         Count += 1;
-        keys[Count] = key;
-        values[Count] = val;
+        m_slots[static_cast<size_t>(Count)] = std::move(slot);
         BubbleUp<IsMax>(Count);
     }
 
@@ -118,7 +125,7 @@ private:
         while (index >= 2)
         {
             int parent = HeapUtils::Parent(index);
-            if (!Better<IsMax>(values[index], values[parent]))
+            if (!Better<IsMax>(At(index), At(parent)))
                 return;
             Swap(index, parent);
             index = parent;
@@ -131,34 +138,20 @@ private:
         {
             int left = HeapUtils::Left(index);
             int right = HeapUtils::Right(index);
-            if (Better<IsMax>(values[left], values[index]))
-            {
-                int best = Better<IsMax>(values[right], values[left]) ? right : left;
-                Swap(index, best);
-                index = best;
-            }
-            else if (Better<IsMax>(values[right], values[index]))
-            {
-                Swap(index, right);
-                index = right;
-            }
-            else
-            {
+            int best = Better<IsMax>(At(right), At(left)) ? right : left;
+            if (!Better<IsMax>(At(best), At(index)))
                 return;
-            }
+            Swap(index, best);
+            index = best;
         }
         int left = HeapUtils::Left(index);
-        if (Count == left && Better<IsMax>(values[left], values[index]))
+        if (Count == left && Better<IsMax>(At(left), At(index)))
             Swap(index, left);
     }
 
-    void Swap(int a, int b)
-    {
-        std::swap(keys[a], keys[b]);
-        std::swap(values[a], values[b]);
-    }
+    const Slot& At(int index) const { return m_slots[static_cast<size_t>(index)]; }
+    void Swap(int a, int b) { std::swap(m_slots[static_cast<size_t>(a)], m_slots[static_cast<size_t>(b)]); }
 
-    std::vector<T> keys;
-    std::vector<float> values;
+    std::vector<Slot> m_slots;
     int m_capacity = 0;
 };

@@ -196,6 +196,18 @@ TEST_F(CullingGroupSystemTest, RegisteringPastTheCapacityIsRefused)
     EXPECT_EQ(Reports.size(), 2u);
 }
 
+TEST_F(CullingGroupSystemTest, CapacityAboveTheLimitIsLoggedAndTheLimitIsUsed)
+{
+    Engine::LogCapture log;
+    MakeSystem(2000000000).Initialize();
+    EXPECT_TRUE(System->IsInitialized());
+    EXPECT_EQ(System->MaxCount(), CullingGroupSystem::MaxCountLimit);
+    EXPECT_EQ(System->BoundingSpheres().size(), static_cast<size_t>(CullingGroupSystem::MaxCountLimit));
+    EXPECT_TRUE(log.Contains("[CullingGroupSystem] _maxCount 2000000000 is above the limit of 65536; 65536 slots"));
+    MakeElement({0, 0, 20});
+    EXPECT_EQ(System->Count(), 1);
+}
+
 TEST_F(CullingGroupSystemTest, FollowsANewMainCamera)
 {
     MakeSystem().Initialize();

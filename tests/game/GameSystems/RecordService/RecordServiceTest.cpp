@@ -52,11 +52,15 @@ protected:
         WriteAsset("records/MasterRecord", {{"Records",
                                              {"records/Combo/Slam", "records/Combo/Blank", "records/Combo/Spaced",
                                               "records/Combo/Broken", "records/Combo/Special", "records/Avatar/First",
-                                              "records/Combo/SlamAgain", "records/Combo/Missing"}}});
+                                              "records/Combo/SlamAgain", "records/Combo/Missing",
+                                              "records/Combo/Deep", "records/Combo/Huge"}}});
         WriteAsset("records/Combo/Slam", {{"type", "TestComboRecord"}, {"points", 1}});
         WriteAsset("records/Combo/Blank", {{"type", "TestComboRecord"}, {"customId", "   "}, {"points", 2}});
         WriteAsset("records/Combo/Spaced", {{"type", "TestComboRecord"}, {"customId", " x "}, {"points", 3}});
         WriteAsset("records/Combo/Broken", {{"type", "TestComboRecord"}, {"pointz", 4}});
+        WriteText("records/Combo/Deep", "{\"type\": \"TestComboRecord\", \"points\": " + std::string(300000, '[') +
+                                            std::string(300000, ']') + "}");
+        WriteText("records/Combo/Huge", R"({"type": "TestComboRecord", "points": 3000000000})");
         WriteAsset("records/Combo/Special",
                    {{"type", "TestSpecialComboRecord"}, {"customId", "special"}, {"points", 5}});
         WriteAsset("records/Avatar/First", {{"type", "TestAvatarRecord"}});
@@ -77,11 +81,12 @@ protected:
         Service = roots.front()->GetComponent<RecordService>();
     }
 
-    void WriteAsset(const std::string& path, const nlohmann::json& content)
+    void WriteAsset(const std::string& path, const nlohmann::json& content) { WriteText(path, content.dump()); }
+    void WriteText(const std::string& path, const std::string& text)
     {
         std::filesystem::path file = _content.Path() / (path + ".json");
         std::filesystem::create_directories(file.parent_path());
-        StorageTestSupport::WriteFile(file, content.dump());
+        StorageTestSupport::WriteFile(file, text);
     }
 
     StorageTestSupport::TempFolder _content;
@@ -128,6 +133,10 @@ TEST_F(RecordServiceTest, BadRecordAssetsAreLoggedAndLeftOut)
     EXPECT_EQ(Service->GetAllRecords<Record>().size(), 6u);
     EXPECT_TRUE(log.Contains("[RecordLoader] Record 'records/Combo/Broken' was not loaded"));
     EXPECT_TRUE(log.Contains("[RecordLoader] Record 'records/Combo/Missing' was not loaded"));
+    EXPECT_TRUE(log.Contains("[RecordLoader] Record 'records/Combo/Deep' was not loaded"));
+    EXPECT_TRUE(log.Contains("Deep.json nests objects and lists deeper than 128 levels"));
+    EXPECT_TRUE(log.Contains("[RecordLoader] Record 'records/Combo/Huge' was not loaded"));
+    EXPECT_TRUE(log.Contains("field 'points': 3000000000 is outside -2147483648..2147483647"));
 }
 
 } // namespace

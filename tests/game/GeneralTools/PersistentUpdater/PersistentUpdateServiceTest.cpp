@@ -231,3 +231,21 @@ TEST_F(PersistentUpdateServiceTest, DisposeClearsAndFreesHandlesAndEndOfFrameHoo
     Object::Destroy(&Service->GetGameObject());
     Frames(2); // the end-of-frame hook must not reach the destroyed service
 }
+
+TEST_F(PersistentUpdateServiceTest, CapacitiesAboveTheLimitAreLoggedAndTheLimitIsUsed)
+{
+    Engine::LogCapture log;
+    MakeService(2000000000, 3, 2000000000);
+    EXPECT_EQ(Service->maxRegularUpdateCount, PersistentUpdateService::MaxUpdateCount);
+    EXPECT_EQ(Service->maxFixedUpdateCount, 3);
+    EXPECT_EQ(Service->maxLateUpdateCount, PersistentUpdateService::MaxUpdateCount);
+    EXPECT_TRUE(log.Contains(
+        "[PersistentUpdateService] maxRegularUpdateCount 2000000000 is above the limit of 65536; 65536 is used"));
+    EXPECT_TRUE(log.Contains("[PersistentUpdateService] maxLateUpdateCount 2000000000 is above the limit"));
+    EXPECT_FALSE(log.Contains("maxFixedUpdateCount"));
+    int calls = 0;
+    UpdateHandle& handle = NewHandle();
+    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++calls; }, handle, true);
+    Frame();
+    EXPECT_EQ(calls, 1);
+}

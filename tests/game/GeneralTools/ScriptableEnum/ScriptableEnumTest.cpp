@@ -153,6 +153,9 @@ TEST_F(ScriptableEnumTest, MissingOrMalformedListsGiveAClearError)
     WriteAsset("Unknown", R"({"EntriesList": [], "Extra": 1})");
     WriteAsset("NoList", R"({})");
     WriteAsset("NoName", R"({"EntriesList": [{"Value": 2}]})");
+    WriteAsset("Deep", "{\"EntriesList\": " + std::string(300000, '[') + std::string(300000, ']') + "}");
+    WriteAsset("HugeValue", R"({"EntriesList": [{"Name": "A", "Value": 3000000000}]})");
+    WriteAsset("HalfValue", R"({"EntriesList": [{"Name": "A", "Value": 2.5}]})");
     struct Case
     {
         const char* path;
@@ -161,6 +164,9 @@ TEST_F(ScriptableEnumTest, MissingOrMalformedListsGiveAClearError)
     for (Case c : {Case{"Enums/Missing", "not found"}, Case{"Enums/Broken", "not valid JSON"},
                    Case{"Enums/WrongShape", "EntriesList"}, Case{"Enums/BadValue", "Value"},
                    Case{"Enums/Unknown", "Extra"}, Case{"Enums/NoList", "EntriesList"}, Case{"Enums/NoName", "no name"},
+                   Case{"Enums/Deep", "Deep.json nests objects and lists deeper than 128 levels"},
+                   Case{"Enums/HugeValue", "field 'Value': 3000000000 is outside -2147483648..2147483647"},
+                   Case{"Enums/HalfValue", "expected a whole number, got 2.5"},
                    Case{"../outside", "not inside the content folder"}})
     {
         Engine::LogCapture log;

@@ -6,6 +6,8 @@
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/serialization/SceneSerializer.h"
 
 #include <functional>
 
@@ -271,4 +273,21 @@ TEST_F(SpeedometerSystemTest, LocalMeterMeasuresItsOwnObjectOverTheTimeSinceItsL
     // 30 degrees over the 0.17 s since the rotation was last taken (at creation).
     EXPECT_NEAR(meter->WorldAngularSpeed, 30.0f / 0.17f, 0.05f);
     EXPECT_EQ(meter->WorldLinearSpeed, 0.0f);
+}
+
+TEST_F(SpeedometerSystemTest, StartCapacityAboveTheLimitIsLoggedAndTheLimitIsUsed)
+{
+    nlohmann::json document = {
+        {"objects",
+         {{{"name", "Big"},
+           {"components", {{{"type", "SpeedometerSystem"}, {"_startSpeedometersCapacity", 2000000000}}}}}}}};
+    Engine::LogCapture log;
+    Runtime.Behaviours().BeginBatch();
+    auto roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
+    Runtime.Behaviours().EndBatch(roots);
+    auto* big = roots.front()->GetComponent<SpeedometerSystem>();
+    EXPECT_TRUE(big->IsSystemReady());
+    EXPECT_EQ(big->_startSpeedometersCapacity, SpeedometerSystem::MaxStartCapacity);
+    EXPECT_TRUE(log.Contains(
+        "[SpeedometerSystem] _startSpeedometersCapacity 2000000000 is above the limit of 65536; 65536 is used"));
 }

@@ -21,8 +21,8 @@ constexpr float F = std::numeric_limits<float>::max();
 class KnnContainerTest : public ::testing::Test
 {
 protected:
-    // Checks one k-nearest answer against brute force. Ties may be broken either way, so the found distances
-    // are compared, not the indices.
+    // Checks one k-nearest answer against brute force, index for index: farthest first, and among equally
+    // distant points the lower index counts as nearer (so it is kept first and comes last).
     static void ExpectKNearest(const KnnContainer& tree, const std::vector<Vector3>& points, const Vector3& query,
                                int k)
     {
@@ -30,35 +30,24 @@ protected:
         int found = tree.QueryKNearest(query, result);
         int expected = std::min(k, static_cast<int>(points.size()));
         ASSERT_EQ(found, expected) << "k " << k;
-        std::vector<float> reference = SortedSquaredDistances(points, query);
-        std::vector<float> distances;
-        std::set<int> distinct;
-        for (int i = 0; i < found; ++i)
-        {
-            int index = result[static_cast<size_t>(i)];
-            ASSERT_GE(index, 0);
-            ASSERT_LT(index, static_cast<int>(points.size()));
-            distinct.insert(index);
-            distances.push_back(SquaredDistance(points[static_cast<size_t>(index)], query));
-        }
-        EXPECT_EQ(static_cast<int>(distinct.size()), found) << "an index came back twice";
-        EXPECT_TRUE(std::is_sorted(distances.rbegin(), distances.rend())) << "slot 0 must be the farthest";
-        std::sort(distances.begin(), distances.end());
-        EXPECT_EQ(distances, std::vector<float>(reference.begin(), reference.begin() + found)) << "k " << k;
+        std::vector<int> nearestFirst = NearestFirst(points, query);
+        std::vector<int> reference(nearestFirst.rend() - found, nearestFirst.rend());
+        EXPECT_EQ(std::vector<int>(result.begin(), result.begin() + found), reference) << "k " << k;
         for (int i = found; i < k; ++i)
             EXPECT_EQ(result[static_cast<size_t>(i)], -1) << "slot " << i << " past the points found";
     }
 
+    // Farthest first, the higher index first among equally distant points.
     static void ExpectRange(const KnnContainer& tree, const std::vector<Vector3>& points, const Vector3& query,
                             float radius)
     {
         std::vector<int> result;
         tree.QueryRange(query, radius, result);
-        EXPECT_EQ(Sorted(result), BruteRange(points, query, radius)) << "radius " << radius;
-        std::vector<float> distances;
-        for (int index : result)
-            distances.push_back(SquaredDistance(points[static_cast<size_t>(index)], query));
-        EXPECT_TRUE(std::is_sorted(distances.rbegin(), distances.rend())) << "range results come farthest first";
+        std::vector<int> nearestFirst = NearestFirst(points, query);
+        size_t inside = BruteRange(points, query, radius).size();
+        EXPECT_EQ(result,
+                  std::vector<int>(nearestFirst.rend() - static_cast<std::ptrdiff_t>(inside), nearestFirst.rend()))
+            << "radius " << radius;
     }
 
     static void ExpectBox(const KnnContainer& tree, const std::vector<Vector3>& points, const Vector3& centre,
@@ -321,10 +310,15 @@ TEST_F(KnnContainerTest, RebuildFollowsMovedAndReplacedPoints)
     KnnContainer tree(points, true);
     Vector3 query(4.0f, 5.0f, -6.0f);
 
-    // Move every point; the tree answers from the new positions only after a rebuild.
+    // Move every point; the tree answers from the new positions only after a rebuild, and until then from the
+    // positions it was built from.
+    std::vector<Vector3> built = points;
     std::mt19937 random(9);
     for (Vector3& point : points)
         point += RandomIn(random, Vector3(-10.0f), Vector3(10.0f));
+    ExpectKNearest(tree, built, query, 8);
+    ExpectRange(tree, built, query, 12.0f);
+    ExpectBox(tree, built, query, Vector3(6.0f, 3.0f, 9.0f));
     tree.Rebuild();
     ExpectSoundStructure(tree, points);
     ExpectKNearest(tree, points, query, 8);

@@ -87,13 +87,19 @@ inline float SquaredDistance(const Vector3& a, const Vector3& b)
     return Engine::SqrMagnitude(a - b);
 }
 
-inline std::vector<float> SortedSquaredDistances(const std::vector<Vector3>& points, const Vector3& query)
+// Every index, by squared distance to the query and then by index.
+inline std::vector<int> NearestFirst(const std::vector<Vector3>& points, const Vector3& query)
 {
-    std::vector<float> distances;
-    for (const Vector3& point : points)
-        distances.push_back(SquaredDistance(point, query));
-    std::sort(distances.begin(), distances.end());
-    return distances;
+    std::vector<int> order(points.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b)
+                     {
+                         return SquaredDistance(points[static_cast<size_t>(a)], query) <
+                                SquaredDistance(points[static_cast<size_t>(b)], query);
+                     });
+    return order;
 }
 
 inline std::vector<int> BruteRange(const std::vector<Vector3>& points, const Vector3& query, float radius)

@@ -16,6 +16,17 @@ std::vector<float> Values()
     return values;
 }
 
+// Indices of `values` by value, equal values by index: the order both heaps follow.
+std::vector<int> Ascending(const std::vector<float>& values)
+{
+    std::vector<int> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return values[static_cast<size_t>(a)] < values[static_cast<size_t>(b)]; });
+    return order;
+}
+
 TEST(MinMaxHeapTest, PopsInOrderBothWays)
 {
     std::vector<float> values = Values();
@@ -26,16 +37,15 @@ TEST(MinMaxHeapTest, PopsInOrderBothWays)
         max.PushObjMax(i, values[static_cast<size_t>(i)]);
         min.PushObjMin(i, values[static_cast<size_t>(i)]);
     }
-    std::vector<float> fromMax;
-    std::vector<float> fromMin;
+    std::vector<int> fromMax;
+    std::vector<int> fromMin;
     while (max.Count > 0)
-        fromMax.push_back(values[static_cast<size_t>(max.PopObjMax())]);
+        fromMax.push_back(max.PopObjMax());
     while (min.Count > 0)
-        fromMin.push_back(values[static_cast<size_t>(min.PopObjMin())]);
-    std::vector<float> ascending = values;
-    std::sort(ascending.begin(), ascending.end());
+        fromMin.push_back(min.PopObjMin());
+    std::vector<int> ascending = Ascending(values);
     EXPECT_EQ(fromMin, ascending);
-    EXPECT_EQ(std::vector<float>(fromMax.rbegin(), fromMax.rend()), ascending);
+    EXPECT_EQ(std::vector<int>(fromMax.rbegin(), fromMax.rend()), ascending);
 }
 
 TEST(MinMaxHeapTest, FullMaxHeapKeepsTheSmallestAndFullMinHeapTheLargest)
@@ -43,16 +53,17 @@ TEST(MinMaxHeapTest, FullMaxHeapKeepsTheSmallestAndFullMinHeapTheLargest)
     std::vector<float> values = Values();
     MinMaxHeap<int> max(10);
     MinMaxHeap<int> min(10);
-    for (int i = 0; i < static_cast<int>(values.size()); ++i)
+    // Pushed from the last key down, so that "first come, first kept" would keep the wrong equal values: ties
+    // at the cut are settled by key, whatever the order of the pushes.
+    for (int i = static_cast<int>(values.size()) - 1; i >= 0; --i)
     {
         max.PushObjMax(i, values[static_cast<size_t>(i)]);
         min.PushObjMin(i, values[static_cast<size_t>(i)]);
     }
-    std::vector<float> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> ascending = Ascending(values);
     EXPECT_TRUE(max.IsFull());
-    EXPECT_EQ(max.HeadValue(), sorted[9]);
-    EXPECT_EQ(min.HeadValue(), sorted[sorted.size() - 10]);
+    EXPECT_EQ(max.HeadKey(), ascending[9]);
+    EXPECT_EQ(min.HeadKey(), ascending[ascending.size() - 10]);
 
     // Growing keeps what is held and makes room for more.
     max.Resize(20);
