@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         asset = Engine::InputActionAsset::Load(assets, path);
     }
-    catch (const Engine::SerializationError&)
+    catch (const Engine::SerializationError& e)
     {
+        Engine::Log::Info("[InputActionFuzzer] refused: {}", e.what());
         return 0;
     }
     Engine::InputState state;

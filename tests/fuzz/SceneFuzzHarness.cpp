@@ -3,6 +3,7 @@
 #include "FuzzContent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/serialization/SceneSerializer.h"
 
@@ -41,8 +42,9 @@ void SceneFuzzHarness::LoadAsset(const std::string& assetPath)
     {
         document = &_runtime.Assets().LoadJson(assetPath);
     }
-    catch (const Engine::SerializationError&)
+    catch (const Engine::SerializationError& e)
     {
+        Engine::Log::Info("[SceneFuzzHarness] refused: {}", e.what());
         return;
     }
     LoadDocument(*document, assetPath);
@@ -72,8 +74,9 @@ void SceneFuzzHarness::LoadDocument(const nlohmann::json& document, const std::s
     {
         roots = Engine::SceneSerializer::Instantiate(document, file, scene, parent, _runtime.Assets());
     }
-    catch (const Engine::SerializationError&)
+    catch (const Engine::SerializationError& e)
     {
+        Engine::Log::Info("[SceneFuzzHarness] refused: {}", e.what());
         return;
     }
     nlohmann::json written = Engine::SceneSerializer::Write(roots);

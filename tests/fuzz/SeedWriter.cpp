@@ -2,6 +2,7 @@
 // variants of the kinds it has few of (WAVE sample formats, PNG colour types), one subfolder per fuzz target.
 #include "GameSystems/PlayerLocalData/PlayerLocalData.h"
 
+#include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/render/assets/Texture2D.h"
 
@@ -15,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#ifdef BIRDTOWN_SEEDS_VORBIS
 #include <vorbis/vorbisenc.h>
-#endif
 
 namespace
 {
@@ -120,7 +119,6 @@ std::vector<uint8_t> Png(int width, int height, Engine::TextureFormat format)
     return texture.EncodeToPNG();
 }
 
-#ifdef BIRDTOWN_SEEDS_VORBIS
 // A short Ogg Vorbis stream made by the reference encoder.
 std::vector<uint8_t> Vorbis(int channels, int rate, int frames)
 {
@@ -182,7 +180,6 @@ std::vector<uint8_t> Vorbis(int channels, int rate, int frames)
     vorbis_info_clear(&info);
     return out;
 }
-#endif
 
 } // namespace
 
@@ -232,10 +229,26 @@ int main(int argc, char** argv)
     ok &= WriteFile(root / "save_record" / "first-start.json", Bytes(nlohmann::json(PlayerLocalData{}).dump()));
     ok &= WriteFile(root / "save_record" / "filled.json", Bytes(nlohmann::json(filled).dump(2)));
 
-#ifdef BIRDTOWN_SEEDS_VORBIS
-    ok &= WriteFile(root / "ogg" / "mono.ogg", Vorbis(1, 22050, 2000));
-    ok &= WriteFile(root / "ogg" / "stereo.ogg", Vorbis(2, 44100, 3000));
-#endif
+    // A seed the decoder refuses would start the fuzzer at its first check: each must decode whole.
+    struct VorbisLayout
+    {
+        const char* Name;
+        int Channels, Rate, Frames;
+    };
+    const VorbisLayout streams[] = {{"mono", 1, 22050, 2000}, {"stereo", 2, 44100, 3000}, {"long-mono", 1, 8000, 20000}};
+    for (const VorbisLayout& v : streams)
+    {
+        std::vector<uint8_t> bytes = Vorbis(v.Channels, v.Rate, v.Frames);
+        std::string error;
+        std::optional<Engine::DecodedAudio> audio = Engine::OggDecoder::Decode(bytes, error);
+        if (!audio || audio->Channels != v.Channels || audio->Frequency != v.Rate)
+        {
+            std::fprintf(stderr, "fuzz_seeds: the %s Ogg seed does not decode: %s\n", v.Name,
+                         audio ? "other channels or rate" : error.c_str());
+            return 1;
+        }
+        ok &= WriteFile(root / "ogg" / (std::string(v.Name) + ".ogg"), bytes);
+    }
     if (!ok)
     {
         std::fprintf(stderr, "fuzz_seeds: cannot write under %s\n", root.string().c_str());
