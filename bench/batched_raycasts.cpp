@@ -1,6 +1,9 @@
 // 10,000 rays a physics step cast through RaycastFactory (queued, one batch on the job workers, waited for by
-// the job manager) against the same rays cast one by one on the main thread. Prints rays per second for both
-// and their ratio.
+// the job manager) against the same rays cast one by one on the main thread, in a town of 900 props. Prints
+// rays per second for both and their ratio, and checks that both give the same hits. Then the same rays one
+// by one in a town ten times the size (9,000 props at the same spacing, the rays' corner unchanged), for what
+// a query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much
+// of the larger town's data the caches hold.
 
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
@@ -27,7 +30,7 @@ constexpr int kRays = 10000;
 std::map<std::string, double> gRaysPerSecond;
 volatile int gSink = 0;
 
-// A town-sized floor with a grid of boxes and spheres on it, and rays falling onto it from above.
+// A town-sized floor with a grid of boxes and spheres on it, 6 m apart, and rays falling onto it from above.
 struct Field
 {
     Engine::ManualClock Clock;
@@ -35,14 +38,17 @@ struct Field
     Engine::PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(Runtime));
     std::vector<RaycastCommand> Rays;
 
-    Field()
+    // Rays over the first 30 x 30 props, or (spread) over all of them.
+    explicit Field(int columns = 30, int rows = 30, bool spread = false)
     {
+        const float width = 6.0f * static_cast<float>(columns) + 20.0f;
+        const float depth = 6.0f * static_cast<float>(rows) + 20.0f;
         Engine::Scene& scene = Runtime.Scenes().PersistentScene();
         Engine::GameObject& floor = scene.CreateGameObject("Floor");
-        floor.GetTransform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<Engine::BoxCollider>()->SetSize({200, 1, 200});
-        for (int x = 0; x < 30; ++x)
-            for (int z = 0; z < 30; ++z)
+        floor.GetTransform().SetPosition({-100.0f + width / 2.0f, -0.5f, -100.0f + depth / 2.0f});
+        floor.AddComponent<Engine::BoxCollider>()->SetSize({width, 1, depth});
+        for (int x = 0; x < columns; ++x)
+            for (int z = 0; z < rows; ++z)
             {
                 Engine::GameObject& go = scene.CreateGameObject("Prop");
                 go.GetTransform().SetPosition({-90.0f + 6.0f * x, 1.0f, -90.0f + 6.0f * z});
@@ -51,10 +57,12 @@ struct Field
                 else
                     go.AddComponent<Engine::SphereCollider>()->SetRadius(1.0f);
             }
+        const float rayWidth = spread ? width - 10.0f : 190.0f;
+        const float rayDepth = spread ? depth - 10.0f : 190.0f;
         for (int i = 0; i < kRays; ++i)
         {
-            const float x = -95.0f + 190.0f * static_cast<float>((i * 7919) % kRays) / kRays;
-            const float z = -95.0f + 190.0f * static_cast<float>((i * 104729) % kRays) / kRays;
+            const float x = -95.0f + rayWidth * static_cast<float>((i * 7919) % kRays) / kRays;
+            const float z = -95.0f + rayDepth * static_cast<float>((i * 104729) % kRays) / kRays;
             Rays.push_back({{x, 10.0f, z}, {0.1f, -1.0f, 0.05f}, 20.0f, -1, false});
         }
         Runtime.Loop().RunFrame(0.02f);
@@ -69,43 +77,65 @@ void Report(benchmark::State& state, const char* name, std::chrono::steady_clock
     gRaysPerSecond[name] = raysPerSecond;
 }
 
-void BatchedOnWorkers(benchmark::State& state)
+// The scene's systems: a job manager and the raycast factory it drives.
+struct Systems
 {
-    Field field;
-    Engine::Scene& scene = field.Runtime.Scenes().PersistentScene();
-    field.Runtime.Behaviours().BeginBatch();
-    Engine::GameObject& go = scene.CreateGameObject("Systems");
-    auto* manager = go.AddComponent<Velmora::JobManager::UltimateJobManager>();
-    auto* factory = go.AddComponent<RaycastFactory>();
-    factory->initialCapacity = kRays;
-    factory->Construct(*manager);
-    field.Runtime.Behaviours().EndBatch({&go});
-    std::vector<ScheduledRaycastHandle> handles(kRays);
-    RaycastHit hit;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    Velmora::JobManager::UltimateJobManager* Manager = nullptr;
+    RaycastFactory* Factory = nullptr;
+
+    explicit Systems(Field& field)
     {
-        // A physics step's callers queue their rays; the frame pass casts them; the next step reads them.
+        Engine::Scene& scene = field.Runtime.Scenes().PersistentScene();
+        field.Runtime.Behaviours().BeginBatch();
+        Engine::GameObject& go = scene.CreateGameObject("Systems");
+        Manager = go.AddComponent<Velmora::JobManager::UltimateJobManager>();
+        Factory = go.AddComponent<RaycastFactory>();
+        Factory->initialCapacity = kRays;
+        Factory->Construct(*Manager);
+        field.Runtime.Behaviours().EndBatch({&go});
+    }
+
+    // A physics step's callers queue their rays; the frame pass casts them; the next step reads them.
+    void Cast(const Field& field, std::vector<ScheduledRaycastHandle>& handles)
+    {
         for (int i = 0; i < kRays; ++i)
         {
             const RaycastCommand& r = field.Rays[static_cast<size_t>(i)];
             handles[static_cast<size_t>(i)] =
-                factory->ScheduleRay(r.origin, r.direction, r.distance, r.layerMask, false);
+                Factory->ScheduleRay(r.origin, r.direction, r.distance, r.layerMask, false);
         }
-        manager->Update();
-        manager->FixedUpdate();
+        Manager->Update();
+        Manager->FixedUpdate();
+    }
+};
+
+void BatchedOnWorkers(benchmark::State& state)
+{
+    Field field;
+    Systems systems(field);
+    std::vector<ScheduledRaycastHandle> handles(kRays);
+    RaycastHit hit;
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration reading{};
+    for (auto _ : state)
+    {
+        systems.Cast(field, handles);
+        const auto read = std::chrono::steady_clock::now();
         int hits = 0;
         for (const ScheduledRaycastHandle& h : handles)
-            hits += factory->TryGetHit(h, hit) && hit.collider ? 1 : 0;
+            hits += systems.Factory->TryGetHit(h, hit) && hit.collider ? 1 : 0;
         gSink = hits;
+        reading += std::chrono::steady_clock::now() - read;
     }
     Report(state, "batched on workers", start);
     state.counters["hits"] = gSink;
+    // The main thread's own share, which no worker takes over: reading the 10,000 records.
+    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(reading).count() /
+                                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
-void OneByOneOnMainThread(benchmark::State& state)
+void CastOneByOne(benchmark::State& state, const char* name, Field& field)
 {
-    Field field;
     Engine::RaycastHit hit;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -115,12 +145,56 @@ void OneByOneOnMainThread(benchmark::State& state)
             hits += field.Physics.Raycast(r.origin, r.direction, r.distance, {r.layerMask}, &hit) ? 1 : 0;
         gSink = hits;
     }
-    Report(state, "one by one on the main thread", start);
+    Report(state, name, start);
     state.counters["hits"] = gSink;
+}
+
+void OneByOneOnMainThread(benchmark::State& state)
+{
+    Field field;
+    CastOneByOne(state, "one by one on the main thread", field);
+}
+
+void OneByOneAmong9000(benchmark::State& state)
+{
+    Field field(90, 100);
+    CastOneByOne(state, "one by one among 9000 props", field);
+}
+
+void OneByOneSpreadOver9000(benchmark::State& state)
+{
+    Field field(90, 100, true);
+    CastOneByOne(state, "one by one spread over 9000 props", field);
+}
+
+// Rays whose batched record differs from the one-by-one hit (collider or distance), out of kRays.
+int CompareResults(int& hits)
+{
+    Field field;
+    Systems systems(field);
+    std::vector<ScheduledRaycastHandle> handles(kRays);
+    systems.Cast(field, handles);
+    int differing = 0;
+    hits = 0;
+    for (int i = 0; i < kRays; ++i)
+    {
+        const RaycastCommand& r = field.Rays[static_cast<size_t>(i)];
+        Engine::RaycastHit single;
+        const bool found = field.Physics.Raycast(r.origin, r.direction, r.distance, {r.layerMask}, &single);
+        RaycastHit batched;
+        const bool read = systems.Factory->TryGetHit(handles[static_cast<size_t>(i)], batched);
+        hits += found ? 1 : 0;
+        if (!read || found != static_cast<bool>(batched.collider) ||
+            (found && (batched.collider != single.collider || batched.distance != single.distance)))
+            ++differing;
+    }
+    return differing;
 }
 
 BENCHMARK(BatchedOnWorkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneByOneOnMainThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneByOneAmong9000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneByOneSpreadOver9000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,9 +204,21 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const double batched = gRaysPerSecond["batched on workers"];
     const double single = gRaysPerSecond["one by one on the main thread"];
+    const double large = gRaysPerSecond["one by one among 9000 props"];
+    const double spread = gRaysPerSecond["one by one spread over 9000 props"];
     std::printf("batched on %d workers: %.0f rays per second\none by one on the main thread: %.0f rays per second\n",
                 Engine::JobSystem::JobWorkerMaximumCount(), batched, single);
     if (single > 0.0)
         std::printf("ratio (batched / one by one): %.2f\n", batched / single);
-    return 0;
+    if (large > 0.0 && single > 0.0)
+        std::printf("one by one among 9000 props: %.0f rays per second\n"
+                    "ratio (query at 9000 colliders / at 900): %.2f\n",
+                    large, single / large);
+    if (spread > 0.0 && single > 0.0)
+        std::printf("one by one spread over 9000 props: %.0f rays per second (%.2f x the time at 900)\n", spread,
+                    single / spread);
+    int hits = 0;
+    const int differing = CompareResults(hits);
+    std::printf("batched and one-by-one results: %d of %d rays differ (%d hits)\n", differing, kRays, hits);
+    return differing == 0 ? 0 : 1;
 }

@@ -14,6 +14,22 @@ namespace Engine
 
 BIRDTOWN_REGISTER_COMPONENT(Transform)
 
+Transform::~Transform()
+{
+    for (ChangeListener* listener : _listeners)
+        listener->TransformDestroyed(*this);
+}
+
+void Transform::AddChangeListener(ChangeListener& listener)
+{
+    _listeners.push_back(&listener);
+}
+
+void Transform::RemoveChangeListener(ChangeListener& listener)
+{
+    std::erase(_listeners, &listener);
+}
+
 void Transform::MarkDirty()
 {
     // Iterative so deep hierarchies cannot overflow the stack.
@@ -25,6 +41,8 @@ void Transform::MarkDirty()
         t->_dirty = true;
         t->_hasChanged = true;
         ++t->_version;
+        for (ChangeListener* listener : t->_listeners)
+            listener->TransformChanged(*t);
         for (Transform* child : t->_children)
             stack.push_back(child);
     }

@@ -23,6 +23,8 @@ class Transform final : public Component
 public:
     static constexpr bool UniqueComponent = true;
 
+    ~Transform() override;
+
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& position);
     Quaternion GetRotation() const;
@@ -89,6 +91,22 @@ public:
     bool HasChanged() const { return _hasChanged; }
     void ClearHasChanged() { _hasChanged = false; }
 
+    // Hears of every change to a transform's world pose as it happens (its own moves and its
+    // parents'), for systems that keep world poses of their own, such as the physics world. A
+    // listener removes itself before it goes; a transform that goes first tells it through
+    // TransformDestroyed. Main thread; the calls must not add or remove listeners.
+    class ChangeListener
+    {
+    public:
+        virtual void TransformChanged(Transform& transform) = 0;
+        virtual void TransformDestroyed(Transform& transform) = 0;
+
+    protected:
+        ~ChangeListener() = default;
+    };
+    void AddChangeListener(ChangeListener& listener);
+    void RemoveChangeListener(ChangeListener& listener);
+
     void Serialize(Archive& archive) override;
 
 private:
@@ -107,6 +125,7 @@ private:
     mutable bool _dirty = true;
     uint64_t _version = 0;
     bool _hasChanged = true;
+    std::vector<ChangeListener*> _listeners;
 };
 
 } // namespace Engine

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/serialization/Archive.h"
 
 #include <cmath>
@@ -36,7 +36,7 @@ btMultiBody* BuiltBody(const Detail::LinkState& state)
 {
     if (state.world == nullptr)
         return nullptr;
-    if (state.articulation == nullptr || state.world->GetImpl().articulationsDirty)
+    if (state.articulation == nullptr || Detail::ImplOf(*state.world).articulationsDirty)
         state.world->SyncTransforms();
     return state.articulation != nullptr ? state.articulation->body.get() : nullptr;
 }
@@ -58,7 +58,7 @@ void ArticulationBody::ForgetJointFrame()
 void ArticulationBody::StructureChanged()
 {
     if (_state->world != nullptr)
-        _state->world->GetImpl().articulationsDirty = true;
+        Detail::ImplOf(*_state->world).articulationsDirty = true;
 }
 
 bool ArticulationBody::IsRoot() const
@@ -195,7 +195,7 @@ void ArticulationBody::SetJointPosition(const ArticulationReducedSpace& position
     btMultiBody* body = BuiltBody(*_state);
     if (body == nullptr || _state->dofCount == 0)
         return;
-    std::unique_lock lock(_state->world->GetImpl().mutex);
+    std::unique_lock lock(Detail::ImplOf(*_state->world).mutex);
     if (_state->dofCount == 1)
         body->setJointPos(_state->bulletLink, position.values[0]);
     else
@@ -207,7 +207,7 @@ void ArticulationBody::SetJointPosition(const ArticulationReducedSpace& position
         body->setJointPosMultiDof(_state->bulletLink, values);
     }
     body->wakeUp();
-    _state->world->GetImpl().WriteLinkPoses(*_state->articulation, 0.0f);
+    Detail::ImplOf(*_state->world).WriteLinkPoses(*_state->articulation, 0.0f);
 }
 
 ArticulationReducedSpace ArticulationBody::GetJointVelocity() const
@@ -371,11 +371,11 @@ void ArticulationBody::TeleportRoot(const Vector3& position, const Quaternion& r
                      GetGameObject().GetName());
         return;
     }
-    std::unique_lock lock(_state->world->GetImpl().mutex);
+    std::unique_lock lock(Detail::ImplOf(*_state->world).mutex);
     Quaternion r = NormalizeQuaternion(rotation);
     body->setBasePos(ToBullet(position + r * _state->centerOfMass));
     body->setWorldToBaseRot(ToBullet(Inverse(r)));
-    _state->world->GetImpl().WriteLinkPoses(*_state->articulation, 0.0f);
+    Detail::ImplOf(*_state->world).WriteLinkPoses(*_state->articulation, 0.0f);
 }
 
 void ArticulationBody::AddForce(const Vector3& force)

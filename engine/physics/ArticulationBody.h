@@ -22,7 +22,8 @@ namespace Engine
 namespace Detail
 {
 struct LinkState;
-}
+struct PhysicsAccess;
+} // namespace Detail
 
 enum class ArticulationJointType
 {
@@ -159,10 +160,9 @@ public:
     void OnDestroy() override;
     void Serialize(Archive& archive) override;
 
-    // Physics-layer internals.
-    Detail::LinkState& State() const { return *_state; }
-
 private:
+    // The physics sources reach the state through Detail::PhysicsAccess; game code never does.
+    friend struct Detail::PhysicsAccess;
     void SetDrive(int axis, const ArticulationDrive& drive);
     void ForgetJointFrame();
     void StructureChanged();

@@ -15,7 +15,7 @@ namespace
 {
 Detail::WorldShape CurrentShape(const Collider& collider)
 {
-    Detail::ColliderState& state = collider.State();
+    Detail::ColliderState& state = Detail::StateOf(collider);
     if (state.world != nullptr)
     {
         state.world->SyncTransforms();
@@ -131,6 +131,7 @@ void Collider::OnDestroy()
 void Collider::ShapeChanged()
 {
     _state->needsRebuild = true;
+    _state->MarkChanged();
 }
 
 void Collider::Serialize(Archive& archive)

@@ -24,7 +24,8 @@ class CollisionMesh;
 namespace Detail
 {
 struct ColliderState;
-}
+struct PhysicsAccess;
+} // namespace Detail
 
 // The geometry a collider describes, in its object's local space (before the object's scale).
 struct ColliderShape
@@ -79,15 +80,14 @@ public:
     void OnDestroy() override;
     void Serialize(Archive& archive) override;
 
-    // Physics-layer internals.
-    Detail::ColliderState& State() const { return *_state; }
-
 protected:
     Collider();
     // Subclasses call this when their geometry changed.
     void ShapeChanged();
 
 private:
+    // The physics sources reach the state through Detail::PhysicsAccess; game code never does.
+    friend struct Detail::PhysicsAccess;
     std::unique_ptr<Detail::ColliderState> _state;
     bool _isTrigger = false;
     std::shared_ptr<PhysicMaterial> _material;

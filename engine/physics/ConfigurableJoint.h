@@ -44,9 +44,11 @@ public:
     // Radians per second, joint space.
     Vector3 targetAngularVelocity{0.0f};
 
+    void Serialize(Archive& archive) override;
+
+protected:
     void ConfigureLimits(Detail::JointState& state) const override;
     void ApplyDrives(Detail::JointState& state, float dt) const override;
-    void Serialize(Archive& archive) override;
 
 private:
     ConfigurableJointMotion _motion[6] = {ConfigurableJointMotion::Free, ConfigurableJointMotion::Free,

@@ -8,7 +8,7 @@ namespace Engine
 
 class FixedJoint : public Joint
 {
-public:
+protected:
     void ConfigureLimits(Detail::JointState& state) const override;
 };
 

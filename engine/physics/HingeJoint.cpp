@@ -48,7 +48,7 @@ void HingeJoint::SetMotor(const JointMotor& motor)
 
 float HingeJoint::GetAngle() const
 {
-    const Detail::JointState& state = State();
+    const Detail::JointState& state = Detail::StateOf(*this);
     if (!state.hasBodies || state.bodyA == nullptr)
         return 0.0f;
     return TwistAngle(Detail::CurrentJointPose(state)) * Mathf::Rad2Deg;
@@ -56,7 +56,7 @@ float HingeJoint::GetAngle() const
 
 float HingeJoint::GetVelocity() const
 {
-    const Detail::JointState& state = State();
+    const Detail::JointState& state = Detail::StateOf(*this);
     if (!state.hasBodies || state.bodyA == nullptr)
         return 0.0f;
     Vector3 axis = Detail::CurrentJointPose(state).frameA * Vectors::Right;

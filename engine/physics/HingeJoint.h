@@ -28,9 +28,11 @@ public:
     float GetAngle() const;
     float GetVelocity() const;
 
+    void Serialize(Archive& archive) override;
+
+protected:
     void ConfigureLimits(Detail::JointState& state) const override;
     void ApplyDrives(Detail::JointState& state, float dt) const override;
-    void Serialize(Archive& archive) override;
 
 private:
     bool _useLimits = false;

@@ -22,7 +22,8 @@ class Rigidbody;
 namespace Detail
 {
 struct JointState;
-}
+struct PhysicsAccess;
+} // namespace Detail
 
 class Joint : public Behaviour
 {
@@ -61,18 +62,17 @@ public:
     void OnDestroy() override;
     void Serialize(Archive& archive) override;
 
-    // Physics-layer internals: the state behind the joint, and the subclass hooks.
-    Detail::JointState& State() const { return *_state; }
+    const Vector3& FrameSecondaryAxis() const { return _secondaryAxis; }
+
+protected:
+    Joint();
+    // The subclass hooks, called by the physics world (through Detail::PhysicsAccess) in its step.
     // Limits on the six axes (linear x, y, z, angular x, y, z) of the constraint.
     virtual void ConfigureLimits(Detail::JointState& state) const = 0;
     // Drive and spring forces for the coming step.
     virtual void ApplyDrives(Detail::JointState& state, float dt) const;
     // Spring joints pull with forces only and have no constraint.
     virtual bool UsesConstraint() const { return true; }
-    const Vector3& FrameSecondaryAxis() const { return _secondaryAxis; }
-
-protected:
-    Joint();
     // Limits changed: applied before the next step without moving the rest pose.
     void LimitsChanged();
     // Frames changed: taken afresh from the current poses before the next step.
@@ -82,6 +82,8 @@ protected:
     Vector3 _secondaryAxis{0.0f, 1.0f, 0.0f};
 
 private:
+    // The physics sources reach the state through Detail::PhysicsAccess; game code never does.
+    friend struct Detail::PhysicsAccess;
     std::unique_ptr<Detail::JointState> _state;
     Ref<Rigidbody> _connectedBody;
     Vector3 _anchor{0.0f};

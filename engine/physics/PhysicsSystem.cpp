@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 #include <algorithm>
 #include <mutex>
@@ -127,7 +128,7 @@ void PhysicsSystem::MoveStrays()
     // meet what is around them there.
     for (PhysicsWorld* world : Worlds())
     {
-        PhysicsWorld::Impl& impl = world->GetImpl();
+        PhysicsWorld::Impl& impl = Detail::ImplOf(*world);
         Scene* scene = world->GetScene();
         std::vector<Joint*> joints;
         std::vector<Collider*> colliders;
@@ -188,7 +189,7 @@ void PhysicsSystem::PruneWorlds()
     for (auto it = _worlds.begin(); it != _worlds.end();)
     {
         const Scene* scene = it->first;
-        PhysicsWorld::Impl& impl = it->second->GetImpl();
+        PhysicsWorld::Impl& impl = Detail::ImplOf(*it->second);
         bool sceneLoaded = std::find(loaded.begin(), loaded.end(), scene) != loaded.end();
         if (!sceneLoaded && impl.colliders.empty() && impl.bodies.empty() && impl.joints.empty() &&
             impl.articulations.empty())
@@ -236,24 +237,48 @@ bool PhysicsSystem::GetIgnoreCollision(const Collider& a, const Collider& b) con
     return world != nullptr && world->GetIgnoreCollision(a, b);
 }
 
+std::shared_lock<std::shared_mutex> PhysicsSystem::LockWorldsForQuery() const
+{
+    // Only the main thread changes the list, so its own queries read it without the lock.
+    std::shared_lock lock(_worldsMutex, std::defer_lock);
+    if (!IsMainThread())
+        lock.lock();
+    return lock;
+}
+
 bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                             const QueryParameters& parameters, RaycastHit* hit) const
 {
+    // One world is the common case: its answer is the answer, and no copy of a hit is made.
+    std::shared_lock lock = LockWorldsForQuery();
+    if (_worldOrder.size() == 1)
+        return _worldOrder.front()->Raycast(origin, direction, maxDistance, parameters, hit);
     bool found = false;
     RaycastHit best;
-    for (PhysicsWorld* world : Worlds())
+    for (PhysicsWorld* world : _worldOrder)
     {
         RaycastHit candidate;
         if (world->Raycast(origin, direction, maxDistance, parameters, &candidate) &&
             (!found || candidate.distance < best.distance))
         {
-            best = candidate;
+            best = std::move(candidate);
             found = true;
         }
     }
     if (found && hit != nullptr)
-        *hit = best;
+        *hit = std::move(best);
     return found;
+}
+
+void PhysicsSystem::RaycastBatch(std::span<const RaycastRequest> rays, std::span<RaycastHit> hits) const
+{
+    const size_t count = std::min(rays.size(), hits.size());
+    for (size_t i = 0; i < count; ++i)
+        hits[i] = RaycastHit();
+    std::shared_lock lock = LockWorldsForQuery();
+    // World by world, each keeping the nearer hit: the order Raycast compares them in.
+    for (PhysicsWorld* world : _worldOrder)
+        world->RaycastBatch(rays.first(count), hits.first(count));
 }
 
 namespace
@@ -269,7 +294,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const V
                                                   const QueryParameters& parameters) const
 {
     std::vector<RaycastHit> hits;
-    for (PhysicsWorld* world : Worlds())
+    std::shared_lock lock = LockWorldsForQuery();
+    for (PhysicsWorld* world : _worldOrder)
         world->RaycastAll(origin, direction, maxDistance, parameters, hits);
     SortByDistance(hits);
     return hits;
@@ -290,7 +316,8 @@ std::vector<RaycastHit> PhysicsSystem::SphereCastAll(const Vector3& origin, floa
                                                      float maxDistance, const QueryParameters& parameters) const
 {
     std::vector<RaycastHit> hits;
-    for (PhysicsWorld* world : Worlds())
+    std::shared_lock lock = LockWorldsForQuery();
+    for (PhysicsWorld* world : _worldOrder)
         world->SphereCastAll(origin, radius, direction, maxDistance, parameters, hits);
     SortByDistance(hits);
     return hits;
@@ -300,7 +327,8 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float
                                                     const QueryParameters& parameters) const
 {
     std::vector<Collider*> found;
-    for (PhysicsWorld* world : Worlds())
+    std::shared_lock lock = LockWorldsForQuery();
+    for (PhysicsWorld* world : _worldOrder)
         world->OverlapSphere(center, radius, parameters, found);
     return found;
 }
@@ -309,7 +337,8 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
                                                  const Quaternion& orientation, const QueryParameters& parameters) const
 {
     std::vector<Collider*> found;
-    for (PhysicsWorld* world : Worlds())
+    std::shared_lock lock = LockWorldsForQuery();
+    for (PhysicsWorld* world : _worldOrder)
         world->OverlapBox(center, halfExtents, orientation, parameters, found);
     return found;
 }
@@ -330,7 +359,8 @@ std::vector<RaycastHit> PhysicsSystem::CapsuleCastAll(const Vector3& point0, con
                                                       const QueryParameters& parameters) const
 {
     std::vector<RaycastHit> hits;
-    for (PhysicsWorld* world : Worlds())
+    std::shared_lock lock = LockWorldsForQuery();
+    for (PhysicsWorld* world : _worldOrder)
         world->CapsuleCastAll(point0, point1, radius, direction, maxDistance, parameters, hits);
     SortByDistance(hits);
     return hits;
@@ -340,7 +370,8 @@ std::vector<Collider*> PhysicsSystem::OverlapCapsule(const Vector3& point0, cons
                                                      const QueryParameters& parameters) const
 {
     std::vector<Collider*> found;
-    for (PhysicsWorld* world : Worlds())
+    std::shared_lock lock = LockWorldsForQuery();
+    for (PhysicsWorld* world : _worldOrder)
         world->OverlapCapsule(point0, point1, radius, parameters, found);
     return found;
 }

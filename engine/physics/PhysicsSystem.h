@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <shared_mutex>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +85,10 @@ public:
                  RaycastHit* hit) const;
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        const QueryParameters& parameters) const;
+    // Raycast for each ray of `rays`, its nearest hit written to the same index of `hits` (the
+    // empty record for a miss; `hits` is as long as `rays`). The same answers as one Raycast per
+    // ray, for the cost of one world-list and lock round per batch: what batched jobs call.
+    void RaycastBatch(std::span<const RaycastRequest> rays, std::span<RaycastHit> hits) const;
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                     const QueryParameters& parameters, RaycastHit* hit) const;
     std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
@@ -105,6 +110,8 @@ public:
     Collider* FindCollider(int instanceId) const;
 
 private:
+    // The world list held for the length of a query: shared off the main thread.
+    std::shared_lock<std::shared_mutex> LockWorldsForQuery() const;
     void FixedStep();
     void MoveStrays();
     void StepAll(float dt);

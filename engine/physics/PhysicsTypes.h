@@ -94,6 +94,15 @@ struct QueryParameters
     bool hitBackfaces = false;
 };
 
+// One ray of a batch, as the arguments of a single Raycast: `direction` need not be unit.
+struct RaycastRequest
+{
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f};
+    float maxDistance = std::numeric_limits<float>::infinity();
+    QueryParameters parameters;
+};
+
 // One hit of a ray or sweep. The refs read null once their objects are destroyed, so hits may
 // be kept across steps (batched queries read theirs one step later).
 struct RaycastHit

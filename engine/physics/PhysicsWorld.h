@@ -9,8 +9,10 @@
 // Threads: stepping, syncing and registration are main-thread calls. The query members are
 // const and may run on any thread, concurrently with each other, between steps: they take a
 // shared lock that stepping and changes take exclusively. Main-thread queries first pick up
-// moved transforms (when the system's auto-sync is on); queries from jobs see the world as the
-// main thread last synced it.
+// moved transforms and changed shapes (their transforms report them, so this costs what changed,
+// not the size of the scene) and read layers from the objects, when the system's auto-sync is
+// on; queries from jobs see the world as the main thread last synced it (a step or
+// SyncTransforms, which also takes up changed layers).
 
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -28,6 +30,10 @@ class Collider;
 class Rigidbody;
 class Joint;
 class ArticulationBody;
+namespace Detail
+{
+struct PhysicsAccess;
+} // namespace Detail
 
 class PhysicsWorld
 {
@@ -48,6 +54,10 @@ public:
     // Queries. `direction` need not be unit; a zero direction hits nothing.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryParameters& parameters,
                  RaycastHit* hit) const;
+    // The rays of a batch, with the sync and the shared lock taken once for all of them: for each
+    // ray whose hit here is nearer than what hits[i] holds (or hits[i] holds none), hits[i]
+    // becomes that hit. `hits` is as long as `rays`.
+    void RaycastBatch(std::span<const RaycastRequest> rays, std::span<RaycastHit> hits) const;
     // Every collider the ray hits (one hit each), nearest first, appended to `hits`.
     void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                     const QueryParameters& parameters, std::vector<RaycastHit>& hits) const;
@@ -90,11 +100,13 @@ public:
     void AddArticulation(ArticulationBody& body);
     void RemoveArticulation(ArticulationBody& body);
 
+    // Defined in internal/PhysicsWorldImpl.h; reachable only through Detail::PhysicsAccess.
     struct Impl;
-    Impl& GetImpl() const { return *_impl; }
 
 private:
-    bool QueryPrologue() const;
+    friend struct Detail::PhysicsAccess;
+    // Main-thread queries pick up moved transforms first while the system's auto-sync is on.
+    void SyncBeforeQuery() const;
     std::unique_ptr<Impl> _impl;
 };
 

@@ -33,6 +33,7 @@ PhysicsWorld* Rigidbody::World() const
 void Rigidbody::MassChanged()
 {
     _state->massDirty = true;
+    _state->MarkChanged();
 }
 
 void Rigidbody::SetMass(float mass)

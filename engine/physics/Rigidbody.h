@@ -19,7 +19,8 @@ class PhysicsWorld;
 namespace Detail
 {
 struct BodyState;
-}
+struct PhysicsAccess;
+} // namespace Detail
 
 class Rigidbody : public Behaviour
 {
@@ -121,13 +122,14 @@ public:
     void OnDestroy() override;
     void Serialize(Archive& archive) override;
 
-    // Physics-layer internals: the state behind the body and the values set by hand.
-    Detail::BodyState& State() const { return *_state; }
+    // The values set by hand, which the physics layer uses when automatic values are off.
     const Vector3& ConfiguredCenterOfMass() const { return _centerOfMass; }
     const Vector3& ConfiguredInertiaTensor() const { return _inertiaTensor; }
     const Quaternion& ConfiguredInertiaTensorRotation() const { return _inertiaTensorRotation; }
 
 private:
+    // The physics sources reach the state through Detail::PhysicsAccess; game code never does.
+    friend struct Detail::PhysicsAccess;
     PhysicsWorld* World() const;
     void MassChanged();
 

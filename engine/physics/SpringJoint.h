@@ -17,10 +17,12 @@ public:
     // Kept for data.
     float tolerance = 0.025f;
 
+    void Serialize(Archive& archive) override;
+
+protected:
     void ConfigureLimits(Detail::JointState& state) const override;
     void ApplyDrives(Detail::JointState& state, float dt) const override;
     bool UsesConstraint() const override { return false; }
-    void Serialize(Archive& archive) override;
 };
 
 } // namespace Engine

@@ -6,7 +6,7 @@
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/MassProperties.h"
-#include "engine/physics/internal/PhysicsInternal.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ ArticulationBody* ParentLink(const ArticulationBody& link)
 
 bool Registered(const ArticulationBody* link, const PhysicsWorld* world)
 {
-    return link != nullptr && link->State().world == world;
+    return link != nullptr && StateOf(*link).world == world;
 }
 
 // The first movable linear axis of a sliding joint, or -1.
@@ -167,7 +167,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
         // Mass of each link from its colliders, in the link object's frame.
         for (ArticulationBody* member : members)
         {
-            LinkState& link = member->State();
+            LinkState& link = StateOf(*member);
             member->GetTransform().GetPositionAndRotation(link.syncedPosition, link.syncedRotation);
             link.syncedVersion = member->GetTransform().Version();
             std::vector<MassPart> parts;
@@ -185,7 +185,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
             link.inertia = glm::max(Vector3(tensor[0][0], tensor[1][1], tensor[2][2]), Vector3(1e-6f));
         }
 
-        LinkState& base = root->State();
+        LinkState& base = StateOf(*root);
         int count = static_cast<int>(members.size()) - 1;
         state->body = std::make_unique<btMultiBody>(count, std::max(root->GetMass(), 1e-7f), ToBullet(base.inertia),
                                                     root->GetImmovable(), true);
@@ -202,10 +202,10 @@ void PhysicsWorld::Impl::RebuildArticulations()
         for (int k = 1; k <= count; ++k)
         {
             ArticulationBody& member = *members[static_cast<size_t>(k)];
-            LinkState& link = member.State();
+            LinkState& link = StateOf(member);
             ArticulationBody* parentComponent = ParentLink(member);
             int parent = indexOf[parentComponent];
-            LinkState& up = parentComponent->State();
+            LinkState& up = StateOf(*parentComponent);
 
             // The joint is set up in its zero pose. A link found where it was torn down keeps its old
             // zero pose and goes back to the joint values it had; any other link's zero pose is where
@@ -294,7 +294,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
 
         for (ArticulationBody* member : members)
         {
-            LinkState& link = member->State();
+            LinkState& link = StateOf(*member);
             state->links.push_back(&link);
             if (link.dofCount == 1 && DriveLock(*member) == ArticulationDofLock::LimitedMotion)
             {

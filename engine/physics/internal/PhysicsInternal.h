@@ -1,15 +1,17 @@
 #pragma once
-// Per-component physics state (the Bullet objects behind colliders and bodies) and the world's
-// private parts. Only engine/physics sources include this; every other header keeps Bullet out.
-// Main thread, except the fields marked as read by query threads (which read them under the
-// world's shared lock).
+// Per-component physics state: the Bullet objects behind colliders, bodies and articulation
+// links. Only engine/physics sources include this; every other header keeps Bullet out. Main
+// thread, except the fields marked as read by query threads (which read them under the world's
+// shared lock).
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/internal/MeshBuild.h"
+#include "engine/physics/internal/PhysicsAccess.h"
 #include "engine/physics/internal/QueryGeometry.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -50,7 +52,8 @@ enum ObjectKind : int
     ObjectLink = 3,     // user pointer: LinkState (an articulation link)
 };
 
-struct ColliderState
+// Listens to its object's transform while registered, so the world syncs only what changed.
+struct ColliderState final : Transform::ChangeListener
 {
     Collider* owner = nullptr;
     std::weak_ptr<void> life;
@@ -83,9 +86,21 @@ struct ColliderState
     uint64_t syncedVersion = ~uint64_t(0);
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Change tracking: the transform listened to while registered, this state's index in the
+    // world's list of changed colliders (-1 while it waits in none), and its place in
+    // registration order (the sync keeps that order).
+    Transform* watched = nullptr;
+    int changedSlot = -1;
+    uint64_t order = 0;
+
+    // Queues this collider for the next sync of its world (a moved transform or a changed shape).
+    void MarkChanged();
+    void TransformChanged(Transform&) override { MarkChanged(); }
+    void TransformDestroyed(Transform&) override { watched = nullptr; }
 };
 
-struct BodyState
+// Listens to its object's transform while registered, like ColliderState.
+struct BodyState final : Transform::ChangeListener
 {
     Rigidbody* owner = nullptr;
     std::weak_ptr<void> life;
@@ -121,6 +136,15 @@ struct BodyState
     uint64_t syncedVersion = ~uint64_t(0);
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Change tracking, as ColliderState's.
+    Transform* watched = nullptr;
+    int changedSlot = -1;
+    uint64_t order = 0;
+
+    // Queues this body for the next sync of its world (a moved transform or changed mass).
+    void MarkChanged();
+    void TransformChanged(Transform&) override { MarkChanged(); }
+    void TransformDestroyed(Transform&) override { watched = nullptr; }
 };
 
 struct ArticulationState;
@@ -190,108 +214,3 @@ struct PairKey
 };
 
 } // namespace Engine::Detail
-
-namespace Engine
-{
-
-struct PhysicsWorld::Impl
-{
-    struct PairState
-    {
-        Ref<Collider> a; // the collider with the lower id
-        Ref<Collider> b;
-        bool trigger = false;
-    };
-    struct StepContact
-    {
-        bool trigger = false;
-        Detail::ColliderState* a = nullptr;
-        Detail::ColliderState* b = nullptr;
-        Vector3 impulseOnA{0.0f};
-        std::vector<ContactPoint> pointsForA;
-    };
-
-    PhysicsWorld& self;
-    PhysicsSystem& system;
-    Scene* scene;
-
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btMultiBodyConstraintSolver> solver;
-    std::unique_ptr<btMultiBodyDynamicsWorld> world;
-    std::unique_ptr<btOverlapFilterCallback> filter;
-
-    // One leaf per registered collider, for queries.
-    btDbvt queryTree;
-    // Stepping, syncing and registration take it exclusively; queries share it.
-    mutable std::shared_mutex mutex;
-
-    std::vector<Detail::ColliderState*> colliders;
-    std::unordered_map<int, Detail::ColliderState*> collidersById;
-    std::vector<Detail::BodyState*> bodies;
-    std::set<Detail::PairKey> ignoredPairs;
-    std::vector<Joint*> joints;
-    std::vector<ArticulationBody*> articulations;
-
-    std::vector<std::unique_ptr<Detail::ArticulationState>> built;
-    bool articulationsDirty = false;
-
-    std::map<Detail::PairKey, PairState> pairs;
-    bool stepping = false;
-    bool delivering = false;
-
-    Impl(PhysicsWorld& world, PhysicsSystem& system, Scene* scene);
-    ~Impl();
-
-    bool PairAllowed(const Detail::ColliderState& a, const Detail::ColliderState& b) const;
-    bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const;
-    // Frees the cached contact data of every pair with this object, so filters and shapes are
-    // looked at afresh in the next step.
-    void ResetPairs(btCollisionObject* object);
-
-    // Registration pieces, under the exclusive lock.
-    void Attach(Detail::ColliderState& collider);
-    void Detach(Detail::ColliderState& collider);
-    void Rebuild(Detail::ColliderState& collider);
-    Detail::BodyState* FindBody(const Collider& collider) const;
-    void UpdateMass(Detail::BodyState& body);
-    void AddBodyToWorld(Detail::BodyState& body);
-    void RemoveBodyFromWorld(Detail::BodyState& body);
-    void UpdateColliderWorldShape(Detail::ColliderState& collider, const Vector3& objectPosition,
-                                  const Quaternion& objectRotation, const Vector3& objectScale);
-    void RefreshBodyColliders(Detail::BodyState& body);
-
-    // Joints.
-    void PrepareJoints(float dt);
-    std::vector<std::pair<Ref<Joint>, float>> ReadJoints();
-    void CaptureFrames(Detail::JointState& joint);
-    void BuildConstraint(Detail::JointState& joint);
-    void ApplyLimits(Detail::JointState& joint);
-    void DestroyConstraint(Detail::JointState& joint);
-    // Constraints on a body are taken down (rebuilt later unless `forget`).
-    void ReleaseJointsOf(const Detail::BodyState& body, bool forget);
-
-    // Articulations (internal/Articulations.cpp).
-    void TearDownArticulations();
-    void RebuildArticulations();
-    void SyncArticulations();
-    void PrepareArticulations(float dt);
-    void WriteBackArticulations(float dt);
-    void WriteLinkPoses(Detail::ArticulationState& articulation, float dt);
-    Detail::LinkState* FindLink(const Collider& collider) const;
-
-    // Step pieces.
-    bool SyncLocked();
-    bool NeedsSync() const;
-    void Integrate(float dt);
-    void WriteBack();
-    // Solid contacts are the ones the solver worked on in the step (found before it moved the
-    // bodies, so they carry the step's impulses); trigger overlaps are looked at again where the
-    // step left everything, so an enter or exit arrives with the step that made it.
-    void CollectContacts(bool triggers, std::map<Detail::PairKey, StepContact>& found);
-    void UpdateTriggerOverlaps();
-    void Deliver(std::vector<StepContact>& contacts);
-};
-
-} // namespace Engine

@@ -11,7 +11,13 @@ BatchedQueryStart StartBatchedQuery(const Engine::Component& owner, int count)
     Engine::Runtime& runtime = owner.GetRuntime();
     BatchedQueryStart start;
     start.jobs = &runtime.Jobs();
-    start.minPerJob = std::max(1, count / std::max(1, start.jobs->JobWorkerCount()));
+    // Several shares per thread that takes part (the workers and the waiting main thread), so a thread
+    // slowed by other work holds up no more than a small share; never so small that handing shares
+    // out costs more than the queries.
+    constexpr int SharesPerThread = 4;
+    constexpr int SmallestShare = 16;
+    const int threads = start.jobs->JobWorkerCount() + 1;
+    start.minPerJob = std::max(SmallestShare, count / (SharesPerThread * threads));
     start.physics = runtime.GetSubsystem<Engine::PhysicsSystem>();
     if (start.physics != nullptr && start.physics->AutoSyncTransforms())
         start.physics->SyncTransforms();

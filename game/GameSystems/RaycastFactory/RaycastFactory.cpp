@@ -59,7 +59,7 @@ ScheduledRaycastHandle RaycastFactory::ScheduleRay(const Engine::Vector3& origin
     }
     Engine::NativeList<RaycastCommand>& commands = _ring.WriteCommands();
     commands.Add(RaycastCommand{origin, direction, distance, layer, hitBackfaces});
-    _ring.WriteRecords().Add(RaycastHit());
+    // Its record is made when the batch goes out: nothing reads it before the batch wrote it.
     return ScheduledRaycastHandle(_ring.WriteIndex(), commands.Length() - 1);
 }
 
@@ -78,14 +78,31 @@ bool RaycastFactory::TryGetHit(const ScheduledRaycastHandle& handle, RaycastHit&
 
 Engine::JobHandle RaycastFactory::ScheduleJob()
 {
-    return _ring.Schedule(*this,
-                          [this](Engine::NativeList<RaycastCommand> commands, Engine::NativeList<RaycastHit> results,
-                                 const Engine::PhysicsSystem* physics)
-                          {
-                              RaycastQuery query = _query ? _query : PhysicsRaycastQuery(physics);
-                              return [commands, results, query = std::move(query)](int index)
-                              { query(commands[index], results[index]); };
-                          });
+    return _ring.Schedule(
+        *this,
+        [this](Engine::NativeList<RaycastCommand> commands, Engine::NativeList<RaycastHit> results,
+               const Engine::PhysicsSystem* physics)
+        {
+            results.SetLength(commands.Length());
+            // Each job takes a share of the rays; the physics test locks the worlds once per share.
+            return [commands, results, query = _query, physics](int begin, int end)
+            {
+                const auto first = static_cast<size_t>(begin);
+                const auto count = static_cast<size_t>(end - begin);
+                if (!query)
+                {
+                    PhysicsRaycastBatch(physics, commands.AsSpan().subspan(first, count),
+                                        results.AsSpan().subspan(first, count));
+                    return;
+                }
+                for (int index = begin; index < end; ++index)
+                {
+                    // A query that fails part-way leaves a miss, never an older batch's hit.
+                    results[index] = RaycastHit();
+                    query(commands[index], results[index]);
+                }
+            };
+        });
 }
 
 void RaycastFactory::Dispose()

@@ -2,6 +2,17 @@
 
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+Engine::QueryParameters ParametersOf(const RaycastCommand& command)
+{
+    return {command.layerMask, Engine::QueryTriggerInteraction::UseGlobal, command.hitBackfaces};
+}
+} // namespace
+
 RaycastQuery PhysicsRaycastQuery(const Engine::PhysicsSystem* system)
 {
     return [system](const RaycastCommand& command, RaycastHit& hit)
@@ -9,9 +20,28 @@ RaycastQuery PhysicsRaycastQuery(const Engine::PhysicsSystem* system)
         hit = RaycastHit();
         if (system == nullptr)
             return;
-        const Engine::QueryParameters parameters{command.layerMask, Engine::QueryTriggerInteraction::UseGlobal,
-                                                 command.hitBackfaces};
-        if (!system->Raycast(command.origin, command.direction, command.distance, parameters, &hit))
+        if (!system->Raycast(command.origin, command.direction, command.distance, ParametersOf(command), &hit))
             hit = RaycastHit();
     };
+}
+
+void PhysicsRaycastBatch(const Engine::PhysicsSystem* system, std::span<const RaycastCommand> commands,
+                         std::span<RaycastHit> hits)
+{
+    const size_t count = std::min(commands.size(), hits.size());
+    if (system == nullptr)
+    {
+        std::fill(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(count), RaycastHit());
+        return;
+    }
+    // One physics batch for the whole share, so the worlds are locked once for it; the requests live in
+    // scratch each thread keeps, so a share allocates nothing once a thread has seen one as long.
+    thread_local std::vector<Engine::RaycastRequest> requests;
+    requests.resize(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const RaycastCommand& command = commands[i];
+        requests[i] = {command.origin, command.direction, command.distance, ParametersOf(command)};
+    }
+    system->RaycastBatch(std::span(requests).first(count), hits.first(count));
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace Engine
 {
@@ -33,3 +34,8 @@ using RaycastQuery = std::function<void(const RaycastCommand& command, RaycastHi
 // The ray test of every physics world of `system`, safe to run from jobs between physics steps. With no
 // physics system every ray misses.
 RaycastQuery PhysicsRaycastQuery(const Engine::PhysicsSystem* system);
+
+// The same test for a run of rays, hits[i] for commands[i] (`hits` is as long as `commands`): what a batch
+// job runs on its share, so the physics worlds are locked once per share rather than once per ray.
+void PhysicsRaycastBatch(const Engine::PhysicsSystem* system, std::span<const RaycastCommand> commands,
+                         std::span<RaycastHit> hits);

@@ -1,6 +1,6 @@
 #include "GeneralTools/DevTools/TestPlatform.h"
 
-#include "GameSystems/Event System/GameplayEventSystem.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 

@@ -1,8 +1,9 @@
 // Debug drawing of the toolbox.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesDebug.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/components/LineRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
 namespace VLM

@@ -1,6 +1,7 @@
 // Scene hierarchy, layers and asset paths.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesHierarchy.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

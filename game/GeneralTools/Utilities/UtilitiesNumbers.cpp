@@ -1,6 +1,9 @@
 // Numbers, text, checksums and job sizing of the toolbox.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesNumbers.h"
 
+#include "GeneralTools/Utilities/UtilitiesRandom.h"
+
+#include "engine/core/Log.h"
 #include "engine/core/Md5.h"
 #include "engine/jobs/JobSystem.h"
 

@@ -1,5 +1,5 @@
 // Random numbers, points and the weighted-pick rule of the toolbox.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesRandom.h"
 
 #include <chrono>
 #include <cmath>

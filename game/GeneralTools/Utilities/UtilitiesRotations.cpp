@@ -1,5 +1,5 @@
 // Direction limits and rotation clamps of the toolbox.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesRotations.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,9 @@
 // Scaling about a pivot and alignment of a transform by one of its anchors.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesTransforms.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace VLM
 {

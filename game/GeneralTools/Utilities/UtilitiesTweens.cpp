@@ -1,5 +1,5 @@
 // Ready-made transform tweens.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesTweens.h"
 
 namespace VLM
 {
@@ -27,7 +27,7 @@ Engine::Tween LocalRotateTo(Engine::Transform& target, const Engine::Vector3& eu
 }
 } // namespace
 
-bool Utilities::IsWhiteSpace(char32_t c)
+bool Utilities::Detail::IsWhiteSpace(char32_t c)
 {
     return (c >= U'\t' && c <= U'\r') || c == U' ' || c == U'\u0085' || c == U'\u00A0' || c == U'\u1680' ||
            (c >= U'\u2000' && c <= U'\u200A') || c == U'\u2028' || c == U'\u2029' || c == U'\u202F' || c == U'\u205F' ||

@@ -1,5 +1,5 @@
 // Vector, line and box helpers of the toolbox.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesVectors.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,8 @@
 // Viewport and frustum tests against a camera.
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesVisibility.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/math/GeometryUtility.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/components/Camera.h"

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
+#include <string>
+#include <vector>
+
 using namespace Engine;
 
 namespace
@@ -48,4 +51,35 @@ TEST_F(TransformTest, CyclesAreRefused)
     a.GetTransform().SetParent(&b.GetTransform());
     EXPECT_EQ(a.GetTransform().GetParent(), nullptr);
     EXPECT_TRUE(log.Contains("Cannot parent"));
+}
+
+TEST_F(TransformTest, ChangeListenersHearEveryMoveOfTheirTransformUntilEitherGoes)
+{
+    struct Recorder final : Transform::ChangeListener
+    {
+        std::vector<std::string> Heard;
+        bool Destroyed = false;
+        void TransformChanged(Transform& transform) override { Heard.push_back(transform.GetGameObject().GetName()); }
+        void TransformDestroyed(Transform&) override { Destroyed = true; }
+    };
+    GameObject& parent = PersistentScene().CreateGameObject("Parent");
+    GameObject& child = PersistentScene().CreateGameObject("Child", &parent.GetTransform());
+    GameObject& other = PersistentScene().CreateGameObject("Other");
+    Recorder recorder;
+    child.GetTransform().AddChangeListener(recorder);
+
+    child.GetTransform().SetLocalScale(Vector3(2.0f));
+    parent.GetTransform().SetRotation(Euler(0, 90, 0));
+    other.GetTransform().SetPosition({1, 0, 0});
+    child.GetTransform().SetParent(&other.GetTransform());
+    EXPECT_EQ(recorder.Heard, (std::vector<std::string>{"Child", "Child", "Child"}));
+
+    child.GetTransform().RemoveChangeListener(recorder);
+    other.GetTransform().SetPosition({2, 0, 0});
+    EXPECT_EQ(recorder.Heard.size(), 3u);
+
+    child.GetTransform().AddChangeListener(recorder);
+    Object::Destroy(&child);
+    Frame();
+    EXPECT_TRUE(recorder.Destroyed);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Engine;
 using PhysicsTest::ContactRecorder;
@@ -29,7 +30,38 @@ public:
     int Calls = 0;
 };
 
+// Throws from every trigger callback.
+class ThrowOnTrigger : public Behaviour
+{
+public:
+    void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+    void OnTriggerStay(Collider&) override { throw std::runtime_error("boom"); }
+};
+
 } // namespace
+
+TEST_F(ContactTest, ThrowingReceiverIsLoggedAndTheOthersStillHearTheirCallbacks)
+{
+    LogCapture log;
+    auto& zone = Box("Zone", Vector3(0.0f), Vector3(2.0f));
+    zone.SetIsTrigger(true);
+    zone.GetGameObject().AddComponent<ThrowOnTrigger>();
+    auto* zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
+    auto& ball = Sphere("Ball", Vector3(0.0f), 0.25f);
+    Body(ball, 1.0f, false);
+    auto* ballLog = ball.GetGameObject().AddComponent<ContactRecorder>();
+
+    Steps(3);
+    EXPECT_EQ(zoneLog->Count("trigger-enter"), 1);
+    EXPECT_EQ(ballLog->Count("trigger-enter"), 1);
+    EXPECT_EQ(zoneLog->Count("trigger-stay"), 2);
+    EXPECT_EQ(ballLog->Count("trigger-stay"), 2);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    bool logged = std::any_of(entries.begin(), entries.end(), [](const LogCapture::Entry& e) {
+        return e.Message.find("OnTriggerEnter") != std::string::npos && e.Message.find("boom") != std::string::npos;
+    });
+    EXPECT_TRUE(logged);
+}
 
 TEST_F(ContactTest, TriggerReportsEnterStayAndExitToBothSides)
 {

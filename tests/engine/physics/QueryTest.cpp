@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using PhysicsTest::PhysicsFixture;
@@ -218,6 +222,100 @@ TEST_F(QueryTest, MovedCollidersAreSeenByTheNextMainThreadQuery)
     EXPECT_TRUE(Physics::Raycast(Vector3(10.0f, 5.0f, 0.0f), Vectors::Down));
     Steps(1);
     EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
+}
+
+TEST_F(QueryTest, QueriesSeeMovesOfCollidersParentsAndBodiesWithoutAStep)
+{
+    GameObject& parent = Object("Parent");
+    auto& box = Box("Box", Vector3(0.0f));
+    box.GetTransform().SetParent(&parent.GetTransform());
+    auto& ball = Sphere("Ball", Vector3(0.0f, 0.0f, 20.0f));
+    Body(ball, 1.0f, false);
+    Steps(1);
+    // What a ray straight down onto `point` meets first, and the height of its top (to the millimetre).
+    auto onTop = [](const Vector3& point) -> std::pair<std::string, float>
+    {
+        RaycastHit hit;
+        if (!Physics::Raycast(point + Vector3(0.0f, 10.0f, 0.0f), Vectors::Down, hit))
+            return {"", 0.0f};
+        return {hit.collider->GetGameObject().GetName(), std::round((10.0f - hit.distance) * 1000.0f) / 1000.0f};
+    };
+    using Seen = std::pair<std::string, float>;
+
+    box.GetTransform().SetPosition(Vector3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(onTop(Vector3(10.0f, 0.0f, 0.0f)), Seen("Box", 0.5f));
+    EXPECT_EQ(onTop(Vector3(0.0f)), Seen("", 0.0f));
+    parent.GetTransform().SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+    EXPECT_EQ(onTop(Vector3(10.0f, 0.0f, -10.0f)), Seen("Box", 0.5f)) << "a parent's move carries the box";
+    parent.GetTransform().SetLocalScale(Vector3(3.0f));
+    EXPECT_EQ(onTop(Vector3(30.0f, 0.0f, -10.0f)), Seen("Box", 1.5f)) << "and a parent's scale grows it";
+    box.SetSize(Vector3(2.0f));
+    EXPECT_EQ(onTop(Vector3(30.0f, 0.0f, -10.0f)), Seen("Box", 3.0f)) << "a new size counts at once";
+
+    ball.GetTransform().SetPosition(Vector3(5.0f, 0.0f, 20.0f));
+    EXPECT_EQ(onTop(Vector3(5.0f, 0.0f, 20.0f)), Seen("Ball", 0.5f)) << "a body's collider follows its move";
+    EXPECT_EQ(onTop(Vector3(0.0f, 0.0f, 20.0f)), Seen("", 0.0f));
+
+    // Moves from before a step and after it are both picked up.
+    Steps(1);
+    parent.GetTransform().SetPosition(Vector3(0.0f));
+    EXPECT_EQ(onTop(Vector3(30.0f, 0.0f, 0.0f)), Seen("Box", 3.0f));
+    EXPECT_EQ(onTop(Vector3(30.0f, 0.0f, -10.0f)), Seen("", 0.0f));
+}
+
+TEST_F(QueryTest, BatchedRaysAnswerAsRaysOneByOneOverEveryWorld)
+{
+    Scene other(Runtime, "Other");
+    GameObject& near = other.CreateGameObject("NearInOtherScene");
+    near.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 3.0f));
+    near.AddComponent<BoxCollider>();
+    Box("Far", Vector3(0.0f, 0.0f, 6.0f), Vector3(4.0f, 4.0f, 1.0f));
+    auto& gate = Box("Gate", Vector3(1.5f, 0.0f, 2.0f));
+    gate.SetIsTrigger(true);
+    gate.GetGameObject().SetLayer(3);
+    const QueryParameters collideTriggers{LayerMasks::AllLayers, QueryTriggerInteraction::Collide, false};
+    const QueryParameters noTriggers{LayerMasks::AllLayers, QueryTriggerInteraction::Ignore, false};
+    const std::vector<RaycastRequest> rays = {
+        {Vector3(0.0f), Vectors::Forward, 100.0f, {}},             // the other scene's box is nearer
+        {Vector3(1.5f, 0.0f, 0.0f), Vectors::Forward, 100.0f, {}}, // the trigger, then this scene's wall
+        {Vector3(1.5f, 0.0f, 0.0f), Vectors::Forward, 100.0f, collideTriggers},
+        {Vector3(1.5f, 0.0f, 0.0f), Vectors::Forward, 100.0f, noTriggers},
+        {Vector3(1.5f, 0.0f, 0.0f), Vectors::Forward, 100.0f, {~(1 << 3)}},
+        {Vector3(0.0f), Vectors::Forward, 2.0f, {}},  // too short
+        {Vector3(0.0f), Vector3(0.0f), 100.0f, {}},   // no direction
+        {Vector3(0.0f), Vectors::Forward, -1.0f, {}}, // negative distance
+        {Vector3(0.0f), Vector3(0.0f, 0.0f, 9.0f), PhysicsInfinity, {}},
+        {Vector3(0.0f, 10.0f, 0.0f), Vectors::Down, 100.0f, {}},
+    };
+    auto expectSameAsOneByOne = [&](const std::vector<RaycastHit>& hits)
+    {
+        for (size_t i = 0; i < rays.size(); ++i)
+        {
+            const RaycastRequest& ray = rays[i];
+            RaycastHit single;
+            const bool found = System.Raycast(ray.origin, ray.direction, ray.maxDistance, ray.parameters, &single);
+            EXPECT_EQ(hits[i].collider.Get(), found ? single.collider.Get() : nullptr) << "ray " << i;
+            EXPECT_EQ(hits[i].distance, found ? single.distance : 0.0f) << "ray " << i;
+            EXPECT_EQ(hits[i].point, found ? single.point : Vector3(0.0f)) << "ray " << i;
+        }
+    };
+    // Records left from an earlier batch are overwritten, misses included.
+    std::vector<RaycastHit> hits(rays.size());
+    for (RaycastHit& hit : hits)
+    {
+        hit.collider = &gate;
+        hit.distance = 0.5f;
+    }
+    System.RaycastBatch(rays, hits);
+    ASSERT_TRUE(hits[0].collider);
+    EXPECT_EQ(hits[0].collider->GetGameObject().GetName(), "NearInOtherScene");
+    expectSameAsOneByOne(hits);
+
+    // Jobs see the world as the main thread last synced it, changed layers included.
+    System.SyncTransforms();
+    std::vector<RaycastHit> fromJob(rays.size());
+    std::thread([&] { System.RaycastBatch(rays, fromJob); }).join();
+    expectSameAsOneByOne(fromJob);
 }
 
 TEST_F(QueryTest, ColliderOwnQueriesIgnoreTheRest)

@@ -1,5 +1,5 @@
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
-#include "GameSystems/Queried Event System/QueriedEventSystem.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GameSystems/RecordService/RecordService.h"
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "engine/storage/StorageTestSupport.h"

@@ -1,6 +1,6 @@
 #include "support/RuntimeFixture.h"
 
-#include "GameSystems/Event System/GameplayEventSystem.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
 #include "engine/core/GameObject.h"

@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace Engine;
 using Velmora::JobManager::UltimateJobManager;
@@ -121,6 +123,36 @@ TEST_F(RaycastFactoryTest, BatchesSeeObjectsMovedOnTheMainThreadSinceTheLastStep
     ASSERT_TRUE(Factory->TryGetHit(ray, hit));
     ASSERT_TRUE(hit.collider);
     EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+}
+
+TEST_F(RaycastFactoryTest, EveryRayOfALargeBatchGetsItsOwnRecord)
+{
+    // Enough rays that the batch is split into shares for several jobs.
+    struct Ray
+    {
+        ScheduledRaycastHandle handle;
+        float x = 0.0f;
+        bool reaches = false;
+    };
+    std::vector<Ray> rays;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const float x = static_cast<float>(i % 9) - 4.0f;
+        const float distance = 1.5f + static_cast<float>(i % 7); // the wall is 5 m away
+        rays.push_back({Factory->ScheduleRay({x, 1, 0}, {0, 0, 1}, distance, 1 << 3, false), x, distance > 5.0f});
+    }
+    FrameWithSteps(0.005f, 0);
+    FrameWithSteps(0.015f, 1);
+    int wrong = 0;
+    for (const Ray& ray : rays)
+    {
+        RaycastHit hit;
+        const bool read = Factory->TryGetHit(ray.handle, hit);
+        const bool right = ray.reaches ? hit.collider.Get() == Wall && std::fabs(hit.point.x - ray.x) < 1e-5f
+                                       : !hit.collider;
+        wrong += read && right ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(RaycastFactoryTest, BatchStillRunningAtAFramePassIsWaitedForInTheNextStep)

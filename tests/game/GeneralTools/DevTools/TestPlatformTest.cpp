@@ -1,6 +1,6 @@
 #include "GeneralTools/DevTools/TestPlatform.h"
 #include "DevToolsTestSupport.h"
-#include "GameSystems/Event System/GameplayEventSystem.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "game/GeneralTools/DistanceCheckSystem/DistanceCheckFixture.h"
 
 #include "engine/core/Log.h"

@@ -436,7 +436,7 @@ TEST_F(DistanceCheckSystemTest, QueriesReadTheLastChainBetweenTheSteps)
     EXPECT_EQ(probe->FoundWith, 1u);
 }
 
-TEST_F(DistanceCheckSystemTest, JobBatchSizeHasAFloorOf32)
+TEST_F(DistanceCheckSystemTest, AreaQueryBatchSizeHasAFloorOf32)
 {
     struct Case
     {
@@ -446,7 +446,7 @@ TEST_F(DistanceCheckSystemTest, JobBatchSizeHasAFloorOf32)
     };
     const Case cases[] = {{100, 8, 32}, {1000, 8, 125}, {1000, 0, 32}, {0, 4, 32}, {264, 8, 33}};
     for (const Case& c : cases)
-        EXPECT_EQ(DistanceCheckSystem::GetJobBatchSize(c.Length, c.Workers), c.Expected)
+        EXPECT_EQ(DistanceCheckSystem::AreaQueryBatchSize(c.Length, c.Workers), c.Expected)
             << c.Length << "/" << c.Workers;
 }
 

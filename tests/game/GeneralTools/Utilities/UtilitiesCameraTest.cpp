@@ -1,4 +1,5 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesDebug.h"
+#include "GeneralTools/Utilities/UtilitiesVisibility.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -14,7 +15,7 @@ using Engine::Camera;
 using Engine::Quaternion;
 using Engine::Vector2;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

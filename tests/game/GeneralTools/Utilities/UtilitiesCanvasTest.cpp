@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesCanvas.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -14,7 +14,7 @@ using Engine::Camera;
 using Engine::Canvas;
 using Engine::CanvasRenderMode;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,5 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesHierarchy.h"
+#include "GeneralTools/Utilities/UtilitiesTypeTests.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -10,7 +11,7 @@
 using Engine::GameObject;
 using Engine::Transform;
 using VLM::TypeReference;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesNumbers.h"
 
 #include "engine/core/Log.h"
 #include "engine/jobs/JobSystem.h"
@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,5 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesHierarchy.h"
+#include "GeneralTools/Utilities/UtilitiesVisibility.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -18,7 +19,7 @@ using Engine::Collider;
 using Engine::Physics;
 using Engine::Quaternion;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

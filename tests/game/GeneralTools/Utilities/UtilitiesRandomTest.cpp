@@ -1,4 +1,5 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesCollections.h"
+#include "GeneralTools/Utilities/UtilitiesRandom.h"
 
 #include "engine/core/Log.h"
 
@@ -12,7 +13,7 @@
 
 using Engine::Vector2;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesRotations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 using Engine::Quaternion;
 using Engine::Vector2;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesTransforms.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -7,7 +7,7 @@
 using Engine::Quaternion;
 using Engine::Transform;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

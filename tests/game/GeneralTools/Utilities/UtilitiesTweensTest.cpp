@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesTweens.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -11,7 +11,7 @@ using Engine::GameObject;
 using Engine::Transform;
 using Engine::Vector2;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesVectors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 using Engine::Bounds;
 using Engine::Vector2;
 using Engine::Vector3;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "GeneralTools/Utilities/Utilities.h"
+#include "GeneralTools/Utilities/UtilitiesVisibility.h"
 
 #include "engine/math/Matrix.h"
 
@@ -9,7 +9,7 @@ using Engine::Quaternion;
 using Engine::Vector2;
 using Engine::Vector3;
 using VLM::CameraView;
-using VLM::Utilities;
+namespace Utilities = VLM::Utilities;
 
 namespace
 {

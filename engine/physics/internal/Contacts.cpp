@@ -1,0 +1,394 @@
+// The world's contacts: which pairs may meet (layers, ignored pairs, bodies), collecting the
+// contacts and trigger overlaps of a step, and delivering enter, stay and exit to the behaviours
+// on both sides once the step is over.
+
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/ArticulationBody.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Engine
+{
+
+using namespace Detail;
+
+namespace
+{
+
+// Contacts closer than this count as touching for collision callbacks; triggers need overlap.
+constexpr float kContactOffset = 0.01f;
+
+bool IsTriggerProxy(const btBroadphaseProxy* proxy)
+{
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserIndex() == ObjectCollider &&
+           static_cast<const ColliderState*>(object->getUserPointer())->trigger;
+}
+
+std::vector<Behaviour*> BehavioursOf(GameObject& object)
+{
+    std::vector<Behaviour*> result;
+    for (const auto& component : object.Components())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            behaviour != nullptr && behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
+            result.push_back(behaviour);
+    return result;
+}
+
+} // namespace
+
+bool PhysicsWorld::Impl::PairAllowed(const ColliderState& a, const ColliderState& b) const
+{
+    if (a.owner == nullptr || b.owner == nullptr)
+        return false;
+    if (!system.Layers().Collide(a.layer, b.layer))
+        return false;
+    if (!ignoredPairs.empty() && ignoredPairs.count(PairKey::Of(a.id, b.id)) != 0)
+        return false;
+    return true;
+}
+
+bool PhysicsWorld::Impl::ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const
+{
+    struct Info
+    {
+        BodyState* body = nullptr;
+        ColliderState* single = nullptr;
+        bool movable = false;
+        bool dynamic = false;
+        bool trigger = false;
+    };
+    auto describe = [](const btCollisionObject* o)
+    {
+        Info info;
+        if (o->getUserIndex() == ObjectBody)
+        {
+            info.body = static_cast<BodyState*>(o->getUserPointer());
+            info.movable = true;
+            info.dynamic = info.body->owner != nullptr && !info.body->owner->IsKinematic();
+        }
+        else if (o->getUserIndex() == ObjectCollider)
+        {
+            info.single = static_cast<ColliderState*>(o->getUserPointer());
+            info.body = info.single->body;
+            info.movable = info.body != nullptr || info.single->link != nullptr;
+            info.dynamic = info.body != nullptr && info.body->owner != nullptr && !info.body->owner->IsKinematic();
+            info.trigger = info.single->trigger;
+        }
+        else if (o->getUserIndex() == ObjectLink)
+        {
+            auto* link = static_cast<const LinkState*>(o->getUserPointer());
+            info.movable = true;
+            info.dynamic = !(link->bulletLink == -1 && link->owner != nullptr && link->owner->GetImmovable());
+        }
+        return info;
+    };
+    Info ia = describe(a);
+    Info ib = describe(b);
+    if (ia.body != nullptr && ia.body == ib.body)
+        return false;
+    if (!ia.movable && !ib.movable)
+        return false;
+    if ((ia.body != nullptr && ia.body->owner != nullptr && !ia.body->owner->GetDetectCollisions()) ||
+        (ib.body != nullptr && ib.body->owner != nullptr && !ib.body->owner->GetDetectCollisions()))
+        return false;
+    if (!ia.trigger && !ib.trigger && !ia.dynamic && !ib.dynamic)
+        return false;
+    if (ia.single != nullptr && ib.single != nullptr)
+        return PairAllowed(*ia.single, *ib.single);
+    return true;
+}
+
+void PhysicsWorld::Impl::ResetPairs(btCollisionObject* object)
+{
+    if (object != nullptr && object->getBroadphaseHandle() != nullptr)
+        broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher.get());
+}
+
+void PhysicsWorld::Impl::UpdateTriggerOverlaps()
+{
+    if (std::none_of(colliders.begin(), colliders.end(),
+                     [](const ColliderState* c) { return c->trigger && c->object; }))
+        return;
+    // Bodies' bounds still hold their poses from before the step.
+    world->updateAabbs();
+    world->computeOverlappingPairs();
+    struct TriggerPairs : btOverlapCallback
+    {
+        btCollisionDispatcher* dispatcher = nullptr;
+        const btDispatcherInfo* info = nullptr;
+        bool processOverlap(btBroadphasePair& pair) override
+        {
+            if (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))
+                dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            return false;
+        }
+    };
+    TriggerPairs pass;
+    pass.dispatcher = dispatcher.get();
+    pass.info = &world->getDispatchInfo();
+    broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pass, dispatcher.get());
+}
+
+void PhysicsWorld::Impl::CollectContacts(bool triggers, std::map<PairKey, StepContact>& found)
+{
+    int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+        for (int j = 0; j < manifold->getNumContacts(); ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            auto ia = collidersById.find(point.m_index0);
+            auto ib = collidersById.find(point.m_index1);
+            if (ia == collidersById.end() || ib == collidersById.end() || ia->second == ib->second)
+                continue;
+            ColliderState* c0 = ia->second;
+            ColliderState* c1 = ib->second;
+            bool trigger = c0->trigger || c1->trigger;
+            if (trigger != triggers || point.getDistance() > (trigger ? 0.0f : kContactOffset))
+                continue;
+            PairKey key = PairKey::Of(c0->id, c1->id);
+            StepContact& entry = found[key];
+            entry.trigger = trigger;
+            entry.a = key.a == c0->id ? c0 : c1;
+            entry.b = key.a == c0->id ? c1 : c0;
+            if (trigger)
+                continue;
+            bool aIsBody0 = entry.a == c0;
+            Vector3 normal = ToEngine(point.m_normalWorldOnB); // from body 1 towards body 0
+            if (!aIsBody0)
+                normal = -normal;
+            ContactPoint contact;
+            contact.point = (ToEngine(point.getPositionWorldOnA()) + ToEngine(point.getPositionWorldOnB())) * 0.5f;
+            contact.normal = normal;
+            contact.separation = point.getDistance();
+            contact.thisCollider = entry.a->owner;
+            contact.otherCollider = entry.b->owner;
+            entry.pointsForA.push_back(contact);
+            entry.impulseOnA += normal * point.getAppliedImpulse();
+        }
+    }
+}
+
+namespace
+{
+
+enum class ContactPhase
+{
+    Enter,
+    Stay,
+    Exit,
+};
+
+struct SideEvent
+{
+    ContactPhase phase = ContactPhase::Enter;
+    bool trigger = false;
+    Ref<Collider> receiver;
+    Ref<Rigidbody> receiverBody;
+    Ref<Collider> other;
+    Ref<Rigidbody> otherBody;
+    Ref<ArticulationBody> receiverLink;
+    Ref<ArticulationBody> otherLink;
+    Collision collision;
+};
+
+void DeliverSide(SideEvent& event)
+{
+    Collider* receiver = event.receiver.Get();
+    if (receiver == nullptr || StateOf(*receiver).world == nullptr)
+        return;
+    Collider* other = event.other.Get();
+    if (event.trigger && other == nullptr)
+        return;
+    std::vector<GameObject*> targets{&receiver->GetGameObject()};
+    if (Rigidbody* body = event.receiverBody.Get(); body != nullptr && &body->GetGameObject() != targets.front())
+        targets.push_back(&body->GetGameObject());
+    if (ArticulationBody* link = event.receiverLink.Get(); link != nullptr && &link->GetGameObject() != targets.front())
+        targets.push_back(&link->GetGameObject());
+    event.collision.articulationBody = event.otherLink.Get();
+    event.collision.collider = other;
+    event.collision.rigidbody = event.otherBody.Get();
+    event.collision.thisCollider = receiver;
+    for (ContactPoint& contact : event.collision.contacts)
+    {
+        contact.thisCollider = receiver;
+        contact.otherCollider = other;
+    }
+    for (GameObject* target : targets)
+    {
+        std::vector<Ref<Behaviour>> behaviours;
+        for (Behaviour* behaviour : BehavioursOf(*target))
+            behaviours.emplace_back(behaviour);
+        for (const Ref<Behaviour>& ref : behaviours)
+        {
+            Behaviour* behaviour = ref.Get();
+            if (behaviour == nullptr || (event.receiver.Get() == nullptr))
+                continue;
+            other = event.other.Get();
+            if (event.trigger)
+            {
+                if (other == nullptr)
+                    return;
+                // Each callback is guarded on its own, so one throwing receiver does not cost the
+                // others their delivery.
+                switch (event.phase)
+                {
+                case ContactPhase::Enter:
+                    CallbackGuard::Run(*behaviour, "OnTriggerEnter", [&] { behaviour->OnTriggerEnter(*other); });
+                    break;
+                case ContactPhase::Stay:
+                    CallbackGuard::Run(*behaviour, "OnTriggerStay", [&] { behaviour->OnTriggerStay(*other); });
+                    break;
+                case ContactPhase::Exit:
+                    CallbackGuard::Run(*behaviour, "OnTriggerExit", [&] { behaviour->OnTriggerExit(*other); });
+                    break;
+                }
+            }
+            else
+            {
+                event.collision.collider = other;
+                event.collision.rigidbody = event.otherBody.Get();
+                switch (event.phase)
+                {
+                case ContactPhase::Enter:
+                    CallbackGuard::Run(*behaviour, "OnCollisionEnter",
+                                       [&] { behaviour->OnCollisionEnter(event.collision); });
+                    break;
+                case ContactPhase::Stay:
+                    CallbackGuard::Run(*behaviour, "OnCollisionStay",
+                                       [&] { behaviour->OnCollisionStay(event.collision); });
+                    break;
+                case ContactPhase::Exit:
+                    CallbackGuard::Run(*behaviour, "OnCollisionExit",
+                                       [&] { behaviour->OnCollisionExit(event.collision); });
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
+{
+    std::vector<SideEvent> events;
+    std::map<PairKey, PairState> current;
+    auto velocityOf = [](const ColliderState* c)
+    {
+        if (c->link != nullptr)
+            return c->link->velocity;
+        return c->body != nullptr ? c->body->stepVelocity : Vector3(0.0f);
+    };
+    auto linkOf = [](const ColliderState* c) -> ArticulationBody*
+    { return c->link != nullptr ? c->link->owner : nullptr; };
+    auto bodyOf = [](const ColliderState* c) -> Rigidbody* { return c->body != nullptr ? c->body->owner : nullptr; };
+    auto makeSides = [&](ContactPhase phase, const StepContact& contact)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const ColliderState* self = side == 0 ? contact.a : contact.b;
+            const ColliderState* other = side == 0 ? contact.b : contact.a;
+            SideEvent event;
+            event.phase = phase;
+            event.trigger = contact.trigger;
+            event.receiver = self->owner;
+            event.receiverBody = bodyOf(self);
+            event.other = other->owner;
+            event.otherBody = bodyOf(other);
+            event.receiverLink = linkOf(self);
+            event.otherLink = linkOf(other);
+            if (!contact.trigger)
+            {
+                event.collision.relativeVelocity = velocityOf(other) - velocityOf(self);
+                event.collision.impulse = side == 0 ? contact.impulseOnA : -contact.impulseOnA;
+                event.collision.contacts = contact.pointsForA;
+                if (side == 1)
+                    for (ContactPoint& point : event.collision.contacts)
+                        point.normal = -point.normal;
+            }
+            events.push_back(std::move(event));
+        }
+    };
+    for (const StepContact& contact : contacts)
+    {
+        PairKey key = PairKey::Of(contact.a->id, contact.b->id);
+        auto previous = pairs.find(key);
+        bool stays = previous != pairs.end() && previous->second.trigger == contact.trigger;
+        makeSides(stays ? ContactPhase::Stay : ContactPhase::Enter, contact);
+        current[key] = PairState{Ref<Collider>(contact.a->owner), Ref<Collider>(contact.b->owner), contact.trigger};
+    }
+    for (auto& [key, pair] : pairs)
+    {
+        auto now = current.find(key);
+        if (now != current.end() && now->second.trigger == pair.trigger)
+            continue;
+        for (int side = 0; side < 2; ++side)
+        {
+            SideEvent event;
+            event.phase = ContactPhase::Exit;
+            event.trigger = pair.trigger;
+            event.receiver = side == 0 ? pair.a : pair.b;
+            event.other = side == 0 ? pair.b : pair.a;
+            if (Collider* receiver = event.receiver.Get())
+            {
+                event.receiverBody = receiver->GetAttachedRigidbody();
+                event.receiverLink = receiver->GetAttachedArticulationBody();
+            }
+            if (Collider* other = event.other.Get())
+            {
+                event.otherBody = other->GetAttachedRigidbody();
+                event.otherLink = other->GetAttachedArticulationBody();
+            }
+            events.push_back(std::move(event));
+        }
+    }
+    pairs = std::move(current);
+
+    delivering = true;
+    for (SideEvent& event : events)
+        DeliverSide(event);
+    delivering = false;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
+{
+    std::unique_lock lock(_impl->mutex);
+    PairKey key = PairKey::Of(a.GetInstanceID(), b.GetInstanceID());
+    if (ignore)
+        _impl->ignoredPairs.insert(key);
+    else
+        _impl->ignoredPairs.erase(key);
+    for (Collider* collider : {&a, &b})
+    {
+        ColliderState& state = StateOf(*collider);
+        if (state.object)
+            _impl->ResetPairs(state.object.get());
+        else if (state.body != nullptr)
+            _impl->ResetPairs(state.body->body.get());
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const
+{
+    std::shared_lock lock(_impl->mutex);
+    return _impl->ignoredPairs.count(PairKey::Of(a.GetInstanceID(), b.GetInstanceID())) != 0;
+}
+
+void PhysicsWorld::ResetAllPairs()
+{
+    std::unique_lock lock(_impl->mutex);
+    btOverlappingPairCache* cache = _impl->broadphase->getOverlappingPairCache();
+    btBroadphasePairArray& array = cache->getOverlappingPairArray();
+    for (int i = 0; i < array.size(); ++i)
+        cache->cleanOverlappingPair(array[i], _impl->dispatcher.get());
+}
+
+} // namespace Engine

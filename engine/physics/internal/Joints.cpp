@@ -1,0 +1,185 @@
+// The world's joints: each one's Bullet constraint (built, limited and torn down), the drives it
+// adds before a step and the forces read back after it, which may break it.
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+
+namespace Engine
+{
+
+using namespace Detail;
+
+void PhysicsWorld::Impl::DestroyConstraint(JointState& joint)
+{
+    if (joint.constraint)
+    {
+        world->removeConstraint(joint.constraint.get());
+        joint.constraint.reset();
+        joint.limitsDirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::ReleaseJoint(JointState& joint)
+{
+    DestroyConstraint(joint);
+    joint.hasBodies = false;
+    joint.bodyA = joint.bodyB = nullptr;
+}
+
+void PhysicsWorld::Impl::ReleaseJointsOf(const BodyState& body, bool forget)
+{
+    for (Joint* joint : joints)
+    {
+        JointState& state = StateOf(*joint);
+        if (state.bodyA != &body && state.bodyB != &body)
+            continue;
+        if (forget)
+            ReleaseJoint(state);
+        else
+            DestroyConstraint(state);
+    }
+}
+
+void PhysicsWorld::Impl::CaptureFrames(JointState& state)
+{
+    Joint& joint = *state.owner;
+    Transform& t = joint.GetTransform();
+    Vector3 anchor = t.TransformPoint(joint.GetAnchor());
+    Quaternion frame = NormalizeQuaternion(t.GetRotation() * JointFrame(joint.GetAxis(), joint.FrameSecondaryAxis()));
+    BodyState& a = *state.bodyA;
+    Quaternion inverseA = Inverse(a.syncedRotation);
+    state.anchorA = inverseA * (anchor - a.syncedPosition);
+    state.frameA = NormalizeQuaternion(inverseA * frame);
+    Vector3 connected = anchor;
+    if (!joint.GetAutoConfigureConnectedAnchor())
+    {
+        Vector3 local = joint.GetConnectedAnchor();
+        connected = state.bodyB != nullptr ? state.bodyB->owner->GetTransform().TransformPoint(local) : local;
+    }
+    if (BodyState* b = state.bodyB)
+    {
+        Quaternion inverseB = Inverse(b->syncedRotation);
+        state.anchorB = inverseB * (connected - b->syncedPosition);
+        state.frameB = NormalizeQuaternion(inverseB * frame);
+    }
+    else
+    {
+        state.anchorB = connected;
+        state.frameB = frame;
+    }
+}
+
+void PhysicsWorld::Impl::BuildConstraint(JointState& state)
+{
+    BodyState& a = *state.bodyA;
+    btTransform inA = ToBullet(a.centerOfMass, a.inertiaRotation).inverse() * ToBullet(state.anchorA, state.frameA);
+    btRigidBody* other = &btTypedConstraint::getFixedBody();
+    btTransform inB = ToBullet(state.anchorB, state.frameB);
+    if (BodyState* b = state.bodyB)
+    {
+        other = b->body.get();
+        inB = ToBullet(b->centerOfMass, b->inertiaRotation).inverse() * inB;
+    }
+    state.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *other, inA, inB);
+    state.feedback = btJointFeedback{};
+    state.constraint->setJointFeedback(&state.feedback);
+    state.constraint->enableFeedback(true);
+    world->addConstraint(state.constraint.get(), !state.owner->GetEnableCollision());
+    state.limitsDirty = true;
+    a.body->activate(true);
+    other->activate(true);
+}
+
+void PhysicsWorld::Impl::ApplyLimits(JointState& state)
+{
+    btGeneric6DofSpring2Constraint& c = *state.constraint;
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        c.setLimit(axis, state.lower[axis], state.upper[axis]);
+        c.enableMotor(axis, state.motor[axis]);
+        if (state.motor[axis])
+        {
+            c.setTargetVelocity(axis, state.motorVelocity[axis]);
+            c.setMaxMotorForce(axis, state.motorForce[axis]);
+        }
+    }
+    state.bodyA->body->activate(true);
+}
+
+void PhysicsWorld::Impl::PrepareJoints(float dt)
+{
+    for (Joint* joint : joints)
+    {
+        JointState& state = StateOf(*joint);
+        if (state.broken)
+            continue;
+        auto registered = [&](Rigidbody* body) -> BodyState* {
+            return body != nullptr && StateOf(*body).world == &self && StateOf(*body).inWorld ? &StateOf(*body)
+                                                                                              : nullptr;
+        };
+        BodyState* a = registered(joint->GetComponent<Rigidbody>());
+        Rigidbody* connected = joint->GetConnectedBody();
+        BodyState* b = registered(connected);
+        if (a == nullptr || (connected != nullptr && b == nullptr) || a == b)
+        {
+            ReleaseJoint(state);
+            continue;
+        }
+        if (!state.hasBodies || a != state.bodyA || b != state.bodyB)
+        {
+            DestroyConstraint(state);
+            state.bodyA = a;
+            state.bodyB = b;
+            state.hasBodies = true;
+            state.framesDirty = true;
+        }
+        if (state.framesDirty)
+        {
+            DestroyConstraint(state);
+            CaptureFrames(state);
+            state.framesDirty = false;
+        }
+        if (!state.constraint && PhysicsAccess::UsesConstraint(*joint))
+            BuildConstraint(state);
+        if (state.limitsDirty)
+        {
+            PhysicsAccess::ConfigureLimits(*joint, state);
+            if (state.constraint)
+                ApplyLimits(state);
+            state.limitsDirty = false;
+        }
+        state.driveForce = Vector3(0.0f);
+        state.driveTorque = Vector3(0.0f);
+        PhysicsAccess::ApplyDrives(*joint, state, dt);
+    }
+}
+
+std::vector<std::pair<Ref<Joint>, float>> PhysicsWorld::Impl::ReadJoints()
+{
+    std::vector<std::pair<Ref<Joint>, float>> broken;
+    for (Joint* joint : joints)
+    {
+        JointState& state = StateOf(*joint);
+        if (!state.hasBodies || state.broken)
+            continue;
+        state.force = state.driveForce;
+        state.torque = state.driveTorque;
+        if (state.constraint)
+        {
+            state.force += ToEngine(state.feedback.m_appliedForceBodyA);
+            state.torque += ToEngine(state.feedback.m_appliedTorqueBodyA);
+        }
+        float force = Magnitude(state.force);
+        float torque = Magnitude(state.torque);
+        if (force > joint->GetBreakForce() || torque > joint->GetBreakTorque())
+        {
+            state.broken = true;
+            DestroyConstraint(state);
+            broken.emplace_back(joint, force > joint->GetBreakForce() ? force : torque);
+        }
+    }
+    return broken;
+}
+
+} // namespace Engine

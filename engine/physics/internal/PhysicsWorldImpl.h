@@ -1,0 +1,148 @@
+#pragma once
+// The private parts of a PhysicsWorld: its Bullet world, the query tree, what is registered and
+// the contact pairs of the last step. Its methods are spread over the internal sources by concern:
+// BulletCallbacks (Bullet's global hooks), Bodies (colliders, bodies and the transform sync),
+// Joints, Contacts (filtering, collecting and delivering), Queries and Articulations. Owned by its
+// PhysicsWorld; main thread, except the query-tree reads of query threads under the shared lock.
+
+#include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/PhysicsInternal.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <shared_mutex>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine
+{
+
+struct PhysicsWorld::Impl
+{
+    struct PairState
+    {
+        Ref<Collider> a; // the collider with the lower id
+        Ref<Collider> b;
+        bool trigger = false;
+    };
+    struct StepContact
+    {
+        bool trigger = false;
+        Detail::ColliderState* a = nullptr;
+        Detail::ColliderState* b = nullptr;
+        Vector3 impulseOnA{0.0f};
+        std::vector<ContactPoint> pointsForA;
+    };
+
+    PhysicsWorld& self;
+    PhysicsSystem& system;
+    Scene* scene;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btMultiBodyConstraintSolver> solver;
+    std::unique_ptr<btMultiBodyDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    // One leaf per registered collider, for queries.
+    btDbvt queryTree;
+    // Stepping, syncing and registration take it exclusively; queries share it.
+    mutable std::shared_mutex mutex;
+
+    std::vector<Detail::ColliderState*> colliders;
+    std::unordered_map<int, Detail::ColliderState*> collidersById;
+    std::vector<Detail::BodyState*> bodies;
+    std::set<Detail::PairKey> ignoredPairs;
+    std::vector<Joint*> joints;
+    std::vector<ArticulationBody*> articulations;
+
+    std::vector<std::unique_ptr<Detail::ArticulationState>> built;
+    bool articulationsDirty = false;
+
+    // What changed since the last sync (moved transforms, shapes, masses), in the order it
+    // happened; the sync visits these, never every collider, so a query costs the same in a
+    // large scene. Main thread only.
+    std::vector<Detail::ColliderState*> changedColliders;
+    std::vector<Detail::BodyState*> changedBodies;
+    uint64_t nextOrder = 0;
+
+    std::map<Detail::PairKey, PairState> pairs;
+    bool stepping = false;
+    bool delivering = false;
+
+    Impl(PhysicsWorld& world, PhysicsSystem& system, Scene* scene);
+    ~Impl();
+
+    // Contacts.cpp: which pairs may meet, and their cached contact data.
+    bool PairAllowed(const Detail::ColliderState& a, const Detail::ColliderState& b) const;
+    bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Frees the cached contact data of every pair with this object, so filters and shapes are
+    // looked at afresh in the next step.
+    void ResetPairs(btCollisionObject* object);
+
+    // Bodies.cpp: change tracking. Watch starts listening to the state's transform and gives it
+    // its place in registration order; Unwatch stops and drops it from the changed list.
+    void Watch(Detail::ColliderState& collider);
+    void Watch(Detail::BodyState& body);
+    void Unwatch(Detail::ColliderState& collider);
+    void Unwatch(Detail::BodyState& body);
+
+    // Bodies.cpp: registration pieces, under the exclusive lock.
+    void Attach(Detail::ColliderState& collider);
+    void Detach(Detail::ColliderState& collider);
+    // Takes the colliders out of the world, runs `change` (when given), and puts them back in the
+    // same order, so each finds its body or link afresh and rebuilds what changed.
+    void Reattach(std::span<Detail::ColliderState* const> targets, const std::function<void()>& change = {});
+    void Rebuild(Detail::ColliderState& collider);
+    Detail::BodyState* FindBody(const Collider& collider) const;
+    void UpdateMass(Detail::BodyState& body);
+    void AddBodyToWorld(Detail::BodyState& body);
+    void RemoveBodyFromWorld(Detail::BodyState& body);
+    void UpdateColliderWorldShape(Detail::ColliderState& collider, const Vector3& objectPosition,
+                                  const Quaternion& objectRotation, const Vector3& objectScale);
+    void RefreshBodyColliders(Detail::BodyState& body);
+
+    // Joints.cpp.
+    void PrepareJoints(float dt);
+    std::vector<std::pair<Ref<Joint>, float>> ReadJoints();
+    void CaptureFrames(Detail::JointState& joint);
+    void BuildConstraint(Detail::JointState& joint);
+    void ApplyLimits(Detail::JointState& joint);
+    void DestroyConstraint(Detail::JointState& joint);
+    // The constraint comes down and the joint lets go of its bodies; it takes hold afresh in the
+    // next step when both are still there.
+    void ReleaseJoint(Detail::JointState& joint);
+    // Constraints on a body are taken down (rebuilt later unless `forget`).
+    void ReleaseJointsOf(const Detail::BodyState& body, bool forget);
+
+    // Articulations.cpp.
+    void TearDownArticulations();
+    void RebuildArticulations();
+    void SyncArticulations();
+    void PrepareArticulations(float dt);
+    void WriteBackArticulations(float dt);
+    void WriteLinkPoses(Detail::ArticulationState& articulation, float dt);
+    Detail::LinkState* FindLink(const Collider& collider) const;
+
+    // Bodies.cpp: step pieces. SyncLocked applies what the queues say changed; with `everything`
+    // (a step, SyncTransforms) it visits every collider and body, for the layers, which nothing
+    // reports (the queries that sync without it read layers from the objects instead). NeedsSync
+    // says whether that sync has anything to do.
+    void SyncLocked(bool everything);
+    bool NeedsSync(bool everything) const;
+    void Integrate(float dt);
+    void WriteBack();
+
+    // Contacts.cpp: solid contacts are the ones the solver worked on in the step (found before it
+    // moved the bodies, so they carry the step's impulses); trigger overlaps are looked at again
+    // where the step left everything, so an enter or exit arrives with the step that made it.
+    void CollectContacts(bool triggers, std::map<Detail::PairKey, StepContact>& found);
+    void UpdateTriggerOverlaps();
+    void Deliver(std::vector<StepContact>& contacts);
+};
+
+} // namespace Engine

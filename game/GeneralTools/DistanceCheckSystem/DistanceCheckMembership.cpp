@@ -1,0 +1,347 @@
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckMembership.h"
+
+#include "GeneralTools/DistanceCheckSystem/NativeHashSetPool.h"
+#include "GeneralTools/DistanceCheckSystem/NativeListPool.h"
+#include "GeneralTools/DistanceCheckSystem/UnsafeListPool.h"
+
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int c_listCapacity = 1024;
+constexpr int c_bufferCapacity = 256;
+constexpr int c_memberListCapacity = 256;
+constexpr int c_setCapacity = 10;
+
+// Drops `removed` from a member list and renames `moved` to `removed`; -1 for `moved` renames nothing.
+template <typename List> bool RemapList(List& list, int removed, int moved)
+{
+    bool touched = false;
+    int length = static_cast<int>(list.size());
+    for (int i = 0; i < length;)
+    {
+        int& value = list[static_cast<size_t>(i)];
+        if (value == removed)
+        {
+            value = list[static_cast<size_t>(length - 1)];
+            --length;
+            touched = true;
+            continue;
+        }
+        if (value == moved)
+        {
+            value = removed;
+            touched = true;
+        }
+        ++i;
+    }
+    list.resize(static_cast<size_t>(length));
+    return touched;
+}
+
+// NativeList has no resize(); this adapter gives RemapList the three calls it uses.
+struct NativeIntList
+{
+    Engine::NativeList<int>& List;
+    size_t size() const { return static_cast<size_t>(List.Length()); }
+    int& operator[](size_t i) const { return List[static_cast<int>(i)]; }
+    void resize(size_t n) const { List.SetLength(static_cast<int>(n)); }
+};
+} // namespace
+
+int DistanceCheckMembership::ElementChangeComparer::Compare(const ElementChange& x, const ElementChange& y) const
+{
+    const bool xRemove = x.OperationType == ElementOperationType::Remove;
+    const bool yRemove = y.OperationType == ElementOperationType::Remove;
+    if (xRemove && !yRemove)
+        return 1;
+    if (!xRemove && yRemove)
+        return -1;
+    if (xRemove)
+        return x.Index < y.Index ? -1 : (x.Index > y.Index ? 1 : 0);
+    return y.Index < x.Index ? -1 : (y.Index > x.Index ? 1 : 0);
+}
+
+void DistanceCheckMembership::Init()
+{
+    _agentSlots.reserve(c_listCapacity);
+    _areaSlots.reserve(c_listCapacity);
+    AreasData = Engine::NativeList<QueryBatchParams>(c_bufferCapacity, Engine::Allocator::Persistent);
+    AreasTransforms = Engine::NativeList<AreaPlacement>(c_bufferCapacity, Engine::Allocator::Persistent);
+    AgentsPositions = Engine::NativeList<Engine::Vector3>(c_bufferCapacity, Engine::Allocator::Persistent);
+    DetectedAgentsResults.reserve(c_bufferCapacity);
+    SortJobResults.reserve(c_bufferCapacity);
+    PreviousDetectedAgentsResultsList.reserve(c_bufferCapacity);
+    _elementChanges.reserve(c_bufferCapacity);
+}
+
+void DistanceCheckMembership::RecordChange(const ElementChange& change)
+{
+    auto it = std::lower_bound(_elementChanges.begin(), _elementChanges.end(), change,
+                               [this](const ElementChange& a, const ElementChange& b)
+                               { return _elementsChangeComparer.Compare(a, b) < 0; });
+    _elementChanges.insert(it, change);
+}
+
+void DistanceCheckMembership::RegisterAgent(DistanceCheckAgent& agent)
+{
+    RecordChange({ElementType::Agent, ElementOperationType::Add, agent.ElementIndex(), &agent, nullptr, &agent});
+}
+
+void DistanceCheckMembership::UnregisterAgent(DistanceCheckAgent& agent)
+{
+    RecordChange({ElementType::Agent, ElementOperationType::Remove, agent.ElementIndex(), &agent, nullptr, &agent});
+}
+
+void DistanceCheckMembership::RegisterArea(DistanceCheckArea& area)
+{
+    RecordChange({ElementType::Area, ElementOperationType::Add, area.ElementIndex(), nullptr, &area, &area});
+}
+
+void DistanceCheckMembership::UnregisterArea(DistanceCheckArea& area)
+{
+    RecordChange({ElementType::Area, ElementOperationType::Remove, area.ElementIndex(), nullptr, &area, &area});
+}
+
+void DistanceCheckMembership::ApplyChanges()
+{
+    // Members destroyed without a removal of their own are removed too, so that no slot keeps a dead
+    // element that a later swap-back would touch.
+    for (int i = 0; i < static_cast<int>(_agentSlots.size()); ++i)
+        if (!_agentSlots[static_cast<size_t>(i)].Life)
+            RecordChange({ElementType::Agent, ElementOperationType::Remove, i, nullptr, nullptr,
+                          _agentSlots[static_cast<size_t>(i)].Raw});
+    for (int i = 0; i < static_cast<int>(_areaSlots.size()); ++i)
+        if (!_areaSlots[static_cast<size_t>(i)].Life)
+            RecordChange({ElementType::Area, ElementOperationType::Remove, i, nullptr, nullptr,
+                          _areaSlots[static_cast<size_t>(i)].Raw});
+
+    // Removals from the highest slot down, then adds. Every removal of a batch was recorded against the
+    // same list state, and a swap-back at slot s only moves the last member, which lies above every slot
+    // still to be removed.
+    while (!_elementChanges.empty())
+    {
+        const ElementChange change = _elementChanges.back();
+        _elementChanges.pop_back();
+        const bool isAgent = change.Type == ElementType::Agent;
+        if (change.OperationType == ElementOperationType::Remove)
+        {
+            const int index = change.Index;
+            const int count = isAgent ? AgentCount() : AreaCount();
+            // A duplicate removal (disabled, enabled and disabled again before this point) finds another
+            // element in the slot, or none, and is dropped.
+            if (index < 0 || index >= count)
+                continue;
+            const void* occupant = isAgent ? static_cast<const void*>(_agentSlots[static_cast<size_t>(index)].Raw)
+                                           : static_cast<const void*>(_areaSlots[static_cast<size_t>(index)].Raw);
+            if (occupant != change.Identity)
+                continue;
+            // Enabled again since the removal was recorded: it stays a member.
+            Engine::Behaviour* live =
+                isAgent ? static_cast<Engine::Behaviour*>(_agentSlots[static_cast<size_t>(index)].Life.Get())
+                        : static_cast<Engine::Behaviour*>(_areaSlots[static_cast<size_t>(index)].Life.Get());
+            if (live != nullptr && live->IsActiveAndEnabled())
+                continue;
+            if (isAgent)
+                RemoveAgent(index);
+            else
+                RemoveArea(index);
+        }
+        else if (isAgent)
+        {
+            DistanceCheckAgent* agent = change.Agent.Get();
+            // Disabled again since the add was recorded: it does not join.
+            if (agent != nullptr && agent->IsActiveAndEnabled())
+                AddAgent(agent);
+        }
+        else
+        {
+            DistanceCheckArea* area = change.Area.Get();
+            if (area != nullptr && area->IsActiveAndEnabled())
+                AddArea(area);
+        }
+    }
+}
+
+void DistanceCheckMembership::AddAgent(DistanceCheckAgent* agent)
+{
+    if (agent == nullptr || agent->IsPendingDestroy() || agent->AddedToList())
+        return;
+    _distanceCheckAgents.Add(agent);
+    if (!agent->AddedToList())
+        return;
+    _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent)});
+    AgentsPositions.Add(agent->GetTransform().GetPosition());
+}
+
+void DistanceCheckMembership::RemoveAgent(int index)
+{
+    const int count = AgentCount();
+    if (count == 0 || index < 0 || index >= count)
+        return;
+    const size_t slot = static_cast<size_t>(index);
+    // A destroyed member must not be touched by the list.
+    if (!_agentSlots[slot].Life)
+        _distanceCheckAgents.Set(index, nullptr);
+    const int last = count - 1;
+    if (!_agentSlots[static_cast<size_t>(last)].Life)
+        _distanceCheckAgents.Set(last, nullptr);
+    const int s = _distanceCheckAgents.RemoveSwapBack(index);
+    if (s < 0)
+        return;
+    _agentSlots[slot] = _agentSlots.back();
+    _agentSlots.pop_back();
+    AgentsPositions.RemoveAtSwapBack(s);
+    RemapAgentIndex(s, last == s ? -1 : last);
+}
+
+void DistanceCheckMembership::RemapAgentIndex(int removed, int moved)
+{
+    for (size_t i = 0; i < PreviousDetectedAgentsResultsList.size(); ++i)
+    {
+        NativeIntList previous{PreviousDetectedAgentsResultsList[i]};
+        // The sort job merges sorted member lists.
+        if (RemapList(previous, removed, moved))
+            std::sort(previous.List.begin(), previous.List.end());
+    }
+    for (std::vector<int>& detected : DetectedAgentsResults)
+        if (RemapList(detected, removed, moved))
+            std::sort(detected.begin(), detected.end());
+    for (SortJobResult& result : SortJobResults)
+    {
+        result.LastInArea.Remove(removed);
+        if (moved >= 0 && result.LastInArea.Remove(moved))
+            result.LastInArea.Add(removed);
+    }
+}
+
+void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
+{
+    if (area == nullptr || area->IsPendingDestroy() || area->AddedToList())
+        return;
+    _distanceCheckAreas.Add(area);
+    if (!area->AddedToList())
+        return;
+    _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area)});
+    const Engine::Transform& t = area->GetTransform();
+    QueryBatchParams query;
+    query.position = t.GetPosition();
+    query.size = t.GetLocalScale();
+    query.rotation = Engine::Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
+    query.formType = static_cast<int>(area->AreaFormType);
+    AreasData.Add(query);
+    AreasTransforms.Add({query.position, query.size, t.GetRotation()});
+    DetectedAgentsResults.push_back(
+        UnsafeListPool<int>::ClaimArray(c_memberListCapacity, Engine::Allocator::Persistent));
+    PreviousDetectedAgentsResultsList.push_back(
+        NativeListPool<int>::ClaimArray(c_memberListCapacity, Engine::Allocator::Persistent));
+    SortJobResult result;
+    result.InArea = NativeHashSetPool<int>::ClaimArray(c_setCapacity, Engine::Allocator::Persistent);
+    result.LeaveArea = NativeHashSetPool<int>::ClaimArray(c_setCapacity, Engine::Allocator::Persistent);
+    result.LastInArea = NativeHashSetPool<int>::ClaimArray(c_setCapacity, Engine::Allocator::Persistent);
+    result.isChanged = false;
+    SortJobResults.push_back(result);
+}
+
+void DistanceCheckMembership::RemoveArea(int index)
+{
+    const int count = AreaCount();
+    if (count == 0 || index < 0 || index >= count)
+        return;
+    const size_t slot = static_cast<size_t>(index);
+    const Slot<DistanceCheckArea> removed = _areaSlots[slot];
+    if (!removed.Life)
+        _distanceCheckAreas.Set(index, nullptr);
+    const int last = count - 1;
+    if (!_areaSlots[static_cast<size_t>(last)].Life)
+        _distanceCheckAreas.Set(last, nullptr);
+    const int s = _distanceCheckAreas.RemoveSwapBack(index);
+    if (s < 0)
+        return;
+    const size_t sIndex = static_cast<size_t>(s);
+    _areaSlots[sIndex] = _areaSlots.back();
+    _areaSlots.pop_back();
+    AreasData.RemoveAtSwapBack(s);
+    AreasTransforms.RemoveAtSwapBack(s);
+    ReleaseAreaContainers(sIndex);
+    DetectedAgentsResults[sIndex] = std::move(DetectedAgentsResults.back());
+    DetectedAgentsResults.pop_back();
+    PreviousDetectedAgentsResultsList[sIndex] = PreviousDetectedAgentsResultsList.back();
+    PreviousDetectedAgentsResultsList.pop_back();
+    SortJobResults[sIndex] = SortJobResults.back();
+    SortJobResults.pop_back();
+
+    // Removing an area raises no leave events, so the agents that keep area lists forget it here.
+    for (const Slot<DistanceCheckAgent>& agentSlot : _agentSlots)
+        if (DistanceCheckAgent* agent = agentSlot.Life.Get(); agent != nullptr && agent->collectAreas)
+            agent->DropArea(removed.Life.Get());
+}
+
+void DistanceCheckMembership::ReleaseAreaContainers(size_t slot)
+{
+    UnsafeListPool<int>::ReleaseArray(std::move(DetectedAgentsResults[slot]));
+    NativeListPool<int>::ReleaseArray(PreviousDetectedAgentsResultsList[slot]);
+    SortJobResult& result = SortJobResults[slot];
+    NativeHashSetPool<int>::ReleaseArray(result.InArea);
+    NativeHashSetPool<int>::ReleaseArray(result.LeaveArea);
+    NativeHashSetPool<int>::ReleaseArray(result.LastInArea);
+}
+
+DistanceCheckAgent* DistanceCheckMembership::AgentAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(_agentSlots.size()))
+        return nullptr;
+    return _agentSlots[static_cast<size_t>(index)].Life.Get();
+}
+
+DistanceCheckArea* DistanceCheckMembership::AreaAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(_areaSlots.size()))
+        return nullptr;
+    return _areaSlots[static_cast<size_t>(index)].Life.Get();
+}
+
+void DistanceCheckMembership::CommitDetectedMembers()
+{
+    for (size_t i = 0; i < DetectedAgentsResults.size() && i < SortJobResults.size(); ++i)
+    {
+        SortJobResult& r = SortJobResults[i];
+        if (!r.isChanged)
+            continue;
+        Engine::NativeList<int>& previous = PreviousDetectedAgentsResultsList[i];
+        previous.Clear();
+        previous.AddRange(DetectedAgentsResults[i]);
+        // Consumed: a frame step that finds no new chain (the system was disabled) raises nothing twice.
+        r.isChanged = false;
+    }
+}
+
+void DistanceCheckMembership::Release()
+{
+    AgentsPositions.Dispose();
+    AreasData.Dispose();
+    AreasTransforms.Dispose();
+    for (size_t i = 0; i < SortJobResults.size(); ++i)
+        ReleaseAreaContainers(i);
+    DetectedAgentsResults.clear();
+    PreviousDetectedAgentsResultsList.clear();
+    SortJobResults.clear();
+    UnsafeListPool<int>::DisposeAll();
+    NativeListPool<int>::DisposeAll();
+    NativeHashSetPool<int>::DisposeAll();
+    _elementChanges.clear();
+    // The members are no longer in any list: a later enable registers them again with whatever system
+    // they are given.
+    for (const Slot<DistanceCheckAgent>& slot : _agentSlots)
+        if (DistanceCheckAgent* agent = slot.Life.Get())
+            agent->SetAddedToList(false);
+    for (const Slot<DistanceCheckArea>& slot : _areaSlots)
+        if (DistanceCheckArea* area = slot.Life.Get())
+            area->SetAddedToList(false);
+    _agentSlots.clear();
+    _areaSlots.clear();
+    _distanceCheckAgents.Clear();
+    _distanceCheckAreas.Clear();
+}
