@@ -217,7 +217,8 @@ void QueriedEventSystem::LateUpdate()
         SpatialEvent spatialEvent = std::move(_delayedEvents.front());
         _delayedEvents.pop_front();
         _currentEventsToProcess.Add({spatialEvent.eventPosition, spatialEvent.eventRadius, index++});
-        _currentEventTypes.emplace_back(typeid(*spatialEvent.event));
+        const QESEventMessage& message = *spatialEvent.event;
+        _currentEventTypes.emplace_back(typeid(message));
         _currentEventsToProcessMessage.push_back(std::move(spatialEvent.event));
     }
     if (index > 0)
