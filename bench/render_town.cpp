@@ -1,8 +1,11 @@
-// Frames per second and draw calls per frame of the town scene, rendered headless on Mesa at
-// 1280 x 720, with frustum culling on and off (the baseline: every renderer drawn) and with the
-// colour-ID culling off (0), on with every house and tree as an occludee that turns its renderers
-// off while the culling cannot see it (1; occludees hide each other; nearer than the first distance
-// band they always stay on), or on with every house body drawn as an occluder as well (2).
+// Frames per second, main-thread CPU time and draw calls per frame of the town scene, rendered
+// headless on Mesa at 1280 x 720, with frustum culling on and off (the baseline: every renderer
+// drawn) and with the colour-ID culling off (0), on with every house and tree as an occludee that
+// turns its renderers off while the culling cannot see it (1; occludees hide each other; nearer
+// than the first distance band they always stay on), or on with every house body drawn as an
+// occluder as well (2). Each configuration also prints one plain line,
+// `config=... fps=... draw_calls=... main_thread_ms=...`; main_thread_ms is the CPU time the main
+// thread spent per frame (its own work and the driver's on it, not time spent waiting).
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -24,12 +27,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace
 {
 constexpr const char* c_townScene = "NonVrBlocking_04 Logic";
+
+struct Summary
+{
+    double Fps = 0;
+    int DrawCalls = 0;
+    double MainThreadMs = 0;
+};
+
+// By (frustum_culling, color_id_culling).
+std::map<std::pair<int64_t, int64_t>, Summary>& Summaries()
+{
+    static std::map<std::pair<int64_t, int64_t>, Summary> summaries;
+    return summaries;
+}
+
+// CPU time of the calling thread, in seconds.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Town
 {
@@ -144,10 +173,20 @@ void TownFrame(benchmark::State& state)
     }
     for (int i = 0; i < 5; ++i)
         town.Frame(); // shaders compile, meshes upload and the first culling results arrive
+    double cpuSeconds = 0.0;
+    const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state)
+    {
+        double start = ThreadCpuSeconds();
         town.Frame();
+        cpuSeconds += ThreadCpuSeconds() - start;
+    }
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(state.iterations());
+    const double mainThreadMs = frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0;
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_thread_ms"] = mainThreadMs;
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["triangles"] = stats.Triangles;
     state.counters["visible_renderers"] = stats.VisibleRenderers;
@@ -160,6 +199,9 @@ void TownFrame(benchmark::State& state)
             hidden += o->IsVisible() ? 0 : 1;
         state.counters["hidden"] = hidden;
     }
+    // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
+    Summaries()[{state.range(0), state.range(1)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
+                                                     mainThreadMs};
 }
 
 } // namespace
@@ -174,4 +216,16 @@ BENCHMARK(TownFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [config, s] : Summaries())
+        std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f\n",
+                    static_cast<int>(config.first), static_cast<int>(config.second), s.Fps, s.DrawCalls,
+                    s.MainThreadMs);
+    return 0;
+}

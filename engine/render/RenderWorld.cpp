@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
 #include "engine/render/assets/Shader.h"
+#include "engine/render/assets/ShaderKeywordSet.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Light.h"
 #include "engine/render/components/Renderer.h"
@@ -136,14 +137,17 @@ void RenderWorld::SetGlobalTexture(std::string_view name, std::shared_ptr<Textur
 void RenderWorld::EnableGlobalKeyword(std::string_view keyword)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
-    if (!IsGlobalKeywordEnabled(keyword))
-        _globalKeywords.emplace_back(keyword);
+    if (IsGlobalKeywordEnabled(keyword))
+        return;
+    _globalKeywords.emplace_back(keyword);
+    _globalKeywordSet = ShaderKeywordSet::Id(_globalKeywords);
 }
 
 void RenderWorld::DisableGlobalKeyword(std::string_view keyword)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
-    std::erase(_globalKeywords, std::string(keyword));
+    if (std::erase(_globalKeywords, std::string(keyword)) != 0)
+        _globalKeywordSet = ShaderKeywordSet::Id(_globalKeywords);
 }
 
 bool RenderWorld::IsGlobalKeywordEnabled(std::string_view keyword) const

@@ -75,6 +75,8 @@ public:
     void DisableGlobalKeyword(std::string_view keyword);
     bool IsGlobalKeywordEnabled(std::string_view keyword) const;
     const std::vector<std::string>& GlobalKeywords() const { return _globalKeywords; }
+    // The ShaderKeywordSet id of the global keywords.
+    int GlobalKeywordSetId() const { return _globalKeywordSet; }
 
 private:
     Runtime& _runtime;
@@ -87,6 +89,7 @@ private:
     RenderSettings _settings;
     PropertySheet _globals;
     std::vector<std::string> _globalKeywords;
+    int _globalKeywordSet = 0; // ShaderKeywordSet id of _globalKeywords
 };
 
 } // namespace Engine

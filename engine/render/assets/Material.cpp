@@ -2,6 +2,7 @@
 
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/Shader.h"
+#include "engine/render/assets/ShaderKeywordSet.h"
 #include "engine/render/assets/Texture.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ Material::Material(std::shared_ptr<Shader> shader, std::string name)
 
 Material::Material(const Material& source)
     : Object(source.GetName()), _shader(source._shader), _values(source._values), _keywords(source._keywords),
-      _disabledPasses(source._disabledPasses), _renderQueue(source._renderQueue),
+      _keywordSet(source._keywordSet), _disabledPasses(source._disabledPasses), _renderQueue(source._renderQueue),
       _enableInstancing(source._enableInstancing)
 {
 }
@@ -164,13 +165,16 @@ Vector2 Material::GetTextureOffset(std::string_view textureName) const
 
 void Material::EnableKeyword(std::string_view keyword)
 {
-    if (!IsKeywordEnabled(keyword))
-        _keywords.emplace_back(keyword);
+    if (IsKeywordEnabled(keyword))
+        return;
+    _keywords.emplace_back(keyword);
+    KeywordsChanged();
 }
 
 void Material::DisableKeyword(std::string_view keyword)
 {
-    std::erase(_keywords, std::string(keyword));
+    if (std::erase(_keywords, std::string(keyword)) != 0)
+        KeywordsChanged();
 }
 
 void Material::SetKeyword(std::string_view keyword, bool enabled)
@@ -190,7 +194,14 @@ void Material::SetShaderKeywords(std::vector<std::string> keywords)
 {
     _keywords.clear();
     for (std::string& k : keywords)
-        EnableKeyword(k);
+        if (!IsKeywordEnabled(k))
+            _keywords.push_back(std::move(k));
+    KeywordsChanged();
+}
+
+void Material::KeywordsChanged()
+{
+    _keywordSet = ShaderKeywordSet::Id(_keywords);
 }
 
 int Material::RenderQueue() const
@@ -221,6 +232,7 @@ void Material::CopyPropertiesFrom(const Material& other)
 {
     _values = other._values;
     _keywords = other._keywords;
+    _keywordSet = other._keywordSet;
     _renderQueue = other._renderQueue;
 }
 

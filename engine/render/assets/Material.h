@@ -76,6 +76,8 @@ public:
     // In the order they were enabled.
     const std::vector<std::string>& ShaderKeywords() const { return _keywords; }
     void SetShaderKeywords(std::vector<std::string> keywords);
+    // The ShaderKeywordSet id of the enabled keywords (the renderer's variant lookup key).
+    int KeywordSetId() const { return _keywordSet; }
 
     // -1 (the default) uses the shader's queue.
     int RenderQueue() const;
@@ -93,9 +95,12 @@ public:
     PropertySheet& MutableValues() { return _values; }
 
 private:
+    void KeywordsChanged();
+
     std::shared_ptr<Shader> _shader;
     PropertySheet _values;
     std::vector<std::string> _keywords;
+    int _keywordSet = 0; // ShaderKeywordSet id of _keywords
     std::vector<std::string> _disabledPasses;
     int _renderQueue = -1;
     bool _enableInstancing = false;

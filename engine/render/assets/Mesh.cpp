@@ -681,6 +681,11 @@ bool Mesh::BindForDraw()
     return true;
 }
 
+bool Mesh::UploadIsCurrent() const
+{
+    return !_dirty && _gpu && GraphicsDevice::IsAlive(_gpu->Generation) && _uploadedVertexCount > 0;
+}
+
 void Mesh::BindInstanceMatrices(uint32_t buffer, size_t offsetBytes) const
 {
     if (!_gpu)

@@ -172,6 +172,8 @@ public:
 
     // Renderer side: uploads when needed and binds the vertex array; false when nothing to draw.
     bool BindForDraw();
+    // Uploaded to the live context with no change pending: what BindForDraw bound last still holds.
+    bool UploadIsCurrent() const;
     // Issues the draw of one sub-mesh (after BindForDraw); `instances` > 1 draws instanced.
     void DrawSubMesh(int subMesh, int instances = 1) const;
     // The GL vertex buffer of a stream (made on demand), for compute passes that write vertices.

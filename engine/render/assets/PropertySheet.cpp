@@ -1,7 +1,37 @@
 #include "engine/render/assets/PropertySheet.h"
 
+#include <atomic>
+
 namespace Engine
 {
+
+namespace
+{
+std::atomic<uint64_t> gLastStamp{0};
+} // namespace
+
+PropertySheet::PropertySheet(PropertySheet&& other) noexcept : _values(std::move(other._values)), _stamp(other._stamp)
+{
+    other._values.clear();
+    other.Touch();
+}
+
+PropertySheet& PropertySheet::operator=(PropertySheet&& other) noexcept
+{
+    if (this != &other)
+    {
+        _values = std::move(other._values);
+        _stamp = other._stamp;
+        other._values.clear();
+        other.Touch();
+    }
+    return *this;
+}
+
+void PropertySheet::Touch()
+{
+    _stamp = gLastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 float PropertySheet::GetFloat(int id, float fallback) const
 {
@@ -77,6 +107,7 @@ void PropertySheet::MergeFrom(const PropertySheet& other)
 {
     for (const auto& [id, value] : other._values)
         _values[id] = value;
+    Touch();
 }
 
 } // namespace Engine

@@ -7,8 +7,10 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,16 +27,22 @@ using PropertyValue =
 class PropertySheet
 {
 public:
-    void SetFloat(int id, float value) { _values[id] = value; }
-    void SetInt(int id, int value) { _values[id] = value; }
-    void SetVector(int id, const Vector4& value) { _values[id] = value; }
-    void SetColor(int id, const Color& value) { _values[id] = Vector4(value.r, value.g, value.b, value.a); }
-    void SetMatrix(int id, const Matrix4x4& value) { _values[id] = value; }
-    void SetTexture(int id, std::shared_ptr<Texture> value) { _values[id] = std::move(value); }
-    void SetBuffer(int id, std::shared_ptr<GraphicsBuffer> value) { _values[id] = std::move(value); }
-    void SetFloatArray(int id, std::vector<float> values) { _values[id] = std::move(values); }
-    void SetVectorArray(int id, std::vector<Vector4> values) { _values[id] = std::move(values); }
-    void SetMatrixArray(int id, std::vector<Matrix4x4> values) { _values[id] = std::move(values); }
+    PropertySheet() = default;
+    PropertySheet(const PropertySheet&) = default;
+    PropertySheet& operator=(const PropertySheet&) = default;
+    PropertySheet(PropertySheet&& other) noexcept;
+    PropertySheet& operator=(PropertySheet&& other) noexcept;
+
+    void SetFloat(int id, float value) { Set(id, value); }
+    void SetInt(int id, int value) { Set(id, value); }
+    void SetVector(int id, const Vector4& value) { Set(id, value); }
+    void SetColor(int id, const Color& value) { Set(id, Vector4(value.r, value.g, value.b, value.a)); }
+    void SetMatrix(int id, const Matrix4x4& value) { Set(id, value); }
+    void SetTexture(int id, std::shared_ptr<Texture> value) { Set(id, std::move(value)); }
+    void SetBuffer(int id, std::shared_ptr<GraphicsBuffer> value) { Set(id, std::move(value)); }
+    void SetFloatArray(int id, std::vector<float> values) { Set(id, std::move(values)); }
+    void SetVectorArray(int id, std::vector<Vector4> values) { Set(id, std::move(values)); }
+    void SetMatrixArray(int id, std::vector<Matrix4x4> values) { Set(id, std::move(values)); }
 
     bool Has(int id) const { return _values.count(id) != 0; }
     const PropertyValue* Find(int id) const
@@ -52,16 +60,36 @@ public:
     std::shared_ptr<Texture> GetTexture(int id) const;
     std::shared_ptr<GraphicsBuffer> GetBuffer(int id) const;
 
-    void Remove(int id) { _values.erase(id); }
-    void Clear() { _values.clear(); }
+    void Remove(int id)
+    {
+        _values.erase(id);
+        Touch();
+    }
+    void Clear()
+    {
+        _values.clear();
+        Touch();
+    }
     bool Empty() const { return _values.empty(); }
     size_t Size() const { return _values.size(); }
     const std::unordered_map<int, PropertyValue>& Values() const { return _values; }
     // Copies every value of `other` over this sheet's.
     void MergeFrom(const PropertySheet& other);
+    // Names the values held: every change gives a stamp no sheet had before, copies share the
+    // stamp of their source, a new sheet has 0. The renderer skips re-sending values whose stamp
+    // it sent last.
+    uint64_t Stamp() const { return _stamp; }
 
 private:
+    template <typename T> void Set(int id, T&& value)
+    {
+        _values[id] = std::forward<T>(value);
+        Touch();
+    }
+    void Touch();
+
     std::unordered_map<int, PropertyValue> _values;
+    uint64_t _stamp = 0;
 };
 
 } // namespace Engine

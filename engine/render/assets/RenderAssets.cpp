@@ -448,6 +448,16 @@ std::shared_ptr<Texture2D> RenderAssets::BuiltinTexture(const std::string& name)
     return texture;
 }
 
+Texture2D* RenderAssets::BuiltinTexture(int nameId)
+{
+    if (nameId < 0)
+        return nullptr;
+    auto it = _builtinsById.find(nameId);
+    if (it == _builtinsById.end())
+        it = _builtinsById.emplace(nameId, BuiltinTexture(Shader::IDToName(nameId)).get()).first;
+    return it->second;
+}
+
 std::shared_ptr<Texture2D> RenderAssets::LoadTexture(const std::string& path)
 {
     if (auto it = _textures.find(path); it != _textures.end())

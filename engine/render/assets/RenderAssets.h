@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace Engine
 {
@@ -57,6 +58,9 @@ public:
     std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
     // "white", "black", "grey", "bump" (flat normal), "red".
     std::shared_ptr<Texture2D> BuiltinTexture(const std::string& name);
+    // The same by the name's Shader::PropertyToID id (what shaders keep for their defaults); null
+    // for names that are not built-ins. Resolved by name once per id.
+    Texture2D* BuiltinTexture(int nameId);
 
     // "Skinning" (content/shaders/Skinning.comp); null when missing.
     std::shared_ptr<ComputeShader> LoadComputeShader(const std::string& name);
@@ -72,6 +76,7 @@ private:
     std::map<std::string, std::shared_ptr<Mesh>> _meshes;
     std::map<PrimitiveType, std::shared_ptr<Mesh>> _primitives;
     std::map<std::string, std::shared_ptr<Texture2D>> _textures;
+    std::unordered_map<int, Texture2D*> _builtinsById; // null for names that are not built-ins
     std::map<std::string, std::shared_ptr<ComputeShader>> _computeShaders;
     std::shared_ptr<Shader> _errorShader;
     std::shared_ptr<Material> _errorMaterial;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/assets/ShaderKeywordSet.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/serialization/JsonInteger.h"
 
@@ -242,6 +243,7 @@ bool ReadProperty(const std::string& name, const nlohmann::json& j, ShaderProper
         property.Type = ShaderPropertyType::Texture;
         property.Default = std::shared_ptr<Texture>();
         property.DefaultTexture = value.is_string() ? value.get<std::string>() : "white";
+        property.DefaultTextureId = Shader::PropertyToID(property.DefaultTexture);
     }
     else
     {
@@ -430,6 +432,31 @@ ShaderProgram* Shader::GetProgram(int pass, const std::vector<std::string>& enab
     ShaderProgram* raw = program.get();
     _programs.emplace(key, std::move(program));
     return raw;
+}
+
+size_t Shader::VariantKeyHash::operator()(const VariantKey& k) const
+{
+    uint64_t sets = (static_cast<uint64_t>(static_cast<uint32_t>(k.MaterialKeywordSet)) << 32) |
+                    static_cast<uint32_t>(k.GlobalKeywordSet);
+    return std::hash<uint64_t>()(sets * 31u + static_cast<uint64_t>(k.Pass) * 2u + (k.Instanced ? 1u : 0u));
+}
+
+ShaderProgram* Shader::GetProgram(int pass, int materialKeywordSet, int globalKeywordSet, bool instanced)
+{
+    // Without a context nothing is learnt: the variant is looked up again once there is one.
+    if (pass < 0 || pass >= PassCount() || !GraphicsDevice::HasContext())
+        return nullptr;
+    VariantKey key{pass, materialKeywordSet, globalKeywordSet, instanced};
+    if (auto it = _variants.find(key); it != _variants.end())
+        return it->second;
+    std::vector<std::string> keywords = ShaderKeywordSet::Keywords(materialKeywordSet);
+    for (std::string& k : ShaderKeywordSet::Keywords(globalKeywordSet))
+        keywords.push_back(std::move(k));
+    if (instanced)
+        keywords.emplace_back("INSTANCING_ON");
+    ShaderProgram* program = GetProgram(pass, keywords);
+    _variants.emplace(key, program);
+    return program;
 }
 
 bool Shader::WarmUp()

@@ -18,13 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine
 {
 
 class ShaderProgram;
-class ShaderKeywordSet;
 
 enum class ShaderPropertyType
 {
@@ -42,8 +42,10 @@ struct ShaderProperty
     int Id = -1;
     ShaderPropertyType Type = ShaderPropertyType::Float;
     PropertyValue Default = 0.0f;
-    // Textures: the built-in used when nothing is assigned ("white", "black", "grey", "bump").
+    // Textures: the built-in used when nothing is assigned ("white", "black", "grey", "bump"),
+    // and that name's id (Shader::PropertyToID, for RenderAssets::BuiltinTexture(int)); -1 reads white.
     std::string DefaultTexture = "white";
+    int DefaultTextureId = -1;
 };
 
 struct ShaderPass
@@ -104,6 +106,9 @@ public:
     // The program of `pass` for the enabled keywords (only declared ones count, plus the
     // renderer's own INSTANCING_ON). Compiles on first use; null when it fails or no context.
     ShaderProgram* GetProgram(int pass, const std::vector<std::string>& enabledKeywords);
+    // The same for keyword sets given by ShaderKeywordSet id (a material's and the global ones),
+    // remembered per (pass, sets, instancing): what the renderer calls for every draw.
+    ShaderProgram* GetProgram(int pass, int materialKeywordSet, int globalKeywordSet, bool instanced);
     // Compiles the plain variant of every pass; false (and logged) when one fails.
     bool WarmUp();
 
@@ -118,6 +123,20 @@ private:
     // Keyed by pass index and the sorted keyword list.
     std::map<std::pair<int, std::string>, std::unique_ptr<ShaderProgram>> _programs;
     std::map<std::pair<int, std::string>, bool> _failed;
+    struct VariantKey
+    {
+        int Pass;
+        int MaterialKeywordSet;
+        int GlobalKeywordSet;
+        bool Instanced;
+        bool operator==(const VariantKey&) const = default;
+    };
+    struct VariantKeyHash
+    {
+        size_t operator()(const VariantKey& k) const;
+    };
+    // Null for variants that do not compile (they are not retried).
+    std::unordered_map<VariantKey, ShaderProgram*, VariantKeyHash> _variants;
 };
 
 // Expands `#include "file"` lines (each file once) and puts `#version 320 es`, the defines and

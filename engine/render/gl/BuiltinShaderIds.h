@@ -28,6 +28,8 @@ struct BuiltinShaderIds
     int MainTex = Shader::PropertyToID("_MainTex");
     int BlitTexture = Shader::PropertyToID("_BlitTexture");
     int MainTexTexelSize = Shader::PropertyToID("_MainTex_TexelSize");
+    // The built-in texture used when a shader names none.
+    int White = Shader::PropertyToID("white");
 
     static const BuiltinShaderIds& Get();
 };

@@ -28,11 +28,12 @@ RenderContext::~RenderContext()
 void RenderContext::InvalidateState()
 {
     _state.reset();
+    ForgetBindings();
 }
 
 void RenderContext::BeginFrame(float timeSeconds)
 {
-    _state.reset();
+    InvalidateState();
     _stats = {};
     if (!GraphicsDevice::IsAlive(_generation))
     {

@@ -14,6 +14,7 @@ namespace Engine
 
 void RenderContext::ExecuteCommandBuffer(const CommandBuffer& commands)
 {
+    ForgetBindings();
     for (const Command& command : commands.CommandList())
     {
         std::visit(
@@ -36,18 +37,18 @@ void RenderContext::ExecuteCommandBuffer(const CommandBuffer& commands)
                 else if constexpr (std::is_same_v<T, Commands::DrawMesh>)
                 {
                     if (c.DrawnMesh && c.DrawMaterial)
-                        DrawMesh(*c.DrawnMesh, c.Matrix, *c.DrawMaterial, c.SubMesh, c.Pass, c.Properties.get());
+                        DrawMeshNow(*c.DrawnMesh, c.Matrix, *c.DrawMaterial, c.SubMesh, c.Pass, c.Properties.get());
                 }
                 else if constexpr (std::is_same_v<T, Commands::DrawMeshInstanced>)
                 {
                     if (c.DrawnMesh && c.DrawMaterial)
-                        DrawMeshInstanced(*c.DrawnMesh, c.SubMesh, *c.DrawMaterial, c.Pass, c.Matrices,
-                                          c.Properties.get());
+                        DrawMeshInstancedNow(*c.DrawnMesh, c.SubMesh, *c.DrawMaterial, c.Pass, c.Matrices,
+                                             c.Properties.get());
                 }
                 else if constexpr (std::is_same_v<T, Commands::DrawRenderer>)
                 {
                     if (Renderer* r = c.Target.Get(); r != nullptr && c.DrawMaterial)
-                        DrawRenderer(*r, *c.DrawMaterial, c.SubMesh, c.Pass);
+                        DrawRendererNow(*r, *c.DrawMaterial, c.SubMesh, c.Pass);
                 }
                 else if constexpr (std::is_same_v<T, Commands::Blit>)
                 {
@@ -142,9 +143,16 @@ void RenderContext::ExecuteCommandBuffer(const CommandBuffer& commands)
                 }
             },
             command);
+        // Consecutive draws share material bindings; anything else (dispatches, callbacks, target
+        // changes) may have touched GL behind them.
+        bool draw = std::holds_alternative<Commands::DrawMesh>(command) ||
+                    std::holds_alternative<Commands::DrawMeshInstanced>(command) ||
+                    std::holds_alternative<Commands::DrawRenderer>(command);
+        if (!draw)
+            ForgetBindings();
     }
     // Commands may have bound programs and buffers behind the cache's back.
-    _state.reset();
+    InvalidateState();
 }
 
 } // namespace Engine

@@ -40,12 +40,14 @@ struct RenderContext::DrawItem
     int SubMesh;
     int MaterialIndex;
     int Queue;
+    int SortingOrder;
+    // Instance ids, not addresses: the same scene draws in the same order in every run.
+    int ShaderId;
+    int MaterialId;
 };
 
 const PropertyValue* RenderContext::Lookup(int id, const Material& material, const PropertySheet* block) const
 {
-    if (const PropertyValue* v = _objectValues.Find(id))
-        return v;
     if (block != nullptr)
         if (const PropertyValue* v = block->Find(id))
             return v;
@@ -156,11 +158,53 @@ void RenderContext::ApplyState(const ResolvedRenderState& s)
 Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
 {
     const ShaderProperty* p = shader.FindProperty(id);
-    std::string name = p != nullptr ? p->DefaultTexture : std::string("white");
-    auto texture = _world.Assets().BuiltinTexture(name);
-    if (!texture)
-        texture = _world.Assets().BuiltinTexture("white");
-    return texture.get();
+    Texture* texture = p != nullptr ? _world.Assets().BuiltinTexture(p->DefaultTextureId) : nullptr;
+    if (texture == nullptr)
+        texture = _world.Assets().BuiltinTexture(BuiltinShaderIds::Get().White);
+    return texture;
+}
+
+void RenderContext::ForgetBindings()
+{
+    _bound.reset();
+    _program = 0;
+    _boundMesh = nullptr;
+}
+
+void RenderContext::UseProgram(const ShaderProgram& program)
+{
+    if (_program == program.Handle())
+        return;
+    glUseProgram(program.Handle());
+    _program = program.Handle();
+}
+
+bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
+                                 const PropertySheet* block)
+{
+    BoundMaterial bound{&program,
+                        &material,
+                        material.Values().Stamp(),
+                        block,
+                        block != nullptr ? block->Stamp() : 0,
+                        _cameraValues.Stamp(),
+                        _world.Globals().Stamp()};
+    if (_bound && *_bound == bound && _program == program.Handle())
+    {
+        ApplyState(_boundState);
+        return true;
+    }
+    _bound.reset();
+    UseProgram(program);
+    _boundState = Resolve(pass.State, material, block);
+    ApplyState(_boundState);
+    Shader& shader = *material.GetShader();
+    auto lookup = [&](int id) { return Lookup(id, material, block); };
+    auto defaults = [&](int id) { return DefaultTexture(shader, id); };
+    if (!UniformBinder::Bind(program, lookup, defaults))
+        return false;
+    _bound = bound;
+    return true;
 }
 
 void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
@@ -171,36 +215,41 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     if (!material.GetShaderPassEnabled(shaderPass.LightMode))
         return;
     bool instanced = matrix == nullptr;
-    std::vector<std::string> keywords = material.ShaderKeywords();
-    for (const std::string& k : _world.GlobalKeywords())
-        keywords.push_back(k);
-    if (instanced)
-        keywords.emplace_back("INSTANCING_ON");
-    ShaderProgram* program = shader.GetProgram(pass, keywords);
+    ShaderProgram* program = shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), instanced);
     if (program == nullptr)
         return;
-    if (!mesh.BindForDraw())
-        return;
-    glUseProgram(program->Handle());
-    ApplyState(Resolve(shaderPass.State, material, block));
-    const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
-    auto lookup = [&](int id) { return Lookup(id, material, block); };
-    auto defaults = [&](int id) { return DefaultTexture(shader, id); };
+    // Draws of one mesh in a row keep its vertex array and stream constants.
+    if (&mesh != _boundMesh || !mesh.UploadIsCurrent())
+    {
+        _boundMesh = nullptr;
+        if (!mesh.BindForDraw())
+            return;
+        _boundMesh = &mesh;
+    }
     const SubMeshDescriptor& d = mesh.GetSubMesh(subMesh);
     int trianglesPerDraw = d.Topology == MeshTopology::Triangles ? d.IndexCount / 3 : 0;
     if (!instanced)
     {
-        _objectValues.SetMatrix(ids.ObjectToWorld, *matrix);
-        _objectValues.SetMatrix(ids.WorldToObject, InverseMatrix(*matrix));
-        bool ok = UniformBinder::Bind(*program, lookup, defaults);
-        _objectValues.Clear();
-        if (!ok)
+        if (!BindMaterial(*program, shaderPass, material, block))
             return;
+        // Per-object values win over any material or block value of the same name.
+        if (const ShaderProgram::Uniform* u = program->ObjectToWorld())
+            UniformBinder::SetMatrix(*u, *matrix);
+        if (const ShaderProgram::Uniform* u = program->WorldToObject())
+            UniformBinder::SetMatrix(*u, InverseMatrix(*matrix));
         mesh.DrawSubMesh(subMesh, 1);
         ++_stats.DrawCalls;
         _stats.Triangles += trianglesPerDraw;
         return;
     }
+    // Instanced batches send their own slices of the per-instance arrays, and turn on the instance
+    // streams of the mesh's vertex array: nothing to share with the next draw.
+    _bound.reset();
+    _boundMesh = nullptr;
+    UseProgram(*program);
+    ApplyState(Resolve(shaderPass.State, material, block));
+    auto lookup = [&](int id) { return Lookup(id, material, block); };
+    auto defaults = [&](int id) { return DefaultTexture(shader, id); };
     if (_instanceBuffer == 0)
         glGenBuffers(1, &_instanceBuffer);
     size_t bytes = instances.size() * sizeof(Matrix4x4);
@@ -261,6 +310,26 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
 void RenderContext::DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
                              const MaterialPropertyBlock* properties)
 {
+    ForgetBindings();
+    DrawMeshNow(mesh, matrix, material, subMesh, pass, properties);
+}
+
+void RenderContext::DrawMeshInstanced(Mesh& mesh, int subMesh, Material& material, int pass,
+                                      std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties)
+{
+    ForgetBindings();
+    DrawMeshInstancedNow(mesh, subMesh, material, pass, matrices, properties);
+}
+
+void RenderContext::DrawRenderer(Renderer& renderer, Material& material, int subMesh, int pass)
+{
+    ForgetBindings();
+    DrawRendererNow(renderer, material, subMesh, pass);
+}
+
+void RenderContext::DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
+                                const MaterialPropertyBlock* properties)
+{
     if (!material.GetShader() || subMesh < 0 || subMesh >= mesh.SubMeshCount())
         return;
     const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
@@ -274,8 +343,8 @@ void RenderContext::DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& mate
         DrawPass(mesh, subMesh, material, p, &matrix, {}, block);
 }
 
-void RenderContext::DrawMeshInstanced(Mesh& mesh, int subMesh, Material& material, int pass,
-                                      std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties)
+void RenderContext::DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
+                                         std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties)
 {
     if (!material.GetShader() || subMesh < 0 || subMesh >= mesh.SubMeshCount() || matrices.empty())
         return;
@@ -290,7 +359,7 @@ void RenderContext::DrawMeshInstanced(Mesh& mesh, int subMesh, Material& materia
         DrawPass(mesh, subMesh, material, p, nullptr, matrices, block);
 }
 
-void RenderContext::DrawRenderer(Renderer& renderer, Material& material, int subMesh, int pass)
+void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass)
 {
     if (_camera == nullptr)
         return;
@@ -300,12 +369,13 @@ void RenderContext::DrawRenderer(Renderer& renderer, Material& material, int sub
     if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
         return;
     const MaterialPropertyBlock* block = renderer.PropertyBlockFor(subMesh);
-    DrawMesh(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block);
+    DrawMeshNow(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block);
 }
 
 void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
                                   const FilteringSettings& filtering)
 {
+    ForgetBindings();
     std::vector<DrawItem> items;
     for (const VisibleRenderer& v : culling.Visible)
     {
@@ -327,7 +397,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             int queue = material->RenderQueue();
             if (queue < filtering.Queues.Lower || queue > filtering.Queues.Upper)
                 continue;
-            items.push_back({&v, material, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m), queue});
+            items.push_back({&v, material, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m), queue,
+                             r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID()});
         }
     }
     if (drawing.Sorting == SortingCriteria::CommonOpaque)
@@ -336,12 +407,13 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                          {
                              if (a.Queue != b.Queue)
                                  return a.Queue < b.Queue;
-                             if (a.Visible->Target->SortingOrder() != b.Visible->Target->SortingOrder())
-                                 return a.Visible->Target->SortingOrder() < b.Visible->Target->SortingOrder();
-                             if (a.DrawMaterial->GetShader() != b.DrawMaterial->GetShader())
-                                 return a.DrawMaterial->GetShader() < b.DrawMaterial->GetShader();
-                             if (a.DrawMaterial != b.DrawMaterial)
-                                 return a.DrawMaterial < b.DrawMaterial;
+                             if (a.SortingOrder != b.SortingOrder)
+                                 return a.SortingOrder < b.SortingOrder;
+                             // Grouped by shader, then material: runs of draws share programs and values.
+                             if (a.ShaderId != b.ShaderId)
+                                 return a.ShaderId < b.ShaderId;
+                             if (a.MaterialId != b.MaterialId)
+                                 return a.MaterialId < b.MaterialId;
                              return a.Visible->Distance < b.Visible->Distance;
                          });
     else if (drawing.Sorting == SortingCriteria::CommonTransparent)
@@ -350,8 +422,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                          {
                              if (a.Queue != b.Queue)
                                  return a.Queue < b.Queue;
-                             if (a.Visible->Target->SortingOrder() != b.Visible->Target->SortingOrder())
-                                 return a.Visible->Target->SortingOrder() < b.Visible->Target->SortingOrder();
+                             if (a.SortingOrder != b.SortingOrder)
+                                 return a.SortingOrder < b.SortingOrder;
                              return a.Visible->Distance > b.Visible->Distance;
                          });
     for (const DrawItem& item : items)

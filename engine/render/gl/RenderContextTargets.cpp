@@ -39,6 +39,8 @@ uint32_t RenderContext::FramebufferFor(Texture& texture, int mipLevel, int slice
 {
     if (auto* rt = dynamic_cast<RenderTexture*>(&texture))
         return rt->Framebuffer(mipLevel, slice);
+    // Making the texture may bind it on the active unit.
+    ForgetBindings();
     GLuint handle = texture.NativeHandle();
     if (handle == 0 || !GraphicsDevice::HasContext())
         return 0;
@@ -73,6 +75,8 @@ void RenderContext::SetRenderTarget(const RenderTargetIdentifier& target)
         Log::Error("[RenderContext] no render target to draw into");
         return;
     }
+    // Making the target's texture and framebuffer binds them behind the material cache.
+    ForgetBindings();
     GLuint fbo = texture->Framebuffer(mip, slice);
     if (fbo == 0)
         return;
@@ -183,6 +187,7 @@ void RenderContext::Blit(Texture& source, const RenderTargetIdentifier& destinat
         return;
     }
     SetRenderTarget(destination);
+    ForgetBindings();
     Material& m = material != nullptr ? *material : *BlitMaterial();
     if (!m.GetShader())
         return;
@@ -205,6 +210,8 @@ void RenderContext::CopyTexture(Texture& source, Texture& destination)
 {
     if (&source == &destination)
         return;
+    // Binds textures and framebuffers behind the material cache.
+    ForgetBindings();
     GLuint read = FramebufferFor(source, 0, 0);
     if (read == 0)
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/assets/Shader.h"
+#include "engine/render/gl/BuiltinShaderIds.h"
 
 #include <epoxy/gl.h>
 
@@ -161,6 +162,10 @@ void ShaderProgram::Reflect()
     glGetProgramiv(_handle, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
     std::string name(static_cast<size_t>(maxLength + 1), '\0');
     int nextUnit = 0;
+    // Sampler units are set on the program; the one in use is put back afterwards, so compiling a
+    // variant mid-frame does not change what the renderer believes is bound.
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     glUseProgram(_handle);
     for (GLint i = 0; i < count; ++i)
     {
@@ -192,6 +197,15 @@ void ShaderProgram::Reflect()
             uniform.IsImage = true;
         }
         _uniforms.push_back(uniform);
+    }
+    glUseProgram(static_cast<GLuint>(previous));
+    const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
+    for (size_t i = 0; i < _uniforms.size(); ++i)
+    {
+        if (_uniforms[i].PropertyId == ids.ObjectToWorld)
+            _objectToWorld = static_cast<int>(i);
+        else if (_uniforms[i].PropertyId == ids.WorldToObject)
+            _worldToObject = static_cast<int>(i);
     }
     GLint blocks = 0;
     glGetProgramInterfaceiv(_handle, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &blocks);

@@ -42,6 +42,9 @@ public:
     const std::vector<Uniform>& Uniforms() const { return _uniforms; }
     const std::vector<StorageBlock>& StorageBlocks() const { return _blocks; }
     const Uniform* FindUniform(int propertyId) const;
+    // The per-object matrices the renderer sends with every draw; null when the program has none.
+    const Uniform* ObjectToWorld() const { return _objectToWorld < 0 ? nullptr : &_uniforms[_objectToWorld]; }
+    const Uniform* WorldToObject() const { return _worldToObject < 0 ? nullptr : &_uniforms[_worldToObject]; }
     const StorageBlock* FindStorageBlock(int propertyId) const;
     // Work-group size of a compute program (1, 1, 1 for others).
     int GroupSizeX() const { return _groupSize[0]; }
@@ -55,6 +58,8 @@ private:
     uint32_t _handle = 0;
     uint64_t _generation = 0;
     std::vector<Uniform> _uniforms;
+    int _objectToWorld = -1; // index in _uniforms
+    int _worldToObject = -1;
     std::vector<StorageBlock> _blocks;
     int _groupSize[3] = {1, 1, 1};
 };

@@ -60,17 +60,6 @@ void SetVector(const ShaderProgram::Uniform& u, const Vector4& v)
     }
 }
 
-void SetMatrix(const ShaderProgram::Uniform& u, const Matrix4x4& m)
-{
-    if (u.GlType == GL_FLOAT_MAT4)
-        glUniformMatrix4fv(u.Location, 1, GL_FALSE, glm::value_ptr(m));
-    else if (u.GlType == GL_FLOAT_MAT3)
-    {
-        Matrix3x3 m3(m);
-        glUniformMatrix3fv(u.Location, 1, GL_FALSE, glm::value_ptr(m3));
-    }
-}
-
 void BindTexture(const ShaderProgram::Uniform& u, Texture* texture)
 {
     if (u.IsImage)
@@ -95,6 +84,17 @@ void BindTexture(const ShaderProgram::Uniform& u, Texture* texture)
     glBindTexture(target, handle);
 }
 } // namespace
+
+void UniformBinder::SetMatrix(const ShaderProgram::Uniform& u, const Matrix4x4& m)
+{
+    if (u.GlType == GL_FLOAT_MAT4)
+        glUniformMatrix4fv(u.Location, 1, GL_FALSE, glm::value_ptr(m));
+    else if (u.GlType == GL_FLOAT_MAT3)
+    {
+        Matrix3x3 m3(m);
+        glUniformMatrix3fv(u.Location, 1, GL_FALSE, glm::value_ptr(m3));
+    }
+}
 
 bool UniformBinder::Bind(const ShaderProgram& program, const Lookup& lookup, const DefaultTexture& defaultTexture)
 {

@@ -5,6 +5,7 @@
 // main thread with the program in use.
 
 #include "engine/render/assets/PropertySheet.h"
+#include "engine/render/gl/ShaderProgram.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,6 @@
 namespace Engine
 {
 
-class ShaderProgram;
 class Texture;
 
 class UniformBinder
@@ -25,6 +25,8 @@ public:
 
     // False when a storage block has no live buffer (the draw or dispatch must be skipped).
     static bool Bind(const ShaderProgram& program, const Lookup& lookup, const DefaultTexture& defaultTexture = {});
+    // One matrix uniform (mat4, or the upper 3 x 3 of `value` for a mat3), as Bind sends it.
+    static void SetMatrix(const ShaderProgram::Uniform& uniform, const Matrix4x4& value);
 };
 
 } // namespace Engine

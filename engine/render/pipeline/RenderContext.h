@@ -2,7 +2,8 @@
 // Runs rendering work on the GL context: the current target and viewport, the current view and
 // projection, per-object and per-camera shader values, render-state changes, mesh and renderer
 // draws (plain and instanced), renderer lists filtered by queue and layer and sorted, blits and
-// copies, and command buffers in recorded order. Passes receive it in Execute; one per
+// copies, and command buffers in recorded order. Draws in a row that share a program and material
+// values send only their per-object matrices. Passes receive it in Execute; one per
 // RenderSystem. Main thread with the context current. Implemented on GL in render/gl/:
 // RenderContext.cpp (frame start), RenderContextTargets.cpp (targets, camera values, blits),
 // RenderContextDraws.cpp (state and draws), RenderContextCommands.cpp (command buffers).
@@ -37,6 +38,7 @@ class CommandBuffer;
 class AsyncGPUReadback;
 class Shader;
 class ShaderProgram;
+struct ShaderPass;
 
 struct FrameStats
 {
@@ -98,15 +100,44 @@ public:
 
     // A framebuffer reading from (or drawing into) a texture's mip and slice; 0 when impossible.
     uint32_t FramebufferFor(Texture& texture, int mipLevel = 0, int slice = 0);
-    // Forgets cached GL state (after outside code touched GL).
+    // Forgets cached GL state (after outside code touched GL): render state, the program in use
+    // and the material values last sent.
     void InvalidateState();
     // Frame start: state reset and per-frame values (time, light, fog).
     void BeginFrame(float timeSeconds);
 
 private:
     struct DrawItem;
+    // What the last full material bind sent: a draw with the same program and the same values
+    // (by stamp) sends its per-object matrices only.
+    struct BoundMaterial
+    {
+        const ShaderProgram* Program = nullptr;
+        const Material* DrawMaterial = nullptr;
+        uint64_t MaterialStamp = 0;
+        const PropertySheet* Block = nullptr;
+        uint64_t BlockStamp = 0;
+        uint64_t CameraStamp = 0;
+        uint64_t GlobalStamp = 0;
+        bool operator==(const BoundMaterial&) const = default;
+    };
+
+    // The draw entry points without forgetting bindings first: for runs of draws with no outside
+    // code between them (a renderer list, consecutive draw commands).
+    void DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
+                     const MaterialPropertyBlock* properties);
+    void DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
+                              std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties);
+    void DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass);
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
                   std::span<const Matrix4x4> instances, const PropertySheet* block);
+    // Puts the program in use and sends the material's values, render state and textures unless
+    // the last bind sent the same; false when a storage block it reads has no buffer.
+    bool BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
+                      const PropertySheet* block);
+    void UseProgram(const ShaderProgram& program);
+    // Programs, textures or values may have changed behind the cache's back.
+    void ForgetBindings();
     void ApplyState(const ResolvedRenderState& state);
     ResolvedRenderState Resolve(const RenderState& state, const Material& material, const PropertySheet* block) const;
     const PropertyValue* Lookup(int id, const Material& material, const PropertySheet* block) const;
@@ -122,8 +153,11 @@ private:
     int _targetWidth = 1;
     int _targetHeight = 1;
     PropertySheet _cameraValues;
-    PropertySheet _objectValues;
     std::optional<ResolvedRenderState> _state;
+    std::optional<BoundMaterial> _bound;
+    ResolvedRenderState _boundState;
+    uint32_t _program = 0;            // in use, as far as this context knows; 0 when unknown
+    const Mesh* _boundMesh = nullptr; // whose vertex array (without instance streams) is bound
     bool _invertCulling = false;
     FrameStats _stats;
     uint32_t _instanceBuffer = 0;
