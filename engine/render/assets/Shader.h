@@ -43,7 +43,8 @@ struct ShaderProperty
     ShaderPropertyType Type = ShaderPropertyType::Float;
     PropertyValue Default = 0.0f;
     // Textures: the built-in used when nothing is assigned ("white", "black", "grey", "bump"),
-    // and that name's id (Shader::PropertyToID, for RenderAssets::BuiltinTexture(int)); -1 reads white.
+    // and that name's id (Shader::PropertyToID, for RenderAssets::BuiltinTexture(int)), set when a
+    // description is read; -1 looks the name up at draw time.
     std::string DefaultTexture = "white";
     int DefaultTextureId = -1;
 };

@@ -158,7 +158,10 @@ void RenderContext::ApplyState(const ResolvedRenderState& s)
 Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
 {
     const ShaderProperty* p = shader.FindProperty(id);
-    Texture* texture = p != nullptr ? _world.Assets().BuiltinTexture(p->DefaultTextureId) : nullptr;
+    Texture* texture = nullptr;
+    if (p != nullptr)
+        texture = _world.Assets().BuiltinTexture(p->DefaultTextureId >= 0 ? p->DefaultTextureId
+                                                                          : Shader::PropertyToID(p->DefaultTexture));
     if (texture == nullptr)
         texture = _world.Assets().BuiltinTexture(BuiltinShaderIds::Get().White);
     return texture;

@@ -87,6 +87,11 @@ void RenderContext::SetRenderTarget(const RenderTargetIdentifier& target)
     glViewport(0, 0, _targetWidth, _targetHeight);
 }
 
+void RenderContext::Flush()
+{
+    glFlush();
+}
+
 void RenderContext::SetViewport(const Rect& r)
 {
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), std::max(1, static_cast<GLsizei>(r.width + 0.5f)),

@@ -95,6 +95,9 @@ public:
     void CopyTexture(Texture& source, Texture& destination);
 
     void ExecuteCommandBuffer(const CommandBuffer& commands);
+    // Hands the work recorded so far to the GPU without waiting for it, so it runs while the CPU
+    // records more (a software rasterizer starts on a target's draws only then).
+    void Flush();
     // GL has one queue: runs in submission order.
     void ExecuteCommandBufferAsync(const CommandBuffer& commands) { ExecuteCommandBuffer(commands); }
 

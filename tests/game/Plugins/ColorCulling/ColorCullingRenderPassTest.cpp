@@ -1,5 +1,6 @@
 // Colour-ID culling on the GPU (headless Mesa): the pass draws occluders and occludees into the culling
-// surface, counts the slot colours left, and the read-back reaches the system in a later frame.
+// surface before the camera's draws, counts the slot colours left after them, and the read-back reaches
+// the system in a later frame.
 #include "engine/render/RenderFixture.h"
 
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -9,13 +10,46 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/assets/GraphicsBuffer.h"
+#include "engine/render/pipeline/RenderContext.h"
+#include "engine/render/pipeline/RenderFeature.h"
 
+#include <functional>
 #include <vector>
 
 using Engine::Vector3;
 
 namespace
 {
+
+// Notes the frame's counters when the camera reaches a point of its frame.
+class StatsProbe final : public Engine::RenderPass
+{
+public:
+    StatsProbe(Engine::RenderPassEvent event, std::vector<Engine::FrameStats>& seen)
+        : Engine::RenderPass(event, "StatsProbe"), _seen(seen)
+    {
+    }
+    void Execute(Engine::RenderContext& context, Engine::RenderingData&) override { _seen.push_back(context.Stats()); }
+
+private:
+    std::vector<Engine::FrameStats>& _seen;
+};
+
+class StatsProbeFeature final : public Engine::RenderFeature
+{
+public:
+    std::vector<Engine::FrameStats> BeforeOpaques;
+    std::vector<Engine::FrameStats> AfterTransparents;
+    void AddRenderPasses(Engine::RenderPassQueue& queue, const Engine::RenderingData&) override
+    {
+        queue.EnqueuePass(_before);
+        queue.EnqueuePass(_after);
+    }
+
+private:
+    StatsProbe _before{Engine::RenderPassEvent::BeforeRenderingOpaques, BeforeOpaques};
+    StatsProbe _after{Engine::RenderPassEvent::AfterRenderingTransparents, AfterTransparents};
+};
 
 class ColorCullingRenderPassTest : public RenderTesting::RenderFixture
 {
@@ -154,6 +188,26 @@ TEST_F(ColorCullingRenderPassTest, RunsDrawEveryOccludeeAsOneInstanceAndAlternat
     for (ColorCullingOcclude* o : System->Occludes())
         visible += o->IsVisible() ? 1 : 0;
     EXPECT_EQ(visible, 40);
+}
+
+TEST_F(ColorCullingRenderPassTest, SurfaceIsDrawnBeforeTheCameraDrawsAndCountedAfterIt)
+{
+    MakeSystem();
+    MakeOcclude({0, 0, 5});
+    MakePrimitive(Engine::PrimitiveType::Cube, {3, 0, 5}, Unlit(Engine::Color::Red()));
+    auto& probe = _renderer->Pipeline().AddFeature<StatsProbeFeature>();
+    RunFrame();
+    ASSERT_TRUE(ColorCullingSystem::WillBeExecutedThisFrame);
+    ASSERT_EQ(probe.BeforeOpaques.size(), 1u);
+    ASSERT_EQ(probe.AfterTransparents.size(), 1u);
+    // The surface draws came first; no dispatch may wait for the camera's draws to be done.
+    EXPECT_EQ(probe.BeforeOpaques[0].InstancedDraws, 1);
+    EXPECT_EQ(probe.BeforeOpaques[0].ComputeDispatches, 0);
+    EXPECT_GT(probe.AfterTransparents[0].DrawCalls, probe.BeforeOpaques[0].DrawCalls);
+    EXPECT_EQ(probe.AfterTransparents[0].ComputeDispatches, 0);
+    EXPECT_EQ(_renderer->LastFrameStats().ComputeDispatches, 2);
+    EXPECT_FALSE(Feature->Pass()->HasPendingRun());
+    EXPECT_FALSE(System->IsReadyForNextSync()) << "the read-back is asked for after the count";
 }
 
 TEST_F(ColorCullingRenderPassTest, OnlyGameCamerasStartRunsAndALaterCameraKeepsTheFlag)
