@@ -2,7 +2,8 @@
 // (positions sampled in its frame step, k-d tree chain at the end of the frame, events in the next frame)
 // against a brute-force pass over all agent-area pairs in an ordinary update that keeps a membership table
 // and raises the same enter and leave events. Both run inside the engine's frame loop with the same scene.
-// Prints ms per frame for both and their ratio.
+// Prints ms per frame for both and their ratio, and the system's frame with no job workers against the default
+// count, each with the process's CPU time per frame (which shows what idle workers burn).
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -30,6 +32,15 @@ constexpr int kAreas = 256;
 constexpr float kWorld = 400.0f; // metres across
 std::map<std::string, double> gMsPerFrame;
 long gEvents = 0;
+std::map<std::string, double> gCpuMsPerFrame;
+int gDefaultWorkers = 0;
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 struct Placement
 {
@@ -147,16 +158,23 @@ public:
     }
 };
 
-template <typename Setup> void RunFrames(benchmark::State& state, const char* name, Setup&& setup)
+// jobWorkers: the runtime's job worker count, -1 for the default.
+template <typename Setup>
+void RunFrames(benchmark::State& state, const char* name, Setup&& setup, int jobWorkers = -1)
 {
     Engine::ManualClock clock;
-    Engine::Runtime runtime({}, &clock);
+    Engine::RuntimeOptions options;
+    options.JobWorkers = jobWorkers;
+    Engine::Runtime runtime(options, &clock);
+    if (jobWorkers < 0)
+        gDefaultWorkers = runtime.Jobs().JobWorkerCount();
     Engine::Scene& scene = runtime.Scenes().PersistentScene();
     Wanderers wanderers = setup(scene);
     for (int i = 0; i < 3; ++i)
         runtime.Loop().RunFrame(1.0f / 60.0f);
     gEvents = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state)
     {
         wanderers.Move();
@@ -165,14 +183,17 @@ template <typename Setup> void RunFrames(benchmark::State& state, const char* na
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double perFrame = ms / static_cast<double>(state.iterations());
+    const double cpuPerFrame = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame;
+    gCpuMsPerFrame[name] = cpuPerFrame;
     state.counters["ms_per_frame"] = perFrame;
     state.counters["events_per_frame"] = static_cast<double>(gEvents) / static_cast<double>(state.iterations());
     gMsPerFrame[name] = perFrame;
 }
 
-void DistanceCheckSystemFrames(benchmark::State& state)
+void SystemFrames(benchmark::State& state, const char* name, int jobWorkers)
 {
-    RunFrames(state, "distance-check system",
+    RunFrames(state, name,
               [](Engine::Scene& scene)
               {
                   auto* system = scene.CreateGameObject("DistanceCheckSystem").AddComponent<DistanceCheckSystem>();
@@ -189,7 +210,19 @@ void DistanceCheckSystemFrames(benchmark::State& state)
                       go.SetActive(true);
                   }
                   return Wanderers(scene, system);
-              });
+              },
+              jobWorkers);
+}
+
+void DistanceCheckSystemFrames(benchmark::State& state)
+{
+    SystemFrames(state, "distance-check system", -1);
+}
+
+// The same frames with every job run on the main thread.
+void DistanceCheckSystemFramesNoWorkers(benchmark::State& state)
+{
+    SystemFrames(state, "distance-check system, 0 workers", 0);
 }
 
 void BruteForceFrames(benchmark::State& state)
@@ -214,6 +247,7 @@ void BruteForceFrames(benchmark::State& state)
 }
 
 BENCHMARK(DistanceCheckSystemFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(DistanceCheckSystemFramesNoWorkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BruteForceFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
@@ -229,5 +263,10 @@ int main(int argc, char** argv)
                 brute);
     if (system > 0.0)
         std::printf("ratio (brute force / distance-check system): %.2f\n", brute / system);
+    const char* noWorkers = "distance-check system, 0 workers";
+    std::printf("distance-check system with 0 workers: %.3f ms per frame (cpu %.3f ms)\n", gMsPerFrame[noWorkers],
+                gCpuMsPerFrame[noWorkers]);
+    std::printf("distance-check system with %d workers: %.3f ms per frame (cpu %.3f ms)\n", gDefaultWorkers, system,
+                gCpuMsPerFrame["distance-check system"]);
     return 0;
 }
