@@ -28,12 +28,16 @@ thread_local int tThreadIndex = 0;
 // A sleeping worker takes tens of microseconds to wake, more on a busy machine: a node whose batches left
 // would take less than this on one thread is finished by the threads already on it.
 constexpr std::int64_t c_worthWakingNanos = 50'000;
+// How long a thread times a node's batches before it judges what one costs: a single batch may have met
+// cold caches.
+constexpr std::int64_t c_sampleNanos = 5'000;
 // How long a waiting main thread polls before it sleeps: the work it waits for is usually a few
 // microseconds from done, and a sleeping main thread needs a scheduler wake-up of its own to come back.
 constexpr auto c_mainPoll = std::chrono::microseconds(100);
-// How long a worker that just ran something polls before it sleeps: the next link of a chain is often
-// that close, and it can then invite helpers for it without the main thread paying for wake-ups.
-constexpr auto c_workerLinger = std::chrono::microseconds(50);
+// How long a worker that was woken or just ran something polls before it sleeps: the node a waiting main
+// thread shares next, or the first job of the next flush, is often that close, and a worker that is awake
+// for it spares the main thread a wake-up (and can invite helpers itself).
+constexpr auto c_workerLinger = std::chrono::microseconds(100);
 
 void CpuRelax()
 {
@@ -263,10 +267,15 @@ void JobQueue::RunBatches(const NodePtr& nodePtr, int batch, NodePtr* keep)
     JobNode& node = *nodePtr;
     if (batch < 0)
         batch = node.NextBatch.fetch_add(1, std::memory_order_relaxed);
+    // Whether to share is judged once per thread and node, on what a batch costs: timed here over at
+    // least c_sampleNanos (looking at the clock after 1, 2, 4, ... batches), unless another thread did.
+    bool judged = _workerCount == 0;
+    const bool timing = !judged && node.BatchNanos.load(std::memory_order_relaxed) < 0;
+    const auto started = timing ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    int ran = 0;
+    int nextLook = 1;
     while (batch < node.BatchCount)
     {
-        const bool timed = node.BatchNanos.load(std::memory_order_relaxed) < 0;
-        const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
         const int begin = batch * node.BatchSize;
         const int end = static_cast<int>(std::min<long long>(node.Length, static_cast<long long>(begin) + node.BatchSize));
         try
@@ -281,14 +290,27 @@ void JobQueue::RunBatches(const NodePtr& nodePtr, int batch, NodePtr* keep)
         {
             Log::Error("[JobSystem] A job failed on indices {}-{} with an unknown exception", begin, end);
         }
-        if (timed)
-            node.BatchNanos.store(NanosSince(started), std::memory_order_relaxed);
         if (node.BatchesDone.fetch_add(1, std::memory_order_acq_rel) + 1 == node.BatchCount)
         {
             Finish(node, keep);
             return;
         }
-        ShareIfWorth(nodePtr);
+        if (!judged)
+        {
+            ++ran;
+            if (timing && ran == nextLook && node.BatchNanos.load(std::memory_order_relaxed) < 0)
+            {
+                nextLook *= 2;
+                const std::int64_t elapsed = NanosSince(started);
+                if (elapsed >= c_sampleNanos)
+                    node.BatchNanos.store(elapsed / ran, std::memory_order_relaxed);
+            }
+            if (node.BatchNanos.load(std::memory_order_relaxed) >= 0)
+            {
+                judged = true;
+                ShareIfWorth(nodePtr);
+            }
+        }
         batch = node.NextBatch.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -348,7 +370,8 @@ void JobQueue::Enqueue(const NodePtr& node, bool wake)
         _ready.push_back(node);
         _queued.store(static_cast<int>(_ready.size()), std::memory_order_seq_cst);
     }
-    if (wake)
+    // A lingering worker will see it: it looks at _queued again before it sleeps.
+    if (wake && _lingering.load(std::memory_order_seq_cst) == 0)
         WakeWorkers(1);
     SignalMain();
 }
@@ -503,24 +526,27 @@ void JobQueue::WorkerLoop(int threadIndex)
         const std::uint32_t seen = _workerWake.load(std::memory_order_seq_cst);
         _sleepers.fetch_add(1, std::memory_order_seq_cst);
         if (_queued.load(std::memory_order_seq_cst) == 0 && !_stopping.load(std::memory_order_seq_cst))
+        {
             SleepOn(_workerWake, seen);
+            worked = true; // woken for work that someone else may have taken first
+        }
         _sleepers.fetch_sub(1, std::memory_order_seq_cst);
     }
 }
 
 bool JobQueue::Linger()
 {
+    _lingering.fetch_add(1, std::memory_order_seq_cst);
+    bool found = false;
     const auto until = std::chrono::steady_clock::now() + c_workerLinger;
-    do
-    {
-        for (int i = 0; i < 32; ++i)
+    while (!found && std::chrono::steady_clock::now() < until && !_stopping.load(std::memory_order_relaxed))
+        for (int i = 0; i < 32 && !found; ++i)
         {
-            if (_queued.load(std::memory_order_relaxed) > 0)
-                return true;
+            found = _queued.load(std::memory_order_relaxed) > 0;
             CpuRelax();
         }
-    } while (std::chrono::steady_clock::now() < until && !_stopping.load(std::memory_order_relaxed));
-    return false;
+    _lingering.fetch_sub(1, std::memory_order_seq_cst);
+    return found;
 }
 
 void JobQueue::StartWorkers()

@@ -28,7 +28,8 @@ namespace Engine
 //   is polling in Complete with nothing to run, which is then handed the node: it is on a core and idle;
 // - a node run that way is shared (queued for every thread) only once its first batch has shown that the
 //   batches left are worth another thread, and only workers wake workers for it, never the main thread;
-// - a worker polls a moment after its last batch before it sleeps, so the next link of a chain finds it.
+// - a worker polls for 100 microseconds after its last batch or a wake-up before it sleeps, so a node the
+//   main thread shares, or the next flush, finds it awake.
 class JobQueue
 {
 public:
@@ -97,7 +98,7 @@ private:
     // workers.
     void LeaveWait(NodePtr& next);
     void WorkerLoop(int threadIndex);
-    // Worker, after running something: polls the queue a moment before sleeping; true when work came.
+    // Worker, after running something or waking: polls the queue a moment; true when work came.
     bool Linger();
     void StartWorkers();
     void StopWorkers();
@@ -118,6 +119,7 @@ private:
     // Idle workers sleep on _workerWake; a wake-up bumps it. _sleepers counts those asleep or about to be.
     std::atomic<std::uint32_t> _workerWake{0};
     std::atomic<int> _sleepers{0};
+    std::atomic<int> _lingering{0}; // workers polling in Linger, which need no wake-up
     std::atomic<bool> _stopping{false};
     std::vector<std::thread> _workers; // started at the first flush that has any, so idle systems cost nothing
 
