@@ -1,7 +1,7 @@
-// What moving and then reading 1,000 transforms costs: flat agents that each move every frame, and
-// agents carrying a two-level rig of children whose root moves. Each frame writes every moved transform
-// once and reads its world pose (position, rotation, lossy scale, matrix) twice, as a game's systems do.
-// Prints microseconds per frame for each shape.
+// What reading 1,000 moved transforms costs: flat agents that each move every frame, and agents carrying
+// a two-level rig of children whose root moves and turns. Each frame writes the moved transforms, then
+// reads every world pose (position, rotation, lossy scale, matrix) twice, as a game's systems do.
+// Prints microseconds per frame for the reads, and for the writes apart.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,7 +19,12 @@
 namespace
 {
 constexpr int kTransforms = 1000;
-std::map<std::string, double> gMicrosPerFrame;
+struct Figures
+{
+    double ReadMicros = 0.0;
+    double WriteMicros = 0.0;
+};
+std::map<std::string, Figures> gPerFrame;
 
 float ReadPose(const Engine::Transform& t)
 {
@@ -30,31 +35,45 @@ float ReadPose(const Engine::Transform& t)
     return position.x + rotation.w + scale.y + matrix[3][2];
 }
 
-// moved: the transforms written each frame; read: the transforms read twice after the writes.
+// moved: the transforms written each frame (turned too when `turn`); read: the transforms read twice
+// after the writes.
 void RunFrames(benchmark::State& state, const char* name, const std::vector<Engine::Transform*>& moved,
-               const std::vector<Engine::Transform*>& read)
+               const std::vector<Engine::Transform*>& read, bool turn)
 {
+    using Clock = std::chrono::steady_clock;
+    // Turns worked out up front, so the writes time the transforms rather than the trigonometry.
+    std::vector<Engine::Quaternion> turns;
+    for (int i = 0; i < 100; ++i)
+        turns.push_back(Engine::Euler(0.0f, static_cast<float>(i) * 3.6f, 0.0f));
     float sink = 0.0f;
     int frame = 0;
-    const auto start = std::chrono::steady_clock::now();
+    Clock::duration reads{};
+    Clock::duration writes{};
     for (auto _ : state)
     {
         ++frame;
-        const float step = static_cast<float>(frame % 100) * 0.01f;
+        const Engine::Vector3 step(static_cast<float>(frame % 100) * 0.01f, 0.0f, 0.0f);
+        const auto writeStart = Clock::now();
         for (Engine::Transform* t : moved)
-        {
-            t->SetLocalPosition(t->GetLocalPosition() + Engine::Vector3(step, 0.0f, 0.0f));
-            t->SetLocalRotation(Engine::Euler(0.0f, step, 0.0f));
-        }
+            if (turn)
+                t->SetLocalPositionAndRotation(t->GetLocalPosition() + step, turns[static_cast<size_t>(frame % 100)]);
+            else
+                t->SetLocalPosition(t->GetLocalPosition() + step);
+        const auto readStart = Clock::now();
         for (int pass = 0; pass < 2; ++pass)
             for (const Engine::Transform* t : read)
                 sink += ReadPose(*t);
+        const auto readEnd = Clock::now();
+        writes += readStart - writeStart;
+        reads += readEnd - readStart;
         benchmark::DoNotOptimize(sink);
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    const double perFrame = us / static_cast<double>(state.iterations());
-    state.counters["us_per_frame"] = perFrame;
-    gMicrosPerFrame[name] = perFrame;
+    const auto perFrame = [&](Clock::duration total)
+    { return std::chrono::duration<double, std::micro>(total).count() / static_cast<double>(state.iterations()); };
+    Figures figures{perFrame(reads), perFrame(writes)};
+    state.counters["read_us_per_frame"] = figures.ReadMicros;
+    state.counters["write_us_per_frame"] = figures.WriteMicros;
+    gPerFrame[name] = figures;
 }
 
 void FlatTransforms(benchmark::State& state)
@@ -69,10 +88,10 @@ void FlatTransforms(benchmark::State& state)
         t.SetLocalScale({1.0f, 1.5f, 1.0f});
         transforms.push_back(&t);
     }
-    RunFrames(state, "flat", transforms, transforms);
+    RunFrames(state, "flat", transforms, transforms, false);
 }
 
-// 250 rigs of 4: a moving root, a child and two grandchildren; all 1,000 are read.
+// 250 rigs of 4: a moving, turning root, a child and two grandchildren; all 1,000 are read.
 void RiggedTransforms(benchmark::State& state)
 {
     Engine::Runtime runtime;
@@ -94,7 +113,7 @@ void RiggedTransforms(benchmark::State& state)
         for (Engine::Transform* t : {&root, &body, &left, &right})
             all.push_back(t);
     }
-    RunFrames(state, "rigged", roots, all);
+    RunFrames(state, "rigged", roots, all, true);
 }
 
 BENCHMARK(FlatTransforms)->Unit(benchmark::kMicrosecond);
@@ -106,8 +125,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("%d transforms moved, then read twice: %.1f us per frame\n", kTransforms, gMicrosPerFrame["flat"]);
-    std::printf("%d rigs of 4 (roots moved), %d transforms read twice: %.1f us per frame\n", kTransforms / 4,
-                kTransforms, gMicrosPerFrame["rigged"]);
+    const Figures& flat = gPerFrame["flat"];
+    const Figures& rigged = gPerFrame["rigged"];
+    std::printf("%d moved transforms read twice: %.1f us per frame (writing them: %.1f us)\n", kTransforms,
+                flat.ReadMicros, flat.WriteMicros);
+    std::printf("%d rigs of 4 (roots moved and turned), %d transforms read twice: %.1f us per frame (writing: %.1f us)\n",
+                kTransforms / 4, kTransforms, rigged.ReadMicros, rigged.WriteMicros);
     return 0;
 }
