@@ -267,11 +267,11 @@ void JobQueue::RunBatches(const NodePtr& nodePtr, int batch, NodePtr* keep)
     JobNode& node = *nodePtr;
     if (batch < 0)
         batch = node.NextBatch.fetch_add(1, std::memory_order_relaxed);
-    // Whether to share is judged once per thread and node, on what a batch costs: timed here over at
-    // least c_sampleNanos (looking at the clock after 1, 2, 4, ... batches), unless another thread did.
-    bool judged = _workerCount == 0;
-    const bool timing = !judged && node.BatchNanos.load(std::memory_order_relaxed) < 0;
-    const auto started = timing ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    // Whether to share is judged on what a batch costs, timed here over at least c_sampleNanos (looking at
+    // the clock after 1, 2, 4, ... batches, so batches that grow dearer are seen too) or by another thread,
+    // until the node is shared.
+    bool settled = _workerCount == 0 || node.BatchCount == 1;
+    const auto started = settled ? std::chrono::steady_clock::time_point() : std::chrono::steady_clock::now();
     int ran = 0;
     int nextLook = 1;
     while (batch < node.BatchCount)
@@ -295,55 +295,55 @@ void JobQueue::RunBatches(const NodePtr& nodePtr, int batch, NodePtr* keep)
             Finish(node, keep);
             return;
         }
-        if (!judged)
+        if (!settled)
         {
             ++ran;
-            if (timing && ran == nextLook && node.BatchNanos.load(std::memory_order_relaxed) < 0)
+            bool look = ran == 1 && node.BatchNanos.load(std::memory_order_relaxed) >= 0;
+            if (ran == nextLook)
             {
                 nextLook *= 2;
                 const std::int64_t elapsed = NanosSince(started);
                 if (elapsed >= c_sampleNanos)
+                {
                     node.BatchNanos.store(elapsed / ran, std::memory_order_relaxed);
+                    look = true;
+                }
             }
-            if (node.BatchNanos.load(std::memory_order_relaxed) >= 0)
-            {
-                judged = true;
-                ShareIfWorth(nodePtr);
-            }
+            if (look)
+                settled = ShareIfWorth(nodePtr);
         }
         batch = node.NextBatch.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
-void JobQueue::ShareIfWorth(const NodePtr& nodePtr)
+bool JobQueue::ShareIfWorth(const NodePtr& nodePtr)
 {
-    if (_workerCount == 0)
-        return;
     JobNode& node = *nodePtr;
     const std::int64_t batchNanos = node.BatchNanos.load(std::memory_order_relaxed);
     const std::int64_t left = node.BatchCount - node.NextBatch.load(std::memory_order_relaxed);
-    if (batchNanos < 0 || left < 2)
-        return;
+    if (left < 2)
+        return true; // nothing left to share
     // As many threads as would each find enough of the batches left to pay for reaching them.
-    const std::int64_t worth = std::min(left, left * batchNanos / c_worthWakingNanos);
+    const std::int64_t worth =
+        batchNanos >= c_worthWakingNanos ? left : std::min(left, left * batchNanos / c_worthWakingNanos);
     if (worth < 2)
-        return;
+        return false;
     if (!node.Queued.load(std::memory_order_relaxed))
         Enqueue(nodePtr, false);
     // Never the main thread: a wake-up costs it a system call on the frame's critical path, and the woken
     // worker may land on its core and push it off. Workers that take the node, lingering ones among them,
     // invite the others.
     if (tThreadIndex == 0)
-        return;
+        return true;
     const std::int64_t have = 1 + node.Helpers.load(std::memory_order_relaxed);
-    if (worth <= have)
-        return;
     const int count = static_cast<int>(std::min<std::int64_t>(
         {worth - have, 2, static_cast<std::int64_t>(_sleepers.load(std::memory_order_relaxed))}));
-    if (count <= 0)
-        return;
-    node.Helpers.fetch_add(count, std::memory_order_relaxed);
-    WakeWorkers(count);
+    if (count > 0)
+    {
+        node.Helpers.fetch_add(count, std::memory_order_relaxed);
+        WakeWorkers(count);
+    }
+    return true;
 }
 
 void JobQueue::Finish(JobNode& node, NodePtr* keep)

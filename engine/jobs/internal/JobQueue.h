@@ -83,8 +83,9 @@ private:
     NodePtr ClaimQueued(int& batch);
     // Runs `batch` (when not negative), then claims and runs the node's batches until none are left.
     void RunBatches(const NodePtr& node, int batch, NodePtr* keep);
-    // After a batch: shares the node and wakes workers for it when its unclaimed batches are worth it.
-    void ShareIfWorth(const NodePtr& node);
+    // After a batch: shares the node and wakes workers for it when its unclaimed batches are worth it;
+    // false when they are not (yet).
+    bool ShareIfWorth(const NodePtr& node);
     void Finish(JobNode& node, NodePtr* keep);
     // Queues the node for every thread (once); with wake, wakes a sleeping worker for it.
     void Enqueue(const NodePtr& node, bool wake);
