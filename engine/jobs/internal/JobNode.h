@@ -28,8 +28,8 @@ struct JobNode
     int BatchCount = 0;
     std::atomic<int> NextBatch{0};
     std::atomic<int> BatchesDone{0};
-    // How long the first batch took, in nanoseconds (-1 until it has run): tells the threads running the
-    // node whether the batches left are worth sharing with other threads.
+    // What a batch costs, in nanoseconds, as last timed by a thread running the node (-1 until then): tells
+    // the threads running it whether the batches left are worth sharing with other threads.
     std::atomic<std::int64_t> BatchNanos{-1};
     // Set once the node is in the queue of runnable nodes, where any thread may claim its batches.
     std::atomic<bool> Queued{false};

@@ -26,8 +26,9 @@ namespace Engine
 // - a flush queues the released nodes and wakes one worker for each;
 // - the thread that finishes a node runs the first dependent it releases itself, unless the main thread
 //   is polling in Complete with nothing to run, which is then handed the node: it is on a core and idle;
-// - a node run that way is shared (queued for every thread) only once its first batch has shown that the
-//   batches left are worth another thread, and only workers wake workers for it, never the main thread;
+// - a node run that way is shared (queued for every thread) only once its batches, timed as they run,
+//   show that those left are worth another thread, and only workers wake workers for it, never the main
+//   thread;
 // - a worker polls for 100 microseconds after its last batch or a wake-up before it sleeps, so a node the
 //   main thread shares, or the next flush, finds it awake.
 class JobQueue
