@@ -2,7 +2,9 @@
 // (positions sampled in its frame step, k-d tree chain at the end of the frame, events in the next frame)
 // against a brute-force pass over all agent-area pairs in an ordinary update that keeps a membership table
 // and raises the same enter and leave events. Both run inside the engine's frame loop with the same scene.
-// Prints ms per frame for both and their ratio.
+// Prints ms per frame for both and their ratio. Then the system's frame with no job workers against the default
+// count, in rounds that alternate the two so that a drifting machine load weighs on both alike, each with the
+// process's CPU time per frame (which shows what idle workers burn).
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
@@ -18,6 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -30,6 +34,13 @@ constexpr int kAreas = 256;
 constexpr float kWorld = 400.0f; // metres across
 std::map<std::string, double> gMsPerFrame;
 long gEvents = 0;
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 struct Placement
 {
@@ -147,16 +158,21 @@ public:
     }
 };
 
-template <typename Setup> void RunFrames(benchmark::State& state, const char* name, Setup&& setup)
+// jobWorkers: the runtime's job worker count, -1 for the default.
+template <typename Setup>
+void RunFrames(benchmark::State& state, const char* name, Setup&& setup, int jobWorkers = -1)
 {
     Engine::ManualClock clock;
-    Engine::Runtime runtime({}, &clock);
+    Engine::RuntimeOptions options;
+    options.JobWorkers = jobWorkers;
+    Engine::Runtime runtime(options, &clock);
     Engine::Scene& scene = runtime.Scenes().PersistentScene();
     Wanderers wanderers = setup(scene);
     for (int i = 0; i < 3; ++i)
         runtime.Loop().RunFrame(1.0f / 60.0f);
     gEvents = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state)
     {
         wanderers.Move();
@@ -165,31 +181,104 @@ template <typename Setup> void RunFrames(benchmark::State& state, const char* na
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double perFrame = ms / static_cast<double>(state.iterations());
+    const double cpuPerFrame = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame;
     state.counters["ms_per_frame"] = perFrame;
     state.counters["events_per_frame"] = static_cast<double>(gEvents) / static_cast<double>(state.iterations());
     gMsPerFrame[name] = perFrame;
 }
 
+Wanderers SystemScene(Engine::Scene& scene)
+{
+    auto* system = scene.CreateGameObject("DistanceCheckSystem").AddComponent<DistanceCheckSystem>();
+    for (const Placement& p : MakeAreas())
+    {
+        Engine::GameObject& go = scene.CreateGameObject("Area");
+        go.SetActive(false);
+        go.GetTransform().SetPosition(p.Position);
+        go.GetTransform().SetLocalScale(p.Scale);
+        go.GetTransform().SetEulerAngles(p.Euler);
+        auto* area = go.AddComponent<DistanceCheckArea>();
+        area->AreaFormType = p.Box ? AreaFormType::Box : AreaFormType::Sphere;
+        area->Construct(*system);
+        go.SetActive(true);
+    }
+    return Wanderers(scene, system);
+}
+
+void SystemFrames(benchmark::State& state, const char* name, int jobWorkers)
+{
+    RunFrames(state, name, SystemScene, jobWorkers);
+}
+
+struct Measured
+{
+    double Ms = 0.0;
+    double CpuMs = 0.0;
+};
+
+// Wall and process CPU time per frame of the system over `frames` frames, after a warm-up.
+Measured MeasureSystem(int jobWorkers, int frames)
+{
+    Engine::ManualClock clock;
+    Engine::RuntimeOptions options;
+    options.JobWorkers = jobWorkers;
+    Engine::Runtime runtime(options, &clock);
+    Wanderers wanderers = SystemScene(runtime.Scenes().PersistentScene());
+    const auto frame = [&]
+    {
+        wanderers.Move();
+        clock.Advance(1.0 / 60.0);
+        runtime.Loop().RunFrame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 100; ++i)
+        frame();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {ms / frames, (ProcessCpuMs() - cpuStart) / frames};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The system with no workers and with the default count, in alternating rounds; prints the medians.
+void CompareWorkerCounts()
+{
+    constexpr int rounds = 9;
+    constexpr int framesPerRound = 500;
+    const int defaultWorkers = Engine::JobSystem::JobWorkerMaximumCount();
+    std::vector<double> ms[2];
+    std::vector<double> cpu[2];
+    for (int round = 0; round < rounds; ++round)
+        for (int which = 0; which < 2; ++which)
+        {
+            // Which count goes first swaps every round too.
+            const int slot = (round % 2 == 0) ? which : 1 - which;
+            const Measured measured = MeasureSystem(slot == 0 ? 0 : -1, framesPerRound);
+            ms[slot].push_back(measured.Ms);
+            cpu[slot].push_back(measured.CpuMs);
+        }
+    std::printf("distance-check system with 0 workers: %.3f ms per frame (cpu %.3f ms), median of %d rounds\n",
+                Median(ms[0]), Median(cpu[0]), rounds);
+    std::printf("distance-check system with %d workers: %.3f ms per frame (cpu %.3f ms), median of %d rounds\n",
+                defaultWorkers, Median(ms[1]), Median(cpu[1]), rounds);
+}
+
 void DistanceCheckSystemFrames(benchmark::State& state)
 {
-    RunFrames(state, "distance-check system",
-              [](Engine::Scene& scene)
-              {
-                  auto* system = scene.CreateGameObject("DistanceCheckSystem").AddComponent<DistanceCheckSystem>();
-                  for (const Placement& p : MakeAreas())
-                  {
-                      Engine::GameObject& go = scene.CreateGameObject("Area");
-                      go.SetActive(false);
-                      go.GetTransform().SetPosition(p.Position);
-                      go.GetTransform().SetLocalScale(p.Scale);
-                      go.GetTransform().SetEulerAngles(p.Euler);
-                      auto* area = go.AddComponent<DistanceCheckArea>();
-                      area->AreaFormType = p.Box ? AreaFormType::Box : AreaFormType::Sphere;
-                      area->Construct(*system);
-                      go.SetActive(true);
-                  }
-                  return Wanderers(scene, system);
-              });
+    SystemFrames(state, "distance-check system", -1);
+}
+
+// The same frames with every job run on the main thread.
+void DistanceCheckSystemFramesNoWorkers(benchmark::State& state)
+{
+    SystemFrames(state, "distance-check system, 0 workers", 0);
 }
 
 void BruteForceFrames(benchmark::State& state)
@@ -214,6 +303,7 @@ void BruteForceFrames(benchmark::State& state)
 }
 
 BENCHMARK(DistanceCheckSystemFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(DistanceCheckSystemFramesNoWorkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BruteForceFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
@@ -229,5 +319,6 @@ int main(int argc, char** argv)
                 brute);
     if (system > 0.0)
         std::printf("ratio (brute force / distance-check system): %.2f\n", brute / system);
+    CompareWorkerCounts();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine
 {
@@ -31,58 +32,110 @@ void Transform::RemoveChangeListener(ChangeListener& listener)
     std::erase(_listeners, &listener);
 }
 
-void Transform::MarkDirty()
+namespace
 {
-    // Iterative so deep hierarchies cannot overflow the stack.
-    std::vector<Transform*> stack{this};
+// Every change takes the next stamp; atomic only so that runtimes on other threads (tests) stay apart.
+std::atomic<uint64_t> gLatestStamp{0};
+} // namespace
+
+uint64_t Transform::NextStamp()
+{
+    return gLatestStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Transform::LatestVersion()
+{
+    return gLatestStamp.load(std::memory_order_relaxed);
+}
+
+void Transform::MarkDirty(bool rotationOrScale)
+{
+    _stamp = NextStamp();
+    const auto covered = [rotationOrScale](const Transform& t)
+    { return t._dirty && (t._rotationScaleDirty || !rotationOrScale); };
+    if (covered(*this))
+        return;
+    _dirty = true;
+    _rotationScaleDirty = _rotationScaleDirty || rotationOrScale;
+    // Listeners hear a transform when it turns dirty; one already dirty was heard when it turned.
+    for (ChangeListener* listener : _listeners)
+        listener->TransformChanged(*this);
+    if (_children.empty())
+        return;
+    // Iterative so deep hierarchies cannot overflow the stack; a covered child's subtree is covered too.
+    thread_local std::vector<Transform*> stack;
+    stack.assign(_children.begin(), _children.end());
     while (!stack.empty())
     {
         Transform* t = stack.back();
         stack.pop_back();
+        if (covered(*t))
+            continue;
         t->_dirty = true;
-        t->_hasChanged = true;
-        ++t->_version;
+        t->_rotationScaleDirty = t->_rotationScaleDirty || rotationOrScale;
         for (ChangeListener* listener : t->_listeners)
             listener->TransformChanged(*t);
-        for (Transform* child : t->_children)
-            stack.push_back(child);
+        stack.insert(stack.end(), t->_children.begin(), t->_children.end());
     }
 }
 
-void Transform::UpdateCache() const
+void Transform::Rebuild() const
 {
-    if (!_dirty)
-        return;
-    Matrix4x4 local = TRS(_localPosition, _localRotation, _localScale);
     if (_parent != nullptr)
+        _parent->UpdateCache();
+    if (_rotationScaleDirty)
     {
-        _localToWorld = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = NormalizeQuaternion(_parent->_worldRotation * _localRotation);
+        const Matrix4x4 local = TRS(_localPosition, _localRotation, _localScale);
+        if (_parent != nullptr)
+        {
+            _localToWorld = _parent->_localToWorld * local;
+            _worldRotation = NormalizeQuaternion(_parent->_worldRotation * _localRotation);
+        }
+        else
+        {
+            _localToWorld = local;
+            _worldRotation = _localRotation;
+        }
+        _lossyScaleValid = false;
+    }
+    else if (_parent != nullptr)
+    {
+        // Only positions moved: the translation column of parent * TRS, term by term as the full product
+        // forms it, so the result is the one a full rebuild gives.
+        const Matrix4x4& parent = _parent->_localToWorld;
+        _localToWorld[3] = parent[0] * _localPosition.x + parent[1] * _localPosition.y +
+                           parent[2] * _localPosition.z + parent[3] * 1.0f;
     }
     else
-    {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
-    }
+        _localToWorld[3] = Vector4(_localPosition, 1.0f);
+    _version = _parent != nullptr ? std::max(_stamp, _parent->_version) : _stamp;
+    _worldToLocalValid = false;
     _dirty = false;
+    _rotationScaleDirty = false;
 }
 
-const Matrix4x4& Transform::LocalToWorldMatrix() const
+uint64_t Transform::VersionFromChain() const
 {
-    if (_dirty && _parent != nullptr)
-        _parent->UpdateCache();
-    UpdateCache();
-    return _localToWorld;
+    // A clean transform's version already covers everything above it.
+    uint64_t version = _stamp;
+    for (const Transform* t = _parent; t != nullptr; t = t->_parent)
+    {
+        if (!t->_dirty)
+            return std::max(version, t->_version);
+        version = std::max(version, t->_stamp);
+    }
+    return version;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const
 {
-    return InverseMatrix(LocalToWorldMatrix());
-}
-
-Vector3 Transform::GetPosition() const
-{
-    return Vector3(LocalToWorldMatrix()[3]);
+    UpdateCache();
+    if (!_worldToLocalValid)
+    {
+        _worldToLocal = InverseMatrix(_localToWorld);
+        _worldToLocalValid = true;
+    }
+    return _worldToLocal;
 }
 
 void Transform::SetPosition(const Vector3& position)
@@ -92,13 +145,7 @@ void Transform::SetPosition(const Vector3& position)
         _localPosition = _parent->InverseTransformPoint(position);
     else
         _localPosition = position;
-    MarkDirty();
-}
-
-Quaternion Transform::GetRotation() const
-{
-    LocalToWorldMatrix();
-    return _worldRotation;
+    MarkDirty(false);
 }
 
 void Transform::SetRotation(const Quaternion& rotation)
@@ -128,7 +175,7 @@ void Transform::SetLocalPosition(const Vector3& position)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
     _localPosition = position;
-    MarkDirty();
+    MarkDirty(false);
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation)
@@ -153,11 +200,14 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
     MarkDirty();
 }
 
-Vector3 Transform::GetLossyScale() const
+Vector3 Transform::LossyScaleFromChain() const
 {
+    // Multiplied from this transform up, as it always was, so cached values match uncached ones.
     Vector3 scale = _localScale;
     for (const Transform* p = _parent; p != nullptr; p = p->_parent)
         scale *= p->_localScale;
+    _lossyScale = scale;
+    _lossyScaleValid = true;
     return scale;
 }
 
@@ -249,7 +299,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
     if (worldPositionStays)
     {
-        _dirty = true;
         if (_parent != nullptr)
         {
             _localPosition = _parent->InverseTransformPoint(worldPosition);

@@ -1,8 +1,8 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and the hierarchy.
-// World values are derived from the parent chain and cached until something above changes.
-// Every game object has exactly one Transform, created with it. Main thread only; jobs read
-// copies (see TransformAccessArray).
+// World values (matrix, rotation, lossy scale, inverse matrix) are derived from the parent chain on first
+// read and cached until this transform or one above it changes. Every game object has exactly one
+// Transform, created with it. Main thread only; jobs read copies (see TransformAccessArray).
 
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -25,9 +25,14 @@ public:
 
     ~Transform() override;
 
-    Vector3 GetPosition() const;
+    // The world getters are inline: on a clean transform they are a flag test and a copy.
+    Vector3 GetPosition() const { return Vector3(LocalToWorldMatrix()[3]); }
     void SetPosition(const Vector3& position);
-    Quaternion GetRotation() const;
+    Quaternion GetRotation() const
+    {
+        UpdateCache();
+        return _worldRotation;
+    }
     void SetRotation(const Quaternion& rotation);
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     void GetPositionAndRotation(Vector3& position, Quaternion& rotation) const;
@@ -40,7 +45,11 @@ public:
     void SetLocalScale(const Vector3& scale);
     void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     // World scale as far as it can be expressed without shear.
-    Vector3 GetLossyScale() const;
+    Vector3 GetLossyScale() const
+    {
+        UpdateCache();
+        return _lossyScaleValid ? _lossyScale : LossyScaleFromChain();
+    }
 
     // Degrees in [0, 360), applied Z, then X, then Y.
     Vector3 GetEulerAngles() const { return EulerAngles(GetRotation()); }
@@ -53,7 +62,11 @@ public:
     Vector3 Right() const { return GetRotation() * Vectors::Right; }
     void SetForward(const Vector3& forward) { SetRotation(LookRotation(forward, Vectors::Up)); }
 
-    const Matrix4x4& LocalToWorldMatrix() const;
+    const Matrix4x4& LocalToWorldMatrix() const
+    {
+        UpdateCache();
+        return _localToWorld;
+    }
     Matrix4x4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& point) const;
     Vector3 InverseTransformPoint(const Vector3& point) const;
@@ -85,14 +98,19 @@ public:
     bool IsChildOf(const Transform& parent) const;
     void DetachChildren();
 
-    // Increments whenever this transform's world pose may have changed.
-    uint64_t Version() const { return _version; }
+    // Grows whenever this transform's world pose may have changed: on every change of the transform or of
+    // one above it, and when it is reparented. Values come from one counter shared by all transforms, so a
+    // transform changed after LatestVersion() returned v has a Version() above v.
+    uint64_t Version() const { return _dirty ? VersionFromChain() : _version; }
+    static uint64_t LatestVersion();
     // Set on every change; gameplay code clears it when it has looked.
-    bool HasChanged() const { return _hasChanged; }
-    void ClearHasChanged() { _hasChanged = false; }
+    bool HasChanged() const { return Version() != _versionSeen; }
+    void ClearHasChanged() { _versionSeen = Version(); }
 
-    // Hears of every change to a transform's world pose as it happens (its own moves and its
-    // parents'), for systems that keep world poses of their own, such as the physics world. A
+    // Hears of a change to a transform's world pose (its own moves and its parents') when the
+    // transform turns from clean to dirty, for systems that keep world poses of their own, such as
+    // the physics world. Reading the pose makes it clean again, so a listener that reads the pose
+    // of what it heard about hears the next change too. A
     // listener removes itself before it goes; a transform that goes first tells it through
     // TransformDestroyed. Main thread; the calls must not add or remove listeners.
     class ChangeListener
@@ -111,8 +129,18 @@ public:
 
 private:
     friend class BehaviourRunner;
-    void MarkDirty();
-    void UpdateCache() const;
+    // A local value or the parent changed: stamps this transform and marks its subtree dirty. Only the
+    // positions on the chain moved when rotationOrScale is false.
+    void MarkDirty(bool rotationOrScale = true);
+    void UpdateCache() const
+    {
+        if (_dirty)
+            Rebuild();
+    }
+    void Rebuild() const;
+    Vector3 LossyScaleFromChain() const;
+    uint64_t VersionFromChain() const;
+    static uint64_t NextStamp();
 
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -120,11 +148,20 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 
+    // The cache. A dirty transform's descendants are all dirty too (and dirty in rotation or scale when
+    // it is), so marking stops at a child already dirty that way, and a rebuild cleans the parent chain
+    // first. When only positions moved, a rebuild redoes the matrix's translation column alone.
     mutable Matrix4x4 _localToWorld{1.0f};
+    mutable Matrix4x4 _worldToLocal{1.0f}; // valid while _worldToLocalValid
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 _lossyScale{1.0f}; // valid while _lossyScaleValid
+    mutable uint64_t _version = 0; // the largest stamp on the chain up to the root, while not dirty
     mutable bool _dirty = true;
-    uint64_t _version = 0;
-    bool _hasChanged = true;
+    mutable bool _rotationScaleDirty = true; // the rest of the matrix and the world rotation need it too
+    mutable bool _worldToLocalValid = false;
+    mutable bool _lossyScaleValid = false;
+    uint64_t _stamp = NextStamp(); // when this transform's own local values or parent last changed
+    uint64_t _versionSeen = 0; // Version() at the last ClearHasChanged
     std::vector<ChangeListener*> _listeners;
 };
 

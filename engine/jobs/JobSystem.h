@@ -1,6 +1,7 @@
 #pragma once
 // The engine's job system: single and parallel-for jobs with dependencies and deferred start, run by
-// a pool of TBB worker threads. One per runtime, owned by it and handed to the code that schedules jobs.
+// its own worker threads, which sleep while there is nothing to run. One per runtime, owned by it and
+// handed to the code that schedules jobs.
 // Main thread (the constructing thread) only, except ThreadIndex; job bodies run on workers, or on the
 // main thread while it waits in Complete (or at the flush with 0 workers), and touch only the value
 // copies and buffers they were given, which their owner releases after the job completed.

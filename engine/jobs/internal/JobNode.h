@@ -4,6 +4,7 @@
 // Created on the main thread by JobQueue; completed on whichever thread ran its last batch.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,13 @@ struct JobNode
     int BatchCount = 0;
     std::atomic<int> NextBatch{0};
     std::atomic<int> BatchesDone{0};
+    // What a batch costs, in nanoseconds, as last timed by a thread running the node (-1 until then): tells
+    // the threads running it whether the batches left are worth sharing with other threads.
+    std::atomic<std::int64_t> BatchNanos{-1};
+    // Set once the node is in the queue of runnable nodes, where any thread may claim its batches.
+    std::atomic<bool> Queued{false};
+    // Workers woken to help with this node's batches so far.
+    std::atomic<int> Helpers{0};
 
     // Unfinished dependencies, plus one held until the node is flushed to the workers.
     std::atomic<int> WaitCount{1};

@@ -414,6 +414,9 @@ template <typename State> void StartWatching(State& state, Transform& transform,
     state.watched = &transform;
     state.order = order;
     transform.AddChangeListener(state);
+    // Transforms tell listeners only when they turn dirty: start from a clean pose, so the next
+    // change is heard.
+    (void)transform.GetPosition();
 }
 
 template <typename State> void StopWatching(State& state, std::vector<State*>& changedList)
@@ -430,7 +433,13 @@ template <typename State> std::vector<State*> TakeChanged(std::vector<State*>& c
     std::vector<State*> taken;
     taken.swap(changedList);
     for (State* state : taken)
+    {
         state->changedSlot = -1;
+        // Read the pose even where the sync finds nothing to do, so the transform is clean and its
+        // next change is heard (transforms tell listeners only when they turn dirty).
+        if (state->watched != nullptr)
+            (void)state->watched->GetPosition();
+    }
     std::sort(taken.begin(), taken.end(), [](const State* a, const State* b) { return a->order < b->order; });
     return taken;
 }

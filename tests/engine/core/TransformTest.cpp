@@ -3,6 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include <functional>
+#include <vector>
 
 #include <string>
 #include <vector>
@@ -68,11 +72,17 @@ TEST_F(TransformTest, ChangeListenersHearEveryMoveOfTheirTransformUntilEitherGoe
     Recorder recorder;
     child.GetTransform().AddChangeListener(recorder);
 
+    // Heard when the pose turns stale; reading it makes the next change heard again.
     child.GetTransform().SetLocalScale(Vector3(2.0f));
     parent.GetTransform().SetRotation(Euler(0, 90, 0));
+    EXPECT_EQ(recorder.Heard, (std::vector<std::string>{"Child"}));
+    (void)child.GetTransform().GetPosition();
+    parent.GetTransform().SetRotation(Euler(0, 45, 0));
+    (void)child.GetTransform().GetPosition();
     other.GetTransform().SetPosition({1, 0, 0});
     child.GetTransform().SetParent(&other.GetTransform());
     EXPECT_EQ(recorder.Heard, (std::vector<std::string>{"Child", "Child", "Child"}));
+    (void)child.GetTransform().GetPosition();
 
     child.GetTransform().RemoveChangeListener(recorder);
     other.GetTransform().SetPosition({2, 0, 0});
@@ -82,4 +92,170 @@ TEST_F(TransformTest, ChangeListenersHearEveryMoveOfTheirTransformUntilEitherGoe
     Object::Destroy(&child);
     Frame();
     EXPECT_TRUE(recorder.Destroyed);
+}
+
+namespace
+{
+// Two roots; Mid and its children move between them during the cases.
+//   Root -> Mid -> Leaf, Mid -> Side;   Other
+class TransformCacheTest : public TestSupport::RuntimeFixture
+{
+protected:
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Change;
+        // Transforms the change applies to directly; they and everything below them must report a change.
+        std::vector<Transform*> Changed;
+        // Whether to read every pose after the change; unread steps leave the cache dirty for the next one.
+        bool Read = true;
+        // Read before the versions are looked at: a clean parent above a dirty child.
+        std::vector<Transform*> ReadFirst = {};
+    };
+
+    Transform& Root = PersistentScene().CreateGameObject("Root").GetTransform();
+    Transform& Mid = PersistentScene().CreateGameObject("Mid", &Root).GetTransform();
+    Transform& Leaf = PersistentScene().CreateGameObject("Leaf", &Mid).GetTransform();
+    Transform& Side = PersistentScene().CreateGameObject("Side", &Mid).GetTransform();
+    Transform& Other = PersistentScene().CreateGameObject("Other").GetTransform();
+    std::vector<Transform*> All{&Root, &Mid, &Leaf, &Side, &Other};
+
+    // The world pose worked out from the local values alone, the way the cache builds it: matrices and
+    // rotations from the root down, lossy scale from the transform up.
+    static void ExpectMatchesUncached(const Transform& t)
+    {
+        std::vector<const Transform*> chain;
+        for (const Transform* p = &t; p != nullptr; p = p->GetParent())
+            chain.push_back(p);
+        const Transform& top = *chain.back();
+        Matrix4x4 matrix = TRS(top.GetLocalPosition(), top.GetLocalRotation(), top.GetLocalScale());
+        Quaternion rotation = top.GetLocalRotation();
+        for (size_t i = chain.size() - 1; i-- > 0;)
+        {
+            matrix = matrix * TRS(chain[i]->GetLocalPosition(), chain[i]->GetLocalRotation(), chain[i]->GetLocalScale());
+            rotation = NormalizeQuaternion(rotation * chain[i]->GetLocalRotation());
+        }
+        Vector3 lossy = t.GetLocalScale();
+        for (const Transform* p = t.GetParent(); p != nullptr; p = p->GetParent())
+            lossy *= p->GetLocalScale();
+
+        EXPECT_EQ(t.LocalToWorldMatrix(), matrix);
+        EXPECT_EQ(t.GetPosition(), Vector3(matrix[3]));
+        EXPECT_EQ(t.GetRotation(), rotation);
+        EXPECT_EQ(t.GetLossyScale(), lossy);
+        EXPECT_EQ(t.WorldToLocalMatrix(), InverseMatrix(matrix));
+    }
+
+    static bool IsAtOrBelow(const Transform& t, const std::vector<Transform*>& changed)
+    {
+        for (const Transform* c : changed)
+            if (t.IsChildOf(*c))
+                return true;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(TransformCacheTest, CachedPoseAndVersionFollowEveryChangeBelowAndAboveReparentingIncluded)
+{
+    Root.SetLocalPosition({1, 2, 3});
+    Mid.SetLocalPosition({0, 1, 0});
+    Leaf.SetLocalPosition({0, 0, 2});
+    Side.SetLocalPosition({1, 0, 0});
+    Other.SetPosition({-5, 0, 4});
+    Other.SetLocalRotation(Euler(0, 90, 0));
+    Other.SetLocalScale({1.5f, 1.5f, 1.5f});
+
+    const std::vector<Case> cases = {
+        {"root moves", [&] { Root.SetLocalPosition({4, 0, -1}); }, {&Root}},
+        {"mid turns, unread", [&] { Mid.SetLocalRotation(Euler(10, 20, 30)); }, {&Mid}, false},
+        {"root scales unevenly while mid is dirty", [&] { Root.SetLocalScale({2, 1, 0.5f}); }, {&Root}},
+        {"leaf placed in world space", [&] { Leaf.SetPosition({3, 4, 5}); }, {&Leaf}},
+        {"leaf turned in world space", [&] { Leaf.SetRotation(Euler(0, 45, 0)); }, {&Leaf}},
+        {"other root moves, hierarchy untouched", [&] { Other.SetLocalPosition({-6, 1, 4}); }, {&Other}},
+        {"mid moves under other, world pose kept", [&] { Mid.SetParent(&Other, true); }, {&Mid}},
+        {"mid back under root, local values kept", [&] { Mid.SetParent(&Root, false); }, {&Mid}},
+        {"mid mirrored, unread", [&] { Mid.SetLocalScale({-1, 1, 1}); }, {&Mid}, false},
+        {"root turns, unread", [&] { Root.SetLocalRotation(Euler(0, 30, 0)); }, {&Root}, false},
+        {"root turns again while all below are dirty", [&] { Root.SetLocalRotation(Euler(15, 60, 5)); }, {&Root}},
+        {"root moves, only the root is read", [&] { Root.SetLocalPosition({5, 0, 0}); }, {&Root}, false, {&Root}},
+        {"mid moves below the clean root", [&] { Mid.SetLocalPosition({0, 2, 0}); }, {&Mid}, true, {&Root}},
+        {"side turned and moved in its own space", [&] { Side.Rotate({0, 0, 25}); Side.Translate({0, 1, 0}); }, {&Side}},
+        {"side looks at the other root", [&] { Side.LookAt(Other.GetPosition()); }, {&Side}},
+        {"leaf detached, world pose kept", [&] { Leaf.SetParent(nullptr, true); }, {&Leaf}},
+        {"root moves after the leaf left", [&] { Root.SetLocalPosition({0, 0, 0}); }, {&Root}},
+    };
+
+    std::vector<uint64_t> versions;
+    for (Transform* t : All)
+        versions.push_back(t->Version());
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        SCOPED_TRACE(cases[c].Name);
+        cases[c].Change();
+        for (const Transform* t : cases[c].ReadFirst)
+            ExpectMatchesUncached(*t);
+        for (size_t i = 0; i < All.size(); ++i)
+        {
+            const uint64_t version = All[i]->Version();
+            if (IsAtOrBelow(*All[i], cases[c].Changed))
+                EXPECT_GT(version, versions[i]) << All[i]->GetGameObject().GetName();
+            else
+                EXPECT_EQ(version, versions[i]) << All[i]->GetGameObject().GetName();
+            versions[i] = version;
+        }
+        if (!cases[c].Read)
+            continue;
+        // From the leaves up and from the roots down on alternate cases: both orders build the chain.
+        if (c % 2 == 0)
+            for (auto it = All.rbegin(); it != All.rend(); ++it)
+                ExpectMatchesUncached(**it);
+        else
+            for (Transform* t : All)
+                ExpectMatchesUncached(*t);
+        for (size_t i = 0; i < All.size(); ++i)
+            EXPECT_EQ(All[i]->Version(), versions[i]) << "reading changed the version of "
+                                                      << All[i]->GetGameObject().GetName();
+    }
+}
+
+TEST_F(TransformCacheTest, ReparentingKeepsTheWorldPoseOrTheLocalValues)
+{
+    Root.SetPositionAndRotation({1, 2, 3}, Euler(0, 90, 0));
+    Root.SetLocalScale({2, 2, 2});
+    Mid.SetLocalPosition({0, 0, 1});
+    Leaf.SetLocalPosition({1, 0, 0});
+    const Vector3 midWorld = Mid.GetPosition();
+    const Vector3 leafWorld = Leaf.GetPosition();
+
+    Mid.SetParent(&Other, true);
+    ExpectNear(Mid.GetPosition(), midWorld);
+    ExpectNear(Leaf.GetPosition(), leafWorld);
+    ExpectNear(Mid.GetLossyScale(), {2, 2, 2});
+
+    const Vector3 local = Mid.GetLocalPosition();
+    Mid.SetParent(&Root, false);
+    EXPECT_EQ(Mid.GetLocalPosition(), local);
+    ExpectNear(Mid.GetPosition(), Root.TransformPoint(local));
+}
+
+TEST_F(TransformCacheTest, HasChangedSeesChangesAboveEvenWhileTheCacheIsStale)
+{
+    Root.SetLocalPosition({1, 0, 0});
+    for (Transform* t : All)
+        t->ClearHasChanged();
+    EXPECT_FALSE(Leaf.HasChanged());
+
+    Root.SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(Leaf.HasChanged());
+    Leaf.ClearHasChanged(); // cleared without reading the pose: the leaf stays dirty
+    Root.SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(Leaf.HasChanged());
+    EXPECT_FALSE(Other.HasChanged());
+
+    Leaf.ClearHasChanged();
+    ExpectNear(Leaf.GetPosition(), {3, 0, 0});
+    EXPECT_FALSE(Leaf.HasChanged());
+    EXPECT_GT(Transform::LatestVersion(), 0u);
+    EXPECT_LE(Leaf.Version(), Transform::LatestVersion());
 }

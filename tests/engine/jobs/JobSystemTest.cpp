@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -414,4 +415,71 @@ TEST_F(JobSystemTest, DestroyingTheSystemRunsWhatWasStillScheduled)
         EXPECT_TRUE(combined.IsCompleted());
         combined.Complete(); // safe after the system is gone: the work is done
     }
+}
+
+TEST_F(JobSystemTest, ChainOfSingleJobsRunsOnTheThreadThatStartedIt)
+{
+    // Nobody completes the chain, so no thread but the worker woken by the flush has a reason to take
+    // a link: each job released by the one before runs where that one ran, without a hop.
+    JobSystem jobs(std::min(2, JobSystem::JobWorkerMaximumCount()));
+    if (jobs.JobWorkerCount() == 0)
+        GTEST_SKIP() << "needs a worker thread";
+    constexpr int links = 6;
+    std::vector<std::thread::id> runners(links);
+    JobHandle last;
+    for (int i = 0; i < links; ++i)
+        last = jobs.Schedule([&runners, i] { runners[i] = std::this_thread::get_id(); }, last);
+    jobs.ScheduleBatchedJobs();
+    while (!last.IsCompleted())
+        std::this_thread::yield();
+
+    EXPECT_NE(runners[0], std::this_thread::get_id());
+    for (int i = 1; i < links; ++i)
+        EXPECT_EQ(runners[i], runners[0]) << i;
+}
+
+TEST_F(JobSystemTest, SlowParallelForSpreadsOverSeveralThreads)
+{
+    JobSystem jobs(std::min(2, JobSystem::JobWorkerMaximumCount()));
+    if (jobs.JobWorkerCount() == 0)
+        GTEST_SKIP() << "needs a worker thread";
+    std::mutex runnersMutex;
+    std::vector<std::thread::id> runners;
+    JobHandle handle = jobs.ScheduleParallelFor(16, 1,
+                                                [&](int)
+                                                {
+                                                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                                                    std::lock_guard lock(runnersMutex);
+                                                    runners.push_back(std::this_thread::get_id());
+                                                });
+    jobs.ScheduleBatchedJobs();
+    while (!handle.IsCompleted())
+        std::this_thread::yield();
+
+    std::sort(runners.begin(), runners.end());
+    runners.erase(std::unique(runners.begin(), runners.end()), runners.end());
+    EXPECT_GE(runners.size(), 2u);
+}
+
+TEST_F(JobSystemTest, IdleWorkersTakeNoProcessorTime)
+{
+    JobSystem jobs(std::min(4, JobSystem::JobWorkerMaximumCount()));
+    if (jobs.JobWorkerCount() == 0)
+        GTEST_SKIP() << "needs a worker thread";
+    for (int round = 0; round < 3; ++round)
+        jobs.ScheduleParallelFor(1000, 10, [](int) {}).Complete();
+
+    const auto processTime = []
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    const auto before = processTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto used = processTime() - before;
+
+    // Workers that spin or yield while idle would take most of the 100 ms each; sleeping ones take
+    // nothing after a short look for more work.
+    EXPECT_LT(used, std::chrono::milliseconds(10));
 }
