@@ -110,7 +110,7 @@ public:
     // Hears of a change to a transform's world pose (its own moves and its parents') when the
     // transform turns from clean to dirty, for systems that keep world poses of their own, such as
     // the physics world. Reading the pose makes it clean again, so a listener that reads the pose
-    // of what it heard about hears the next change too. A
+    // of what it heard about, and once after it starts listening, hears the next change too. A
     // listener removes itself before it goes; a transform that goes first tells it through
     // TransformDestroyed. Main thread; the calls must not add or remove listeners.
     class ChangeListener

@@ -71,6 +71,7 @@ TEST_F(TransformTest, ChangeListenersHearEveryMoveOfTheirTransformUntilEitherGoe
     GameObject& other = PersistentScene().CreateGameObject("Other");
     Recorder recorder;
     child.GetTransform().AddChangeListener(recorder);
+    (void)child.GetTransform().GetPosition(); // a new transform starts stale
 
     // Heard when the pose turns stale; reading it makes the next change heard again.
     child.GetTransform().SetLocalScale(Vector3(2.0f));
