@@ -417,25 +417,32 @@ TEST_F(JobSystemTest, DestroyingTheSystemRunsWhatWasStillScheduled)
     }
 }
 
-TEST_F(JobSystemTest, ChainOfSingleJobsRunsOnTheThreadThatStartedIt)
+TEST_F(JobSystemTest, ChainOfSingleJobsRunsInOrderOffTheMainThreadWithoutComplete)
 {
-    // Nobody completes the chain, so no thread but the worker woken by the flush has a reason to take
-    // a link: each job released by the one before runs where that one ran, without a hop.
+    // Nobody completes the chain: the flush alone must carry every link, each after the one before.
+    // (Which worker runs a link is a matter of speed, measured in bench/distance_checks.)
     JobSystem jobs(std::min(2, JobSystem::JobWorkerMaximumCount()));
     if (jobs.JobWorkerCount() == 0)
         GTEST_SKIP() << "needs a worker thread";
     constexpr int links = 6;
     std::vector<std::thread::id> runners(links);
+    std::vector<int> order;
     JobHandle last;
     for (int i = 0; i < links; ++i)
-        last = jobs.Schedule([&runners, i] { runners[i] = std::this_thread::get_id(); }, last);
+        last = jobs.Schedule(
+            [&runners, &order, i]
+            {
+                runners[i] = std::this_thread::get_id();
+                order.push_back(i);
+            },
+            last);
     jobs.ScheduleBatchedJobs();
     while (!last.IsCompleted())
         std::this_thread::yield();
 
-    EXPECT_NE(runners[0], std::this_thread::get_id());
-    for (int i = 1; i < links; ++i)
-        EXPECT_EQ(runners[i], runners[0]) << i;
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (int i = 0; i < links; ++i)
+        EXPECT_NE(runners[i], std::this_thread::get_id()) << i;
 }
 
 TEST_F(JobSystemTest, SlowParallelForSpreadsOverSeveralThreads)
