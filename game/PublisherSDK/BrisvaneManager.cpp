@@ -3,6 +3,7 @@
 #include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 #include "PublisherSDK/BrisvaneSavedSettings.h"
+#include "PublisherSDK/StringExtensions.h"
 
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DeviceFacts.h"
@@ -53,19 +54,6 @@ bool MatchesPattern(std::string_view name, std::string_view pattern)
     return !name.empty() && name.front() == pattern.front() && MatchesPattern(name.substr(1), pattern.substr(1));
 }
 
-std::string AddColons(const std::string& hex)
-{
-    if (hex.empty())
-        return hex;
-    std::string result;
-    for (size_t i = 0; i < hex.size(); ++i)
-    {
-        if (i != 0 && i % 2 == 0)
-            result += ':';
-        result += hex[i];
-    }
-    return result;
-}
 } // namespace
 
 void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<BrisvaneSdkSettings> settingsToUse)
@@ -119,7 +107,16 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
 
 Engine::Routine BrisvaneManager::InitRoutine()
 {
-    TryPlugin("ShowGoogleCMPPopup", [] { BrisvanePlatformManager::ShowConsentPopup(); });
+    try
+    {
+        BrisvanePlatformManager::ShowConsentPopup();
+    }
+    catch (const std::exception& error)
+    {
+        // A dialog that cannot be shown is an answer too: no consent.
+        Engine::Log::Error("[Brisvane] ShowGoogleCMPPopup failed: {}", error.what());
+        consentPopupStatus = "Error";
+    }
     auto consentAnswered = Engine::WaitUntil{[] { return !consentPopupStatus.empty(); }};
     co_await consentAnswered;
     if (consentPopupStatus != "Done")
@@ -177,7 +174,7 @@ void BrisvaneManager::FinishStartUp()
         SendEvent("app_store", installStore, false);
     });
     TryPlugin("app_signature",
-              [] { SendEvent("app_signature", AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false); });
+              [] { SendEvent("app_signature", StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false); });
     TryPlugin("fcm_token", [] { SendEvent("fcm_token", BrisvanePlatformManager::GetMessagingToken(), true); });
     // Session pings and offline time have nothing to report on this platform yet.
     SendEventAfterInit("ads_timing_config", BrisvaneRemoteConfig::statusOfAdsTimeConfig);
