@@ -17,7 +17,8 @@ bool GamePointAnalytics::Send(const std::string& pointId)
     {
         if (!Brisvane::SendEvent(EVENT_NAME, context.dump()))
         {
-            Engine::Log::Warning("[GamePointAnalytics] The point {} was held back by the SDK; it is sent later", pointId);
+            Engine::Log::Warning("[GamePointAnalytics] The point {} was held back by the SDK; it is sent later",
+                                 pointId);
             return false;
         }
     }

@@ -49,8 +49,8 @@ const nlohmann::json* BrisvaneJsonReader::Find(std::string_view name) const
 
 void BrisvaneJsonReader::ReportError(const std::string& memberPath, const char* expected)
 {
-    Engine::Log::Error("[BrisvaneRemoteConfig] Could not convert the member {} to {}; it keeps its default",
-                       memberPath, expected);
+    Engine::Log::Error("[BrisvaneRemoteConfig] Could not convert the member {} to {}; it keeps its default", memberPath,
+                       expected);
 }
 
 bool BrisvaneJsonReader::Convert(const nlohmann::json& node, bool& value, const std::string&)

@@ -43,7 +43,8 @@ private:
     static bool Convert(const nlohmann::json& node, double& value, const std::string& path);
     static bool Convert(const nlohmann::json& node, std::string& value, const std::string& path);
 
-    template <typename T> static bool Convert(const nlohmann::json& node, std::optional<T>& value, const std::string& path)
+    template <typename T>
+    static bool Convert(const nlohmann::json& node, std::optional<T>& value, const std::string& path)
     {
         if (node.is_null())
         {
@@ -57,7 +58,8 @@ private:
         return true;
     }
 
-    template <typename T> static bool Convert(const nlohmann::json& node, std::vector<T>& value, const std::string& path)
+    template <typename T>
+    static bool Convert(const nlohmann::json& node, std::vector<T>& value, const std::string& path)
     {
         if (!node.is_array())
             return false;

@@ -21,10 +21,12 @@ void BrisvaneLocalization::Setup(const std::vector<LocalizationData>& rows, Engi
     localizationTexts.clear();
     currentLanguage = BrisvaneLanguageOfCode(Platform::DeviceFacts::Ensure(runtime).SystemLanguage);
     if (currentLanguage == BrisvaneLanguages::Unknown)
-        currentLanguage = GetNativeSystemLanguage(runtime) == "hi" ? BrisvaneLanguages::Hindi : BrisvaneLanguages::English;
+        currentLanguage =
+            GetNativeSystemLanguage(runtime) == "hi" ? BrisvaneLanguages::Hindi : BrisvaneLanguages::English;
     if (std::find(supportedLanguages.begin(), supportedLanguages.end(), currentLanguage) == supportedLanguages.end())
     {
-        Engine::Log::Warning("Lanugage: {} is not supported! Changing to English!", BrisvaneLanguageName(currentLanguage));
+        Engine::Log::Warning("Lanugage: {} is not supported! Changing to English!",
+                             BrisvaneLanguageName(currentLanguage));
         currentLanguage = BrisvaneLanguages::English;
     }
     for (const LocalizationData& row : rows)
@@ -33,13 +35,20 @@ void BrisvaneLocalization::Setup(const std::vector<LocalizationData>& rows, Engi
             continue; // nothing to key it by
         localizationTexts.erase(*row.code);
         localizationTexts[*row.code] = {
-            {BrisvaneLanguages::Arabic, row.ar},      {BrisvaneLanguages::German, row.de},
-            {BrisvaneLanguages::English, row.en},     {BrisvaneLanguages::French, row.fr},
-            {BrisvaneLanguages::Italian, row.it},     {BrisvaneLanguages::Japanese, row.jp},
-            {BrisvaneLanguages::Korean, row.ko},      {BrisvaneLanguages::Portuguese, row.pt},
-            {BrisvaneLanguages::Russian, row.ru},     {BrisvaneLanguages::Spanish, row.sp},
-            {BrisvaneLanguages::Turkish, row.tr},     {BrisvaneLanguages::Chinese, row.zh},
-            {BrisvaneLanguages::ChineseTraditional, row.zh}, {BrisvaneLanguages::ChineseSimplified, row.zh},
+            {BrisvaneLanguages::Arabic, row.ar},
+            {BrisvaneLanguages::German, row.de},
+            {BrisvaneLanguages::English, row.en},
+            {BrisvaneLanguages::French, row.fr},
+            {BrisvaneLanguages::Italian, row.it},
+            {BrisvaneLanguages::Japanese, row.jp},
+            {BrisvaneLanguages::Korean, row.ko},
+            {BrisvaneLanguages::Portuguese, row.pt},
+            {BrisvaneLanguages::Russian, row.ru},
+            {BrisvaneLanguages::Spanish, row.sp},
+            {BrisvaneLanguages::Turkish, row.tr},
+            {BrisvaneLanguages::Chinese, row.zh},
+            {BrisvaneLanguages::ChineseTraditional, row.zh},
+            {BrisvaneLanguages::ChineseSimplified, row.zh},
             {BrisvaneLanguages::Hindi, row.hi},
         };
     }
@@ -49,7 +58,8 @@ std::string BrisvaneLocalization::GetNativeSystemLanguage(Engine::Runtime& runti
 {
     try
     {
-        return Platform::AndroidBridge::Ensure(runtime).CallStaticString("java.util.Locale", "getDefault().getLanguage");
+        return Platform::AndroidBridge::Ensure(runtime).CallStaticString("java.util.Locale",
+                                                                         "getDefault().getLanguage");
     }
     catch (const std::exception& error)
     {
@@ -71,8 +81,9 @@ std::string BrisvaneLocalization::GetLocalizedText(const std::string& key, const
         keyNotFound = true;
         return "NOT FOUND[" + key + "]";
     }
+    // A language the row has no column for falls back to English, like a language the table does not hold.
     auto entry = row->second.find(currentLanguage);
-    if (entry == row->second.end())
+    if (entry == row->second.end() || !entry->second)
         entry = row->second.find(BrisvaneLanguages::English);
     std::string text = entry != row->second.end() ? entry->second.value_or("") : std::string();
     const std::optional<std::string>* values[] = {&val1, &val2, &val3, &val4, &val5};

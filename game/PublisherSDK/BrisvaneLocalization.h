@@ -24,11 +24,21 @@ public:
     // An entry without a value is a language the row had no column for.
     static inline std::map<std::string, std::map<BrisvaneLanguages, std::optional<std::string>>> localizationTexts;
     static inline const std::vector<BrisvaneLanguages> supportedLanguages = {
-        BrisvaneLanguages::Arabic,   BrisvaneLanguages::German,  BrisvaneLanguages::English,
-        BrisvaneLanguages::French,   BrisvaneLanguages::Italian, BrisvaneLanguages::Japanese,
-        BrisvaneLanguages::Korean,   BrisvaneLanguages::Portuguese, BrisvaneLanguages::Russian,
-        BrisvaneLanguages::Spanish,  BrisvaneLanguages::Turkish, BrisvaneLanguages::Chinese,
-        BrisvaneLanguages::ChineseTraditional, BrisvaneLanguages::ChineseSimplified, BrisvaneLanguages::Hindi,
+        BrisvaneLanguages::Arabic,
+        BrisvaneLanguages::German,
+        BrisvaneLanguages::English,
+        BrisvaneLanguages::French,
+        BrisvaneLanguages::Italian,
+        BrisvaneLanguages::Japanese,
+        BrisvaneLanguages::Korean,
+        BrisvaneLanguages::Portuguese,
+        BrisvaneLanguages::Russian,
+        BrisvaneLanguages::Spanish,
+        BrisvaneLanguages::Turkish,
+        BrisvaneLanguages::Chinese,
+        BrisvaneLanguages::ChineseTraditional,
+        BrisvaneLanguages::ChineseSimplified,
+        BrisvaneLanguages::Hindi,
     };
     // Whether the last GetLocalizedText missed its key.
     static inline bool keyNotFound = false;
@@ -40,8 +50,8 @@ public:
     // The default locale's language code through the Android bridge; empty (and an error line) on a failure.
     static std::string GetNativeSystemLanguage(Engine::Runtime& runtime);
     static bool NoLocalizationKey(const std::string& key) { return localizationTexts.count(key) == 0; }
-    // The key's text in the current language (English when it has none), "{1}".."{5}" filled with the values
-    // given, "\n" and "\t" made real; "NOT FOUND[key]" for a missing key.
+    // The key's text in the current language (English when the row has none for it), "{1}".."{5}" filled with the
+    // values given, "\n" and "\t" made real; "NOT FOUND[key]" for a missing key.
     static std::string GetLocalizedText(const std::string& key, const std::optional<std::string>& val1 = {},
                                         const std::optional<std::string>& val2 = {},
                                         const std::optional<std::string>& val3 = {},

@@ -144,10 +144,12 @@ void BrisvaneManager::FinishStartUp()
     country = BrisvaneRemoteConfig::country;
     countryCode = BrisvaneRemoteConfig::countryCode;
     liveVersion = BrisvaneRemoteConfig::gameSettings.live_version;
-    TryPlugin("Init", [] {
-        BrisvanePlatformManager::Init(appToken, gameId);
-        sessionId = BrisvanePlatformManager::GetSessionId();
-    });
+    TryPlugin("Init",
+              []
+              {
+                  BrisvanePlatformManager::Init(appToken, gameId);
+                  sessionId = BrisvanePlatformManager::GetSessionId();
+              });
     SetNimbrelSettings();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
@@ -163,18 +165,27 @@ void BrisvaneManager::FinishStartUp()
 
     initialized = true;
     _stopwatchMilliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _stopwatchStart).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _stopwatchStart)
+            .count();
 
-    TryPlugin("app_start", [] {
-        BrisvanePlatformManager::CrashReportKey("app_start", deviceId.value_or(""));
-        SendEvent("app_start", brisvaneVersion + "; Load time: " + std::to_string(_stopwatchMilliseconds) + "ms", true);
-    });
-    TryPlugin("app_store", [] {
-        BrisvanePlatformManager::CrashReportKey("app_store", installStore);
-        SendEvent("app_store", installStore, false);
-    });
+    TryPlugin("app_start",
+              []
+              {
+                  BrisvanePlatformManager::CrashReportKey("app_start", deviceId.value_or(""));
+                  SendEvent("app_start",
+                            brisvaneVersion + "; Load time: " + std::to_string(_stopwatchMilliseconds) + "ms", true);
+              });
+    TryPlugin("app_store",
+              []
+              {
+                  BrisvanePlatformManager::CrashReportKey("app_store", installStore);
+                  SendEvent("app_store", installStore, false);
+              });
     TryPlugin("app_signature",
-              [] { SendEvent("app_signature", StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false); });
+              [] {
+                  SendEvent("app_signature",
+                            StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false);
+              });
     TryPlugin("fcm_token", [] { SendEvent("fcm_token", BrisvanePlatformManager::GetMessagingToken(), true); });
     // Session pings and offline time have nothing to report on this platform yet.
     SendEventAfterInit("ads_timing_config", BrisvaneRemoteConfig::statusOfAdsTimeConfig);
@@ -185,9 +196,8 @@ void BrisvaneManager::FinishStartUp()
             SendEventAfterInit("deeplink", launchUrl);
     }
     if (BrisvaneRemoteConfig::gdpr)
-        TryPlugin("iabtcf_purposeconsents", [] {
-            SendEvent("iabtcf_purposeconsents", BrisvanePlatformManager::GetIABTCFPurposeConsents(), true);
-        });
+        TryPlugin("iabtcf_purposeconsents", []
+                  { SendEvent("iabtcf_purposeconsents", BrisvanePlatformManager::GetIABTCFPurposeConsents(), true); });
     Engine::Log::Info("[Brisvane] The SDK is initialised");
 }
 
@@ -445,9 +455,9 @@ void BrisvaneManager::ResetForNewRun()
     remoteConfig = nullptr;
     framesCountFPS = 0;
     timePause = 0;
-    for (std::optional<std::string>* text : {&appVersion, &buildVersionCode, &sessionId, &device, &deviceId, &deviceIDFA,
-                                             &deviceOS, &country, &countryCode, &liveVersion, &brisvaneSavePath,
-                                             &firstGameInstallAppVersion})
+    for (std::optional<std::string>* text :
+         {&appVersion, &buildVersionCode, &sessionId, &device, &deviceId, &deviceIDFA, &deviceOS, &country,
+          &countryCode, &liveVersion, &brisvaneSavePath, &firstGameInstallAppVersion})
         text->reset();
     _level_started = false;
     for (std::string* text : {&source, &campaign, &creative, &tracker, &externalDeviceId, &sourceAppId, &installStore,

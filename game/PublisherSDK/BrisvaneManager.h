@@ -79,7 +79,8 @@ public:
     static void Init(Engine::Runtime& runtime, std::optional<BrisvaneSdkSettings> settings = std::nullopt);
 
     // Events: through BrisvanePlatformManager::SendEvent with the stored level and stage; true when sent.
-    static bool SendEvent(const std::string& eventName, const std::optional<std::string>& context, bool batchMode = true);
+    static bool SendEvent(const std::string& eventName, const std::optional<std::string>& context,
+                          bool batchMode = true);
     // Holds the event until start-up has finished, then sends it once.
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
     // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.

@@ -165,8 +165,8 @@ void BrisvanePlatformManager::showRatePopup()
     std::string packageName = BrisvaneManager::runtime != nullptr
                                   ? Platform::DeviceFacts::Ensure(*BrisvaneManager::runtime).PackageName
                                   : std::string();
-    Bridge().OpenUrl(BrisvaneManager::settings.storeWebAddress + "/store/apps/details?id=" +
-                     Engine::UrlEscape::Component(packageName));
+    Bridge().OpenUrl(BrisvaneManager::settings.storeWebAddress +
+                     "/store/apps/details?id=" + Engine::UrlEscape::Component(packageName));
 }
 
 std::string BrisvanePlatformManager::getInstallStore()

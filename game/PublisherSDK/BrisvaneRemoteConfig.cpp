@@ -38,7 +38,9 @@ constexpr const char* PackagedFolder = "publisher/";
 // The configuration requests' own client, so their CA-file setting touches no other request.
 struct ConfigWebClient : Engine::IRuntimeSubsystem
 {
-    ConfigWebClient(Engine::Runtime& runtime, Engine::HttpClientOptions options) : Client(runtime, std::move(options)) {}
+    ConfigWebClient(Engine::Runtime& runtime, Engine::HttpClientOptions options) : Client(runtime, std::move(options))
+    {
+    }
     Engine::HttpClient Client;
 };
 
@@ -111,7 +113,8 @@ bool WriteOwnerOnly(const std::filesystem::path& path, const std::string& text)
         ::unlink(temporary.c_str());
         return false;
     }
-    int folder = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder =
+        ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0)
     {
         ::fsync(folder);
@@ -152,8 +155,8 @@ std::string BrisvaneRemoteConfig::BuildRemoteConfigUrl()
                                   : std::string();
     return "https://" + BrisvaneManager::settings.configServerHost + "/configs/version/" +
            UrlEscape::Component(BrisvaneManager::gameId) + "/" +
-           UrlEscape::Component(BrisvaneManager::appVersion.value_or("")) + "?request_id=" +
-           std::to_string(requestIds(random)) +
+           UrlEscape::Component(BrisvaneManager::appVersion.value_or("")) +
+           "?request_id=" + std::to_string(requestIds(random)) +
            "&device_idfa=" + UrlEscape::Component(BrisvaneManager::deviceIDFA.value_or("")) +
            "&device_id=" + UrlEscape::Component(BrisvaneManager::deviceId.value_or("")) +
            "&bundle_id=" + UrlEscape::Component(packageName) +
@@ -186,8 +189,9 @@ Engine::Routine BrisvaneRemoteConfig::GetRemoteConfig(std::string url, bool useA
     co_await finished;
     if (!task.IsCompletedSuccessfully())
     {
-        Engine::Log::Warning("[BrisvaneRemoteConfig] Error while fetching remote config from {}: the request was cancelled",
-                             WithoutQuery(url));
+        Engine::Log::Warning(
+            "[BrisvaneRemoteConfig] Error while fetching remote config from {}: the request was cancelled",
+            WithoutQuery(url));
         co_return;
     }
     Engine::HttpResponse response = task.Result();
@@ -199,7 +203,8 @@ Engine::Routine BrisvaneRemoteConfig::GetRemoteConfig(std::string url, bool useA
     std::string error = response.Error != Engine::HttpError::None
                             ? std::string(Engine::HttpResponse::ErrorName(response.Error)) + ": " + response.ErrorText
                             : "status " + Engine::HttpStatus::Name(response.StatusCode);
-    Engine::Log::Warning("[BrisvaneRemoteConfig] Error while fetching remote config from {}: {}", WithoutQuery(url), error);
+    Engine::Log::Warning("[BrisvaneRemoteConfig] Error while fetching remote config from {}: {}", WithoutQuery(url),
+                         error);
 }
 
 Engine::Routine BrisvaneRemoteConfig::RemoteConfigRoutine()
@@ -244,7 +249,8 @@ Engine::Routine BrisvaneRemoteConfig::RemoteConfigRoutine()
             LoadLocalGameConfig();
             co_return;
         }
-        Engine::Log::Warning("[BrisvaneRemoteConfig] The cached configuration does not match its digest; downloading it again");
+        Engine::Log::Warning(
+            "[BrisvaneRemoteConfig] The cached configuration does not match its digest; downloading it again");
         BrisvaneManager::SendEventAfterInit("config_hash", "invalid");
     }
     if (!IsConfigServerUrl(documentUrl))
@@ -272,7 +278,8 @@ Engine::Routine BrisvaneRemoteConfig::RemoteConfigRoutine()
     UpdateCampaignTimeSettings(tiers, BrisvaneManager::campaign);
     ParseLevelEndTokens();
     if (!EmbedConfig(*documentBody, documentUrl))
-        Engine::Log::Warning("[BrisvaneRemoteConfig] The configuration could not be cached; the next start downloads it again");
+        Engine::Log::Warning(
+            "[BrisvaneRemoteConfig] The configuration could not be cached; the next start downloads it again");
     Engine::Log::Info("[BrisvaneRemoteConfig] Using the configuration from the config server");
     Finish("remote");
 }
@@ -290,7 +297,8 @@ void BrisvaneRemoteConfig::LoadLocalGameConfig()
         std::string storedHash = preferences.GetString(ConfigHashKey);
         if (text && !storedHash.empty() && ComputeHash(*text) != storedHash)
         {
-            Engine::Log::Warning("[BrisvaneRemoteConfig] The cached configuration does not match its digest; it is not used");
+            Engine::Log::Warning(
+                "[BrisvaneRemoteConfig] The cached configuration does not match its digest; it is not used");
             text.reset();
         }
     }
@@ -356,8 +364,10 @@ void BrisvaneRemoteConfig::ApplyDocument(const nlohmann::json& document)
     BrisvaneJsonReader reader(document, "");
     config.Read(reader);
     if (BrisvaneManager::runtime != nullptr)
-        BrisvaneLocalization::Setup(config.localization.value_or(std::vector<LocalizationData>{}), *BrisvaneManager::runtime);
-    if (const nlohmann::json* game = reader.Find("game_config"); game != nullptr && BrisvaneManager::remoteConfig != nullptr)
+        BrisvaneLocalization::Setup(config.localization.value_or(std::vector<LocalizationData>{}),
+                                    *BrisvaneManager::runtime);
+    if (const nlohmann::json* game = reader.Find("game_config");
+        game != nullptr && BrisvaneManager::remoteConfig != nullptr)
     {
         if (game->is_object())
         {
@@ -386,7 +396,8 @@ bool BrisvaneRemoteConfig::EmbedConfig(const std::string& body, const std::strin
     if (configCachePath.empty() || !WriteOwnerOnly(configCachePath, body))
         return false;
     Engine::PreferenceStore& preferences = BrisvaneManager::runtime->Preferences();
-    bool stored = preferences.SetString(ConfigHashKey, ComputeHash(body)) && preferences.SetString(ConfigUrlKey, documentUrl);
+    bool stored =
+        preferences.SetString(ConfigHashKey, ComputeHash(body)) && preferences.SetString(ConfigUrlKey, documentUrl);
     return preferences.Save() && stored;
 }
 
@@ -437,8 +448,8 @@ bool BrisvaneRemoteConfig::FindLocalCountry(const std::optional<std::vector<std:
     return false;
 }
 
-void BrisvaneRemoteConfig::UpdateCampaignTimeSettings(const std::optional<AdsAdditionalSettings>& adsGameRemoteCampaigns,
-                                                      const std::string& searchInCampaign)
+void BrisvaneRemoteConfig::UpdateCampaignTimeSettings(
+    const std::optional<AdsAdditionalSettings>& adsGameRemoteCampaigns, const std::string& searchInCampaign)
 {
     if (!adsGameRemoteCampaigns || !adsGameRemoteCampaigns->campaigns || adsGameRemoteCampaigns->campaigns->empty() ||
         searchInCampaign.empty())
@@ -460,7 +471,8 @@ void BrisvaneRemoteConfig::UpdateCampaignTimeSettings(const std::optional<AdsAdd
     }
 }
 
-bool BrisvaneRemoteConfig::IsCampaignSetInGameSettings(const std::string& campaignKeyword, const std::string& campaignData)
+bool BrisvaneRemoteConfig::IsCampaignSetInGameSettings(const std::string& campaignKeyword,
+                                                       const std::string& campaignData)
 {
     return Lower(campaignData).find(Lower(campaignKeyword)) != std::string::npos;
 }

@@ -14,7 +14,8 @@ BrisvaneSdkSettings BrisvaneSdkSettings::Load(Engine::AssetDatabase& assets)
     }
     catch (const std::exception& error)
     {
-        Engine::Log::Error("[BrisvaneManager] The SDK settings could not be read, using the defaults: {}", error.what());
+        Engine::Log::Error("[BrisvaneManager] The SDK settings could not be read, using the defaults: {}",
+                           error.what());
     }
     return settings;
 }

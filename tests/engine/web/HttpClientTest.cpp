@@ -1,6 +1,6 @@
+#include "engine/web/HttpClient.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/core/Log.h"
-#include "engine/web/HttpClient.h"
 #include "engine/web/HttpStatus.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"
@@ -72,9 +72,10 @@ TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyAndSendsRequestHeaders)
 
 TEST_F(HttpClientTest, PostSendsTheBodyWithItsContentType)
 {
-    Server.Route("POST", "/echo", [](const TestSupport::LoopbackRequest& request) {
-        return LoopbackResponse::Json(request.Body + "|" + request.Header("Content-Type").value_or("none"), 201);
-    });
+    Server.Route(
+        "POST", "/echo",
+        [](const TestSupport::LoopbackRequest& request)
+        { return LoopbackResponse::Json(request.Body + "|" + request.Header("Content-Type").value_or("none"), 201); });
     std::string big(200000, 'x'); // past the size where a client would wait for "100 Continue"
 
     HttpResponse small = Fetch(HttpRequest::PostJson(Server.Url("/echo"), "{\"a\":1}"));

@@ -59,8 +59,8 @@ TEST_F(BrisvaneManagerTest, StartUpSendsTheStartEventsInOrderAndHeldEventsAfterT
     EXPECT_EQ(keys["adjust_init"], "");
     EXPECT_EQ(keys["app_start"], deviceId);
     EXPECT_EQ(keys["app_store"], "com.android.vending");
-    EXPECT_EQ(Plugin->InitCalls(), (std::vector<std::pair<std::string, std::string>>{
-                                       {SdkTestSupport::Token, SdkTestSupport::GameId}}));
+    EXPECT_EQ(Plugin->InitCalls(),
+              (std::vector<std::pair<std::string, std::string>>{{SdkTestSupport::Token, SdkTestSupport::GameId}}));
     EXPECT_EQ(BrisvaneManager::deviceIDFA, Platform::PublisherPluginStandIn::Settings{}.AdvertisingId);
 }
 
@@ -172,7 +172,7 @@ TEST_F(BrisvaneManagerTest, AnOlderInstallationsSettingsFileIsAdoptedOnce)
 TEST_F(BrisvaneManagerTest, TimestampsRoundHalvesToEven)
 {
     const std::pair<double, int32_t> cases[] = {
-        {1700000000.5, 1700000000}, {1700000001.5, 1700000002}, {1700000000.4999, 1700000000},
+        {1700000000.5, 1700000000},    {1700000001.5, 1700000002}, {1700000000.4999, 1700000000},
         {1700000000.5001, 1700000001}, {1700000000.0, 1700000000},
     };
     for (const auto& [seconds, rounded] : cases)

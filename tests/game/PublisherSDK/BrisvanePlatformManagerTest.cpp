@@ -21,10 +21,7 @@ protected:
     {
         return BrisvanePlatformManager::SendEvent(name, 3, 4, context, "", "place", "net", "np1", revenue, true);
     }
-    nlohmann::ordered_json LastRecord() const
-    {
-        return nlohmann::ordered_json::parse(Plugin->Events().back().Json);
-    }
+    nlohmann::ordered_json LastRecord() const { return nlohmann::ordered_json::parse(Plugin->Events().back().Json); }
 };
 
 TEST_F(BrisvanePlatformManagerTest, TheDropRulesKeepEventsFromThePlugin)
@@ -72,11 +69,31 @@ TEST_F(BrisvanePlatformManagerTest, TheRecordCarriesAll25MembersInOrder)
     std::vector<std::string> names;
     for (auto it = record.begin(); it != record.end(); ++it)
         names.push_back(it.key());
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "level", "stage", "context", "app_ver", "device", "device_id", "device_idfa", "device_os",
-                         "source", "campaign", "creative", "tracker", "external_device_id", "source_app_id",
-                         "placement", "ad_network", "network_placement_id", "init_app_ver", "init_ts", "bundle_id",
-                         "sdk_version", "play_time", "revenue", "install_store", "batch_mode"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"level",
+                                               "stage",
+                                               "context",
+                                               "app_ver",
+                                               "device",
+                                               "device_id",
+                                               "device_idfa",
+                                               "device_os",
+                                               "source",
+                                               "campaign",
+                                               "creative",
+                                               "tracker",
+                                               "external_device_id",
+                                               "source_app_id",
+                                               "placement",
+                                               "ad_network",
+                                               "network_placement_id",
+                                               "init_app_ver",
+                                               "init_ts",
+                                               "bundle_id",
+                                               "sdk_version",
+                                               "play_time",
+                                               "revenue",
+                                               "install_store",
+                                               "batch_mode"}));
     EXPECT_EQ(record["level"], 3);
     EXPECT_EQ(record["context"], "") << "no context is the empty text";
     EXPECT_EQ(record["revenue"], 0.0) << "-1 is sent as 0";

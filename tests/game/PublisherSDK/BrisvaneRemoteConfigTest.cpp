@@ -42,10 +42,13 @@ protected:
     void ServeLookup(const std::string& documentPath)
     {
         std::string url = Server.Url(documentPath);
-        Server.Route("GET", LookupPath(), [url](const LoopbackRequest&) {
-            return LoopbackResponse::Json(R"({"url": ")" + url + R"(", "country": "Germany", "country_code": "DE",
+        Server.Route("GET", LookupPath(),
+                     [url](const LoopbackRequest&)
+                     {
+                         return LoopbackResponse::Json(R"({"url": ")" + url +
+                                                       R"(", "country": "Germany", "country_code": "DE",
                                              "gdpr": true})");
-        });
+                     });
     }
     // Values only the packaged copy in content/publisher sets.
     static bool PackagedCopyApplied()
@@ -75,7 +78,9 @@ TEST_F(BrisvaneRemoteConfigTest, AFreshStartFetchesVerifiesAndCachesTheConfigura
 
     // Cached exactly as downloaded, readable by the owner only, with its digest and its URL.
     EXPECT_EQ(ReadFile(CachePath()), document);
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(CachePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(Runtime->Preferences().GetString("brisvane_config_hash"), Engine::Md5::HexOf(document).value());
@@ -160,8 +165,7 @@ TEST_F(BrisvaneRemoteConfigTest, EveryFailureEndsInThePackagedCopyWithALogLine)
         const char* LogLine;
     };
     const Case cases[] = {
-        {"no server",
-         [&] { Settings.configServerHost = "127.0.0.1:" + std::to_string(closedPort); },
+        {"no server", [&] { Settings.configServerHost = "127.0.0.1:" + std::to_string(closedPort); },
          "Error while fetching remote config from https://127.0.0.1:"},
         {"slow server",
          [&] {
@@ -176,18 +180,21 @@ TEST_F(BrisvaneRemoteConfigTest, EveryFailureEndsInThePackagedCopyWithALogLine)
         {"answer that is no object", [&] { Server.Route("GET", LookupPath(), LoopbackResponse::Json("null")); },
          "the config server's answer is not a JSON object"},
         {"malformed document",
-         [&] {
+         [&]
+         {
              ServeLookup("/docs/broken.json");
              Server.Route("GET", "/docs/broken.json", LoopbackResponse::Json("{\"game_config\": [1, 2"));
          },
          "the configuration document is not valid JSON"},
         {"document on another host",
          [&] {
-             Server.Route("GET", LookupPath(), LoopbackResponse::Json(R"({"url": "https://elsewhere.invalid/c.json"})"));
+             Server.Route("GET", LookupPath(),
+                          LoopbackResponse::Json(R"({"url": "https://elsewhere.invalid/c.json"})"));
          },
          "is not an https address on the config server"},
         {"document over plain http",
-         [&] {
+         [&]
+         {
              std::string url = "http://" + Settings.configServerHost + "/docs/v1.json";
              Server.Route("GET", LookupPath(), LoopbackResponse::Json(R"({"url": ")" + url + R"("})"));
          },
@@ -224,7 +231,8 @@ TEST_F(BrisvaneRemoteConfigTest, ACacheWhoseDigestDoesNotMatchIsNotUsed)
     NewRun();
     ASSERT_TRUE(Start());
 
-    EXPECT_TRUE(log.Contains("[BrisvaneRemoteConfig] The cached configuration does not match its digest; it is not used"));
+    EXPECT_TRUE(
+        log.Contains("[BrisvaneRemoteConfig] The cached configuration does not match its digest; it is not used"));
     EXPECT_TRUE(PackagedCopyApplied());
     EXPECT_EQ(BrisvaneConfig::remoteConfig.RateUsTimer, 60);
     // The local copy keeps the server's last answer on the user.
