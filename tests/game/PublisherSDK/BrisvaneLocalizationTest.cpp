@@ -53,9 +53,13 @@ TEST_F(BrisvaneLocalizationTest, TheCurrentLanguageComesFromTheDeviceWithEnglish
         SetUpWith(c.System, c.Locale, {});
         EXPECT_EQ(BrisvaneLocalization::currentLanguage, c.Expected) << c.System;
         if (c.Warning != nullptr)
+        {
             EXPECT_TRUE(log.Contains(c.Warning)) << c.System;
+        }
         else
+        {
             EXPECT_FALSE(log.Contains("is not supported")) << c.System;
+        }
     }
 }
 

@@ -164,7 +164,9 @@ TEST_F(BrisvaneManagerTest, AnOlderInstallationsSettingsFileIsAdoptedOnce)
         bool adopted = !c.HasOwnId && c.Error == nullptr;
         EXPECT_EQ(BrisvaneManager::campaign, adopted ? "spring" : "") << c.Name;
         if (c.Error != nullptr)
+        {
             EXPECT_TRUE(log.Contains(c.Error)) << c.Name;
+        }
         ResetStatics();
     }
 }

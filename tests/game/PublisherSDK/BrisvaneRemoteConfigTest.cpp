@@ -263,4 +263,27 @@ TEST_F(BrisvaneRemoteConfigTest, LookupValuesAreEscapedAndEachUrlHasItsOwnReques
     EXPECT_EQ(first.substr(base.size() + 9), second.substr(base.size() + 9));
 }
 
+TEST_F(BrisvaneRemoteConfigTest, TheConfigurationsVersionBecomesTheAppVersionFromTheFirstStartOn)
+{
+    ServeLookup("/docs/v1.json");
+    Server.Route("GET", "/docs/v1.json", LoopbackResponse::Json(R"({"version": "2.0.1"})"));
+
+    ASSERT_TRUE(Start());
+
+    EXPECT_EQ(Runtime->Preferences().GetString("brisvane_init_app_version"), "2.0.1");
+    nlohmann::json record = nlohmann::json::parse(Plugin->Events().front().Json);
+    EXPECT_EQ(record.at("app_ver"), "2.0.1");
+    EXPECT_EQ(record.at("init_app_ver"), "2.0.1");
+    int32_t installTime = Runtime->Preferences().GetInt("brisvane_init_install_time", 0);
+    EXPECT_GT(installTime, 0);
+
+    Server.Route("GET", "/docs/v1.json", LoopbackResponse::Json(R"({"version": "2.0.2"})"));
+    std::ofstream(CachePath(), std::ios::app) << " "; // forces a new download
+    NewRun();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(BrisvaneManager::appVersion, std::optional<std::string>("2.0.2"));
+    EXPECT_EQ(Runtime->Preferences().GetString("brisvane_init_app_version"), "2.0.1") << "kept from the first start";
+    EXPECT_EQ(Runtime->Preferences().GetInt("brisvane_init_install_time", 0), installTime);
+}
+
 } // namespace
