@@ -1,5 +1,6 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
+#include "PublisherSDK/BrisvaneLocalization.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 #include "PublisherSDK/BrisvaneSavedSettings.h"
@@ -314,6 +315,20 @@ void BrisvaneManager::LogGameLoadTime()
     {
         Engine::Log::Warning("[BrisvaneManager] The load-time event could not be sent: {}", error.what());
     }
+}
+
+std::string BrisvaneManager::GetLocalizedText(const std::string& key, const std::optional<std::string>& val1,
+                                              const std::optional<std::string>& val2,
+                                              const std::optional<std::string>& val3,
+                                              const std::optional<std::string>& val4,
+                                              const std::optional<std::string>& val5)
+{
+    return BrisvaneLocalization::GetLocalizedText(key, val1, val2, val3, val4, val5);
+}
+
+void BrisvaneManager::OverrideLanguage(BrisvaneLanguages language)
+{
+    BrisvaneLocalization::OverrideLanguage(language);
 }
 
 void BrisvaneManager::LoadSettings()

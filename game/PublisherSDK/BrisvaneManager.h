@@ -6,6 +6,7 @@
 // events flow. The plugin's messages ("GooleCMPCallback", ...) reach it through the Android bridge's
 // dispatcher only. Main thread only.
 
+#include "PublisherSDK/BrisvaneLanguages.h"
 #include "PublisherSDK/BrisvaneSdkSettings.h"
 
 #include "platform/android/AndroidMessageReceiver.h"
@@ -85,6 +86,14 @@ public:
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
     // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.
     static void LogGameLoadTime();
+
+    // The SDK's texts (BrisvaneLocalization), forwarded.
+    static std::string GetLocalizedText(const std::string& key, const std::optional<std::string>& val1 = {},
+                                        const std::optional<std::string>& val2 = {},
+                                        const std::optional<std::string>& val3 = {},
+                                        const std::optional<std::string>& val4 = {},
+                                        const std::optional<std::string>& val5 = {});
+    static void OverrideLanguage(BrisvaneLanguages language);
 
     static void LoadSettings();
     static void IncreaseGameStartSessionCount();

@@ -197,6 +197,26 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsRunning)
     EXPECT_TRUE(task.IsCanceled());
 }
 
+TEST_F(HttpClientTest, ScriptedAnswersComeInOrderAndTheLastRepeats)
+{
+    Server.Script(
+        "GET", "/flaky",
+        {LoopbackResponse::Text("busy", 503), LoopbackResponse::Text("first"), LoopbackResponse::Text("again")});
+
+    std::vector<int> statuses;
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 4; ++i)
+    {
+        HttpResponse response = Fetch(HttpRequest::Get(Server.Url("/flaky")));
+        statuses.push_back(response.StatusCode);
+        bodies.push_back(response.Body);
+    }
+
+    EXPECT_EQ(statuses, (std::vector<int>{503, 200, 200, 200}));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"busy", "first", "again", "again"}));
+    EXPECT_EQ(Fetch(HttpRequest::Get(Server.Url("/unrouted"))).StatusCode, 404);
+}
+
 TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer)
 {
     Server.Route("GET", "/a", LoopbackResponse::Delayed(LoopbackResponse::Text("a"), 0.2));
