@@ -87,6 +87,7 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
     tracker = preferences.GetString("brisvane_tracker");
     externalDeviceId = preferences.GetString("brisvane_externalDeviceId");
     sourceAppId = preferences.GetString("brisvane_sourceAppId");
+    offlineTime = preferences.GetFloat("offlineTime", 0.0f);
     noAds = preferences.GetInt("brisvane_noads", 0) == 1;
 
     Platform::DeviceFacts& facts = Platform::DeviceFacts::Ensure(runtimeToUse);
@@ -479,6 +480,7 @@ void BrisvaneManager::ResetForNewRun()
                               &NimbrelSchema, &NimbrelHost, &NimbrelPort, &NimbrelKey, &gameId, &appToken})
         text->clear();
     firstGameInstallTime = 0;
+    offlineTime = 0.0f;
     noAds = false;
     blockFraudEvents = false;
     gameStartCount = 0;

@@ -60,6 +60,8 @@ public:
     static inline std::string source, campaign, creative, tracker, externalDeviceId, sourceAppId;
     static inline std::string installStore;
     static inline std::string NimbrelSchema, NimbrelHost, NimbrelPort, NimbrelKey;
+    // The preference "offlineTime" (not the settings file's "brisvane_offlineTime"), read by Init.
+    static inline float offlineTime = 0.0f;
     static inline float offlineWaitForSeconds = 10.0f;
     static inline int32_t firstGameInstallTime = 0;
     static inline std::optional<std::string> firstGameInstallAppVersion;
