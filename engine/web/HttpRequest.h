@@ -1,0 +1,58 @@
+#pragma once
+// One HTTP request as the client sends it: method, absolute http(s) URL, headers, body and its
+// time-outs. A plain value; build it on any thread, hand it to HttpClient on the main thread.
+
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+
+enum class HttpMethod
+{
+    Get,
+    Post,
+    Put,
+    Delete,
+    Head,
+};
+
+struct HttpHeader
+{
+    std::string Name;
+    std::string Value;
+};
+
+struct HttpRequest
+{
+    HttpMethod Method = HttpMethod::Get;
+    // Absolute, "http://" or "https://"; anything else ends as HttpError::InvalidRequest.
+    std::string Url;
+    std::vector<HttpHeader> Headers;
+    // Sent as is for POST and PUT (set a Content-Type header to say what it is).
+    std::string Body;
+    // Seconds to establish the connection (TLS included); zero or less uses the client's default.
+    double ConnectTimeoutSeconds = 0.0;
+    // Seconds for the whole exchange, body included; zero or less uses the client's default.
+    double TimeoutSeconds = 0.0;
+    bool FollowRedirects = true;
+
+    static HttpRequest Get(std::string url)
+    {
+        HttpRequest request;
+        request.Url = std::move(url);
+        return request;
+    }
+    // A POST of UTF-8 JSON text with "Content-Type: application/json; charset=utf-8".
+    static HttpRequest PostJson(std::string url, std::string json)
+    {
+        HttpRequest request;
+        request.Method = HttpMethod::Post;
+        request.Url = std::move(url);
+        request.Body = std::move(json);
+        request.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+        return request;
+    }
+};
+
+} // namespace Engine

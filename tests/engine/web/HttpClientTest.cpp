@@ -1,0 +1,318 @@
+#include "engine/async/CancellationTokenSource.h"
+#include "engine/core/Log.h"
+#include "engine/web/HttpClient.h"
+#include "engine/web/HttpStatus.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/WebFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using Engine::HttpError;
+using Engine::HttpRequest;
+using Engine::HttpResponse;
+using Engine::Task;
+using TestSupport::LoopbackHttpServer;
+using TestSupport::LoopbackResponse;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HttpClientTest : public TestSupport::WebFixture
+{
+protected:
+    LoopbackHttpServer Server;
+    Engine::HttpClient Client{Runtime};
+
+    HttpResponse Await(const Task<HttpResponse>& task, double realSeconds = 10.0)
+    {
+        EXPECT_TRUE(RunUntilDone(task, realSeconds));
+        return task.Result();
+    }
+    HttpResponse Fetch(HttpRequest request)
+    {
+        Task<HttpResponse> task = Client.Send(std::move(request));
+        return Await(task);
+    }
+};
+
+TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyAndSendsRequestHeaders)
+{
+    LoopbackResponse answer = LoopbackResponse::Text("hello");
+    answer.Headers.push_back({"X-Answer", "42"});
+    Server.Route("GET", "/hello", answer);
+    HttpRequest request = HttpRequest::Get(Server.Url("/hello?a=1"));
+    request.Headers.push_back({"Authorization", "Bearer abc"});
+    request.Headers.push_back({"X-SIGN", "s1"});
+
+    HttpResponse response = Fetch(request);
+
+    EXPECT_TRUE(response.Succeeded()) << response.ErrorText;
+    EXPECT_EQ(response.StatusCode, 200);
+    EXPECT_EQ(response.Body, "hello");
+    EXPECT_EQ(response.Header("x-answer"), "42");
+    EXPECT_EQ(response.ContentLength(), 5u);
+    ASSERT_EQ(Server.Requests().size(), 1u);
+    TestSupport::LoopbackRequest seen = Server.Requests()[0];
+    EXPECT_EQ(seen.Query, "a=1");
+    EXPECT_EQ(seen.Header("Authorization"), "Bearer abc");
+    EXPECT_EQ(seen.Header("X-SIGN"), "s1");
+    EXPECT_EQ(Client.ActiveCount(), 0u);
+}
+
+TEST_F(HttpClientTest, PostSendsTheBodyWithItsContentType)
+{
+    Server.Route("POST", "/echo", [](const TestSupport::LoopbackRequest& request) {
+        return LoopbackResponse::Json(request.Body + "|" + request.Header("Content-Type").value_or("none"), 201);
+    });
+    std::string big(200000, 'x'); // past the size where a client would wait for "100 Continue"
+
+    HttpResponse small = Fetch(HttpRequest::PostJson(Server.Url("/echo"), "{\"a\":1}"));
+    HttpResponse large = Fetch(HttpRequest::PostJson(Server.Url("/echo"), big));
+
+    EXPECT_EQ(small.StatusCode, 201);
+    EXPECT_EQ(small.Body, "{\"a\":1}|application/json; charset=utf-8");
+    EXPECT_EQ(large.Body.size(), big.size() + std::string("|application/json; charset=utf-8").size());
+}
+
+TEST_F(HttpClientTest, AnErrorStatusIsAnAnswerWithItsBody)
+{
+    Server.Route("GET", "/down", LoopbackResponse::Text("maintenance", 503));
+
+    HttpResponse response = Fetch(HttpRequest::Get(Server.Url("/down")));
+
+    EXPECT_EQ(response.Error, HttpError::None);
+    EXPECT_EQ(response.StatusCode, 503);
+    EXPECT_FALSE(response.Succeeded());
+    EXPECT_EQ(response.Body, "maintenance");
+    EXPECT_EQ(Engine::HttpStatus::Name(response.StatusCode), "ServiceUnavailable");
+}
+
+TEST_F(HttpClientTest, StatusNamesFollowTheTableAndFallBackToTheNumber)
+{
+    const std::pair<int, const char*> cases[] = {
+        {200, "OK"}, {400, "BadRequest"}, {404, "NotFound"}, {500, "InternalServerError"}, {299, "299"}, {0, "0"},
+    };
+    for (const auto& [code, name] : cases)
+        EXPECT_EQ(Engine::HttpStatus::Name(code), name) << code;
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreClassified)
+{
+    uint16_t closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.Port();
+    }
+    Server.Route("GET", "/slow", LoopbackResponse::Delayed(LoopbackResponse::Text("late"), 5.0));
+    LoopbackResponse hangUp;
+    hangUp.CloseWithoutAnswer = true;
+    Server.Route("GET", "/hangup", hangUp);
+    HttpRequest slow = HttpRequest::Get(Server.Url("/slow"));
+    slow.TimeoutSeconds = 0.3;
+
+    struct Case
+    {
+        const char* Name;
+        HttpRequest Request;
+        HttpError Expected;
+    };
+    const Case cases[] = {
+        {"no server", HttpRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/x"), HttpError::Connect},
+        {"past the time-out", slow, HttpError::TimedOut},
+        {"closed without an answer", HttpRequest::Get(Server.Url("/hangup")), HttpError::Transport},
+        {"relative URL", HttpRequest::Get("/config.json"), HttpError::InvalidRequest},
+        {"other scheme", HttpRequest::Get("file:///etc/passwd"), HttpError::InvalidRequest},
+        {"scheme only", HttpRequest::Get("https://"), HttpError::InvalidRequest},
+    };
+    for (const Case& c : cases)
+    {
+        auto started = std::chrono::steady_clock::now();
+        HttpResponse response = Fetch(c.Request);
+        EXPECT_EQ(response.Error, c.Expected) << c.Name << ": " << response.ErrorText;
+        EXPECT_FALSE(response.Succeeded()) << c.Name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << c.Name;
+    }
+}
+
+TEST_F(HttpClientTest, AMalformedHeaderIsRefusedBeforeSending)
+{
+    Engine::LogCapture log;
+    HttpRequest request = HttpRequest::Get(Server.Url("/x"));
+    request.Headers.push_back({"X-Injected", "a\r\nHost: elsewhere"});
+
+    HttpResponse response = Fetch(request);
+
+    EXPECT_EQ(response.Error, HttpError::InvalidRequest);
+    EXPECT_TRUE(log.Contains("[HttpClient] Refusing a request with a malformed header"));
+    EXPECT_EQ(Server.Requests().size(), 0u);
+}
+
+TEST_F(HttpClientTest, CancellingEndsTheTaskCanceledAndDropsTheTransfer)
+{
+    Server.Route("GET", "/slow", LoopbackResponse::Delayed(LoopbackResponse::Text("late"), 5.0));
+    Engine::CancellationTokenSource source;
+    Task<HttpResponse> task = Client.Send(HttpRequest::Get(Server.Url("/slow")), source.Token());
+    ASSERT_TRUE(RunUntil([&] { return Server.RequestCount("/slow") == 1; }));
+
+    source.Cancel();
+
+    EXPECT_TRUE(task.IsCanceled());
+    Frame();
+    EXPECT_EQ(Client.ActiveCount(), 0u);
+}
+
+TEST_F(HttpClientTest, AnAlreadyCancelledTokenSendsNothing)
+{
+    Engine::CancellationTokenSource source;
+    source.Cancel();
+
+    Task<HttpResponse> task = Client.Send(HttpRequest::Get(Server.Url("/x")), source.Token());
+
+    EXPECT_TRUE(task.IsCanceled());
+    Frames(3);
+    EXPECT_EQ(Server.Requests().size(), 0u);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsRunning)
+{
+    Server.Route("GET", "/slow", LoopbackResponse::Delayed(LoopbackResponse::Text("late"), 5.0));
+    auto client = std::make_unique<Engine::HttpClient>(Runtime);
+    Task<HttpResponse> task = client->Send(HttpRequest::Get(Server.Url("/slow")));
+    Frames(2);
+
+    client.reset();
+
+    EXPECT_TRUE(task.IsCanceled());
+}
+
+TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer)
+{
+    Server.Route("GET", "/a", LoopbackResponse::Delayed(LoopbackResponse::Text("a"), 0.2));
+    Server.Route("GET", "/b", LoopbackResponse::Text("b"));
+
+    Task<HttpResponse> a = Client.Send(HttpRequest::Get(Server.Url("/a")));
+    Task<HttpResponse> b = Client.Send(HttpRequest::Get(Server.Url("/b")));
+    ASSERT_TRUE(RunUntilDone(b));
+    EXPECT_FALSE(a.IsCompleted());
+
+    EXPECT_EQ(Await(a).Body, "a");
+    EXPECT_EQ(b.Result().Body, "b");
+}
+
+class HttpClientTlsTest : public TestSupport::WebFixture
+{
+protected:
+    LoopbackHttpServer Server{LoopbackHttpServer::Scheme::Https};
+
+    HttpResponse FetchWith(Engine::HttpClientOptions options, const std::string& url)
+    {
+        Engine::HttpClient client(Runtime, std::move(options));
+        Task<HttpResponse> task = client.Send(HttpRequest::Get(url));
+        EXPECT_TRUE(RunUntilDone(task));
+        return task.Result();
+    }
+};
+
+TEST_F(HttpClientTlsTest, TheServerIsTrustedOnlyThroughItsCertificate)
+{
+    Server.Route("GET", "/secure", LoopbackResponse::Text("ok"));
+    LoopbackHttpServer other(LoopbackHttpServer::Scheme::Https);
+    Engine::HttpClientOptions trusting;
+    trusting.CaFile = Server.CertificateFile();
+    Engine::HttpClientOptions trustingAnother;
+    trustingAnother.CaFile = other.CertificateFile();
+
+    HttpResponse trusted = FetchWith(trusting, Server.Url("/secure"));
+    HttpResponse byName = FetchWith(trusting, "https://localhost:" + std::to_string(Server.Port()) + "/secure");
+    HttpResponse systemStore = FetchWith({}, Server.Url("/secure"));
+    HttpResponse wrongAuthority = FetchWith(trustingAnother, Server.Url("/secure"));
+
+    EXPECT_TRUE(trusted.Succeeded()) << trusted.ErrorText;
+    EXPECT_EQ(trusted.Body, "ok");
+    EXPECT_TRUE(byName.Succeeded()) << byName.ErrorText;
+    EXPECT_EQ(systemStore.Error, HttpError::Tls) << systemStore.ErrorText;
+    EXPECT_EQ(wrongAuthority.Error, HttpError::Tls) << wrongAuthority.ErrorText;
+    EXPECT_EQ(Server.RequestCount("/secure"), 2u);
+}
+
+class HttpClientDownloadTest : public HttpClientTest
+{
+protected:
+    std::filesystem::path Target = DataFolder.Path / "asset.bin";
+
+    HttpResponse Download(HttpRequest request)
+    {
+        Task<HttpResponse> task = Client.DownloadToFile(std::move(request), Target);
+        return Await(task);
+    }
+    // Everything in the folder but the target: leftovers of a download.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder.Path))
+            if (entry.path() != Target)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(HttpClientDownloadTest, ACompleteAnswerReplacesTheFile)
+{
+    std::string body(300000, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>(i * 7);
+    Server.Route("GET", "/asset", LoopbackResponse::Text(body));
+    std::ofstream(Target) << "old";
+
+    HttpResponse response = Download(HttpRequest::Get(Server.Url("/asset")));
+
+    EXPECT_TRUE(response.Succeeded()) << response.ErrorText;
+    EXPECT_EQ(response.BodyBytes, body.size());
+    EXPECT_TRUE(response.Body.empty());
+    EXPECT_EQ(ReadFile(Target), body);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(HttpClientDownloadTest, AFailedDownloadLeavesTheOldFileAndNoTemporary)
+{
+    Server.Route("GET", "/missing", LoopbackResponse::Text("no such asset", 404));
+    Server.Route("GET", "/slow", LoopbackResponse::Delayed(LoopbackResponse::Text("late"), 5.0));
+    HttpRequest slow = HttpRequest::Get(Server.Url("/slow"));
+    slow.TimeoutSeconds = 0.3;
+    std::ofstream(Target) << "old";
+
+    HttpResponse missing = Download(HttpRequest::Get(Server.Url("/missing")));
+    HttpResponse late = Download(slow);
+
+    EXPECT_EQ(missing.StatusCode, 404);
+    EXPECT_FALSE(missing.Succeeded());
+    EXPECT_EQ(missing.Body, "no such asset");
+    EXPECT_EQ(late.Error, HttpError::TimedOut);
+    EXPECT_EQ(ReadFile(Target), "old");
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(HttpClientDownloadTest, AnUnwritableTargetIsATransportFailure)
+{
+    Server.Route("GET", "/asset", LoopbackResponse::Text("data"));
+    Target = DataFolder.Path / "no-such-folder" / "asset.bin";
+
+    HttpResponse response = Download(HttpRequest::Get(Server.Url("/asset")));
+
+    EXPECT_EQ(response.Error, HttpError::Transport);
+    EXPECT_FALSE(response.ErrorText.empty());
+    EXPECT_FALSE(std::filesystem::exists(Target));
+}
+
+} // namespace
