@@ -38,9 +38,9 @@ std::string Base64(std::string_view bytes)
     return out;
 }
 
-nlohmann::json VariablesJson(const GameServerSession::Variables& variables)
+nlohmann::ordered_json VariablesJson(const GameServerSession::Variables& variables)
 {
-    nlohmann::json json = nlohmann::json::object();
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& [key, value] : variables)
         json[key] = value;
     return json;
@@ -53,14 +53,14 @@ void RequireSession(const IGameServerClient::SessionPtr& session)
 }
 
 // Field readers that turn a missing or mistyped field into InvalidServerAnswerException.
-const nlohmann::json& Field(const nlohmann::json& json, const char* name)
+const nlohmann::ordered_json& Field(const nlohmann::ordered_json& json, const char* name)
 {
     if (!json.is_object() || !json.contains(name))
         throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
     return json.at(name);
 }
 
-std::string Text(const nlohmann::json& json, const char* name, bool required = false)
+std::string Text(const nlohmann::ordered_json& json, const char* name, bool required = false)
 {
     if (!json.is_object() || !json.contains(name) || json.at(name).is_null())
     {
@@ -68,34 +68,34 @@ std::string Text(const nlohmann::json& json, const char* name, bool required = f
             throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
         return {};
     }
-    const nlohmann::json& value = json.at(name);
+    const nlohmann::ordered_json& value = json.at(name);
     if (!value.is_string())
         throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a text.", name));
     return value.get<std::string>();
 }
 
-int Integer(const nlohmann::json& json, const char* name)
+int Integer(const nlohmann::ordered_json& json, const char* name)
 {
     if (!json.is_object() || !json.contains(name))
         return 0;
-    const nlohmann::json& value = json.at(name);
+    const nlohmann::ordered_json& value = json.at(name);
     if (!value.is_number_integer())
         throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a whole number.", name));
     return value.get<int>();
 }
 
-const nlohmann::json& List(const nlohmann::json& json, const char* name)
+const nlohmann::ordered_json& List(const nlohmann::ordered_json& json, const char* name)
 {
-    static const nlohmann::json empty = nlohmann::json::array();
+    static const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
     if (!json.is_object() || !json.contains(name) || json.at(name).is_null())
         return empty;
-    const nlohmann::json& value = json.at(name);
+    const nlohmann::ordered_json& value = json.at(name);
     if (!value.is_array())
         throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a list.", name));
     return value;
 }
 
-StorageObject ReadObject(const nlohmann::json& json)
+StorageObject ReadObject(const nlohmann::ordered_json& json)
 {
     return StorageObject{Text(json, "collection"),
                          Text(json, "key"),
@@ -108,17 +108,17 @@ StorageObject ReadObject(const nlohmann::json& json)
                          Text(json, "update_time")};
 }
 
-nlohmann::json IdsJson(const std::vector<StorageObjectId>& ids)
+nlohmann::ordered_json IdsJson(const std::vector<StorageObjectId>& ids)
 {
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const StorageObjectId& id : ids)
     {
-        nlohmann::json item = {{"collection", id.Collection}, {"key", id.Key}, {"user_id", id.UserId}};
+        nlohmann::ordered_json item = {{"collection", id.Collection}, {"key", id.Key}, {"user_id", id.UserId}};
         if (!id.Version.empty())
             item["version"] = id.Version;
         list.push_back(std::move(item));
     }
-    return nlohmann::json{{"object_ids", std::move(list)}};
+    return nlohmann::ordered_json{{"object_ids", std::move(list)}};
 }
 
 } // namespace
@@ -133,7 +133,7 @@ std::string GameServerClient::BaseUrl() const
     return fmt::format("{}://{}:{}/v2/", _options.Scheme, _options.Host, _options.Port);
 }
 
-Engine::Task<nlohmann::json> GameServerClient::Send(Call call, Engine::CancellationToken ct)
+Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, Engine::CancellationToken ct)
 {
     Engine::HttpRequest request;
     request.Method = call.Method == "GET"    ? Engine::HttpMethod::Get
@@ -165,7 +165,7 @@ Engine::Task<nlohmann::json> GameServerClient::Send(Call call, Engine::Cancellat
                                                         response.ErrorText));
     if (!response.Succeeded())
     {
-        nlohmann::json error = nlohmann::json::parse(response.Body, nullptr, false);
+        nlohmann::ordered_json error = nlohmann::ordered_json::parse(response.Body, nullptr, false);
         std::string message;
         int code = -1;
         if (error.is_object() && error.contains("message") && error["message"].is_string())
@@ -177,20 +177,20 @@ Engine::Task<nlohmann::json> GameServerClient::Send(Call call, Engine::Cancellat
         throw ApiResponseException(response.StatusCode, message, code);
     }
     if (response.Body.empty())
-        co_return nlohmann::json();
-    nlohmann::json answer = nlohmann::json::parse(response.Body, nullptr, false);
+        co_return nlohmann::ordered_json();
+    nlohmann::ordered_json answer = nlohmann::ordered_json::parse(response.Body, nullptr, false);
     if (answer.is_discarded())
         throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer to {} is not JSON ({} bytes).",
                                                        call.Path, response.Body.size()));
     co_return answer;
 }
 
-Engine::Task<IGameServerClient::SessionPtr> GameServerClient::Authenticate(std::string path, nlohmann::json body,
-                                                                           Engine::CancellationToken ct)
+Engine::Task<IGameServerClient::SessionPtr>
+GameServerClient::Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct)
 {
     Call call{"POST", std::move(path), "", body.dump(), Auth::ServerKey, nullptr};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
-    nlohmann::json answer = co_await sending;
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
     std::string token = Text(answer, "token", true);
     std::string refreshToken = Text(answer, "refresh_token");
     bool created = answer.is_object() && answer.value("created", false);
@@ -209,7 +209,7 @@ Engine::Task<IGameServerClient::SessionPtr>
 GameServerClient::AuthenticateDeviceAsync(std::string deviceId, std::optional<std::string> username, bool create,
                                           Variables variables, Engine::CancellationToken ct)
 {
-    nlohmann::json body = {{"id", deviceId}, {"vars", VariablesJson(variables)}};
+    nlohmann::ordered_json body = {{"id", deviceId}, {"vars", VariablesJson(variables)}};
     if (username)
         body["username"] = *username;
     std::string path = std::string("account/authenticate/device?create=") + (create ? "true" : "false");
@@ -221,7 +221,7 @@ Engine::Task<IGameServerClient::SessionPtr>
 GameServerClient::AuthenticateGoogleAsync(std::string token, std::optional<std::string> username, bool create,
                                           Variables variables, Engine::CancellationToken ct)
 {
-    nlohmann::json body = {{"token", token}, {"vars", VariablesJson(variables)}};
+    nlohmann::ordered_json body = {{"token", token}, {"vars", VariablesJson(variables)}};
     if (username)
         body["username"] = *username;
     std::string path = std::string("account/authenticate/google?create=") + (create ? "true" : "false");
@@ -234,7 +234,7 @@ Engine::Task<IGameServerClient::SessionPtr> GameServerClient::SessionRefreshAsyn
                                                                                   Engine::CancellationToken ct)
 {
     RequireSession(session);
-    nlohmann::json body = {{"token", session->RefreshToken()}};
+    nlohmann::ordered_json body = {{"token", session->RefreshToken()}};
     if (variables)
         body["vars"] = VariablesJson(*variables);
     Engine::Task<SessionPtr> refreshing = Authenticate("account/session/refresh", std::move(body), ct);
@@ -244,9 +244,9 @@ Engine::Task<IGameServerClient::SessionPtr> GameServerClient::SessionRefreshAsyn
 Engine::Task<> GameServerClient::SessionLogoutAsync(SessionPtr session, Engine::CancellationToken ct)
 {
     RequireSession(session);
-    nlohmann::json body = {{"token", session->AuthToken()}, {"refresh_token", session->RefreshToken()}};
+    nlohmann::ordered_json body = {{"token", session->AuthToken()}, {"refresh_token", session->RefreshToken()}};
     Call call{"POST", "session/logout", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
     co_await sending;
 }
 
@@ -254,17 +254,17 @@ Engine::Task<std::shared_ptr<GameServerAccount>>
 GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration>, Engine::CancellationToken ct)
 {
     Call call{"GET", "account", "", std::nullopt, Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
-    nlohmann::json answer = co_await sending;
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
     auto account = std::make_shared<GameServerAccount>();
     if (answer.is_object() && answer.contains("user") && !answer["user"].is_null())
     {
-        const nlohmann::json& user = Field(answer, "user");
+        const nlohmann::ordered_json& user = Field(answer, "user");
         account->UserRecord = std::make_shared<GameServerAccount::User>(
             GameServerAccount::User{Text(user, "id", true), Text(user, "username"), Text(user, "display_name"),
                                     Text(user, "metadata"), Text(user, "google_id")});
     }
-    for (const nlohmann::json& device : List(answer, "devices"))
+    for (const nlohmann::ordered_json& device : List(answer, "devices"))
         account->Devices.push_back({Text(device, "id", true)});
     co_return account;
 }
@@ -272,18 +272,18 @@ GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfigu
 Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string token,
                                                  std::optional<RetryConfiguration>, Engine::CancellationToken ct)
 {
-    nlohmann::json body = {{"token", token}};
+    nlohmann::ordered_json body = {{"token", token}};
     Call call{"POST", "account/link/google", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
     co_await sending;
 }
 
 Engine::Task<> GameServerClient::UnlinkDeviceAsync(SessionPtr session, std::string deviceId,
                                                    std::optional<RetryConfiguration>, Engine::CancellationToken ct)
 {
-    nlohmann::json body = {{"id", deviceId}};
+    nlohmann::ordered_json body = {{"id", deviceId}};
     Call call{"POST", "account/unlink/device", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
     co_await sending;
 }
 
@@ -292,8 +292,8 @@ Engine::Task<RpcResult> GameServerClient::RpcAsync(SessionPtr session, std::stri
                                                    std::optional<RetryConfiguration>, Engine::CancellationToken ct)
 {
     Call call{"POST", "rpc/" + Engine::UrlEscape::Component(id), "", payload, Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
-    nlohmann::json answer = co_await sending;
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
     co_return RpcResult{Text(answer, "id"), Text(answer, "payload")};
 }
 
@@ -302,7 +302,7 @@ Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(Sessi
                                                                            std::optional<RetryConfiguration>,
                                                                            Engine::CancellationToken ct)
 {
-    nlohmann::json list = nlohmann::json::array();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const WriteStorageObject& object : objects)
         list.push_back({{"collection", object.Collection},
                         {"key", object.Key},
@@ -310,12 +310,12 @@ Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(Sessi
                         {"version", object.Version},
                         {"permission_read", object.PermissionRead},
                         {"permission_write", object.PermissionWrite}});
-    nlohmann::json body = {{"objects", std::move(list)}};
+    nlohmann::ordered_json body = {{"objects", std::move(list)}};
     Call call{"PUT", "storage", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
-    nlohmann::json answer = co_await sending;
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
     StorageObjectAcks acks;
-    for (const nlohmann::json& ack : List(answer, "acks"))
+    for (const nlohmann::ordered_json& ack : List(answer, "acks"))
         acks.Acks.push_back({Text(ack, "collection"), Text(ack, "key"), Text(ack, "version"), Text(ack, "user_id"),
                              Text(ack, "create_time"), Text(ack, "update_time")});
     co_return acks;
@@ -327,10 +327,10 @@ Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPt
                                                                        Engine::CancellationToken ct)
 {
     Call call{"POST", "storage", "", IdsJson(ids).dump(), Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
-    nlohmann::json answer = co_await sending;
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
     StorageObjects objects;
-    for (const nlohmann::json& object : List(answer, "objects"))
+    for (const nlohmann::ordered_json& object : List(answer, "objects"))
         objects.Objects.push_back(ReadObject(object));
     co_return objects;
 }
@@ -345,10 +345,10 @@ GameServerClient::ListUsersStorageObjectsAsync(SessionPtr session, std::string c
         query += "&cursor=" + Engine::UrlEscape::Component(*cursor);
     Call call{"GET",  "storage/" + Engine::UrlEscape::Component(collection), query, std::nullopt, Auth::Session,
               session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
-    nlohmann::json answer = co_await sending;
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
     StorageObjectList page;
-    for (const nlohmann::json& object : List(answer, "objects"))
+    for (const nlohmann::ordered_json& object : List(answer, "objects"))
         page.Objects.push_back(ReadObject(object));
     page.Cursor = Text(answer, "cursor");
     co_return page;
@@ -359,7 +359,7 @@ Engine::Task<> GameServerClient::DeleteStorageObjectsAsync(SessionPtr session, s
                                                            Engine::CancellationToken ct)
 {
     Call call{"PUT", "storage/delete", "", IdsJson(ids).dump(), Auth::Session, session};
-    Engine::Task<nlohmann::json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
     co_await sending;
 }
 

@@ -98,8 +98,8 @@ private:
 
     // Sends one call and gives the answer's JSON (null for an empty body); throws the kinds
     // IGameServerClient names.
-    Engine::Task<nlohmann::json> Send(Call call, Engine::CancellationToken ct);
-    Engine::Task<SessionPtr> Authenticate(std::string path, nlohmann::json body, Engine::CancellationToken ct);
+    Engine::Task<nlohmann::ordered_json> Send(Call call, Engine::CancellationToken ct);
+    Engine::Task<SessionPtr> Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct);
     std::string BaseUrl() const;
 
     Engine::HttpClient& _http;

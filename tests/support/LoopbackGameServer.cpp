@@ -34,12 +34,13 @@ std::string Base64Url(std::string_view bytes)
 
 LoopbackResponse Error(int status, const std::string& message, int code)
 {
-    return LoopbackResponse::Json(nlohmann::json{{"message", message}, {"code", code}}.dump(), status);
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"message", message}, {"code", code}}.dump(), status);
 }
 
-nlohmann::json BodyOf(const LoopbackRequest& request)
+nlohmann::ordered_json BodyOf(const LoopbackRequest& request)
 {
-    return request.Body.empty() ? nlohmann::json() : nlohmann::json::parse(request.Body, nullptr, false);
+    return request.Body.empty() ? nlohmann::ordered_json()
+                                : nlohmann::ordered_json::parse(request.Body, nullptr, false);
 }
 
 double Now()
@@ -94,10 +95,12 @@ void LoopbackGameServer::SetTokenLifetime(double seconds)
     _tokenLifetime = seconds;
 }
 
-std::string LoopbackGameServer::IssueToken(const std::string& userId, double lifetime, const nlohmann::json& vars)
+std::string LoopbackGameServer::IssueToken(const std::string& userId, double lifetime,
+                                           const nlohmann::ordered_json& vars)
 {
     const Account& account = _accounts.at(userId);
-    nlohmann::json claims = {{"uid", userId}, {"usn", account.Username}, {"exp", Now() + lifetime}, {"vrs", vars}};
+    nlohmann::ordered_json claims = {
+        {"uid", userId}, {"usn", account.Username}, {"exp", Now() + lifetime}, {"vrs", vars}};
     std::string token =
         Base64Url(R"({"alg":"none"})") + "." + Base64Url(claims.dump()) + ".loopback" + std::to_string(_nextId++);
     _authTokens[token] = {userId, Now() + lifetime};
@@ -107,7 +110,7 @@ std::string LoopbackGameServer::IssueToken(const std::string& userId, double lif
 std::string LoopbackGameServer::MakeAuthToken(const std::string& userId, double secondsFromNow)
 {
     std::lock_guard lock(_mutex);
-    return IssueToken(userId, secondsFromNow, nlohmann::json::object());
+    return IssueToken(userId, secondsFromNow, nlohmann::ordered_json::object());
 }
 
 void LoopbackGameServer::RevokeRefreshTokens()
@@ -158,7 +161,8 @@ size_t LoopbackGameServer::AccountCount() const
     return _accounts.size();
 }
 
-nlohmann::json LoopbackGameServer::SessionAnswer(const std::string& userId, bool created, const nlohmann::json& vars)
+nlohmann::ordered_json LoopbackGameServer::SessionAnswer(const std::string& userId, bool created,
+                                                         const nlohmann::ordered_json& vars)
 {
     std::string refresh = fmt::format("refresh-{}-{}", userId, _nextId++);
     _refreshTokens[refresh] = userId;
@@ -205,14 +209,15 @@ LoopbackResponse LoopbackGameServer::Authenticate(const LoopbackRequest& request
     }();
     if (request.Header("Authorization") != expected)
         return Error(401, "Server key invalid", 16);
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     if (!body.is_object())
         return Error(400, "Bad request body", 3);
     bool create = request.Query.find("create=true") != std::string::npos;
     std::string credential = kind == "device" ? body.value("id", "") : body.value("token", "");
     if (credential.size() < 6)
         return Error(400, "Invalid credential", 3);
-    nlohmann::json vars = body.contains("vars") && body["vars"].is_object() ? body["vars"] : nlohmann::json::object();
+    nlohmann::ordered_json vars =
+        body.contains("vars") && body["vars"].is_object() ? body["vars"] : nlohmann::ordered_json::object();
 
     std::lock_guard lock(_mutex);
     auto& owners = kind == "device" ? _deviceOwners : _googleOwners;
@@ -242,7 +247,7 @@ LoopbackResponse LoopbackGameServer::Authenticate(const LoopbackRequest& request
 
 LoopbackResponse LoopbackGameServer::Refresh(const LoopbackRequest& request)
 {
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     std::string token = body.is_object() ? body.value("token", "") : "";
     std::lock_guard lock(_mutex);
     auto it = _refreshTokens.find(token);
@@ -250,7 +255,8 @@ LoopbackResponse LoopbackGameServer::Refresh(const LoopbackRequest& request)
         return Error(401, "Refresh token invalid or expired.", 16);
     std::string userId = it->second;
     _refreshTokens.erase(it);
-    nlohmann::json vars = body.contains("vars") && body["vars"].is_object() ? body["vars"] : nlohmann::json::object();
+    nlohmann::ordered_json vars =
+        body.contains("vars") && body["vars"].is_object() ? body["vars"] : nlohmann::ordered_json::object();
     return LoopbackResponse::Json(SessionAnswer(userId, false, vars).dump());
 }
 
@@ -259,7 +265,7 @@ LoopbackResponse LoopbackGameServer::Logout(const LoopbackRequest& request)
     std::lock_guard lock(_mutex);
     if (UserOf(request).empty())
         return Error(401, "Auth token invalid", 16);
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     if (body.is_object())
     {
         _authTokens.erase(body.value("token", ""));
@@ -275,14 +281,14 @@ LoopbackResponse LoopbackGameServer::AccountAnswer(const LoopbackRequest& reques
     if (userId.empty())
         return Error(401, "Auth token invalid", 16);
     const Account& account = _accounts.at(userId);
-    nlohmann::json devices = nlohmann::json::array();
+    nlohmann::ordered_json devices = nlohmann::ordered_json::array();
     for (const std::string& id : account.Devices)
         devices.push_back({{"id", id}});
-    nlohmann::json user = {{"id", account.Id},
-                           {"username", account.Username},
-                           {"metadata", account.Metadata},
-                           {"google_id", account.GoogleId}};
-    return LoopbackResponse::Json(nlohmann::json{{"user", user}, {"devices", devices}}.dump());
+    nlohmann::ordered_json user = {{"id", account.Id},
+                                   {"username", account.Username},
+                                   {"metadata", account.Metadata},
+                                   {"google_id", account.GoogleId}};
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"user", user}, {"devices", devices}}.dump());
 }
 
 LoopbackResponse LoopbackGameServer::LinkGoogle(const LoopbackRequest& request)
@@ -291,7 +297,7 @@ LoopbackResponse LoopbackGameServer::LinkGoogle(const LoopbackRequest& request)
     std::string userId = UserOf(request);
     if (userId.empty())
         return Error(401, "Auth token invalid", 16);
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     std::string token = body.is_object() ? body.value("token", "") : "";
     if (token.empty())
         return Error(400, "Google token is required", 3);
@@ -308,7 +314,7 @@ LoopbackResponse LoopbackGameServer::UnlinkDevice(const LoopbackRequest& request
     std::string userId = UserOf(request);
     if (userId.empty())
         return Error(401, "Auth token invalid", 16);
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     std::string id = body.is_object() ? body.value("id", "") : "";
     auto& devices = _accounts.at(userId).Devices;
     auto it = std::find(devices.begin(), devices.end(), id);
@@ -331,7 +337,7 @@ LoopbackResponse LoopbackGameServer::Rpc(const std::string& id, const LoopbackRe
         function = _rpcs.at(id);
     }
     std::string reply = function(userId, request.Body);
-    return LoopbackResponse::Json(nlohmann::json{{"id", id}, {"payload", reply}}.dump());
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"id", id}, {"payload", reply}}.dump());
 }
 
 void LoopbackGameServer::ServeCollection(const std::string& collection)
@@ -351,11 +357,11 @@ LoopbackResponse LoopbackGameServer::Write(const LoopbackRequest& request)
         std::string userId = UserOf(request);
         if (userId.empty())
             return Error(401, "Auth token invalid", 16);
-        nlohmann::json body = BodyOf(request);
+        nlohmann::ordered_json body = BodyOf(request);
         if (!body.is_object() || !body.contains("objects") || !body["objects"].is_array())
             return Error(400, "Bad request body", 3);
-        nlohmann::json acks = nlohmann::json::array();
-        for (const nlohmann::json& object : body["objects"])
+        nlohmann::ordered_json acks = nlohmann::ordered_json::array();
+        for (const nlohmann::ordered_json& object : body["objects"])
         {
             std::string collection = object.value("collection", "");
             std::string key = object.value("key", "");
@@ -369,15 +375,15 @@ LoopbackResponse LoopbackGameServer::Write(const LoopbackRequest& request)
                 created = old->second.value("create_time", created);
             }
             std::string version = fmt::format("v{}", _nextId++);
-            nlohmann::json stored = {{"collection", collection},
-                                     {"key", key},
-                                     {"value", object.value("value", "")},
-                                     {"version", version},
-                                     {"user_id", userId},
-                                     {"permission_read", object.value("permission_read", 1)},
-                                     {"permission_write", object.value("permission_write", 1)},
-                                     {"create_time", created},
-                                     {"update_time", NowText()}};
+            nlohmann::ordered_json stored = {{"collection", collection},
+                                             {"key", key},
+                                             {"value", object.value("value", "")},
+                                             {"version", version},
+                                             {"user_id", userId},
+                                             {"permission_read", object.value("permission_read", 1)},
+                                             {"permission_write", object.value("permission_write", 1)},
+                                             {"create_time", created},
+                                             {"update_time", NowText()}};
             _storage[slot] = stored;
             acks.push_back({{"collection", collection},
                             {"key", key},
@@ -387,7 +393,7 @@ LoopbackResponse LoopbackGameServer::Write(const LoopbackRequest& request)
                             {"update_time", stored["update_time"]}});
             collections.push_back(collection);
         }
-        answer = LoopbackResponse::Json(nlohmann::json{{"acks", acks}}.dump());
+        answer = LoopbackResponse::Json(nlohmann::ordered_json{{"acks", acks}}.dump());
     }
     for (const std::string& collection : collections)
         ServeCollection(collection);
@@ -400,18 +406,18 @@ LoopbackResponse LoopbackGameServer::Read(const LoopbackRequest& request)
     std::string userId = UserOf(request);
     if (userId.empty())
         return Error(401, "Auth token invalid", 16);
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     if (!body.is_object() || !body.contains("object_ids") || !body["object_ids"].is_array())
         return Error(400, "Bad request body", 3);
-    nlohmann::json objects = nlohmann::json::array();
-    for (const nlohmann::json& id : body["object_ids"])
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    for (const nlohmann::ordered_json& id : body["object_ids"])
     {
         std::string owner = id.value("user_id", "");
         auto it = _storage.find({id.value("collection", ""), owner.empty() ? userId : owner, id.value("key", "")});
         if (it != _storage.end())
             objects.push_back(it->second);
     }
-    return LoopbackResponse::Json(nlohmann::json{{"objects", objects}}.dump());
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"objects", objects}}.dump());
 }
 
 LoopbackResponse LoopbackGameServer::List(const std::string& collection, const LoopbackRequest& request)
@@ -435,7 +441,7 @@ LoopbackResponse LoopbackGameServer::List(const std::string& collection, const L
             offset = std::stoul(pair.substr(7));
         start = end + 1;
     }
-    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     size_t index = 0;
     size_t next = 0;
     for (const auto& [slot, object] : _storage)
@@ -451,7 +457,7 @@ LoopbackResponse LoopbackGameServer::List(const std::string& collection, const L
         }
         objects.push_back(object);
     }
-    nlohmann::json answer = {{"objects", objects}};
+    nlohmann::ordered_json answer = {{"objects", objects}};
     if (next != 0)
         answer["cursor"] = std::to_string(next);
     return LoopbackResponse::Json(answer.dump());
@@ -463,10 +469,10 @@ LoopbackResponse LoopbackGameServer::Delete(const LoopbackRequest& request)
     std::string userId = UserOf(request);
     if (userId.empty())
         return Error(401, "Auth token invalid", 16);
-    nlohmann::json body = BodyOf(request);
+    nlohmann::ordered_json body = BodyOf(request);
     if (!body.is_object() || !body.contains("object_ids") || !body["object_ids"].is_array())
         return Error(400, "Bad request body", 3);
-    for (const nlohmann::json& id : body["object_ids"])
+    for (const nlohmann::ordered_json& id : body["object_ids"])
         _storage.erase({id.value("collection", ""), userId, id.value("key", "")});
     return LoopbackResponse::Json("{}");
 }

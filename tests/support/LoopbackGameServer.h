@@ -66,7 +66,7 @@ public:
 private:
     struct StoredObject
     {
-        nlohmann::json Object;
+        nlohmann::ordered_json Object;
     };
 
     void Serve(const std::string& method, const std::string& path,
@@ -86,8 +86,8 @@ private:
 
     // The user of a valid bearer token, or empty (the caller answers 401).
     std::string UserOf(const LoopbackRequest& request);
-    nlohmann::json SessionAnswer(const std::string& userId, bool created, const nlohmann::json& vars);
-    std::string IssueToken(const std::string& userId, double lifetime, const nlohmann::json& vars);
+    nlohmann::ordered_json SessionAnswer(const std::string& userId, bool created, const nlohmann::ordered_json& vars);
+    std::string IssueToken(const std::string& userId, double lifetime, const nlohmann::ordered_json& vars);
 
     LoopbackHttpServer _http;
     std::string _serverKey;
@@ -102,7 +102,7 @@ private:
     std::map<std::string, std::string> _refreshTokens;
     std::map<std::string, RpcFunction> _rpcs;
     // (collection, user id, key) -> object as the server answers it
-    std::map<std::tuple<std::string, std::string, std::string>, nlohmann::json> _storage;
+    std::map<std::tuple<std::string, std::string, std::string>, nlohmann::ordered_json> _storage;
     std::set<std::string> _servedCollections;
     int _nextId = 1;
 };
