@@ -155,6 +155,13 @@ void LoopbackGameServer::SetMetadata(const std::string& userId, std::string meta
     _accounts.at(userId).Metadata = std::move(metadata);
 }
 
+void LoopbackGameServer::AddDevice(const std::string& userId, const std::string& deviceId)
+{
+    std::lock_guard lock(_mutex);
+    _accounts.at(userId).Devices.push_back(deviceId);
+    _deviceOwners[deviceId] = userId;
+}
+
 size_t LoopbackGameServer::AccountCount() const
 {
     std::lock_guard lock(_mutex);

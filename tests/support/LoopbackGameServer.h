@@ -58,6 +58,8 @@ public:
     Account FindAccountByDevice(const std::string& deviceId) const;
     Account GetAccount(const std::string& userId) const;
     void SetMetadata(const std::string& userId, std::string metadata);
+    // Adds a device id to an account, as a device login from another phone would.
+    void AddDevice(const std::string& userId, const std::string& deviceId);
     size_t AccountCount() const;
     // Bodies of every request received, for checks on what was sent.
     std::vector<LoopbackRequest> Requests() const { return _http.Requests(); }
