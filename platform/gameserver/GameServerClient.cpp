@@ -159,6 +159,10 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, Engine::C
 
     Engine::Task<Engine::HttpResponse> sending = _http.Send(std::move(request), ct);
     Engine::HttpResponse response = co_await sending;
+    // A transfer broken off mid-answer is an answer that cannot be used, not an absent one.
+    if (response.Error == Engine::HttpError::Transport)
+        throw InvalidServerAnswerException(
+            fmt::format("[GameServerClient] The answer to {} was cut off: {}", call.Path, response.ErrorText));
     if (response.Error != Engine::HttpError::None)
         throw GameServerConnectionException(fmt::format("[GameServerClient] No answer from the game server ({}): {}",
                                                         Engine::HttpResponse::ErrorName(response.Error),

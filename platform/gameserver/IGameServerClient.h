@@ -3,7 +3,7 @@
 // logout, the account, Google linking, RPCs by id and the storage calls. Every call returns a
 // task that resumes on the main thread and ends with its answer, or faulted with an
 // ApiResponseException (the server refused), a GameServerConnectionException (no answer in
-// time), an InvalidServerAnswerException (an answer that is not what the call expects), or
+// time), an InvalidServerAnswerException (an answer cut off or not what the call expects), or
 // cancelled through its token. A call that needs a session fails when it is given none.
 // Main thread only.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game server answered, but not with what the call expects: not JSON, cut off, or fields
+// The game server answered, but not with what the call expects: cut off, not JSON, or fields
 // missing or of the wrong type. Any thread.
 
 #include "engine/core/Exception.h"

@@ -77,7 +77,7 @@ TEST_F(RpcHandlerTest, RefusedAndBrokenAnswersAreFailedResultsWithOneLine)
          {LoopbackResponse::Text("<html>"), LoopbackResponse::Text("<html>")},
          "Platform::InvalidServerAnswerException"},
         // curl tries a dropped reused connection once more on a fresh one
-        {"dropped", {dropped, dropped, dropped, dropped}, "Platform::GameServerConnectionException"},
+        {"dropped", {dropped, dropped, dropped, dropped}, "Platform::InvalidServerAnswerException"},
     };
     for (const Case& c : cases)
     {
@@ -107,6 +107,26 @@ TEST_F(RpcHandlerTest, AnAnswerThatDoesNotFitTheReplyTypeCostsNoRetry)
     // The untyped form never reads the reply.
     auto untyped = Handler.SendRequest("empty", std::nullopt, {});
     EXPECT_FALSE(Await(untyped).Failed());
+}
+
+TEST_F(RpcHandlerTest, AServerThatIsDownIsAFailedResult)
+{
+    LogIn(*Kit);
+    int freePort = 0;
+    {
+        TestSupport::LoopbackHttpServer probe; // a port nothing listens on once the probe is gone
+        freePort = probe.Port();
+    }
+    Platform::GameServerClientOptions options = Client->Options();
+    options.Port = freePort;
+    auto downClient = std::make_shared<Platform::GameServerClient>(Engine::HttpClient::Ensure(Runtime), options);
+    RpcHandler downHandler{Logger, downClient, Kit->Authenticator()};
+    auto sending = downHandler.SendRequest("echo", std::nullopt, {});
+    const auto& result = Await(sending);
+    ASSERT_TRUE(result.Failed());
+    EXPECT_NE(Engine::Exception::FullText(result.Exception()).find("Platform::GameServerConnectionException"),
+              std::string::npos);
+    EXPECT_EQ(Lines("RPC Failed (echo)\nException:\n"), 1);
 }
 
 TEST_F(RpcHandlerTest, ASlowServerPastTheTimeOutIsAFailedResult)

@@ -149,4 +149,15 @@ TEST_F(CloudStorageSystemTest, FailuresNameTheClientAndTheCall)
     cancel.Cancel();
     EXPECT_EQ(
         Message(Await(reading).Exception()).rfind("[StorageApiClient] ReadObjectsAsync request was canceled: ", 0), 0u);
+
+    // An answer cut off before it arrived whole (curl tries a reused connection once more).
+    auto writing = Storage->SaveAsync(Save({StorageEntry("cut", "k", "v", std::nullopt)}));
+    ASSERT_FALSE(Await(writing).Failed());
+    LoopbackResponse dropped;
+    dropped.CloseWithoutAnswer = true;
+    Server.FailNext("/v2/storage/cut", {dropped, dropped});
+    auto listing = Storage->ListAsync(Requests::ListStorageObjectsRequest("cut", 5, std::nullopt));
+    EXPECT_EQ(
+        Message(Await(listing).Exception()).rfind("[StorageApiClient] ListObjectsAsync invalid server answer: ", 0),
+        0u);
 }
