@@ -91,7 +91,6 @@ private:
     nlohmann::ordered_json SessionAnswer(const std::string& userId, bool created, const nlohmann::ordered_json& vars);
     std::string IssueToken(const std::string& userId, double lifetime, const nlohmann::ordered_json& vars);
 
-    LoopbackHttpServer _http;
     std::string _serverKey;
     mutable std::mutex _mutex;
     double _tokenLifetime = 3600.0;
@@ -107,6 +106,8 @@ private:
     std::map<std::tuple<std::string, std::string, std::string>, nlohmann::ordered_json> _storage;
     std::set<std::string> _servedCollections;
     int _nextId = 1;
+    // Last, so its thread stops before the state its handlers use is destroyed.
+    LoopbackHttpServer _http;
 };
 
 } // namespace TestSupport
