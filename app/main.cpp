@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneLoadHooks.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/EventSystem.h"
@@ -18,7 +19,7 @@
 
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
-#include "PublisherSDK/Brisvane.h"
+#include "platform/android/PublisherPluginStandIn.h"
 
 #include <chrono>
 #include <csignal>
@@ -104,8 +105,10 @@ int RunGame(int argc, char** argv)
         return 1;
     }
 
-    // The publisher SDK's own start-up is not in the game yet: its ready flag is up once ours is done.
-    Brisvane::initialized = true;
+    // The publisher's Android plugin ships with the app; on the desktop its stand-in takes its place. The
+    // publisher SDK then starts before the first scene, which waits for it.
+    Platform::PublisherPluginStandIn::Install(runtime);
+    Engine::SceneLoadHooks::RunBeforeFirstScene(runtime);
 
     const bool splashFlow = line->Scene.empty();
     if (!runtime.Scenes().LoadScene(splashFlow ? kSplashScene : line->Scene, &error))

@@ -31,7 +31,8 @@ void InitCurlOnce()
 
 bool IsHttpUrl(const std::string& url)
 {
-    auto startsWith = [&](std::string_view prefix) {
+    auto startsWith = [&](std::string_view prefix)
+    {
         if (url.size() <= prefix.size())
             return false;
         for (size_t i = 0; i < prefix.size(); ++i)
@@ -274,8 +275,9 @@ Task<HttpResponse> HttpClient::Start(std::unique_ptr<Transfer> transfer, Cancell
     if (token.CanBeCanceled())
     {
         // Copies only: the callback may run on another thread after this transfer is gone.
-        transfer->Registration =
-            token.Register([canceled = transfer->Canceled, completion = transfer->Completion] {
+        transfer->Registration = token.Register(
+            [canceled = transfer->Canceled, completion = transfer->Completion]
+            {
                 canceled->store(true);
                 completion.TrySetCanceled();
             });
@@ -303,9 +305,8 @@ bool HttpClient::Configure(Transfer& transfer)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(request.ConnectTimeoutSeconds > 0.0 ? request.ConnectTimeoutSeconds
                                                                       : _options.ConnectTimeoutSeconds));
-    curl_easy_setopt(
-        easy, CURLOPT_TIMEOUT_MS,
-        Milliseconds(request.TimeoutSeconds > 0.0 ? request.TimeoutSeconds : _options.TimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     Milliseconds(request.TimeoutSeconds > 0.0 ? request.TimeoutSeconds : _options.TimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.FollowRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, _options.UserAgent.c_str());

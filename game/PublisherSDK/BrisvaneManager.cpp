@@ -1,26 +1,489 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
-#include "engine/core/Log.h"
+#include "PublisherSDK/BrisvaneLocalization.h"
+#include "PublisherSDK/BrisvanePlatformManager.h"
+#include "PublisherSDK/BrisvaneRemoteConfig.h"
+#include "PublisherSDK/BrisvaneSavedSettings.h"
+#include "PublisherSDK/StringExtensions.h"
 
-#include <chrono>
+#include "platform/android/AndroidBridge.h"
+#include "platform/android/DeviceFacts.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/serialization/JsonText.h"
+#include "engine/storage/AtomicFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+BIRDTOWN_REGISTER_COMPONENT(BrisvaneManager)
 
 namespace
 {
-// Taken while the program starts, before the first scene.
-const std::chrono::steady_clock::time_point ApplicationStart = std::chrono::steady_clock::now();
-bool GameLoadTimeLogged = false;
+constexpr const char* ZeroAdvertisingId = "00000000-0000-0000-0000-000000000000";
+
+// Runs one plugin call; a failure is logged and start-up goes on.
+void TryPlugin(const char* what, const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Error("[Brisvane] {} failed: {}", what, error.what());
+    }
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
+    if (pattern.empty())
+        return name.empty();
+    if (pattern.front() == '*')
+    {
+        for (size_t skip = 0; skip <= name.size(); ++skip)
+            if (MatchesPattern(name.substr(skip), pattern.substr(1)))
+                return true;
+        return false;
+    }
+    return !name.empty() && name.front() == pattern.front() && MatchesPattern(name.substr(1), pattern.substr(1));
+}
+
 } // namespace
+
+void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<BrisvaneSdkSettings> settingsToUse)
+{
+    if (initStarted)
+        return;
+    initStarted = true;
+    runtime = &runtimeToUse;
+    settings = settingsToUse ? std::move(*settingsToUse) : BrisvaneSdkSettings::Load(runtimeToUse.Assets());
+    appToken = settings.appToken;
+    if (gameId.empty())
+        gameId = settings.gameId;
+    _stopwatchStart = std::chrono::steady_clock::now();
+    _stopwatchMilliseconds = 0;
+
+    Engine::PreferenceStore& preferences = runtimeToUse.Preferences();
+    gameStartCount = preferences.GetInt(BRISVANE_GAME_START_COUNT, 0) + 1;
+    preferences.SetInt(BRISVANE_GAME_START_COUNT, gameStartCount);
+    preferences.Save();
+    brisvaneSavePath = (runtimeToUse.Data().Root() / "BrisvaneSettings.json").string();
+
+    Engine::GameObject& object = runtimeToUse.Scenes().PersistentScene().CreateGameObject(ObjectName);
+    instance = object.AddComponent<BrisvaneManager>();
+
+    LoadSettings();
+    deviceId = preferences.GetString("brisvane_deviceId");
+    source = preferences.GetString("brisvane_source");
+    campaign = preferences.GetString("brisvane_campaign");
+    creative = preferences.GetString("brisvane_creative");
+    tracker = preferences.GetString("brisvane_tracker");
+    externalDeviceId = preferences.GetString("brisvane_externalDeviceId");
+    sourceAppId = preferences.GetString("brisvane_sourceAppId");
+    noAds = preferences.GetInt("brisvane_noads", 0) == 1;
+
+    Platform::DeviceFacts& facts = Platform::DeviceFacts::Ensure(runtimeToUse);
+    appVersion = facts.AppVersion;
+    TryPlugin("getBuildVersionCode", [] { buildVersionCode = BrisvanePlatformManager::GetBuildVersionCode(); });
+    device = facts.DeviceModel;
+    if (deviceId->empty())
+    {
+        preferences.SetString("brisvane_deviceId", facts.UniqueDeviceId);
+        preferences.Save();
+    }
+    deviceId = preferences.GetString("brisvane_deviceId");
+    deviceOS = facts.OperatingSystem;
+    TryPlugin("getInstallStore", [] { installStore = BrisvanePlatformManager::getInstallStore(); });
+
+    if (instance != nullptr)
+        instance->StartRoutine(instance->InitRoutine());
+}
+
+Engine::Routine BrisvaneManager::InitRoutine()
+{
+    try
+    {
+        BrisvanePlatformManager::ShowConsentPopup();
+    }
+    catch (const std::exception& error)
+    {
+        // A dialog that cannot be shown is an answer too: no consent.
+        Engine::Log::Error("[Brisvane] ShowGoogleCMPPopup failed: {}", error.what());
+        consentPopupStatus = "Error";
+    }
+    auto consentAnswered = Engine::WaitUntil{[] { return !consentPopupStatus.empty(); }};
+    co_await consentAnswered;
+    if (consentPopupStatus != "Done")
+        Engine::Log::Warning("[Brisvane] The consent dialog ended without consent ({})", consentPopupStatus);
+
+    Engine::Routine idfa = CheckIdfa();
+    co_await idfa;
+
+    TryPlugin("crashlyticsSetUserId", [] { BrisvanePlatformManager::CrashReportUserId(deviceId.value_or("")); });
+    TryPlugin("crashlyticsCustomKey", [] { BrisvanePlatformManager::CrashReportKey("app_init", ""); });
+
+    StartRoutine(BrisvaneRemoteConfig::RemoteConfigRoutine());
+    // Checked every frame, whatever the time scale: frames of a headless run are far shorter than 0.1 s.
+    auto configured = Engine::WaitUntil{[] { return BrisvaneRemoteConfig::initialized; }};
+    co_await configured;
+    FinishStartUp();
+}
+
+void BrisvaneManager::FinishStartUp()
+{
+    TryPlugin("crashlyticsCustomKey", [] { BrisvanePlatformManager::CrashReportKey("remote_config_init", ""); });
+    if (!BrisvaneRemoteConfig::version.empty())
+        appVersion = BrisvaneRemoteConfig::version;
+    LoadFirstTimeInstallInfo();
+    country = BrisvaneRemoteConfig::country;
+    countryCode = BrisvaneRemoteConfig::countryCode;
+    liveVersion = BrisvaneRemoteConfig::gameSettings.live_version;
+    TryPlugin("Init",
+              []
+              {
+                  BrisvanePlatformManager::Init(appToken, gameId);
+                  sessionId = BrisvanePlatformManager::GetSessionId();
+              });
+    SetNimbrelSettings();
+    const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
+    if (game.adjust_id != std::optional<std::string>(""))
+        Engine::Log::Info("[Brisvane] Attribution has nothing to start on this platform");
+    TryPlugin("crashlyticsCustomKey", [] { BrisvanePlatformManager::CrashReportKey("adjust_init", ""); });
+    if (game.facebook_id != std::optional<std::string>(""))
+        TryPlugin("initializeFB", [] { BrisvanePlatformManager::InitializeSocialSdk(); });
+    if (BrisvaneRemoteConfig::gameInternalSettings.notification_enabled &&
+        runtime->Preferences().GetInt("brisvane_level", 0) >= game.notification_level_show)
+        TryPlugin("firebaseNotifications", [] { BrisvanePlatformManager::StartNotifications(); });
+    // The ad layer starts here once the game has one.
+    RemoveUnusedFiles(runtime->Data().Root().string(), "GameConfig_*", false);
+
+    initialized = true;
+    _stopwatchMilliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _stopwatchStart)
+            .count();
+
+    TryPlugin("app_start",
+              []
+              {
+                  BrisvanePlatformManager::CrashReportKey("app_start", deviceId.value_or(""));
+                  SendEvent("app_start",
+                            brisvaneVersion + "; Load time: " + std::to_string(_stopwatchMilliseconds) + "ms", true);
+              });
+    TryPlugin("app_store",
+              []
+              {
+                  BrisvanePlatformManager::CrashReportKey("app_store", installStore);
+                  SendEvent("app_store", installStore, false);
+              });
+    TryPlugin("app_signature",
+              [] {
+                  SendEvent("app_signature",
+                            StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false);
+              });
+    TryPlugin("fcm_token", [] { SendEvent("fcm_token", BrisvanePlatformManager::GetMessagingToken(), true); });
+    // Session pings and offline time have nothing to report on this platform yet.
+    SendEventAfterInit("ads_timing_config", BrisvaneRemoteConfig::statusOfAdsTimeConfig);
+    if (!game.deeplink_scheme.value_or("").empty())
+    {
+        const std::string& launchUrl = Platform::DeviceFacts::Ensure(*runtime).LaunchUrl;
+        if (!launchUrl.empty())
+            SendEventAfterInit("deeplink", launchUrl);
+    }
+    if (BrisvaneRemoteConfig::gdpr)
+        TryPlugin("iabtcf_purposeconsents", []
+                  { SendEvent("iabtcf_purposeconsents", BrisvanePlatformManager::GetIABTCFPurposeConsents(), true); });
+    Engine::Log::Info("[Brisvane] The SDK is initialised");
+}
+
+Engine::Routine BrisvaneManager::CheckIdfa()
+{
+    Platform::AndroidBridge& bridge = Platform::AndroidBridge::Ensure(*runtime);
+    try
+    {
+        bridge.CallStatic(BrisvanePlatformManager::BrisvaneJava, "determineAdvertisingInfo");
+    }
+    catch (const std::exception& error)
+    {
+        deviceIDFA = ZeroAdvertisingId;
+        Engine::Log::Error("[Brisvane] {}", error.what());
+        co_return;
+    }
+    Engine::WaitForNextFrame nextFrame;
+    co_await nextFrame;
+    while (true)
+    {
+        bool looking = false;
+        try
+        {
+            looking = bridge.GetStaticBool(BrisvanePlatformManager::BrisvaneJava, "CheckIdfa");
+        }
+        catch (const std::exception& error)
+        {
+            Engine::Log::Error("[Brisvane] {}", error.what());
+        }
+        if (!looking)
+            break;
+        co_await nextFrame;
+    }
+    try
+    {
+        deviceIDFA = bridge.GetStaticString(BrisvanePlatformManager::BrisvaneJava, "IDFA");
+    }
+    catch (const std::exception& error)
+    {
+        deviceIDFA = ZeroAdvertisingId;
+        Engine::Log::Error("[Brisvane] {}", error.what());
+    }
+}
+
+bool BrisvaneManager::ReceiveAndroidMessage(const Platform::AndroidMessageKey&, const std::string& method,
+                                            const std::string& text)
+{
+    if (method == "GooleCMPCallback")
+        consentPopupStatus = text;
+    else if (method == "TrackingPopupCallback")
+        trackingPopupStatus = text;
+    else if (method == "GetFcmTokenFromIos")
+        fcmTokenFromIos = text;
+    else
+        return false;
+    return true;
+}
+
+bool BrisvaneManager::SendEvent(const std::string& eventName, const std::optional<std::string>& context, bool batchMode)
+{
+    int32_t level = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_level", 0) : 0;
+    int32_t stage = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_stage", 0) : 0;
+    return BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", "", "", "", 0.0, batchMode);
+}
+
+void BrisvaneManager::SendEventAfterInit(const std::string& eventName, const std::string& context)
+{
+    if (instance == nullptr)
+    {
+        Engine::Log::Warning("[Brisvane] The SDK has not been started; the event {} is dropped", eventName);
+        return;
+    }
+    instance->StartRoutine(instance->SendEventAfterInitRoutine(eventName, context));
+}
+
+Engine::Routine BrisvaneManager::SendEventAfterInitRoutine(std::string eventName, std::string context)
+{
+    auto ready = Engine::WaitUntil{[] { return initialized; }};
+    co_await ready;
+    try
+    {
+        SendEvent(eventName, context, true);
+    }
+    catch (const std::exception&)
+    {
+        // A deferred event is sent at most once and never stops anything.
+    }
+}
 
 void BrisvaneManager::LogGameLoadTime()
 {
-    if (GameLoadTimeLogged)
+    if (isLoadTimeAlreadySent)
         return;
-    GameLoadTimeLogged = true;
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ApplicationStart).count();
-    Engine::Log::Info("[BrisvaneManager] game_start load_time={:.2f}", seconds);
+    isLoadTimeAlreadySent = true;
+    int32_t loadTime = 0;
+    try
+    {
+        loadTime = CurrentTimestampInSeconds() - BrisvanePlatformManager::GetApplicationStartTimestamp();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[BrisvaneManager] The application start time is not known: {}", error.what());
+    }
+    Engine::Log::Info("[BrisvaneManager] game_start load_time={}", loadTime);
+    try
+    {
+        BrisvanePlatformManager::CrashReportKey("game_start", "");
+        nlohmann::ordered_json context;
+        context["load_time"] = loadTime;
+        context["session_nr"] = gameStartCount;
+        SendEvent("game_start", context.dump(), true);
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[BrisvaneManager] The load-time event could not be sent: {}", error.what());
+    }
+}
+
+std::string BrisvaneManager::GetLocalizedText(const std::string& key, const std::optional<std::string>& val1,
+                                              const std::optional<std::string>& val2,
+                                              const std::optional<std::string>& val3,
+                                              const std::optional<std::string>& val4,
+                                              const std::optional<std::string>& val5)
+{
+    return BrisvaneLocalization::GetLocalizedText(key, val1, val2, val3, val4, val5);
+}
+
+void BrisvaneManager::OverrideLanguage(BrisvaneLanguages language)
+{
+    BrisvaneLocalization::OverrideLanguage(language);
+}
+
+void BrisvaneManager::LoadSettings()
+{
+    if (!brisvaneSavePath || runtime == nullptr)
+        return;
+    try
+    {
+        std::error_code ignored;
+        if (!std::filesystem::exists(*brisvaneSavePath, ignored))
+            return;
+        std::optional<std::string> text = Engine::AtomicFile::ReadText(*brisvaneSavePath);
+        if (!text)
+            throw std::runtime_error("the file cannot be read");
+        nlohmann::json document = Engine::JsonText::Parse(*text, "BrisvaneSettings.json");
+        if (!document.is_object())
+            return;
+        BrisvaneSavedSettings saved;
+        BrisvaneJsonReader reader(document, "BrisvaneSettings");
+        saved.Read(reader);
+        Engine::PreferenceStore& preferences = runtime->Preferences();
+        if (preferences.HasKey("brisvane_deviceId"))
+            return;
+        preferences.SetString("brisvane_deviceId", saved.deviceId);
+        preferences.SetString("brisvane_source", saved.source);
+        preferences.SetString("brisvane_campaign", saved.campaign);
+        preferences.SetString("brisvane_creative", saved.creative);
+        preferences.SetString("brisvane_tracker", saved.tracker);
+        preferences.SetString("brisvane_externalDeviceId", saved.externalDeviceId);
+        preferences.SetString("brisvane_sourceAppId", saved.sourceAppId);
+        preferences.SetFloat("brisvane_offlineTime", saved.offlineTime);
+        preferences.SetInt("brisvane_level", saved.level);
+        preferences.SetInt("brisvane_stage", saved.stage);
+        preferences.SetInt("brisvane_trackingPopupShown", saved.trackingPopupShown ? 1 : 0);
+        preferences.SetInt("brisvane_registeredSKAD", saved.registeredSKAD ? 1 : 0);
+        preferences.SetInt("brisvane_noads", saved.noads ? 1 : 0);
+        preferences.Save();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Error("Error loading settings from JSON: {}", error.what());
+    }
+}
+
+void BrisvaneManager::IncreaseGameStartSessionCount()
+{
+    Engine::PreferenceStore& preferences = runtime->Preferences();
+    gameStartCount = preferences.GetInt(BRISVANE_GAME_START_COUNT, 0) + 1;
+    preferences.SetInt(BRISVANE_GAME_START_COUNT, gameStartCount);
+    preferences.Save();
+}
+
+void BrisvaneManager::LoadFirstTimeInstallInfo()
+{
+    Engine::PreferenceStore& preferences = runtime->Preferences();
+    if (!preferences.HasKey(FirstGameInstallVersionKey))
+    {
+        preferences.SetString(FirstGameInstallVersionKey, appVersion.value_or(""));
+        preferences.Save();
+    }
+    if (!preferences.HasKey(FirstGameInstallTimeKey))
+    {
+        preferences.SetInt(FirstGameInstallTimeKey, CurrentTimestampInSeconds());
+        preferences.Save();
+    }
+    firstGameInstallAppVersion = preferences.GetString(FirstGameInstallVersionKey);
+    firstGameInstallTime = preferences.GetInt(FirstGameInstallTimeKey, 0);
+}
+
+std::string BrisvaneManager::StripDashes(const std::string& version)
+{
+    std::string stripped;
+    for (char c : version)
+        if (c != '-')
+            stripped += c;
+    return stripped;
+}
+
+int32_t BrisvaneManager::RoundTimestamp(double unixSeconds)
+{
+    double whole = std::floor(unixSeconds);
+    double fraction = unixSeconds - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return static_cast<int32_t>(whole);
+}
+
+int32_t BrisvaneManager::CurrentTimestampInSeconds()
+{
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return RoundTimestamp(std::chrono::duration<double>(now).count());
+}
+
+void BrisvaneManager::RemoveUnusedFiles(const std::string& path, const std::string& pattern, bool forceDelete)
+{
+    std::string installedVersion = runtime != nullptr ? Platform::DeviceFacts::Ensure(*runtime).AppVersion : "";
+    try
+    {
+        std::vector<std::filesystem::path> doomed;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+        {
+            if (!entry.is_regular_file() || !MatchesPattern(entry.path().filename().string(), pattern))
+                continue;
+            if (forceDelete || entry.path().string().find(installedVersion) == std::string::npos)
+                doomed.push_back(entry.path());
+        }
+        for (const std::filesystem::path& file : doomed)
+            std::filesystem::remove(file);
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Error("[Brisvane] GameConfig problem: {}", error.what());
+    }
+}
+
+void BrisvaneManager::SetNimbrelSettings()
+{
+    const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
+    NimbrelSchema = game.nimbrel_schema.value_or("");
+    NimbrelHost = game.nimbrel_host.value_or("");
+    NimbrelPort = game.nimbrel_port.value_or("");
+    NimbrelKey = game.nimbrel_key.value_or("");
+}
+
+void BrisvaneManager::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
 }
 
 void BrisvaneManager::ResetForNewRun()
 {
-    GameLoadTimeLogged = false;
+    instance = nullptr;
+    initialized = false;
+    initStarted = false;
+    consentPopupStatus.clear();
+    trackingPopupStatus.clear();
+    fcmTokenFromIos.clear();
+    remoteConfig = nullptr;
+    framesCountFPS = 0;
+    timePause = 0;
+    for (std::optional<std::string>* text :
+         {&appVersion, &buildVersionCode, &sessionId, &device, &deviceId, &deviceIDFA, &deviceOS, &country,
+          &countryCode, &liveVersion, &brisvaneSavePath, &firstGameInstallAppVersion})
+        text->reset();
+    _level_started = false;
+    for (std::string* text : {&source, &campaign, &creative, &tracker, &externalDeviceId, &sourceAppId, &installStore,
+                              &NimbrelSchema, &NimbrelHost, &NimbrelPort, &NimbrelKey, &gameId, &appToken})
+        text->clear();
+    firstGameInstallTime = 0;
+    noAds = false;
+    blockFraudEvents = false;
+    gameStartCount = 0;
+    isLoadTimeAlreadySent = false;
+    runtime = nullptr;
+    settings = BrisvaneSdkSettings{};
+    BrisvaneRemoteConfig::Reset();
 }

@@ -1,12 +1,126 @@
 #pragma once
-// The publisher SDK's start-up reports. Only the game-start report exists so far: it is logged, since there is
-// no SDK to send it to yet. Main thread only.
+// The publisher SDK's worker: a component on the persistent object "[Brisvane]" whose state is all static
+// (one copy per process). Init, the SDK's entry point, counts the start, adopts an older installation's
+// settings file, reads the device and install facts and starts InitRoutine, which waits for consent, the
+// advertising id and the remote configuration, starts the plugin and raises `initialized`; only then do
+// events flow. The plugin's messages ("GooleCMPCallback", ...) reach it through the Android bridge's
+// dispatcher only. Main thread only.
 
-class BrisvaneManager
+#include "PublisherSDK/BrisvaneLanguages.h"
+#include "PublisherSDK/BrisvaneSdkSettings.h"
+
+#include "platform/android/AndroidMessageReceiver.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Engine
+{
+class Runtime;
+}
+
+class IRemoteGameConfig;
+
+class BrisvaneManager final : public Engine::Behaviour, public Platform::IAndroidMessageReceiver
 {
 public:
-    // Once per run: reports "game_start" with the seconds since the application started. Later calls do nothing.
+    static constexpr const char* ObjectName = "[Brisvane]";
+    static constexpr const char* BRISVANE_GAME_START_COUNT = "brisvane_game_start_count";
+    static constexpr const char* FirstGameInstallVersionKey = "brisvane_init_app_version";
+    static constexpr const char* FirstGameInstallTimeKey = "brisvane_init_install_time";
+
+    // The SDK's static state; "absent" texts are empty optionals.
+    static inline std::string brisvaneVersion = "17062026";
+    static inline BrisvaneManager* instance = nullptr;
+    static inline bool initialized = false;
+    static inline bool initStarted = false;
+    static inline std::string consentPopupStatus;
+    static inline std::string trackingPopupStatus;
+    static inline std::string fcmTokenFromIos;
+    static inline IRemoteGameConfig* remoteConfig = nullptr;
+    static inline int32_t framesCountFPS = 0;
+    static inline int32_t timePause = 0;
+    static inline std::optional<std::string> appVersion;
+    static inline std::optional<std::string> buildVersionCode;
+    static inline std::optional<std::string> sessionId;
+    static inline std::optional<std::string> device;
+    static inline std::optional<std::string> deviceId;
+    static inline std::optional<std::string> deviceIDFA;
+    static inline std::optional<std::string> deviceOS;
+    static inline std::optional<std::string> country;
+    static inline std::optional<std::string> countryCode;
+    static inline std::optional<std::string> liveVersion;
+    static inline std::optional<std::string> brisvaneSavePath;
+    static inline bool _level_started = false;
+    static inline std::string source, campaign, creative, tracker, externalDeviceId, sourceAppId;
+    static inline std::string installStore;
+    static inline std::string NimbrelSchema, NimbrelHost, NimbrelPort, NimbrelKey;
+    static inline float offlineWaitForSeconds = 10.0f;
+    static inline int32_t firstGameInstallTime = 0;
+    static inline std::optional<std::string> firstGameInstallAppVersion;
+    static inline bool noAds = false;
+    static inline bool blockFraudEvents = false;
+    static inline std::string gameId;
+    // The bearer token for the publisher's servers, from the SDK settings; never logged.
+    static inline std::string appToken;
+    static inline int32_t gameStartCount = 0;
+    static inline bool isLoadTimeAlreadySent = false;
+
+    // The runtime the SDK was started in, and the settings it was started with.
+    static inline Engine::Runtime* runtime = nullptr;
+    static inline BrisvaneSdkSettings settings;
+
+    // The entry point: runs once per process (later calls do nothing). `settings` replaces the packaged SDK
+    // settings (tests point it at their own server).
+    static void Init(Engine::Runtime& runtime, std::optional<BrisvaneSdkSettings> settings = std::nullopt);
+
+    // Events: through BrisvanePlatformManager::SendEvent with the stored level and stage; true when sent.
+    static bool SendEvent(const std::string& eventName, const std::optional<std::string>& context,
+                          bool batchMode = true);
+    // Holds the event until start-up has finished, then sends it once.
+    static void SendEventAfterInit(const std::string& eventName, const std::string& context);
+    // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.
     static void LogGameLoadTime();
-    // Forgets that the report was made (a new run, for tests).
+
+    // The SDK's texts (BrisvaneLocalization), forwarded.
+    static std::string GetLocalizedText(const std::string& key, const std::optional<std::string>& val1 = {},
+                                        const std::optional<std::string>& val2 = {},
+                                        const std::optional<std::string>& val3 = {},
+                                        const std::optional<std::string>& val4 = {},
+                                        const std::optional<std::string>& val5 = {});
+    static void OverrideLanguage(BrisvaneLanguages language);
+
+    static void LoadSettings();
+    static void IncreaseGameStartSessionCount();
+    static void LoadFirstTimeInstallInfo();
+    static std::string StripDashes(const std::string& version);
+    // Unix seconds now, rounded to the nearest (halves to even).
+    static int32_t CurrentTimestampInSeconds();
+    static int32_t RoundTimestamp(double unixSeconds);
+    // Deletes the files directly in `path` matching `pattern` ('*' any run) whose path lacks the installed
+    // app version (every match with forceDelete).
+    static void RemoveUnusedFiles(const std::string& path, const std::string& pattern, bool forceDelete);
+    static void SetNimbrelSettings();
+
+    // Back to the state at process start (tests; a new run).
     static void ResetForNewRun();
+
+    void OnDestroy() override;
+
+private:
+    bool ReceiveAndroidMessage(const Platform::AndroidMessageKey& key, const std::string& method,
+                               const std::string& text) override;
+
+    Engine::Routine InitRoutine();
+    Engine::Routine CheckIdfa();
+    Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
+    void FinishStartUp();
+
+    static inline std::chrono::steady_clock::time_point _stopwatchStart;
+    static inline int64_t _stopwatchMilliseconds = 0;
 };

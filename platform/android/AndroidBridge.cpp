@@ -26,9 +26,7 @@ template <typename T> T Expect(const AndroidValue& value, const std::string& wha
 }
 } // namespace
 
-AndroidBridge::AndroidBridge(Engine::Runtime& runtime) : _runtime(runtime)
-{
-}
+AndroidBridge::AndroidBridge(Engine::Runtime& runtime) : _runtime(runtime) {}
 
 AndroidBridge::~AndroidBridge()
 {
@@ -169,10 +167,12 @@ void AndroidBridge::SendMessage(const std::string& objectName, const std::string
 void AndroidBridge::PostToMainThread(std::function<void()> work)
 {
     std::weak_ptr<bool> alive = _alive;
-    _runtime.MainThread().Post([alive, work = std::move(work)] {
-        if (auto flag = alive.lock(); flag && *flag)
-            work();
-    });
+    _runtime.MainThread().Post(
+        [alive, work = std::move(work)]
+        {
+            if (auto flag = alive.lock(); flag && *flag)
+                work();
+        });
 }
 
 void AndroidBridge::Deliver(const std::string& objectName, const std::string& method, const std::string& text)

@@ -72,12 +72,13 @@ DeviceFacts& DeviceFacts::Ensure(Engine::Runtime& runtime)
         return *existing;
     DeviceFacts& facts = runtime.AddSubsystem(std::make_unique<DeviceFacts>());
     // The bridge has no Java objects, so Locale.getDefault().getLanguage() is one static call.
-    AndroidBridge::Ensure(runtime).RegisterStaticMethod(
-        "java.util.Locale", "getDefault().getLanguage",
-        [&runtime](const std::vector<AndroidValue>&) -> AndroidValue {
-            DeviceFacts* current = runtime.GetSubsystem<DeviceFacts>();
-            return current != nullptr ? current->LocaleLanguage : std::string();
-        });
+    AndroidBridge::Ensure(runtime).RegisterStaticMethod("java.util.Locale", "getDefault().getLanguage",
+                                                        [&runtime](const std::vector<AndroidValue>&) -> AndroidValue
+                                                        {
+                                                            DeviceFacts* current = runtime.GetSubsystem<DeviceFacts>();
+                                                            return current != nullptr ? current->LocaleLanguage
+                                                                                      : std::string();
+                                                        });
     return facts;
 }
 

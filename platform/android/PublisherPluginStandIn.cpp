@@ -73,17 +73,19 @@ PublisherPluginStandIn& PublisherPluginStandIn::Install(Engine::Runtime& runtime
 void PublisherPluginStandIn::AnswerLater(std::function<void()> work)
 {
     std::lock_guard lock(_mutex);
-    _threads.emplace_back([this, work = std::move(work)] {
-        auto due = std::chrono::steady_clock::now() + std::chrono::duration<double>(_settings.AnswerDelaySeconds);
-        while (std::chrono::steady_clock::now() < due)
+    _threads.emplace_back(
+        [this, work = std::move(work)]
         {
-            if (_stopping)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (!_stopping)
-            work();
-    });
+            auto due = std::chrono::steady_clock::now() + std::chrono::duration<double>(_settings.AnswerDelaySeconds);
+            while (std::chrono::steady_clock::now() < due)
+            {
+                if (_stopping)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (!_stopping)
+                work();
+        });
 }
 
 void PublisherPluginStandIn::RegisterMainClass()
@@ -91,50 +93,69 @@ void PublisherPluginStandIn::RegisterMainClass()
     AndroidBridge& bridge = _bridge;
     auto text = [](std::string value) { return [value](const Arguments&) -> AndroidValue { return value; }; };
 
-    bridge.RegisterStaticMethod(MainClass, "Init", [this](const Arguments& arguments) -> AndroidValue {
-        std::lock_guard lock(_mutex);
-        _initCalls.emplace_back(TextArgument(arguments, 0, "Init"), TextArgument(arguments, 1, "Init"));
-        _sessionId = RandomSessionId();
-        return {};
-    });
-    bridge.RegisterStaticMethod(MainClass, "getSessionId", [this](const Arguments&) -> AndroidValue {
-        std::lock_guard lock(_mutex);
-        return _sessionId;
-    });
-    bridge.RegisterStaticMethod(MainClass, "getEventSeq", [this](const Arguments&) -> AndroidValue {
-        std::lock_guard lock(_mutex);
-        return _eventSeq;
-    });
-    bridge.RegisterStaticMethod(MainClass, "SendEvent", [this](const Arguments& arguments) -> AndroidValue {
-        SentEvent event{TextArgument(arguments, 0, "SendEvent"), TextArgument(arguments, 1, "SendEvent"),
-                        TextArgument(arguments, 2, "SendEvent")};
-        std::lock_guard lock(_mutex);
-        _events.push_back(std::move(event));
-        ++_eventSeq;
-        return {};
-    });
+    bridge.RegisterStaticMethod(MainClass, "Init",
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
+                                    std::lock_guard lock(_mutex);
+                                    _initCalls.emplace_back(TextArgument(arguments, 0, "Init"),
+                                                            TextArgument(arguments, 1, "Init"));
+                                    _sessionId = RandomSessionId();
+                                    return {};
+                                });
+    bridge.RegisterStaticMethod(MainClass, "getSessionId",
+                                [this](const Arguments&) -> AndroidValue
+                                {
+                                    std::lock_guard lock(_mutex);
+                                    return _sessionId;
+                                });
+    bridge.RegisterStaticMethod(MainClass, "getEventSeq",
+                                [this](const Arguments&) -> AndroidValue
+                                {
+                                    std::lock_guard lock(_mutex);
+                                    return _eventSeq;
+                                });
+    bridge.RegisterStaticMethod(MainClass, "SendEvent",
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
+                                    SentEvent event{TextArgument(arguments, 0, "SendEvent"),
+                                                    TextArgument(arguments, 1, "SendEvent"),
+                                                    TextArgument(arguments, 2, "SendEvent")};
+                                    std::lock_guard lock(_mutex);
+                                    _events.push_back(std::move(event));
+                                    ++_eventSeq;
+                                    return {};
+                                });
     bridge.RegisterStaticMethod(MainClass, "getGDPRStatus", [](const Arguments&) -> AndroidValue { return 0; });
-    bridge.RegisterStaticMethod(MainClass, "ShowGoogleCMPPopup", [this](const Arguments&) -> AndroidValue {
-        if (!_settings.ConsentStatus.empty())
-            AnswerLater([this] { _bridge.SendMessage(SdkObjectName, "GooleCMPCallback", _settings.ConsentStatus); });
-        return {};
-    });
+    bridge.RegisterStaticMethod(
+        MainClass, "ShowGoogleCMPPopup",
+        [this](const Arguments&) -> AndroidValue
+        {
+            if (!_settings.ConsentStatus.empty())
+                AnswerLater([this]
+                            { _bridge.SendMessage(SdkObjectName, "GooleCMPCallback", _settings.ConsentStatus); });
+            return {};
+        });
     bridge.RegisterStaticMethod(MainClass, "showRatePopup", [](const Arguments&) -> AndroidValue { return {}; });
     bridge.RegisterStaticMethod(MainClass, "getInstallStore", text(_settings.InstallStore));
     bridge.RegisterStaticMethod(MainClass, "getAppSignatureHash", text(_settings.SignatureHash));
     bridge.RegisterStaticMethod(MainClass, "getIABTCFPurposeConsents", text(_settings.ConsentString));
     bridge.RegisterStaticMethod(MainClass, "initializeFB", [](const Arguments&) -> AndroidValue { return {}; });
     bridge.RegisterStaticMethod(MainClass, "getBuildVersionCode", text(_settings.BuildVersionCode));
-    bridge.RegisterStaticMethod(MainClass, "determineAdvertisingInfo", [this](const Arguments&) -> AndroidValue {
-        if (_settings.AdvertisingLookupFails)
-            throw AndroidException("[PublisherPluginStandIn] The advertising id service is not available");
-        _bridge.SetStaticField(MainClass, "CheckIdfa", true);
-        AnswerLater([this] {
-            _bridge.SetStaticField(MainClass, "IDFA", _settings.AdvertisingId);
-            _bridge.SetStaticField(MainClass, "CheckIdfa", false);
-        });
-        return {};
-    });
+    bridge.RegisterStaticMethod(MainClass, "determineAdvertisingInfo",
+                                [this](const Arguments&) -> AndroidValue
+                                {
+                                    if (_settings.AdvertisingLookupFails)
+                                        throw AndroidException(
+                                            "[PublisherPluginStandIn] The advertising id service is not available");
+                                    _bridge.SetStaticField(MainClass, "CheckIdfa", true);
+                                    AnswerLater(
+                                        [this]
+                                        {
+                                            _bridge.SetStaticField(MainClass, "IDFA", _settings.AdvertisingId);
+                                            _bridge.SetStaticField(MainClass, "CheckIdfa", false);
+                                        });
+                                    return {};
+                                });
     bridge.SetStaticField(MainClass, "CheckIdfa", false);
     bridge.SetStaticField(MainClass, "IDFA", std::string());
 }
@@ -142,15 +163,19 @@ void PublisherPluginStandIn::RegisterMainClass()
 void PublisherPluginStandIn::RegisterAnalyticsClass()
 {
     AndroidBridge& bridge = _bridge;
-    bridge.RegisterStaticMethod(AnalyticsClass, "firebaseLevelEnd", [this](const Arguments& arguments) -> AndroidValue {
-        if (arguments.empty() || !std::holds_alternative<int64_t>(arguments[0]))
-            throw AndroidException("[PublisherPluginStandIn] firebaseLevelEnd expects a long");
-        std::lock_guard lock(_mutex);
-        _levelEnds.push_back(std::get<int64_t>(arguments[0]));
-        return {};
-    });
+    bridge.RegisterStaticMethod(AnalyticsClass, "firebaseLevelEnd",
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
+                                    if (arguments.empty() || !std::holds_alternative<int64_t>(arguments[0]))
+                                        throw AndroidException(
+                                            "[PublisherPluginStandIn] firebaseLevelEnd expects a long");
+                                    std::lock_guard lock(_mutex);
+                                    _levelEnds.push_back(std::get<int64_t>(arguments[0]));
+                                    return {};
+                                });
     bridge.RegisterStaticMethod(AnalyticsClass, "crashlyticsCustomKey",
-                                [this](const Arguments& arguments) -> AndroidValue {
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
                                     std::string key = TextArgument(arguments, 0, "crashlyticsCustomKey");
                                     std::string value = TextArgument(arguments, 1, "crashlyticsCustomKey");
                                     std::lock_guard lock(_mutex);
@@ -158,7 +183,8 @@ void PublisherPluginStandIn::RegisterAnalyticsClass()
                                     return {};
                                 });
     bridge.RegisterStaticMethod(AnalyticsClass, "crashlyticsSetUserId",
-                                [this](const Arguments& arguments) -> AndroidValue {
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
                                     std::string id = TextArgument(arguments, 0, "crashlyticsSetUserId");
                                     std::lock_guard lock(_mutex);
                                     _crashUserId = id;

@@ -34,8 +34,8 @@ public:
     {
         // What the consent dialog reports; empty: it never answers.
         std::string ConsentStatus = "Done";
-        // Seconds before the dialog and the advertising-id lookup answer.
-        double AnswerDelaySeconds = 0.02;
+        // Seconds before the dialog and the advertising-id lookup answer (from their own threads in any case).
+        double AnswerDelaySeconds = 0.0;
         std::string AdvertisingId = "6f1c2d3e-4b5a-4c6d-8e7f-a0b1c2d3e4f5";
         bool AdvertisingLookupFails = false;
         std::string InstallStore = "com.android.vending";

@@ -24,9 +24,11 @@ namespace
 {
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 
 struct RouteEntry
@@ -129,7 +131,8 @@ public:
         if constexpr (std::is_same_v<Stream, beast::ssl_stream<beast::tcp_stream>>)
         {
             _stream.async_handshake(asio::ssl::stream_base::server,
-                                    [self = this->shared_from_this()](beast::error_code error) {
+                                    [self = this->shared_from_this()](beast::error_code error)
+                                    {
                                         if (!error)
                                             self->Read();
                                     });
@@ -143,7 +146,8 @@ private:
     {
         _request = {};
         http::async_read(_stream, _buffer, _request,
-                         [self = this->shared_from_this()](beast::error_code error, size_t) {
+                         [self = this->shared_from_this()](beast::error_code error, size_t)
+                         {
                              if (!error)
                                  self->Handle();
                          });
@@ -165,10 +169,12 @@ private:
         if (_answer.DelaySeconds > 0.0)
         {
             _timer.expires_after(std::chrono::milliseconds(static_cast<long>(_answer.DelaySeconds * 1000.0)));
-            _timer.async_wait([self = this->shared_from_this()](beast::error_code error) {
-                if (!error)
-                    self->Write();
-            });
+            _timer.async_wait(
+                [self = this->shared_from_this()](beast::error_code error)
+                {
+                    if (!error)
+                        self->Write();
+                });
         }
         else
             Write();
@@ -189,14 +195,16 @@ private:
         _response.body() = _answer.Body;
         _response.keep_alive(_request.keep_alive());
         _response.prepare_payload();
-        http::async_write(_stream, _response, [self = this->shared_from_this()](beast::error_code error, size_t) {
-            if (error)
-                return;
-            if (self->_response.keep_alive())
-                self->Read();
-            else
-                self->Close();
-        });
+        http::async_write(_stream, _response,
+                          [self = this->shared_from_this()](beast::error_code error, size_t)
+                          {
+                              if (error)
+                                  return;
+                              if (self->_response.keep_alive())
+                                  self->Read();
+                              else
+                                  self->Close();
+                          });
     }
 
     void Close()
@@ -219,18 +227,20 @@ private:
 
 void LoopbackHttpServer::State::Accept()
 {
-    Acceptor.async_accept([self = this](beast::error_code error, tcp::socket socket) {
-        if (error)
-            return;
-        if (self->ServerScheme == Scheme::Https)
+    Acceptor.async_accept(
+        [self = this](beast::error_code error, tcp::socket socket)
         {
-            beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), self->Ssl);
-            std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*self, std::move(stream))->Start();
-        }
-        else
-            std::make_shared<Session<beast::tcp_stream>>(*self, beast::tcp_stream(std::move(socket)))->Start();
-        self->Accept();
-    });
+            if (error)
+                return;
+            if (self->ServerScheme == Scheme::Https)
+            {
+                beast::ssl_stream<beast::tcp_stream> stream(beast::tcp_stream(std::move(socket)), self->Ssl);
+                std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*self, std::move(stream))->Start();
+            }
+            else
+                std::make_shared<Session<beast::tcp_stream>>(*self, beast::tcp_stream(std::move(socket)))->Start();
+            self->Accept();
+        });
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : _state(std::make_unique<State>())
@@ -269,8 +279,8 @@ uint16_t LoopbackHttpServer::Port() const
 
 std::string LoopbackHttpServer::BaseUrl() const
 {
-    return std::string(_state->ServerScheme == Scheme::Https ? "https" : "http") + "://127.0.0.1:" +
-           std::to_string(_state->Port);
+    return std::string(_state->ServerScheme == Scheme::Https ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(_state->Port);
 }
 
 std::string LoopbackHttpServer::Url(std::string_view path) const

@@ -12,9 +12,11 @@ std::vector<std::string> gRuns;
 
 BIRDTOWN_BEFORE_FIRST_SCENE("first", [](Engine::Runtime&) { gRuns.push_back("first"); });
 BIRDTOWN_BEFORE_FIRST_SCENE("broken", [](Engine::Runtime&) { throw std::runtime_error("no settings"); });
-BIRDTOWN_BEFORE_FIRST_SCENE("last", [](Engine::Runtime& runtime) {
-    gRuns.push_back(runtime.Scenes().ActiveScene() == nullptr ? "last, before any scene" : "last");
-});
+BIRDTOWN_BEFORE_FIRST_SCENE("last",
+                            [](Engine::Runtime& runtime) {
+                                gRuns.push_back(runtime.Scenes().ActiveScene() == nullptr ? "last, before any scene"
+                                                                                          : "last");
+                            });
 
 class SceneLoadHooksTest : public TestSupport::RuntimeFixture
 {

@@ -1,6 +1,6 @@
+#include "engine/web/HttpClient.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/core/Log.h"
-#include "engine/web/HttpClient.h"
 #include "engine/web/HttpStatus.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"
@@ -72,9 +72,10 @@ TEST_F(HttpClientTest, GetDeliversStatusHeadersAndBodyAndSendsRequestHeaders)
 
 TEST_F(HttpClientTest, PostSendsTheBodyWithItsContentType)
 {
-    Server.Route("POST", "/echo", [](const TestSupport::LoopbackRequest& request) {
-        return LoopbackResponse::Json(request.Body + "|" + request.Header("Content-Type").value_or("none"), 201);
-    });
+    Server.Route(
+        "POST", "/echo",
+        [](const TestSupport::LoopbackRequest& request)
+        { return LoopbackResponse::Json(request.Body + "|" + request.Header("Content-Type").value_or("none"), 201); });
     std::string big(200000, 'x'); // past the size where a client would wait for "100 Continue"
 
     HttpResponse small = Fetch(HttpRequest::PostJson(Server.Url("/echo"), "{\"a\":1}"));
@@ -194,6 +195,26 @@ TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsRunning)
     client.reset();
 
     EXPECT_TRUE(task.IsCanceled());
+}
+
+TEST_F(HttpClientTest, ScriptedAnswersComeInOrderAndTheLastRepeats)
+{
+    Server.Script(
+        "GET", "/flaky",
+        {LoopbackResponse::Text("busy", 503), LoopbackResponse::Text("first"), LoopbackResponse::Text("again")});
+
+    std::vector<int> statuses;
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 4; ++i)
+    {
+        HttpResponse response = Fetch(HttpRequest::Get(Server.Url("/flaky")));
+        statuses.push_back(response.StatusCode);
+        bodies.push_back(response.Body);
+    }
+
+    EXPECT_EQ(statuses, (std::vector<int>{503, 200, 200, 200}));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"busy", "first", "again", "again"}));
+    EXPECT_EQ(Fetch(HttpRequest::Get(Server.Url("/unrouted"))).StatusCode, 404);
 }
 
 TEST_F(HttpClientTest, ConcurrentRequestsEachGetTheirOwnAnswer)

@@ -51,12 +51,13 @@ protected:
 
 TEST_F(AndroidBridgeTest, CallsReachTheirHandlersAndUnknownNamesThrow)
 {
-    Bridge.RegisterStaticMethod("com.example.Plugin", "join", [](const std::vector<AndroidValue>& arguments) {
-        return AndroidValue(std::get<std::string>(arguments.at(0)) + std::get<std::string>(arguments.at(1)));
-    });
-    Bridge.RegisterStaticMethod("com.example.Plugin", "fail", [](const std::vector<AndroidValue>&) -> AndroidValue {
-        throw std::runtime_error("java.lang.IllegalStateException");
-    });
+    Bridge.RegisterStaticMethod(
+        "com.example.Plugin", "join",
+        [](const std::vector<AndroidValue>& arguments)
+        { return AndroidValue(std::get<std::string>(arguments.at(0)) + std::get<std::string>(arguments.at(1))); });
+    Bridge.RegisterStaticMethod("com.example.Plugin", "fail",
+                                [](const std::vector<AndroidValue>&) -> AndroidValue
+                                { throw std::runtime_error("java.lang.IllegalStateException"); });
     Bridge.SetStaticField("com.example.Plugin", "Ready", true);
 
     EXPECT_EQ(Bridge.CallStaticString("com.example.Plugin", "join", {std::string("a"), std::string("b")}), "ab");
@@ -72,11 +73,15 @@ TEST_F(AndroidBridgeTest, CallsReachTheirHandlersAndUnknownNamesThrow)
         {[&] { Bridge.CallStatic("com.example.Missing", "join"); }, "No class com.example.Missing"},
         {[&] { Bridge.CallStatic("com.example.Plugin", "leave"); }, "No static method leave"},
         {[&] { Bridge.CallStatic("com.example.Plugin", "fail"); }, "IllegalStateException"},
-        {[&] { Bridge.CallStaticInt("com.example.Plugin", "join", {std::string("a"), std::string("b")}); },
+        {[&] {
+             Bridge.CallStaticInt("com.example.Plugin", "join", {std::string("a"), std::string("b")});
+         },
          "gave String, not int"},
         {[&] { Bridge.GetStaticString("com.example.Plugin", "Ready"); }, "gave boolean, not String"},
         {[&] { Bridge.GetStaticBool("com.example.Plugin", "Missing"); }, "No static field Missing"},
-        {[&] { Bridge.StartActivity({"com.example.Activity", "android.intent.action.VIEW", {}}); },
+        {[&] {
+             Bridge.StartActivity({"com.example.Activity", "android.intent.action.VIEW", {}});
+         },
          "No activity com.example.Activity"},
     };
     for (const Case& c : cases)

@@ -1,0 +1,62 @@
+#pragma once
+// The SDK's localised texts: a table from text key to language to text, rebuilt from the remote
+// configuration's rows at every load (Setup), and the current language, chosen from the device's system
+// language with English for languages the table does not hold. All state is process-wide, as the SDK's
+// is. Main thread only.
+
+#include "PublisherSDK/BrisvaneLanguages.h"
+#include "PublisherSDK/LocalizationData.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class Runtime;
+}
+
+class BrisvaneLocalization
+{
+public:
+    static inline BrisvaneLanguages currentLanguage = BrisvaneLanguages::English;
+    // An entry without a value is a language the row had no column for.
+    static inline std::map<std::string, std::map<BrisvaneLanguages, std::optional<std::string>>> localizationTexts;
+    static inline const std::vector<BrisvaneLanguages> supportedLanguages = {
+        BrisvaneLanguages::Arabic,
+        BrisvaneLanguages::German,
+        BrisvaneLanguages::English,
+        BrisvaneLanguages::French,
+        BrisvaneLanguages::Italian,
+        BrisvaneLanguages::Japanese,
+        BrisvaneLanguages::Korean,
+        BrisvaneLanguages::Portuguese,
+        BrisvaneLanguages::Russian,
+        BrisvaneLanguages::Spanish,
+        BrisvaneLanguages::Turkish,
+        BrisvaneLanguages::Chinese,
+        BrisvaneLanguages::ChineseTraditional,
+        BrisvaneLanguages::ChineseSimplified,
+        BrisvaneLanguages::Hindi,
+    };
+    // Whether the last GetLocalizedText missed its key.
+    static inline bool keyNotFound = false;
+
+    // Rebuilds the table from `rows` and re-chooses the current language from the device (the runtime's
+    // DeviceFacts and, for an unknown system language, the Android locale). Rows without a code are skipped.
+    static void Setup(const std::vector<LocalizationData>& rows, Engine::Runtime& runtime);
+    static void OverrideLanguage(BrisvaneLanguages language) { currentLanguage = language; }
+    // The default locale's language code through the Android bridge; empty (and an error line) on a failure.
+    static std::string GetNativeSystemLanguage(Engine::Runtime& runtime);
+    static bool NoLocalizationKey(const std::string& key) { return localizationTexts.count(key) == 0; }
+    // The key's text in the current language (English when the row has none for it), "{1}".."{5}" filled with the
+    // values given, "\n" and "\t" made real; "NOT FOUND[key]" for a missing key.
+    static std::string GetLocalizedText(const std::string& key, const std::optional<std::string>& val1 = {},
+                                        const std::optional<std::string>& val2 = {},
+                                        const std::optional<std::string>& val3 = {},
+                                        const std::optional<std::string>& val4 = {},
+                                        const std::optional<std::string>& val5 = {});
+    // Back to the state at process start (tests).
+    static void Reset();
+};

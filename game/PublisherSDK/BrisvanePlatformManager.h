@@ -1,0 +1,52 @@
+#pragma once
+// The SDK's bridge to the publisher's Android plugin: every analytics event leaves the process through
+// SendEvent (dropped before start-up has finished, with an empty name, while the remote switch
+// "events_disable_all" is on, or by the fraud rule), written as one BrisvaneSendEventJson record; the other
+// plugin calls are thin wrappers of static Java methods. Plugin failures are passed on as
+// Platform::AndroidException. Static; main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class BrisvanePlatformManager
+{
+public:
+    static constexpr const char* BrisvaneJava = "com.Brisvane.BrisvaneJava";
+    static constexpr const char* BrisvaneActivity = "com.Brisvane.BrisvaneActivity";
+    static constexpr const char* BrisvaneJavaAnalytics = "com.firebase.wrapper.FirebaseJavaWrapper";
+    static constexpr int MaxContextLength = 10000;
+
+    // True when the event went to the plugin; false when a drop rule kept it back.
+    static bool SendEvent(const std::optional<std::string>& eventName, int32_t level, int32_t stage,
+                          const std::optional<std::string>& context, const std::string& fps,
+                          const std::string& placement, const std::string& adNetwork,
+                          const std::string& networkPlacementID, double revenue, bool batchMode);
+    static void SendEventAndroid(const std::string& eventName, const std::string& sendEventJsonString,
+                                 const std::string& fps);
+    // No context gives "", a longer one than maxLength UTF-16 units is cut and marked.
+    static std::string TruncateContextIfNeeded(const std::optional<std::string>& context, int maxLength);
+    static bool IsEmptyEventName(const std::optional<std::string>& eventName);
+    // While the manager's blockFraudEvents is set, every event but the first "app_start" and "app_store" of
+    // the installation is blocked.
+    static bool BlockFraudEvents(const std::string& eventName);
+
+    static void Init(const std::string& appToken, const std::string& gameId);
+    static std::string GetSessionId();
+    static int32_t GetEventSeq();
+    static int32_t getGDPRStatus();
+    static void ShowConsentPopup();
+    // The plugin's own dialog when "native_rate_us" is on, otherwise the app's page in the store's web front.
+    static void showRatePopup();
+    static std::string getInstallStore();
+    static std::string GetAppSignatureHash();
+    static std::string GetIABTCFPurposeConsents();
+    static void InitializeSocialSdk();
+    static int32_t GetApplicationStartTimestamp();
+    static void AnalyticsLevelEnd(int64_t levelNum);
+    static void CrashReportKey(const std::string& key, const std::string& value);
+    static void CrashReportUserId(const std::string& userId);
+    static void StartNotifications();
+    static std::string GetMessagingToken();
+    static std::string GetBuildVersionCode();
+};

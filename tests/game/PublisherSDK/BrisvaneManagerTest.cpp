@@ -1,0 +1,202 @@
+#include "PublisherSDK/BrisvanePlatformManager.h"
+#include "SdkTestSupport.h"
+
+#include "platform/android/AndroidBridge.h"
+#include "platform/android/AndroidMessageReceiver.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <fstream>
+#include <regex>
+#include <type_traits>
+
+namespace
+{
+
+// Only the bridge can make the key a receiver takes, so nothing else can report a consent status.
+static_assert(!std::is_default_constructible_v<Platform::AndroidMessageKey>);
+
+class BrisvaneManagerTest : public SdkTestSupport::SdkFixture
+{
+protected:
+    void SetUp() override
+    {
+        SdkFixture::SetUp();
+        Settings.configServerHost = "127.0.0.1:9"; // no config server: the packaged copy
+    }
+};
+
+TEST_F(BrisvaneManagerTest, StartUpSendsTheStartEventsInOrderAndHeldEventsAfterThem)
+{
+    EXPECT_FALSE(BrisvaneManager::SendEvent("too_early", "x")) << "dropped before start-up has finished";
+    Brisvane::Init(*Runtime, SdkTestSupport::GameId, BrisvaneConfig::remoteConfig, Settings);
+    BrisvaneManager::SendEventAfterInit("held", "later");
+
+    ASSERT_TRUE(RunUntil([] { return Brisvane::initialized; }));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+
+    std::vector<std::string> names = Plugin->EventNames();
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"app_start", "app_store", "app_signature", "fcm_token"}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "held"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "too_early"), 0);
+    EXPECT_TRUE(std::regex_match(ContextOf("app_start"), std::regex("17062026; Load time: [0-9]+ms")))
+        << ContextOf("app_start");
+    EXPECT_EQ(ContextOf("app_store"), "com.android.vending");
+    EXPECT_EQ(ContextOf("app_signature"), "3a:9f:04:c2:b1:7e:55:d0");
+    EXPECT_EQ(ContextOf("held"), "later");
+
+    std::string deviceId = BrisvaneManager::deviceId.value();
+    EXPECT_EQ(deviceId, Platform::DeviceFacts::Ensure(*Runtime).UniqueDeviceId);
+    EXPECT_EQ(Plugin->CrashReportUserId(), deviceId);
+    auto keys = Plugin->CrashReportKeys();
+    EXPECT_EQ(keys["app_init"], "");
+    EXPECT_EQ(keys["remote_config_init"], "");
+    EXPECT_EQ(keys["adjust_init"], "");
+    EXPECT_EQ(keys["app_start"], deviceId);
+    EXPECT_EQ(keys["app_store"], "com.android.vending");
+    EXPECT_EQ(Plugin->InitCalls(),
+              (std::vector<std::pair<std::string, std::string>>{{SdkTestSupport::Token, SdkTestSupport::GameId}}));
+    EXPECT_EQ(BrisvaneManager::deviceIDFA, Platform::PublisherPluginStandIn::Settings{}.AdvertisingId);
+}
+
+TEST_F(BrisvaneManagerTest, OnlyTheExactDoneCountsAsConsent)
+{
+    struct Case
+    {
+        const char* Status;
+        bool Warned;
+    };
+    const Case cases[] = {{"Done", false}, {"done", true}, {"Error: dialog failed", true}};
+    for (const Case& c : cases)
+    {
+        Platform::PublisherPluginStandIn::Settings plugin;
+        plugin.ConsentStatus = c.Status;
+        NewRun(true, plugin);
+        Engine::LogCapture log;
+
+        EXPECT_TRUE(Start()) << c.Status << ": the wait always ends";
+
+        EXPECT_EQ(BrisvaneManager::consentPopupStatus, c.Status);
+        EXPECT_EQ(log.Contains("[Brisvane] The consent dialog ended without consent"), c.Warned) << c.Status;
+    }
+}
+
+TEST_F(BrisvaneManagerTest, ADialogThatNeverAnswersKeepsTheSdkWaiting)
+{
+    Platform::PublisherPluginStandIn::Settings silent;
+    silent.ConsentStatus = "";
+    NewRun(true, silent);
+    Brisvane::Init(*Runtime, SdkTestSupport::GameId, BrisvaneConfig::remoteConfig, Settings);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FALSE(Brisvane::initialized);
+    EXPECT_FALSE(BrisvaneRemoteConfig::initialized) << "the configuration waits for consent";
+}
+
+TEST_F(BrisvaneManagerTest, WithoutThePluginTheSdkStartsWithoutConsentOnThePackagedCopy)
+{
+    Runtime->GetSubsystem<Platform::AndroidBridge>()->RemoveClass(Platform::PublisherPluginStandIn::MainClass);
+    Engine::LogCapture log;
+
+    EXPECT_TRUE(Start());
+
+    EXPECT_TRUE(log.Contains("[Brisvane] ShowGoogleCMPPopup failed"));
+    EXPECT_EQ(BrisvaneManager::consentPopupStatus, "Error");
+    EXPECT_EQ(BrisvaneManager::deviceIDFA, "00000000-0000-0000-0000-000000000000");
+    EXPECT_TRUE(log.Contains("[BrisvaneRemoteConfig] Using the packaged configuration"));
+}
+
+TEST_F(BrisvaneManagerTest, TheEntryPointCountsStartsAndRunsOncePerProcess)
+{
+    Brisvane::Init(*Runtime, SdkTestSupport::GameId, BrisvaneConfig::remoteConfig, Settings);
+    Brisvane::Init(*Runtime, SdkTestSupport::GameId, BrisvaneConfig::remoteConfig, Settings);
+    EXPECT_EQ(BrisvaneManager::gameStartCount, 1);
+    size_t objects = 0;
+    for (Engine::GameObject* root : Runtime->Scenes().PersistentScene().RootObjects())
+        objects += root->GetName() == BrisvaneManager::ObjectName ? 1 : 0;
+    EXPECT_EQ(objects, 1u);
+    std::string deviceId = BrisvaneManager::deviceId.value();
+
+    NewRun();
+    Brisvane::Init(*Runtime, SdkTestSupport::GameId, BrisvaneConfig::remoteConfig, Settings);
+    EXPECT_EQ(BrisvaneManager::gameStartCount, 2);
+    EXPECT_EQ(BrisvaneManager::deviceId, deviceId) << "the stored id stays";
+}
+
+TEST_F(BrisvaneManagerTest, AnOlderInstallationsSettingsFileIsAdoptedOnce)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* File;
+        bool HasOwnId;
+        const char* ExpectedId; // "" checks that the device's id is used
+        int NoAds;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"adopted", R"({"deviceId": "old-id", "campaign": "spring", "level": 4, "noads": true})", false, "old-id", 1,
+         nullptr},
+        {"empty id replaced", R"({"deviceId": "", "campaign": "spring", "noads": false})", false, "", 0, nullptr},
+        {"own id kept", R"({"deviceId": "old-id", "campaign": "spring", "noads": true})", true, "mine", 0, nullptr},
+        {"malformed", R"({"deviceId": "old-id", )", false, "", 0, "Error loading settings from JSON: "},
+    };
+    for (const Case& c : cases)
+    {
+        NewRun(true);
+        std::ofstream(Folder->Path / "BrisvaneSettings.json") << c.File;
+        if (c.HasOwnId)
+            Runtime->Preferences().SetString("brisvane_deviceId", "mine");
+        Engine::LogCapture log;
+
+        Brisvane::Init(*Runtime, SdkTestSupport::GameId, BrisvaneConfig::remoteConfig, Settings);
+
+        std::string expectedId =
+            std::string(c.ExpectedId).empty() ? Platform::DeviceFacts::Ensure(*Runtime).UniqueDeviceId : c.ExpectedId;
+        EXPECT_EQ(BrisvaneManager::deviceId, expectedId) << c.Name;
+        EXPECT_EQ(Runtime->Preferences().GetInt("brisvane_noads", 0), c.NoAds) << c.Name;
+        EXPECT_EQ(BrisvaneManager::noAds, c.NoAds == 1) << c.Name;
+        bool adopted = !c.HasOwnId && c.Error == nullptr;
+        EXPECT_EQ(BrisvaneManager::campaign, adopted ? "spring" : "") << c.Name;
+        if (c.Error != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.Error)) << c.Name;
+        }
+        ResetStatics();
+    }
+}
+
+TEST_F(BrisvaneManagerTest, TimestampsRoundHalvesToEven)
+{
+    const std::pair<double, int32_t> cases[] = {
+        {1700000000.5, 1700000000},    {1700000001.5, 1700000002}, {1700000000.4999, 1700000000},
+        {1700000000.5001, 1700000001}, {1700000000.0, 1700000000},
+    };
+    for (const auto& [seconds, rounded] : cases)
+        EXPECT_EQ(BrisvaneManager::RoundTimestamp(seconds), rounded) << std::fixed << seconds;
+}
+
+TEST_F(BrisvaneManagerTest, OldConfigurationFilesOfOtherVersionsAreRemoved)
+{
+    BrisvaneManager::runtime = Runtime.get();
+    Platform::DeviceFacts::Ensure(*Runtime).AppVersion = "1.1";
+    for (const char* name : {"GameConfig_g1_1.0", "GameConfig_g1_1.1", "Other_1.0"})
+        std::ofstream(Folder->Path / name) << "{}";
+
+    BrisvaneManager::RemoveUnusedFiles(Folder->Path.string(), "GameConfig_*", false);
+
+    EXPECT_FALSE(std::filesystem::exists(Folder->Path / "GameConfig_g1_1.0"));
+    EXPECT_TRUE(std::filesystem::exists(Folder->Path / "GameConfig_g1_1.1"));
+    EXPECT_TRUE(std::filesystem::exists(Folder->Path / "Other_1.0"));
+
+    Engine::LogCapture log;
+    BrisvaneManager::RemoveUnusedFiles((Folder->Path / "missing").string(), "GameConfig_*", true);
+    EXPECT_TRUE(log.Contains("[Brisvane] GameConfig problem: "));
+}
+
+} // namespace
