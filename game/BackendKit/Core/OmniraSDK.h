@@ -1,0 +1,96 @@
+#pragma once
+// The backend kit's root: given the game-server client, an auth provider, a logger, a
+// cancellation source and the game id, it builds the authentication and user chain, keeps the
+// registry of optional systems (created on request, keyed by class name, disposed in creation
+// order) and forwards session variables. Unlike the kit's operations, it throws: argument errors
+// from the constructor and CreateSystem, an invalid-operation error from SetSessionVariables.
+// Built once by the host and kept for the whole run; main thread.
+
+#include "BackendKit/Core/IOmniraSDK.h"
+#include "BackendKit/Core/SystemInitializer.h"
+#include "BackendKit/Logger/ILogger.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zandori::Omnira::Core
+{
+
+class OmniraSDK final : public IOmniraSDK
+{
+public:
+    static constexpr const char* SystemIdText = "OmniraSDK";
+
+    OmniraSDK(std::shared_ptr<::Platform::IGameServerClient> client,
+              std::shared_ptr<Authentication::Providers::IAuthProvider> authProvider,
+              std::shared_ptr<Logger::ILogger> logger, std::shared_ptr<Engine::CancellationTokenSource> cts,
+              std::optional<std::string> gameId, KitPlatform platform);
+
+    const std::shared_ptr<User::IUserHandler>& UserHandler() const override { return _userHandler; }
+    const std::shared_ptr<::Platform::IGameServerClient>& Client() const override { return _client; }
+    const std::shared_ptr<AuthenticationSystem::IAuthenticator>& Authenticator() const override
+    {
+        return _authenticator;
+    }
+    const std::shared_ptr<Authentication::Providers::IAuthProvider>& AuthProvider() const override
+    {
+        return _authProvider;
+    }
+    const std::shared_ptr<Logger::ILogger>& Logger() const override { return _logger; }
+    const std::shared_ptr<Engine::CancellationTokenSource>& CTS() const override { return _cts; }
+    const std::string& GameId() const override { return _gameId; }
+    const KitPlatform& Environment() const override { return _platform; }
+    std::string SystemId() const { return SystemIdText; }
+
+    // Throws Engine::ArgumentException for a type already registered or wrong parameters, and
+    // Engine::InvalidOperationException for other construction failures. Initialize is not called.
+    template <typename TSystem>
+    requires std::is_base_of_v<IOmniraSystem, TSystem> std::shared_ptr<TSystem>
+    CreateSystem(const SystemParameters& systemParameters = {})
+    {
+        const std::string key = Engine::UnqualifiedTypeName(typeid(TSystem));
+        if (Find(key) != nullptr)
+            throw Engine::ArgumentException(fmt::format("[{}]", SystemId()) + " System of type " + key +
+                                            " is already registered.Use TryGetSystem<" + key + ">() to retrieve it.");
+        std::shared_ptr<TSystem> system = _systemInitializer.Create<TSystem>(this, &systemParameters);
+        RegisterSystem(system);
+        return system;
+    }
+
+    // The registered system of that type, or none (with a warning line).
+    template <typename TSystem> std::shared_ptr<TSystem> TryGetSystem()
+    {
+        const std::string key = Engine::UnqualifiedTypeName(typeid(TSystem));
+        if (auto typed = std::dynamic_pointer_cast<TSystem>(Find(key)))
+            return typed;
+        _logger->Warning(fmt::format("[{}]", SystemId()) + " System of type " + key + " not found.");
+        return nullptr;
+    }
+
+    void SetSessionVariables(const ::Platform::GameServerSession::Variables* sessionVariables) override;
+    void Initialize();
+    // Disposes the systems in creation order and empties the registry; a throwing Dispose stops it.
+    void Dispose();
+
+private:
+    std::shared_ptr<IOmniraSystem> Find(const std::string& key) const;
+    void RegisterSystem(std::shared_ptr<IOmniraSystem> system);
+
+    std::shared_ptr<::Platform::IGameServerClient> _client;
+    std::shared_ptr<Authentication::Providers::IAuthProvider> _authProvider;
+    std::shared_ptr<Logger::ILogger> _logger;
+    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
+    std::shared_ptr<Engine::CancellationTokenSource> _cts;
+    std::string _gameId;
+    std::vector<std::pair<std::string, std::shared_ptr<IOmniraSystem>>> _systems;
+    std::shared_ptr<User::IUserHandler> _userHandler;
+    SystemInitializer _systemInitializer;
+    KitPlatform _platform;
+};
+
+} // namespace Zandori::Omnira::Core

@@ -1,0 +1,72 @@
+#include "BackendKit/Core/Systems/AccountLinkingSystem/AccountLinkingSystem.h"
+
+#include "BackendKit/Authentication/AccountLinkingHandler.h"
+#include "BackendKit/Authentication/AuthHandler.h"
+#include "BackendKit/Authentication/Providers/IAuthProvider.h"
+#include "BackendKit/Core/IOmniraSDK.h"
+#include "BackendKit/Core/SessionHandler.h"
+#include "BackendKit/Logger/ILogger.h"
+#include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
+#include "engine/core/ArgumentNullException.h"
+#include "engine/core/ComponentType.h"
+
+#include <fmt/format.h>
+
+namespace Zandori::Omnira::Core::Systems::AccountLinkingSystem
+{
+
+using Runtime::Exceptions::OmniraSystemException;
+using Utility::Responses::FailedWith;
+using Utility::Responses::Response;
+
+AccountLinkingSystem::AccountLinkingSystem(IOmniraSDK* sdk) : _sdk(sdk)
+{
+    if (sdk == nullptr)
+        throw Engine::ArgumentNullException("sdk");
+    if (!sdk->Logger())
+        throw Engine::ArgumentNullException("Logger");
+    _logger = sdk->Logger();
+    _authHandler =
+        std::make_shared<Authentication::AuthHandler>(sdk->Client(), sdk->AuthProvider(), sdk->Environment());
+    _sessionHandler =
+        std::make_shared<SessionHandler>(sdk->CTS(), _authHandler, sdk->Client(), _logger, sdk->Environment());
+    _accountLinkingHandler = std::make_shared<Authentication::AccountLinkingHandler>(
+        _logger, sdk->Client(), sdk->AuthProvider(), _sessionHandler, sdk->Environment());
+}
+
+void AccountLinkingSystem::Initialize()
+{
+    _logger->Info(fmt::format("[{}]", SystemId()) + " Initialized.");
+}
+
+void AccountLinkingSystem::Dispose()
+{
+    _logger->Info(fmt::format("[{}]", SystemId()) +
+                  " Disposing: No managed resources that need explicit disposal here.");
+}
+
+Engine::Task<Response<>> AccountLinkingSystem::LinkAccountAsync(SessionPtr session, Engine::CancellationToken ct)
+{
+    Engine::Task<Response<>> linking = _accountLinkingHandler->LinkAsync(session, ct);
+    Response<> link = co_await linking;
+    if (!link.Failed())
+        co_return link;
+    const Authentication::Providers::IAuthProvider& provider = *_sdk->AuthProvider();
+    co_return FailedWith(
+        OmniraSystemException(fmt::format("[{0}] Failed to link account using current provider: '{1}'. {2}: {3}",
+                                          SystemId(), Engine::UnqualifiedTypeName(typeid(provider)), "LinkAccountAsync",
+                                          Engine::Exception::FullText(link.Exception()))));
+}
+
+Engine::Task<Response<bool>> AccountLinkingSystem::IsDeviceLinked(SessionPtr session, Engine::CancellationToken ct)
+{
+    Engine::Task<Response<bool>> checking = _accountLinkingHandler->IsAccountLinkedAsync(session, ct);
+    Response<bool> linked = co_await checking;
+    if (!linked.Failed())
+        co_return linked;
+    co_return FailedWith<bool>(
+        OmniraSystemException(fmt::format("[{0}] Failed to check if device is linked. {1}: {2}", SystemId(),
+                                          "IsDeviceLinked", Engine::Exception::FullText(linked.Exception()))));
+}
+
+} // namespace Zandori::Omnira::Core::Systems::AccountLinkingSystem

@@ -1,0 +1,370 @@
+#include "platform/gameserver/GameServerClient.h"
+
+#include "engine/core/ArgumentNullException.h"
+#include "engine/web/HttpClient.h"
+#include "engine/web/UrlEscape.h"
+#include "platform/gameserver/ApiResponseException.h"
+#include "platform/gameserver/GameServerConnectionException.h"
+#include "platform/gameserver/InvalidServerAnswerException.h"
+
+#include <fmt/format.h>
+
+namespace Platform
+{
+
+namespace
+{
+
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3)
+    {
+        unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
+        out += {alphabet[n >> 18], alphabet[n >> 12 & 63], alphabet[n >> 6 & 63], alphabet[n & 63]};
+    }
+    if (i + 1 == bytes.size())
+    {
+        unsigned n = (unsigned char)bytes[i] << 16;
+        out += {alphabet[n >> 18], alphabet[n >> 12 & 63], '=', '='};
+    }
+    else if (i + 2 == bytes.size())
+    {
+        unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8;
+        out += {alphabet[n >> 18], alphabet[n >> 12 & 63], alphabet[n >> 6 & 63], '='};
+    }
+    return out;
+}
+
+nlohmann::ordered_json VariablesJson(const GameServerSession::Variables& variables)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : variables)
+        json[key] = value;
+    return json;
+}
+
+void RequireSession(const IGameServerClient::SessionPtr& session)
+{
+    if (!session)
+        throw Engine::ArgumentNullException("session", "The call needs a session.");
+}
+
+// Field readers that turn a missing or mistyped field into InvalidServerAnswerException.
+const nlohmann::ordered_json& Field(const nlohmann::ordered_json& json, const char* name)
+{
+    if (!json.is_object() || !json.contains(name))
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
+    return json.at(name);
+}
+
+std::string Text(const nlohmann::ordered_json& json, const char* name, bool required = false)
+{
+    if (!json.is_object() || !json.contains(name) || json.at(name).is_null())
+    {
+        if (required)
+            throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
+        return {};
+    }
+    const nlohmann::ordered_json& value = json.at(name);
+    if (!value.is_string())
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a text.", name));
+    return value.get<std::string>();
+}
+
+int Integer(const nlohmann::ordered_json& json, const char* name)
+{
+    if (!json.is_object() || !json.contains(name))
+        return 0;
+    const nlohmann::ordered_json& value = json.at(name);
+    if (!value.is_number_integer())
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a whole number.", name));
+    return value.get<int>();
+}
+
+const nlohmann::ordered_json& List(const nlohmann::ordered_json& json, const char* name)
+{
+    static const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
+    if (!json.is_object() || !json.contains(name) || json.at(name).is_null())
+        return empty;
+    const nlohmann::ordered_json& value = json.at(name);
+    if (!value.is_array())
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a list.", name));
+    return value;
+}
+
+StorageObject ReadObject(const nlohmann::ordered_json& json)
+{
+    return StorageObject{Text(json, "collection"),
+                         Text(json, "key"),
+                         Text(json, "value"),
+                         Text(json, "version"),
+                         Text(json, "user_id"),
+                         Integer(json, "permission_read"),
+                         Integer(json, "permission_write"),
+                         Text(json, "create_time"),
+                         Text(json, "update_time")};
+}
+
+nlohmann::ordered_json IdsJson(const std::vector<StorageObjectId>& ids)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const StorageObjectId& id : ids)
+    {
+        nlohmann::ordered_json item = {{"collection", id.Collection}, {"key", id.Key}, {"user_id", id.UserId}};
+        if (!id.Version.empty())
+            item["version"] = id.Version;
+        list.push_back(std::move(item));
+    }
+    return nlohmann::ordered_json{{"object_ids", std::move(list)}};
+}
+
+} // namespace
+
+GameServerClient::GameServerClient(Engine::HttpClient& http, GameServerClientOptions options)
+    : _http(http), _options(std::move(options))
+{
+}
+
+std::string GameServerClient::BaseUrl() const
+{
+    return fmt::format("{}://{}:{}/v2/", _options.Scheme, _options.Host, _options.Port);
+}
+
+Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, Engine::CancellationToken ct)
+{
+    Engine::HttpRequest request;
+    request.Method = call.Method == "GET"    ? Engine::HttpMethod::Get
+                     : call.Method == "PUT"  ? Engine::HttpMethod::Put
+                     : call.Method == "POST" ? Engine::HttpMethod::Post
+                                             : Engine::HttpMethod::Delete;
+    request.Url = BaseUrl() + call.Path + (call.Query.empty() ? std::string() : "?" + call.Query);
+    request.TimeoutSeconds = _options.TimeoutSeconds;
+    request.ConnectTimeoutSeconds = _options.TimeoutSeconds;
+    request.Headers.push_back({"Accept", "application/json"});
+    if (call.Body)
+    {
+        request.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+        request.Body = *call.Body;
+    }
+    if (call.Authorization == Auth::ServerKey)
+        request.Headers.push_back({"Authorization", "Basic " + Base64(_options.ServerKey + ":")});
+    else
+    {
+        RequireSession(call.Session);
+        request.Headers.push_back({"Authorization", "Bearer " + call.Session->AuthToken()});
+    }
+
+    Engine::Task<Engine::HttpResponse> sending = _http.Send(std::move(request), ct);
+    Engine::HttpResponse response = co_await sending;
+    // A transfer broken off mid-answer is an answer that cannot be used, not an absent one.
+    if (response.Error == Engine::HttpError::Transport)
+        throw InvalidServerAnswerException(
+            fmt::format("[GameServerClient] The answer to {} was cut off: {}", call.Path, response.ErrorText));
+    if (response.Error != Engine::HttpError::None)
+        throw GameServerConnectionException(fmt::format("[GameServerClient] No answer from the game server ({}): {}",
+                                                        Engine::HttpResponse::ErrorName(response.Error),
+                                                        response.ErrorText));
+    if (!response.Succeeded())
+    {
+        nlohmann::ordered_json error = nlohmann::ordered_json::parse(response.Body, nullptr, false);
+        std::string message;
+        int code = -1;
+        if (error.is_object() && error.contains("message") && error["message"].is_string())
+            message = error["message"].get<std::string>();
+        else
+            message = response.Body.substr(0, 200);
+        if (error.is_object() && error.contains("code") && error["code"].is_number_integer())
+            code = error["code"].get<int>();
+        throw ApiResponseException(response.StatusCode, message, code);
+    }
+    if (response.Body.empty())
+        co_return nlohmann::ordered_json();
+    nlohmann::ordered_json answer = nlohmann::ordered_json::parse(response.Body, nullptr, false);
+    if (answer.is_discarded())
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer to {} is not JSON ({} bytes).",
+                                                       call.Path, response.Body.size()));
+    co_return answer;
+}
+
+Engine::Task<IGameServerClient::SessionPtr>
+GameServerClient::Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct)
+{
+    Call call{"POST", std::move(path), "", body.dump(), Auth::ServerKey, nullptr};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
+    std::string token = Text(answer, "token", true);
+    std::string refreshToken = Text(answer, "refresh_token");
+    bool created = answer.is_object() && answer.value("created", false);
+    try
+    {
+        co_return std::make_shared<GameServerSession>(token, refreshToken, created);
+    }
+    catch (const std::exception&)
+    {
+        throw InvalidServerAnswerException("[GameServerClient] The server sent a session token it cannot read.",
+                                           std::current_exception());
+    }
+}
+
+Engine::Task<IGameServerClient::SessionPtr>
+GameServerClient::AuthenticateDeviceAsync(std::string deviceId, std::optional<std::string> username, bool create,
+                                          Variables variables, Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {{"id", deviceId}, {"vars", VariablesJson(variables)}};
+    if (username)
+        body["username"] = *username;
+    std::string path = std::string("account/authenticate/device?create=") + (create ? "true" : "false");
+    Engine::Task<SessionPtr> authenticating = Authenticate(std::move(path), std::move(body), ct);
+    co_return co_await authenticating;
+}
+
+Engine::Task<IGameServerClient::SessionPtr>
+GameServerClient::AuthenticateGoogleAsync(std::string token, std::optional<std::string> username, bool create,
+                                          Variables variables, Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {{"token", token}, {"vars", VariablesJson(variables)}};
+    if (username)
+        body["username"] = *username;
+    std::string path = std::string("account/authenticate/google?create=") + (create ? "true" : "false");
+    Engine::Task<SessionPtr> authenticating = Authenticate(std::move(path), std::move(body), ct);
+    co_return co_await authenticating;
+}
+
+Engine::Task<IGameServerClient::SessionPtr> GameServerClient::SessionRefreshAsync(SessionPtr session,
+                                                                                  std::optional<Variables> variables,
+                                                                                  Engine::CancellationToken ct)
+{
+    RequireSession(session);
+    nlohmann::ordered_json body = {{"token", session->RefreshToken()}};
+    if (variables)
+        body["vars"] = VariablesJson(*variables);
+    Engine::Task<SessionPtr> refreshing = Authenticate("account/session/refresh", std::move(body), ct);
+    co_return co_await refreshing;
+}
+
+Engine::Task<> GameServerClient::SessionLogoutAsync(SessionPtr session, Engine::CancellationToken ct)
+{
+    RequireSession(session);
+    nlohmann::ordered_json body = {{"token", session->AuthToken()}, {"refresh_token", session->RefreshToken()}};
+    Call call{"POST", "session/logout", "", body.dump(), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    co_await sending;
+}
+
+Engine::Task<std::shared_ptr<GameServerAccount>>
+GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+{
+    Call call{"GET", "account", "", std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
+    auto account = std::make_shared<GameServerAccount>();
+    if (answer.is_object() && answer.contains("user") && !answer["user"].is_null())
+    {
+        const nlohmann::ordered_json& user = Field(answer, "user");
+        account->UserRecord = std::make_shared<GameServerAccount::User>(
+            GameServerAccount::User{Text(user, "id", true), Text(user, "username"), Text(user, "display_name"),
+                                    Text(user, "metadata"), Text(user, "google_id")});
+    }
+    for (const nlohmann::ordered_json& device : List(answer, "devices"))
+        account->Devices.push_back({Text(device, "id", true)});
+    co_return account;
+}
+
+Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string token,
+                                                 std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {{"token", token}};
+    Call call{"POST", "account/link/google", "", body.dump(), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    co_await sending;
+}
+
+Engine::Task<> GameServerClient::UnlinkDeviceAsync(SessionPtr session, std::string deviceId,
+                                                   std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {{"id", deviceId}};
+    Call call{"POST", "account/unlink/device", "", body.dump(), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    co_await sending;
+}
+
+Engine::Task<RpcResult> GameServerClient::RpcAsync(SessionPtr session, std::string id,
+                                                   std::optional<std::string> payload,
+                                                   std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+{
+    Call call{"POST", "rpc/" + Engine::UrlEscape::Component(id), "", payload, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return RpcResult{Text(answer, "id"), Text(answer, "payload")};
+}
+
+Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(SessionPtr session,
+                                                                           std::vector<WriteStorageObject> objects,
+                                                                           std::optional<RetryConfiguration>,
+                                                                           Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const WriteStorageObject& object : objects)
+        list.push_back({{"collection", object.Collection},
+                        {"key", object.Key},
+                        {"value", object.Value},
+                        {"version", object.Version},
+                        {"permission_read", object.PermissionRead},
+                        {"permission_write", object.PermissionWrite}});
+    nlohmann::ordered_json body = {{"objects", std::move(list)}};
+    Call call{"PUT", "storage", "", body.dump(), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
+    StorageObjectAcks acks;
+    for (const nlohmann::ordered_json& ack : List(answer, "acks"))
+        acks.Acks.push_back({Text(ack, "collection"), Text(ack, "key"), Text(ack, "version"), Text(ack, "user_id"),
+                             Text(ack, "create_time"), Text(ack, "update_time")});
+    co_return acks;
+}
+
+Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPtr session,
+                                                                       std::vector<StorageObjectId> ids,
+                                                                       std::optional<RetryConfiguration>,
+                                                                       Engine::CancellationToken ct)
+{
+    Call call{"POST", "storage", "", IdsJson(ids).dump(), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
+    StorageObjects objects;
+    for (const nlohmann::ordered_json& object : List(answer, "objects"))
+        objects.Objects.push_back(ReadObject(object));
+    co_return objects;
+}
+
+Engine::Task<StorageObjectList>
+GameServerClient::ListUsersStorageObjectsAsync(SessionPtr session, std::string collection, std::string userId,
+                                               int limit, std::optional<std::string> cursor,
+                                               std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+{
+    std::string query = "user_id=" + Engine::UrlEscape::Component(userId) + "&limit=" + std::to_string(limit);
+    if (cursor && !cursor->empty())
+        query += "&cursor=" + Engine::UrlEscape::Component(*cursor);
+    Call call{"GET",  "storage/" + Engine::UrlEscape::Component(collection), query, std::nullopt, Auth::Session,
+              session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    nlohmann::ordered_json answer = co_await sending;
+    StorageObjectList page;
+    for (const nlohmann::ordered_json& object : List(answer, "objects"))
+        page.Objects.push_back(ReadObject(object));
+    page.Cursor = Text(answer, "cursor");
+    co_return page;
+}
+
+Engine::Task<> GameServerClient::DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
+                                                           std::optional<RetryConfiguration>,
+                                                           Engine::CancellationToken ct)
+{
+    Call call{"PUT", "storage/delete", "", IdsJson(ids).dump(), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    co_await sending;
+}
+
+} // namespace Platform

@@ -1,0 +1,109 @@
+#pragma once
+// The game-server client stand-in: the calls of IGameServerClient as JSON over HTTP(S) through
+// the engine's web client, each with the client's time-out. Logins and refreshes present the
+// server key (HTTP basic), every other call the session's auth token (bearer); ids, collections
+// and other outside values are escaped into the URL, never pasted. Neither tokens nor the key
+// are ever logged. The web client and the options' owner outlive this object. Main thread only.
+//
+// Routes (all under /v2): POST account/authenticate/device and .../google?create=, POST
+// account/session/refresh, POST session/logout, GET account, POST account/link/google, POST
+// account/unlink/device, POST rpc/{id}, PUT storage (write), POST storage (read), GET
+// storage/{collection}?user_id=&limit=&cursor= (list), PUT storage/delete. Errors come back as
+// {"message": text, "code": number} with a non-2xx status.
+
+#include "platform/gameserver/IGameServerClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace Engine
+{
+class HttpClient;
+struct HttpRequest;
+} // namespace Engine
+
+namespace Platform
+{
+
+struct GameServerClientOptions
+{
+    std::string Scheme = "https";
+    std::string Host;
+    int Port = 443;
+    // The key the server expects of logins; comes from the server record, never from code.
+    std::string ServerKey;
+    // Seconds for one whole call.
+    double TimeoutSeconds = 30.0;
+};
+
+class GameServerClient final : public IGameServerClient
+{
+public:
+    GameServerClient(Engine::HttpClient& http, GameServerClientOptions options);
+
+    const GameServerClientOptions& Options() const { return _options; }
+
+    Engine::Task<SessionPtr> AuthenticateDeviceAsync(std::string deviceId, std::optional<std::string> username,
+                                                     bool create, Variables variables,
+                                                     Engine::CancellationToken ct = {}) override;
+    Engine::Task<SessionPtr> AuthenticateGoogleAsync(std::string token, std::optional<std::string> username,
+                                                     bool create, Variables variables,
+                                                     Engine::CancellationToken ct = {}) override;
+    Engine::Task<SessionPtr> SessionRefreshAsync(SessionPtr session, std::optional<Variables> variables,
+                                                 Engine::CancellationToken ct = {}) override;
+    Engine::Task<> SessionLogoutAsync(SessionPtr session, Engine::CancellationToken ct = {}) override;
+    Engine::Task<std::shared_ptr<GameServerAccount>> GetAccountAsync(SessionPtr session,
+                                                                     std::optional<RetryConfiguration> retry,
+                                                                     Engine::CancellationToken ct = {}) override;
+    Engine::Task<> LinkGoogleAsync(SessionPtr session, std::string token, std::optional<RetryConfiguration> retry,
+                                   Engine::CancellationToken ct = {}) override;
+    Engine::Task<> UnlinkDeviceAsync(SessionPtr session, std::string deviceId, std::optional<RetryConfiguration> retry,
+                                     Engine::CancellationToken ct = {}) override;
+    Engine::Task<RpcResult> RpcAsync(SessionPtr session, std::string id, std::optional<std::string> payload,
+                                     std::optional<RetryConfiguration> retry,
+                                     Engine::CancellationToken ct = {}) override;
+    Engine::Task<StorageObjectAcks> WriteStorageObjectsAsync(SessionPtr session,
+                                                             std::vector<WriteStorageObject> objects,
+                                                             std::optional<RetryConfiguration> retry,
+                                                             Engine::CancellationToken ct = {}) override;
+    Engine::Task<StorageObjects> ReadStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
+                                                         std::optional<RetryConfiguration> retry,
+                                                         Engine::CancellationToken ct = {}) override;
+    Engine::Task<StorageObjectList> ListUsersStorageObjectsAsync(SessionPtr session, std::string collection,
+                                                                 std::string userId, int limit,
+                                                                 std::optional<std::string> cursor,
+                                                                 std::optional<RetryConfiguration> retry,
+                                                                 Engine::CancellationToken ct = {}) override;
+    Engine::Task<> DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
+                                             std::optional<RetryConfiguration> retry,
+                                             Engine::CancellationToken ct = {}) override;
+
+private:
+    enum class Auth
+    {
+        ServerKey,
+        Session,
+    };
+    struct Call
+    {
+        std::string Method;
+        // Path below /v2, its outside parts already escaped.
+        std::string Path;
+        std::string Query;
+        std::optional<std::string> Body;
+        Auth Authorization = Auth::Session;
+        SessionPtr Session;
+    };
+
+    // Sends one call and gives the answer's JSON (null for an empty body); throws the kinds
+    // IGameServerClient names.
+    Engine::Task<nlohmann::ordered_json> Send(Call call, Engine::CancellationToken ct);
+    Engine::Task<SessionPtr> Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct);
+    std::string BaseUrl() const;
+
+    Engine::HttpClient& _http;
+    GameServerClientOptions _options;
+};
+
+} // namespace Platform

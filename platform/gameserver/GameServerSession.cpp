@@ -1,0 +1,88 @@
+#include "platform/gameserver/GameServerSession.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/FormatException.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Platform
+{
+
+namespace
+{
+
+std::string DecodeBase64Url(std::string_view text)
+{
+    auto value = [](char c) -> int
+    {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '-' || c == '+')
+            return 62;
+        if (c == '_' || c == '/')
+            return 63;
+        return -1;
+    };
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text)
+    {
+        if (c == '=')
+            break;
+        int v = value(c);
+        if (v < 0)
+            throw Engine::FormatException("[GameServerSession] The auth token is not base64url text.");
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8)
+        {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+GameServerSession::GameServerSession(std::string authToken, std::string refreshToken, bool created)
+    : _authToken(std::move(authToken)), _refreshToken(std::move(refreshToken)), _created(created)
+{
+    size_t first = _authToken.find('.');
+    size_t second = first == std::string::npos ? std::string::npos : _authToken.find('.', first + 1);
+    if (second == std::string::npos)
+        throw Engine::FormatException("[GameServerSession] The auth token has not three parts.");
+    nlohmann::ordered_json claims = nlohmann::ordered_json::parse(
+        DecodeBase64Url(std::string_view(_authToken).substr(first + 1, second - first - 1)), nullptr, false);
+    if (!claims.is_object() || !claims.contains("exp") || !claims["exp"].is_number())
+        throw Engine::FormatException("[GameServerSession] The auth token carries no expiry.");
+    _expireTime = claims["exp"].get<double>();
+    if (auto it = claims.find("uid"); it != claims.end() && it->is_string())
+        _userId = it->get<std::string>();
+    if (auto it = claims.find("usn"); it != claims.end() && it->is_string())
+        _username = it->get<std::string>();
+    if (auto it = claims.find("vrs"); it != claims.end() && it->is_object())
+        for (const auto& [key, value] : it->items())
+            if (value.is_string())
+                _variables.emplace_back(key, value.get<std::string>());
+}
+
+std::shared_ptr<GameServerSession> GameServerSession::Restore(const std::string& authToken,
+                                                              const std::string& refreshToken)
+{
+    if (authToken.empty())
+        return nullptr;
+    return std::make_shared<GameServerSession>(authToken, refreshToken, false);
+}
+
+bool GameServerSession::IsExpired() const
+{
+    return HasExpired(Engine::DateTime::UtcNow().ToUnixSeconds());
+}
+
+} // namespace Platform

@@ -1,0 +1,83 @@
+#pragma once
+// The game-server client as the backend kit and the game use it: logins, session refresh and
+// logout, the account, Google linking, RPCs by id and the storage calls. Every call returns a
+// task that resumes on the main thread and ends with its answer, or faulted with an
+// ApiResponseException (the server refused), a GameServerConnectionException (no answer in
+// time), an InvalidServerAnswerException (an answer cut off or not what the call expects), or
+// cancelled through its token. A call that needs a session fails when it is given none.
+// Main thread only.
+
+#include "engine/async/CancellationToken.h"
+#include "engine/async/Task.h"
+#include "platform/gameserver/GameServerAccount.h"
+#include "platform/gameserver/GameServerSession.h"
+#include "platform/gameserver/RpcResult.h"
+#include "platform/gameserver/StorageRecords.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform
+{
+
+// Per-call retries of the client; none means the client's own default (no retry here).
+struct RetryConfiguration
+{
+    int MaxAttempts = 1;
+};
+
+class IGameServerClient
+{
+public:
+    using SessionPtr = std::shared_ptr<GameServerSession>;
+    using Variables = GameServerSession::Variables;
+
+    virtual ~IGameServerClient() = default;
+
+    // create: make the account when none exists for the id.
+    virtual Engine::Task<SessionPtr> AuthenticateDeviceAsync(std::string deviceId, std::optional<std::string> username,
+                                                             bool create, Variables variables,
+                                                             Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<SessionPtr> AuthenticateGoogleAsync(std::string token, std::optional<std::string> username,
+                                                             bool create, Variables variables,
+                                                             Engine::CancellationToken ct = {}) = 0;
+    // A new session from the session's refresh token.
+    virtual Engine::Task<SessionPtr> SessionRefreshAsync(SessionPtr session, std::optional<Variables> variables,
+                                                         Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<> SessionLogoutAsync(SessionPtr session, Engine::CancellationToken ct = {}) = 0;
+
+    virtual Engine::Task<std::shared_ptr<GameServerAccount>>
+    GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<> LinkGoogleAsync(SessionPtr session, std::string token,
+                                           std::optional<RetryConfiguration> retry,
+                                           Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<> UnlinkDeviceAsync(SessionPtr session, std::string deviceId,
+                                             std::optional<RetryConfiguration> retry,
+                                             Engine::CancellationToken ct = {}) = 0;
+
+    // payload: the RPC's JSON text; none sends the call without a body.
+    virtual Engine::Task<RpcResult> RpcAsync(SessionPtr session, std::string id, std::optional<std::string> payload,
+                                             std::optional<RetryConfiguration> retry,
+                                             Engine::CancellationToken ct = {}) = 0;
+
+    virtual Engine::Task<StorageObjectAcks> WriteStorageObjectsAsync(SessionPtr session,
+                                                                     std::vector<WriteStorageObject> objects,
+                                                                     std::optional<RetryConfiguration> retry,
+                                                                     Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<StorageObjects> ReadStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
+                                                                 std::optional<RetryConfiguration> retry,
+                                                                 Engine::CancellationToken ct = {}) = 0;
+    // cursor: none for the first page.
+    virtual Engine::Task<StorageObjectList> ListUsersStorageObjectsAsync(SessionPtr session, std::string collection,
+                                                                         std::string userId, int limit,
+                                                                         std::optional<std::string> cursor,
+                                                                         std::optional<RetryConfiguration> retry,
+                                                                         Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<> DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
+                                                     std::optional<RetryConfiguration> retry,
+                                                     Engine::CancellationToken ct = {}) = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,487 @@
+#include "support/LoopbackGameServer.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/web/UrlEscape.h"
+
+#include <fmt/format.h>
+
+namespace TestSupport
+{
+
+namespace
+{
+
+std::string Base64Url(std::string_view bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (unsigned char c : bytes)
+    {
+        buffer = (buffer << 8) | c;
+        bits += 8;
+        while (bits >= 6)
+        {
+            bits -= 6;
+            out.push_back(alphabet[(buffer >> bits) & 63]);
+        }
+    }
+    if (bits > 0)
+        out.push_back(alphabet[(buffer << (6 - bits)) & 63]);
+    return out;
+}
+
+LoopbackResponse Error(int status, const std::string& message, int code)
+{
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"message", message}, {"code", code}}.dump(), status);
+}
+
+nlohmann::ordered_json BodyOf(const LoopbackRequest& request)
+{
+    return request.Body.empty() ? nlohmann::ordered_json()
+                                : nlohmann::ordered_json::parse(request.Body, nullptr, false);
+}
+
+double Now()
+{
+    return Engine::DateTime::UtcNow().ToUnixSeconds();
+}
+
+std::string NowText()
+{
+    return Engine::DateTime::UtcNow().ToIsoString();
+}
+
+} // namespace
+
+LoopbackGameServer::LoopbackGameServer(std::string serverKey) : _serverKey(std::move(serverKey))
+{
+    Serve("POST", "/v2/account/authenticate/device", [this](const auto& r) { return Authenticate(r, "device"); });
+    Serve("POST", "/v2/account/authenticate/google", [this](const auto& r) { return Authenticate(r, "google"); });
+    Serve("POST", "/v2/account/session/refresh", [this](const auto& r) { return Refresh(r); });
+    Serve("POST", "/v2/session/logout", [this](const auto& r) { return Logout(r); });
+    Serve("GET", "/v2/account", [this](const auto& r) { return AccountAnswer(r); });
+    Serve("POST", "/v2/account/link/google", [this](const auto& r) { return LinkGoogle(r); });
+    Serve("POST", "/v2/account/unlink/device", [this](const auto& r) { return UnlinkDevice(r); });
+    Serve("PUT", "/v2/storage", [this](const auto& r) { return Write(r); });
+    Serve("POST", "/v2/storage", [this](const auto& r) { return Read(r); });
+    Serve("PUT", "/v2/storage/delete", [this](const auto& r) { return Delete(r); });
+}
+
+void LoopbackGameServer::Serve(const std::string& method, const std::string& path,
+                               std::function<LoopbackResponse(const LoopbackRequest&)> handler)
+{
+    _http.Route(method, path,
+                [this, path, handler = std::move(handler)](const LoopbackRequest& request)
+                {
+                    {
+                        std::lock_guard lock(_mutex);
+                        auto fault = _faults.find(path);
+                        if (fault != _faults.end() && !fault->second.empty())
+                        {
+                            LoopbackResponse answer = fault->second.front();
+                            fault->second.pop_front();
+                            return answer;
+                        }
+                    }
+                    return handler(request);
+                });
+}
+
+void LoopbackGameServer::SetTokenLifetime(double seconds)
+{
+    std::lock_guard lock(_mutex);
+    _tokenLifetime = seconds;
+}
+
+std::string LoopbackGameServer::IssueToken(const std::string& userId, double lifetime,
+                                           const nlohmann::ordered_json& vars)
+{
+    const Account& account = _accounts.at(userId);
+    nlohmann::ordered_json claims = {
+        {"uid", userId}, {"usn", account.Username}, {"exp", Now() + lifetime}, {"vrs", vars}};
+    std::string token =
+        Base64Url(R"({"alg":"none"})") + "." + Base64Url(claims.dump()) + ".loopback" + std::to_string(_nextId++);
+    _authTokens[token] = {userId, Now() + lifetime};
+    return token;
+}
+
+std::string LoopbackGameServer::MakeAuthToken(const std::string& userId, double secondsFromNow)
+{
+    std::lock_guard lock(_mutex);
+    return IssueToken(userId, secondsFromNow, nlohmann::ordered_json::object());
+}
+
+void LoopbackGameServer::RevokeRefreshTokens()
+{
+    std::lock_guard lock(_mutex);
+    _refreshTokens.clear();
+}
+
+void LoopbackGameServer::FailNext(const std::string& path, std::vector<LoopbackResponse> answers)
+{
+    std::lock_guard lock(_mutex);
+    for (LoopbackResponse& answer : answers)
+        _faults[path].push_back(std::move(answer));
+}
+
+void LoopbackGameServer::AddRpc(const std::string& id, RpcFunction function)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _rpcs[id] = std::move(function);
+    }
+    Serve("POST", "/v2/rpc/" + Engine::UrlEscape::Component(id), [this, id](const auto& r) { return Rpc(id, r); });
+}
+
+LoopbackGameServer::Account LoopbackGameServer::FindAccountByDevice(const std::string& deviceId) const
+{
+    std::lock_guard lock(_mutex);
+    auto owner = _deviceOwners.find(deviceId);
+    return owner == _deviceOwners.end() ? Account{} : _accounts.at(owner->second);
+}
+
+LoopbackGameServer::Account LoopbackGameServer::GetAccount(const std::string& userId) const
+{
+    std::lock_guard lock(_mutex);
+    auto it = _accounts.find(userId);
+    return it == _accounts.end() ? Account{} : it->second;
+}
+
+void LoopbackGameServer::SetMetadata(const std::string& userId, std::string metadata)
+{
+    std::lock_guard lock(_mutex);
+    _accounts.at(userId).Metadata = std::move(metadata);
+}
+
+void LoopbackGameServer::AddDevice(const std::string& userId, const std::string& deviceId)
+{
+    std::lock_guard lock(_mutex);
+    _accounts.at(userId).Devices.push_back(deviceId);
+    _deviceOwners[deviceId] = userId;
+}
+
+size_t LoopbackGameServer::AccountCount() const
+{
+    std::lock_guard lock(_mutex);
+    return _accounts.size();
+}
+
+nlohmann::ordered_json LoopbackGameServer::SessionAnswer(const std::string& userId, bool created,
+                                                         const nlohmann::ordered_json& vars)
+{
+    std::string refresh = fmt::format("refresh-{}-{}", userId, _nextId++);
+    _refreshTokens[refresh] = userId;
+    return {{"token", IssueToken(userId, _tokenLifetime, vars)}, {"refresh_token", refresh}, {"created", created}};
+}
+
+std::string LoopbackGameServer::UserOf(const LoopbackRequest& request)
+{
+    std::optional<std::string> header = request.Header("Authorization");
+    if (!header || header->rfind("Bearer ", 0) != 0)
+        return {};
+    std::string token = header->substr(7);
+    auto it = _authTokens.find(token);
+    if (it == _authTokens.end() || Now() >= it->second.second)
+        return {};
+    return it->second.first;
+}
+
+LoopbackResponse LoopbackGameServer::Authenticate(const LoopbackRequest& request, const std::string& kind)
+{
+    std::string expected = "Basic " + [&]
+    {
+        // Standard base64 of "key:".
+        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string bytes = _serverKey + ":";
+        std::string out;
+        unsigned buffer = 0;
+        int bits = 0;
+        for (unsigned char c : bytes)
+        {
+            buffer = (buffer << 8) | c;
+            bits += 8;
+            while (bits >= 6)
+            {
+                bits -= 6;
+                out.push_back(alphabet[(buffer >> bits) & 63]);
+            }
+        }
+        if (bits > 0)
+            out.push_back(alphabet[(buffer << (6 - bits)) & 63]);
+        while (out.size() % 4 != 0)
+            out.push_back('=');
+        return out;
+    }();
+    if (request.Header("Authorization") != expected)
+        return Error(401, "Server key invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (!body.is_object())
+        return Error(400, "Bad request body", 3);
+    bool create = request.Query.find("create=true") != std::string::npos;
+    std::string credential = kind == "device" ? body.value("id", "") : body.value("token", "");
+    if (credential.size() < 6)
+        return Error(400, "Invalid credential", 3);
+    nlohmann::ordered_json vars =
+        body.contains("vars") && body["vars"].is_object() ? body["vars"] : nlohmann::ordered_json::object();
+
+    std::lock_guard lock(_mutex);
+    auto& owners = kind == "device" ? _deviceOwners : _googleOwners;
+    auto owner = owners.find(credential);
+    bool created = false;
+    std::string userId;
+    if (owner != owners.end())
+        userId = owner->second;
+    else
+    {
+        if (!create)
+            return Error(404, "User account not found.", 5);
+        userId = fmt::format("user-{}", _nextId++);
+        Account account;
+        account.Id = userId;
+        account.Username = body.value("username", fmt::format("player{}", _nextId));
+        if (kind == "device")
+            account.Devices.push_back(credential);
+        else
+            account.GoogleId = credential;
+        _accounts[userId] = account;
+        owners[credential] = userId;
+        created = true;
+    }
+    return LoopbackResponse::Json(SessionAnswer(userId, created, vars).dump());
+}
+
+LoopbackResponse LoopbackGameServer::Refresh(const LoopbackRequest& request)
+{
+    nlohmann::ordered_json body = BodyOf(request);
+    std::string token = body.is_object() ? body.value("token", "") : "";
+    std::lock_guard lock(_mutex);
+    auto it = _refreshTokens.find(token);
+    if (it == _refreshTokens.end())
+        return Error(401, "Refresh token invalid or expired.", 16);
+    std::string userId = it->second;
+    _refreshTokens.erase(it);
+    nlohmann::ordered_json vars =
+        body.contains("vars") && body["vars"].is_object() ? body["vars"] : nlohmann::ordered_json::object();
+    return LoopbackResponse::Json(SessionAnswer(userId, false, vars).dump());
+}
+
+LoopbackResponse LoopbackGameServer::Logout(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    if (UserOf(request).empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (body.is_object())
+    {
+        _authTokens.erase(body.value("token", ""));
+        _refreshTokens.erase(body.value("refresh_token", ""));
+    }
+    return LoopbackResponse::Json("{}");
+}
+
+LoopbackResponse LoopbackGameServer::AccountAnswer(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    const Account& account = _accounts.at(userId);
+    nlohmann::ordered_json devices = nlohmann::ordered_json::array();
+    for (const std::string& id : account.Devices)
+        devices.push_back({{"id", id}});
+    nlohmann::ordered_json user = {{"id", account.Id},
+                                   {"username", account.Username},
+                                   {"metadata", account.Metadata},
+                                   {"google_id", account.GoogleId}};
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"user", user}, {"devices", devices}}.dump());
+}
+
+LoopbackResponse LoopbackGameServer::LinkGoogle(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    std::string token = body.is_object() ? body.value("token", "") : "";
+    if (token.empty())
+        return Error(400, "Google token is required", 3);
+    if (_googleOwners.count(token) != 0)
+        return Error(409, "Google ID is already in use.", 6);
+    _googleOwners[token] = userId;
+    _accounts.at(userId).GoogleId = token;
+    return LoopbackResponse::Json("{}");
+}
+
+LoopbackResponse LoopbackGameServer::UnlinkDevice(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    std::string id = body.is_object() ? body.value("id", "") : "";
+    auto& devices = _accounts.at(userId).Devices;
+    auto it = std::find(devices.begin(), devices.end(), id);
+    if (it == devices.end())
+        return Error(404, "Device not linked", 5);
+    devices.erase(it);
+    _deviceOwners.erase(id);
+    return LoopbackResponse::Json("{}");
+}
+
+LoopbackResponse LoopbackGameServer::Rpc(const std::string& id, const LoopbackRequest& request)
+{
+    RpcFunction function;
+    std::string userId;
+    {
+        std::lock_guard lock(_mutex);
+        userId = UserOf(request);
+        if (userId.empty())
+            return Error(401, "Auth token invalid", 16);
+        function = _rpcs.at(id);
+    }
+    std::string reply = function(userId, request.Body);
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"id", id}, {"payload", reply}}.dump());
+}
+
+void LoopbackGameServer::ServeCollection(const std::string& collection)
+{
+    if (!_servedCollections.insert(collection).second)
+        return;
+    Serve("GET", "/v2/storage/" + Engine::UrlEscape::Component(collection),
+          [this, collection](const auto& r) { return List(collection, r); });
+}
+
+LoopbackResponse LoopbackGameServer::Write(const LoopbackRequest& request)
+{
+    std::vector<std::string> collections;
+    LoopbackResponse answer;
+    {
+        std::lock_guard lock(_mutex);
+        std::string userId = UserOf(request);
+        if (userId.empty())
+            return Error(401, "Auth token invalid", 16);
+        nlohmann::ordered_json body = BodyOf(request);
+        if (!body.is_object() || !body.contains("objects") || !body["objects"].is_array())
+            return Error(400, "Bad request body", 3);
+        nlohmann::ordered_json acks = nlohmann::ordered_json::array();
+        for (const nlohmann::ordered_json& object : body["objects"])
+        {
+            std::string collection = object.value("collection", "");
+            std::string key = object.value("key", "");
+            auto slot = std::make_tuple(collection, userId, key);
+            std::string created = NowText();
+            if (auto old = _storage.find(slot); old != _storage.end())
+            {
+                std::string expected = object.value("version", "");
+                if (!expected.empty() && expected != old->second.value("version", ""))
+                    return Error(400, "Storage write rejected - version check failed.", 3);
+                created = old->second.value("create_time", created);
+            }
+            std::string version = fmt::format("v{}", _nextId++);
+            nlohmann::ordered_json stored = {{"collection", collection},
+                                             {"key", key},
+                                             {"value", object.value("value", "")},
+                                             {"version", version},
+                                             {"user_id", userId},
+                                             {"permission_read", object.value("permission_read", 1)},
+                                             {"permission_write", object.value("permission_write", 1)},
+                                             {"create_time", created},
+                                             {"update_time", NowText()}};
+            _storage[slot] = stored;
+            acks.push_back({{"collection", collection},
+                            {"key", key},
+                            {"version", version},
+                            {"user_id", userId},
+                            {"create_time", created},
+                            {"update_time", stored["update_time"]}});
+            collections.push_back(collection);
+        }
+        answer = LoopbackResponse::Json(nlohmann::ordered_json{{"acks", acks}}.dump());
+    }
+    for (const std::string& collection : collections)
+        ServeCollection(collection);
+    return answer;
+}
+
+LoopbackResponse LoopbackGameServer::Read(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (!body.is_object() || !body.contains("object_ids") || !body["object_ids"].is_array())
+        return Error(400, "Bad request body", 3);
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    for (const nlohmann::ordered_json& id : body["object_ids"])
+    {
+        std::string owner = id.value("user_id", "");
+        auto it = _storage.find({id.value("collection", ""), owner.empty() ? userId : owner, id.value("key", "")});
+        if (it != _storage.end())
+            objects.push_back(it->second);
+    }
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"objects", objects}}.dump());
+}
+
+LoopbackResponse LoopbackGameServer::List(const std::string& collection, const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    size_t limit = 100;
+    size_t offset = 0;
+    std::string owner = userId;
+    for (size_t start = 0; start <= request.Query.size();)
+    {
+        size_t end = request.Query.find('&', start);
+        if (end == std::string::npos)
+            end = request.Query.size();
+        std::string pair = request.Query.substr(start, end - start);
+        if (pair.rfind("limit=", 0) == 0)
+            limit = std::stoul(pair.substr(6));
+        else if (pair.rfind("cursor=", 0) == 0)
+            offset = std::stoul(pair.substr(7));
+        start = end + 1;
+    }
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+    size_t index = 0;
+    size_t next = 0;
+    for (const auto& [slot, object] : _storage)
+    {
+        if (std::get<0>(slot) != collection || std::get<1>(slot) != owner)
+            continue;
+        if (index++ < offset)
+            continue;
+        if (objects.size() == limit)
+        {
+            next = index - 1;
+            break;
+        }
+        objects.push_back(object);
+    }
+    nlohmann::ordered_json answer = {{"objects", objects}};
+    if (next != 0)
+        answer["cursor"] = std::to_string(next);
+    return LoopbackResponse::Json(answer.dump());
+}
+
+LoopbackResponse LoopbackGameServer::Delete(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (!body.is_object() || !body.contains("object_ids") || !body["object_ids"].is_array())
+        return Error(400, "Bad request body", 3);
+    for (const nlohmann::ordered_json& id : body["object_ids"])
+        _storage.erase({id.value("collection", ""), userId, id.value("key", "")});
+    return LoopbackResponse::Json("{}");
+}
+
+} // namespace TestSupport
