@@ -39,7 +39,10 @@ std::string BonePath(int bone)
     std::string path = bone < kBones / 2 ? "L0" : "R0";
     int depth = bone % (kBones / 2);
     for (int i = 1; i <= depth; ++i)
-        path += (bone < kBones / 2 ? "/L" : "/R") + std::to_string(i);
+    {
+        path += bone < kBones / 2 ? "/L" : "/R";
+        path += std::to_string(i);
+    }
     return path;
 }
 
@@ -109,7 +112,8 @@ struct Setup
             {
                 int depth = b % (kBones / 2);
                 Transform* parent = depth == 0 ? &root.GetTransform() : bones.back();
-                std::string name = (b < kBones / 2 ? "L" : "R") + std::to_string(depth);
+                std::string name(1, b < kBones / 2 ? 'L' : 'R');
+                name += std::to_string(depth);
                 Transform& bone = scene.CreateGameObject(name, parent).GetTransform();
                 bone.SetLocalPosition({0.0f, 0.3f, 0.0f});
                 bones.push_back(&bone);
