@@ -1,7 +1,7 @@
 // What evaluating 100 animators costs per frame (two layers, cross-fades every half second, bones
 // written back), against sampling the same clips straight into the same skeletons by a loop
 // that looks each bone up once and writes its curves. Prints the milliseconds per frame of both
-// and their ratio.
+// and their ratio, and counts heap allocations per animator frame, which should be zero.
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationSystem.h"
@@ -14,12 +14,37 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+namespace
+{
+std::atomic<size_t> allocations{0};
+}
+
+// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using namespace Engine;
 
@@ -133,6 +158,7 @@ void BM_Animators(benchmark::State& state)
     AnimationSystem& system = AnimationSystem::Of(*setup.runtime);
     int frame = 0;
     auto total = std::chrono::steady_clock::duration{};
+    size_t allocated = 0;
     for (auto _ : state)
     {
         // Every half second a fifth of the actors cross-fade to their other state.
@@ -143,15 +169,18 @@ void BM_Animators(benchmark::State& state)
                 bool idle = animator->GetCurrentAnimatorStateInfo(0).IsName("Idle");
                 animator->CrossFade(idle ? "Walk" : "Idle", 0.25f);
             }
+        size_t before = allocations.load();
         auto start = std::chrono::steady_clock::now();
         for (Animator* animator : system.Animators())
             animator->Evaluate(kFrame);
         total += std::chrono::steady_clock::now() - start;
+        allocated += allocations.load() - before;
         benchmark::DoNotOptimize(setup.skeletons[0][0]->GetLocalRotation());
         ++frame;
     }
     gAnimatorMs = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
     state.counters["ms/frame"] = gAnimatorMs;
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 
 // Baseline: each skeleton's two clips (base, then the upper layer's) sampled straight into its

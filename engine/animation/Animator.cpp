@@ -279,6 +279,9 @@ void Animator::Bind()
                 Log::Warning("[Animator] '{}': bone '{}' not found at '{}'", GetGameObject().GetName(), name, path);
             _humanBones[static_cast<int>(*bone)] = t;
         }
+    for (int b = 0; b < static_cast<int>(HumanBodyBones::LastBone); ++b)
+        if (Transform* t = _humanBonesSetInCode[b].Get())
+            _humanBones[b] = t;
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
 
@@ -963,6 +966,12 @@ void Animator::SetHumanBone(HumanBodyBones bone, Transform* transform)
     int index = static_cast<int>(bone);
     if (index < 0 || index >= static_cast<int>(HumanBodyBones::LastBone))
         return;
+    _humanBonesSetInCode[index] = transform;
+    if (transform == nullptr)
+    {
+        Rebind();
+        return;
+    }
     _humanBones[index] = transform;
     if (bone == HumanBodyBones::Head && transform != nullptr)
         _data->headLocalForward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());

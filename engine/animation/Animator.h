@@ -155,6 +155,7 @@ public:
     // --- humanoid
     // The bone map, from the avatar asset and the inline "humanBones" entries; null when unmapped.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
+    // Maps a bone in code; kept across rebinds, over the data's entry. Null returns to the data's.
     void SetHumanBone(HumanBodyBones bone, Transform* transform);
     bool IsHuman() const;
     Transform& GetAvatarRoot() const { return GetTransform(); }
@@ -229,6 +230,7 @@ private:
     bool _hasPlayed = false;
 
     Ref<Transform> _humanBones[static_cast<int>(HumanBodyBones::LastBone)];
+    Ref<Transform> _humanBonesSetInCode[static_cast<int>(HumanBodyBones::LastBone)]; // win over the map
     IKGoalState _ikGoals[4];
     LookAtState _lookAt;
 

@@ -3,7 +3,10 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorOverrideController.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +254,33 @@ TEST_F(AnimatorTest, RootMotionMovesTheBodyAlongItsFacing)
     ExpectNear(receiver->Deltas[0], {0.5f, 0.0f, 0.0f});
 }
 
+TEST_F(AnimatorTest, RootMotionMovesAKinematicBodyInThePhysicsSteps)
+{
+    Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    Runtime.GetTime().SetFixedDeltaTime(0.02f);
+    auto* body = Body->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto walk = std::make_shared<AnimationClip>("Walk");
+    walk->SetLength(1.0f);
+    walk->SetLooping(true);
+    walk->SetRootMotion(true);
+    walk->SetPositionCurve("", {0.0f, 1.0f}, {{0, 0, 0}, {0, 0, 2}});
+    Anim->SetRuntimeAnimatorController(Controller({walk}));
+    Anim->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
+    Anim->applyRootMotion = true;
+    int steps = 0;
+    for (int i = 0; i < 25; ++i)
+    {
+        Frame(0.02f);
+        steps += Runtime.Loop().LastFixedStepCount();
+    }
+    // 2 m/s for every step taken; the body carries the transform with it.
+    EXPECT_NEAR(body->GetPosition().z, 0.04f * static_cast<float>(steps), 1e-3f);
+    EXPECT_NEAR(Body->GetTransform().GetPosition().z, 0.04f * static_cast<float>(steps), 1e-3f);
+    EXPECT_NEAR(body->GetVelocity().z, 2.0f, 1e-2f);
+}
+
 TEST_F(AnimatorTest, RootMotionTurnsTheBody)
 {
     auto turn = std::make_shared<AnimationClip>("Turn");
@@ -455,4 +485,106 @@ TEST_F(AnimatorTest, ClipCurvesDriveBlendShapesByName)
     Anim->Evaluate(0.5f);
     EXPECT_NEAR(renderer->GetBlendShapeWeight(1), 40.0f, 1e-3f);
     EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 0.0f);
+}
+
+TEST_F(AnimatorTest, SkinnedMeshFollowsTheAnimatedBones)
+{
+    // One triangle bound to the arm at its rest pose, one vertex on the hand.
+    auto mesh = std::make_shared<Mesh>("Sleeve");
+    mesh->SetVertices({{0, 1, 0}, {0.5f, 1, 0}, {0, 3, 0}});
+    std::vector<int> triangle{0, 1, 2};
+    mesh->SetTriangles(triangle, 0);
+    BoneWeight arm;
+    arm.Weight = {1.0f, 0.0f, 0.0f, 0.0f};
+    BoneWeight hand;
+    hand.BoneIndex = {1, 0, 0, 0};
+    hand.Weight = {1.0f, 0.0f, 0.0f, 0.0f};
+    mesh->SetBoneWeights({arm, arm, hand});
+    mesh->SetBindPoses({Arm->WorldToLocalMatrix(), Hand->WorldToLocalMatrix()});
+    auto* renderer = Body->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetSharedMesh(mesh);
+    renderer->SetBones({Arm, Hand});
+
+    auto lift = std::make_shared<AnimationClip>("Lift");
+    lift->SetLength(1.0f);
+    lift->SetPositionCurve("Hips/Arm", {0.0f}, {{0, 2, 0}});
+    lift->SetRotationCurve("Hips/Arm/Fore", {0.0f}, {Euler(0.0f, 0.0f, 90.0f)});
+    Anim->SetRuntimeAnimatorController(Controller({lift}));
+    Anim->Evaluate(0.1f);
+
+    Mesh baked("Baked");
+    renderer->BakeMesh(baked);
+    const auto& v = baked.GetVertices();
+    ASSERT_EQ(v.size(), 3u);
+    ExpectNear(v[0], {0.0f, 2.0f, 0.0f}); // moved up with the arm
+    ExpectNear(v[2], Hand->GetPosition()); // carried round by the turned forearm
+    EXPECT_GT(std::abs(Hand->GetPosition().x), 0.9f);
+}
+
+TEST_F(AnimatorTest, IKPassLetsComponentsPinAHandAndTurnTheHead)
+{
+    auto& head = PersistentScene().CreateGameObject("Head", Hips);
+    head.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    Anim->SetHumanBone(HumanBodyBones::Hips, Hips);
+    Anim->SetHumanBone(HumanBodyBones::RightUpperArm, Arm);
+    Anim->SetHumanBone(HumanBodyBones::RightLowerArm, Fore);
+    Anim->SetHumanBone(HumanBodyBones::RightHand, Hand);
+    Anim->SetHumanBone(HumanBodyBones::Head, &head.GetTransform());
+    Fore->SetLocalRotation(Euler(-10.0f, 0.0f, 0.0f));
+    auto pose = PoseClip("Pose", "Hips/Leg", {0, -1, 0});
+    Anim->SetRuntimeAnimatorController(Controller({pose}, {}, [&](AnimatorController& c) {
+        c.EditLayer(0).ikPass = true;
+        AnimatorControllerLayer& second = c.AddLayer("Second");
+        second.ikPass = true;
+        AnimatorState empty;
+        empty.name = "Empty";
+        second.states.push_back(empty);
+    }));
+    auto* setter = Body->AddComponent<IKSetter>();
+    setter->Goal = {1.0f, 2.2f, 0.5f};
+    Anim->SetLookAtPosition({5.0f, 2.0f, 0.0f});
+    Anim->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+
+    Anim->Evaluate(0.1f);
+    EXPECT_EQ(setter->Layers, (std::vector<int>{0, 1}));
+    ExpectNear(Hand->GetPosition(), setter->Goal, 1e-3f);
+    EXPECT_EQ(Anim->GetBoneTransform(HumanBodyBones::RightHand), Hand);
+    EXPECT_TRUE(Anim->IsHuman());
+    // The body faced +Z; the head now faces the point to its right.
+    ExpectNear(head.GetTransform().Forward(), {1.0f, 0.0f, 0.0f}, 1e-3f);
+
+    // A clamp of 0.5 stops the turn at 90 degrees: a point behind is not reached.
+    head.GetTransform().SetLocalRotation(Quaternions::Identity);
+    Anim->SetLookAtPosition({0.0f, 2.0f, -5.0f});
+    Anim->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.5f);
+    Anim->Evaluate(0.1f);
+    EXPECT_NEAR(Angle(head.GetTransform().GetRotation(), Quaternions::Identity), 90.0f, 0.5f);
+}
+
+TEST_F(AnimatorTest, CullingModesStopWorkWhileNothingIsSeen)
+{
+    auto& shape = PersistentScene().CreateGameObject("Shape", &Body->GetTransform());
+    shape.AddComponent<MeshRenderer>(); // never drawn here, so never visible
+    Anim->SetRuntimeAnimatorController(Controller({PoseClip("A", "Hips/Arm", {3, 1, 0}, 10.0f)}));
+    struct Case
+    {
+        AnimatorCullingMode mode;
+        bool advances;
+        bool writes;
+    };
+    const Case cases[] = {
+        {AnimatorCullingMode::AlwaysAnimate, true, true},
+        {AnimatorCullingMode::CullUpdateTransforms, true, false},
+        {AnimatorCullingMode::CullCompletely, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        Anim->Rebind();
+        Arm->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        Anim->cullingMode = c.mode;
+        float before = Anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        Anim->Evaluate(1.0f);
+        EXPECT_EQ(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime > before, c.advances) << static_cast<int>(c.mode);
+        EXPECT_EQ(Arm->GetLocalPosition().x == 3.0f, c.writes) << static_cast<int>(c.mode);
+    }
 }
