@@ -588,3 +588,46 @@ TEST_F(AnimatorTest, CullingModesStopWorkWhileNothingIsSeen)
         EXPECT_EQ(Arm->GetLocalPosition().x == 3.0f, c.writes) << static_cast<int>(c.mode);
     }
 }
+
+TEST_F(AnimatorTest, TwoDimensionalBlendTreeWeighsTheNearestDirections)
+{
+    using Type = AnimatorControllerParameterType;
+    // Arm x shows the blend: centre 0, right 4, forward 8 (z), left -4.
+    auto centre = PoseClip("Centre", "Hips/Arm", {0, 1, 0});
+    auto right = PoseClip("Right", "Hips/Arm", {4, 1, 0});
+    auto forward = PoseClip("Forward", "Hips/Arm", {0, 1, 8});
+    auto left = PoseClip("Left", "Hips/Arm", {-4, 1, 0});
+    Anim->SetRuntimeAnimatorController(
+        Controller({}, {Parameter("X", Type::Float), Parameter("Y", Type::Float)}, [&](AnimatorController& c) {
+            AnimatorState state;
+            state.name = "Strafe";
+            state.blendTree = std::make_shared<BlendTree>();
+            state.blendTree->type = BlendTreeType::SimpleDirectional2D;
+            state.blendTree->parameter = "X";
+            state.blendTree->parameterY = "Y";
+            state.blendTree->children = {{centre, 0.0f, {0.0f, 0.0f}, 1.0f},
+                                         {right, 0.0f, {1.0f, 0.0f}, 1.0f},
+                                         {forward, 0.0f, {0.0f, 1.0f}, 1.0f},
+                                         {left, 0.0f, {-1.0f, 0.0f}, 1.0f}};
+            c.EditLayer(0).states.push_back(state);
+        }));
+    struct Case
+    {
+        Vector2 input;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+        {{1.0f, 0.0f}, {4.0f, 1.0f, 0.0f}},
+        {{0.0f, 1.0f}, {0.0f, 1.0f, 8.0f}},
+        {{-0.5f, 0.0f}, {-2.0f, 1.0f, 0.0f}},
+        {{0.0f, 0.5f}, {0.0f, 1.0f, 4.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        Anim->SetFloat("X", c.input.x);
+        Anim->SetFloat("Y", c.input.y);
+        Anim->Evaluate(0.1f);
+        ExpectNear(Arm->GetLocalPosition(), c.expected, 1e-3f);
+    }
+}
