@@ -57,6 +57,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 double gAnimatorMs = 0.0;
 double gDirectMs = 0.0;
+double gJobsMs = 0.0;
 
 std::string BonePath(int bone)
 {
@@ -104,10 +105,10 @@ struct Setup
     std::shared_ptr<AnimationClip> walk;
     std::shared_ptr<AnimationClip> wave;
 
-    Setup()
+    explicit Setup(int workers = 0)
     {
         RuntimeOptions options;
-        options.JobWorkers = 0;
+        options.JobWorkers = workers;
         runtime = std::make_unique<Runtime>(options);
         Scene& scene = runtime->Scenes().PersistentScene();
         idle = MakeClip("Idle", 0.0f, 0, kBones);
@@ -226,7 +227,27 @@ void BM_DirectSampling(benchmark::State& state)
     state.counters["ms/frame"] = gDirectMs;
 }
 
+// The same animators through the AnimationSystem's frame pass, sampling in jobs on the workers.
+void BM_AnimationSystemWithJobs(benchmark::State& state)
+{
+    Setup setup(-1);
+    setup.runtime->Loop().RunFrame(kFrame); // sets the frame time the pass reads
+    AnimationSystem& system = AnimationSystem::Of(*setup.runtime);
+    auto total = std::chrono::steady_clock::duration{};
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        system.UpdateFrame();
+        total += std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(setup.skeletons[0][0]->GetLocalRotation());
+    }
+    gJobsMs = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    state.counters["ms/frame"] = gJobsMs;
+    state.counters["workers"] = setup.runtime->Jobs().JobWorkerCount();
+}
+
 BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationSystemWithJobs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectSampling)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -237,6 +258,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("%d animators, %d bones, two layers, cross-fades: %.3f ms per frame\n", kAnimators, kBones, gAnimatorMs);
+    std::printf("the same through the animation system, sampling in jobs: %.3f ms per frame\n", gJobsMs);
     std::printf("direct sampling of the same clips into the same skeletons: %.3f ms per frame\n", gDirectMs);
     if (gDirectMs > 0.0)
         std::printf("ratio (animators / direct sampling): %.2f\n", gAnimatorMs / gDirectMs);

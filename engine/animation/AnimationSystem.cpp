@@ -86,26 +86,64 @@ void AnimationSystem::Unregister(RigConstraint& constraint)
     std::erase(_constraints, &constraint);
 }
 
+namespace
+{
+// Below this many animators a frame, sampling in jobs costs more than it saves.
+constexpr size_t ParallelSamplingMinimum = 16;
+} // namespace
+
 void AnimationSystem::UpdateFrame()
 {
     const Time& time = _runtime.GetTime();
-    // Copy-free iteration that survives animators leaving during their callbacks.
+    auto deltaFor = [&time](const Animator& animator) {
+        return animator.GetUpdateMode() == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime()
+                                                                            : time.DeltaTime();
+    };
+    // State machines first, on the main thread (they read parameters that gameplay set).
+    _batch.clear();
     for (size_t i = 0; i < _animators.size(); ++i)
     {
         Animator* animator = _animators[i];
-        AnimatorUpdateMode mode = animator->GetUpdateMode();
-        if (mode == AnimatorUpdateMode::AnimatePhysics)
+        if (animator->GetUpdateMode() == AnimatorUpdateMode::AnimatePhysics)
             continue;
-        float dt = mode == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
         try
         {
-            animator->Evaluate(dt);
+            if (animator->BeginEvaluate(deltaFor(*animator)))
+                _batch.push_back(animator);
         }
         catch (const std::exception& e)
         {
             Log::Error("[AnimationSystem] '{}' failed to animate: {}", animator->GetGameObject().GetName(), e.what());
         }
     }
+    // Sampling touches only each animator's own buffers and the shared clips.
+    JobSystem& jobs = _runtime.Jobs();
+    if (_batch.size() >= ParallelSamplingMinimum && jobs.JobWorkerCount() > 0)
+    {
+        Animator* const* batch = _batch.data();
+        JobHandle sampling = jobs.ScheduleParallelFor(static_cast<int>(_batch.size()), 4, [batch](int index) {
+            batch[index]->SamplePose();
+        });
+        jobs.ScheduleBatchedJobs();
+        sampling.Complete();
+    }
+    else
+        for (Animator* animator : _batch)
+            animator->SamplePose();
+    // Bones, root motion, IK and events back on the main thread.
+    for (size_t i = 0; i < _batch.size(); ++i)
+    {
+        Animator* animator = _batch[i];
+        try
+        {
+            animator->EndEvaluate(deltaFor(*animator));
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error("[AnimationSystem] '{}' failed to animate: {}", animator->GetGameObject().GetName(), e.what());
+        }
+    }
+    _batch.clear();
     SolveConstraints();
 }
 

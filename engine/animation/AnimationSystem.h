@@ -1,8 +1,9 @@
 #pragma once
 // Drives the enabled Animators and rig constraints of a runtime: normal and unscaled-time
 // animators in the frame loop's Animation stage (after Update), physics-mode animators in each
-// physics step before the simulation, then the constraints in hierarchy order. Caches loaded
-// clips and controllers by asset path. Attached on first use (AnimationSystem::Of); main thread.
+// physics step before the simulation, then the constraints in hierarchy order. Poses are sampled
+// in jobs when many animators run; bones are written on the main thread. Caches loaded clips and
+// controllers by asset path. Attached on first use (AnimationSystem::Of); main thread.
 
 #include "engine/loop/FrameLoop.h"
 #include "engine/runtime/Runtime.h"
@@ -48,6 +49,7 @@ private:
     Runtime& _runtime;
     std::vector<Animator*> _animators;
     std::vector<RigConstraint*> _constraints;
+    std::vector<Animator*> _batch; // animators sampled together this pass
     bool _constraintsSorted = true;
     std::unordered_map<std::string, std::shared_ptr<AnimationClip>> _clips;
     std::unordered_map<std::string, std::shared_ptr<AnimatorController>> _controllers;

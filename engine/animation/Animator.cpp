@@ -1642,27 +1642,39 @@ void Animator::DispatchEvents()
 
 void Animator::Evaluate(float deltaTime)
 {
-    if (!_controller)
+    if (!BeginEvaluate(deltaTime))
         return;
+    SamplePose();
+    EndEvaluate(deltaTime);
+}
+
+bool Animator::BeginEvaluate(float deltaTime)
+{
+    if (!_controller)
+        return false;
     if (_boundController != _controller.get() || _boundVersion != _controller->Version())
         Rebind();
     if (_controller->Controller() == nullptr || _data->layers.empty())
-        return;
+        return false;
     AnimatorData& d = *_data;
-    bool visible = cullingMode == AnimatorCullingMode::AlwaysAnimate;
-    for (size_t i = 0; i < d.renderers.size() && !visible; ++i)
-        visible = d.renderers[i] && d.renderers[i]->IsVisible();
-    if (!visible && cullingMode == AnimatorCullingMode::CullCompletely)
-        return;
+    _visible = cullingMode == AnimatorCullingMode::AlwaysAnimate;
+    for (size_t i = 0; i < d.renderers.size() && !_visible; ++i)
+        _visible = d.renderers[i] && d.renderers[i]->IsVisible();
+    if (!_visible && cullingMode == AnimatorCullingMode::CullCompletely)
+        return false;
     _hasPlayed = true;
     RefreshReceivers();
-    float scaled = deltaTime * speed;
-    UpdateStateMachines(scaled);
-    SamplePose();
-    if (visible)
+    UpdateStateMachines(deltaTime * speed);
+    return true;
+}
+
+void Animator::EndEvaluate(float deltaTime)
+{
+    AnimatorData& d = *_data;
+    if (_visible)
         WritePose();
     ApplyRootMotion(deltaTime);
-    if (visible && d.anyIKPass)
+    if (_visible && d.anyIKPass)
     {
         const auto& layers = _controller->Controller()->Layers();
         for (size_t l = 0; l < layers.size(); ++l)

@@ -183,6 +183,14 @@ public:
     // tests and catch-up code may call it directly.
     void Evaluate(float deltaTime);
 
+    // Evaluate in three steps, so the AnimationSystem can sample many animators in jobs:
+    // BeginEvaluate (main thread; false when there is nothing to do this time), SamplePose (any
+    // thread; touches only this animator's buffers and the shared clips), EndEvaluate (main
+    // thread: bones, root motion, IK, events).
+    bool BeginEvaluate(float deltaTime);
+    void SamplePose();
+    void EndEvaluate(float deltaTime);
+
 private:
     struct IKGoalState
     {
@@ -210,7 +218,6 @@ private:
                          float transitionTime);
     int ResolveLayer(int stateHash, int layer, int& stateIndex) const;
     void UpdateStateMachines(float deltaTime);
-    void SamplePose();
     void WritePose();
     void ApplyRootMotion(float deltaTime);
     void RunIK();
@@ -228,6 +235,7 @@ private:
     const RuntimeAnimatorController* _boundController = nullptr;
     bool _registered = false;
     bool _hasPlayed = false;
+    bool _visible = true; // seen by a camera, or culling off, at BeginEvaluate
 
     Ref<Transform> _humanBones[static_cast<int>(HumanBodyBones::LastBone)];
     Ref<Transform> _humanBonesSetInCode[static_cast<int>(HumanBodyBones::LastBone)]; // win over the map

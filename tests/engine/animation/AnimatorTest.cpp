@@ -631,3 +631,38 @@ TEST_F(AnimatorTest, TwoDimensionalBlendTreeWeighsTheNearestDirections)
         ExpectNear(Arm->GetLocalPosition(), c.expected, 1e-3f);
     }
 }
+
+namespace
+{
+class AnimationSystemTest : public TestSupport::RuntimeFixture
+{
+};
+} // namespace
+
+TEST_F(AnimationSystemTest, ManyAnimatorsSampledInJobsPoseEachSkeleton)
+{
+    ASSERT_GT(Runtime.Jobs().JobWorkerCount(), 0);
+    auto raise = std::make_shared<AnimationClip>("Raise");
+    raise->SetLength(4.0f);
+    raise->SetPositionCurve("Arm", {0.0f, 4.0f}, {{0, 0, 0}, {0, 4, 0}});
+    auto controller = Controller({raise});
+    std::vector<Transform*> arms;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 40; ++i)
+    {
+        GameObject& body = PersistentScene().CreateGameObject("Body" + std::to_string(i));
+        arms.push_back(&PersistentScene().CreateGameObject("Arm", &body.GetTransform()).GetTransform());
+        auto* animator = body.AddComponent<Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+        animator->Play("Raise", 0, 0.01f * static_cast<float>(i)); // each a little further on
+        animators.push_back(animator);
+    }
+    EXPECT_EQ(AnimationSystem::Of(Runtime).Animators().size(), 40u);
+    Frames(30, 1.0f / 60.0f);
+    for (size_t i = 0; i < arms.size(); ++i)
+    {
+        // 0.5 s in, plus the start offset (0.04 s per 0.01 of a 4 s clip); one metre per second.
+        float expected = 0.5f + 0.04f * static_cast<float>(i);
+        EXPECT_NEAR(arms[i]->GetLocalPosition().y, expected, 1e-3f) << i;
+    }
+}
