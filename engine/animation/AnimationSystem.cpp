@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -70,6 +71,17 @@ void AnimationSystem::Register(Animator& animator)
 void AnimationSystem::Unregister(Animator& animator)
 {
     std::erase(_animators, &animator);
+}
+
+void AnimationSystem::Register(Animation& player)
+{
+    if (std::find(_players.begin(), _players.end(), &player) == _players.end())
+        _players.push_back(&player);
+}
+
+void AnimationSystem::Unregister(Animation& player)
+{
+    std::erase(_players, &player);
 }
 
 void AnimationSystem::Register(RigConstraint& constraint)
@@ -144,6 +156,18 @@ void AnimationSystem::UpdateFrame()
         }
     }
     _batch.clear();
+    for (size_t i = 0; i < _players.size(); ++i)
+    {
+        Animation* player = _players[i];
+        try
+        {
+            player->Evaluate(time.DeltaTime());
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error("[AnimationSystem] '{}' failed to animate: {}", player->GetGameObject().GetName(), e.what());
+        }
+    }
     SolveConstraints();
 }
 

@@ -17,6 +17,7 @@ namespace Engine
 {
 
 class Animator;
+class Animation;
 class RigConstraint;
 class AnimationClip;
 class AnimatorController;
@@ -36,6 +37,8 @@ public:
 
     void Register(Animator& animator);
     void Unregister(Animator& animator);
+    void Register(Animation& player);
+    void Unregister(Animation& player);
     void Register(RigConstraint& constraint);
     void Unregister(RigConstraint& constraint);
     const std::vector<Animator*>& Animators() const { return _animators; }
@@ -48,6 +51,7 @@ public:
 private:
     Runtime& _runtime;
     std::vector<Animator*> _animators;
+    std::vector<Animation*> _players;
     std::vector<RigConstraint*> _constraints;
     std::vector<Animator*> _batch; // animators sampled together this pass
     bool _constraintsSorted = true;

@@ -295,7 +295,7 @@ void Animator::Bind()
     d.renderers.clear();
     for (Renderer* renderer : GetGameObject().GetComponentsInChildren<Renderer>(true))
         d.renderers.emplace_back(renderer);
-    d.receiverComponentCount = static_cast<size_t>(-1);
+    d.receiverSignature = static_cast<size_t>(-1);
     _boundController = _controller.get();
     _boundVersion = _controller ? _controller->Version() : 0;
     const AnimatorController* machine = _controller ? _controller->Controller() : nullptr;
@@ -1106,10 +1106,14 @@ void Animator::RunIK()
 void Animator::RefreshReceivers()
 {
     AnimatorData& d = *_data;
+    // Looked for again only when the object's components changed.
     const auto& components = GetGameObject().Components();
-    if (components.size() == d.receiverComponentCount)
+    size_t signature = components.size();
+    for (const auto& component : components)
+        signature = signature * 31u + reinterpret_cast<uintptr_t>(component.get());
+    if (signature == d.receiverSignature)
         return;
-    d.receiverComponentCount = components.size();
+    d.receiverSignature = signature;
     d.moveReceivers.clear();
     d.ikReceivers.clear();
     d.eventReceivers.clear();

@@ -130,7 +130,7 @@ struct AnimatorData
     std::vector<Receiver<IAnimatorMoveReceiver>> moveReceivers;
     std::vector<Receiver<IAnimatorIKReceiver>> ikReceivers;
     std::vector<Receiver<IAnimationEventReceiver>> eventReceivers;
-    size_t receiverComponentCount = static_cast<size_t>(-1);
+    size_t receiverSignature = static_cast<size_t>(-1); // of the components last looked through
     bool anyIKPass = false;
     Vector3 headLocalForward{0.0f, 0.0f, 1.0f}; // the body's forward in head-bone space at bind
 };

@@ -1,5 +1,6 @@
 #include "AnimationTestRig.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/scene/SceneManager.h"
@@ -229,4 +230,24 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
     EXPECT_EQ(Runtime.Scenes().ActiveScene(), scene); // the running scene stays
+}
+
+TEST_F(AnimatorSceneTest, SceneClipPlayerStartsItsDefaultClipAndBadClipsFailTheLoad)
+{
+    auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Prop", "components": [
+        {"type": "Animation", "clip": "animations/SampleIdle", "clips": ["animations/SampleWalk"]}],
+        "children": [{"id": 2, "name": "Body"}]}]})");
+    std::string error;
+    ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("PropScene", document, &error)) << error;
+    Frames(30);
+    auto players = Runtime.Scenes().ActiveScene()->FindObjectsOfType<Animation>();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_TRUE(players[0]->IsPlaying("SampleIdle"));
+    EXPECT_EQ(players[0]->GetClipCount(), 2);
+    EXPECT_GT(players[0]->GetTransform().Find("Body")->GetLocalPosition().y, 0.5f);
+
+    auto bad = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Bad", "components": [
+        {"type": "Animation", "clips": ["animations/Gone"]}]}]})");
+    EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("BadScene", bad, &error));
+    EXPECT_NE(error.find("animations/Gone"), std::string::npos) << error;
 }
