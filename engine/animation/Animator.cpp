@@ -285,6 +285,7 @@ void Animator::Bind()
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
 
+    ++d.bindCount;
     d.channels.clear();
     d.defaults.clear();
     d.clips.clear();
@@ -1622,13 +1623,17 @@ void Animator::DispatchEvents()
     AnimatorData& d = *_data;
     if (d.events.empty() || d.eventReceivers.empty())
         return;
-    for (const PendingEvent& pending : d.events)
+    // A receiver may change the controller (and so these lists): stop at the first rebind.
+    const uint64_t bound = d.bindCount;
+    for (size_t i = 0; i < d.events.size() && d.bindCount == bound; ++i)
     {
+        const PendingEvent& pending = d.events[i];
         AnimationEvent e = *pending.event;
         e.clip = pending.clip;
         e.weight = pending.weight;
-        for (auto& receiver : d.eventReceivers)
+        for (size_t r = 0; r < d.eventReceivers.size() && d.bindCount == bound; ++r)
         {
+            auto& receiver = d.eventReceivers[r];
             if (!receiver.component)
                 continue;
             try

@@ -666,3 +666,34 @@ TEST_F(AnimationSystemTest, ManyAnimatorsSampledInJobsPoseEachSkeleton)
         EXPECT_NEAR(arms[i]->GetLocalPosition().y, expected, 1e-3f) << i;
     }
 }
+
+namespace
+{
+// Gives its animator another controller from inside an event.
+class ControllerSwapper final : public Behaviour, public IAnimationEventReceiver
+{
+public:
+    void OnAnimationEvent(const AnimationEvent& e) override
+    {
+        Received.push_back(e.functionName);
+        GetComponent<Animator>()->SetRuntimeAnimatorController(std::move(Next));
+    }
+    std::shared_ptr<RuntimeAnimatorController> Next;
+    std::vector<std::string> Received;
+};
+} // namespace
+
+TEST_F(AnimatorTest, EventThatSwapsTheControllerEndsThatEvaluationsEvents)
+{
+    auto clip = PoseClip("A", "Hips/Arm", {0, 1, 0});
+    clip->AddEvent({0.1f, "First", "", 0.0f, 0, nullptr, 0.0f});
+    clip->AddEvent({0.1f, "Second", "", 0.0f, 0, nullptr, 0.0f});
+    Anim->SetRuntimeAnimatorController(Controller({clip}));
+    clip.reset(); // the old controller holds the only reference
+    auto* swapper = Body->AddComponent<ControllerSwapper>();
+    swapper->Next = Controller({PoseClip("B", "Hips/Arm", {1, 1, 0})});
+    Anim->Evaluate(0.2f);
+    EXPECT_EQ(swapper->Received, std::vector<std::string>{"First"});
+    Anim->Evaluate(0.1f);
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-5f);
+}
