@@ -102,6 +102,21 @@ TEST_F(AnimatorTest, CrossFadeWeightsFollowTheTransitionTime)
     }
 }
 
+TEST_F(AnimatorTest, InterruptingACrossFadeLeavesTheStateWithTheLargerShare)
+{
+    for (auto [progress, source] : {std::pair{0.7f, "B"}, std::pair{0.3f, "A"}})
+    {
+        Anim->SetRuntimeAnimatorController(Controller({PoseClip("A", "Hips/Arm", {0, 1, 0}),
+                                                       PoseClip("B", "Hips/Arm", {2, 1, 0}),
+                                                       PoseClip("C", "Hips/Arm", {4, 1, 0})}));
+        Anim->CrossFadeInFixedTime("B", 1.0f);
+        Anim->Evaluate(progress);
+        Anim->CrossFadeInFixedTime("C", 1.0f);
+        EXPECT_TRUE(Anim->GetCurrentAnimatorStateInfo(0).IsName(source)) << progress;
+        EXPECT_TRUE(Anim->GetNextAnimatorStateInfo(0).IsName("C")) << progress;
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadeIntoThePlayingStateRestartsIt)
 {
     Anim->SetRuntimeAnimatorController(Controller({PoseClip("A", "Hips/Arm", {0, 1, 0}, 2.0f)}));
@@ -319,6 +334,22 @@ TEST_F(AnimatorTest, OverrideControllerSwapsAClipByName)
     overrides->Set("Hit", nullptr);
     Anim->Evaluate(0.1f);
     EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, OverrideOverThePlayingControllerKeepsStateAndParameters)
+{
+    using Type = AnimatorControllerParameterType;
+    auto controller = Controller({PoseClip("Idle", "Hips/Arm", {0, 1, 0}, 2.0f), PoseClip("Grab", "Hips/Arm", {1, 1, 0})},
+                                 {Parameter("Grab", Type::Bool)});
+    Anim->SetRuntimeAnimatorController(controller);
+    Anim->SetBool("Grab", true);
+    Anim->Evaluate(0.5f);
+    auto overrides = std::make_shared<AnimatorOverrideController>(Anim->GetRuntimeAnimatorController());
+    overrides->SetName(controller->Name() + " (Instance)");
+    Anim->SetRuntimeAnimatorController(overrides);
+    EXPECT_TRUE(Anim->GetBool("Grab"));
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    EXPECT_EQ(Anim->GetRuntimeAnimatorController()->Name(), "Test (Instance)");
 }
 
 TEST_F(AnimatorTest, OverrideLayersBlendByWeightInsideTheirMask)
