@@ -728,3 +728,19 @@ TEST_F(AnimatorTest, EventThatSwapsTheControllerEndsThatEvaluationsEvents)
     Anim->Evaluate(0.1f);
     EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-5f);
 }
+
+TEST_F(AnimatorTest, RebindPicksUpBonesAddedLaterAndKeepsThePlayback)
+{
+    auto wag = std::make_shared<AnimationClip>("Wag");
+    wag->SetLength(2.0f);
+    wag->SetPositionCurve("Hips/Tail", {0.0f}, {{0, 0, -1}});
+    Anim->SetRuntimeAnimatorController(Controller({wag}));
+    Anim->Evaluate(0.5f);
+    Transform& tail = PersistentScene().CreateGameObject("Tail", Hips).GetTransform();
+    Anim->Evaluate(0.1f);
+    EXPECT_EQ(tail.GetLocalPosition(), Vector3(0.0f)); // not bound yet
+    Anim->Rebind();
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f);
+    Anim->Evaluate(0.1f);
+    ExpectNear(tail.GetLocalPosition(), {0.0f, 0.0f, -1.0f});
+}
