@@ -52,6 +52,19 @@ Quaternion ReadQuaternion(const float* v)
     return Quaternion(v[3], v[0], v[1], v[2]);
 }
 
+// Slerp, with a normalised lerp for rotations a few degrees apart (where the two agree).
+Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float t)
+{
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float sign = dot < 0.0f ? -1.0f : 1.0f;
+    if (dot * sign <= 0.996f)
+        return Slerp(a, b, t);
+    Quaternion q(a.w + (b.w * sign - a.w) * t, a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
+                 a.z + (b.z * sign - a.z) * t);
+    float inverse = 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return Quaternion(q.w * inverse, q.x * inverse, q.y * inverse, q.z * inverse);
+}
+
 void WriteQuaternion(const Quaternion& q, float* v)
 {
     v[0] = q.x;
@@ -1513,9 +1526,15 @@ void Animator::SamplePose()
                 float sign = dot < 0.0f ? -1.0f : 1.0f;
                 for (int i = 0; i < 4; ++i)
                     value[i] = sum[i] + base[i] * sign * missing;
-                Quaternion layerValue = NormalizeQuaternion(ReadQuaternion(value));
+                float lengthSquared = value[0] * value[0] + value[1] * value[1] + value[2] * value[2] +
+                                      value[3] * value[3];
+                float inverse = lengthSquared > 1e-12f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
+                Quaternion layerValue =
+                    inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse, value[1] * inverse,
+                                                value[2] * inverse)
+                                   : ReadQuaternion(base);
                 Quaternion below = ReadQuaternion(out);
-                WriteQuaternion(layerWeight >= 1.0f ? layerValue : Slerp(below, layerValue, layerWeight), out);
+                WriteQuaternion(layerWeight >= 1.0f ? layerValue : BlendRotation(below, layerValue, layerWeight), out);
             }
             else
                 for (int i = 0; i < width; ++i)
@@ -1535,14 +1554,18 @@ void Animator::WritePose()
         const float* v = d.result.data() + channel.offset;
         switch (channel.kind)
         {
+        // Unchanged values are not written, so still bones do not mark their subtrees dirty.
         case ChannelKind::Position:
-            channel.transform->SetLocalPosition(Vector3(v[0], v[1], v[2]));
+            if (Vector3 p(v[0], v[1], v[2]); channel.transform->GetLocalPosition() != p)
+                channel.transform->SetLocalPosition(p);
             break;
         case ChannelKind::Rotation:
-            channel.transform->SetLocalRotation(ReadQuaternion(v));
+            if (Quaternion q = ReadQuaternion(v); channel.transform->GetLocalRotation() != q)
+                channel.transform->SetLocalRotation(q);
             break;
         case ChannelKind::Scale:
-            channel.transform->SetLocalScale(Vector3(v[0], v[1], v[2]));
+            if (Vector3 scale(v[0], v[1], v[2]); channel.transform->GetLocalScale() != scale)
+                channel.transform->SetLocalScale(scale);
             break;
         case ChannelKind::BlendShape:
             channel.renderer->SetBlendShapeWeight(channel.index, v[0]);
