@@ -297,6 +297,9 @@ void Animator::Bind()
             _humanBones[b] = t;
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
+    for (int e = 0; e < 2; ++e)
+        if (Transform* eye = _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
+            d.eyeLocalForward[e] = Normalize(Inverse(eye->GetRotation()) * self.Forward());
 
     ++d.bindCount;
     d.channels.clear();
@@ -987,8 +990,11 @@ void Animator::SetHumanBone(HumanBodyBones bone, Transform* transform)
         return;
     }
     _humanBones[index] = transform;
-    if (bone == HumanBodyBones::Head && transform != nullptr)
-        _data->headLocalForward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());
+    Vector3 forward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());
+    if (bone == HumanBodyBones::Head)
+        _data->headLocalForward = forward;
+    else if (bone == HumanBodyBones::LeftEye || bone == HumanBodyBones::RightEye)
+        _data->eyeLocalForward[bone == HumanBodyBones::LeftEye ? 0 : 1] = forward;
 }
 
 bool Animator::IsHuman() const
@@ -1079,9 +1085,10 @@ void Animator::RunIK()
             for (HumanBodyBones b : body)
                 bodyCount += GetBoneTransform(b) != nullptr ? 1 : 0;
             float maxAngle = (1.0f - _lookAt.clampWeight) * 180.0f;
-            auto turnToward = [&](Transform& bone, float share) {
-                Vector3 forward = head->GetRotation() * _data->headLocalForward;
-                Vector3 toTarget = _lookAt.position - head->GetPosition();
+            // Turns `bone` by `share` of the angle between where `eye` looks and the target.
+            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share) {
+                Vector3 forward = eye.GetRotation() * localForward;
+                Vector3 toTarget = _lookAt.position - eye.GetPosition();
                 if (SqrMagnitude(toTarget) < 1e-10f || share <= 0.0f)
                     return;
                 Quaternion full = FromToRotation(forward, toTarget);
@@ -1096,8 +1103,12 @@ void Animator::RunIK()
             if (bodyCount > 0 && _lookAt.bodyWeight > 0.0f)
                 for (HumanBodyBones b : body)
                     if (Transform* t = GetBoneTransform(b))
-                        turnToward(*t, _lookAt.weight * _lookAt.bodyWeight / static_cast<float>(bodyCount));
-            turnToward(*head, _lookAt.weight * _lookAt.headWeight);
+                        turnToward(*t, *head, _data->headLocalForward,
+                                   _lookAt.weight * _lookAt.bodyWeight / static_cast<float>(bodyCount));
+            turnToward(*head, *head, _data->headLocalForward, _lookAt.weight * _lookAt.headWeight);
+            for (int e = 0; e < 2; ++e)
+                if (Transform* eye = GetBoneTransform(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye))
+                    turnToward(*eye, *eye, _data->eyeLocalForward[e], _lookAt.weight * _lookAt.eyesWeight);
         }
     }
     for (int g = 0; g < 4; ++g)

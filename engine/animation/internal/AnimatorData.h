@@ -135,6 +135,7 @@ struct AnimatorData
     bool anyIKPass = false;
     uint64_t bindCount = 0; // grows with each Bind, so callbacks that rebind stop stale loops
     Vector3 headLocalForward{0.0f, 0.0f, 1.0f}; // the body's forward in head-bone space at bind
+    Vector3 eyeLocalForward[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}}; // the same for the eyes
 };
 
 } // namespace Engine

@@ -590,6 +590,18 @@ TEST_F(AnimatorTest, IKPassLetsComponentsPinAHandAndTurnTheHead)
     Anim->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.5f);
     Anim->Evaluate(0.1f);
     EXPECT_NEAR(Angle(head.GetTransform().GetRotation(), Quaternions::Identity), 90.0f, 0.5f);
+
+    // Eyes alone: the eye turns to the point, the head stays.
+    auto& eye = PersistentScene().CreateGameObject("LeftEye", &head.GetTransform());
+    eye.GetTransform().SetLocalPosition({-0.1f, 0.1f, 0.1f});
+    head.GetTransform().SetLocalRotation(Quaternions::Identity);
+    Anim->SetHumanBone(HumanBodyBones::LeftEye, &eye.GetTransform());
+    Anim->SetLookAtPosition({-3.0f, 2.1f, 3.0f});
+    Anim->SetLookAtWeight(1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    Anim->Evaluate(0.1f);
+    EXPECT_NEAR(Angle(head.GetTransform().GetRotation(), Quaternions::Identity), 0.0f, 1e-3f);
+    ExpectNear(eye.GetTransform().Forward(),
+               Normalize(Vector3(-3.0f, 2.1f, 3.0f) - eye.GetTransform().GetPosition()), 1e-3f);
 }
 
 TEST_F(AnimatorTest, CullingModesStopWorkWhileNothingIsSeen)
