@@ -1,13 +1,10 @@
 #pragma once
-// Plays a RuntimeAnimatorController on the bones under its object: per layer a state machine
-// with cross-fades, blended into one pose (override or additive layers, masks, weights), then
-// root motion, the IK pass and the clip events. Parameters are set by name or by hash
-// (StringToHash); states are found by short-name or full-path hash. Evaluated in the frame
-// loop's Animation stage after Update, or in each physics step before the simulation in
-// AnimatePhysics mode. Bindings (curve -> transform, blend shape, parameter) are made once per
-// controller or Rebind, so an evaluation does no string work and allocates nothing.
-// Components on the same object take part through IAnimatorMoveReceiver, IAnimatorIKReceiver and
-// IAnimationEventReceiver. Main thread only.
+// Plays a RuntimeAnimatorController on the bones under its object: per-layer state machines and
+// cross-fades blended into one pose, then root motion, the IK pass and clip events, in the
+// Animation stage (or each physics step in AnimatePhysics mode). Bindings are made once per
+// controller or Rebind, so an evaluation does no string work and allocates nothing. Bones some
+// clip drives take their bind pose where the playing clips leave them out; others keep what code
+// gives them. Main thread only.
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/animation/AnimatorStateInfo.h"
