@@ -1340,14 +1340,17 @@ void Animator::SamplePose()
         float transition = p.inTransition && p.transitionDuration > 0.0f
                                ? Mathf::Clamp01(p.transitionElapsed / p.transitionDuration)
                                : 0.0f;
+        // A state is "entered" (its start-time events still due) until it is first sampled.
         auto addState = [&](StatePlayback& s, float weight) {
             if (weight <= 0.0f)
                 return;
+            const bool fromStart = s.entered;
+            s.entered = false;
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
             int clip = p.stateClips[static_cast<size_t>(s.state)];
             if (clip >= 0)
             {
-                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, s.entered, true});
+                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
                 return;
             }
             if (!state.blendTree)
@@ -1361,13 +1364,11 @@ void Animator::SamplePose()
             for (size_t i = 0; i < tree.size(); ++i)
                 if (tree[i] >= 0 && treeWeights[i] > 0.0f)
                     d.motions.push_back({tree[i], weight * treeWeights[i], s.previousNormalizedTime, s.normalizedTime,
-                                         s.entered, i == strongest});
+                                         fromStart, i == strongest});
         };
         addState(p.current, 1.0f - transition);
         if (p.inTransition)
             addState(p.next, transition);
-        p.current.entered = false;
-        p.next.entered = false;
 
         // Sum this layer's motions per channel.
         std::fill(d.channelWeight.begin(), d.channelWeight.end(), 0.0f);

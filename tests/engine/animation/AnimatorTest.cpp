@@ -756,3 +756,25 @@ TEST_F(AnimatorTest, RebindPicksUpBonesAddedLaterAndKeepsThePlayback)
     Anim->Evaluate(0.1f);
     ExpectNear(tail.GetLocalPosition(), {0.0f, 0.0f, -1.0f});
 }
+
+TEST_F(AnimatorTest, StartEventOfAStateEnteredByCrossFadeFiresOnce)
+{
+    auto from = PoseClip("From", "Hips/Arm", {0, 1, 0});
+    auto to = PoseClip("To", "Hips/Arm", {1, 1, 0});
+    to->AddEvent({0.0f, "Begin", "", 0.0f, 0, nullptr, 0.0f});
+    auto* recorder = Body->AddComponent<EventRecorder>();
+    Anim->SetRuntimeAnimatorController(Controller({from, to}, {Parameter("Go", AnimatorControllerParameterType::Trigger)},
+                                                  [](AnimatorController& c) {
+                                                      AnimatorStateTransition go;
+                                                      go.destination = "To";
+                                                      go.duration = 0.5f;
+                                                      go.fixedDuration = true;
+                                                      go.conditions = {{"Go", AnimatorConditionMode::If, 0.0f}};
+                                                      c.EditLayer(0).states[0].transitions.push_back(go);
+                                                  }));
+    Anim->Evaluate(0.1f);
+    Anim->SetTrigger("Go");
+    for (int i = 0; i < 10; ++i)
+        Anim->Evaluate(0.1f);
+    EXPECT_EQ(recorder->Received, std::vector<std::string>{"Begin:"});
+}
