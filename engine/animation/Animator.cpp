@@ -1293,14 +1293,15 @@ void Animator::UpdateStateMachines(float deltaTime)
         auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState) {
             for (const AnimatorStateTransition& t : transitions)
             {
-                if (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state)
-                    continue;
+                if (t.destinationIndex < 0 || (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state))
+                    continue; // unresolved (a code-built controller without Finish) or to itself
                 if (t.hasExitTime && !ExitTimeReached(t.exitTime, p.current.previousNormalizedTime,
                                                       p.current.normalizedTime, p.current.entered))
                     continue;
                 bool holds = true;
                 for (const AnimatorCondition& c : t.conditions)
-                    holds = holds && ConditionHolds(c, d.parameters[static_cast<size_t>(c.parameterIndex)]);
+                    holds = holds && c.parameterIndex >= 0 &&
+                            ConditionHolds(c, d.parameters[static_cast<size_t>(c.parameterIndex)]);
                 if (!holds)
                     continue;
                 // Triggers are used up by the transition they fire.
@@ -1353,7 +1354,7 @@ void Animator::SamplePose()
                 d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
                 return;
             }
-            if (!state.blendTree)
+            if (!state.blendTree || state.blendTree->children.empty())
                 return;
             BlendTreeWeights(*state.blendTree, d.parameters, treeWeights);
             const auto& tree = p.stateTreeClips[static_cast<size_t>(s.state)];
