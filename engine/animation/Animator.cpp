@@ -115,9 +115,7 @@ void RootSegment(const AnimationClip& clip, const BoundClip& bound, float from, 
 
 } // namespace
 
-Animator::Animator() : _data(std::make_unique<AnimatorData>())
-{
-}
+Animator::Animator() : _data(std::make_unique<AnimatorData>()) {}
 
 Animator::~Animator() = default;
 
@@ -298,7 +296,8 @@ void Animator::Bind()
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
     for (int e = 0; e < 2; ++e)
-        if (Transform* eye = _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
+        if (Transform* eye =
+                _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
             d.eyeLocalForward[e] = Normalize(Inverse(eye->GetRotation()) * self.Forward());
 
     ++d.bindCount;
@@ -321,7 +320,8 @@ void Animator::Bind()
     const auto& layers = machine->Layers();
     const size_t layerCount = layers.size();
 
-    auto addChannel = [&](ChannelKind kind, int width, const float* defaults, const std::string& path) {
+    auto addChannel = [&](ChannelKind kind, int width, const float* defaults, const std::string& path)
+    {
         AnimatorChannel channel;
         channel.kind = kind;
         channel.width = width;
@@ -333,7 +333,8 @@ void Animator::Bind()
         d.channels.push_back(std::move(channel));
         return static_cast<int>(d.channels.size()) - 1;
     };
-    auto findChannel = [&](ChannelKind kind, const void* target, int index) {
+    auto findChannel = [&](ChannelKind kind, const void* target, int index)
+    {
         for (size_t c = 0; c < d.channels.size(); ++c)
         {
             const AnimatorChannel& ch = d.channels[c];
@@ -358,7 +359,8 @@ void Animator::Bind()
         d.parameters.push_back(value);
     }
 
-    auto bindClip = [&](const std::shared_ptr<AnimationClip>& original) -> int {
+    auto bindClip = [&](const std::shared_ptr<AnimationClip>& original) -> int
+    {
         std::shared_ptr<AnimationClip> clip = _controller->ResolveClip(original);
         if (!clip)
             return -1;
@@ -427,7 +429,8 @@ void Animator::Bind()
             }
             case ClipProperty::BlendShape:
             {
-                auto* renderer = target != nullptr ? target->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
+                auto* renderer =
+                    target != nullptr ? target->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
                 std::shared_ptr<Mesh> mesh = renderer != nullptr ? renderer->SharedMesh() : nullptr;
                 int shape = mesh ? mesh->GetBlendShapeIndex(curve.name) : -1;
                 if (shape < 0)
@@ -580,7 +583,8 @@ float StateLength(const AnimatorData& d, const AnimatorControllerLayer& layer, c
         float w = treeWeights != nullptr ? (*treeWeights)[i] : 1.0f / static_cast<float>(tree.size());
         if (tree[i] < 0 || w <= 0.0f)
             continue;
-        float scale = std::abs(blendTree.children[i].timeScale) > 1e-6f ? std::abs(blendTree.children[i].timeScale) : 1.0f;
+        float scale =
+            std::abs(blendTree.children[i].timeScale) > 1e-6f ? std::abs(blendTree.children[i].timeScale) : 1.0f;
         total += w * d.clips[static_cast<size_t>(tree[i])].length / scale;
         weights += w;
     }
@@ -1086,7 +1090,8 @@ void Animator::RunIK()
                 bodyCount += GetBoneTransform(b) != nullptr ? 1 : 0;
             float maxAngle = (1.0f - _lookAt.clampWeight) * 180.0f;
             // Turns `bone` by `share` of the angle between where `eye` looks and the target.
-            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share) {
+            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share)
+            {
                 Vector3 forward = eye.GetRotation() * localForward;
                 Vector3 toTarget = _lookAt.position - eye.GetPosition();
                 if (SqrMagnitude(toTarget) < 1e-10f || share <= 0.0f)
@@ -1265,10 +1270,12 @@ void Animator::UpdateStateMachines(float deltaTime)
         const AnimatorControllerLayer& layer = machine.Layers()[l];
         if (p.current.state < 0)
             continue;
-        auto advance = [&](StatePlayback& s) {
+        auto advance = [&](StatePlayback& s)
+        {
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
-            float multiplier =
-                state.speedParameterIndex >= 0 ? d.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue : 1.0f;
+            float multiplier = state.speedParameterIndex >= 0
+                                   ? d.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue
+                                   : 1.0f;
             float length = StateLength(d, layer, p, s.state);
             if (!s.entered)
                 s.previousNormalizedTime = s.normalizedTime;
@@ -1290,10 +1297,12 @@ void Animator::UpdateStateMachines(float deltaTime)
         if (p.inTransition)
             continue;
         // Transitions out of the current state: any-state first, then the state's own, in order.
-        auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState) {
+        auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState)
+        {
             for (const AnimatorStateTransition& t : transitions)
             {
-                if (t.destinationIndex < 0 || (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state))
+                if (t.destinationIndex < 0 ||
+                    (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state))
                     continue; // unresolved (a code-built controller without Finish) or to itself
                 if (t.hasExitTime && !ExitTimeReached(t.exitTime, p.current.previousNormalizedTime,
                                                       p.current.normalizedTime, p.current.entered))
@@ -1342,7 +1351,8 @@ void Animator::SamplePose()
                                ? Mathf::Clamp01(p.transitionElapsed / p.transitionDuration)
                                : 0.0f;
         // A state is "entered" (its start-time events still due) until it is first sampled.
-        auto addState = [&](StatePlayback& s, float weight) {
+        auto addState = [&](StatePlayback& s, float weight)
+        {
             if (weight <= 0.0f)
                 return;
             const bool fromStart = s.entered;
@@ -1468,7 +1478,8 @@ void Animator::SamplePose()
             {
                 float from = m.previousNormalizedTime;
                 float to = m.normalizedTime;
-                auto raise = [&](float a, float b, bool inclusiveStart) {
+                auto raise = [&](float a, float b, bool inclusiveStart)
+                {
                     for (const AnimationEvent& e : clip.Events())
                         if ((e.time > a || (inclusiveStart && e.time >= a)) && e.time <= b)
                             d.events.push_back({&e, &clip, m.weight});
@@ -1521,8 +1532,8 @@ void Animator::SamplePose()
                 // Missing weight adds nothing (identity).
                 if (rotation)
                 {
-                    Quaternion delta = NormalizeQuaternion(
-                        Quaternion(sum[3] + (totalWeight - w), sum[0], sum[1], sum[2]));
+                    Quaternion delta =
+                        NormalizeQuaternion(Quaternion(sum[3] + (totalWeight - w), sum[0], sum[1], sum[2]));
                     Quaternion applied = Slerp(Quaternions::Identity, delta, layerWeight);
                     WriteQuaternion(NormalizeQuaternion(applied * ReadQuaternion(out)), out);
                 }
@@ -1539,13 +1550,12 @@ void Animator::SamplePose()
                 float sign = dot < 0.0f ? -1.0f : 1.0f;
                 for (int i = 0; i < 4; ++i)
                     value[i] = sum[i] + base[i] * sign * missing;
-                float lengthSquared = value[0] * value[0] + value[1] * value[1] + value[2] * value[2] +
-                                      value[3] * value[3];
+                float lengthSquared =
+                    value[0] * value[0] + value[1] * value[1] + value[2] * value[2] + value[3] * value[3];
                 float inverse = lengthSquared > 1e-12f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
-                Quaternion layerValue =
-                    inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse, value[1] * inverse,
-                                                value[2] * inverse)
-                                   : ReadQuaternion(base);
+                Quaternion layerValue = inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse,
+                                                                    value[1] * inverse, value[2] * inverse)
+                                                       : ReadQuaternion(base);
                 Quaternion below = ReadQuaternion(out);
                 WriteQuaternion(layerWeight >= 1.0f ? layerValue : BlendRotation(below, layerValue, layerWeight), out);
             }

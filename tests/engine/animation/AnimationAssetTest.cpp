@@ -76,7 +76,8 @@ TEST_F(AnimationAssetTest, MalformedClipsAreRefusedNamingFileAndEntry)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"curves": [{"path": "A", "property": "spin", "keys": [{"time": 0, "value": 1}]}]})", "unknown property 'spin'"},
+        {R"({"curves": [{"path": "A", "property": "spin", "keys": [{"time": 0, "value": 1}]}]})",
+         "unknown property 'spin'"},
         {R"({"curves": [{"path": "A", "property": "position", "keys": [{"time": 0, "value": [1, 2]}]}]})",
          "curves[0].keys[0]"},
         {R"({"curves": [{"path": "A", "property": "position", "keys": [{"time": 1, "value": [0, 0, 0]},
@@ -84,7 +85,8 @@ TEST_F(AnimationAssetTest, MalformedClipsAreRefusedNamingFileAndEntry)
          "key times must increase"},
         {R"({"curves": [{"path": "A", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}]})",
          "must not be zero"},
-        {R"({"curves": [{"path": "A", "property": "blendShape", "keys": [{"time": 0, "value": 1}]}]})", "need a 'name'"},
+        {R"({"curves": [{"path": "A", "property": "blendShape", "keys": [{"time": 0, "value": 1}]}]})",
+         "need a 'name'"},
         {R"({"length": 1, "events": [{"time": 2, "function": "Late"}]})", "within the clip's length"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "missing 'function'"},
         {R"({"lenght": 1})", "unknown key 'lenght'"},
@@ -142,7 +144,8 @@ TEST_F(AnimationAssetTest, MalformedControllersAreRefusedNamingFileAndEntry)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Nowhere"}]}]})", "animations/Nowhere"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Nowhere"}]}]})",
+         "animations/Nowhere"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Broken"}]}]})", "animations/Broken"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "B", "hasExitTime": true}]}]}]})",
          "no state 'B'"},
@@ -224,8 +227,8 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
     };
     for (auto [component, expected] : bad)
     {
-        auto badDocument = nlohmann::json::parse(std::string(R"({"objects": [{"id": 1, "name": "Bad", "components": [)") +
-                                                 component + "]}]}");
+        auto badDocument = nlohmann::json::parse(
+            std::string(R"({"objects": [{"id": 1, "name": "Bad", "components": [)") + component + "]}]}");
         EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("BadScene", badDocument, &error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
