@@ -33,8 +33,16 @@ namespace
 
 constexpr float MinLength = 1e-4f;
 
-const char* UpdateModeNames[] = {"normal", "animatePhysics", "unscaledTime"};
-const char* CullingModeNames[] = {"alwaysAnimate", "cullUpdateTransforms", "cullCompletely"};
+constexpr std::pair<AnimatorUpdateMode, const char*> UpdateModeNames[] = {
+    {AnimatorUpdateMode::Normal, "normal"},
+    {AnimatorUpdateMode::AnimatePhysics, "animatePhysics"},
+    {AnimatorUpdateMode::UnscaledTime, "unscaledTime"},
+};
+constexpr std::pair<AnimatorCullingMode, const char*> CullingModeNames[] = {
+    {AnimatorCullingMode::AlwaysAnimate, "alwaysAnimate"},
+    {AnimatorCullingMode::CullUpdateTransforms, "cullUpdateTransforms"},
+    {AnimatorCullingMode::CullCompletely, "cullCompletely"},
+};
 
 bool InMask(const std::string& path, const std::vector<std::string>& mask)
 {
@@ -115,6 +123,16 @@ void RootSegment(const AnimationClip& clip, const BoundClip& bound, float from, 
 
 } // namespace
 
+std::span<const std::pair<AnimatorUpdateMode, const char*>> EnumNames(AnimatorUpdateMode)
+{
+    return UpdateModeNames;
+}
+
+std::span<const std::pair<AnimatorCullingMode, const char*>> EnumNames(AnimatorCullingMode)
+{
+    return CullingModeNames;
+}
+
 Animator::Animator() : _data(std::make_unique<AnimatorData>()) {}
 
 Animator::~Animator() = default;
@@ -128,30 +146,14 @@ void Animator::Serialize(Archive& archive)
     archive.Field("applyRootMotion", applyRootMotion);
     archive.Field("speed", speed);
     archive.Field("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
-    std::string updateMode = UpdateModeNames[static_cast<int>(_updateMode)];
-    std::string culling = CullingModeNames[static_cast<int>(cullingMode)];
-    archive.Field("updateMode", updateMode);
-    archive.Field("cullingMode", culling);
+    archive.Field("updateMode", _updateMode);
+    archive.Field("cullingMode", cullingMode);
     if (!archive.IsReading())
         return;
-    bool found = false;
-    for (int i = 0; i < 3; ++i)
-        if (updateMode == UpdateModeNames[i])
-        {
-            _updateMode = static_cast<AnimatorUpdateMode>(i);
-            found = true;
-        }
-    if (!found)
-        archive.Fail("updateMode", "unknown update mode '" + updateMode + "'");
-    found = false;
-    for (int i = 0; i < 3; ++i)
-        if (culling == CullingModeNames[i])
-        {
-            cullingMode = static_cast<AnimatorCullingMode>(i);
-            found = true;
-        }
-    if (!found)
-        archive.Fail("cullingMode", "unknown culling mode '" + culling + "'");
+    if (static_cast<int>(_updateMode) < 0 || static_cast<int>(_updateMode) > 2)
+        archive.Fail("updateMode", "must be 0, 1 or 2");
+    if (static_cast<int>(cullingMode) < 0 || static_cast<int>(cullingMode) > 2)
+        archive.Fail("cullingMode", "must be 0, 1 or 2");
     if (speed < 0.0f || !std::isfinite(speed))
         archive.Fail("speed", "must be a number of at least 0");
     for (const auto& [bone, path] : _humanBonePaths)

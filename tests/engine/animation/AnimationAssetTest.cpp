@@ -183,7 +183,7 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 {
     auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Sample", "components": [
         {"type": "Animator", "controller": "animators/Sample", "applyRootMotion": true, "updateMode": "normal",
-         "cullingMode": "alwaysAnimate", "avatar": "animators/SampleAvatar", "humanBones": {"Spine": ""}}],
+         "cullingMode": 0, "avatar": "animators/SampleAvatar", "humanBones": {"Spine": ""}}],
         "children": [{"id": 2, "name": "Body", "children": [{"id": 3, "name": "Head"}]}]},
         {"id": 10, "name": "Rig", "components": [{"type": "Rig", "weight": 0.5}], "children": [
             {"id": 11, "name": "IK", "components": [{"type": "TwoBoneIKConstraint", "root": {"ref": 1},
@@ -220,7 +220,8 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 
     const std::pair<const char*, const char*> bad[] = {
         {R"({"type": "Animator", "controller": "animators/Missing"})", "animators/Missing"},
-        {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown update mode"},
+        {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown value 'sometimes'"},
+        {R"({"type": "Animator", "cullingMode": 3})", "must be 0, 1 or 2"},
         {R"({"type": "Animator", "humanBones": {"Tail": "Body"}})", "unknown bone 'Tail'"},
         {R"({"type": "Animator", "avatar": "animators/Sample"})", "needs a 'humanBones' object"},
         {R"({"type": "TwoBoneIKConstraint", "lengthMultiplier": 0})", "must be above 0"},
