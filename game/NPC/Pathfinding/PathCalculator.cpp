@@ -27,7 +27,8 @@ void PathCalculator::SetRoot(Engine::Transform* root)
 
 bool PathCalculator::IsPathReady() const
 {
-    return _path != nullptr && _isSeekerReady;
+    // The path lives in the seeker: without it there is none.
+    return _path != nullptr && _seeker && _isSeekerReady;
 }
 
 void PathCalculator::RebuildPath(const Engine::Vector3& targetPoint, std::function<void()> onComplete)
@@ -79,7 +80,7 @@ void PathCalculator::OnPathDelivered(Platform::Path& path)
 
 Engine::Vector3 PathCalculator::Calculate(bool, float) const
 {
-    if (_path != nullptr)
+    if (_path != nullptr && _seeker)
         return _avangardPoint;
     Engine::Vector3 position = GetPosition();
     return {position.x, 0.0f, position.z};
@@ -103,7 +104,7 @@ Engine::Vector3 PathCalculator::GetPosition() const
 
 int PathCalculator::GetPathLength() const
 {
-    return _path != nullptr ? static_cast<int>(_path->nodes.size()) + 1 : 0;
+    return _path != nullptr && _seeker ? static_cast<int>(_path->nodes.size()) + 1 : 0;
 }
 
 Engine::Vector3 PathCalculator::FindNearestPointOnPath(std::span<const Engine::Vector3> points,
