@@ -4,7 +4,8 @@
 // bare A* (PathSearch), against Boost.Graph's astar_search on the same grid, edges and requests.
 // Requests join random nodes of the grid's largest area, so every one has a path. Ends with paths
 // per second of each and the plain line `ratio (boost astar / path finder): X`, Boost's CPU time
-// per batch over the path finder's (above 1: the path finder is faster).
+// per batch over the path finder's (above 1: the path finder is faster). allocations_per_path
+// counts the heap allocations of a search once the first batch has warmed the scratch up.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,13 +21,37 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+// Every allocation of the program is counted, so the benchmarks can show what a search allocates.
+// The replacements pair malloc with free; GCC cannot see that through the inlined allocators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -158,12 +183,18 @@ void BM_PathFinder(benchmark::State& state)
         return;
     }
     Platform::Path path;
+    // One warm-up pass: the scratch and the path's lists grow to their largest here.
+    for (auto [from, to] : town.Requests)
+        town.Service->FindPath(town.Graph->NodePosition(from), town.Graph->NodePosition(to), path);
+    long before = g_allocations.load();
     for (auto _ : state)
         for (auto [from, to] : town.Requests)
         {
             town.Service->FindPath(town.Graph->NodePosition(from), town.Graph->NodePosition(to), path);
             benchmark::DoNotOptimize(path.nodes.data());
         }
+    state.counters["allocations_per_path"] = static_cast<double>(g_allocations.load() - before) /
+                                             (static_cast<double>(state.iterations()) * c_requestCount);
     state.counters["paths_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * c_requestCount, benchmark::Counter::kIsRate);
 }
@@ -203,12 +234,17 @@ void BM_PathSearch(benchmark::State& state)
     }
     Platform::PathSearch search;
     std::vector<int> nodes;
+    for (auto [from, to] : town.Requests)
+        search.FindPath(*town.Graph, from, to, nodes);
+    long before = g_allocations.load();
     for (auto _ : state)
         for (auto [from, to] : town.Requests)
         {
             search.FindPath(*town.Graph, from, to, nodes);
             benchmark::DoNotOptimize(nodes.data());
         }
+    state.counters["allocations_per_path"] = static_cast<double>(g_allocations.load() - before) /
+                                             (static_cast<double>(state.iterations()) * c_requestCount);
     state.counters["paths_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * c_requestCount, benchmark::Counter::kIsRate);
 }
