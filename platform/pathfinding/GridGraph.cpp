@@ -29,7 +29,10 @@ void GridGraphSettings::Serialize(Engine::Archive& archive)
 
 GridGraph::GridGraph(const GridGraphSettings& settings) : _settings(settings)
 {
-    if (_settings.width < 0 || _settings.depth < 0 || !(_settings.nodeSize > 0.0f))
+    // Past this a grid from bad data would take gigabytes before anything could be said.
+    constexpr long long maximumNodes = 1ll << 24;
+    if (_settings.width < 0 || _settings.depth < 0 || !(_settings.nodeSize > 0.0f) ||
+        static_cast<long long>(_settings.width) * _settings.depth > maximumNodes)
     {
         Engine::Log::Error("[GridGraph] A grid of {} x {} nodes of {} m cannot be built; it stays empty",
                            _settings.width, _settings.depth, _settings.nodeSize);

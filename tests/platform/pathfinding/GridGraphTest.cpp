@@ -110,6 +110,32 @@ TEST(GridGraphTest, NearestNodeWeighsHeightSoALowerNodeFurtherOutCanWin)
     EXPECT_EQ(nearest->node, graph.NodeIndex(2, 0));
 }
 
+TEST(GridGraphTest, SettingsThatMakeNoSensibleGridGiveAnEmptyOne)
+{
+    struct Case
+    {
+        const char* what;
+        int width, depth;
+        float nodeSize;
+    };
+    const Case cases[] = {
+        {"negative width", -3, 4, 1.0f},
+        {"zero node size", 4, 4, 0.0f},
+        {"a size from garbled data", 100000, 100000, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Platform::GridGraphSettings settings;
+        settings.width = c.width;
+        settings.depth = c.depth;
+        settings.nodeSize = c.nodeSize;
+        Platform::GridGraph graph(settings);
+        EXPECT_EQ(graph.NodeCount(), 0) << c.what;
+        EXPECT_FALSE(graph.GetNearest({0.0f, 0.0f, 0.0f})) << c.what;
+        EXPECT_EQ(graph.NodeAt({0.5f, 0.0f, 0.5f}), -1) << c.what;
+    }
+}
+
 TEST(GridGraphTest, NearestNodeOfAGridWithoutWalkableNodesIsNone)
 {
     EXPECT_FALSE(MakeGrid({"##", "##"}).GetNearest({0.5f, 0.0f, 0.5f}));
