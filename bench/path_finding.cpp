@@ -25,9 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,8 +122,8 @@ struct Town
             for (int d = 0; d < 8; ++d)
                 if ((Graph->Links(node) & (1u << d)) != 0)
                 {
-                    int next = node + Platform::GridGraph::DirectionX[d] +
-                               Platform::GridGraph::DirectionZ[d] * Graph->Width();
+                    int next =
+                        node + Platform::GridGraph::DirectionX[d] + Platform::GridGraph::DirectionZ[d] * Graph->Width();
                     float cost = (d < 4 ? 1.0f : 1.41421356f) * Graph->NodeSize();
                     boost::add_edge(static_cast<BoostVertex>(node), static_cast<BoostVertex>(next), cost, *Boost);
                 }
@@ -193,8 +193,8 @@ void BM_PathFinder(benchmark::State& state)
             town.Service->FindPath(town.Graph->NodePosition(from), town.Graph->NodePosition(to), path);
             benchmark::DoNotOptimize(path.nodes.data());
         }
-    state.counters["allocations_per_path"] = static_cast<double>(g_allocations.load() - before) /
-                                             (static_cast<double>(state.iterations()) * c_requestCount);
+    state.counters["allocations_per_path"] =
+        static_cast<double>(g_allocations.load() - before) / (static_cast<double>(state.iterations()) * c_requestCount);
     state.counters["paths_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * c_requestCount, benchmark::Counter::kIsRate);
 }
@@ -243,8 +243,8 @@ void BM_PathSearch(benchmark::State& state)
             search.FindPath(*town.Graph, from, to, nodes);
             benchmark::DoNotOptimize(nodes.data());
         }
-    state.counters["allocations_per_path"] = static_cast<double>(g_allocations.load() - before) /
-                                             (static_cast<double>(state.iterations()) * c_requestCount);
+    state.counters["allocations_per_path"] =
+        static_cast<double>(g_allocations.load() - before) / (static_cast<double>(state.iterations()) * c_requestCount);
     state.counters["paths_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * c_requestCount, benchmark::Counter::kIsRate);
 }

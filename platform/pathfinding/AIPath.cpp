@@ -34,8 +34,8 @@ void AIPath::SearchPath()
         return;
     _sinceSearch = 0.0f;
     _searchedDestination = _destination;
-    _pending = seeker->StartPath(GetTransform().GetPosition(), _destination,
-                                 [this](Path& path) { OnPathComplete(path); });
+    _pending =
+        seeker->StartPath(GetTransform().GetPosition(), _destination, [this](Path& path) { OnPathComplete(path); });
 }
 
 void AIPath::OnPathComplete(Path& path)

@@ -192,8 +192,8 @@ TEST_F(JointTest, SpringJointHangsAtItsStretchedLength)
 // rotation, whatever the joint's axes and the parent's pose.
 TEST_F(JointTest, SlerpDriveReachesTheLocalRotationTheRagdollTargetAsksFor)
 {
-    auto ragdollTarget = [](const Vector3& axis, const Vector3& secondary, const Quaternion& wanted,
-                            const Quaternion& start)
+    auto ragdollTarget =
+        [](const Vector3& axis, const Vector3& secondary, const Quaternion& wanted, const Quaternion& start)
     {
         Vector3 forward = Normalize(Cross(axis, secondary));
         Vector3 up = Normalize(Cross(forward, axis));
@@ -209,8 +209,12 @@ TEST_F(JointTest, SlerpDriveReachesTheLocalRotationTheRagdollTargetAsksFor)
     const Case cases[] = {
         {"default axes", {1, 0, 0}, {0, 1, 0}, Euler(0, 0, 0), Euler(0, 0, 0), Euler(0, 60, 0)},
         {"axis along y, a turned parent", {0, 1, 0}, {0, 0, 1}, Euler(0, 30, 0), Euler(0, 0, 0), Euler(0, 0, 40)},
-        {"slanted axes and a bent start", Normalize(Vector3(1, 1, 0)), {0, 0, 1}, Euler(10, 20, 0),
-         Euler(15, 0, 0), Euler(-20, 35, 10)},
+        {"slanted axes and a bent start",
+         Normalize(Vector3(1, 1, 0)),
+         {0, 0, 1},
+         Euler(10, 20, 0),
+         Euler(15, 0, 0),
+         Euler(-20, 35, 10)},
     };
     for (const Case& c : cases)
     {

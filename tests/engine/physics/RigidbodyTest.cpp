@@ -303,8 +303,8 @@ TEST_F(RigidbodyTest, ExplosionFallsOffWithTheNearestPointsDistanceAndStopsAtIts
     // Each ball has a blast of its own, 10 m from the others, so the balls never touch.
     auto centre = [](size_t i) { return Vector3(10.0f * static_cast<float>(i), 10.0f, 0.0f); };
     for (size_t i = 0; i < std::size(cases); ++i)
-        bodies.push_back(&Body(Sphere("Ball", centre(i) + Vector3(0.0f, 0.0f, cases[i].nearest + 0.5f), 0.5f), 2.0f,
-                               false));
+        bodies.push_back(
+            &Body(Sphere("Ball", centre(i) + Vector3(0.0f, 0.0f, cases[i].nearest + 0.5f), 0.5f), 2.0f, false));
     Steps(1);
     for (size_t i = 0; i < bodies.size(); ++i)
         bodies[i]->AddExplosionForce(12.0f, centre(i), 3.0f, 0.0f, ForceMode::Impulse);

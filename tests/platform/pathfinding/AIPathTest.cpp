@@ -62,10 +62,7 @@ protected:
         return agent;
     }
 
-    void Run(float seconds)
-    {
-        Frames(static_cast<int>(seconds / 0.05f + 0.5f), 0.05f);
-    }
+    void Run(float seconds) { Frames(static_cast<int>(seconds / 0.05f + 0.5f), 0.05f); }
 
     Platform::PathFindingService* Service = nullptr;
 };
@@ -126,8 +123,7 @@ TEST_F(AIPathTest, AvoidingAgentsPassEachOtherWithoutOverlapping)
     for (int i = 0; i < 120; ++i)
     {
         Frame(0.05f);
-        closest = std::min(closest,
-                           Engine::Distance(a.GetTransform().GetPosition(), b.GetTransform().GetPosition()));
+        closest = std::min(closest, Engine::Distance(a.GetTransform().GetPosition(), b.GetTransform().GetPosition()));
     }
     EXPECT_GT(closest, 2.0f * radius - 0.05f);
     EXPECT_EQ(a.Arrivals, 1);

@@ -47,11 +47,11 @@ protected:
 
 TEST_F(GridGraphScanTest, ScanStandsNodesOnGroundAndBlocksObstaclesHolesAndSteps)
 {
-    Box({2.5f, -0.5f, 2.0f}, {5.0f, 1.0f, 4.0f}, GroundLayer);  // ground for x 0..5; x 5 is a hole
-    Box({4.5f, 0.1f, 2.0f}, {1.0f, 0.2f, 4.0f}, GroundLayer);   // a kerb: column 4 stands 0.2 m up
-    Box({1.5f, 1.0f, 2.0f}, {1.0f, 2.0f, 4.0f}, 0);             // a wall on column 1
-    Box({3.5f, 3.0f, 0.5f}, {1.0f, 0.2f, 1.0f}, 0);             // a sign high above (3, 0): no block
-    Box({2.5f, 1.2f, 3.5f}, {1.0f, 0.4f, 1.0f}, 0);             // a low beam over (2, 3): blocks
+    Box({2.5f, -0.5f, 2.0f}, {5.0f, 1.0f, 4.0f}, GroundLayer); // ground for x 0..5; x 5 is a hole
+    Box({4.5f, 0.1f, 2.0f}, {1.0f, 0.2f, 4.0f}, GroundLayer);  // a kerb: column 4 stands 0.2 m up
+    Box({1.5f, 1.0f, 2.0f}, {1.0f, 2.0f, 4.0f}, 0);            // a wall on column 1
+    Box({3.5f, 3.0f, 0.5f}, {1.0f, 0.2f, 1.0f}, 0);            // a sign high above (3, 0): no block
+    Box({2.5f, 1.2f, 3.5f}, {1.0f, 0.4f, 1.0f}, 0);            // a low beam over (2, 3): blocks
 
     Platform::GridGraphSettings settings;
     settings.width = 6;

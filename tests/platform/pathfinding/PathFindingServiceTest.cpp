@@ -64,8 +64,8 @@ TEST_F(PathFindingServiceTest, EndsOffTheGraphSnapToTheirNearestNodes)
     Platform::Path path;
     Service.FindPath({-20.0f, 5.0f, 1.5f}, {4.5f, 0.0f, 2.4f}, path);
     ASSERT_FALSE(path.error);
-    EXPECT_EQ(path.nodes.front(), 9);  // (0, 1)
-    EXPECT_EQ(path.nodes.back(), 13);  // (4, 1), the nearest walkable node to a point in the wall
+    EXPECT_EQ(path.nodes.front(), 9); // (0, 1)
+    EXPECT_EQ(path.nodes.back(), 13); // (4, 1), the nearest walkable node to a point in the wall
 }
 
 TEST_F(PathFindingServiceTest, AFailedSearchIsDeliveredMarkedAsAnError)
