@@ -44,11 +44,13 @@ void PathCalculator::RebuildPath(const Engine::Vector3& targetPoint, std::functi
     }
     _onComplete = std::move(onComplete);
     // StartPath drops the request before this one, whose result then never arrives.
-    _seeker->StartPath(GetPosition(), targetPoint, [this](Platform::Path& path) { OnPathDelivered(path); });
+    _awaitingDelivery =
+        _seeker->StartPath(GetPosition(), targetPoint, [this](Platform::Path& path) { OnPathDelivered(path); });
 }
 
 void PathCalculator::OnPathDelivered(Platform::Path& path)
 {
+    _awaitingDelivery = false;
     Platform::FunnelModifier* funnel = _funnelModifier;
     if (funnel == nullptr)
     {
@@ -138,6 +140,14 @@ Engine::Vector3 PathCalculator::FindPointAhead(std::span<const Engine::Vector3> 
 void PathCalculator::OnDisable()
 {
     PathfindingEntity::OnDisable();
+}
+
+void PathCalculator::OnDestroy()
+{
+    // The seeker may outlive this component: its pending delivery must not reach it.
+    if (_awaitingDelivery && _seeker)
+        _seeker->CancelCurrentPathRequest();
+    _awaitingDelivery = false;
 }
 
 void PathCalculator::Serialize(Engine::Archive& archive)

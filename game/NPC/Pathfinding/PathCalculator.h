@@ -49,6 +49,7 @@ public:
                                           const Engine::Vector3& start, float distance);
 
     void OnDisable() override;
+    void OnDestroy() override;
     void Serialize(Engine::Archive& archive) override;
 
 private:
@@ -60,6 +61,8 @@ private:
     const Platform::Path* _path = nullptr;
     Engine::Vector3 _target{0.0f};
     bool _isSeekerReady = false;
+    // The seeker's outstanding request is this calculator's.
+    bool _awaitingDelivery = false;
     Engine::Ref<Engine::Transform> _root;
     Platform::FunnelModifier* _funnelModifier = nullptr;
     Engine::Ref<Platform::FunnelModifier> _sceneFunnel;
