@@ -1,8 +1,6 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 
 #include "GeneralTools/DistanceCheckSystem/Jobs/DistanceSortJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnRebuildJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryAnyFormBatchJob.h"
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
@@ -14,12 +12,6 @@
 #include <algorithm>
 
 BIRDTOWN_REGISTER_COMPONENT(DistanceCheckSystem)
-
-namespace
-{
-constexpr int c_areaJobBatch = 32;
-constexpr int c_sortJobBatch = 4;
-} // namespace
 
 DistanceCheckSystem::~DistanceCheckSystem()
 {
@@ -46,7 +38,8 @@ void DistanceCheckSystem::Init()
     _runtime = &GetRuntime();
     _patternEvents.Clear();
     _membership.Init();
-    _knnContainer = KnnContainer(_membership.AgentsPositions.AsSpan(), false);
+    _areaIndex.Clear();
+    _indexedRevision = _membership.Revision();
     IsSystemReady = true;
     // The last step of every frame, after the late pass.
     _frameEndStep = _runtime->Loop().AddStep(
@@ -179,13 +172,12 @@ void DistanceCheckSystem::ProcessSortJobResults()
 
 void DistanceCheckSystem::UpdatePositions()
 {
-    // Transforms are main-thread objects: read here, written into the buffer the k-d tree is built from.
+    // Transforms are main-thread objects: read here, written into the buffer the job reads.
     Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
     const int count = AgentCount();
     for (int i = 0; i < count; ++i)
         if (DistanceCheckAgent* agent = AgentAt(i))
             positions[i] = agent->GetTransform().GetPosition();
-    _knnContainer.Points = positions.AsSpan();
 }
 
 void DistanceCheckSystem::DoJob()
@@ -193,40 +185,43 @@ void DistanceCheckSystem::DoJob()
     Engine::JobSystem& jobs = _runtime->Jobs();
     DistanceCheckMembership& m = _membership;
     const int n = m.AreasData.Length();
-    _knnContainer.Points = m.AgentsPositions.AsSpan();
-
-    Engine::JobHandle handle =
-        jobs.Schedule([job = KnnRebuildJob(_knnContainer)]() mutable { job.Execute(); }, _agentsPositionsUpdateHandle);
 
     if (_isNeedCentersUpdate)
     {
+        // A few hundred copies: cheaper here than as jobs of their own.
+        const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
         for (int i = 0; i < n; ++i)
+        {
             if (DistanceCheckArea* area = AreaAt(i))
             {
                 const Engine::Transform& t = area->GetTransform();
                 m.AreasTransforms[i] = {t.GetPosition(), t.GetLocalScale(), t.GetRotation()};
             }
-        const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
-        const std::span<const AreaPlacement> placements = m.AreasTransforms.AsSpan();
-        handle = jobs.ScheduleParallelFor(
-            n, c_areaJobBatch,
-            [areaJob, placements](int index) { areaJob.Execute(index, placements[static_cast<size_t>(index)]); },
-            handle);
+            areaJob.Execute(i, m.AreasTransforms[i]);
+        }
     }
-
-    const QueryAnyFormBatchJob queryJob(_knnContainer, m.AreasData.AsSpan(),
-                                        std::span<std::vector<int>>(m.DetectedAgentsResults));
-    handle = jobs.ScheduleParallelFor(
-        n, AreaQueryBatchSize(n, jobs.JobWorkerCount()), [queryJob](int index) { queryJob.Execute(index); }, handle);
+    // Slots renumbered since the last pass: every agent's list is out of date.
+    if (m.Revision() != _indexedRevision)
+    {
+        _areaIndex.Invalidate();
+        _indexedRevision = m.Revision();
+    }
 
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(m.PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(m.DetectedAgentsResults),
                                   std::span<SortJobResult>(m.SortJobResults)};
-    _agentsPositionsUpdateHandle = jobs.ScheduleParallelFor(
-        static_cast<int>(m.SortJobResults.size()), c_sortJobBatch, [sortJob](int index) { sortJob.Execute(index); },
-        handle);
-
-    jobs.ScheduleBatchedJobs();
+    // One job: a pass over a thousand agents costs less than handing parts of it to several workers.
+    _agentsPositionsUpdateHandle = jobs.Schedule(
+        [index = &_areaIndex, positions = std::span<const Engine::Vector3>(m.AgentsPositions.AsSpan()),
+         areas = std::span<const QueryBatchParams>(m.AreasData.AsSpan()), sortJob]
+        {
+            index->Update(positions, areas, sortJob.DetectedAgentsResults);
+            for (int i = 0; i < static_cast<int>(sortJob.results.size()); ++i)
+                sortJob.Execute(i);
+        },
+        _agentsPositionsUpdateHandle);
+    // Not flushed: a worker woken for a pass this short finishes later than the main thread would, so the
+    // pass starts at the first flush of the queue, at the latest in the next frame step's wait.
     _agentsPositionsUpdateStarted = true;
     IsDistanceCalculated = true;
 }
@@ -340,6 +335,6 @@ void DistanceCheckSystem::Dispose()
 
 void DistanceCheckSystem::ReleaseAll()
 {
-    _knnContainer.Dispose();
+    _areaIndex.Clear();
     _membership.Release();
 }

@@ -1,18 +1,18 @@
 #pragma once
 // Tells, once per frame, which distance-check agents are inside which areas, and raises enter and leave
-// events for the changes. Agent positions are sampled in the frame step (execution order -999), a job
-// chain (k-d tree rebuild, area placement, area queries, comparison with the last members) is scheduled
-// in a step at the very end of the frame, and the next frame step waits for it and raises the events:
+// events for the changes. Agent positions are sampled in the frame step (execution order -999), area
+// placements at the very end of the frame, where a job (the areas of each agent that moved, from a grid
+// over the areas kept while they stay put; then the comparison with the last members) is scheduled, and the next frame step waits for it and raises the events:
 // events are one frame late. One per container context, made from a template by
 // DistanceCheckSystemInstaller; agents and areas receive it by injection. Main thread only; the jobs
 // touch only the system's native buffers, which the main thread leaves alone while a chain runs.
 
+#include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/DistanceCheckSystem/AreaFunction.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckMembership.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
 #include "GeneralTools/DistanceCheckSystem/PatternEventRegistry.h"
 #include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
@@ -127,7 +127,10 @@ private:
     // Subscriptions by pattern; they hear each enter and leave before the system's own events.
     PatternEventRegistry _patternEvents;
     bool _isNeedCentersUpdate = true;
-    KnnContainer _knnContainer;
+    // The job's: which areas hold each agent, across frames.
+    AgentAreaIndex _areaIndex;
+    // The membership revision the index's agent slots stand for.
+    uint64_t _indexedRevision = 0;
     Engine::JobHandle _agentsPositionsUpdateHandle;
     bool _agentsPositionsUpdateStarted = false;
     Engine::FrameStepHandle _frameEndStep;
