@@ -13,6 +13,17 @@ bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b)
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
+
+// A short list, mostly empty or of one: a loop beats the library compare here.
+bool SameList(const std::vector<int>& a, const std::vector<int>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 } // namespace
 
 void AgentAreaIndex::Clear()
@@ -58,7 +69,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _found.clear();
         _grid.AreasAt(positions[i], _found);
         agent.Tested = positions[i];
-        if (_found == agent.Areas)
+        if (SameList(_found, agent.Areas))
             continue;
         // Both ascending: walk them together, taking the agent out of the areas it left and into the
         // ones it entered, in place in each ascending member list.

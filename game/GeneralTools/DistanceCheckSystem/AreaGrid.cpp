@@ -10,11 +10,11 @@
 namespace
 {
 // Cells per area, capped, so that a cell holds a few areas and the grid stays small.
-constexpr int c_cellsPerArea = 4;
+constexpr int c_cellsPerArea = 16;
 constexpr int c_maximumCells = 32768;
 constexpr int c_maximumCellsPerAxis = 256;
 // An area over more cells than this is cheaper to test for every point than to list in each cell.
-constexpr int c_widestListedArea = 64;
+constexpr int c_widestListedArea = 256;
 
 bool Finite(const Engine::Vector3& v)
 {
@@ -79,6 +79,12 @@ AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
            std::abs(Engine::Dot(shape.Axis1, offset)) <= shape.Half.y;
 }
 
+[[gnu::always_inline]] inline bool AreaGrid::Holds(const Shape& shape, const Engine::Vector3& point)
+{
+    return point.x >= shape.Low.x && point.x <= shape.High.x && point.z >= shape.Low.z && point.z <= shape.High.z &&
+           point.y >= shape.Low.y && point.y <= shape.High.y && ShapeContains(shape, point);
+}
+
 bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& point)
 {
     return ShapeContains(MakeShape(area), point);
@@ -122,6 +128,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
+        _shapes[i].Low = low;
+        _shapes[i].High = high;
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
         gridMax = Engine::Max(gridMax, high);
@@ -243,7 +251,7 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) cons
     if (_everywhere.empty())
     {
         for (; listed != listedEnd; ++listed)
-            if (ShapeContains(_shapes[static_cast<size_t>(*listed)], point))
+            if (Holds(_shapes[static_cast<size_t>(*listed)], point))
                 out.push_back(*listed);
         return;
     }
@@ -256,7 +264,7 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) cons
             area = *listed++;
         else
             area = *wide++;
-        if (ShapeContains(_shapes[static_cast<size_t>(area)], point))
+        if (Holds(_shapes[static_cast<size_t>(area)], point))
             out.push_back(area);
     }
 }

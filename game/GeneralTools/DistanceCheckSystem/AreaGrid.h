@@ -9,6 +9,7 @@
 
 #include "engine/math/Vector.h"
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,10 @@ private:
     // An area as its test reads it.
     struct Shape
     {
+        // A box around every point the test passes (endless where that is not known): most candidates of
+        // a cell fail here, before the test.
+        Engine::Vector3 Low{-std::numeric_limits<float>::infinity()};
+        Engine::Vector3 High{std::numeric_limits<float>::infinity()};
         Engine::Vector3 Centre{0.0f};
         // Box: half extents; sphere: x is the squared radius.
         Engine::Vector3 Half{0.0f};
@@ -40,6 +45,8 @@ private:
     static Shape MakeShape(const QueryBatchParams& area);
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
+    // ShapeContains, after the box around the shape.
+    static bool Holds(const Shape& shape, const Engine::Vector3& point);
     bool CellOf(const Engine::Vector3& point, int& cell) const;
 
     std::vector<Shape> _shapes;

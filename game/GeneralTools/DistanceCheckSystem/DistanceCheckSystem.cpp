@@ -15,8 +15,6 @@ BIRDTOWN_REGISTER_COMPONENT(DistanceCheckSystem)
 
 DistanceCheckSystem::~DistanceCheckSystem()
 {
-    // Jobs may still read the buffers that die with this component.
-    CheckAgentsUpdateJobStatus();
     StopFrameEndStep();
 }
 
@@ -49,7 +47,6 @@ void DistanceCheckSystem::Init()
 void DistanceCheckSystem::OnDestroy()
 {
     IsSystemReady = false;
-    CheckAgentsUpdateJobStatus();
     StopFrameEndStep();
 }
 
@@ -64,7 +61,6 @@ void DistanceCheckSystem::Update()
 {
     if (!IsSystemReady)
         return;
-    CheckAgentsUpdateJobStatus();
     ProcessSortJobResults();
     _membership.ApplyChanges();
     UpdatePositions();
@@ -73,21 +69,13 @@ void DistanceCheckSystem::Update()
 void DistanceCheckSystem::PostLateUpdate()
 {
     // Stops together with the frame step while the component is disabled, so that no change is applied
-    // and no chain scheduled over lists whose results nobody reads.
+    // and no pass run over lists whose results nobody reads.
     if (!IsSystemReady || !IsActiveAndEnabled())
         return;
-    CheckAgentsUpdateJobStatus();
     _membership.ApplyChanges();
     DoJob();
 }
 
-void DistanceCheckSystem::CheckAgentsUpdateJobStatus()
-{
-    if (!_agentsPositionsUpdateStarted)
-        return;
-    _agentsPositionsUpdateHandle.Complete();
-    _agentsPositionsUpdateStarted = false;
-}
 
 // ---- membership -------------------------------------------------------------------------------------
 
@@ -144,7 +132,7 @@ void DistanceCheckSystem::ProcessSortJobResults()
         if (!r.isChanged)
             continue;
         DistanceCheckArea* area = AreaAt(static_cast<int>(i));
-        // An area disabled or destroyed since the chain ran is on its way out: it reports nothing more.
+        // An area disabled or destroyed since the pass ran is on its way out: it reports nothing more.
         if (area == nullptr || !area->IsActiveAndEnabled())
             continue;
         for (int a : r.InArea)
@@ -182,7 +170,6 @@ void DistanceCheckSystem::UpdatePositions()
 
 void DistanceCheckSystem::DoJob()
 {
-    Engine::JobSystem& jobs = _runtime->Jobs();
     DistanceCheckMembership& m = _membership;
     const int n = m.AreasData.Length();
 
@@ -207,22 +194,14 @@ void DistanceCheckSystem::DoJob()
         _indexedRevision = m.Revision();
     }
 
+    // Run here rather than as a job: with the areas indexed, the pass over the agents costs a few tens of
+    // microseconds, less than waking a worker and waiting for it in the next frame step.
+    _areaIndex.Update(m.AgentsPositions.AsSpan(), m.AreasData.AsSpan(), m.DetectedAgentsResults);
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(m.PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(m.DetectedAgentsResults),
                                   std::span<SortJobResult>(m.SortJobResults)};
-    // One job: a pass over a thousand agents costs less than handing parts of it to several workers.
-    _agentsPositionsUpdateHandle = jobs.Schedule(
-        [index = &_areaIndex, positions = std::span<const Engine::Vector3>(m.AgentsPositions.AsSpan()),
-         areas = std::span<const QueryBatchParams>(m.AreasData.AsSpan()), sortJob]
-        {
-            index->Update(positions, areas, sortJob.DetectedAgentsResults);
-            for (int i = 0; i < static_cast<int>(sortJob.results.size()); ++i)
-                sortJob.Execute(i);
-        },
-        _agentsPositionsUpdateHandle);
-    // Not flushed: a worker woken for a pass this short finishes later than the main thread would, so the
-    // pass starts at the first flush of the queue, at the latest in the next frame step's wait.
-    _agentsPositionsUpdateStarted = true;
+    for (int i = 0; i < static_cast<int>(m.SortJobResults.size()); ++i)
+        sortJob.Execute(i);
     IsDistanceCalculated = true;
 }
 
@@ -327,7 +306,6 @@ std::span<const int> DistanceCheckSystem::FindIndex(int index) const
 
 void DistanceCheckSystem::Dispose()
 {
-    CheckAgentsUpdateJobStatus();
     IsSystemReady = false;
     StopFrameEndStep();
     ReleaseAll();
