@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <glm/mat3x3.hpp>
-#include <glm/matrix.hpp>
 
 namespace
 {
@@ -28,16 +26,16 @@ bool Finite(const Engine::Vector3& v)
 // when the axes are (nearly) flat and the box reaches without bound.
 bool AreaGrid::BoxExtent(const Shape& shape, Engine::Vector3& extent)
 {
-    const glm::mat3 rows = glm::transpose(glm::mat3(shape.Axis0, shape.Axis1, shape.Axis2));
+    // The columns of inverse(M) are the cross products of M's rows over its determinant.
+    const Engine::Vector3 column0 = Engine::Cross(shape.Axis1, shape.Axis2);
+    const Engine::Vector3 column1 = Engine::Cross(shape.Axis2, shape.Axis0);
+    const Engine::Vector3 column2 = Engine::Cross(shape.Axis0, shape.Axis1);
+    const float determinant = Engine::Dot(shape.Axis0, column0);
     const float scale = Engine::Magnitude(shape.Axis0) * Engine::Magnitude(shape.Axis1) * Engine::Magnitude(shape.Axis2);
-    const float determinant = glm::determinant(rows);
     if (!(std::abs(determinant) > 1e-3f * scale))
         return false;
-    const glm::mat3 inverse = glm::inverse(rows);
-    const Engine::Vector3 half = glm::abs(shape.Half);
-    for (int j = 0; j < 3; ++j)
-        extent[j] = std::abs(inverse[0][j]) * half.x + std::abs(inverse[1][j]) * half.y +
-                    std::abs(inverse[2][j]) * half.z;
+    const Engine::Vector3 half = glm::abs(shape.Half) / std::abs(determinant);
+    extent = glm::abs(column0) * half.x + glm::abs(column1) * half.y + glm::abs(column2) * half.z;
     return Finite(extent);
 }
 
