@@ -77,10 +77,11 @@ AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
            std::abs(Engine::Dot(shape.Axis1, offset)) <= shape.Half.y;
 }
 
-[[gnu::always_inline]] inline bool AreaGrid::Holds(const Shape& shape, const Engine::Vector3& point)
+[[gnu::always_inline]] inline bool AreaGrid::Holds(int area, const Engine::Vector3& point) const
 {
-    return point.x >= shape.Low.x && point.x <= shape.High.x && point.z >= shape.Low.z && point.z <= shape.High.z &&
-           point.y >= shape.Low.y && point.y <= shape.High.y && ShapeContains(shape, point);
+    const Box& box = _boxes[static_cast<size_t>(area)];
+    return point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
+           point.y >= box.Low.y && point.y <= box.High.y && ShapeContains(_shapes[static_cast<size_t>(area)], point);
 }
 
 bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& point)
@@ -91,6 +92,7 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
 void AreaGrid::Build(std::span<const QueryBatchParams> areas)
 {
     _shapes.clear();
+    _boxes.assign(areas.size(), Box{});
     _cellStart.clear();
     _cellAreas.clear();
     _everywhere.clear();
@@ -126,8 +128,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
-        _shapes[i].Low = low;
-        _shapes[i].High = high;
+        _boxes[i] = {low, high};
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
         gridMax = Engine::Max(gridMax, high);
@@ -249,7 +250,7 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) cons
     if (_everywhere.empty())
     {
         for (; listed != listedEnd; ++listed)
-            if (Holds(_shapes[static_cast<size_t>(*listed)], point))
+            if (Holds(*listed, point))
                 out.push_back(*listed);
         return;
     }
@@ -262,7 +263,7 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) cons
             area = *listed++;
         else
             area = *wide++;
-        if (Holds(_shapes[static_cast<size_t>(area)], point))
+        if (Holds(area, point))
             out.push_back(area);
     }
 }

@@ -26,12 +26,15 @@ public:
 
 private:
     // An area as its test reads it.
-    struct Shape
+    // A box around every point an area's test passes (endless where that is not known): most candidates
+    // of a cell fail here, before the test. Kept apart from the shapes, so that the rejects read little.
+    struct Box
     {
-        // A box around every point the test passes (endless where that is not known): most candidates of
-        // a cell fail here, before the test.
         Engine::Vector3 Low{-std::numeric_limits<float>::infinity()};
         Engine::Vector3 High{std::numeric_limits<float>::infinity()};
+    };
+    struct Shape
+    {
         Engine::Vector3 Centre{0.0f};
         // Box: half extents; sphere: x is the squared radius.
         Engine::Vector3 Half{0.0f};
@@ -45,11 +48,12 @@ private:
     static Shape MakeShape(const QueryBatchParams& area);
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
-    // ShapeContains, after the box around the shape.
-    static bool Holds(const Shape& shape, const Engine::Vector3& point);
+    // ShapeContains of area `area`, after its box.
+    bool Holds(int area, const Engine::Vector3& point) const;
     bool CellOf(const Engine::Vector3& point, int& cell) const;
 
     std::vector<Shape> _shapes;
+    std::vector<Box> _boxes;
     Engine::Vector3 _min{0.0f};
     Engine::Vector3 _cellSize{1.0f};
     Engine::Vector3 _inverseCellSize{1.0f};
