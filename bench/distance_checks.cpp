@@ -1,11 +1,11 @@
 // 1,000 moving agents against 256 sphere and box areas, one frame at a time: the distance-check system
-// (positions sampled in its frame step, k-d tree chain at the end of the frame, events in the next frame)
+// (positions sampled in its frame step, its pass at the end of the frame, events in the next frame)
 // against a brute-force pass over all agent-area pairs in an ordinary update that keeps a membership table
 // and raises the same enter and leave events, once on the main thread and once split by area over the
 // engine's job workers (scheduled and waited for in the same update). All run inside the engine's frame
-// loop with the same scene. Prints ms per frame for each and the ratios. Then the system's frame with no job workers against the default
-// count, in rounds that alternate the two so that a drifting machine load weighs on both alike, each with the
-// process's CPU time per frame (which shows what idle workers burn).
+// loop with the same scene. Prints ms per frame for each and the ratios. Then the system's frame with no
+// job workers against the default count, in rounds that alternate the two so that a drifting machine load
+// weighs on both alike, each with the process's CPU time per frame (which shows what idle workers burn).
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"

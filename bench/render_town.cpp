@@ -225,9 +225,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [config, s] : Summaries())
-        std::printf(
-            "config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f per_draw_us=%.2f\n",
-            static_cast<int>(config.first), static_cast<int>(config.second), s.Fps, s.DrawCalls, s.MainThreadMs,
-            s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
+        std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f "
+                    "per_draw_us=%.2f\n",
+                    static_cast<int>(config.first), static_cast<int>(config.second), s.Fps, s.DrawCalls,
+                    s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
     return 0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Which areas hold each distance-check agent, kept from one pass to the next: an agent whose position is
 // bit for bit the one it was last tested at keeps its list, the others are looked up in an AreaGrid over
-// the areas, rebuilt only when an area's query changed. The per-area member lists (ascending, as the comparison with the last
-// members reads them) are edited only where an agent's list changed. Owned by DistanceCheckSystem and
-// run by its job, one thread at a time.
+// the areas, rebuilt only when an area's query changed. The per-area member lists (ascending, as the
+// comparison with the last members reads them) are edited only where an agent's list changed. Owned by
+// DistanceCheckSystem, which runs it at the end of each frame; one thread at a time.
 
 #include "GeneralTools/DistanceCheckSystem/AreaGrid.h"
 

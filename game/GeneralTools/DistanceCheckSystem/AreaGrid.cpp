@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace
 {
 // Cells per area, capped, so that a cell holds a few areas and the grid stays small.
@@ -31,7 +30,8 @@ bool AreaGrid::BoxExtent(const Shape& shape, Engine::Vector3& extent)
     const Engine::Vector3 column1 = Engine::Cross(shape.Axis2, shape.Axis0);
     const Engine::Vector3 column2 = Engine::Cross(shape.Axis0, shape.Axis1);
     const float determinant = Engine::Dot(shape.Axis0, column0);
-    const float scale = Engine::Magnitude(shape.Axis0) * Engine::Magnitude(shape.Axis1) * Engine::Magnitude(shape.Axis2);
+    const float scale =
+        Engine::Magnitude(shape.Axis0) * Engine::Magnitude(shape.Axis1) * Engine::Magnitude(shape.Axis2);
     if (!(std::abs(determinant) > 1e-3f * scale))
         return false;
     const Engine::Vector3 half = glm::abs(shape.Half) / std::abs(determinant);

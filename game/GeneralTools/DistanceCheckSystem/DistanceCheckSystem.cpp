@@ -76,7 +76,6 @@ void DistanceCheckSystem::PostLateUpdate()
     DoJob();
 }
 
-
 // ---- membership -------------------------------------------------------------------------------------
 
 void DistanceCheckSystem::RegisterAgent(DistanceCheckAgent& agent)
@@ -160,7 +159,7 @@ void DistanceCheckSystem::ProcessSortJobResults()
 
 void DistanceCheckSystem::UpdatePositions()
 {
-    // Transforms are main-thread objects: read here, written into the buffer the job reads.
+    // Transforms are main-thread objects: read here, written into the buffer the pass reads.
     Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
     const int count = AgentCount();
     for (int i = 0; i < count; ++i)

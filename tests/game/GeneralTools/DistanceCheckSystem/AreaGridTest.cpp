@@ -1,5 +1,5 @@
-#include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
 #include "GeneralTools/DistanceCheckSystem/AreaGrid.h"
+#include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
 #include "GeneralTools/DistanceCheckSystem/KNN-main/QueryAnyFormBatchJob.h"
 
 #include "KNN-main/KnnTestPoints.h"
@@ -33,15 +33,25 @@ std::vector<QueryBatchParams> MixedAreas(unsigned seed, int count, bool unitRota
         a.formType = i % 2;
         switch (i % 7)
         {
-        case 0: a.rotation = Quaternion(0.0f, 0.0f, 0.0f, 0.0f); break;
-        case 1: a.rotation = glm::normalize(Quaternion(unit(random), unit(random), unit(random), unit(random))); break;
+        case 0:
+            a.rotation = Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
+            break;
+        case 1:
+            a.rotation = glm::normalize(Quaternion(unit(random), unit(random), unit(random), unit(random)));
+            break;
         case 2:
             if (!unitRotationsOnly)
                 a.rotation = Quaternion(unit(random), unit(random), unit(random), unit(random)) * 1.7f;
             break;
-        case 3: a.size = -a.size; break;
-        case 4: a.size.y = 0.0f; break;
-        default: a.rotation = glm::normalize(Quaternion(1.0f, 0.0f, unit(random), 0.0f)); break;
+        case 3:
+            a.size = -a.size;
+            break;
+        case 4:
+            a.size.y = 0.0f;
+            break;
+        default:
+            a.rotation = glm::normalize(Quaternion(1.0f, 0.0f, unit(random), 0.0f));
+            break;
         }
         areas.push_back(a);
     }
@@ -75,7 +85,8 @@ std::vector<Vector3> MixedPoints(unsigned seed)
 }
 
 // Members of each area as the k-d tree's area queries find them, ascending.
-std::vector<std::vector<int>> TreeMembers(const std::vector<Vector3>& points, const std::vector<QueryBatchParams>& areas)
+std::vector<std::vector<int>> TreeMembers(const std::vector<Vector3>& points,
+                                          const std::vector<QueryBatchParams>& areas)
 {
     KnnContainer tree(points, true);
     std::vector<std::vector<int>> members(areas.size());
@@ -97,7 +108,8 @@ std::vector<std::vector<int>> AllPairs(const std::vector<Vector3>& points, const
     return members;
 }
 
-std::vector<std::vector<int>> GridMembers(const std::vector<Vector3>& points, const std::vector<QueryBatchParams>& areas)
+std::vector<std::vector<int>> GridMembers(const std::vector<Vector3>& points,
+                                          const std::vector<QueryBatchParams>& areas)
 {
     AreaGrid grid;
     grid.Build(areas);
