@@ -1,10 +1,11 @@
 // 1,000 moving agents against 256 sphere and box areas, one frame at a time: the distance-check system
-// (positions sampled in its frame step, k-d tree chain at the end of the frame, events in the next frame)
+// (positions sampled in its frame step, its pass at the end of the frame, events in the next frame)
 // against a brute-force pass over all agent-area pairs in an ordinary update that keeps a membership table
-// and raises the same enter and leave events. Both run inside the engine's frame loop with the same scene.
-// Prints ms per frame for both and their ratio. Then the system's frame with no job workers against the default
-// count, in rounds that alternate the two so that a drifting machine load weighs on both alike, each with the
-// process's CPU time per frame (which shows what idle workers burn).
+// and raises the same enter and leave events, once on the main thread and once split by area over the
+// engine's job workers (scheduled and waited for in the same update). All run inside the engine's frame
+// loop with the same scene. Prints ms per frame for each and the ratios. Then the system's frame with no
+// job workers against the default count, in rounds that alternate the two so that a drifting machine load
+// weighs on both alike, each with the process's CPU time per frame (which shows what idle workers burn).
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
@@ -112,7 +113,8 @@ private:
     std::vector<Engine::Vector3> _steps;
 };
 
-// The baseline: every pair tested every frame, membership kept in a table, events on changes.
+// The baseline: every pair tested every frame, membership kept in a table, events on changes. With
+// `Parallel` the areas are shared out over the job workers, each area counting its own events.
 class BruteForce final : public Engine::Behaviour
 {
 public:
@@ -120,42 +122,78 @@ public:
     std::vector<Engine::Transform*> Areas;
     std::vector<bool> AreaIsBox;
     std::vector<char> Inside;
+    bool Parallel = false;
 
     void Update() override
     {
         Inside.resize(Agents.size() * Areas.size(), 0);
-        std::vector<Engine::Vector3> points;
-        points.reserve(Agents.size());
+        _points.clear();
         for (const Engine::Transform* t : Agents)
-            points.push_back(t->GetPosition());
-        for (size_t a = 0; a < Areas.size(); ++a)
+            _points.push_back(t->GetPosition());
+        _placements.clear();
+        for (const Engine::Transform* area : Areas)
+            _placements.push_back({area->GetPosition(), area->GetLocalScale() * 0.5f,
+                                   Engine::Inverse(area->GetRotation())});
+        _changes.assign(Areas.size(), 0);
+        if (Parallel)
         {
-            const Engine::Transform& area = *Areas[a];
-            const Engine::Vector3 centre = area.GetPosition();
-            const Engine::Vector3 half = area.GetLocalScale() * 0.5f;
-            const Engine::Quaternion inverse = Engine::Inverse(area.GetRotation());
-            for (size_t i = 0; i < points.size(); ++i)
+            Engine::JobSystem& jobs = GetRuntime().Jobs();
+            const int areas = static_cast<int>(Areas.size());
+            const int batch = std::max(1, areas / (4 * (jobs.JobWorkerCount() + 1)));
+            Engine::JobHandle handle = jobs.ScheduleParallelFor(areas, batch, [this](int a) { TestArea(a); });
+            jobs.ScheduleBatchedJobs();
+            handle.Complete();
+        }
+        else
+            for (size_t a = 0; a < Areas.size(); ++a)
+                TestArea(static_cast<int>(a));
+        for (long changes : _changes)
+            gEvents += changes;
+    }
+
+private:
+    struct Placement
+    {
+        Engine::Vector3 Centre;
+        Engine::Vector3 Half;
+        Engine::Quaternion Inverse;
+    };
+
+    void TestArea(int index)
+    {
+        const auto a = static_cast<size_t>(index);
+        const Placement& area = _placements[a];
+        const bool box = AreaIsBox[a];
+        const Engine::Vector3* points = _points.data();
+        const size_t count = _points.size();
+        char* inside = Inside.data() + a * count;
+        long changes = 0;
+        for (size_t i = 0; i < count; ++i)
+        {
+            bool in;
+            if (box)
             {
-                bool in;
-                if (AreaIsBox[a])
-                {
-                    const Engine::Vector3 local = inverse * (points[i] - centre);
-                    in = std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
-                }
-                else
-                {
-                    const Engine::Vector3 d = points[i] - centre;
-                    in = d.x * d.x + d.y * d.y + d.z * d.z <= half.x * half.x;
-                }
-                char& was = Inside[a * points.size() + i];
-                if (static_cast<char>(in) != was)
-                {
-                    was = static_cast<char>(in);
-                    ++gEvents;
-                }
+                const Engine::Vector3 local = area.Inverse * (points[i] - area.Centre);
+                in = std::abs(local.x) <= area.Half.x && std::abs(local.y) <= area.Half.y &&
+                     std::abs(local.z) <= area.Half.z;
+            }
+            else
+            {
+                const Engine::Vector3 d = points[i] - area.Centre;
+                in = d.x * d.x + d.y * d.y + d.z * d.z <= area.Half.x * area.Half.x;
+            }
+            if (static_cast<char>(in) != inside[i])
+            {
+                inside[i] = static_cast<char>(in);
+                ++changes;
             }
         }
+        _changes[a] = changes;
     }
+
+    std::vector<Engine::Vector3> _points;
+    std::vector<Placement> _placements;
+    std::vector<long> _changes;
 };
 
 // jobWorkers: the runtime's job worker count, -1 for the default.
@@ -281,30 +319,39 @@ void DistanceCheckSystemFramesNoWorkers(benchmark::State& state)
     SystemFrames(state, "distance-check system, 0 workers", 0);
 }
 
+Wanderers BruteForceScene(Engine::Scene& scene, bool parallel)
+{
+    auto* brute = scene.CreateGameObject("BruteForce").AddComponent<BruteForce>();
+    brute->Parallel = parallel;
+    for (const Placement& p : MakeAreas())
+    {
+        Engine::GameObject& go = scene.CreateGameObject("Area");
+        go.GetTransform().SetPosition(p.Position);
+        go.GetTransform().SetLocalScale(p.Scale);
+        go.GetTransform().SetEulerAngles(p.Euler);
+        brute->Areas.push_back(&go.GetTransform());
+        brute->AreaIsBox.push_back(p.Box);
+    }
+    Wanderers wanderers(scene, nullptr);
+    brute->Agents = wanderers.Transforms();
+    return wanderers;
+}
+
 void BruteForceFrames(benchmark::State& state)
 {
-    RunFrames(state, "brute force",
-              [](Engine::Scene& scene)
-              {
-                  auto* brute = scene.CreateGameObject("BruteForce").AddComponent<BruteForce>();
-                  for (const Placement& p : MakeAreas())
-                  {
-                      Engine::GameObject& go = scene.CreateGameObject("Area");
-                      go.GetTransform().SetPosition(p.Position);
-                      go.GetTransform().SetLocalScale(p.Scale);
-                      go.GetTransform().SetEulerAngles(p.Euler);
-                      brute->Areas.push_back(&go.GetTransform());
-                      brute->AreaIsBox.push_back(p.Box);
-                  }
-                  Wanderers wanderers(scene, nullptr);
-                  brute->Agents = wanderers.Transforms();
-                  return wanderers;
-              });
+    RunFrames(state, "brute force", [](Engine::Scene& scene) { return BruteForceScene(scene, false); });
+}
+
+// The same pairs split by area over the default number of job workers.
+void ParallelBruteForceFrames(benchmark::State& state)
+{
+    RunFrames(state, "parallel brute force", [](Engine::Scene& scene) { return BruteForceScene(scene, true); });
 }
 
 BENCHMARK(DistanceCheckSystemFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(DistanceCheckSystemFramesNoWorkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BruteForceFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParallelBruteForceFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
@@ -314,11 +361,16 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const double system = gMsPerFrame["distance-check system"];
     const double brute = gMsPerFrame["brute force"];
+    const double parallel = gMsPerFrame["parallel brute force"];
     std::printf("%d agents, %d areas\n", kAgents, kAreas);
-    std::printf("distance-check system: %.3f ms per frame\nbrute force over all pairs: %.3f ms per frame\n", system,
-                brute);
+    std::printf("distance-check system: %.3f ms per frame\nbrute force over all pairs: %.3f ms per frame\n"
+                "parallel brute force on %d workers: %.3f ms per frame\n",
+                system, brute, Engine::JobSystem::JobWorkerMaximumCount(), parallel);
     if (system > 0.0)
+    {
         std::printf("ratio (brute force / distance-check system): %.2f\n", brute / system);
+        std::printf("ratio (parallel brute force / distance-check system): %.2f\n", parallel / system);
+    }
     CompareWorkerCounts();
     return 0;
 }

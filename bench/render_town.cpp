@@ -4,8 +4,9 @@
 // turns its renderers off while the culling cannot see it (1; occludees hide each other; nearer
 // than the first distance band they always stay on), or on with every house body drawn as an
 // occluder as well (2). Each configuration also prints one plain line,
-// `config=... fps=... draw_calls=... main_thread_ms=...`; main_thread_ms is the CPU time the main
-// thread spent per frame (its own work and the driver's on it, not time spent waiting).
+// `config=... fps=... draw_calls=... main_thread_ms=... per_draw_us=...`; main_thread_ms is the CPU time
+// the main thread spent per frame (its own work and the driver's on it, not time spent waiting), and
+// per_draw_us that time per draw call.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -224,8 +225,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [config, s] : Summaries())
-        std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f\n",
+        std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f "
+                    "per_draw_us=%.2f\n",
                     static_cast<int>(config.first), static_cast<int>(config.second), s.Fps, s.DrawCalls,
-                    s.MainThreadMs);
+                    s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
     return 0;
 }

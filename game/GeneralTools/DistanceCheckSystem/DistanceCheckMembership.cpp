@@ -172,6 +172,7 @@ void DistanceCheckMembership::AddAgent(DistanceCheckAgent* agent)
     _distanceCheckAgents.Add(agent);
     if (!agent->AddedToList())
         return;
+    ++_revision;
     _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent)});
     AgentsPositions.Add(agent->GetTransform().GetPosition());
 }
@@ -191,6 +192,7 @@ void DistanceCheckMembership::RemoveAgent(int index)
     const int s = _distanceCheckAgents.RemoveSwapBack(index);
     if (s < 0)
         return;
+    ++_revision;
     _agentSlots[slot] = _agentSlots.back();
     _agentSlots.pop_back();
     AgentsPositions.RemoveAtSwapBack(s);
@@ -224,6 +226,7 @@ void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
     _distanceCheckAreas.Add(area);
     if (!area->AddedToList())
         return;
+    ++_revision;
     _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area)});
     const Engine::Transform& t = area->GetTransform();
     QueryBatchParams query;
@@ -261,6 +264,7 @@ void DistanceCheckMembership::RemoveArea(int index)
     if (s < 0)
         return;
     const size_t sIndex = static_cast<size_t>(s);
+    ++_revision;
     _areaSlots[sIndex] = _areaSlots.back();
     _areaSlots.pop_back();
     AreasData.RemoveAtSwapBack(s);
@@ -320,6 +324,7 @@ void DistanceCheckMembership::CommitDetectedMembers()
 
 void DistanceCheckMembership::Release()
 {
+    ++_revision;
     AgentsPositions.Dispose();
     AreasData.Dispose();
     AreasTransforms.Dispose();

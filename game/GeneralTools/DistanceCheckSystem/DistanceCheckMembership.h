@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/jobs/NativeList.h"
 
+#include <cstdint>
 #include <vector>
 
 class DistanceCheckMembership
@@ -79,6 +80,8 @@ public:
     DistanceCheckAgent* AgentAt(int index) const;
     DistanceCheckArea* AreaAt(int index) const;
     int PendingChangeCount() const { return static_cast<int>(_elementChanges.size()); }
+    // Moves on whenever a member joins or leaves, that is whenever slots may have been renumbered.
+    uint64_t Revision() const { return _revision; }
 
     // Returns every per-area container to its pool, frees the buffers, empties the pools and lets every
     // member go, so that a later enable registers it again with whatever system it is given.
@@ -116,4 +119,5 @@ private:
     std::vector<Slot<DistanceCheckArea>> _areaSlots;
     std::vector<ElementChange> _elementChanges;
     ElementChangeComparer _elementsChangeComparer;
+    uint64_t _revision = 0;
 };

@@ -1,8 +1,6 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 
 #include "GeneralTools/DistanceCheckSystem/Jobs/DistanceSortJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnRebuildJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryAnyFormBatchJob.h"
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
@@ -15,16 +13,8 @@
 
 BIRDTOWN_REGISTER_COMPONENT(DistanceCheckSystem)
 
-namespace
-{
-constexpr int c_areaJobBatch = 32;
-constexpr int c_sortJobBatch = 4;
-} // namespace
-
 DistanceCheckSystem::~DistanceCheckSystem()
 {
-    // Jobs may still read the buffers that die with this component.
-    CheckAgentsUpdateJobStatus();
     StopFrameEndStep();
 }
 
@@ -46,7 +36,8 @@ void DistanceCheckSystem::Init()
     _runtime = &GetRuntime();
     _patternEvents.Clear();
     _membership.Init();
-    _knnContainer = KnnContainer(_membership.AgentsPositions.AsSpan(), false);
+    _areaIndex.Clear();
+    _indexedRevision = _membership.Revision();
     IsSystemReady = true;
     // The last step of every frame, after the late pass.
     _frameEndStep = _runtime->Loop().AddStep(
@@ -56,7 +47,6 @@ void DistanceCheckSystem::Init()
 void DistanceCheckSystem::OnDestroy()
 {
     IsSystemReady = false;
-    CheckAgentsUpdateJobStatus();
     StopFrameEndStep();
 }
 
@@ -71,7 +61,6 @@ void DistanceCheckSystem::Update()
 {
     if (!IsSystemReady)
         return;
-    CheckAgentsUpdateJobStatus();
     ProcessSortJobResults();
     _membership.ApplyChanges();
     UpdatePositions();
@@ -80,20 +69,11 @@ void DistanceCheckSystem::Update()
 void DistanceCheckSystem::PostLateUpdate()
 {
     // Stops together with the frame step while the component is disabled, so that no change is applied
-    // and no chain scheduled over lists whose results nobody reads.
+    // and no pass run over lists whose results nobody reads.
     if (!IsSystemReady || !IsActiveAndEnabled())
         return;
-    CheckAgentsUpdateJobStatus();
     _membership.ApplyChanges();
     DoJob();
-}
-
-void DistanceCheckSystem::CheckAgentsUpdateJobStatus()
-{
-    if (!_agentsPositionsUpdateStarted)
-        return;
-    _agentsPositionsUpdateHandle.Complete();
-    _agentsPositionsUpdateStarted = false;
 }
 
 // ---- membership -------------------------------------------------------------------------------------
@@ -151,7 +131,7 @@ void DistanceCheckSystem::ProcessSortJobResults()
         if (!r.isChanged)
             continue;
         DistanceCheckArea* area = AreaAt(static_cast<int>(i));
-        // An area disabled or destroyed since the chain ran is on its way out: it reports nothing more.
+        // An area disabled or destroyed since the pass ran is on its way out: it reports nothing more.
         if (area == nullptr || !area->IsActiveAndEnabled())
             continue;
         for (int a : r.InArea)
@@ -179,55 +159,48 @@ void DistanceCheckSystem::ProcessSortJobResults()
 
 void DistanceCheckSystem::UpdatePositions()
 {
-    // Transforms are main-thread objects: read here, written into the buffer the k-d tree is built from.
+    // Transforms are main-thread objects: read here, written into the buffer the pass reads.
     Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
     const int count = AgentCount();
     for (int i = 0; i < count; ++i)
         if (DistanceCheckAgent* agent = AgentAt(i))
             positions[i] = agent->GetTransform().GetPosition();
-    _knnContainer.Points = positions.AsSpan();
 }
 
 void DistanceCheckSystem::DoJob()
 {
-    Engine::JobSystem& jobs = _runtime->Jobs();
     DistanceCheckMembership& m = _membership;
     const int n = m.AreasData.Length();
-    _knnContainer.Points = m.AgentsPositions.AsSpan();
-
-    Engine::JobHandle handle =
-        jobs.Schedule([job = KnnRebuildJob(_knnContainer)]() mutable { job.Execute(); }, _agentsPositionsUpdateHandle);
 
     if (_isNeedCentersUpdate)
     {
+        // A few hundred copies: cheaper here than as jobs of their own.
+        const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
         for (int i = 0; i < n; ++i)
+        {
             if (DistanceCheckArea* area = AreaAt(i))
             {
                 const Engine::Transform& t = area->GetTransform();
                 m.AreasTransforms[i] = {t.GetPosition(), t.GetLocalScale(), t.GetRotation()};
             }
-        const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
-        const std::span<const AreaPlacement> placements = m.AreasTransforms.AsSpan();
-        handle = jobs.ScheduleParallelFor(
-            n, c_areaJobBatch,
-            [areaJob, placements](int index) { areaJob.Execute(index, placements[static_cast<size_t>(index)]); },
-            handle);
+            areaJob.Execute(i, m.AreasTransforms[i]);
+        }
+    }
+    // Slots renumbered since the last pass: every agent's list is out of date.
+    if (m.Revision() != _indexedRevision)
+    {
+        _areaIndex.Invalidate();
+        _indexedRevision = m.Revision();
     }
 
-    const QueryAnyFormBatchJob queryJob(_knnContainer, m.AreasData.AsSpan(),
-                                        std::span<std::vector<int>>(m.DetectedAgentsResults));
-    handle = jobs.ScheduleParallelFor(
-        n, AreaQueryBatchSize(n, jobs.JobWorkerCount()), [queryJob](int index) { queryJob.Execute(index); }, handle);
-
+    // Run here rather than as a job: with the areas indexed, the pass over the agents costs a few tens of
+    // microseconds, less than waking a worker and waiting for it in the next frame step.
+    _areaIndex.Update(m.AgentsPositions.AsSpan(), m.AreasData.AsSpan(), m.DetectedAgentsResults);
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(m.PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(m.DetectedAgentsResults),
                                   std::span<SortJobResult>(m.SortJobResults)};
-    _agentsPositionsUpdateHandle = jobs.ScheduleParallelFor(
-        static_cast<int>(m.SortJobResults.size()), c_sortJobBatch, [sortJob](int index) { sortJob.Execute(index); },
-        handle);
-
-    jobs.ScheduleBatchedJobs();
-    _agentsPositionsUpdateStarted = true;
+    for (int i = 0; i < static_cast<int>(m.SortJobResults.size()); ++i)
+        sortJob.Execute(i);
     IsDistanceCalculated = true;
 }
 
@@ -332,7 +305,6 @@ std::span<const int> DistanceCheckSystem::FindIndex(int index) const
 
 void DistanceCheckSystem::Dispose()
 {
-    CheckAgentsUpdateJobStatus();
     IsSystemReady = false;
     StopFrameEndStep();
     ReleaseAll();
@@ -340,6 +312,6 @@ void DistanceCheckSystem::Dispose()
 
 void DistanceCheckSystem::ReleaseAll()
 {
-    _knnContainer.Dispose();
+    _areaIndex.Clear();
     _membership.Release();
 }

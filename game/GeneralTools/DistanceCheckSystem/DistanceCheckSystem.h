@@ -1,18 +1,18 @@
 #pragma once
 // Tells, once per frame, which distance-check agents are inside which areas, and raises enter and leave
-// events for the changes. Agent positions are sampled in the frame step (execution order -999), a job
-// chain (k-d tree rebuild, area placement, area queries, comparison with the last members) is scheduled
-// in a step at the very end of the frame, and the next frame step waits for it and raises the events:
-// events are one frame late. One per container context, made from a template by
-// DistanceCheckSystemInstaller; agents and areas receive it by injection. Main thread only; the jobs
-// touch only the system's native buffers, which the main thread leaves alone while a chain runs.
+// events for the changes. Agent positions are sampled in the frame step (execution order -999); at the
+// very end of the frame the area placements are read and the pass runs (the areas of each agent that
+// moved, from a grid over the areas kept while they stay put, then the comparison with the last members),
+// and the next frame step raises the events: events are one frame late. One per container context, made
+// from a template by DistanceCheckSystemInstaller; agents and areas receive it by injection. Main thread
+// only.
 
+#include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/DistanceCheckSystem/AreaFunction.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckMembership.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
 #include "GeneralTools/DistanceCheckSystem/PatternEventRegistry.h"
 #include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
@@ -20,7 +20,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
-#include "engine/jobs/JobHandle.h"
 #include "engine/loop/FrameLoop.h"
 
 #include <memory>
@@ -41,7 +40,7 @@ public:
 
     // True from Init until the system is destroyed or disposed; the frame steps do nothing while false.
     bool IsSystemReady = false;
-    // False until the first job chain was scheduled; no events before.
+    // False until the first pass ran; no events before.
     bool IsDistanceCalculated = false;
     // Kept for scene data. Agent transforms are main-thread objects, so the positions are always read on
     // the main thread, in the frame step.
@@ -80,7 +79,7 @@ public:
     void RemoveEventOnLeaveArea(const CheckAgentType& agentType, const AreaZoneType& areaZoneType,
                                 AreaFunction areaFunction, const AreaEventCallback& onLeaveArea);
 
-    // Job output: valid only between the frame step and the frame-end step.
+    // Pass output: valid only between the frame step and the frame-end step.
     // True when agent index `obj` is inside some area.
     bool CheckObject(int obj) const;
     // The members of the first area (in area order) that holds agent index `index`; empty when none does.
@@ -96,7 +95,7 @@ public:
     DistanceCheckArea* AreaAt(int index) const { return _membership.AreaAt(index); }
     int PendingChangeCount() const { return _membership.PendingChangeCount(); }
 
-    // Waits for a running chain, returns every per-area container to its pool, frees the buffers and
+    // Returns every per-area container to its pool, frees the buffers and
     // empties the pools. Called by the container when its context ends; the system stays inert afterwards.
     void Dispose() override;
 
@@ -107,9 +106,8 @@ public:
 
 private:
     void Init();
-    // The frame-end step: apply changes and schedule the chain.
+    // The frame-end step: apply changes and run the pass.
     void PostLateUpdate();
-    void CheckAgentsUpdateJobStatus();
     // The event pass.
     void ProcessSortJobResults();
     void UpdatePositions();
@@ -122,13 +120,14 @@ private:
     void ReleaseAll();
 
     Engine::Runtime* _runtime = nullptr;
-    // The members, slot for slot with the buffers the job chain reads and writes.
+    // The members, slot for slot with the buffers the pass reads and writes.
     DistanceCheckMembership _membership;
     // Subscriptions by pattern; they hear each enter and leave before the system's own events.
     PatternEventRegistry _patternEvents;
     bool _isNeedCentersUpdate = true;
-    KnnContainer _knnContainer;
-    Engine::JobHandle _agentsPositionsUpdateHandle;
-    bool _agentsPositionsUpdateStarted = false;
+    // Which areas hold each agent, across frames.
+    AgentAreaIndex _areaIndex;
+    // The membership revision the index's agent slots stand for.
+    uint64_t _indexedRevision = 0;
     Engine::FrameStepHandle _frameEndStep;
 };

@@ -9,8 +9,17 @@ void DistanceSortJob::Execute(int index) const
         slot >= DetectedAgentsResults.size())
         return;
     std::vector<int>& current = DetectedAgentsResults[slot];
+    SortJobResult& result = results[slot];
+    const std::span<const int> previous = PreviousDetectedAgentsResultsList[slot].AsSpan();
+    // Nothing new and nothing left over from the last comparison: it would find just that.
+    if (result.InArea.IsEmpty() && result.LeaveArea.IsEmpty() && result.LastInArea.IsEmpty() &&
+        std::equal(previous.begin(), previous.end(), current.begin(), current.end()))
+    {
+        result.isChanged = false;
+        return;
+    }
     std::sort(current.begin(), current.end());
-    FindUnpairedValues(PreviousDetectedAgentsResultsList[slot].AsSpan(), current, results[slot]);
+    FindUnpairedValues(previous, current, result);
 }
 
 void DistanceSortJob::FindUnpairedValues(std::span<const int> list1, std::span<const int> list2, SortJobResult& result)

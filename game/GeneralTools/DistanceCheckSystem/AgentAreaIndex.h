@@ -1,0 +1,41 @@
+#pragma once
+// Which areas hold each distance-check agent, kept from one pass to the next: an agent whose position is
+// bit for bit the one it was last tested at keeps its list, the others are looked up in an AreaGrid over
+// the areas, rebuilt only when an area's query changed. The per-area member lists (ascending, as the
+// comparison with the last members reads them) are edited only where an agent's list changed. Owned by
+// DistanceCheckSystem, which runs it at the end of each frame; one thread at a time.
+
+#include "GeneralTools/DistanceCheckSystem/AreaGrid.h"
+
+#include <span>
+#include <vector>
+
+class AgentAreaIndex
+{
+public:
+    // The agent slots were renumbered: the next pass tests every agent and refills every member list.
+    void Invalidate() { _valid = false; }
+    // Frees everything; the next pass starts afresh.
+    void Clear();
+
+    // Leaves members[a] holding the index of every agent inside area a, ascending. positions[i] is agent
+    // i; areas[a] the query of area a. Between passes nobody else may change `members`, unless the index
+    // is invalidated.
+    void Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
+                std::span<std::vector<int>> members);
+
+private:
+    struct Agent
+    {
+        // Where the list was found.
+        Engine::Vector3 Tested{0.0f};
+        std::vector<int> Areas;
+    };
+
+    AreaGrid _grid;
+    // The queries the grid was built from.
+    std::vector<QueryBatchParams> _gridAreas;
+    bool _valid = false;
+    std::vector<Agent> _agents;
+    std::vector<int> _found;
+};

@@ -1,0 +1,269 @@
+#include "GeneralTools/DistanceCheckSystem/AreaGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// Cells per area, capped, so that a cell holds a few areas and the grid stays small.
+constexpr int c_cellsPerArea = 16;
+constexpr int c_maximumCells = 32768;
+constexpr int c_maximumCellsPerAxis = 256;
+// An area over more cells than this is cheaper to test for every point than to list in each cell.
+constexpr int c_widestListedArea = 256;
+
+bool Finite(const Engine::Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+// Half extents, along the world axes, of the points a box test passes. The rotation is used as given, so its
+// axes need not be unit or at right angles: the box is the set of offsets o with |Axis_i . o| <= Half_i,
+// and its reach along world axis j is the sum of |inverse(M)_ji| Half_i, M having the axes as rows. False
+// when the axes are (nearly) flat and the box reaches without bound.
+bool AreaGrid::BoxExtent(const Shape& shape, Engine::Vector3& extent)
+{
+    // The columns of inverse(M) are the cross products of M's rows over its determinant.
+    const Engine::Vector3 column0 = Engine::Cross(shape.Axis1, shape.Axis2);
+    const Engine::Vector3 column1 = Engine::Cross(shape.Axis2, shape.Axis0);
+    const Engine::Vector3 column2 = Engine::Cross(shape.Axis0, shape.Axis1);
+    const float determinant = Engine::Dot(shape.Axis0, column0);
+    const float scale =
+        Engine::Magnitude(shape.Axis0) * Engine::Magnitude(shape.Axis1) * Engine::Magnitude(shape.Axis2);
+    if (!(std::abs(determinant) > 1e-3f * scale))
+        return false;
+    const Engine::Vector3 half = glm::abs(shape.Half) / std::abs(determinant);
+    extent = glm::abs(column0) * half.x + glm::abs(column1) * half.y + glm::abs(column2) * half.z;
+    return Finite(extent);
+}
+
+AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
+{
+    Shape shape;
+    shape.Form = area.formType;
+    shape.Centre = area.position;
+    if (area.formType == 0)
+    {
+        const float radius = area.size.x * 0.5f;
+        shape.Half = Engine::Vector3(radius * radius, 0.0f, 0.0f);
+    }
+    else if (area.formType == 1)
+    {
+        shape.Half = area.size * 0.5f;
+        // From the raw components, so that an all-zero quaternion gives the identity.
+        const float x = area.rotation.x;
+        const float y = area.rotation.y;
+        const float z = area.rotation.z;
+        const float w = area.rotation.w;
+        shape.Axis0 = Engine::Vector3(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w));
+        shape.Axis1 = Engine::Vector3(2.0f * (x * y - z * w), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + x * w));
+        shape.Axis2 = Engine::Vector3(2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y));
+    }
+    return shape;
+}
+
+// Inlined: it is the inner loop of every lookup.
+[[gnu::always_inline]] inline bool AreaGrid::ShapeContains(const Shape& shape, const Engine::Vector3& point)
+{
+    if (shape.Form == 0)
+        return Engine::SqrMagnitude(point - shape.Centre) <= shape.Half.x;
+    if (shape.Form != 1)
+        return false;
+    const Engine::Vector3 offset = point - shape.Centre;
+    return std::abs(Engine::Dot(shape.Axis2, offset)) <= shape.Half.z &&
+           std::abs(Engine::Dot(shape.Axis0, offset)) <= shape.Half.x &&
+           std::abs(Engine::Dot(shape.Axis1, offset)) <= shape.Half.y;
+}
+
+[[gnu::always_inline]] inline bool AreaGrid::Holds(int area, const Engine::Vector3& point) const
+{
+    const Box& box = _boxes[static_cast<size_t>(area)];
+    return point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
+           point.y >= box.Low.y && point.y <= box.High.y && ShapeContains(_shapes[static_cast<size_t>(area)], point);
+}
+
+bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& point)
+{
+    return ShapeContains(MakeShape(area), point);
+}
+
+void AreaGrid::Build(std::span<const QueryBatchParams> areas)
+{
+    _shapes.clear();
+    _boxes.assign(areas.size(), Box{});
+    _cellStart.clear();
+    _cellAreas.clear();
+    _everywhere.clear();
+    _cells[0] = _cells[1] = _cells[2] = 0;
+
+    // Each area's box, widened a little so that rounding never leaves a point of the area outside it.
+    std::vector<Engine::Vector3> lows(areas.size());
+    std::vector<Engine::Vector3> highs(areas.size());
+    std::vector<char> listed(areas.size(), 0);
+    Engine::Vector3 gridMin(std::numeric_limits<float>::max());
+    Engine::Vector3 gridMax(-std::numeric_limits<float>::max());
+    for (size_t i = 0; i < areas.size(); ++i)
+    {
+        const Shape shape = MakeShape(areas[i]);
+        _shapes.push_back(shape);
+        if (shape.Form != 0 && shape.Form != 1)
+            continue; // matches nothing
+        Engine::Vector3 extent;
+        if (shape.Form == 0)
+            extent = Engine::Vector3(std::abs(areas[i].size.x * 0.5f));
+        else if (!BoxExtent(shape, extent))
+        {
+            _everywhere.push_back(static_cast<int>(i));
+            continue;
+        }
+        const Engine::Vector3 pad = (glm::abs(shape.Centre) + extent) * 1e-4f + Engine::Vector3(1e-4f);
+        const Engine::Vector3 low = shape.Centre - extent - pad;
+        const Engine::Vector3 high = shape.Centre + extent + pad;
+        if (!Finite(low) || !Finite(high))
+        {
+            _everywhere.push_back(static_cast<int>(i));
+            continue;
+        }
+        lows[i] = low;
+        highs[i] = high;
+        _boxes[i] = {low, high};
+        listed[i] = 1;
+        gridMin = Engine::Min(gridMin, low);
+        gridMax = Engine::Max(gridMax, high);
+    }
+    const int listedCount = static_cast<int>(std::count(listed.begin(), listed.end(), 1));
+    if (listedCount == 0)
+        return;
+
+    // Cubic cells where the areas spread in 3D, fewer axes where they lie flat.
+    const Engine::Vector3 extent = gridMax - gridMin;
+    const int targetCells = std::min(c_maximumCells, std::max(16, c_cellsPerArea * listedCount));
+    double volume = 1.0;
+    int spreadAxes = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        if (extent[axis] > 0.0f)
+        {
+            volume *= static_cast<double>(extent[axis]);
+            ++spreadAxes;
+        }
+    const double side = spreadAxes > 0 ? std::pow(volume / targetCells, 1.0 / spreadAxes) : 1.0;
+    int totalCells = 1;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        int cells = 1;
+        if (extent[axis] > 0.0f && side > 0.0)
+            cells = static_cast<int>(std::clamp(std::ceil(static_cast<double>(extent[axis]) / side), 1.0,
+                                                static_cast<double>(c_maximumCellsPerAxis)));
+        _cells[axis] = cells;
+        _cellSize[axis] = extent[axis] > 0.0f ? extent[axis] / static_cast<float>(cells) : 1.0f;
+        _inverseCellSize[axis] = 1.0f / _cellSize[axis];
+        totalCells *= cells;
+    }
+    _min = gridMin;
+
+    // Two passes over the areas: count per cell, then fill, so each cell's list is ascending.
+    struct CellRange
+    {
+        int Low[3];
+        int High[3];
+    };
+    std::vector<CellRange> ranges(areas.size());
+    _cellStart.assign(static_cast<size_t>(totalCells) + 1, 0);
+    const int widest = std::max(c_widestListedArea, totalCells / 8);
+    for (size_t i = 0; i < areas.size(); ++i)
+    {
+        if (!listed[i])
+            continue;
+        CellRange& r = ranges[i];
+        int covered = 1;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const auto at = [&](float v)
+            {
+                // The same mapping as CellOf's, so a point in an area's box finds the area in its cell.
+                const float t = (v - _min[axis]) * _inverseCellSize[axis];
+                return std::clamp(static_cast<int>(std::max(t, 0.0f)), 0, _cells[axis] - 1);
+            };
+            r.Low[axis] = at(lows[i][axis]);
+            r.High[axis] = at(highs[i][axis]);
+            covered *= r.High[axis] - r.Low[axis] + 1;
+        }
+        if (covered > widest)
+        {
+            listed[i] = 0;
+            _everywhere.push_back(static_cast<int>(i));
+            continue;
+        }
+        for (int z = r.Low[2]; z <= r.High[2]; ++z)
+            for (int y = r.Low[1]; y <= r.High[1]; ++y)
+                for (int x = r.Low[0]; x <= r.High[0]; ++x)
+                    ++_cellStart[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x) + 1];
+    }
+    std::sort(_everywhere.begin(), _everywhere.end());
+    for (int c = 0; c < totalCells; ++c)
+        _cellStart[static_cast<size_t>(c) + 1] += _cellStart[static_cast<size_t>(c)];
+    _cellAreas.resize(static_cast<size_t>(_cellStart.back()));
+    std::vector<int> fill(_cellStart.begin(), _cellStart.end() - 1);
+    for (size_t i = 0; i < areas.size(); ++i)
+    {
+        if (!listed[i])
+            continue;
+        const CellRange& r = ranges[i];
+        for (int z = r.Low[2]; z <= r.High[2]; ++z)
+            for (int y = r.Low[1]; y <= r.High[1]; ++y)
+                for (int x = r.Low[0]; x <= r.High[0]; ++x)
+                    _cellAreas[static_cast<size_t>(fill[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)]++)] =
+                        static_cast<int>(i);
+    }
+}
+
+bool AreaGrid::CellOf(const Engine::Vector3& point, int& cell) const
+{
+    if (_cells[0] == 0)
+        return false;
+    int index[3];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float t = (point[axis] - _min[axis]) * _inverseCellSize[axis];
+        // Written so that a NaN is outside too. Truncation is the floor here, t being >= 0.
+        if (!(t >= 0.0f && t <= static_cast<float>(_cells[axis])))
+            return false;
+        // On the far face of the grid: the last cell.
+        index[axis] = std::min(static_cast<int>(t), _cells[axis] - 1);
+    }
+    cell = (index[2] * _cells[1] + index[1]) * _cells[0] + index[0];
+    return true;
+}
+
+void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) const
+{
+    int cell = 0;
+    const int* listed = nullptr;
+    const int* listedEnd = nullptr;
+    if (CellOf(point, cell))
+    {
+        listed = _cellAreas.data() + _cellStart[static_cast<size_t>(cell)];
+        listedEnd = _cellAreas.data() + _cellStart[static_cast<size_t>(cell) + 1];
+    }
+    if (_everywhere.empty())
+    {
+        for (; listed != listedEnd; ++listed)
+            if (Holds(*listed, point))
+                out.push_back(*listed);
+        return;
+    }
+    // Both lists ascending: merged, so the result is too.
+    auto wide = _everywhere.begin();
+    while (listed != listedEnd || wide != _everywhere.end())
+    {
+        int area;
+        if (wide == _everywhere.end() || (listed != listedEnd && *listed < *wide))
+            area = *listed++;
+        else
+            area = *wide++;
+        if (Holds(area, point))
+            out.push_back(area);
+    }
+}

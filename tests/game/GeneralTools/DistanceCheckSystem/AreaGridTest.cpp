@@ -1,0 +1,179 @@
+#include "GeneralTools/DistanceCheckSystem/AreaGrid.h"
+#include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
+#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryAnyFormBatchJob.h"
+
+#include "KNN-main/KnnTestPoints.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+using Engine::Quaternion;
+using Engine::Vector3;
+
+namespace
+{
+// Spheres and boxes of every kind the queries meet: turned, unturned, all-zero and non-unit rotations,
+// negative and zero sizes, an unknown form, an endless sphere, and boxes whose axes are nearly flat.
+std::vector<QueryBatchParams> MixedAreas(unsigned seed, int count, bool unitRotationsOnly = false)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> where(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> size(0.5f, 30.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<QueryBatchParams> areas;
+    for (int i = 0; i < count; ++i)
+    {
+        QueryBatchParams a;
+        a.position = Vector3(where(random), where(random) * 0.2f, where(random));
+        a.size = Vector3(size(random), size(random), size(random));
+        a.formType = i % 2;
+        switch (i % 7)
+        {
+        case 0:
+            a.rotation = Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
+            break;
+        case 1:
+            a.rotation = glm::normalize(Quaternion(unit(random), unit(random), unit(random), unit(random)));
+            break;
+        case 2:
+            if (!unitRotationsOnly)
+                a.rotation = Quaternion(unit(random), unit(random), unit(random), unit(random)) * 1.7f;
+            break;
+        case 3:
+            a.size = -a.size;
+            break;
+        case 4:
+            a.size.y = 0.0f;
+            break;
+        default:
+            a.rotation = glm::normalize(Quaternion(1.0f, 0.0f, unit(random), 0.0f));
+            break;
+        }
+        areas.push_back(a);
+    }
+    QueryBatchParams unknown;
+    unknown.formType = 2;
+    unknown.size = Vector3(10.0f);
+    areas.push_back(unknown);
+    QueryBatchParams endless;
+    endless.size = Vector3(std::numeric_limits<float>::infinity());
+    areas.push_back(endless);
+    if (unitRotationsOnly)
+        return areas;
+    QueryBatchParams flat;
+    flat.formType = 1;
+    flat.size = Vector3(4.0f);
+    flat.rotation = Quaternion(0.5f, 0.5f, 0.5f, 0.5f) * 0.0001f;
+    areas.push_back(flat);
+    return areas;
+}
+
+std::vector<Vector3> MixedPoints(unsigned seed)
+{
+    std::vector<Vector3> points = KnnTest::Uniform(seed, 3000, 70.0f);
+    // Lattice points land on many faces and sphere boundaries exactly.
+    for (int x = -40; x <= 40; x += 2)
+        for (int z = -40; z <= 40; z += 2)
+            points.push_back(Vector3(static_cast<float>(x), 0.0f, static_cast<float>(z)));
+    points.push_back(Vector3(std::nanf(""), 0.0f, 0.0f));
+    points.push_back(Vector3(1e9f, 0.0f, -1e9f));
+    return points;
+}
+
+// Members of each area as the k-d tree's area queries find them, ascending.
+std::vector<std::vector<int>> TreeMembers(const std::vector<Vector3>& points,
+                                          const std::vector<QueryBatchParams>& areas)
+{
+    KnnContainer tree(points, true);
+    std::vector<std::vector<int>> members(areas.size());
+    QueryAnyFormBatchJob(tree, areas, members).Run();
+    for (std::vector<int>& list : members)
+        std::sort(list.begin(), list.end());
+    tree.Dispose();
+    return members;
+}
+
+// Every pair put to the exact test.
+std::vector<std::vector<int>> AllPairs(const std::vector<Vector3>& points, const std::vector<QueryBatchParams>& areas)
+{
+    std::vector<std::vector<int>> members(areas.size());
+    for (size_t a = 0; a < areas.size(); ++a)
+        for (size_t i = 0; i < points.size(); ++i)
+            if (AreaGrid::Contains(areas[a], points[i]))
+                members[a].push_back(static_cast<int>(i));
+    return members;
+}
+
+std::vector<std::vector<int>> GridMembers(const std::vector<Vector3>& points,
+                                          const std::vector<QueryBatchParams>& areas)
+{
+    AreaGrid grid;
+    grid.Build(areas);
+    std::vector<std::vector<int>> members(areas.size());
+    std::vector<int> found;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        found.clear();
+        grid.AreasAt(points[i], found);
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+        for (int area : found)
+            members[static_cast<size_t>(area)].push_back(static_cast<int>(i));
+    }
+    return members;
+}
+} // namespace
+
+// The tree's box queries choose children by a bound that holds for unit rotations only, so the tree is
+// the reference for those and the exact test over all pairs for every kind of area.
+TEST(AreaGridTest, FindsWhatTheTreeQueriesAndTheExactTestFind)
+{
+    for (unsigned seed : {3u, 17u, 40u})
+    {
+        const std::vector<Vector3> points = MixedPoints(seed);
+        const std::vector<QueryBatchParams> unitAreas = MixedAreas(seed, 120, true);
+        const std::vector<std::vector<int>> fromTree = TreeMembers(points, unitAreas);
+        const std::vector<std::vector<int>> fromGrid = GridMembers(points, unitAreas);
+        for (size_t a = 0; a < unitAreas.size(); ++a)
+            EXPECT_EQ(fromGrid[a], fromTree[a]) << "seed " << seed << ", area " << a;
+
+        const std::vector<QueryBatchParams> areas = MixedAreas(seed, 120);
+        const std::vector<std::vector<int>> exact = AllPairs(points, areas);
+        const std::vector<std::vector<int>> gridded = GridMembers(points, areas);
+        for (size_t a = 0; a < areas.size(); ++a)
+            EXPECT_EQ(gridded[a], exact[a]) << "seed " << seed << ", area " << a;
+    }
+}
+
+TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
+{
+    std::vector<QueryBatchParams> areas = MixedAreas(5, 60);
+    std::vector<Vector3> points = KnnTest::Uniform(9, 400, 60.0f);
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> step(-1.5f, 1.5f);
+    AgentAreaIndex index;
+    std::vector<std::vector<int>> members(areas.size());
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        // Every other agent moves; at frame 20 an area moves and another grows, at frame 30 one goes.
+        for (size_t i = static_cast<size_t>(frame % 2); i < points.size(); i += 2)
+            points[i] += Vector3(step(random), 0.0f, step(random));
+        if (frame == 20)
+        {
+            areas[3].position += Vector3(15.0f, 0.0f, 0.0f);
+            areas[4].size *= 2.0f;
+        }
+        if (frame == 30)
+        {
+            areas.pop_back();
+            members.pop_back();
+        }
+        index.Update(points, areas, members);
+        const std::vector<std::vector<int>> expected = AllPairs(points, areas);
+        for (size_t a = 0; a < areas.size(); ++a)
+            ASSERT_EQ(members[a], expected[a]) << "frame " << frame << ", area " << a;
+    }
+}
