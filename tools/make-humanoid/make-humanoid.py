@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""Builds the humanoid actor template from primitives.
+
+Writes content/templates/Humanoid.json: an actor composed in its own sub-container (Actor, modules, state
+machine), an animated skeleton with capsule and box visuals, and a physical skeleton of jointed bodies that
+the ragdoll mixer drives after the animation, with its mixer states "walk", "interaction" and "lies_cries".
+Also writes the actor skin materials. Run from the repository root: tools/make-humanoid/make-humanoid.py
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# Animated bones: name, parent, world position (feet on y = 0, facing +z), visual (primitive, scale) or None.
+# +x is the actor's right.
+BONES = [
+    ("hips", None, (0.0, 0.95, 0.0), ("Cube", (0.32, 0.2, 0.2))),
+    ("spine", "hips", (0.0, 1.1, 0.0), ("Cube", (0.36, 0.42, 0.22))),
+    ("head", "spine", (0.0, 1.52, 0.0), ("Sphere", (0.24, 0.28, 0.26))),
+    ("upperArm_L", "spine", (-0.22, 1.42, 0.0), ("Capsule", (0.1, 0.15, 0.1))),
+    ("lowerArm_L", "upperArm_L", (-0.24, 1.14, 0.0), ("Capsule", (0.09, 0.14, 0.09))),
+    ("hand_L", "lowerArm_L", (-0.25, 0.88, 0.0), ("Sphere", (0.08, 0.1, 0.08))),
+    ("upperArm_R", "spine", (0.22, 1.42, 0.0), ("Capsule", (0.1, 0.15, 0.1))),
+    ("lowerArm_R", "upperArm_R", (0.24, 1.14, 0.0), ("Capsule", (0.09, 0.14, 0.09))),
+    ("hand_R", "lowerArm_R", (0.25, 0.88, 0.0), ("Sphere", (0.08, 0.1, 0.08))),
+    ("upperLeg_L", "hips", (-0.1, 0.9, 0.0), ("Capsule", (0.14, 0.22, 0.14))),
+    ("lowerLeg_L", "upperLeg_L", (-0.1, 0.48, 0.0), ("Capsule", (0.12, 0.21, 0.12))),
+    ("foot_L", "lowerLeg_L", (-0.1, 0.05, 0.05), ("Cube", (0.1, 0.08, 0.24))),
+    ("upperLeg_R", "hips", (0.1, 0.9, 0.0), ("Capsule", (0.14, 0.22, 0.14))),
+    ("lowerLeg_R", "upperLeg_R", (0.1, 0.48, 0.0), ("Capsule", (0.12, 0.21, 0.12))),
+    ("foot_R", "lowerLeg_R", (0.1, 0.05, 0.05), ("Cube", (0.1, 0.08, 0.24))),
+]
+
+# Physical bones (the mixer's bone list, root first): name, mass in kg, box collider size and centre (local),
+# angular limit in degrees, whether the paw may grab it.
+PHYSICAL = [
+    ("hips", 12.0, (0.32, 0.2, 0.2), (0.0, 0.0, 0.0), 0, False),
+    ("spine", 14.0, (0.36, 0.42, 0.22), (0.0, 0.21, 0.0), 30, False),
+    ("head", 5.0, (0.24, 0.28, 0.26), (0.0, 0.12, 0.0), 40, True),
+    ("upperArm_L", 2.5, (0.1, 0.28, 0.1), (0.0, -0.14, 0.0), 80, True),
+    ("lowerArm_L", 1.8, (0.09, 0.26, 0.09), (0.0, -0.13, 0.0), 80, True),
+    ("upperArm_R", 2.5, (0.1, 0.28, 0.1), (0.0, -0.14, 0.0), 80, True),
+    ("lowerArm_R", 1.8, (0.09, 0.26, 0.09), (0.0, -0.13, 0.0), 80, True),
+    ("upperLeg_L", 7.0, (0.14, 0.42, 0.14), (0.0, -0.21, 0.0), 60, True),
+    ("lowerLeg_L", 4.0, (0.12, 0.42, 0.12), (0.0, -0.21, 0.0), 60, False),
+    ("upperLeg_R", 7.0, (0.14, 0.42, 0.14), (0.0, -0.21, 0.0), 60, True),
+    ("lowerLeg_R", 4.0, (0.12, 0.42, 0.12), (0.0, -0.21, 0.0), 60, False),
+]
+
+SKINS = {
+    "ActorSkinA": [0.93, 0.76, 0.62, 1],
+    "ActorSkinB": [0.62, 0.45, 0.33, 1],
+    "ActorSkinC": [0.36, 0.25, 0.18, 1],
+    "ActorClothes": [0.25, 0.35, 0.6, 1],
+}
+
+# Ids inside the template.
+ROOT_ID = 1
+MACHINE_ID = 2
+IDLE_ID = 3
+WALK_ID = 4
+STANDUP_ID = 5
+AREA_ID = 6
+PROXY_ID = 7
+MODEL_ID = 100
+PHYS_ROOT_ID = 200
+
+
+def anim_id(name):
+    return MODEL_ID + 1 + [b[0] for b in BONES].index(name)
+
+
+def phys_id(name):
+    return PHYS_ROOT_ID + 1 + [p[0] for p in PHYSICAL].index(name)
+
+
+def world(name):
+    return next(b[2] for b in BONES if b[0] == name)
+
+
+def parent_of(name):
+    return next(b[1] for b in BONES if b[0] == name)
+
+
+def sub(a, b):
+    return [round(a[i] - b[i], 4) for i in range(3)]
+
+
+def physical_parent(name):
+    parent = parent_of(name)
+    physical = [p[0] for p in PHYSICAL]
+    while parent is not None and parent not in physical:
+        parent = parent_of(parent)
+    return parent
+
+
+def ref(object_id, component=None):
+    r = {"ref": object_id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def animated_object(name, skin):
+    bone = next(b for b in BONES if b[0] == name)
+    _, parent, position, visual = bone
+    local = sub(position, world(parent)) if parent else [0.0, position[1], 0.0]
+    children = [animated_object(b[0], skin) for b in BONES if b[1] == name]
+    if visual:
+        primitive, scale = visual
+        centre = [0.0, 0.0, 0.0]
+        if primitive == "Capsule":
+            centre = [0.0, -scale[1], 0.0]
+        elif name in ("spine",):
+            centre = [0.0, scale[1] / 2, 0.0]
+        elif name == "head":
+            centre = [0.0, 0.12, 0.0]
+        material = skin if name in ("head", "hand_L", "hand_R") else "materials/ActorClothes"
+        children.insert(0, {
+            "name": name + "_mesh",
+            "transform": {"position": centre, "scale": list(scale)},
+            "components": [{"type": "MeshFilter", "primitive": primitive},
+                           {"type": "MeshRenderer", "materials": [material]}],
+        })
+    return {"id": anim_id(name), "name": name, "transform": {"position": local}, "children": children}
+
+
+def physical_object(name):
+    _, mass, size, centre, limit, grabbable = next(p for p in PHYSICAL if p[0] == name)
+    parent = physical_parent(name)
+    position = world(name)
+    local = sub(position, world(parent)) if parent else [0.0, position[1], 0.0]
+    components = [
+        {"type": "Rigidbody", "mass": mass, "isKinematic": True, "drag": 0.1, "angularDrag": 0.5},
+        {"type": "BoxCollider", "size": list(size), "center": list(centre)},
+    ]
+    if grabbable:
+        components.append({"type": "Pickup"})
+    components.append({"type": "ActorBone"})
+    if name in ("head", "spine"):
+        components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": ""})
+    if parent is not None:
+        anchor = [0.0, 0.0, 0.0]
+        components.append({
+            "type": "ConfigurableJoint",
+            "connectedBody": ref(phys_id(parent), "Rigidbody"),
+            "anchor": anchor,
+            "axis": [1, 0, 0],
+            "secondaryAxis": [0, 1, 0],
+            "autoConfigureConnectedAnchor": False,
+            "connectedAnchor": sub(position, world(parent)),
+            "xMotion": 0, "yMotion": 0, "zMotion": 0,
+            "angularXMotion": 1, "angularYMotion": 1, "angularZMotion": 1,
+            "lowAngularXLimit": {"limit": -limit},
+            "highAngularXLimit": {"limit": limit},
+            "angularYLimit": {"limit": limit},
+            "angularZLimit": {"limit": limit},
+            "rotationDriveMode": 1,
+            "slerpDrive": {"positionSpring": 0, "positionDamper": 0, "maximumForce": 100000},
+        })
+    children = [physical_object(p[0]) for p in PHYSICAL if physical_parent(p[0]) == name]
+    return {"id": phys_id(name), "name": name + "_phys", "transform": {"position": local},
+            "components": components, "children": children}
+
+
+def bone_state(kinematic, only_animation, position_accuracy, rotation_accuracy, spring=1000.0, damper=10.0):
+    return {"isKinematic": kinematic, "onlyAnimation": only_animation, "selfCollision": False,
+            "positionAccuracy": position_accuracy, "rotationAccuracy": rotation_accuracy, "angularLimits": True,
+            "positionDriveSpring": spring, "positionDriveDamper": damper,
+            "rotationDriveSpring": spring, "rotationDriveDamper": damper}
+
+
+def mixer_states():
+    walk = [bone_state(True, True, 0.0, 1.0)] + [bone_state(False, False, 0.3, 1.0) for _ in PHYSICAL[1:]]
+    interaction = [bone_state(True, True, 0.0, 1.0)] + [bone_state(False, False, 0.15, 0.6) for _ in PHYSICAL[1:]]
+    lies = [bone_state(False, False, 0.0, 0.05, 200.0, 5.0) for _ in PHYSICAL]
+    return [
+        {"name": "walk", "transitionSmooth": 0.6, "transitionTimer": 0.6, "changeAccuracyImmediately": False,
+         "bonesStates": walk},
+        {"name": "interaction", "transitionSmooth": 0.3, "transitionTimer": 0.3, "changeAccuracyImmediately": False,
+         "bonesStates": interaction},
+        {"name": "lies_cries", "transitionSmooth": 0.0, "transitionTimer": 0.0, "changeAccuracyImmediately": True,
+         "bonesStates": lies},
+    ]
+
+
+def mixer_bones():
+    names = [p[0] for p in PHYSICAL]
+    bones = []
+    for name in names:
+        parent = physical_parent(name)
+        bones.append({
+            "name": name,
+            "parentID": names.index(parent) if parent else -1,
+            "childIDs": [names.index(p) for p in names if physical_parent(p) == name],
+            "animTransform": ref(anim_id(name), "Transform"),
+            "physTransform": ref(phys_id(name), "Transform"),
+            "rigidbody": ref(phys_id(name), "Rigidbody"),
+            "joint": ref(phys_id(name), "ConfigurableJoint") if parent else None,
+            "collider": ref(phys_id(name), "BoxCollider"),
+        })
+    return bones
+
+
+def humanoid(skin):
+    bones = [ref(phys_id(p[0]), "ActorBone") for p in PHYSICAL]
+    pickups = [ref(phys_id(p[0]), "Pickup") for p in PHYSICAL if p[5]]
+    root = {
+        "id": ROOT_ID,
+        "name": "Humanoid",
+        "components": [
+            {"type": "GameObjectContext", "installers": [ref(ROOT_ID, "Actor")]},
+            {"type": "Actor"},
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
+            {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.25, "height": 1.8, "isTrigger": True},
+            {"type": "BodyReferencesModule", "_rigidbody": ref(ROOT_ID, "Rigidbody"),
+             "_colorCullingOcclude": ref(PROXY_ID, "ColorCullingOcclude"),
+             "_distanceCheckAgent": ref(ROOT_ID, "DistanceCheckAgent"),
+             "_headHitReciever": ref(phys_id("head"), "RagdollHitReciever"),
+             "_bodyHitReciever": ref(phys_id("spine"), "RagdollHitReciever"),
+             "_pickups": pickups},
+            {"type": "CollisionModule", "_rb": ref(ROOT_ID, "Rigidbody")},
+            {"type": "AudioModule"},
+            {"type": "AnimatorModule"},
+            {"type": "ImposterModule", "_imposterArea": ref(AREA_ID, "DistanceCheckArea"), "_playerType": "Player",
+             "_cullingGroupElement": ref(PROXY_ID, "ColorCullingOcclude")},
+            {"type": "RagdollModule", "_animator": ref(ROOT_ID, "AnimatorModule"), "physicsRoot": ref(PHYS_ROOT_ID),
+             "_blendollMixer": ref(ROOT_ID, "BlendollMixer"),
+             "colorCullingOcclude": ref(PROXY_ID, "ColorCullingOcclude"), "_bones": bones},
+            {"type": "BlendollMixer", "collidersToIgnore": [ref(ROOT_ID, "CapsuleCollider")],
+             "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
+            {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
+        ],
+        "children": [
+            {"id": MACHINE_ID, "name": "StateMachine",
+             "components": [{"type": "StateMachineModule", "_firstState": ref(IDLE_ID, "ActorIdleState"),
+                             "_idleState": ref(IDLE_ID, "ActorIdleState")}],
+             "children": [
+                 {"id": IDLE_ID, "name": "Idle", "components": [{"type": "ActorIdleState"}]},
+                 {"id": STANDUP_ID, "name": "Standup", "components": [{"type": "OldActorStandupState"}]},
+             ]},
+            {"id": AREA_ID, "name": "ImposterArea", "transform": {"scale": [30, 30, 30]},
+             "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere",
+                             "AreaFunction": "ActorImposterArea", "AreaZoneType": "None"}]},
+            {"id": PROXY_ID, "name": "CullingProxy", "transform": {"position": [0, 0.9, 0], "scale": [0.6, 1.8, 0.4]},
+             "components": [{"type": "ColorCullingOcclude"}]},
+            {"id": MODEL_ID, "name": "Model", "children": [animated_object("hips", skin)]},
+            {"id": PHYS_ROOT_ID, "name": "PhysicsRoot", "children": [physical_object("hips")]},
+        ],
+    }
+    # Body parts relay the hits of their colliders.
+    for part in ("head", "spine"):
+        node = find(root, phys_id(part))
+        node["components"].append({"type": "RagdollHitReciever", "_hits": [ref(phys_id(part), "HitReciever")]})
+    return {"objects": [root]}
+
+
+def find(node, object_id):
+    if node.get("id") == object_id:
+        return node
+    for child in node.get("children", []):
+        found = find(child, object_id)
+        if found:
+            return found
+    return None
+
+
+def write(path, document):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        json.dump(document, out, indent=1)
+        out.write("\n")
+
+
+def main():
+    for name, colour in SKINS.items():
+        write("content/materials/%s.json" % name, {"shader": "Lit", "properties": {"_BaseColor": colour}})
+    write("content/templates/Humanoid.json", humanoid("materials/ActorSkinA"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
