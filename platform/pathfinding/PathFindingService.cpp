@@ -1,0 +1,268 @@
+#include "platform/pathfinding/PathFindingService.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/jobs/JobSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/serialization/Archive.h"
+#include "platform/pathfinding/Path.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace Platform
+{
+
+BIRDTOWN_REGISTER_COMPONENT(PathFindingService)
+
+namespace
+{
+// Below this many searches in one update the job hand-off costs more than it saves.
+constexpr int ParallelSearchThreshold = 4;
+} // namespace
+
+PathFindingService::PathFindingService() : _searches(1) {}
+
+PathFindingService::~PathFindingService() = default;
+
+int PathFindingService::AddGraph(std::unique_ptr<GridGraph> graph)
+{
+    _graphs.push_back(std::move(graph));
+    return static_cast<int>(_graphs.size()) - 1;
+}
+
+GridGraph* PathFindingService::GetGraph(int index) const
+{
+    if (index < 0 || index >= GraphCount())
+        return nullptr;
+    return _graphs[static_cast<size_t>(index)].get();
+}
+
+int PathFindingService::Scan()
+{
+    auto* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
+    if (physics == nullptr)
+    {
+        Engine::Log::Error("[PathFindingService] '{}' cannot scan: the runtime has no PhysicsSystem",
+                           GetGameObject().GetName());
+        return 0;
+    }
+    Engine::PhysicsWorld& world = physics->WorldFor(GetScene());
+    world.SyncTransforms();
+    int walkable = 0;
+    for (auto& graph : _graphs)
+        walkable += graph->Scan(world);
+    return walkable;
+}
+
+std::optional<NearestNodeInfo> PathFindingService::GetNearest(const Engine::Vector3& point) const
+{
+    std::optional<NearestNodeInfo> best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < GraphCount(); ++i)
+    {
+        std::optional<NearestNode> nearest = _graphs[static_cast<size_t>(i)]->GetNearest(point);
+        if (!nearest)
+            continue;
+        float d = Engine::SqrMagnitude(nearest->position - point);
+        if (d < bestDistance)
+        {
+            bestDistance = d;
+            best = NearestNodeInfo{i, nearest->node, nearest->position};
+        }
+    }
+    return best;
+}
+
+void PathFindingService::Search(Path& path, PathSearch& search) const
+{
+    auto began = std::chrono::steady_clock::now();
+    path.error = false;
+    path.errorLog.clear();
+    path.nodes.clear();
+    path.vectorPath.clear();
+    path.graphIndex = -1;
+    path.graph = nullptr;
+    std::optional<NearestNodeInfo> start = GetNearest(path.startPoint);
+    // The end snaps onto the start's graph: a path never leaves the graph it began on.
+    std::optional<NearestNode> end;
+    if (start)
+        end = GetGraph(start->graphIndex)->GetNearest(path.endPoint);
+    if (!start || !end)
+        path.Fail("No walkable node near the start or the end");
+    else
+    {
+        const GridGraph& graph = *GetGraph(start->graphIndex);
+        path.graphIndex = start->graphIndex;
+        path.graph = &graph;
+        if (!search.FindPath(graph, start->node, end->node, path.nodes))
+            path.Fail("No path joins the start and the end");
+        else
+            for (int node : path.nodes)
+                path.vectorPath.push_back(graph.NodePosition(node));
+    }
+    path.state = PathState::Complete;
+    path.duration = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+void PathFindingService::FindPath(const Engine::Vector3& start, const Engine::Vector3& end, Path& path)
+{
+    if (_runningWorkItems)
+    {
+        Engine::Log::Error("[PathFindingService] A path was asked for while the graphs change; it fails");
+        path.startPoint = start;
+        path.endPoint = end;
+        path.Fail("Graphs were changing");
+        path.state = PathState::Complete;
+        return;
+    }
+    path.startPoint = start;
+    path.endPoint = end;
+    Search(path, _searches.front());
+}
+
+void PathFindingService::QueuePath(Path& path, const Engine::Vector3& start, const Engine::Vector3& end,
+                                   PathCallback onComplete)
+{
+    Cancel(path);
+    path.Reset();
+    path.startPoint = start;
+    path.endPoint = end;
+    path.state = PathState::Pending;
+    _queue.push_back({&path, std::move(onComplete)});
+}
+
+void PathFindingService::Cancel(Path& path)
+{
+    auto drop = [&](std::vector<Pending>& list)
+    {
+        for (Pending& pending : list)
+            if (pending.path == &path)
+                pending.path = nullptr;
+    };
+    drop(_running);
+    size_t before = _queue.size();
+    std::erase_if(_queue, [&](const Pending& pending) { return pending.path == &path; });
+    if (_queue.size() != before || path.state == PathState::Pending)
+        path.state = PathState::Idle;
+}
+
+void PathFindingService::AddWorkItem(WorkItem item)
+{
+    _workItems.push_back(std::move(item));
+}
+
+void PathFindingService::FlushWorkItems()
+{
+    RunWorkItems(true);
+}
+
+void PathFindingService::RunWorkItems(bool force)
+{
+    if (_runningWorkItems)
+        return;
+    _runningWorkItems = true;
+    WorkItemContext context{*this};
+    // Items queued by running items run in the same pass; the index walk sees them.
+    size_t kept = 0;
+    for (size_t i = 0; i < _workItems.size(); ++i)
+    {
+        WorkItem item = std::move(_workItems[i]);
+        bool done = true;
+        try
+        {
+            done = item(context, force) || force;
+        }
+        catch (const std::exception& e)
+        {
+            Engine::Log::Error("[PathFindingService] A graph work item failed and was dropped: {}", e.what());
+        }
+        if (!done)
+            _workItems[kept++] = std::move(item);
+    }
+    _workItems.resize(kept);
+    for (auto& graph : _graphs)
+        graph->UpdateDirty();
+    _runningWorkItems = false;
+}
+
+void PathFindingService::Start()
+{
+    if (!_scanOnStart || _graphSettings.empty())
+        return;
+    for (const GridGraphSettings& settings : _graphSettings)
+        AddGraph(std::make_unique<GridGraph>(settings));
+    int walkable = Scan();
+    Engine::Log::Info("[PathFindingService] Scanned {} graph(s): {} walkable nodes", _graphSettings.size(), walkable);
+}
+
+void PathFindingService::Update()
+{
+    RunWorkItems(false);
+    if (_queue.empty())
+    {
+        _rvo.Step(GetRuntime().GetTime().DeltaTime());
+        return;
+    }
+    _running.swap(_queue);
+    _queue.clear();
+    Engine::JobSystem& jobs = GetRuntime().Jobs();
+    int count = static_cast<int>(_running.size());
+    if (count >= ParallelSearchThreshold && jobs.JobWorkerCount() > 0)
+    {
+        if (static_cast<int>(_searches.size()) < jobs.ThreadIndexCount())
+            _searches.resize(static_cast<size_t>(jobs.ThreadIndexCount()));
+        // The job reads the graphs and writes only its own paths; nothing changes them meanwhile.
+        Pending* running = _running.data();
+        Engine::JobHandle handle = jobs.ScheduleParallelFor(
+            count, 1,
+            [this, running](int index)
+            { Search(*running[index].path, _searches[static_cast<size_t>(Engine::JobSystem::ThreadIndex())]); });
+        jobs.ScheduleBatchedJobs();
+        handle.Complete();
+    }
+    else
+        for (Pending& pending : _running)
+            Search(*pending.path, _searches.front());
+    // A callback may queue, restart or cancel paths: those land in _queue or clear their entry here.
+    for (size_t i = 0; i < _running.size(); ++i)
+    {
+        Pending& pending = _running[i];
+        if (pending.path == nullptr)
+            continue;
+        Path& path = *pending.path;
+        pending.path = nullptr;
+        PathCallback callback = std::move(pending.onComplete);
+        if (!callback)
+            continue;
+        try
+        {
+            callback(path);
+        }
+        catch (const std::exception& e)
+        {
+            Engine::Log::Error("[PathFindingService] A path callback failed: {}", e.what());
+        }
+    }
+    _running.clear();
+    _rvo.Step(GetRuntime().GetTime().DeltaTime());
+}
+
+void PathFindingService::OnDestroy()
+{
+    for (Pending& pending : _queue)
+        pending.path->state = PathState::Idle;
+    _queue.clear();
+    _workItems.clear();
+}
+
+void PathFindingService::Serialize(Engine::Archive& archive)
+{
+    archive.Field("graphs", _graphSettings);
+    archive.Field("scanOnStart", _scanOnStart);
+}
+
+} // namespace Platform

@@ -1,0 +1,125 @@
+#include "platform/pathfinding/RvoSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using Engine::Vector2;
+
+namespace
+{
+
+struct Walker
+{
+    int id;
+    Vector2 goal;
+};
+
+// Steps the agents towards their goals for `seconds`, moving each by its chosen velocity, and
+// returns the smallest gap seen between any two of them (distance minus both radii).
+float Walk(Platform::RvoSimulator& rvo, std::vector<Walker>& walkers, float speed, float seconds)
+{
+    const float dt = 0.02f;
+    float smallestGap = 1e9f;
+    for (float t = 0.0f; t < seconds; t += dt)
+    {
+        for (Walker& w : walkers)
+        {
+            Platform::RvoAgent& agent = *rvo.GetAgent(w.id);
+            Vector2 toGoal = w.goal - agent.position;
+            float left = Engine::Magnitude(toGoal);
+            agent.desiredVelocity = left > 1e-3f ? toGoal / left * std::min(speed, left / dt) : Vector2(0.0f);
+        }
+        rvo.Step(dt);
+        for (Walker& w : walkers)
+        {
+            Platform::RvoAgent& agent = *rvo.GetAgent(w.id);
+            agent.position += agent.velocity * dt;
+        }
+        for (size_t i = 0; i < walkers.size(); ++i)
+            for (size_t j = i + 1; j < walkers.size(); ++j)
+            {
+                const Platform::RvoAgent& a = *rvo.GetAgent(walkers[i].id);
+                const Platform::RvoAgent& b = *rvo.GetAgent(walkers[j].id);
+                smallestGap = std::min(smallestGap, Engine::Distance(a.position, b.position) - a.radius - b.radius);
+            }
+    }
+    return smallestGap;
+}
+
+int Add(Platform::RvoSimulator& rvo, Vector2 position)
+{
+    Platform::RvoAgent agent;
+    agent.position = position;
+    agent.radius = 0.5f;
+    agent.maxSpeed = 2.0f;
+    return rvo.AddAgent(agent);
+}
+
+TEST(RvoSimulatorTest, AgentsCrossingPassWithoutOverlapAndArrive)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<Vector2, Vector2>> startsAndGoals;
+    };
+    const Case cases[] = {
+        {"two head on", {{{-5, 0}, {5, 0}}, {{5, 0}, {-5, 0}}}},
+        {"two at right angles", {{{-5, 0}, {5, 0}}, {{0, -5}, {0, 5}}}},
+        {"four swapping through the middle",
+         {{{-5, 0}, {5, 0}}, {{5, 0}, {-5, 0}}, {{0, -5}, {0, 5}}, {{0, 5}, {0, -5}}}},
+    };
+    for (const Case& c : cases)
+    {
+        Platform::RvoSimulator rvo;
+        std::vector<Walker> walkers;
+        for (const auto& [start, goal] : c.startsAndGoals)
+            walkers.push_back({Add(rvo, start), goal});
+        float gap = Walk(rvo, walkers, 1.5f, 20.0f);
+        EXPECT_GT(gap, -0.02f) << c.what;
+        for (const Walker& w : walkers)
+            EXPECT_LT(Engine::Distance(rvo.GetAgent(w.id)->position, w.goal), 0.1f) << c.what;
+    }
+}
+
+TEST(RvoSimulatorTest, AnAgentAloneTakesTheVelocityItWantsUpToItsMaximum)
+{
+    Platform::RvoSimulator rvo;
+    int near = Add(rvo, {0, 0});
+    int far = Add(rvo, {100, 0});
+    rvo.GetAgent(near)->desiredVelocity = {1.0f, 0.5f};
+    rvo.GetAgent(far)->desiredVelocity = {0.0f, 8.0f};
+    rvo.Step(0.02f);
+    EXPECT_EQ(rvo.GetAgent(near)->velocity, Vector2(1.0f, 0.5f));
+    EXPECT_FALSE(rvo.GetAgent(near)->crowded);
+    EXPECT_NEAR(rvo.GetAgent(far)->velocity.y, 2.0f, 1e-5f);
+}
+
+TEST(RvoSimulatorTest, OthersGoAroundALockedAgent)
+{
+    Platform::RvoSimulator rvo;
+    std::vector<Walker> walkers = {{Add(rvo, {-5, 0.1f}), {5, 0.1f}}};
+    int post = Add(rvo, {0, 0});
+    rvo.GetAgent(post)->locked = true;
+    walkers.push_back({post, {0, 0}});
+    float gap = Walk(rvo, walkers, 1.5f, 20.0f);
+    EXPECT_GT(gap, -0.02f);
+    EXPECT_EQ(rvo.GetAgent(post)->position, Vector2(0, 0));
+    EXPECT_LT(Engine::Distance(rvo.GetAgent(walkers[0].id)->position, walkers[0].goal), 0.1f);
+}
+
+TEST(RvoSimulatorTest, RemovedIdsAreGoneAndReused)
+{
+    Platform::RvoSimulator rvo;
+    int a = Add(rvo, {0, 0});
+    Add(rvo, {1, 0});
+    rvo.RemoveAgent(a);
+    EXPECT_EQ(rvo.GetAgent(a), nullptr);
+    EXPECT_EQ(rvo.AgentCount(), 1);
+    EXPECT_EQ(Add(rvo, {2, 0}), a);
+    rvo.RemoveAgent(99);
+    EXPECT_EQ(rvo.AgentCount(), 2);
+}
+
+} // namespace
