@@ -8,6 +8,7 @@ Also writes the actor skin materials. Run from the repository root: tools/make-h
 """
 
 import json
+import zlib
 import os
 import sys
 
@@ -55,6 +56,9 @@ SKINS = {
     "ActorSkinC": [0.36, 0.25, 0.18, 1],
     "ActorClothes": [0.25, 0.35, 0.6, 1],
 }
+
+# The "Character" physics layer: the path grid does not take actors for obstacles.
+CHARACTER_LAYER = 10
 
 # Ids inside the template.
 ROOT_ID = 1
@@ -161,7 +165,7 @@ def physical_object(name):
             "slerpDrive": {"positionSpring": 0, "positionDamper": 0, "maximumForce": 100000},
         })
     children = [physical_object(p[0]) for p in PHYSICAL if physical_parent(p[0]) == name]
-    return {"id": phys_id(name), "name": name + "_phys", "transform": {"position": local},
+    return {"id": phys_id(name), "name": name + "_phys", "layer": CHARACTER_LAYER, "transform": {"position": local},
             "components": components, "children": children}
 
 
@@ -210,6 +214,7 @@ def humanoid(skin):
     root = {
         "id": ROOT_ID,
         "name": "Humanoid",
+        "layer": CHARACTER_LAYER,
         "components": [
             {"type": "GameObjectContext", "installers": [ref(ROOT_ID, "Actor")]},
             {"type": "Actor"},
@@ -223,22 +228,33 @@ def humanoid(skin):
              "_pickups": pickups},
             {"type": "CollisionModule", "_rb": ref(ROOT_ID, "Rigidbody")},
             {"type": "AudioModule"},
-            {"type": "AnimatorModule"},
+            {"type": "Animator", "controller": "animators/Humanoid", "applyRootMotion": True,
+             "humanBones": {k: bone_path(v) for k, v in HUMAN_BONES.items()}},
+            {"type": "AnimatorModule", "_animator": ref(ROOT_ID, "Animator"), "_layers": layer_records(),
+             "_animatorUpdateLODS": [0, 0.1, 0.25, 0.5]},
+            {"type": "Seeker"},
+            {"type": "RvoController", "radius": 0.35},
+            {"type": "PathCalculator", "_seeker": ref(ROOT_ID, "Seeker"), "rvoController": ref(ROOT_ID, "RvoController"),
+             "root": ref(ROOT_ID, "Transform")},
+            {"type": "LocomotionLegsFixer", "_mainCollider": ref(ROOT_ID, "CapsuleCollider")},
+            {"type": "LocomotionAnimatorModule", "_pathCalculator": ref(ROOT_ID, "PathCalculator"),
+             "_legsFixer": ref(ROOT_ID, "LocomotionLegsFixer")},
             {"type": "ImposterModule", "_imposterArea": ref(AREA_ID, "DistanceCheckArea"), "_playerType": "Player",
              "_cullingGroupElement": ref(PROXY_ID, "ColorCullingOcclude")},
             {"type": "RagdollModule", "_animator": ref(ROOT_ID, "AnimatorModule"), "physicsRoot": ref(PHYS_ROOT_ID),
              "_blendollMixer": ref(ROOT_ID, "BlendollMixer"),
              "colorCullingOcclude": ref(PROXY_ID, "ColorCullingOcclude"), "_bones": bones},
-            {"type": "BlendollMixer", "collidersToIgnore": [ref(ROOT_ID, "CapsuleCollider")],
+            {"type": "BlendollMixer", "animator": ref(ROOT_ID, "Animator"), "collidersToIgnore": [ref(ROOT_ID, "CapsuleCollider")],
              "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
             {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
         ],
         "children": [
             {"id": MACHINE_ID, "name": "StateMachine",
-             "components": [{"type": "StateMachineModule", "_firstState": ref(IDLE_ID, "ActorIdleState"),
+             "components": [{"type": "StateMachineModule", "_firstState": ref(WALK_ID, "WalkPointsState"),
                              "_idleState": ref(IDLE_ID, "ActorIdleState")}],
              "children": [
                  {"id": IDLE_ID, "name": "Idle", "components": [{"type": "ActorIdleState"}]},
+                 {"id": WALK_ID, "name": "Walk", "components": [{"type": "WalkPointsState"}]},
                  {"id": STANDUP_ID, "name": "Standup", "components": [{"type": "OldActorStandupState"}]},
              ]},
             {"id": AREA_ID, "name": "ImposterArea", "transform": {"scale": [30, 30, 30]},
@@ -267,6 +283,133 @@ def find(node, object_id):
     return None
 
 
+def bone_path(name):
+    parts = []
+    while name is not None:
+        parts.insert(0, name)
+        name = parent_of(name)
+    return "Model/" + "/".join(parts)
+
+
+def keys(times, values):
+    return [{"time": round(t, 4), "value": v} for t, v in zip(times, values)]
+
+
+def euler_curve(bone, times, xs, ys=None, zs=None):
+    ys = ys or [0] * len(xs)
+    zs = zs or [0] * len(xs)
+    return {"path": bone_path(bone), "property": "euler",
+            "keys": keys(times, [[x, y, z] for x, y, z in zip(xs, ys, zs)])}
+
+
+def gait(name, length, stride, swing, knee, arm, bob, speed):
+    """A two-step cycle: legs and arms swing in opposition, the hips bob, the root moves forward."""
+    t = [length * f for f in (0, 0.25, 0.5, 0.75, 1.0)]
+    hips_y = world("hips")[1]
+    curves = [
+        {"path": "", "property": "position", "keys": keys([0, length], [[0, 0, 0], [0, 0, speed * length]])},
+        {"path": bone_path("hips"), "property": "position",
+         "keys": keys(t, [[0, hips_y, 0], [0, hips_y + bob, 0], [0, hips_y, 0], [0, hips_y + bob, 0], [0, hips_y, 0]])},
+        euler_curve("upperLeg_L", t, [-swing, 0, swing, 0, -swing]),
+        euler_curve("upperLeg_R", t, [swing, 0, -swing, 0, swing]),
+        euler_curve("lowerLeg_L", t, [5, knee, 5, 5, 5]),
+        euler_curve("lowerLeg_R", t, [5, 5, 5, knee, 5]),
+        euler_curve("upperArm_L", t, [arm, 0, -arm, 0, arm]),
+        euler_curve("upperArm_R", t, [-arm, 0, arm, 0, -arm]),
+        euler_curve("lowerArm_L", t, [-15, -15, -15, -15, -15]),
+        euler_curve("lowerArm_R", t, [-15, -15, -15, -15, -15]),
+        euler_curve("spine", t, [3, 2, 3, 2, 3], [4, 0, -4, 0, 4]),
+    ]
+    del stride
+    return {"name": name, "length": length, "frameRate": 30, "loop": True, "rootMotion": True, "curves": curves}
+
+
+def idle_clip():
+    t = [0, 1, 2]
+    return {"name": "HumanoidIdle", "length": 2, "frameRate": 30, "loop": True, "rootMotion": True, "curves": [
+        {"path": "", "property": "position", "keys": keys([0, 2], [[0, 0, 0], [0, 0, 0]])},
+        euler_curve("spine", t, [0, 2, 0]),
+        euler_curve("head", t, [0, -2, 0]),
+        euler_curve("upperArm_L", t, [0, 0, 0], None, [-4, -6, -4]),
+        euler_curve("upperArm_R", t, [0, 0, 0], None, [4, 6, 4]),
+    ]}
+
+
+def turn_clip(name, degrees):
+    t = [0, 0.5, 1]
+    return {"name": name, "length": 1, "frameRate": 30, "loop": False, "rootMotion": True, "curves": [
+        {"path": "", "property": "euler", "keys": keys(t, [[0, 0, 0], [0, degrees / 2, 0], [0, degrees, 0]])},
+        euler_curve("upperLeg_L", t, [0, -15, 0]),
+        euler_curve("upperLeg_R", t, [0, 15, 0]),
+    ]}
+
+
+def standup_clip():
+    t = [0, 0.75, 1.5]
+    hips_y = world("hips")[1]
+    return {"name": "HumanoidStandUp", "length": 1.5, "frameRate": 30, "loop": False, "rootMotion": True, "curves": [
+        {"path": "", "property": "position", "keys": keys([0, 1.5], [[0, 0, 0], [0, 0, 0]])},
+        {"path": bone_path("hips"), "property": "position",
+         "keys": keys(t, [[0, 0.35, -0.2], [0, 0.6, -0.1], [0, hips_y, 0]])},
+        euler_curve("spine", t, [70, 35, 0]),
+        euler_curve("upperLeg_L", t, [-80, -45, 0]),
+        euler_curve("upperLeg_R", t, [-80, -45, 0]),
+        euler_curve("lowerLeg_L", t, [100, 50, 0]),
+        euler_curve("lowerLeg_R", t, [100, 50, 0]),
+    ]}
+
+
+TURN_TREE = {"type": "1D", "parameter": "TurnDirection", "children": [
+    {"clip": "animations/HumanoidTurnLeft", "threshold": -1},
+    {"clip": "animations/HumanoidIdle", "threshold": 0},
+    {"clip": "animations/HumanoidTurnRight", "threshold": 1}]}
+
+
+def controller():
+    floats = ["Moving", "MovingType", "StrafeDirection", "StrafeForward", "StrafeSpeed", "StrafeFrontPose",
+              "TurnDirection", "CycleOffset"]
+    parameters = [{"name": f, "type": "float", "default": 0} for f in floats]
+    parameters += [{"name": "TurnToMoveTrigger", "type": "trigger"}, {"name": "TurnToIdleTrigger", "type": "trigger"}]
+    back = {"to": "Strafe", "duration": 0.2, "fixedDuration": True, "hasExitTime": True, "exitTime": 0.95}
+    return {"name": "Humanoid", "parameters": parameters, "layers": [
+        {"name": "Base Layer", "ikPass": True, "defaultState": "Strafe", "states": [
+            {"name": "Strafe", "blendTree": {
+                "type": "2DFreeformCartesian", "parameter": "Moving", "parameterY": "MovingType", "children": [
+                    {"clip": "animations/HumanoidIdle", "position": [0, 0]},
+                    {"clip": "animations/HumanoidWalk", "position": [1, 0]},
+                    {"clip": "animations/HumanoidIdle", "position": [0, 1]},
+                    {"clip": "animations/HumanoidRun", "position": [1, 1]}]}},
+            {"name": "TurnToMove", "blendTree": TURN_TREE, "transitions": [dict(back, exitTime=0.5)]},
+            {"name": "TurnToIdle", "blendTree": TURN_TREE, "transitions": [back]},
+            {"name": "StandUp", "clip": "animations/HumanoidStandUp", "transitions": [back]}],
+         "anyStateTransitions": [
+            {"to": "TurnToMove", "duration": 0.1, "fixedDuration": True,
+             "conditions": [{"parameter": "TurnToMoveTrigger", "mode": "if"}]},
+            {"to": "TurnToIdle", "duration": 0.1, "fixedDuration": True,
+             "conditions": [{"parameter": "TurnToIdleTrigger", "mode": "if"}]}]},
+        {"name": "Damage Layer", "weight": 0, "defaultState": "Flinch", "states": [
+            {"name": "Flinch", "clip": "animations/HumanoidIdle"}]}]}
+
+
+def hash_name(text):
+    value = zlib.crc32(text.encode("utf-8")) & 0xFFFFFFFF
+    return value - (1 << 32) if value >= (1 << 31) else value
+
+
+def layer_records():
+    durations = {"Strafe": 1.0, "TurnToMove": 1.0, "TurnToIdle": 1.0, "StandUp": 1.5}
+    base = [{"_name": n, "_hash": hash_name("Base Layer." + n), "_duration": d} for n, d in durations.items()]
+    damage = [{"_name": "Flinch", "_hash": hash_name("Damage Layer.Flinch"), "_duration": 2.0}]
+    return [{"_name": "Base Layer", "_id": 0, "_states": base}, {"_name": "Damage Layer", "_id": 1, "_states": damage}]
+
+
+HUMAN_BONES = {"Hips": "hips", "Spine": "spine", "Head": "head", "LeftUpperArm": "upperArm_L",
+               "LeftLowerArm": "lowerArm_L", "LeftHand": "hand_L", "RightUpperArm": "upperArm_R",
+               "RightLowerArm": "lowerArm_R", "RightHand": "hand_R", "LeftUpperLeg": "upperLeg_L",
+               "LeftLowerLeg": "lowerLeg_L", "LeftFoot": "foot_L", "RightUpperLeg": "upperLeg_R",
+               "RightLowerLeg": "lowerLeg_R", "RightFoot": "foot_R"}
+
+
 def write(path, document):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -279,6 +422,13 @@ def main():
     for name, colour in SKINS.items():
         write("content/materials/%s.json" % name, {"shader": "Lit", "properties": {"_BaseColor": colour}})
     write("content/templates/Humanoid.json", humanoid("materials/ActorSkinA"))
+    write("content/animations/HumanoidIdle.json", idle_clip())
+    write("content/animations/HumanoidWalk.json", gait("HumanoidWalk", 1.0, 0.7, 25, 30, 15, 0.03, 1.4))
+    write("content/animations/HumanoidRun.json", gait("HumanoidRun", 0.7, 1.0, 40, 60, 30, 0.06, 3.0))
+    write("content/animations/HumanoidTurnLeft.json", turn_clip("HumanoidTurnLeft", -180))
+    write("content/animations/HumanoidTurnRight.json", turn_clip("HumanoidTurnRight", 180))
+    write("content/animations/HumanoidStandUp.json", standup_clip())
+    write("content/animators/Humanoid.json", controller())
     return 0
 
 

@@ -2,6 +2,7 @@
 
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -204,6 +205,7 @@ void BlendollMixer::Construct(PersistentUpdateService& persistentUpdateService)
 
 void BlendollMixer::Serialize(Engine::Archive& archive)
 {
+    archive.Field("animator", animator);
     archive.Field("animatorUpdateMode", animatorUpdateMode);
     archive.Field("calculateJointAnchors", calculateJointAnchors);
     archive.Field("collidersToIgnore", collidersToIgnore);
@@ -214,6 +216,8 @@ void BlendollMixer::Serialize(Engine::Archive& archive)
 
 int BlendollMixer::AnimatorUpdateMode() const
 {
+    if (Engine::Animator* a = animator.Get())
+        return static_cast<int>(a->GetUpdateMode());
     return animatorUpdateMode;
 }
 

@@ -27,6 +27,7 @@ class Collider;
 class ConfigurableJoint;
 class Rigidbody;
 class Transform;
+class Animator;
 } // namespace Engine
 class PersistentUpdateService;
 
@@ -161,6 +162,7 @@ public:
 
     // The animator's update mode: 0 normal, 1 animate physics, 2 unscaled time.
     int AnimatorUpdateMode() const;
+    // Without an animator (a bare skeleton) the schedule is this mode.
     void SetAnimatorUpdateMode(int mode) { animatorUpdateMode = mode; }
 
     // The passes, public so tests can drive one step at a time.
@@ -174,6 +176,8 @@ public:
 
     Engine::Event<> OnResetRagdoll;
 
+    // The actor's animator; its update mode picks the mixing schedule.
+    Engine::Ref<Engine::Animator> animator;
     bool calculateJointAnchors = true;
     std::vector<Engine::Ref<Engine::Collider>> collidersToIgnore;
 

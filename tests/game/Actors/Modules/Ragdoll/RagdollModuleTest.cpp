@@ -26,7 +26,7 @@ const char* RagdollScene = R"(
     {"type": "Rigidbody", "isKinematic": true},
     {"type": "BodyReferencesModule", "_rigidbody": {"ref": 10, "component": "Rigidbody"}},
     {"type": "ImposterModule", "_cullingGroupElement": {"ref": 12, "component": "ColorCullingOcclude"}},
-    {"type": "AnimatorModule"},
+    {"type": "Animator"}, {"type": "AnimatorModule", "_animator": {"ref": 10, "component": "Animator"}},
     {"type": "RagdollModule", "physicsRoot": {"ref": 20}, "_animator": {"ref": 10, "component": "AnimatorModule"},
      "colorCullingOcclude": {"ref": 12, "component": "ColorCullingOcclude"},
      "_bones": [{"ref": 21, "component": "ActorBone"}, {"ref": 22, "component": "ActorBone"}]}],
