@@ -179,7 +179,7 @@ def bone_state(kinematic, only_animation, position_accuracy, rotation_accuracy, 
 def mixer_states():
     walk = [bone_state(True, True, 0.0, 1.0)] + [bone_state(False, False, 0.3, 1.0) for _ in PHYSICAL[1:]]
     interaction = [bone_state(True, True, 0.0, 1.0)] + [bone_state(False, False, 0.15, 0.6) for _ in PHYSICAL[1:]]
-    lies = [bone_state(False, False, 0.0, 0.05, 200.0, 5.0) for _ in PHYSICAL]
+    lies = [bone_state(False, False, 0.0, 0.0, 200.0, 5.0) for _ in PHYSICAL]
     return [
         {"name": "walk", "transitionSmooth": 0.6, "transitionTimer": 0.6, "changeAccuracyImmediately": False,
          "bonesStates": walk},
