@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Places the humanoid actors, their walk points and the ragdoll debug switch in the town scene.
+"""Places the humanoid actors (pedestrians with routes, a bystander without one), their walk points and the ragdoll debug switch in the town scene.
 
 Each actor walks a route of walk points on the streets around a block; the first leg of Pedestrian_0 cuts
 across its block, so its path has to go around the buildings. Rerunning replaces what an earlier run placed.
@@ -20,6 +20,8 @@ ROUTES = [
     [(3, 37), (3, 3), (37, 3), (37, 37)],
     [(43, 43), (77, 43), (77, 77), (43, 77)],
 ]
+# Actors without a route stand idle: far from the player and unseen, they are culled.
+IDLERS = [(62, 0, -38)]
 FIRST_ID = 9800
 PLACED = ("Actors", "WalkPoints", "ActorDebug")
 
@@ -46,6 +48,10 @@ def main():
             "transform": {"position": [x, 0, z]},
             "components": [{"type": "WalkRoute", "points": [{"ref": p["id"], "component": "Transform"} for p in points]}],
         })
+        next_id += 1
+    for index, (x, y, z) in enumerate(IDLERS):
+        actors.append({"id": next_id, "name": "Bystander_%d" % index, "template": "templates/Humanoid",
+                       "transform": {"position": [x, y, z]}})
         next_id += 1
     objects.append({"id": next_id, "name": "WalkPoints", "children": routes})
     objects.append({"id": next_id + 1, "name": "Actors", "children": actors})

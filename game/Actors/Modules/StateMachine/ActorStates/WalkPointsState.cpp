@@ -2,6 +2,7 @@
 
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
 #include "Actors/Modules/StateMachine/ActorStates/WalkRoute.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,7 +23,11 @@ Engine::Routine WalkPointsState::StepByStep()
     _reached = 0;
     WalkRoute* route = GetComponentInParent<WalkRoute>();
     if (route == nullptr || route->Points().empty() || _locomotion == nullptr)
+    {
+        // Nowhere to walk: the actor stands idle.
+        StateMachine()->ChangeState(ActorStatesBase::Idle);
         co_return;
+    }
     _locomotion->SetRunFactor(route->RunFactor());
     Engine::WaitWhile walking([this] { return _locomotion->IsMoving(); });
     Engine::WaitForSeconds pause(_pause);
