@@ -52,6 +52,19 @@ Quaternion ReadQuaternion(const float* v)
     return Quaternion(v[3], v[0], v[1], v[2]);
 }
 
+// Slerp, with a normalised lerp for rotations a few degrees apart (where the two agree).
+Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float t)
+{
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float sign = dot < 0.0f ? -1.0f : 1.0f;
+    if (dot * sign <= 0.996f)
+        return Slerp(a, b, t);
+    Quaternion q(a.w + (b.w * sign - a.w) * t, a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
+                 a.z + (b.z * sign - a.z) * t);
+    float inverse = 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return Quaternion(q.w * inverse, q.x * inverse, q.y * inverse, q.z * inverse);
+}
+
 void WriteQuaternion(const Quaternion& q, float* v)
 {
     v[0] = q.x;
@@ -279,9 +292,16 @@ void Animator::Bind()
                 Log::Warning("[Animator] '{}': bone '{}' not found at '{}'", GetGameObject().GetName(), name, path);
             _humanBones[static_cast<int>(*bone)] = t;
         }
+    for (int b = 0; b < static_cast<int>(HumanBodyBones::LastBone); ++b)
+        if (Transform* t = _humanBonesSetInCode[b].Get())
+            _humanBones[b] = t;
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
+    for (int e = 0; e < 2; ++e)
+        if (Transform* eye = _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
+            d.eyeLocalForward[e] = Normalize(Inverse(eye->GetRotation()) * self.Forward());
 
+    ++d.bindCount;
     d.channels.clear();
     d.defaults.clear();
     d.clips.clear();
@@ -292,7 +312,7 @@ void Animator::Bind()
     d.renderers.clear();
     for (Renderer* renderer : GetGameObject().GetComponentsInChildren<Renderer>(true))
         d.renderers.emplace_back(renderer);
-    d.receiverComponentCount = static_cast<size_t>(-1);
+    d.receiverSignature = static_cast<size_t>(-1);
     _boundController = _controller.get();
     _boundVersion = _controller ? _controller->Version() : 0;
     const AnimatorController* machine = _controller ? _controller->Controller() : nullptr;
@@ -963,9 +983,18 @@ void Animator::SetHumanBone(HumanBodyBones bone, Transform* transform)
     int index = static_cast<int>(bone);
     if (index < 0 || index >= static_cast<int>(HumanBodyBones::LastBone))
         return;
+    _humanBonesSetInCode[index] = transform;
+    if (transform == nullptr)
+    {
+        Rebind();
+        return;
+    }
     _humanBones[index] = transform;
-    if (bone == HumanBodyBones::Head && transform != nullptr)
-        _data->headLocalForward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());
+    Vector3 forward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());
+    if (bone == HumanBodyBones::Head)
+        _data->headLocalForward = forward;
+    else if (bone == HumanBodyBones::LeftEye || bone == HumanBodyBones::RightEye)
+        _data->eyeLocalForward[bone == HumanBodyBones::LeftEye ? 0 : 1] = forward;
 }
 
 bool Animator::IsHuman() const
@@ -1056,9 +1085,10 @@ void Animator::RunIK()
             for (HumanBodyBones b : body)
                 bodyCount += GetBoneTransform(b) != nullptr ? 1 : 0;
             float maxAngle = (1.0f - _lookAt.clampWeight) * 180.0f;
-            auto turnToward = [&](Transform& bone, float share) {
-                Vector3 forward = head->GetRotation() * _data->headLocalForward;
-                Vector3 toTarget = _lookAt.position - head->GetPosition();
+            // Turns `bone` by `share` of the angle between where `eye` looks and the target.
+            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share) {
+                Vector3 forward = eye.GetRotation() * localForward;
+                Vector3 toTarget = _lookAt.position - eye.GetPosition();
                 if (SqrMagnitude(toTarget) < 1e-10f || share <= 0.0f)
                     return;
                 Quaternion full = FromToRotation(forward, toTarget);
@@ -1073,8 +1103,12 @@ void Animator::RunIK()
             if (bodyCount > 0 && _lookAt.bodyWeight > 0.0f)
                 for (HumanBodyBones b : body)
                     if (Transform* t = GetBoneTransform(b))
-                        turnToward(*t, _lookAt.weight * _lookAt.bodyWeight / static_cast<float>(bodyCount));
-            turnToward(*head, _lookAt.weight * _lookAt.headWeight);
+                        turnToward(*t, *head, _data->headLocalForward,
+                                   _lookAt.weight * _lookAt.bodyWeight / static_cast<float>(bodyCount));
+            turnToward(*head, *head, _data->headLocalForward, _lookAt.weight * _lookAt.headWeight);
+            for (int e = 0; e < 2; ++e)
+                if (Transform* eye = GetBoneTransform(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye))
+                    turnToward(*eye, *eye, _data->eyeLocalForward[e], _lookAt.weight * _lookAt.eyesWeight);
         }
     }
     for (int g = 0; g < 4; ++g)
@@ -1097,10 +1131,14 @@ void Animator::RunIK()
 void Animator::RefreshReceivers()
 {
     AnimatorData& d = *_data;
+    // Looked for again only when the object's components changed.
     const auto& components = GetGameObject().Components();
-    if (components.size() == d.receiverComponentCount)
+    size_t signature = components.size();
+    for (const auto& component : components)
+        signature = signature * 31u + reinterpret_cast<uintptr_t>(component.get());
+    if (signature == d.receiverSignature)
         return;
-    d.receiverComponentCount = components.size();
+    d.receiverSignature = signature;
     d.moveReceivers.clear();
     d.ikReceivers.clear();
     d.eventReceivers.clear();
@@ -1302,14 +1340,17 @@ void Animator::SamplePose()
         float transition = p.inTransition && p.transitionDuration > 0.0f
                                ? Mathf::Clamp01(p.transitionElapsed / p.transitionDuration)
                                : 0.0f;
+        // A state is "entered" (its start-time events still due) until it is first sampled.
         auto addState = [&](StatePlayback& s, float weight) {
             if (weight <= 0.0f)
                 return;
+            const bool fromStart = s.entered;
+            s.entered = false;
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
             int clip = p.stateClips[static_cast<size_t>(s.state)];
             if (clip >= 0)
             {
-                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, s.entered, true});
+                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
                 return;
             }
             if (!state.blendTree)
@@ -1323,13 +1364,11 @@ void Animator::SamplePose()
             for (size_t i = 0; i < tree.size(); ++i)
                 if (tree[i] >= 0 && treeWeights[i] > 0.0f)
                     d.motions.push_back({tree[i], weight * treeWeights[i], s.previousNormalizedTime, s.normalizedTime,
-                                         s.entered, i == strongest});
+                                         fromStart, i == strongest});
         };
         addState(p.current, 1.0f - transition);
         if (p.inTransition)
             addState(p.next, transition);
-        p.current.entered = false;
-        p.next.entered = false;
 
         // Sum this layer's motions per channel.
         std::fill(d.channelWeight.begin(), d.channelWeight.end(), 0.0f);
@@ -1499,9 +1538,15 @@ void Animator::SamplePose()
                 float sign = dot < 0.0f ? -1.0f : 1.0f;
                 for (int i = 0; i < 4; ++i)
                     value[i] = sum[i] + base[i] * sign * missing;
-                Quaternion layerValue = NormalizeQuaternion(ReadQuaternion(value));
+                float lengthSquared = value[0] * value[0] + value[1] * value[1] + value[2] * value[2] +
+                                      value[3] * value[3];
+                float inverse = lengthSquared > 1e-12f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
+                Quaternion layerValue =
+                    inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse, value[1] * inverse,
+                                                value[2] * inverse)
+                                   : ReadQuaternion(base);
                 Quaternion below = ReadQuaternion(out);
-                WriteQuaternion(layerWeight >= 1.0f ? layerValue : Slerp(below, layerValue, layerWeight), out);
+                WriteQuaternion(layerWeight >= 1.0f ? layerValue : BlendRotation(below, layerValue, layerWeight), out);
             }
             else
                 for (int i = 0; i < width; ++i)
@@ -1521,14 +1566,18 @@ void Animator::WritePose()
         const float* v = d.result.data() + channel.offset;
         switch (channel.kind)
         {
+        // Unchanged values are not written, so still bones do not mark their subtrees dirty.
         case ChannelKind::Position:
-            channel.transform->SetLocalPosition(Vector3(v[0], v[1], v[2]));
+            if (Vector3 p(v[0], v[1], v[2]); channel.transform->GetLocalPosition() != p)
+                channel.transform->SetLocalPosition(p);
             break;
         case ChannelKind::Rotation:
-            channel.transform->SetLocalRotation(ReadQuaternion(v));
+            if (Quaternion q = ReadQuaternion(v); channel.transform->GetLocalRotation() != q)
+                channel.transform->SetLocalRotation(q);
             break;
         case ChannelKind::Scale:
-            channel.transform->SetLocalScale(Vector3(v[0], v[1], v[2]));
+            if (Vector3 scale(v[0], v[1], v[2]); channel.transform->GetLocalScale() != scale)
+                channel.transform->SetLocalScale(scale);
             break;
         case ChannelKind::BlendShape:
             channel.renderer->SetBlendShapeWeight(channel.index, v[0]);
@@ -1609,13 +1658,17 @@ void Animator::DispatchEvents()
     AnimatorData& d = *_data;
     if (d.events.empty() || d.eventReceivers.empty())
         return;
-    for (const PendingEvent& pending : d.events)
+    // A receiver may change the controller (and so these lists): stop at the first rebind.
+    const uint64_t bound = d.bindCount;
+    for (size_t i = 0; i < d.events.size() && d.bindCount == bound; ++i)
     {
+        const PendingEvent& pending = d.events[i];
         AnimationEvent e = *pending.event;
         e.clip = pending.clip;
         e.weight = pending.weight;
-        for (auto& receiver : d.eventReceivers)
+        for (size_t r = 0; r < d.eventReceivers.size() && d.bindCount == bound; ++r)
         {
+            auto& receiver = d.eventReceivers[r];
             if (!receiver.component)
                 continue;
             try
@@ -1633,27 +1686,39 @@ void Animator::DispatchEvents()
 
 void Animator::Evaluate(float deltaTime)
 {
-    if (!_controller)
+    if (!BeginEvaluate(deltaTime))
         return;
+    SamplePose();
+    EndEvaluate(deltaTime);
+}
+
+bool Animator::BeginEvaluate(float deltaTime)
+{
+    if (!_controller)
+        return false;
     if (_boundController != _controller.get() || _boundVersion != _controller->Version())
         Rebind();
     if (_controller->Controller() == nullptr || _data->layers.empty())
-        return;
+        return false;
     AnimatorData& d = *_data;
-    bool visible = cullingMode == AnimatorCullingMode::AlwaysAnimate;
-    for (size_t i = 0; i < d.renderers.size() && !visible; ++i)
-        visible = d.renderers[i] && d.renderers[i]->IsVisible();
-    if (!visible && cullingMode == AnimatorCullingMode::CullCompletely)
-        return;
+    _visible = cullingMode == AnimatorCullingMode::AlwaysAnimate;
+    for (size_t i = 0; i < d.renderers.size() && !_visible; ++i)
+        _visible = d.renderers[i] && d.renderers[i]->IsVisible();
+    if (!_visible && cullingMode == AnimatorCullingMode::CullCompletely)
+        return false;
     _hasPlayed = true;
     RefreshReceivers();
-    float scaled = deltaTime * speed;
-    UpdateStateMachines(scaled);
-    SamplePose();
-    if (visible)
+    UpdateStateMachines(deltaTime * speed);
+    return true;
+}
+
+void Animator::EndEvaluate(float deltaTime)
+{
+    AnimatorData& d = *_data;
+    if (_visible)
         WritePose();
     ApplyRootMotion(deltaTime);
-    if (visible && d.anyIKPass)
+    if (_visible && d.anyIKPass)
     {
         const auto& layers = _controller->Controller()->Layers();
         for (size_t l = 0; l < layers.size(); ++l)

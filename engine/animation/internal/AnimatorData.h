@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -130,9 +131,11 @@ struct AnimatorData
     std::vector<Receiver<IAnimatorMoveReceiver>> moveReceivers;
     std::vector<Receiver<IAnimatorIKReceiver>> ikReceivers;
     std::vector<Receiver<IAnimationEventReceiver>> eventReceivers;
-    size_t receiverComponentCount = static_cast<size_t>(-1);
+    size_t receiverSignature = static_cast<size_t>(-1); // of the components last looked through
     bool anyIKPass = false;
+    uint64_t bindCount = 0; // grows with each Bind, so callbacks that rebind stop stale loops
     Vector3 headLocalForward{0.0f, 0.0f, 1.0f}; // the body's forward in head-bone space at bind
+    Vector3 eyeLocalForward[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}}; // the same for the eyes
 };
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 #include "AnimationTestRig.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/SerializationError.h"
@@ -178,8 +180,17 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 {
     auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Sample", "components": [
         {"type": "Animator", "controller": "animators/Sample", "applyRootMotion": true, "updateMode": "normal",
-         "cullingMode": "alwaysAnimate", "humanBones": {"Head": "Body/Head"}}],
-        "children": [{"id": 2, "name": "Body", "children": [{"id": 3, "name": "Head"}]}]}]})");
+         "cullingMode": "alwaysAnimate", "avatar": "animators/SampleAvatar", "humanBones": {"Spine": ""}}],
+        "children": [{"id": 2, "name": "Body", "children": [{"id": 3, "name": "Head"}]}]},
+        {"id": 10, "name": "Rig", "components": [{"type": "Rig", "weight": 0.5}], "children": [
+            {"id": 11, "name": "IK", "components": [{"type": "TwoBoneIKConstraint", "root": {"ref": 1},
+                "mid": {"ref": 2}, "tip": {"ref": 3}, "target": {"ref": 12}, "lengthMultiplier": 1.2,
+                "targetRotationWeight": 0}]},
+            {"id": 12, "name": "Target", "components": [
+                {"type": "MultiAimConstraint", "constrainedObject": {"ref": 3}, "aimAxis": [0, 0, 1],
+                 "sourceObjects": [{"transform": {"ref": 12}, "weight": 1}], "weight": 0},
+                {"type": "MultiParentConstraint", "constrainedObject": {"ref": 12}, "maintainOffset": false,
+                 "sourceObjects": [], "weight": 0}]}]}]})");
     std::string error;
     ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("AnimatorScene", document, &error)) << error;
     Frames(10);
@@ -191,6 +202,12 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     ASSERT_NE(animator.GetBoneTransform(HumanBodyBones::Head), nullptr);
     EXPECT_EQ(animator.GetBoneTransform(HumanBodyBones::Head)->GetGameObject().GetName(), "Head");
+    EXPECT_EQ(animator.GetBoneTransform(HumanBodyBones::Spine), &animator.GetTransform()); // inline entry wins
+    auto constraints = scene->FindObjectsOfType<TwoBoneIKConstraint>();
+    ASSERT_EQ(constraints.size(), 1u);
+    EXPECT_FLOAT_EQ(constraints[0]->lengthMultiplier, 1.2f);
+    EXPECT_FLOAT_EQ(constraints[0]->EffectiveWeight(), 0.5f);
+    EXPECT_EQ(constraints[0]->tip.Get(), animator.GetBoneTransform(HumanBodyBones::Head));
 
     // Walking: the cross-fade to the walk state, then its root motion carries the object forward.
     animator.SetFloat("Speed", 1.0f);
@@ -202,6 +219,8 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
         {R"({"type": "Animator", "controller": "animators/Missing"})", "animators/Missing"},
         {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown update mode"},
         {R"({"type": "Animator", "humanBones": {"Tail": "Body"}})", "unknown bone 'Tail'"},
+        {R"({"type": "Animator", "avatar": "animators/Sample"})", "needs a 'humanBones' object"},
+        {R"({"type": "TwoBoneIKConstraint", "lengthMultiplier": 0})", "must be above 0"},
     };
     for (auto [component, expected] : bad)
     {
@@ -211,4 +230,24 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
     EXPECT_EQ(Runtime.Scenes().ActiveScene(), scene); // the running scene stays
+}
+
+TEST_F(AnimatorSceneTest, SceneClipPlayerStartsItsDefaultClipAndBadClipsFailTheLoad)
+{
+    auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Prop", "components": [
+        {"type": "Animation", "clip": "animations/SampleIdle", "clips": ["animations/SampleWalk"]}],
+        "children": [{"id": 2, "name": "Body"}]}]})");
+    std::string error;
+    ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("PropScene", document, &error)) << error;
+    Frames(30);
+    auto players = Runtime.Scenes().ActiveScene()->FindObjectsOfType<Animation>();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_TRUE(players[0]->IsPlaying("SampleIdle"));
+    EXPECT_EQ(players[0]->GetClipCount(), 2);
+    EXPECT_GT(players[0]->GetTransform().Find("Body")->GetLocalPosition().y, 0.5f);
+
+    auto bad = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Bad", "components": [
+        {"type": "Animation", "clips": ["animations/Gone"]}]}]})");
+    EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("BadScene", bad, &error));
+    EXPECT_NE(error.find("animations/Gone"), std::string::npos) << error;
 }
