@@ -452,6 +452,7 @@ void Rigidbody::Serialize(Archive& archive)
         if (archive.Node().contains("inertiaTensorRotation"))
             archive.Field("inertiaTensorRotation", _inertiaTensorRotation);
         _mass = std::max(_mass, 1e-7f);
+        _solverIterations = std::max(1, _solverIterations);
     }
     else
     {

@@ -10,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Engine
@@ -111,9 +112,11 @@ public:
     // no velocity at all, so there is nothing to cap.
     float GetMaxDepenetrationVelocity() const { return _maxDepenetrationVelocity; }
     void SetMaxDepenetrationVelocity(float metresPerSecond);
-    // Kept for data; the world uses one iteration count for all bodies.
+    // Solver iterations of the contacts and joints this body takes part in. The world has one
+    // count for all bodies, so each step it uses the highest one any awake dynamic body asks for.
     int GetSolverIterations() const { return _solverIterations; }
-    void SetSolverIterations(int iterations) { _solverIterations = iterations; }
+    void SetSolverIterations(int iterations) { _solverIterations = std::max(1, iterations); }
+    // Kept for data: overlaps are undone by position correction inside the same iterations.
     int GetSolverVelocityIterations() const { return _solverVelocityIterations; }
     void SetSolverVelocityIterations(int iterations) { _solverVelocityIterations = iterations; }
 

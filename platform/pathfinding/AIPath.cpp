@@ -4,6 +4,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "platform/pathfinding/FunnelModifier.h"
+#include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/Path.h"
 #include "platform/pathfinding/RvoController.h"
 #include "platform/pathfinding/Seeker.h"
@@ -33,8 +34,8 @@ void AIPath::SearchPath()
         return;
     _sinceSearch = 0.0f;
     _searchedDestination = _destination;
-    _pending = seeker->StartPath(GetTransform().GetPosition(), _destination,
-                                 [this](Path& path) { OnPathComplete(path); });
+    _pending =
+        seeker->StartPath(GetTransform().GetPosition(), _destination, [this](Path& path) { OnPathComplete(path); });
 }
 
 void AIPath::OnPathComplete(Path& path)
@@ -66,11 +67,17 @@ void AIPath::Update()
     _sinceSearch += dt;
     if (canSearch && HasDestination() && !_pending && _sinceSearch >= repathRate)
         SearchPath();
+    // The path lives in the seeker: gone with it.
+    if (_path != nullptr && GetComponent<Seeker>() == nullptr)
+        _path = nullptr;
     if (_path == nullptr || _path->vectorPath.empty())
         return;
     const std::vector<Engine::Vector3>& points = _path->vectorPath;
     Engine::Vector3 position = GetTransform().GetPosition();
-    while (_waypoint + 1 < points.size() && GroundDistance(position, points[_waypoint]) < pickNextWaypointDistance)
+    // Near a corner the agent heads on to the next one, unless the shortcut leaves the grid's
+    // walkable cells.
+    while (_waypoint + 1 < points.size() && GroundDistance(position, points[_waypoint]) < pickNextWaypointDistance &&
+           (_path->graph == nullptr || _path->graph->Linecast(position, points[_waypoint + 1])))
         ++_waypoint;
     const Engine::Vector3& end = points.back();
     if (GroundDistance(position, end) <= endReachedDistance)

@@ -1,9 +1,8 @@
 #pragma once
 // The platform's path-following agent: keeps a path to its destination from the Seeker on its
-// object (searched again every repathRate seconds, or at once on SearchPath), and while canMove
-// moves its transform along it at maxSpeed, around other agents when the object has an enabled
-// RvoController. Reaching the end (within endReachedDistance across the ground) calls
-// OnTargetReached once per destination. Main thread, per frame.
+// object (searched again every repathRate seconds), moves its transform along it at maxSpeed while
+// canMove (around other agents when an RvoController is enabled), and calls OnTargetReached once per
+// destination on arrival. Main thread, per frame.
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector.h"
@@ -18,7 +17,7 @@ class Path;
 class AIPath : public Engine::Behaviour
 {
 public:
-    float maxSpeed = 1.0f;           // metres per second
+    float maxSpeed = 1.0f; // metres per second
     bool canMove = true;
     bool canSearch = true;           // search again every repathRate seconds
     float repathRate = 0.5f;         // seconds

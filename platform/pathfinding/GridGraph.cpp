@@ -29,7 +29,10 @@ void GridGraphSettings::Serialize(Engine::Archive& archive)
 
 GridGraph::GridGraph(const GridGraphSettings& settings) : _settings(settings)
 {
-    if (_settings.width < 0 || _settings.depth < 0 || !(_settings.nodeSize > 0.0f))
+    // Past this a grid from bad data would take gigabytes before anything could be said.
+    constexpr long long maximumNodes = 1ll << 24;
+    if (_settings.width < 0 || _settings.depth < 0 || !(_settings.nodeSize > 0.0f) ||
+        static_cast<long long>(_settings.width) * _settings.depth > maximumNodes)
     {
         Engine::Log::Error("[GridGraph] A grid of {} x {} nodes of {} m cannot be built; it stays empty",
                            _settings.width, _settings.depth, _settings.nodeSize);
@@ -77,8 +80,8 @@ int GridGraph::Scan(const Engine::PhysicsWorld& world)
     for (int node = 0; node < NodeCount(); ++node)
     {
         Engine::Vector3 centre = NodePosition(node);
-        rays[static_cast<size_t>(node)] = {{centre.x, top, centre.z}, Engine::Vectors::Down,
-                                           2.0f * _settings.scanHeight, ground};
+        rays[static_cast<size_t>(node)] = {
+            {centre.x, top, centre.z}, Engine::Vectors::Down, 2.0f * _settings.scanHeight, ground};
     }
     world.RaycastBatch(rays, hits);
 
@@ -95,7 +98,8 @@ int GridGraph::Scan(const Engine::PhysicsWorld& world)
             // The capsule starts a climb's height above the ground, so kerbs do not block.
             Engine::Vector3 base = hit.point + Engine::Vector3(0.0f, _settings.maxClimb + radius, 0.0f);
             Engine::Vector3 head =
-                hit.point + Engine::Vector3(0.0f, std::max(_settings.agentHeight - radius, _settings.maxClimb + radius), 0.0f);
+                hit.point +
+                Engine::Vector3(0.0f, std::max(_settings.agentHeight - radius, _settings.maxClimb + radius), 0.0f);
             found.clear();
             world.OverlapCapsule(base, head, radius, obstacles, found);
             ok = found.empty();

@@ -1,9 +1,8 @@
 #pragma once
-// A grid of square cells on the XZ plane for path finding: each node has a walkable flag, a ground
-// height and links to its eight neighbours, kept in flat arrays indexed x + z * width. Scan builds it
-// from the colliders of a physics world; SetWalkable changes a node, and UpdateDirty (which the
-// PathFindingService runs after its work items) re-links the changed region and renumbers the
-// connected areas. Main thread; searches read it only between updates.
+// A grid of square cells on the XZ plane for path finding: walkable flags, ground heights and links
+// to the eight neighbours in flat arrays indexed x + z * width. Scan builds it from a physics world's
+// colliders; SetWalkable and SetHeight take effect at UpdateDirty, which the PathFindingService runs
+// after its work items. Main thread; searches read it only between updates.
 
 #include "engine/math/Vector.h"
 
@@ -29,8 +28,8 @@ struct GridGraphSettings
     float nodeSize = 1.0f; // metres
     // Scan rays start this far above origin.y and reach twice as far down.
     float scanHeight = 100.0f;
-    int walkableMask = 0; // layers of the ground a ray down may stand a node on
-    int obstacleMask = 0; // layers whose colliders near a node's ground block it
+    int walkableMask = 0;     // layers of the ground a ray down may stand a node on
+    int obstacleMask = 0;     // layers whose colliders near a node's ground block it
     float agentRadius = 0.4f; // metres of clearance an obstacle must leave around a node centre
     float agentHeight = 1.8f; // metres above the ground kept clear
     float maxClimb = 0.4f;    // metres of height step allowed between linked neighbours

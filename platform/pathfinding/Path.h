@@ -15,9 +15,9 @@ class GridGraph;
 
 enum class PathState
 {
-    Idle,      // never asked, or taken back before its search ran
-    Pending,   // queued; the service searches it at its next update
-    Complete,  // searched; see Error for whether a way was found
+    Idle,     // never asked, or taken back before its search ran
+    Pending,  // queued; the service searches it at its next update
+    Complete, // searched; see Error for whether a way was found
 };
 
 class Path

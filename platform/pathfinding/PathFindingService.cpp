@@ -193,10 +193,13 @@ void PathFindingService::Start()
 {
     if (!_scanOnStart || _graphSettings.empty())
         return;
+    auto began = std::chrono::steady_clock::now();
     for (const GridGraphSettings& settings : _graphSettings)
         AddGraph(std::make_unique<GridGraph>(settings));
     int walkable = Scan();
-    Engine::Log::Info("[PathFindingService] Scanned {} graph(s): {} walkable nodes", _graphSettings.size(), walkable);
+    float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+    Engine::Log::Info("[PathFindingService] Scanned {} graph(s) in {:.0f} ms: {} walkable nodes", _graphSettings.size(),
+                      ms, walkable);
 }
 
 void PathFindingService::Update()

@@ -1,9 +1,8 @@
 #pragma once
-// The scene's path finder: owns the grid graphs (scanned from the scene's colliders at start, from
-// the "graphs" settings), answers nearest-node questions, and once per frame runs its queued work
-// items (graph changes), then the queued path searches, then hands each result to its requester.
-// Searches thus never see a graph while it changes. Results and work items run on the main thread;
-// the searches of one update run in parallel on the job workers when there are several.
+// The scene's path finder: owns the grid graphs (scanned from the scene's colliders at start), answers
+// nearest-node questions, and each frame runs its queued work items (graph changes), then the queued
+// searches (in parallel on the job workers when there are several), then hands each result to its
+// requester, so searches never see a graph change. Main thread.
 
 #include "engine/core/Behaviour.h"
 #include "platform/pathfinding/GridGraph.h"

@@ -125,6 +125,7 @@ bool PathSearch::FindPath(const GridGraph& graph, int start, int goal, std::vect
         }
         uint8_t links = graph.Links(node);
         float base = _cost[node];
+        const int x = node % width, z = node / width;
         for (int d = 0; d < 8; ++d)
         {
             if ((links & (1u << d)) == 0)
@@ -138,7 +139,7 @@ bool PathSearch::FindPath(const GridGraph& graph, int start, int goal, std::vect
             _seen[next] = _stamp;
             _cost[next] = g;
             _parent[next] = node;
-            float h = Octile(graph.NodeX(next) - goalX, graph.NodeZ(next) - goalZ, size);
+            float h = Octile(x + GridGraph::DirectionX[d] - goalX, z + GridGraph::DirectionZ[d] - goalZ, size);
             Push({g + h, h, next});
         }
     }

@@ -142,8 +142,8 @@ Engine::Vector2 RvoSimulator::ChooseVelocity(int self)
         {
             // Angles from straight ahead, alternating right then left, so ties go right.
             int step = (k + 1) / 2;
-            float angle = (k % 2 == 1 ? 1.0f : -1.0f) * static_cast<float>(step) * 2.0f * Engine::Mathf::Pi /
-                          SampleDirections;
+            float angle =
+                (k % 2 == 1 ? 1.0f : -1.0f) * static_cast<float>(step) * 2.0f * Engine::Mathf::Pi / SampleDirections;
             float c = std::cos(angle), s = std::sin(angle);
             Engine::Vector2 direction = forward * c + right * s;
             consider(direction * speed);

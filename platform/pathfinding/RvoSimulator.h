@@ -1,9 +1,8 @@
 #pragma once
 // Local avoidance between agents on the XZ plane (reciprocal velocity obstacles, by sampling): each
-// step every agent picks, among velocities up to its maximum speed, the one that stays closest to
-// the velocity it wants while keeping clear of its neighbours for the time horizon, assuming each
-// neighbour takes half of the avoiding. Agents are plain records; their owners move them by the
-// chosen velocity. Owned by the PathFindingService; main thread.
+// step every agent picks, up to its maximum speed, the velocity nearest the one it wants that keeps
+// clear of its neighbours for the time horizon, each side taking half the turn. Owners move the
+// agents by the chosen velocities. Owned by the PathFindingService; main thread.
 
 #include "engine/math/Vector.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "platform/pathfinding/FunnelModifier.h"
 #include "platform/pathfinding/PathFindingService.h"
 
 namespace Platform
@@ -49,6 +50,12 @@ void Seeker::Deliver(Path& path)
         return;
     _pending = nullptr;
     _delivered = &path;
+    // A modifier on the seeker's own object straightens every path before anyone sees it.
+    if (FunnelModifier* funnel = GetComponent<FunnelModifier>(); funnel != nullptr && funnel->IsEnabled())
+    {
+        funnel->Preprocess(path);
+        funnel->Apply(path);
+    }
     // Taken out first: the callback may start the next request, which sets a new one.
     PathCallback callback = std::move(_callback);
     _callback = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-// An agent's path requester: StartPath queues a search from start to end with the scene's
-// PathFindingService, dropping the request before it (whose result is then never delivered), and
-// the callback receives the path on the main thread at the service's next update. The delivered
-// path stays intact while the next request runs: the seeker alternates between two paths.
+// An agent's path requester: StartPath queues a search with the scene's PathFindingService and drops
+// the request before it; the callback gets the path on the main thread at the service's next update,
+// straightened by a FunnelModifier on the seeker's object if it has one. Two paths alternate, so the
+// delivered one stays intact while the next request runs.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -611,6 +611,9 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
 void PhysicsWorld::Impl::Integrate(float dt)
 {
     const Vector3 gravity = system.GetGravity();
+    // Bullet iterates its solver as often for every body: the world iterates as often as the
+    // most demanding awake body asks, so none gets fewer than it wants.
+    int iterations = 0;
     for (BodyState* state : bodies)
     {
         Rigidbody& owner = *state->owner;
@@ -640,6 +643,7 @@ void PhysicsWorld::Impl::Integrate(float dt)
             state->stepVelocity = Vector3(0.0f);
             continue;
         }
+        iterations = std::max(iterations, owner.GetSolverIterations());
         Vector3 v = ToEngine(body.getLinearVelocity());
         Vector3 w = ToEngine(body.getAngularVelocity());
         float inverseMass = 1.0f / std::max(owner.GetMass(), 1e-7f);
@@ -669,6 +673,9 @@ void PhysicsWorld::Impl::Integrate(float dt)
             state->hasMovePosition = state->hasMoveRotation = false;
         }
     }
+    // Without an awake body the count stays: articulations alone keep the last one.
+    if (iterations > 0)
+        world->getSolverInfo().m_numIterations = std::clamp(iterations, 1, 255);
 }
 
 void PhysicsWorld::Impl::WriteBack()

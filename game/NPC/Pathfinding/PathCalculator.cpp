@@ -27,7 +27,8 @@ void PathCalculator::SetRoot(Engine::Transform* root)
 
 bool PathCalculator::IsPathReady() const
 {
-    return _path != nullptr && _isSeekerReady;
+    // The path lives in the seeker: without it there is none.
+    return _path != nullptr && _seeker && _isSeekerReady;
 }
 
 void PathCalculator::RebuildPath(const Engine::Vector3& targetPoint, std::function<void()> onComplete)
@@ -43,11 +44,13 @@ void PathCalculator::RebuildPath(const Engine::Vector3& targetPoint, std::functi
     }
     _onComplete = std::move(onComplete);
     // StartPath drops the request before this one, whose result then never arrives.
-    _seeker->StartPath(GetPosition(), targetPoint, [this](Platform::Path& path) { OnPathDelivered(path); });
+    _awaitingDelivery =
+        _seeker->StartPath(GetPosition(), targetPoint, [this](Platform::Path& path) { OnPathDelivered(path); });
 }
 
 void PathCalculator::OnPathDelivered(Platform::Path& path)
 {
+    _awaitingDelivery = false;
     Platform::FunnelModifier* funnel = _funnelModifier;
     if (funnel == nullptr)
     {
@@ -79,7 +82,7 @@ void PathCalculator::OnPathDelivered(Platform::Path& path)
 
 Engine::Vector3 PathCalculator::Calculate(bool, float) const
 {
-    if (_path != nullptr)
+    if (_path != nullptr && _seeker)
         return _avangardPoint;
     Engine::Vector3 position = GetPosition();
     return {position.x, 0.0f, position.z};
@@ -103,7 +106,7 @@ Engine::Vector3 PathCalculator::GetPosition() const
 
 int PathCalculator::GetPathLength() const
 {
-    return _path != nullptr ? static_cast<int>(_path->nodes.size()) + 1 : 0;
+    return _path != nullptr && _seeker ? static_cast<int>(_path->nodes.size()) + 1 : 0;
 }
 
 Engine::Vector3 PathCalculator::FindNearestPointOnPath(std::span<const Engine::Vector3> points,
@@ -137,6 +140,14 @@ Engine::Vector3 PathCalculator::FindPointAhead(std::span<const Engine::Vector3> 
 void PathCalculator::OnDisable()
 {
     PathfindingEntity::OnDisable();
+}
+
+void PathCalculator::OnDestroy()
+{
+    // The seeker may outlive this component: its pending delivery must not reach it.
+    if (_awaitingDelivery && _seeker)
+        _seeker->CancelCurrentPathRequest();
+    _awaitingDelivery = false;
 }
 
 void PathCalculator::Serialize(Engine::Archive& archive)

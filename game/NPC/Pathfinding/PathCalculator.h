@@ -1,9 +1,8 @@
 #pragma once
-// A walking actor's path and steering point: RebuildPath asks the actor's seeker for a path to a
-// target and keeps the delivered one after the scene's funnel modifier straightened it (a failed
-// search keeps no path); Calculate answers the avangard point of the service's last pass. The
-// actor's position is its root transform's (the animation root; its own transform until set).
-// Main thread.
+// A walking actor's path and steering point: RebuildPath asks the actor's seeker for a path, kept
+// after the scene's funnel modifier straightened it (a failed search keeps none); Calculate answers
+// the avangard point of the steering service's last pass. The actor stands where its root transform
+// (the animation root; its own transform until set) is. Main thread.
 
 #include "NPC/Pathfinding/PathfindingEntity.h"
 
@@ -50,6 +49,7 @@ public:
                                           const Engine::Vector3& start, float distance);
 
     void OnDisable() override;
+    void OnDestroy() override;
     void Serialize(Engine::Archive& archive) override;
 
 private:
@@ -61,6 +61,8 @@ private:
     const Platform::Path* _path = nullptr;
     Engine::Vector3 _target{0.0f};
     bool _isSeekerReady = false;
+    // The seeker's outstanding request is this calculator's.
+    bool _awaitingDelivery = false;
     Engine::Ref<Engine::Transform> _root;
     Platform::FunnelModifier* _funnelModifier = nullptr;
     Engine::Ref<Platform::FunnelModifier> _sceneFunnel;

@@ -1,9 +1,8 @@
 #pragma once
-// Computes the steering points of every registered PathfindingEntity in one pass per physics
-// step: it copies each entity's position, look-ahead distance and a view of its path into a flat
-// record array (rebuilt only when entities come or go), runs the PathfindingJob over it at once,
-// and hands the results back in entity order. One per scene; a second destroys its own object.
-// Main thread, physics step.
+// Steers every registered PathfindingEntity in one pass per physics step: their positions, look-ahead
+// distances and path views go into a flat record array (rebuilt only when entities come or go), the
+// PathfindingJob runs over it at once, and the results go back in entity order. One per scene; a
+// second destroys its own object. Main thread, physics step.
 
 #include "NPC/Pathfinding/PathfindingEntityData.h"
 

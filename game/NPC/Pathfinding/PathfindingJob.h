@@ -21,8 +21,8 @@ struct PathfindingJob
                                                  const Engine::Vector3& p);
     // The nearest point of the path to p (across the ground) and its segment; the earliest of equal
     // segments wins. Needs at least two points.
-    static Engine::Vector3 FindNearestPointOnPath(std::span<const Engine::Vector3> points,
-                                                  const Engine::Vector3& p, int& segmentIndex);
+    static Engine::Vector3 FindNearestPointOnPath(std::span<const Engine::Vector3> points, const Engine::Vector3& p,
+                                                  int& segmentIndex);
     // The point `distance` metres along the path from `start` on segment `segment`; the last point
     // when the path ends first (`start` without points).
     static Engine::Vector3 FindPointAhead(std::span<const Engine::Vector3> points, int segment,

@@ -184,3 +184,60 @@ TEST_F(JointTest, SpringJointHangsAtItsStretchedLength)
     EXPECT_NEAR(body.GetTransform().GetPosition().y, 5.0f - 1.0f - 9.81f / 100.0f, 0.01f);
     EXPECT_NEAR(spring->GetCurrentForce().y, 9.81f, 0.2f);
 }
+
+// The ragdoll mixer turns a wanted local rotation of a bone (relative to its parent body) into a
+// joint target: inverse(W) * inverse(wanted) * start * W, with W the frame whose forward is
+// axis x secondary and whose up is forward x axis, and `start` the bone's rotation relative to its
+// parent when the joint took hold. A slerp drive given that target turns the bone to the wanted
+// rotation, whatever the joint's axes and the parent's pose.
+TEST_F(JointTest, SlerpDriveReachesTheLocalRotationTheRagdollTargetAsksFor)
+{
+    auto ragdollTarget =
+        [](const Vector3& axis, const Vector3& secondary, const Quaternion& wanted, const Quaternion& start)
+    {
+        Vector3 forward = Normalize(Cross(axis, secondary));
+        Vector3 up = Normalize(Cross(forward, axis));
+        Quaternion w = LookRotation(forward, up);
+        return Inverse(w) * Inverse(wanted) * start * w;
+    };
+    struct Case
+    {
+        const char* what;
+        Vector3 axis, secondary;
+        Quaternion parent, start, wanted;
+    };
+    const Case cases[] = {
+        {"default axes", {1, 0, 0}, {0, 1, 0}, Euler(0, 0, 0), Euler(0, 0, 0), Euler(0, 60, 0)},
+        {"axis along y, a turned parent", {0, 1, 0}, {0, 0, 1}, Euler(0, 30, 0), Euler(0, 0, 0), Euler(0, 0, 40)},
+        {"slanted axes and a bent start",
+         Normalize(Vector3(1, 1, 0)),
+         {0, 0, 1},
+         Euler(10, 20, 0),
+         Euler(15, 0, 0),
+         Euler(-20, 35, 10)},
+    };
+    for (const Case& c : cases)
+    {
+        Rigidbody& parent = Crate("Parent", {0.0f, 5.0f, 0.0f}, false);
+        parent.SetIsKinematic(true);
+        parent.GetTransform().SetRotation(c.parent);
+        Rigidbody& bone = Crate("Bone", {0.0f, 5.0f, 0.0f}, false);
+        bone.GetTransform().SetRotation(c.parent * c.start);
+        auto* joint = bone.GetGameObject().AddComponent<ConfigurableJoint>();
+        joint->SetConnectedBody(&parent);
+        joint->SetAxis(c.axis);
+        joint->SetSecondaryAxis(c.secondary);
+        for (int axis = 0; axis < 3; ++axis)
+            joint->SetMotion(axis, ConfigurableJointMotion::Locked);
+        joint->rotationDriveMode = RotationDriveMode::Slerp;
+        joint->slerpDrive = JointDrive{600.0f, 50.0f, PhysicsInfinity, false};
+        Steps(1);
+        joint->targetRotation = ragdollTarget(c.axis, c.secondary, c.wanted, c.start);
+        Steps(200);
+        Quaternion local = Inverse(parent.GetRotation()) * bone.GetRotation();
+        EXPECT_LT(Angle(local, c.wanted), 1.5f) << c.what;
+        Object::Destroy(&parent.GetGameObject());
+        Object::Destroy(&bone.GetGameObject());
+        Steps(1);
+    }
+}

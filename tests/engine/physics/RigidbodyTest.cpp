@@ -1,8 +1,11 @@
 #include "PhysicsFixture.h"
 
+#include "engine/physics/ConfigurableJoint.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace Engine;
 using PhysicsTest::PhysicsFixture;
@@ -284,4 +287,105 @@ TEST_F(RigidbodyTest, TeleportedDynamicBodyKeepsItsVelocity)
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, 3.0f, 1e-5f);
     EXPECT_NEAR(ball.GetTransform().GetPosition().x, 0.02f, 1e-5f);
     EXPECT_NEAR(body.GetVelocity().x, 1.0f, 1e-5f);
+}
+
+// Spheres of radius 0.5 whose nearest points lie 1, 2 and 3.5 m from the centre of a blast of
+// radius 3: each gets the impulse scaled by 1 - distance / radius, pointing away from the centre.
+TEST_F(RigidbodyTest, ExplosionFallsOffWithTheNearestPointsDistanceAndStopsAtItsRadius)
+{
+    struct Case
+    {
+        float nearest;  // metres from the blast centre to the sphere's surface
+        float expected; // speed after the step, m/s
+    };
+    const Case cases[] = {{1.0f, 6.0f * (1.0f - 1.0f / 3.0f)}, {2.0f, 6.0f * (1.0f - 2.0f / 3.0f)}, {3.5f, 0.0f}};
+    std::vector<Rigidbody*> bodies;
+    // Each ball has a blast of its own, 10 m from the others, so the balls never touch.
+    auto centre = [](size_t i) { return Vector3(10.0f * static_cast<float>(i), 10.0f, 0.0f); };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        bodies.push_back(
+            &Body(Sphere("Ball", centre(i) + Vector3(0.0f, 0.0f, cases[i].nearest + 0.5f), 0.5f), 2.0f, false));
+    Steps(1);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        bodies[i]->AddExplosionForce(12.0f, centre(i), 3.0f, 0.0f, ForceMode::Impulse);
+    Steps(1);
+    for (size_t i = 0; i < bodies.size(); ++i)
+    {
+        Vector3 v = bodies[i]->GetVelocity();
+        EXPECT_NEAR(v.z, cases[i].expected, 1e-3f) << "nearest point at " << cases[i].nearest;
+        EXPECT_NEAR(v.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(Magnitude(bodies[i]->GetAngularVelocity()), 0.0f, 1e-4f) << "pushed through its centre";
+    }
+}
+
+TEST_F(RigidbodyTest, ExplosionUpwardsModifierLiftsThePush)
+{
+    Rigidbody& ball = Body(Sphere("Ball", {0.0f, 10.0f, 2.5f}, 0.5f), 1.0f, false);
+    Steps(1);
+    // The push starts 2 m below the centre: towards the nearest point (0, 10, 2) from (0, 8, 0).
+    ball.AddExplosionForce(10.0f, {0.0f, 10.0f, 0.0f}, 0.0f, 2.0f, ForceMode::VelocityChange);
+    Steps(1);
+    Vector3 v = ball.GetVelocity();
+    EXPECT_NEAR(v.y, v.z, 1e-3f);
+    EXPECT_NEAR(Magnitude(v), 10.0f, 1e-3f) << "radius 0: no fall-off";
+}
+
+// A ball dropped on the floor rests on it while it detects collisions and falls through it
+// (without a contact) while it does not; switching back takes effect at the next step.
+TEST_F(RigidbodyTest, ABodyThatDetectsNoCollisionsPassesThroughAndTouchesNothing)
+{
+    Floor();
+    auto& trigger = Box("Trigger", {0.0f, 0.5f, 0.0f}, {4.0f, 0.4f, 4.0f});
+    trigger.SetIsTrigger(true);
+    SphereCollider& sphere = Sphere("Ball", {0.0f, 2.0f, 0.0f}, 0.5f);
+    Rigidbody& ball = Body(sphere);
+    auto* recorder = sphere.GetGameObject().AddComponent<PhysicsTest::ContactRecorder>();
+    ball.SetDetectCollisions(false);
+    Steps(50);
+    EXPECT_LT(ball.GetPosition().y, -1.0f);
+    EXPECT_TRUE(recorder->Events.empty());
+
+    ball.SetVelocity(Vector3(0.0f));
+    ball.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    ball.SetDetectCollisions(true);
+    Steps(100);
+    EXPECT_NEAR(ball.GetPosition().y, 0.5f, 0.05f);
+    EXPECT_GT(recorder->Count("collision-enter:Floor"), 0);
+    EXPECT_GT(recorder->Count("trigger-enter:Trigger"), 0);
+}
+
+// A chain of six links hanging from the world by locked joints sags under gravity by how
+// little the solver iterates; the world iterates as often as its most demanding awake body asks.
+TEST_F(RigidbodyTest, SolverIterationsOfTheMostDemandingBodyDecideHowStiffAChainHangs)
+{
+    auto hangChain = [&](float x, int iterations) -> std::vector<Rigidbody*>
+    {
+        std::vector<Rigidbody*> links;
+        for (int i = 0; i < 6; ++i)
+        {
+            Rigidbody& link = Body(Sphere("Link", {x, 10.0f - static_cast<float>(i), 0.0f}, 0.2f), 1.0f);
+            link.SetSolverIterations(iterations);
+            auto* joint = link.GetGameObject().AddComponent<ConfigurableJoint>();
+            joint->SetAnchor({0.0f, 0.5f, 0.0f});
+            if (!links.empty())
+                joint->SetConnectedBody(links.back());
+            for (int axis = 0; axis < 3; ++axis)
+                joint->SetMotion(axis, ConfigurableJointMotion::Locked);
+            links.push_back(&link);
+        }
+        return links;
+    };
+    auto sag = [&](const std::vector<Rigidbody*>& links) { return (10.0f - 5.0f) - links.back()->GetPosition().y; };
+
+    std::vector<Rigidbody*> loose = hangChain(0.0f, 1);
+    Steps(50);
+    float looseSag = sag(loose);
+
+    // A second chain that asks for 40 iterations makes the world stiffer for the first too.
+    std::vector<Rigidbody*> stiff = hangChain(5.0f, 40);
+    Steps(50);
+    EXPECT_GT(looseSag, 0.02f);
+    EXPECT_LT(sag(stiff), looseSag / 4.0f);
+    EXPECT_LT(sag(loose), looseSag / 4.0f);
 }

@@ -47,11 +47,11 @@ protected:
 
 TEST_F(GridGraphScanTest, ScanStandsNodesOnGroundAndBlocksObstaclesHolesAndSteps)
 {
-    Box({2.5f, -0.5f, 2.0f}, {5.0f, 1.0f, 4.0f}, GroundLayer);  // ground for x 0..5; x 5 is a hole
-    Box({4.5f, 0.1f, 2.0f}, {1.0f, 0.2f, 4.0f}, GroundLayer);   // a kerb: column 4 stands 0.2 m up
-    Box({1.5f, 1.0f, 2.0f}, {1.0f, 2.0f, 4.0f}, 0);             // a wall on column 1
-    Box({3.5f, 3.0f, 0.5f}, {1.0f, 0.2f, 1.0f}, 0);             // a sign high above (3, 0): no block
-    Box({2.5f, 1.2f, 3.5f}, {1.0f, 0.4f, 1.0f}, 0);             // a low beam over (2, 3): blocks
+    Box({2.5f, -0.5f, 2.0f}, {5.0f, 1.0f, 4.0f}, GroundLayer); // ground for x 0..5; x 5 is a hole
+    Box({4.5f, 0.1f, 2.0f}, {1.0f, 0.2f, 4.0f}, GroundLayer);  // a kerb: column 4 stands 0.2 m up
+    Box({1.5f, 1.0f, 2.0f}, {1.0f, 2.0f, 4.0f}, 0);            // a wall on column 1
+    Box({3.5f, 3.0f, 0.5f}, {1.0f, 0.2f, 1.0f}, 0);            // a sign high above (3, 0): no block
+    Box({2.5f, 1.2f, 3.5f}, {1.0f, 0.4f, 1.0f}, 0);            // a low beam over (2, 3): blocks
 
     Platform::GridGraphSettings settings;
     settings.width = 6;
@@ -108,6 +108,32 @@ TEST(GridGraphTest, NearestNodeWeighsHeightSoALowerNodeFurtherOutCanWin)
     std::optional<Platform::NearestNode> nearest = graph.GetNearest({0.5f, 0.0f, 0.5f});
     ASSERT_TRUE(nearest);
     EXPECT_EQ(nearest->node, graph.NodeIndex(2, 0));
+}
+
+TEST(GridGraphTest, SettingsThatMakeNoSensibleGridGiveAnEmptyOne)
+{
+    struct Case
+    {
+        const char* what;
+        int width, depth;
+        float nodeSize;
+    };
+    const Case cases[] = {
+        {"negative width", -3, 4, 1.0f},
+        {"zero node size", 4, 4, 0.0f},
+        {"a size from garbled data", 100000, 100000, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Platform::GridGraphSettings settings;
+        settings.width = c.width;
+        settings.depth = c.depth;
+        settings.nodeSize = c.nodeSize;
+        Platform::GridGraph graph(settings);
+        EXPECT_EQ(graph.NodeCount(), 0) << c.what;
+        EXPECT_FALSE(graph.GetNearest({0.0f, 0.0f, 0.0f})) << c.what;
+        EXPECT_EQ(graph.NodeAt({0.5f, 0.0f, 0.5f}), -1) << c.what;
+    }
 }
 
 TEST(GridGraphTest, NearestNodeOfAGridWithoutWalkableNodesIsNone)

@@ -3,6 +3,7 @@
 #include "support/RuntimeFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "platform/pathfinding/FunnelModifier.h"
 #include "platform/pathfinding/Path.h"
 #include "platform/pathfinding/PathFindingService.h"
 #include "platform/pathfinding/Seeker.h"
@@ -63,8 +64,8 @@ TEST_F(PathFindingServiceTest, EndsOffTheGraphSnapToTheirNearestNodes)
     Platform::Path path;
     Service.FindPath({-20.0f, 5.0f, 1.5f}, {4.5f, 0.0f, 2.4f}, path);
     ASSERT_FALSE(path.error);
-    EXPECT_EQ(path.nodes.front(), 9);  // (0, 1)
-    EXPECT_EQ(path.nodes.back(), 13);  // (4, 1), the nearest walkable node to a point in the wall
+    EXPECT_EQ(path.nodes.front(), 9); // (0, 1)
+    EXPECT_EQ(path.nodes.back(), 13); // (4, 1), the nearest walkable node to a point in the wall
 }
 
 TEST_F(PathFindingServiceTest, AFailedSearchIsDeliveredMarkedAsAnError)
@@ -235,6 +236,28 @@ TEST_F(SeekerTest, ADisabledSeekerGetsNothing)
     Frame();
     EXPECT_FALSE(delivered);
     EXPECT_EQ(Service.PendingCount(), 0);
+}
+
+TEST_F(SeekerTest, AFunnelModifierOnTheSeekersObjectStraightensItsPaths)
+{
+    Service.AddGraph(std::make_unique<Platform::GridGraph>(MakeGrid({
+        "....#",
+        "###.#",
+        "###..",
+    })));
+    Agent.GetGameObject().AddComponent<Platform::FunnelModifier>();
+    std::vector<Vector3> corners;
+    int nodes = 0;
+    Agent.StartPath({0.2f, 0.0f, 0.7f}, {4.8f, 0.0f, 2.3f},
+                    [&](Platform::Path& p)
+                    {
+                        corners = p.vectorPath;
+                        nodes = static_cast<int>(p.nodes.size());
+                    });
+    Frame();
+    std::vector<Vector3> expected = {{0.2f, 0.0f, 0.7f}, Cell(3, 0), Cell(3, 2), {4.8f, 0.0f, 2.3f}};
+    EXPECT_EQ(corners, expected);
+    EXPECT_EQ(nodes, 7);
 }
 
 } // namespace

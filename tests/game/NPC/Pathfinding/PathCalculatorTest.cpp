@@ -116,4 +116,30 @@ TEST_F(PathCalculatorTest, APathAskedForTwiceArrivesOnceForTheLaterTarget)
     EXPECT_EQ(points.back(), Vector3(3.5f, 0.0f, 0.5f));
 }
 
+// Asks for a path and removes the calculator in the same update, so the calculator is gone at the
+// end of the frame while its request still waits for the next one.
+class AskThenRemove : public Engine::Behaviour
+{
+public:
+    PathCalculator* Calculator = nullptr;
+    void Update() override
+    {
+        if (Calculator == nullptr)
+            return;
+        Calculator->RebuildPath({6.5f, 0.0f, 1.5f});
+        Engine::Object::Destroy(Calculator);
+        Calculator = nullptr;
+    }
+};
+
+TEST_F(PathCalculatorTest, ACalculatorRemovedBeforeItsPathArrivesIsNotCalled)
+{
+    Engine::GameObject& actor = Calculator->GetGameObject();
+    actor.AddComponent<AskThenRemove>()->Calculator = Calculator;
+    Steps(3);
+    EXPECT_EQ(actor.GetComponent<PathCalculator>(), nullptr);
+    EXPECT_TRUE(actor.GetComponent<Platform::Seeker>()->IsDone());
+    EXPECT_EQ(actor.GetComponent<Platform::Seeker>()->GetCurrentPath(), nullptr) << "nothing was delivered";
+}
+
 } // namespace

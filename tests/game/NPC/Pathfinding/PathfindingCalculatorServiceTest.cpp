@@ -30,17 +30,32 @@ TEST(PathfindingJobTest, FindsTheNearestPointAndTheAvangardPointAhead)
     const Case cases[] = {
         {"an actor above a straight path", {{0, 0, 0}, {10, 0, 0}}, {3, 2, 0}, 1.0f, {3, 0, 0}, 0, {4, 0, 0}},
         {"a look-ahead past the end", {{0, 0, 0}, {10, 0, 0}}, {3, 0, 0}, 50.0f, {3, 0, 0}, 0, {10, 0, 0}},
-        {"a look-ahead round a corner", {{0, 0, 0}, {1, 0, 0}, {1, 0, 5}}, {0.5f, 0, -1}, 1.0f, {0.5f, 0, 0}, 0,
+        {"a look-ahead round a corner",
+         {{0, 0, 0}, {1, 0, 0}, {1, 0, 5}},
+         {0.5f, 0, -1},
+         1.0f,
+         {0.5f, 0, 0},
+         0,
          {1, 0, 0.5f}},
-        {"two segments equally near: the earlier", {{0, 0, 0}, {10, 0, 0}, {10, 0, 2}, {0, 0, 2}}, {5, 0, 1}, 1.0f,
-         {5, 0, 0}, 0, {6, 0, 0}},
+        {"two segments equally near: the earlier",
+         {{0, 0, 0}, {10, 0, 0}, {10, 0, 2}, {0, 0, 2}},
+         {5, 0, 1},
+         1.0f,
+         {5, 0, 0},
+         0,
+         {6, 0, 0}},
         {"an actor before the start", {{0, 0, 0}, {4, 0, 0}}, {-3, 0, 0}, 1.0f, {0, 0, 0}, 0, {1, 0, 0}},
         {"one point only", {{7, 0, 7}}, {3, 2, 1}, 1.0f, {3, 0, 1}, 0, {3, 0, 1}},
         {"no points", {}, {3, 2, 1}, 1.0f, {3, 0, 1}, 0, {3, 0, 1}},
         // A raised stretch beside the actor and a lower one further off: the one beside it is the
         // nearest, however the heights differ from the query's.
-        {"a raised path beside the actor", {{0, 5, 1}, {10, 5, 1}, {10, 0, 3}, {0, 0, 3}}, {5, 5, 1.2f}, 1.0f,
-         {5, 5, 1}, 0, {6, 5, 1}},
+        {"a raised path beside the actor",
+         {{0, 5, 1}, {10, 5, 1}, {10, 0, 3}, {0, 0, 3}},
+         {5, 5, 1.2f},
+         1.0f,
+         {5, 5, 1},
+         0,
+         {6, 5, 1}},
     };
     for (const Case& c : cases)
     {
