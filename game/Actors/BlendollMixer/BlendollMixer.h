@@ -1,10 +1,8 @@
 #pragma once
-// The active ragdoll of one actor. It holds two skeletons of one bone list: the animated one, posed by
-// the animator and followed by the skin, and the physical one, rigid bodies joined by configurable
-// joints. Each frame it records the animated pose as a target, drives every physical bone toward it
-// (joint target rotation plus a spring acceleration on the body), then shows the physical pose on the
-// animated skeleton. Named states decide per bone how kinematic, how stiff and how self-colliding it is;
-// a change of state can blend over `transitionSmooth` seconds. A component on the actor; main thread only.
+// The active ragdoll of one actor: records the animated skeleton's pose as a target, drives each jointed
+// physical bone toward it (joint target rotation, spring acceleration), then shows the physical pose on the
+// animated skeleton. Named states set per bone how kinematic, stiff and self-colliding it is, and a change
+// may blend over `transitionSmooth` seconds. A component on the actor; main thread only.
 
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 

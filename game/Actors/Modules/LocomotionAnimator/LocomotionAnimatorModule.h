@@ -1,9 +1,8 @@
 #pragma once
-// Walks and runs a full-size actor to a target transform, turning in place or into the walk first, and
-// drives the locomotion blend state's parameters from the measured root velocity. It moves the body
-// itself from the animator's root-motion relay: while a turn runs the animation's root motion moves it;
-// otherwise a local-avoidance agent heads for a steering point on the actor's path and the rotation
-// follows a smoothed look direction. Main thread only.
+// Walks and runs a full-size actor to a target, turning in place or into the walk first, and drives the
+// locomotion blend parameters from the measured root velocity. It moves the body from the animator's root
+// motion relay: by the animation while a turn runs, otherwise by a local-avoidance agent heading for the
+// steering point on the actor's path, with a smoothed look direction. Main thread only.
 
 #include "Actors/Modules/LocomotionAnimator/LocomotionType.h"
 #include "Actors/Modules/LocomotionAnimator/PathfindingType.h"

@@ -1,9 +1,8 @@
 #pragma once
-// Switches its actor between animation and ragdoll. In animation the physical skeleton's bodies are
-// kinematic and the mixer drives them after the animated skeleton; in ragdoll the animator is off, the
-// bodies are simulated, the skeleton is detached from the actor and the actor's own body is dragged along
-// under the root bone. The physical skeleton is kept active only in ragdoll or while the actor is seen in
-// the nearest distance band. Both switches take effect within the call. Main thread only.
+// Switches its actor between animation (kinematic bones that the mixer drives) and ragdoll (animator off,
+// bones simulated, skeleton detached, the actor's body dragged along under the root bone), within the call.
+// Keeps the physical skeleton active only in ragdoll or while the actor is seen in the nearest distance
+// band. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"

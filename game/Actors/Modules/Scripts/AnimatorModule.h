@@ -1,9 +1,8 @@
 #pragma once
-// The actor's animator wrapper. Everything else talks to the skeletal animator through it: states play
-// and cross-fade by hash and layer name, layer weights ease toward their targets, far actors step the
-// animator only every so often with the skipped time caught up in one step (the animator LOD), and the
-// animator's IK, root-motion and animation-event passes are relayed to whoever listens. It sits on the
-// animator's object. Main thread only.
+// The actor's animator wrapper on the animator's object: states play and cross-fade by hash and layer name,
+// layer weights ease toward targets, far actors step the animator once per interval with the skipped time
+// caught up (the animator LOD), and the IK, root-motion and animation-event passes are relayed to
+// listeners. Main thread only.
 
 #include "Actors/Modules/Animator/AnimatorLayerTemp.h"
 #include "Actors/Modules/Animator/AnimatorParameterTemp.h"

@@ -104,3 +104,21 @@ TEST_F(StateMachineModuleTest, DestroyingTheMachineEndsTheStateByDestroyAndDestr
     std::sort(journal.begin() + 1, journal.end());
     EXPECT_EQ(journal, (std::vector<std::string>{"end-destroy:3", "destroy:0", "destroy:3", "destroy:5"}));
 }
+
+namespace
+{
+class StateMachineBeforeStartTest : public TestSupport::ActorSceneFixture
+{
+};
+} // namespace
+
+TEST_F(StateMachineBeforeStartTest, StateEnteredBeforeTheActorStartsStaysInsteadOfTheFirstState)
+{
+    Journal().clear();
+    ASSERT_TRUE(LoadScene(MachineScene));
+    // As the actor pool does at spawn: the actor has not started yet.
+    Find<StateMachineModule>("Machine")->ChangeState(3);
+    Frame();
+    EXPECT_EQ(Find<StateMachineModule>("Machine")->CurrentStateID(), 3);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "start:0"), 0) << "the first state never started";
+}
