@@ -405,7 +405,7 @@ void BlendollMixer::UpdateJoints()
     for (Bone& bone : bones)
     {
         Engine::Rigidbody* rb = bone.rigidbody.Get();
-        if (rb == nullptr)
+        if (rb == nullptr || !Simulated(bone))
             continue;
         if (rb->IsKinematic())
         {
@@ -446,19 +446,32 @@ void BlendollMixer::UpdateJoints()
     }
 }
 
+bool BlendollMixer::Simulated(const Bone& bone)
+{
+    return bone.rigidbody && bone.rigidbody->IsActiveAndEnabled();
+}
+
 void BlendollMixer::MixVisual()
 {
     for (Bone& bone : bones)
-        if (bone.rigidbody)
+    {
+        if (!Simulated(bone))
         {
-            bone.rbLerpPos = bone.rigidbody->GetPosition();
-            bone.rbLerpRot = bone.rigidbody->GetRotation() * Engine::Inverse(bone.rotOffset);
+            // The physical skeleton is switched off (a far actor): the animation shows as it is, and the
+            // physical bone waits on it for when the skeleton comes back.
+            SetBonesTransformDirectly(bone);
+            if (bone.animTransform)
+                bone.animTransform->GetPositionAndRotation(bone.rbLerpPos, bone.rbLerpRot);
+            continue;
         }
+        bone.rbLerpPos = bone.rigidbody->GetPosition();
+        bone.rbLerpRot = bone.rigidbody->GetRotation() * Engine::Inverse(bone.rotOffset);
+    }
     if (currentState >= 0 && currentState < static_cast<int>(states.size()) &&
         states[currentState].UpdateTransition(bones, GetRuntime().GetTime().DeltaTime()))
         return;
     for (Bone& bone : bones)
-        if (bone.animTransform && bone.rigidbody)
+        if (bone.animTransform && Simulated(bone))
             bone.animTransform->SetPositionAndRotation(bone.rbLerpPos, bone.rbLerpRot);
 }
 

@@ -182,6 +182,8 @@ public:
 private:
     int FindState(const std::string& stateName) const;
     void SetBonesTransformDirectly(Bone& bone);
+    // The bone's body takes part in the simulation (its physical skeleton is active).
+    static bool Simulated(const Bone& bone);
     static void IgnoreCollision(Bone& a, Bone& b, bool ignore);
     static void IgnoreCollision(Bone& bone, Engine::Collider& collider, bool ignore);
     static void FillCollidersIfEmpty(Bone& bone);

@@ -143,3 +143,14 @@ TEST_F(BlendollMixerTest, ReleasedKinematicBoneKeepsTheVelocityItHadWhileAnimate
     float stepVelocity = 0.02f / Runtime.GetTime().FixedDeltaTime();
     EXPECT_NEAR(PhysChild->GetVelocity().z, stepVelocity, stepVelocity * 0.05f);
 }
+
+TEST_F(BlendollMixerTest, SwitchedOffSkeletonLeavesTheAnimationShownAndWaitsOnIt)
+{
+    Find<Engine::Transform>("Physical")->GetGameObject().SetActive(false);
+    Quaternion target = Engine::Euler(0.0f, 0.0f, 40.0f);
+    Pose->Rotation = target;
+    Frames(3);
+    EXPECT_LT(Engine::Angle(AnimChild->GetLocalRotation(), target), 0.01f) << "the animated pose is not overwritten";
+    EXPECT_LT(Engine::Distance(PhysChild->GetTransform().GetPosition(), AnimChild->GetPosition()), 1e-4f)
+        << "the physical bone stands on the animated one";
+}
