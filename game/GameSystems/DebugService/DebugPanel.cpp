@@ -62,6 +62,7 @@ void DebugPanel::Serialize(Engine::Archive& archive)
     archive.Field("openButton", openButton);
     archive.Field("adsButton", adsButton);
     archive.Field("unlockAllSkinsButton", unlockAllSkinsButton);
+    archive.Field("ragdollButton", ragdollButton);
     archive.Field("closeButton", closeButton);
 }
 
@@ -107,6 +108,7 @@ void DebugPanel::Start()
     Listen(openButton, &DebugPanel::Open);
     Listen(adsButton, &DebugPanel::AdsToggle);
     Listen(unlockAllSkinsButton, &DebugPanel::UnlockAllSkins);
+    Listen(ragdollButton, &DebugPanel::ToggleRagdoll);
     Listen(closeButton, &DebugPanel::Close);
 }
 
@@ -137,6 +139,13 @@ void DebugPanel::Open()
 void DebugPanel::Close()
 {
     GetGameObject().SetActive(false);
+}
+
+void DebugPanel::ToggleRagdoll()
+{
+    if (_debugService == nullptr || !_debugService->DebugOn)
+        return;
+    _debugService->OnRagdollToggle.Invoke();
 }
 
 void DebugPanel::AdsToggle()

@@ -46,6 +46,8 @@ public:
     // Claims every weapon skin in record order and wears each; the last skin of
     // an item stays worn.
     void UnlockAllSkins();
+    // Asks the actors to switch their ragdoll on or off (DebugService::OnRagdollToggle).
+    void ToggleRagdoll();
 
     Engine::Ref<Engine::Text> flySpeedText;
     Engine::Ref<Engine::Text> flyBoostSpeedText;
@@ -66,6 +68,7 @@ public:
     Engine::Ref<Engine::Button> openButton;
     Engine::Ref<Engine::Button> adsButton;
     Engine::Ref<Engine::Button> unlockAllSkinsButton;
+    Engine::Ref<Engine::Button> ragdollButton;
     Engine::Ref<Engine::Button> closeButton;
 
 private:

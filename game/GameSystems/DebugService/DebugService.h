@@ -3,6 +3,7 @@
 // plays with; the debug panel changes them while the game runs, and nothing is saved, so each start begins
 // with the defaults. A game-wide single instance bound by DebugServiceInstaller; main thread only.
 
+#include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
 
 class DebugService final : public Engine::IInitializable
@@ -14,6 +15,9 @@ public:
     bool AdsToggle = true;
     // Whether the debug panel may open; taken from the remote configuration at initialisation.
     bool DebugOn = false;
+
+    // Raised by the panel to switch the town's actors between ragdoll and animation.
+    Engine::Event<> OnRagdollToggle;
 
     // Takes DebugOn from the remote configuration once; later changes of the remote flag are not seen.
     void Initialize() override;

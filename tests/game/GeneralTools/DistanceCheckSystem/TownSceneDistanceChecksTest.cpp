@@ -14,7 +14,7 @@ using namespace Engine;
 namespace
 {
 // The town scene holds the distance-check installer in its context and a presence area with one activity
-// prop inside it.
+// prop inside it; its four pedestrians and a bystander bring an imposter area and an agent each, the camera the player's agent.
 class TownSceneDistanceChecksTest : public TestSupport::RuntimeFixture
 {
 protected:
@@ -29,8 +29,8 @@ TEST_F(TownSceneDistanceChecksTest, TheTownSceneWithTheDistanceCheckObjectsKeeps
     ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
     auto& system = Contexts.SceneContainer().Resolve<DistanceCheckSystem>();
     Frames(3);
-    EXPECT_EQ(system.AreaCount(), 1);
-    EXPECT_EQ(system.AgentCount(), 1);
+    EXPECT_EQ(system.AreaCount(), 1 + 5);
+    EXPECT_EQ(system.AgentCount(), 1 + 5 + 1);
     auto* prop = Runtime.Scenes().ActiveScene()->FindObjectOfType<ActivityController>();
     ASSERT_NE(prop, nullptr);
     EXPECT_TRUE(prop->IsPlayerNearby);

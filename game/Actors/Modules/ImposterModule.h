@@ -1,0 +1,90 @@
+#pragma once
+// Keeps two switches for its actor: the far (imposter) form, while the player is outside the actor's
+// imposter area, and the culling of an idling actor the colour-ID culling hides beyond the nearest band.
+// Other modules listen to both and simplify themselves; it also switches the IK components by distance
+// band and gives the animator its band. No per-frame work. Main thread only.
+
+#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
+#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+#include <functional>
+#include <vector>
+
+class DistanceCheckSystem;
+class DistanceCheckArea;
+class DistanceCheckAgent;
+class ColorCullingOcclude;
+struct ColorCullingEvent;
+class RagdollModule;
+
+namespace Velmora::Actors
+{
+class AnimatorModule;
+class BodyReferencesModule;
+class StateMachineModule;
+} // namespace Velmora::Actors
+
+class ImposterModule final : public Velmora::Actors::ActorModuleOf<ImposterModule>
+{
+public:
+    void Construct(Velmora::Actors::AnimatorModule* animatorModule,
+                   Velmora::Actors::BodyReferencesModule* bodyReferencesModule,
+                   Velmora::Actors::StateMachineModule& stateMachineModule, RagdollModule* ragdollModule,
+                   DistanceCheckSystem* distanceCheckSystem);
+    void InitializeModule() override;
+    void OnDestroy() override;
+    void Serialize(Engine::Archive& archive) override;
+
+    bool IsImposter() const { return _isImposter; }
+    bool IsCulled() const { return _isCulled; }
+    // The occludee's distance band, capped at 3.
+    int LODDistance() const;
+
+    void ActivateImposter();
+    void DeactivateImposter(const std::function<void()>& callback = {});
+
+    Engine::Event<> OnImposterActivated;
+    Engine::Event<> OnImposterDeactivated;
+    Engine::Event<> OnCullingActivated;
+    Engine::Event<> OnCullingDeactivated;
+
+    // Entry points of the distance checks and the culling; public for the callbacks.
+    void OnPlayerEnteredArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
+    void OnPlayerLeftArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
+    void OnCullingStateChanged(const ColorCullingEvent& e);
+
+private:
+    void OnStateChanged(int previousStateId, int currentStateId);
+    bool IsKnockedOut() const;
+    void Cull();
+    void Uncull();
+
+    bool _isImposter = false;
+    Engine::Ref<DistanceCheckArea> _imposterArea;
+    CheckAgentType _playerType{1};
+    bool _isCulled = false;
+    Engine::Ref<ColorCullingOcclude> _cullingGroupElement;
+    std::vector<Engine::Ref<Engine::Behaviour>> _culledComponents;
+    std::vector<Engine::Ref<Engine::GameObject>> _culledObjects;
+    std::vector<Engine::Ref<Engine::Behaviour>> _IKModules;
+    int _distanceToDeactivateIKModules = 2;
+
+    // Whether the player is inside the area now, kept also while the form may not change (knocked out),
+    // so that the form catches up once the actor is up again.
+    bool _playerInArea = false;
+    bool _initialized = false;
+    Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
+    Velmora::Actors::StateMachineModule* _stateMachineModule = nullptr;
+    RagdollModule* _ragdollModule = nullptr;
+    DistanceCheckSystem* _distanceCheckSystem = nullptr;
+    int _areaInstanceId = 0;
+    Engine::EventConnection _cullingConnection;
+    Engine::EventConnection _stateConnection;
+    AreaEventCallback _onIn;
+    AreaEventCallback _onLeave;
+};

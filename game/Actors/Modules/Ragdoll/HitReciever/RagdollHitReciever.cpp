@@ -1,0 +1,51 @@
+#include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
+
+#include "Sockets/HitReciever/HitRecieverBase.h"
+
+#include "engine/runtime/Runtime.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(RagdollHitReciever)
+
+void RagdollHitReciever::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_hits", _hits);
+    archive.Field("_minPeriod", _minPeriod);
+}
+
+void RagdollHitReciever::Start()
+{
+    for (const auto& receiver : _hits)
+        _connections.push_back(receiver ? receiver->OnHit.Subscribe([this](HitParams hit) { Hit(hit); })
+                                        : Engine::EventConnection{});
+}
+
+void RagdollHitReciever::OnDestroy()
+{
+    for (size_t i = 0; i < _hits.size() && i < _connections.size(); ++i)
+        if (_hits[i])
+            _hits[i]->OnHit.Unsubscribe(_connections[i]);
+    _connections.clear();
+}
+
+void RagdollHitReciever::Hit(const HitParams& hitParams)
+{
+    switch (hitParams.ImpactType)
+    {
+    case ImpactType::Gun:
+    case ImpactType::Shocker:
+    case ImpactType::Frost:
+    case ImpactType::BalloonBlue:
+    case ImpactType::BalloonGreen:
+    case ImpactType::BalloonYellow:
+        break;
+    default:
+    {
+        float now = GetRuntime().GetTime().GameTime();
+        if (now - _lastHitTime < _minPeriod)
+            return;
+        _lastHitTime = now;
+    }
+    }
+    OnHit.Invoke(hitParams);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The core stand-up state (id 2): the ragdoll mixer blends back to its "walk" state, and after the
+// stand-up time the actor returns to idle. Main thread only.
+
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
+#include "Actors/Modules/StateMachine/Base/StateBase.h"
+
+class RagdollModule;
+
+namespace Velmora::Actors
+{
+
+class OldActorStandupState final : public StateBase
+{
+public:
+    void Construct(RagdollModule* ragdollModule) { _ragdollModule = ragdollModule; }
+    void Serialize(Engine::Archive& archive) override;
+
+    int StateID() const override { return ActorStatesBase::Standup; }
+    void OnInitializeState() override {}
+    void OnDestroyState() override {}
+    void OnStartState() override {}
+    bool UseStepByStep() const override { return true; }
+    Engine::Routine StepByStep() override;
+    void OnUpdateState(float) override {}
+    void OnEndState(bool) override {}
+
+private:
+    // Seconds.
+    float _standupAnimDuration = 2.0f;
+    float _sadEmotionDuration = 5.0f;
+    RagdollModule* _ragdollModule = nullptr;
+};
+
+} // namespace Velmora::Actors

@@ -1,0 +1,21 @@
+#include "Actors/Neighbours/Pickup.h"
+
+BIRDTOWN_REGISTER_COMPONENT(Pickup)
+
+void Pickup::Grab(bool left)
+{
+    bool& flag = left ? _grabbedLeft : _grabbedRight;
+    if (flag)
+        return;
+    flag = true;
+    OnGrab.Invoke(left);
+}
+
+void Pickup::Release(bool left)
+{
+    bool& flag = left ? _grabbedLeft : _grabbedRight;
+    if (!flag)
+        return;
+    flag = false;
+    OnUngrab.Invoke(left);
+}

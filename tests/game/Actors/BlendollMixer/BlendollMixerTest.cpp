@@ -1,0 +1,156 @@
+#include "game/Actors/Support/ActorSceneFixture.h"
+
+#include "Actors/BlendollMixer/BlendollMixer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+using Engine::Quaternion;
+using Engine::Vector3;
+
+namespace
+{
+// Stands in for the animator: holds the animated child bone at a chosen local rotation every frame,
+// between the mixer's per-frame pass and its late pass.
+class PoseHolder final : public Engine::Behaviour
+{
+public:
+    void Update() override
+    {
+        if (Bone)
+            Bone->SetLocalRotation(Rotation);
+    }
+    Engine::Ref<Engine::Transform> Bone;
+    Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+BIRDTOWN_REGISTER_COMPONENT(PoseHolder)
+
+// A two-bone skeleton in the air without gravity: the kinematic root follows the animation directly, the
+// child is simulated and driven. States: "walk" (child driven, the default) and "limp" (child loose, no
+// smoothing), "kinematic" (child kinematic, smoothed over 0.5 s).
+const char* MixerScene = R"(
+  {"id": 10, "name": "Mixer", "components": [{"type": "BlendollMixer", "bones": [
+      {"name": "root", "parentID": -1, "animTransform": {"ref": 31, "component": "Transform"},
+       "physTransform": {"ref": 41, "component": "Transform"}, "rigidbody": {"ref": 41, "component": "Rigidbody"},
+       "collider": {"ref": 41, "component": "BoxCollider"}},
+      {"name": "child", "parentID": 0, "animTransform": {"ref": 32, "component": "Transform"},
+       "physTransform": {"ref": 42, "component": "Transform"}, "rigidbody": {"ref": 42, "component": "Rigidbody"},
+       "joint": {"ref": 42, "component": "ConfigurableJoint"}, "collider": {"ref": 42, "component": "BoxCollider"}}],
+     "states": [
+      {"name": "walk", "bonesStates": [
+        {"isKinematic": true, "onlyAnimation": true},
+        {"isKinematic": false, "positionAccuracy": 0.3, "rotationAccuracy": 1, "angularLimits": false,
+         "rotationDriveSpring": 400, "rotationDriveDamper": 10}]},
+      {"name": "limp", "transitionSmooth": 0, "bonesStates": [
+        {"isKinematic": true, "onlyAnimation": true},
+        {"isKinematic": false, "positionAccuracy": 0.9, "rotationAccuracy": 0.25, "angularLimits": false,
+         "positionDriveSpring": 50, "rotationDriveSpring": 20, "rotationDriveDamper": 2}]},
+      {"name": "kinematic", "transitionSmooth": 0.5, "bonesStates": [
+        {"isKinematic": true, "onlyAnimation": true}, {"isKinematic": true}]}]},
+    {"type": "PoseHolder"}],
+   "children": [
+     {"id": 31, "name": "AnimRoot", "transform": {"position": [0, 2, 0]}, "children": [
+       {"id": 32, "name": "AnimChild", "transform": {"position": [0.5, 0, 0]}}]},
+     {"id": 40, "name": "Physical", "children": [
+       {"id": 41, "name": "PhysRoot", "transform": {"position": [0, 2, 0]}, "components": [
+         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}]},
+       {"id": 42, "name": "PhysChild", "transform": {"position": [0.5, 2, 0]}, "components": [
+         {"type": "Rigidbody", "useGravity": false, "mass": 1}, {"type": "BoxCollider", "size": [0.4, 0.1, 0.1]},
+         {"type": "ConfigurableJoint", "connectedBody": {"ref": 41, "component": "Rigidbody"}, "anchor": [-0.25, 0, 0],
+          "xMotion": 0, "yMotion": 0, "zMotion": 0, "rotationDriveMode": 1,
+          "slerpDrive": {"maximumForce": 1000000}}]}]}]})";
+
+class BlendollMixerTest : public TestSupport::ActorSceneFixture
+{
+protected:
+    BlendollMixer* Mixer = nullptr;
+    PoseHolder* Pose = nullptr;
+    Engine::Transform* AnimChild = nullptr;
+    Engine::Rigidbody* PhysChild = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadScene(MixerScene));
+        Mixer = Find<BlendollMixer>("Mixer");
+        Pose = Find<PoseHolder>("Mixer");
+        AnimChild = Mixer->Bones()[1].animTransform.Get();
+        PhysChild = Find<Engine::Rigidbody>("PhysChild");
+        Pose->Bone = AnimChild;
+        Frame();
+    }
+
+    Quaternion ChildLocalPhysical()
+    {
+        return Engine::Inverse(Find<Engine::Rigidbody>("PhysRoot")->GetRotation()) * PhysChild->GetRotation();
+    }
+    // Angle in degrees between two rotations.
+    static float Apart(const Quaternion& a, const Quaternion& b) { return Engine::Angle(a, b); }
+};
+} // namespace
+
+TEST_F(BlendollMixerTest, DrivenBoneTakesTheAnimatedLocalRotationAndIsShownWhereItIs)
+{
+    Quaternion target = Engine::Euler(0.0f, 0.0f, 40.0f);
+    Pose->Rotation = target;
+    Frames(120);
+    EXPECT_LT(Apart(ChildLocalPhysical(), target), 4.0f) << "the joint's drive follows the animation";
+    // Late in the frame the animated bone shows the physical pose.
+    EXPECT_LT(Engine::Distance(AnimChild->GetPosition(), PhysChild->GetPosition()), 1e-4f);
+}
+
+TEST_F(BlendollMixerTest, ChangeWithoutSmoothingAppliesTheNewDrivesAtOnce)
+{
+    Mixer->BeginStateTransition("limp");
+    BlendollMixer::Bone& child = Mixer->Bones()[1];
+    EXPECT_FLOAT_EQ(child.positionAccuracy, 0.9f);
+    EXPECT_FLOAT_EQ(child.rotationAccuracy, 0.25f);
+    EXPECT_FLOAT_EQ(child.positionDriveSpring, 50.0f);
+    EXPECT_FLOAT_EQ(child.rotationDriveSpring, 20.0f);
+    EXPECT_FLOAT_EQ(PhysChild->GetComponent<Engine::ConfigurableJoint>()->slerpDrive.positionSpring, 20.0f * 0.25f);
+    Frame();
+    EXPECT_FLOAT_EQ(child.positionAccuracy, 0.9f) << "no transition blends them back";
+}
+
+TEST_F(BlendollMixerTest, SmoothedChangeSwitchesFlagsAtOnceAndBlendsTheShownPose)
+{
+    Engine::LogCapture log;
+    Mixer->BeginStateTransition("nonsense");
+    EXPECT_TRUE(log.Contains("There is no state with name 'nonsense'"));
+    EXPECT_TRUE(Mixer->IsState("walk"));
+
+    Mixer->BeginStateTransition("kinematic");
+    EXPECT_TRUE(PhysChild->IsKinematic());
+    float timer = Mixer->States()[2].transitionTimer;
+    Mixer->BeginStateTransition("kinematic");
+    EXPECT_EQ(Mixer->States()[2].transitionTimer, timer) << "asking again does not restart it";
+    Frames(40);
+    EXPECT_GE(Mixer->States()[2].transitionTimer, 0.5f);
+}
+
+TEST_F(BlendollMixerTest, ReleasedKinematicBoneKeepsTheVelocityItHadWhileAnimated)
+{
+    Mixer->ChangeStateImmediately("kinematic");
+    Frames(2);
+    // Moved as the animation would move it: 0.02 m per physics step along z.
+    for (int i = 0; i < 5; ++i)
+    {
+        PhysChild->SetPosition(PhysChild->GetPosition() + Vector3(0.0f, 0.0f, 0.02f));
+        Frame(Runtime.GetTime().FixedDeltaTime());
+    }
+    Mixer->Bones()[1].SetIsKinematic(false);
+    float stepVelocity = 0.02f / Runtime.GetTime().FixedDeltaTime();
+    EXPECT_NEAR(PhysChild->GetVelocity().z, stepVelocity, stepVelocity * 0.05f);
+}
+
+TEST_F(BlendollMixerTest, SwitchedOffSkeletonLeavesTheAnimationShownAndWaitsOnIt)
+{
+    Find<Engine::Transform>("Physical")->GetGameObject().SetActive(false);
+    Quaternion target = Engine::Euler(0.0f, 0.0f, 40.0f);
+    Pose->Rotation = target;
+    Frames(3);
+    EXPECT_LT(Engine::Angle(AnimChild->GetLocalRotation(), target), 0.01f) << "the animated pose is not overwritten";
+    EXPECT_LT(Engine::Distance(PhysChild->GetTransform().GetPosition(), AnimChild->GetPosition()), 1e-4f)
+        << "the physical bone stands on the animated one";
+}

@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""Builds the humanoid actor template from primitives.
+
+Writes content/templates/Humanoid.json: an actor composed in its own sub-container (Actor, modules, state
+machine), an animated skeleton with capsule and box visuals, and a physical skeleton of jointed bodies that
+the ragdoll mixer drives after the animation, with its mixer states "walk", "interaction" and "lies_cries".
+Also writes the actor skin materials. Run from the repository root: tools/make-humanoid/make-humanoid.py
+"""
+
+import json
+import zlib
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# Animated bones: name, parent, world position (feet on y = 0, facing +z), visual (primitive, scale) or None.
+# +x is the actor's right.
+BONES = [
+    ("hips", None, (0.0, 0.95, 0.0), ("Cube", (0.32, 0.2, 0.2))),
+    ("spine", "hips", (0.0, 1.1, 0.0), ("Cube", (0.36, 0.42, 0.22))),
+    ("head", "spine", (0.0, 1.52, 0.0), ("Sphere", (0.24, 0.28, 0.26))),
+    ("upperArm_L", "spine", (-0.22, 1.42, 0.0), ("Capsule", (0.1, 0.15, 0.1))),
+    ("lowerArm_L", "upperArm_L", (-0.24, 1.14, 0.0), ("Capsule", (0.09, 0.14, 0.09))),
+    ("hand_L", "lowerArm_L", (-0.25, 0.88, 0.0), ("Sphere", (0.08, 0.1, 0.08))),
+    ("upperArm_R", "spine", (0.22, 1.42, 0.0), ("Capsule", (0.1, 0.15, 0.1))),
+    ("lowerArm_R", "upperArm_R", (0.24, 1.14, 0.0), ("Capsule", (0.09, 0.14, 0.09))),
+    ("hand_R", "lowerArm_R", (0.25, 0.88, 0.0), ("Sphere", (0.08, 0.1, 0.08))),
+    ("upperLeg_L", "hips", (-0.1, 0.9, 0.0), ("Capsule", (0.14, 0.22, 0.14))),
+    ("lowerLeg_L", "upperLeg_L", (-0.1, 0.48, 0.0), ("Capsule", (0.12, 0.21, 0.12))),
+    ("foot_L", "lowerLeg_L", (-0.1, 0.05, 0.05), ("Cube", (0.1, 0.08, 0.24))),
+    ("upperLeg_R", "hips", (0.1, 0.9, 0.0), ("Capsule", (0.14, 0.22, 0.14))),
+    ("lowerLeg_R", "upperLeg_R", (0.1, 0.48, 0.0), ("Capsule", (0.12, 0.21, 0.12))),
+    ("foot_R", "lowerLeg_R", (0.1, 0.05, 0.05), ("Cube", (0.1, 0.08, 0.24))),
+]
+
+# Physical bones (the mixer's bone list, root first): name, mass in kg, box collider size and centre (local),
+# angular limit in degrees, whether the paw may grab it.
+PHYSICAL = [
+    ("hips", 12.0, (0.32, 0.2, 0.2), (0.0, 0.0, 0.0), 0, False),
+    ("spine", 14.0, (0.36, 0.42, 0.22), (0.0, 0.21, 0.0), 30, False),
+    ("head", 5.0, (0.24, 0.28, 0.26), (0.0, 0.12, 0.0), 40, True),
+    ("upperArm_L", 2.5, (0.1, 0.28, 0.1), (0.0, -0.14, 0.0), 80, True),
+    ("lowerArm_L", 1.8, (0.09, 0.26, 0.09), (0.0, -0.13, 0.0), 80, True),
+    ("upperArm_R", 2.5, (0.1, 0.28, 0.1), (0.0, -0.14, 0.0), 80, True),
+    ("lowerArm_R", 1.8, (0.09, 0.26, 0.09), (0.0, -0.13, 0.0), 80, True),
+    ("upperLeg_L", 7.0, (0.14, 0.42, 0.14), (0.0, -0.21, 0.0), 60, True),
+    ("lowerLeg_L", 4.0, (0.12, 0.42, 0.12), (0.0, -0.21, 0.0), 60, False),
+    ("upperLeg_R", 7.0, (0.14, 0.42, 0.14), (0.0, -0.21, 0.0), 60, True),
+    ("lowerLeg_R", 4.0, (0.12, 0.42, 0.12), (0.0, -0.21, 0.0), 60, False),
+]
+
+SKINS = {
+    "ActorSkinA": [0.93, 0.76, 0.62, 1],
+    "ActorSkinB": [0.62, 0.45, 0.33, 1],
+    "ActorSkinC": [0.36, 0.25, 0.18, 1],
+    "ActorClothes": [0.25, 0.35, 0.6, 1],
+}
+
+# The "Character" physics layer: the path grid does not take actors for obstacles.
+CHARACTER_LAYER = 10
+
+# Ids inside the template.
+ROOT_ID = 1
+MACHINE_ID = 2
+IDLE_ID = 3
+WALK_ID = 4
+STANDUP_ID = 5
+AREA_ID = 6
+PROXY_ID = 7
+MODEL_ID = 100
+PHYS_ROOT_ID = 200
+
+
+def anim_id(name):
+    return MODEL_ID + 1 + [b[0] for b in BONES].index(name)
+
+
+def phys_id(name):
+    return PHYS_ROOT_ID + 1 + [p[0] for p in PHYSICAL].index(name)
+
+
+def world(name):
+    return next(b[2] for b in BONES if b[0] == name)
+
+
+def parent_of(name):
+    return next(b[1] for b in BONES if b[0] == name)
+
+
+def sub(a, b):
+    return [round(a[i] - b[i], 4) for i in range(3)]
+
+
+def physical_parent(name):
+    parent = parent_of(name)
+    physical = [p[0] for p in PHYSICAL]
+    while parent is not None and parent not in physical:
+        parent = parent_of(parent)
+    return parent
+
+
+def ref(object_id, component=None):
+    r = {"ref": object_id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def animated_object(name, skin):
+    bone = next(b for b in BONES if b[0] == name)
+    _, parent, position, visual = bone
+    local = sub(position, world(parent)) if parent else [0.0, position[1], 0.0]
+    children = [animated_object(b[0], skin) for b in BONES if b[1] == name]
+    if visual:
+        primitive, scale = visual
+        centre = [0.0, 0.0, 0.0]
+        if primitive == "Capsule":
+            centre = [0.0, -scale[1], 0.0]
+        elif name in ("spine",):
+            centre = [0.0, scale[1] / 2, 0.0]
+        elif name == "head":
+            centre = [0.0, 0.12, 0.0]
+        material = skin if name in ("head", "hand_L", "hand_R") else "materials/ActorClothes"
+        children.insert(0, {
+            "name": name + "_mesh",
+            "transform": {"position": centre, "scale": list(scale)},
+            "components": [{"type": "MeshFilter", "primitive": primitive},
+                           {"type": "MeshRenderer", "materials": [material]}],
+        })
+    return {"id": anim_id(name), "name": name, "transform": {"position": local}, "children": children}
+
+
+def physical_object(name):
+    _, mass, size, centre, limit, grabbable = next(p for p in PHYSICAL if p[0] == name)
+    parent = physical_parent(name)
+    position = world(name)
+    local = sub(position, world(parent)) if parent else [0.0, position[1], 0.0]
+    components = [
+        {"type": "Rigidbody", "mass": mass, "isKinematic": True, "drag": 0.1, "angularDrag": 0.5},
+        {"type": "BoxCollider", "size": list(size), "center": list(centre)},
+    ]
+    if grabbable:
+        components.append({"type": "Pickup"})
+    components.append({"type": "ActorBone"})
+    if name in ("head", "spine"):
+        components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": ""})
+    if parent is not None:
+        anchor = [0.0, 0.0, 0.0]
+        components.append({
+            "type": "ConfigurableJoint",
+            "connectedBody": ref(phys_id(parent), "Rigidbody"),
+            "anchor": anchor,
+            "axis": [1, 0, 0],
+            "secondaryAxis": [0, 1, 0],
+            "autoConfigureConnectedAnchor": False,
+            "connectedAnchor": sub(position, world(parent)),
+            "xMotion": 0, "yMotion": 0, "zMotion": 0,
+            "angularXMotion": 1, "angularYMotion": 1, "angularZMotion": 1,
+            "lowAngularXLimit": {"limit": -limit},
+            "highAngularXLimit": {"limit": limit},
+            "angularYLimit": {"limit": limit},
+            "angularZLimit": {"limit": limit},
+            "rotationDriveMode": 1,
+            "slerpDrive": {"positionSpring": 0, "positionDamper": 0, "maximumForce": 100000},
+        })
+    children = [physical_object(p[0]) for p in PHYSICAL if physical_parent(p[0]) == name]
+    return {"id": phys_id(name), "name": name + "_phys", "layer": CHARACTER_LAYER, "transform": {"position": local},
+            "components": components, "children": children}
+
+
+def bone_state(kinematic, only_animation, position_accuracy, rotation_accuracy, spring=1000.0, damper=10.0):
+    return {"isKinematic": kinematic, "onlyAnimation": only_animation, "selfCollision": False,
+            "positionAccuracy": position_accuracy, "rotationAccuracy": rotation_accuracy, "angularLimits": True,
+            "positionDriveSpring": spring, "positionDriveDamper": damper,
+            "rotationDriveSpring": spring, "rotationDriveDamper": damper}
+
+
+def mixer_states():
+    walk = [bone_state(True, True, 0.0, 1.0)] + [bone_state(False, False, 0.3, 1.0) for _ in PHYSICAL[1:]]
+    interaction = [bone_state(True, True, 0.0, 1.0)] + [bone_state(False, False, 0.15, 0.6) for _ in PHYSICAL[1:]]
+    lies = [bone_state(False, False, 0.0, 0.0, 200.0, 5.0) for _ in PHYSICAL]
+    return [
+        {"name": "walk", "transitionSmooth": 0.6, "transitionTimer": 0.6, "changeAccuracyImmediately": False,
+         "bonesStates": walk},
+        {"name": "interaction", "transitionSmooth": 0.3, "transitionTimer": 0.3, "changeAccuracyImmediately": False,
+         "bonesStates": interaction},
+        {"name": "lies_cries", "transitionSmooth": 0.0, "transitionTimer": 0.0, "changeAccuracyImmediately": True,
+         "bonesStates": lies},
+    ]
+
+
+def mixer_bones():
+    names = [p[0] for p in PHYSICAL]
+    bones = []
+    for name in names:
+        parent = physical_parent(name)
+        bones.append({
+            "name": name,
+            "parentID": names.index(parent) if parent else -1,
+            "childIDs": [names.index(p) for p in names if physical_parent(p) == name],
+            "animTransform": ref(anim_id(name), "Transform"),
+            "physTransform": ref(phys_id(name), "Transform"),
+            "rigidbody": ref(phys_id(name), "Rigidbody"),
+            "joint": ref(phys_id(name), "ConfigurableJoint") if parent else None,
+            "collider": ref(phys_id(name), "BoxCollider"),
+        })
+    return bones
+
+
+def humanoid(skin):
+    bones = [ref(phys_id(p[0]), "ActorBone") for p in PHYSICAL]
+    pickups = [ref(phys_id(p[0]), "Pickup") for p in PHYSICAL if p[5]]
+    root = {
+        "id": ROOT_ID,
+        "name": "Humanoid",
+        "layer": CHARACTER_LAYER,
+        "components": [
+            {"type": "GameObjectContext", "installers": [ref(ROOT_ID, "Actor")]},
+            {"type": "Actor"},
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 70},
+            {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.25, "height": 1.8, "isTrigger": True},
+            {"type": "BodyReferencesModule", "_rigidbody": ref(ROOT_ID, "Rigidbody"),
+             "_colorCullingOcclude": ref(PROXY_ID, "ColorCullingOcclude"),
+             "_distanceCheckAgent": ref(ROOT_ID, "DistanceCheckAgent"),
+             "_headHitReciever": ref(phys_id("head"), "RagdollHitReciever"),
+             "_bodyHitReciever": ref(phys_id("spine"), "RagdollHitReciever"),
+             "_pickups": pickups},
+            {"type": "CollisionModule", "_rb": ref(ROOT_ID, "Rigidbody")},
+            {"type": "AudioModule"},
+            {"type": "Animator", "controller": "animators/Humanoid", "applyRootMotion": True,
+             "humanBones": {k: bone_path(v) for k, v in HUMAN_BONES.items()}},
+            {"type": "AnimatorModule", "_animator": ref(ROOT_ID, "Animator"), "_layers": layer_records(),
+             "_animatorUpdateLODS": [0, 0.1, 0.25, 0.5]},
+            {"type": "Seeker"},
+            {"type": "RvoController", "radius": 0.35},
+            {"type": "PathCalculator", "_seeker": ref(ROOT_ID, "Seeker"), "rvoController": ref(ROOT_ID, "RvoController"),
+             "root": ref(ROOT_ID, "Transform")},
+            {"type": "LocomotionLegsFixer", "_mainCollider": ref(ROOT_ID, "CapsuleCollider")},
+            {"type": "LocomotionAnimatorModule", "_pathCalculator": ref(ROOT_ID, "PathCalculator"),
+             "_legsFixer": ref(ROOT_ID, "LocomotionLegsFixer")},
+            {"type": "ImposterModule", "_imposterArea": ref(AREA_ID, "DistanceCheckArea"), "_playerType": "Player",
+             "_cullingGroupElement": ref(PROXY_ID, "ColorCullingOcclude"), "_culledObjects": [ref(MODEL_ID)],
+             "_IKModules": [ref(ROOT_ID, "LocomotionLegsFixer")]},
+            {"type": "RagdollModule", "_animator": ref(ROOT_ID, "AnimatorModule"), "physicsRoot": ref(PHYS_ROOT_ID),
+             "_blendollMixer": ref(ROOT_ID, "BlendollMixer"),
+             "colorCullingOcclude": ref(PROXY_ID, "ColorCullingOcclude"), "_bones": bones},
+            {"type": "BlendollMixer", "animator": ref(ROOT_ID, "Animator"), "collidersToIgnore": [ref(ROOT_ID, "CapsuleCollider")],
+             "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
+            {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
+        ],
+        "children": [
+            {"id": MACHINE_ID, "name": "StateMachine",
+             "components": [{"type": "StateMachineModule", "_firstState": ref(WALK_ID, "WalkPointsState"),
+                             "_idleState": ref(IDLE_ID, "ActorIdleState")}],
+             "children": [
+                 {"id": IDLE_ID, "name": "Idle", "components": [{"type": "ActorIdleState"}]},
+                 {"id": WALK_ID, "name": "Walk", "components": [{"type": "WalkPointsState"}]},
+                 {"id": STANDUP_ID, "name": "Standup", "components": [{"type": "OldActorStandupState"}]},
+             ]},
+            {"id": AREA_ID, "name": "ImposterArea", "transform": {"scale": [30, 30, 30]},
+             "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere",
+                             "AreaFunction": "ActorImposterArea", "AreaZoneType": "None"}]},
+            {"id": PROXY_ID, "name": "CullingProxy", "transform": {"position": [0, 0.9, 0], "scale": [0.6, 1.8, 0.4]},
+             "components": [{"type": "ColorCullingOcclude"}]},
+            {"id": MODEL_ID, "name": "Model", "children": [animated_object("hips", skin)]},
+            {"id": PHYS_ROOT_ID, "name": "PhysicsRoot", "children": [physical_object("hips")]},
+        ],
+    }
+    # Body parts relay the hits of their colliders.
+    for part in ("head", "spine"):
+        node = find(root, phys_id(part))
+        node["components"].append({"type": "RagdollHitReciever", "_hits": [ref(phys_id(part), "HitReciever")]})
+    return {"objects": [root]}
+
+
+def find(node, object_id):
+    if node.get("id") == object_id:
+        return node
+    for child in node.get("children", []):
+        found = find(child, object_id)
+        if found:
+            return found
+    return None
+
+
+def bone_path(name):
+    parts = []
+    while name is not None:
+        parts.insert(0, name)
+        name = parent_of(name)
+    return "Model/" + "/".join(parts)
+
+
+def keys(times, values):
+    return [{"time": round(t, 4), "value": v} for t, v in zip(times, values)]
+
+
+def euler_curve(bone, times, xs, ys=None, zs=None):
+    ys = ys or [0] * len(xs)
+    zs = zs or [0] * len(xs)
+    return {"path": bone_path(bone), "property": "euler",
+            "keys": keys(times, [[x, y, z] for x, y, z in zip(xs, ys, zs)])}
+
+
+def gait(name, length, stride, swing, knee, arm, bob, speed):
+    """A two-step cycle: legs and arms swing in opposition, the hips bob, the root moves forward."""
+    t = [length * f for f in (0, 0.25, 0.5, 0.75, 1.0)]
+    hips_y = world("hips")[1]
+    curves = [
+        {"path": "", "property": "position", "keys": keys([0, length], [[0, 0, 0], [0, 0, speed * length]])},
+        {"path": bone_path("hips"), "property": "position",
+         "keys": keys(t, [[0, hips_y, 0], [0, hips_y + bob, 0], [0, hips_y, 0], [0, hips_y + bob, 0], [0, hips_y, 0]])},
+        euler_curve("upperLeg_L", t, [-swing, 0, swing, 0, -swing]),
+        euler_curve("upperLeg_R", t, [swing, 0, -swing, 0, swing]),
+        euler_curve("lowerLeg_L", t, [5, knee, 5, 5, 5]),
+        euler_curve("lowerLeg_R", t, [5, 5, 5, knee, 5]),
+        euler_curve("upperArm_L", t, [arm, 0, -arm, 0, arm]),
+        euler_curve("upperArm_R", t, [-arm, 0, arm, 0, -arm]),
+        euler_curve("lowerArm_L", t, [-15, -15, -15, -15, -15]),
+        euler_curve("lowerArm_R", t, [-15, -15, -15, -15, -15]),
+        euler_curve("spine", t, [3, 2, 3, 2, 3], [4, 0, -4, 0, 4]),
+    ]
+    del stride
+    return {"name": name, "length": length, "frameRate": 30, "loop": True, "rootMotion": True, "curves": curves}
+
+
+def idle_clip():
+    t = [0, 1, 2]
+    return {"name": "HumanoidIdle", "length": 2, "frameRate": 30, "loop": True, "rootMotion": True, "curves": [
+        {"path": "", "property": "position", "keys": keys([0, 2], [[0, 0, 0], [0, 0, 0]])},
+        euler_curve("spine", t, [0, 2, 0]),
+        euler_curve("head", t, [0, -2, 0]),
+        euler_curve("upperArm_L", t, [0, 0, 0], None, [-4, -6, -4]),
+        euler_curve("upperArm_R", t, [0, 0, 0], None, [4, 6, 4]),
+    ]}
+
+
+def turn_clip(name, degrees):
+    t = [0, 0.5, 1]
+    return {"name": name, "length": 1, "frameRate": 30, "loop": False, "rootMotion": True, "curves": [
+        {"path": "", "property": "euler", "keys": keys(t, [[0, 0, 0], [0, degrees / 2, 0], [0, degrees, 0]])},
+        euler_curve("upperLeg_L", t, [0, -15, 0]),
+        euler_curve("upperLeg_R", t, [0, 15, 0]),
+    ]}
+
+
+def standup_clip():
+    t = [0, 0.75, 1.5]
+    hips_y = world("hips")[1]
+    return {"name": "HumanoidStandUp", "length": 1.5, "frameRate": 30, "loop": False, "rootMotion": True, "curves": [
+        {"path": "", "property": "position", "keys": keys([0, 1.5], [[0, 0, 0], [0, 0, 0]])},
+        {"path": bone_path("hips"), "property": "position",
+         "keys": keys(t, [[0, 0.35, -0.2], [0, 0.6, -0.1], [0, hips_y, 0]])},
+        euler_curve("spine", t, [70, 35, 0]),
+        euler_curve("upperLeg_L", t, [-80, -45, 0]),
+        euler_curve("upperLeg_R", t, [-80, -45, 0]),
+        euler_curve("lowerLeg_L", t, [100, 50, 0]),
+        euler_curve("lowerLeg_R", t, [100, 50, 0]),
+    ]}
+
+
+TURN_TREE = {"type": "1D", "parameter": "TurnDirection", "children": [
+    {"clip": "animations/HumanoidTurnLeft", "threshold": -1},
+    {"clip": "animations/HumanoidIdle", "threshold": 0},
+    {"clip": "animations/HumanoidTurnRight", "threshold": 1}]}
+
+
+def controller():
+    floats = ["Moving", "MovingType", "StrafeDirection", "StrafeForward", "StrafeSpeed", "StrafeFrontPose",
+              "TurnDirection", "CycleOffset"]
+    parameters = [{"name": f, "type": "float", "default": 0} for f in floats]
+    parameters += [{"name": "TurnToMoveTrigger", "type": "trigger"}, {"name": "TurnToIdleTrigger", "type": "trigger"}]
+    back = {"to": "Strafe", "duration": 0.2, "fixedDuration": True, "hasExitTime": True, "exitTime": 0.95}
+    return {"name": "Humanoid", "parameters": parameters, "layers": [
+        {"name": "Base Layer", "ikPass": True, "defaultState": "Strafe", "states": [
+            {"name": "Strafe", "blendTree": {
+                "type": "2DFreeformCartesian", "parameter": "Moving", "parameterY": "MovingType", "children": [
+                    {"clip": "animations/HumanoidIdle", "position": [0, 0]},
+                    {"clip": "animations/HumanoidWalk", "position": [1, 0]},
+                    {"clip": "animations/HumanoidIdle", "position": [0, 1]},
+                    {"clip": "animations/HumanoidRun", "position": [1, 1]}]}},
+            {"name": "TurnToMove", "blendTree": TURN_TREE, "transitions": [dict(back, exitTime=0.5)]},
+            {"name": "TurnToIdle", "blendTree": TURN_TREE, "transitions": [back]},
+            {"name": "StandUp", "clip": "animations/HumanoidStandUp", "transitions": [back]}],
+         "anyStateTransitions": [
+            {"to": "TurnToMove", "duration": 0.1, "fixedDuration": True,
+             "conditions": [{"parameter": "TurnToMoveTrigger", "mode": "if"}]},
+            {"to": "TurnToIdle", "duration": 0.1, "fixedDuration": True,
+             "conditions": [{"parameter": "TurnToIdleTrigger", "mode": "if"}]}]},
+        {"name": "Damage Layer", "weight": 0, "defaultState": "Flinch", "states": [
+            {"name": "Flinch", "clip": "animations/HumanoidIdle"}]}]}
+
+
+def hash_name(text):
+    value = zlib.crc32(text.encode("utf-8")) & 0xFFFFFFFF
+    return value - (1 << 32) if value >= (1 << 31) else value
+
+
+def layer_records():
+    durations = {"Strafe": 1.0, "TurnToMove": 1.0, "TurnToIdle": 1.0, "StandUp": 1.5}
+    base = [{"_name": n, "_hash": hash_name("Base Layer." + n), "_duration": d} for n, d in durations.items()]
+    damage = [{"_name": "Flinch", "_hash": hash_name("Damage Layer.Flinch"), "_duration": 2.0}]
+    return [{"_name": "Base Layer", "_id": 0, "_states": base}, {"_name": "Damage Layer", "_id": 1, "_states": damage}]
+
+
+HUMAN_BONES = {"Hips": "hips", "Spine": "spine", "Head": "head", "LeftUpperArm": "upperArm_L",
+               "LeftLowerArm": "lowerArm_L", "LeftHand": "hand_L", "RightUpperArm": "upperArm_R",
+               "RightLowerArm": "lowerArm_R", "RightHand": "hand_R", "LeftUpperLeg": "upperLeg_L",
+               "LeftLowerLeg": "lowerLeg_L", "LeftFoot": "foot_L", "RightUpperLeg": "upperLeg_R",
+               "RightLowerLeg": "lowerLeg_R", "RightFoot": "foot_R"}
+
+
+def write(path, document):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        json.dump(document, out, indent=1)
+        out.write("\n")
+
+
+def main():
+    for name, colour in SKINS.items():
+        write("content/materials/%s.json" % name, {"shader": "Lit", "properties": {"_BaseColor": colour}})
+    write("content/templates/Humanoid.json", humanoid("materials/ActorSkinA"))
+    write("content/animations/HumanoidIdle.json", idle_clip())
+    write("content/animations/HumanoidWalk.json", gait("HumanoidWalk", 1.0, 0.7, 25, 30, 15, 0.03, 1.4))
+    write("content/animations/HumanoidRun.json", gait("HumanoidRun", 0.7, 1.0, 40, 60, 30, 0.06, 3.0))
+    write("content/animations/HumanoidTurnLeft.json", turn_clip("HumanoidTurnLeft", -180))
+    write("content/animations/HumanoidTurnRight.json", turn_clip("HumanoidTurnRight", 180))
+    write("content/animations/HumanoidStandUp.json", standup_clip())
+    write("content/animators/Humanoid.json", controller())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
