@@ -49,39 +49,44 @@ void MobilePlayerInputFacade::Enable()
         return;
     _enabled = true;
 
-    if (_draggingInputs != nullptr)
+    // Subscribes on an event owned by a component; the unsubscription is skipped once the owner is gone.
+    auto join = [this](Engine::Component* owner, auto& event, auto handler) {
+        Engine::EventConnection connection = event.Subscribe(std::move(handler));
+        Engine::Ref<Engine::Component> ref(owner);
+        auto* target = &event;
+        _unsubscribes.push_back([ref, target, connection, service = owner == nullptr] {
+            if (service || ref.Get() != nullptr)
+                target->Unsubscribe(connection);
+        });
+    };
+    if (DraggingInputs* dragging = _draggingInputs)
     {
-        _dragConnection = _draggingInputs->OnDrag.Subscribe([this](Engine::Vector2 step) { OnDrag(step); });
-        _plainConnections.emplace_back(&_draggingInputs->OnDragStop,
-                                       _draggingInputs->OnDragStop.Subscribe([this] { _cameraInput = {0.0f, 0.0f}; }));
+        join(dragging, dragging->OnDrag, [this](Engine::Vector2 step) { OnDrag(step); });
+        join(dragging, dragging->OnDragStop, [this] { _cameraInput = {0.0f, 0.0f}; });
     }
-    auto join = [this](CustomButton* button, Engine::Event<>* down, Engine::Event<>* up) {
+    auto joinButton = [&join](CustomButton* button, Engine::Event<>* down, Engine::Event<>* up) {
         if (button == nullptr)
             return;
         if (down != nullptr)
-            _plainConnections.emplace_back(&button->OnPointerDownAction,
-                                           button->OnPointerDownAction.Subscribe([down] { down->Invoke(); }));
+            join(button, button->OnPointerDownAction, [down] { down->Invoke(); });
         if (up != nullptr)
-            _plainConnections.emplace_back(&button->OnPointerUpAction,
-                                           button->OnPointerUpAction.Subscribe([up] { up->Invoke(); }));
+            join(button, button->OnPointerUpAction, [up] { up->Invoke(); });
     };
     if (GameUserInterfaceFacade* hud = _gameUserInterfaceFacade)
     {
-        join(hud->HitButton(), &_hitPressed, &_hitReleased);
-        join(hud->HitButtonLeft(), &_hitPressed, &_hitReleased);
-        join(hud->GrabButton(), &_grabPressed, nullptr);
-        join(hud->FlyButton(), &_flyPressed, nullptr);
-        join(hud->PoopButton(), &_poopPressed, nullptr);
-        join(hud->ScopeButton(), &_scopePressed, nullptr);
-        join(hud->InfoButton(), &_grabPressed, nullptr);
-        join(hud->OnScreenAdButton(), &_grabPressed, nullptr);
+        joinButton(hud->HitButton(), &_hitPressed, &_hitReleased);
+        joinButton(hud->HitButtonLeft(), &_hitPressed, &_hitReleased);
+        joinButton(hud->GrabButton(), &_grabPressed, nullptr);
+        joinButton(hud->FlyButton(), &_flyPressed, nullptr);
+        joinButton(hud->PoopButton(), &_poopPressed, nullptr);
+        joinButton(hud->ScopeButton(), &_scopePressed, nullptr);
+        joinButton(hud->InfoButton(), &_grabPressed, nullptr);
+        joinButton(hud->OnScreenAdButton(), &_grabPressed, nullptr);
     }
-    if (_gameplayEventSystem != nullptr)
+    if (GameplayEventSystem* hub = _gameplayEventSystem)
     {
-        _plainConnections.emplace_back(&_gameplayEventSystem->OnInScope,
-                                       _gameplayEventSystem->OnInScope.Subscribe([this] { _inScope = true; }));
-        _plainConnections.emplace_back(&_gameplayEventSystem->OnOutOfScope,
-                                       _gameplayEventSystem->OnOutOfScope.Subscribe([this] { _inScope = false; }));
+        join(nullptr, hub->OnInScope, [this] { _inScope = true; });
+        join(nullptr, hub->OnOutOfScope, [this] { _inScope = false; });
     }
     if (_persistentUpdateService != nullptr)
         _persistentUpdateService->RegisterUpdate(
@@ -93,11 +98,9 @@ void MobilePlayerInputFacade::Disable()
     if (!_enabled)
         return;
     _enabled = false;
-    if (_draggingInputs != nullptr)
-        _draggingInputs->OnDrag.Unsubscribe(_dragConnection);
-    for (auto& [event, connection] : _plainConnections)
-        event->Unsubscribe(connection);
-    _plainConnections.clear();
+    for (const std::function<void()>& unsubscribe : _unsubscribes)
+        unsubscribe();
+    _unsubscribes.clear();
     if (_persistentUpdateService != nullptr)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, _updateHandle);
 }

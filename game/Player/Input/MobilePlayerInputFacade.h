@@ -12,8 +12,8 @@
 
 #include "engine/di/Lifecycle.h"
 
+#include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace Engine
@@ -80,7 +80,6 @@ private:
     bool _isSprintPressed = false;
     bool _inScope = false;
     bool _enabled = false;
-    // Every subscription Enable made, with the event it was made on, so Disable removes exactly those.
-    std::vector<std::pair<Engine::Event<>*, Engine::EventConnection>> _plainConnections;
-    Engine::EventConnection _dragConnection;
+    // Undoes each subscription Enable made; the HUD's buttons may be gone first when the scene unloads.
+    std::vector<std::function<void()>> _unsubscribes;
 };
