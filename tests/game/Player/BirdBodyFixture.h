@@ -86,9 +86,10 @@ protected:
 
     // The bird's root (id 1) with a body capsule, a belly capsule (id 2), a ground point (id 3), a rig (id 4)
     // and a camera pivot (id 5); `states` are component entries added to the root and run in that order;
-    // `locomotion` adds fields to the body's Locomotion.
+    // `locomotion` adds fields to the body's Locomotion; `extra` are further components of the root.
     static nlohmann::json Bird(const nlohmann::json& states, const nlohmann::json& locomotion = nlohmann::json::object(),
-                               Engine::Vector3 position = {0.0f, 0.0f, 0.0f})
+                               Engine::Vector3 position = {0.0f, 0.0f, 0.0f},
+                               const nlohmann::json& extra = nlohmann::json::array())
     {
         nlohmann::json list = nlohmann::json::array();
         for (const nlohmann::json& state : states)
@@ -111,6 +112,8 @@ protected:
              body});
         for (const nlohmann::json& state : states)
             components.push_back(state);
+        for (const nlohmann::json& component : extra)
+            components.push_back(component);
         auto child = [](int id, const char* name, Engine::Vector3 at, nlohmann::json parts = nlohmann::json::array()) {
             return nlohmann::json{{"id", id},
                                   {"name", name},
@@ -135,9 +138,10 @@ protected:
 
     Velmora::VR::Locomotion::Locomotion& SpawnBird(const nlohmann::json& states,
                                                    const nlohmann::json& locomotion = nlohmann::json::object(),
-                                                   Engine::Vector3 position = {0.0f, 0.0f, 0.0f})
+                                                   Engine::Vector3 position = {0.0f, 0.0f, 0.0f},
+                                                   const nlohmann::json& extra = nlohmann::json::array())
     {
-        auto roots = Spawn({{"objects", {Ground(), Bird(states, locomotion, position)}}});
+        auto roots = Spawn({{"objects", {Ground(), Bird(states, locomotion, position, extra)}}});
         return *roots.back()->GetComponent<Velmora::VR::Locomotion::Locomotion>();
     }
 
