@@ -187,9 +187,11 @@ void InputSystem::SetMouseActsAsFinger(bool enabled)
 void InputSystem::InjectMouseMove(const Vector2& position)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
+    const bool moved = position != _state.MousePosition;
     _state.MouseDelta += position - _state.MousePosition;
     _state.MousePosition = position;
-    if (_mouseActsAsFinger && FingerIndex(MouseFingerId) >= 0)
+    // A press or release repeats the position first; only real motion moves the finger.
+    if (_mouseActsAsFinger && moved && FingerIndex(MouseFingerId) >= 0)
         InjectTouchMove(MouseFingerId, position);
 }
 

@@ -25,6 +25,11 @@ void CustomButton::Serialize(Engine::Archive& archive)
     archive.Field("pulseScale", _pulseScale);
 }
 
+void CustomButton::SetGraphics(std::vector<Engine::Graphic*> graphics)
+{
+    _graphicsList.assign(graphics.begin(), graphics.end());
+}
+
 const std::vector<CustomButton::GraphicsData>& CustomButton::Graphics()
 {
     if (!_graphics)

@@ -35,6 +35,8 @@ public:
     void Disable();
 
     Engine::Event<>& OnClick() { return _onClick; }
+    // The graphics to animate, for buttons made in code; read once, at the first animation.
+    void SetGraphics(std::vector<Engine::Graphic*> graphics);
     const std::vector<GraphicsData>& Graphics();
     bool IsVisible() const { return _visible; }
 
