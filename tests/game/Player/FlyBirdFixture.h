@@ -4,6 +4,8 @@
 
 #include "game/Player/BirdBodyFixture.h"
 
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
 #include "Player/FlyPrototype/FlyingController.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
@@ -15,12 +17,26 @@ class FlyBirdFixture : public BirdBodyFixture
 {
 protected:
     PlayerHealth* Health = nullptr;
+    HandsGrabber* Grabber = nullptr;
+    // A pickup's ground grip, whose flight grip is the pickup's second grip.
+    GripBase* GroundGrip = nullptr;
+    GripBase* FlightGrip = nullptr;
 
     FlyBirdFixture()
     {
-        auto roots = Spawn({{"objects", {{{"name", "Health"}, {"components", {{{"type", "PlayerHealth"}}}}}}}});
-        Health = roots.front()->GetComponent<PlayerHealth>();
+        auto roots = Spawn(nlohmann::json::parse(R"({"objects": [
+            {"name": "Health", "components": [{"type": "PlayerHealth"}]},
+            {"name": "Paw", "components": [{"type": "HandsGrabber"}]},
+            {"id": 1, "name": "Pickup", "components": [{"type": "Pickup"}], "children": [
+              {"id": 2, "name": "GroundGrip", "components": [{"type": "GripBase", "pickup": {"ref": 1},
+                "RetargetGripInFly": true, "RetargetGrip": {"ref": 3, "component": "GripBase"}}]},
+              {"id": 3, "name": "FlightGrip", "components": [{"type": "GripBase", "pickup": {"ref": 1}}]}]}]})"));
+        Health = roots[0]->GetComponent<PlayerHealth>();
+        Grabber = roots[1]->GetComponent<HandsGrabber>();
+        GroundGrip = roots[2]->GetTransform().GetChild(0)->GetGameObject().GetComponent<GripBase>();
+        FlightGrip = roots[2]->GetTransform().GetChild(1)->GetGameObject().GetComponent<GripBase>();
         Container.Bind<PlayerHealth>().FromInstance(*Health);
+        Container.Bind<HandsGrabber>().FromInstance(*Grabber);
     }
 
     Velmora::VR::Locomotion::Locomotion& SpawnFlyingBird(Engine::Vector3 position = {0.0f, 0.0f, 0.0f},

@@ -124,3 +124,23 @@ TEST_F(FlyStateTest, ABlockDiscardsPressesAndEndsFlight)
     Step(3);
     EXPECT_FALSE(flight.IsFlying());
 }
+
+TEST_F(FlyStateTest, TakeOffAsksForTheFlightGripAndTheAnswerStartsNoFurtherGrab)
+{
+    Locomotion& bird = SpawnFlyingBird();
+    int grabs = 0;
+    Grabber->OnEndGrab += [&](GripBase*, HandType) { ++grabs; };
+    Grabber->Grab(*GroundGrip, HandType::Left);
+    ASSERT_EQ(grabs, 1);
+    TakeOff();
+    // The grabber was asked with the right paw; a grip of the pickup it already holds changes nothing, so
+    // the end of a grab in flight cannot ask again without end.
+    EXPECT_EQ(Grabber->InitialHand(), HandType::Right);
+    EXPECT_EQ(Grabber->GrabbedGripRight(), GroundGrip);
+    EXPECT_EQ(grabs, 1);
+    EXPECT_TRUE(Grabber->IsFlightMode());
+    Input.Fly.Invoke();
+    Step();
+    EXPECT_FALSE(Grabber->IsFlightMode());
+    EXPECT_FALSE(Flight(bird).IsFlying());
+}
