@@ -102,7 +102,13 @@ void DraggingInputs::Update()
 void DraggingInputs::FingerUp(const Engine::Finger& finger)
 {
     if (finger.Index != _touchId)
+    {
+        // Fingers are indexed by their slot among those down: one lifted before the tracked one moves the
+        // tracked finger a slot down (the joystick's thumb lifting while the other finger looks around).
+        if (_touchId > finger.Index)
+            --_touchId;
         return;
+    }
     if (_onButton)
     {
         // A release presses the button only when the touch began on that same button.

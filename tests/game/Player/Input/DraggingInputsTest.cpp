@@ -135,3 +135,24 @@ TEST_F(DraggingInputsTest, OneFingerDragsAndATouchOnTheHudStartsNothing)
     EXPECT_EQ(Stops, 1);
     EXPECT_FALSE(Dragging->IsTracking());
 }
+
+TEST_F(DraggingInputsTest, TheTrackedFingerKeepsDraggingWhenAnEarlierFingerLifts)
+{
+    // A thumb on the HUD first, then the looking finger.
+    Input.InjectTouchDown(1, HudPoint);
+    Frame();
+    const Vector2 free(400.0f, 80.0f);
+    Input.InjectTouchDown(2, free);
+    Frame();
+    Input.InjectTouchUp(1, HudPoint);
+    Frame();
+    Steps.clear();
+    Input.InjectTouchMove(2, free + Vector2(7.0f, 0.0f));
+    Frame();
+    ASSERT_FALSE(Steps.empty());
+    EXPECT_EQ(Steps.back(), Vector2(7.0f, 0.0f));
+    Input.InjectTouchUp(2, free + Vector2(7.0f, 0.0f));
+    Frame();
+    EXPECT_EQ(Stops, 1);
+    EXPECT_FALSE(Dragging->IsTracking());
+}
