@@ -2,6 +2,7 @@
 
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "UI/Component/CustomButton.h"
+#include "UI/HUD/NoInternetNotification.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Archive.h"
@@ -22,6 +23,7 @@ void GameUserInterfaceFacade::Serialize(Engine::Archive& archive)
     archive.Field("InfoButton", _infoButton);
     archive.Field("OnScreenAdButton", _onScreenAdButton);
     archive.Field("MovementJoystick", _movementJoystick);
+    archive.Field("noInternetNotification", _noInternetNotification);
     archive.Field("mayhemRibbon", _mayhemRibbon);
     archive.Field("canvasGroup", _canvasGroup);
 }
@@ -52,6 +54,12 @@ void GameUserInterfaceFacade::OnRevive()
 {
     if (Engine::CanvasGroup* group = _canvasGroup.Get())
         group->SetAlpha(1.0f);
+}
+
+void GameUserInterfaceFacade::ShowNoInternet()
+{
+    if (NoInternetNotification* notice = _noInternetNotification.Get())
+        notice->Show();
 }
 
 void GameUserInterfaceFacade::ShowMayhemRibbon()

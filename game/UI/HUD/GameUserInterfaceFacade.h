@@ -10,13 +10,13 @@
 
 namespace Engine
 {
-class Animator;
 class CanvasGroup;
 class GameObject;
 class Joystick;
 } // namespace Engine
 
 class CustomButton;
+class NoInternetNotification;
 class PlayerHealth;
 
 class GameUserInterfaceFacade final : public Engine::Behaviour
@@ -40,6 +40,7 @@ public:
 
     void OnDeath();
     void OnRevive();
+    void ShowNoInternet();
     void ShowMayhemRibbon();
     void HideMayhemRibbon();
 
@@ -53,6 +54,7 @@ private:
     Engine::Ref<CustomButton> _infoButton;
     Engine::Ref<CustomButton> _onScreenAdButton;
     Engine::Ref<Engine::Joystick> _movementJoystick;
+    Engine::Ref<NoInternetNotification> _noInternetNotification;
     Engine::Ref<Engine::GameObject> _mayhemRibbon;
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     PlayerHealth* _playerHealth = nullptr;
