@@ -4,6 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 #include <string>
 #include <vector>
@@ -187,4 +189,20 @@ TEST_F(LocomotionTest, CameraInputTurnsTheBodyAndPitchesThePivotWithinItsRange)
     Run(0.5f);
     EXPECT_NEAR(bird.HorizontalRotation(), 0.0f, 1.0f);
     EXPECT_FLOAT_EQ(bird.VerticalRotation(), 30.0f);
+}
+
+TEST_F(LocomotionTest, AMarkedObjectsCollidersIgnoreTheBodysCapsules)
+{
+    Locomotion& bird = SpawnBird(nlohmann::json::array());
+    auto roots = Spawn(nlohmann::json::parse(R"({"objects": [
+        {"name": "Ghostly", "components": [{"type": "BoxCollider"}, {"type": "LocomotionBodyIgnoreMarker"}],
+         "children": [{"name": "Part", "components": [{"type": "SphereCollider"}]}]},
+        {"name": "Solid", "components": [{"type": "BoxCollider"}]}]})"));
+    Frame();
+    for (Collider* collider : roots[0]->GetComponentsInChildren<Collider>())
+    {
+        EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(*collider, *bird.BodyCollider()));
+        EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(*collider, *bird.BellyCollider()));
+    }
+    EXPECT_FALSE(Engine::Physics::GetIgnoreCollision(*roots[1]->GetComponent<Collider>(), *bird.BodyCollider()));
 }
