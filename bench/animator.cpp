@@ -1,11 +1,11 @@
 // What evaluating 100 animators costs per frame (two layers, cross-fades every half second, bones
 // written back), against sampling the same clips straight into the same skeletons by a loop
 // that looks each bone up once and writes its curves. Prints the milliseconds per frame of both
-// and their ratio.
+// and their ratio, and counts heap allocations per animator frame, which should be zero.
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationSystem.h"
-#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,12 +14,37 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+namespace
+{
+std::atomic<size_t> allocations{0};
+}
+
+// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using namespace Engine;
 
@@ -32,6 +57,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 double gAnimatorMs = 0.0;
 double gDirectMs = 0.0;
+double gJobsMs = 0.0;
 
 std::string BonePath(int bone)
 {
@@ -79,10 +105,10 @@ struct Setup
     std::shared_ptr<AnimationClip> walk;
     std::shared_ptr<AnimationClip> wave;
 
-    Setup()
+    explicit Setup(int workers = 0)
     {
         RuntimeOptions options;
-        options.JobWorkers = 0;
+        options.JobWorkers = workers;
         runtime = std::make_unique<Runtime>(options);
         Scene& scene = runtime->Scenes().PersistentScene();
         idle = MakeClip("Idle", 0.0f, 0, kBones);
@@ -133,6 +159,7 @@ void BM_Animators(benchmark::State& state)
     AnimationSystem& system = AnimationSystem::Of(*setup.runtime);
     int frame = 0;
     auto total = std::chrono::steady_clock::duration{};
+    size_t allocated = 0;
     for (auto _ : state)
     {
         // Every half second a fifth of the actors cross-fade to their other state.
@@ -143,15 +170,18 @@ void BM_Animators(benchmark::State& state)
                 bool idle = animator->GetCurrentAnimatorStateInfo(0).IsName("Idle");
                 animator->CrossFade(idle ? "Walk" : "Idle", 0.25f);
             }
+        size_t before = allocations.load();
         auto start = std::chrono::steady_clock::now();
         for (Animator* animator : system.Animators())
             animator->Evaluate(kFrame);
         total += std::chrono::steady_clock::now() - start;
+        allocated += allocations.load() - before;
         benchmark::DoNotOptimize(setup.skeletons[0][0]->GetLocalRotation());
         ++frame;
     }
     gAnimatorMs = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
     state.counters["ms/frame"] = gAnimatorMs;
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
 }
 
 // Baseline: each skeleton's two clips (base, then the upper layer's) sampled straight into its
@@ -197,7 +227,27 @@ void BM_DirectSampling(benchmark::State& state)
     state.counters["ms/frame"] = gDirectMs;
 }
 
+// The same animators through the AnimationSystem's frame pass, sampling in jobs on the workers.
+void BM_AnimationSystemWithJobs(benchmark::State& state)
+{
+    Setup setup(-1);
+    setup.runtime->Loop().RunFrame(kFrame); // sets the frame time the pass reads
+    AnimationSystem& system = AnimationSystem::Of(*setup.runtime);
+    auto total = std::chrono::steady_clock::duration{};
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        system.UpdateFrame();
+        total += std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(setup.skeletons[0][0]->GetLocalRotation());
+    }
+    gJobsMs = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    state.counters["ms/frame"] = gJobsMs;
+    state.counters["workers"] = setup.runtime->Jobs().JobWorkerCount();
+}
+
 BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationSystemWithJobs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectSampling)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -207,7 +257,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("%d animators, %d bones, two layers, cross-fades: %.3f ms per frame\n", kAnimators, kBones, gAnimatorMs);
+    std::printf("%d animators, %d bones, two layers, cross-fades: %.3f ms per frame\n", kAnimators, kBones,
+                gAnimatorMs);
+    std::printf("the same through the animation system, sampling in jobs: %.3f ms per frame\n", gJobsMs);
     std::printf("direct sampling of the same clips into the same skeletons: %.3f ms per frame\n", gDirectMs);
     if (gDirectMs > 0.0)
         std::printf("ratio (animators / direct sampling): %.2f\n", gAnimatorMs / gDirectMs);

@@ -56,7 +56,23 @@ void ClipCurve::Sample(float time, float* out) const
     const float* b = values.data() + hi * static_cast<size_t>(width);
     if (property == ClipProperty::LocalRotation)
     {
-        // Along the shorter arc at constant angular speed.
+        // Along the shorter arc. Keys a few degrees apart (the usual frame-rate keys) take a
+        // normalised lerp, which differs from slerp by far less than a hundredth of a degree there.
+        float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+        float sign = dot < 0.0f ? -1.0f : 1.0f;
+        if (dot * sign > 0.996f)
+        {
+            float lengthSquared = 0.0f;
+            for (int i = 0; i < 4; ++i)
+            {
+                out[i] = a[i] + (b[i] * sign - a[i]) * t;
+                lengthSquared += out[i] * out[i];
+            }
+            float inverse = 1.0f / std::sqrt(lengthSquared);
+            for (int i = 0; i < 4; ++i)
+                out[i] *= inverse;
+            return;
+        }
         Quaternion q = Slerp(Quaternion(a[3], a[0], a[1], a[2]), Quaternion(b[3], b[0], b[1], b[2]), t);
         out[0] = q.x;
         out[1] = q.y;

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -72,6 +73,17 @@ void AnimationSystem::Unregister(Animator& animator)
     std::erase(_animators, &animator);
 }
 
+void AnimationSystem::Register(Animation& player)
+{
+    if (std::find(_players.begin(), _players.end(), &player) == _players.end())
+        _players.push_back(&player);
+}
+
+void AnimationSystem::Unregister(Animation& player)
+{
+    std::erase(_players, &player);
+}
+
 void AnimationSystem::Register(RigConstraint& constraint)
 {
     if (std::find(_constraints.begin(), _constraints.end(), &constraint) == _constraints.end())
@@ -86,24 +98,73 @@ void AnimationSystem::Unregister(RigConstraint& constraint)
     std::erase(_constraints, &constraint);
 }
 
+namespace
+{
+// Below this many animators a frame, sampling in jobs costs more than it saves.
+constexpr size_t ParallelSamplingMinimum = 16;
+} // namespace
+
 void AnimationSystem::UpdateFrame()
 {
     const Time& time = _runtime.GetTime();
-    // Copy-free iteration that survives animators leaving during their callbacks.
+    auto deltaFor = [&time](const Animator& animator) {
+        return animator.GetUpdateMode() == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime()
+                                                                            : time.DeltaTime();
+    };
+    // State machines first, on the main thread (they read parameters that gameplay set).
+    _batch.clear();
     for (size_t i = 0; i < _animators.size(); ++i)
     {
         Animator* animator = _animators[i];
-        AnimatorUpdateMode mode = animator->GetUpdateMode();
-        if (mode == AnimatorUpdateMode::AnimatePhysics)
+        if (animator->GetUpdateMode() == AnimatorUpdateMode::AnimatePhysics)
             continue;
-        float dt = mode == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
         try
         {
-            animator->Evaluate(dt);
+            if (animator->BeginEvaluate(deltaFor(*animator)))
+                _batch.push_back(animator);
         }
         catch (const std::exception& e)
         {
             Log::Error("[AnimationSystem] '{}' failed to animate: {}", animator->GetGameObject().GetName(), e.what());
+        }
+    }
+    // Sampling touches only each animator's own buffers and the shared clips.
+    JobSystem& jobs = _runtime.Jobs();
+    if (_batch.size() >= ParallelSamplingMinimum && jobs.JobWorkerCount() > 0)
+    {
+        Animator* const* batch = _batch.data();
+        JobHandle sampling = jobs.ScheduleParallelFor(static_cast<int>(_batch.size()), 4,
+                                                      [batch](int index) { batch[index]->SamplePose(); });
+        jobs.ScheduleBatchedJobs();
+        sampling.Complete();
+    }
+    else
+        for (Animator* animator : _batch)
+            animator->SamplePose();
+    // Bones, root motion, IK and events back on the main thread.
+    for (size_t i = 0; i < _batch.size(); ++i)
+    {
+        Animator* animator = _batch[i];
+        try
+        {
+            animator->EndEvaluate(deltaFor(*animator));
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error("[AnimationSystem] '{}' failed to animate: {}", animator->GetGameObject().GetName(), e.what());
+        }
+    }
+    _batch.clear();
+    for (size_t i = 0; i < _players.size(); ++i)
+    {
+        Animation* player = _players[i];
+        try
+        {
+            player->Evaluate(time.DeltaTime());
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error("[AnimationSystem] '{}' failed to animate: {}", player->GetGameObject().GetName(), e.what());
         }
     }
     SolveConstraints();
@@ -149,9 +210,9 @@ void AnimationSystem::SolveConstraints()
 {
     if (!_constraintsSorted)
     {
-        std::stable_sort(_constraints.begin(), _constraints.end(), [](RigConstraint* a, RigConstraint* b) {
-            return HierarchyBefore(&a->GetTransform(), &b->GetTransform());
-        });
+        std::stable_sort(_constraints.begin(), _constraints.end(),
+                         [](RigConstraint* a, RigConstraint* b)
+                         { return HierarchyBefore(&a->GetTransform(), &b->GetTransform()); });
         _constraintsSorted = true;
     }
     for (size_t i = 0; i < _constraints.size(); ++i)

@@ -33,8 +33,16 @@ namespace
 
 constexpr float MinLength = 1e-4f;
 
-const char* UpdateModeNames[] = {"normal", "animatePhysics", "unscaledTime"};
-const char* CullingModeNames[] = {"alwaysAnimate", "cullUpdateTransforms", "cullCompletely"};
+constexpr std::pair<AnimatorUpdateMode, const char*> UpdateModeNames[] = {
+    {AnimatorUpdateMode::Normal, "normal"},
+    {AnimatorUpdateMode::AnimatePhysics, "animatePhysics"},
+    {AnimatorUpdateMode::UnscaledTime, "unscaledTime"},
+};
+constexpr std::pair<AnimatorCullingMode, const char*> CullingModeNames[] = {
+    {AnimatorCullingMode::AlwaysAnimate, "alwaysAnimate"},
+    {AnimatorCullingMode::CullUpdateTransforms, "cullUpdateTransforms"},
+    {AnimatorCullingMode::CullCompletely, "cullCompletely"},
+};
 
 bool InMask(const std::string& path, const std::vector<std::string>& mask)
 {
@@ -50,6 +58,19 @@ bool InMask(const std::string& path, const std::vector<std::string>& mask)
 Quaternion ReadQuaternion(const float* v)
 {
     return Quaternion(v[3], v[0], v[1], v[2]);
+}
+
+// Slerp, with a normalised lerp for rotations a few degrees apart (where the two agree).
+Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float t)
+{
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float sign = dot < 0.0f ? -1.0f : 1.0f;
+    if (dot * sign <= 0.996f)
+        return Slerp(a, b, t);
+    Quaternion q(a.w + (b.w * sign - a.w) * t, a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t,
+                 a.z + (b.z * sign - a.z) * t);
+    float inverse = 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return Quaternion(q.w * inverse, q.x * inverse, q.y * inverse, q.z * inverse);
 }
 
 void WriteQuaternion(const Quaternion& q, float* v)
@@ -102,9 +123,17 @@ void RootSegment(const AnimationClip& clip, const BoundClip& bound, float from, 
 
 } // namespace
 
-Animator::Animator() : _data(std::make_unique<AnimatorData>())
+std::span<const std::pair<AnimatorUpdateMode, const char*>> EnumNames(AnimatorUpdateMode)
 {
+    return UpdateModeNames;
 }
+
+std::span<const std::pair<AnimatorCullingMode, const char*>> EnumNames(AnimatorCullingMode)
+{
+    return CullingModeNames;
+}
+
+Animator::Animator() : _data(std::make_unique<AnimatorData>()) {}
 
 Animator::~Animator() = default;
 
@@ -117,30 +146,14 @@ void Animator::Serialize(Archive& archive)
     archive.Field("applyRootMotion", applyRootMotion);
     archive.Field("speed", speed);
     archive.Field("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
-    std::string updateMode = UpdateModeNames[static_cast<int>(_updateMode)];
-    std::string culling = CullingModeNames[static_cast<int>(cullingMode)];
-    archive.Field("updateMode", updateMode);
-    archive.Field("cullingMode", culling);
+    archive.Field("updateMode", _updateMode);
+    archive.Field("cullingMode", cullingMode);
     if (!archive.IsReading())
         return;
-    bool found = false;
-    for (int i = 0; i < 3; ++i)
-        if (updateMode == UpdateModeNames[i])
-        {
-            _updateMode = static_cast<AnimatorUpdateMode>(i);
-            found = true;
-        }
-    if (!found)
-        archive.Fail("updateMode", "unknown update mode '" + updateMode + "'");
-    found = false;
-    for (int i = 0; i < 3; ++i)
-        if (culling == CullingModeNames[i])
-        {
-            cullingMode = static_cast<AnimatorCullingMode>(i);
-            found = true;
-        }
-    if (!found)
-        archive.Fail("cullingMode", "unknown culling mode '" + culling + "'");
+    if (static_cast<int>(_updateMode) < 0 || static_cast<int>(_updateMode) > 2)
+        archive.Fail("updateMode", "must be 0, 1 or 2");
+    if (static_cast<int>(cullingMode) < 0 || static_cast<int>(cullingMode) > 2)
+        archive.Fail("cullingMode", "must be 0, 1 or 2");
     if (speed < 0.0f || !std::isfinite(speed))
         archive.Fail("speed", "must be a number of at least 0");
     for (const auto& [bone, path] : _humanBonePaths)
@@ -279,9 +292,17 @@ void Animator::Bind()
                 Log::Warning("[Animator] '{}': bone '{}' not found at '{}'", GetGameObject().GetName(), name, path);
             _humanBones[static_cast<int>(*bone)] = t;
         }
+    for (int b = 0; b < static_cast<int>(HumanBodyBones::LastBone); ++b)
+        if (Transform* t = _humanBonesSetInCode[b].Get())
+            _humanBones[b] = t;
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
+    for (int e = 0; e < 2; ++e)
+        if (Transform* eye =
+                _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
+            d.eyeLocalForward[e] = Normalize(Inverse(eye->GetRotation()) * self.Forward());
 
+    ++d.bindCount;
     d.channels.clear();
     d.defaults.clear();
     d.clips.clear();
@@ -292,7 +313,7 @@ void Animator::Bind()
     d.renderers.clear();
     for (Renderer* renderer : GetGameObject().GetComponentsInChildren<Renderer>(true))
         d.renderers.emplace_back(renderer);
-    d.receiverComponentCount = static_cast<size_t>(-1);
+    d.receiverSignature = static_cast<size_t>(-1);
     _boundController = _controller.get();
     _boundVersion = _controller ? _controller->Version() : 0;
     const AnimatorController* machine = _controller ? _controller->Controller() : nullptr;
@@ -301,7 +322,8 @@ void Animator::Bind()
     const auto& layers = machine->Layers();
     const size_t layerCount = layers.size();
 
-    auto addChannel = [&](ChannelKind kind, int width, const float* defaults, const std::string& path) {
+    auto addChannel = [&](ChannelKind kind, int width, const float* defaults, const std::string& path)
+    {
         AnimatorChannel channel;
         channel.kind = kind;
         channel.width = width;
@@ -313,7 +335,8 @@ void Animator::Bind()
         d.channels.push_back(std::move(channel));
         return static_cast<int>(d.channels.size()) - 1;
     };
-    auto findChannel = [&](ChannelKind kind, const void* target, int index) {
+    auto findChannel = [&](ChannelKind kind, const void* target, int index)
+    {
         for (size_t c = 0; c < d.channels.size(); ++c)
         {
             const AnimatorChannel& ch = d.channels[c];
@@ -338,7 +361,8 @@ void Animator::Bind()
         d.parameters.push_back(value);
     }
 
-    auto bindClip = [&](const std::shared_ptr<AnimationClip>& original) -> int {
+    auto bindClip = [&](const std::shared_ptr<AnimationClip>& original) -> int
+    {
         std::shared_ptr<AnimationClip> clip = _controller->ResolveClip(original);
         if (!clip)
             return -1;
@@ -407,7 +431,8 @@ void Animator::Bind()
             }
             case ClipProperty::BlendShape:
             {
-                auto* renderer = target != nullptr ? target->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
+                auto* renderer =
+                    target != nullptr ? target->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
                 std::shared_ptr<Mesh> mesh = renderer != nullptr ? renderer->SharedMesh() : nullptr;
                 int shape = mesh ? mesh->GetBlendShapeIndex(curve.name) : -1;
                 if (shape < 0)
@@ -560,7 +585,8 @@ float StateLength(const AnimatorData& d, const AnimatorControllerLayer& layer, c
         float w = treeWeights != nullptr ? (*treeWeights)[i] : 1.0f / static_cast<float>(tree.size());
         if (tree[i] < 0 || w <= 0.0f)
             continue;
-        float scale = std::abs(blendTree.children[i].timeScale) > 1e-6f ? std::abs(blendTree.children[i].timeScale) : 1.0f;
+        float scale =
+            std::abs(blendTree.children[i].timeScale) > 1e-6f ? std::abs(blendTree.children[i].timeScale) : 1.0f;
         total += w * d.clips[static_cast<size_t>(tree[i])].length / scale;
         weights += w;
     }
@@ -963,9 +989,18 @@ void Animator::SetHumanBone(HumanBodyBones bone, Transform* transform)
     int index = static_cast<int>(bone);
     if (index < 0 || index >= static_cast<int>(HumanBodyBones::LastBone))
         return;
+    _humanBonesSetInCode[index] = transform;
+    if (transform == nullptr)
+    {
+        Rebind();
+        return;
+    }
     _humanBones[index] = transform;
-    if (bone == HumanBodyBones::Head && transform != nullptr)
-        _data->headLocalForward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());
+    Vector3 forward = Normalize(Inverse(transform->GetRotation()) * GetTransform().Forward());
+    if (bone == HumanBodyBones::Head)
+        _data->headLocalForward = forward;
+    else if (bone == HumanBodyBones::LeftEye || bone == HumanBodyBones::RightEye)
+        _data->eyeLocalForward[bone == HumanBodyBones::LeftEye ? 0 : 1] = forward;
 }
 
 bool Animator::IsHuman() const
@@ -1056,9 +1091,11 @@ void Animator::RunIK()
             for (HumanBodyBones b : body)
                 bodyCount += GetBoneTransform(b) != nullptr ? 1 : 0;
             float maxAngle = (1.0f - _lookAt.clampWeight) * 180.0f;
-            auto turnToward = [&](Transform& bone, float share) {
-                Vector3 forward = head->GetRotation() * _data->headLocalForward;
-                Vector3 toTarget = _lookAt.position - head->GetPosition();
+            // Turns `bone` by `share` of the angle between where `eye` looks and the target.
+            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share)
+            {
+                Vector3 forward = eye.GetRotation() * localForward;
+                Vector3 toTarget = _lookAt.position - eye.GetPosition();
                 if (SqrMagnitude(toTarget) < 1e-10f || share <= 0.0f)
                     return;
                 Quaternion full = FromToRotation(forward, toTarget);
@@ -1073,8 +1110,12 @@ void Animator::RunIK()
             if (bodyCount > 0 && _lookAt.bodyWeight > 0.0f)
                 for (HumanBodyBones b : body)
                     if (Transform* t = GetBoneTransform(b))
-                        turnToward(*t, _lookAt.weight * _lookAt.bodyWeight / static_cast<float>(bodyCount));
-            turnToward(*head, _lookAt.weight * _lookAt.headWeight);
+                        turnToward(*t, *head, _data->headLocalForward,
+                                   _lookAt.weight * _lookAt.bodyWeight / static_cast<float>(bodyCount));
+            turnToward(*head, *head, _data->headLocalForward, _lookAt.weight * _lookAt.headWeight);
+            for (int e = 0; e < 2; ++e)
+                if (Transform* eye = GetBoneTransform(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye))
+                    turnToward(*eye, *eye, _data->eyeLocalForward[e], _lookAt.weight * _lookAt.eyesWeight);
         }
     }
     for (int g = 0; g < 4; ++g)
@@ -1097,10 +1138,14 @@ void Animator::RunIK()
 void Animator::RefreshReceivers()
 {
     AnimatorData& d = *_data;
+    // Looked for again only when the object's components changed.
     const auto& components = GetGameObject().Components();
-    if (components.size() == d.receiverComponentCount)
+    size_t signature = components.size();
+    for (const auto& component : components)
+        signature = signature * 31u + reinterpret_cast<uintptr_t>(component.get());
+    if (signature == d.receiverSignature)
         return;
-    d.receiverComponentCount = components.size();
+    d.receiverSignature = signature;
     d.moveReceivers.clear();
     d.ikReceivers.clear();
     d.eventReceivers.clear();
@@ -1227,10 +1272,12 @@ void Animator::UpdateStateMachines(float deltaTime)
         const AnimatorControllerLayer& layer = machine.Layers()[l];
         if (p.current.state < 0)
             continue;
-        auto advance = [&](StatePlayback& s) {
+        auto advance = [&](StatePlayback& s)
+        {
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
-            float multiplier =
-                state.speedParameterIndex >= 0 ? d.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue : 1.0f;
+            float multiplier = state.speedParameterIndex >= 0
+                                   ? d.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue
+                                   : 1.0f;
             float length = StateLength(d, layer, p, s.state);
             if (!s.entered)
                 s.previousNormalizedTime = s.normalizedTime;
@@ -1252,17 +1299,20 @@ void Animator::UpdateStateMachines(float deltaTime)
         if (p.inTransition)
             continue;
         // Transitions out of the current state: any-state first, then the state's own, in order.
-        auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState) {
+        auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState)
+        {
             for (const AnimatorStateTransition& t : transitions)
             {
-                if (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state)
-                    continue;
+                if (t.destinationIndex < 0 ||
+                    (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state))
+                    continue; // unresolved (a code-built controller without Finish) or to itself
                 if (t.hasExitTime && !ExitTimeReached(t.exitTime, p.current.previousNormalizedTime,
                                                       p.current.normalizedTime, p.current.entered))
                     continue;
                 bool holds = true;
                 for (const AnimatorCondition& c : t.conditions)
-                    holds = holds && ConditionHolds(c, d.parameters[static_cast<size_t>(c.parameterIndex)]);
+                    holds = holds && c.parameterIndex >= 0 &&
+                            ConditionHolds(c, d.parameters[static_cast<size_t>(c.parameterIndex)]);
                 if (!holds)
                     continue;
                 // Triggers are used up by the transition they fire.
@@ -1302,17 +1352,21 @@ void Animator::SamplePose()
         float transition = p.inTransition && p.transitionDuration > 0.0f
                                ? Mathf::Clamp01(p.transitionElapsed / p.transitionDuration)
                                : 0.0f;
-        auto addState = [&](StatePlayback& s, float weight) {
+        // A state is "entered" (its start-time events still due) until it is first sampled.
+        auto addState = [&](StatePlayback& s, float weight)
+        {
             if (weight <= 0.0f)
                 return;
+            const bool fromStart = s.entered;
+            s.entered = false;
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
             int clip = p.stateClips[static_cast<size_t>(s.state)];
             if (clip >= 0)
             {
-                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, s.entered, true});
+                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
                 return;
             }
-            if (!state.blendTree)
+            if (!state.blendTree || state.blendTree->children.empty())
                 return;
             BlendTreeWeights(*state.blendTree, d.parameters, treeWeights);
             const auto& tree = p.stateTreeClips[static_cast<size_t>(s.state)];
@@ -1323,13 +1377,11 @@ void Animator::SamplePose()
             for (size_t i = 0; i < tree.size(); ++i)
                 if (tree[i] >= 0 && treeWeights[i] > 0.0f)
                     d.motions.push_back({tree[i], weight * treeWeights[i], s.previousNormalizedTime, s.normalizedTime,
-                                         s.entered, i == strongest});
+                                         fromStart, i == strongest});
         };
         addState(p.current, 1.0f - transition);
         if (p.inTransition)
             addState(p.next, transition);
-        p.current.entered = false;
-        p.next.entered = false;
 
         // Sum this layer's motions per channel.
         std::fill(d.channelWeight.begin(), d.channelWeight.end(), 0.0f);
@@ -1428,7 +1480,8 @@ void Animator::SamplePose()
             {
                 float from = m.previousNormalizedTime;
                 float to = m.normalizedTime;
-                auto raise = [&](float a, float b, bool inclusiveStart) {
+                auto raise = [&](float a, float b, bool inclusiveStart)
+                {
                     for (const AnimationEvent& e : clip.Events())
                         if ((e.time > a || (inclusiveStart && e.time >= a)) && e.time <= b)
                             d.events.push_back({&e, &clip, m.weight});
@@ -1481,8 +1534,8 @@ void Animator::SamplePose()
                 // Missing weight adds nothing (identity).
                 if (rotation)
                 {
-                    Quaternion delta = NormalizeQuaternion(
-                        Quaternion(sum[3] + (totalWeight - w), sum[0], sum[1], sum[2]));
+                    Quaternion delta =
+                        NormalizeQuaternion(Quaternion(sum[3] + (totalWeight - w), sum[0], sum[1], sum[2]));
                     Quaternion applied = Slerp(Quaternions::Identity, delta, layerWeight);
                     WriteQuaternion(NormalizeQuaternion(applied * ReadQuaternion(out)), out);
                 }
@@ -1499,9 +1552,14 @@ void Animator::SamplePose()
                 float sign = dot < 0.0f ? -1.0f : 1.0f;
                 for (int i = 0; i < 4; ++i)
                     value[i] = sum[i] + base[i] * sign * missing;
-                Quaternion layerValue = NormalizeQuaternion(ReadQuaternion(value));
+                float lengthSquared =
+                    value[0] * value[0] + value[1] * value[1] + value[2] * value[2] + value[3] * value[3];
+                float inverse = lengthSquared > 1e-12f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
+                Quaternion layerValue = inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse,
+                                                                    value[1] * inverse, value[2] * inverse)
+                                                       : ReadQuaternion(base);
                 Quaternion below = ReadQuaternion(out);
-                WriteQuaternion(layerWeight >= 1.0f ? layerValue : Slerp(below, layerValue, layerWeight), out);
+                WriteQuaternion(layerWeight >= 1.0f ? layerValue : BlendRotation(below, layerValue, layerWeight), out);
             }
             else
                 for (int i = 0; i < width; ++i)
@@ -1521,14 +1579,18 @@ void Animator::WritePose()
         const float* v = d.result.data() + channel.offset;
         switch (channel.kind)
         {
+        // Unchanged values are not written, so still bones do not mark their subtrees dirty.
         case ChannelKind::Position:
-            channel.transform->SetLocalPosition(Vector3(v[0], v[1], v[2]));
+            if (Vector3 p(v[0], v[1], v[2]); channel.transform->GetLocalPosition() != p)
+                channel.transform->SetLocalPosition(p);
             break;
         case ChannelKind::Rotation:
-            channel.transform->SetLocalRotation(ReadQuaternion(v));
+            if (Quaternion q = ReadQuaternion(v); channel.transform->GetLocalRotation() != q)
+                channel.transform->SetLocalRotation(q);
             break;
         case ChannelKind::Scale:
-            channel.transform->SetLocalScale(Vector3(v[0], v[1], v[2]));
+            if (Vector3 scale(v[0], v[1], v[2]); channel.transform->GetLocalScale() != scale)
+                channel.transform->SetLocalScale(scale);
             break;
         case ChannelKind::BlendShape:
             channel.renderer->SetBlendShapeWeight(channel.index, v[0]);
@@ -1609,13 +1671,17 @@ void Animator::DispatchEvents()
     AnimatorData& d = *_data;
     if (d.events.empty() || d.eventReceivers.empty())
         return;
-    for (const PendingEvent& pending : d.events)
+    // A receiver may change the controller (and so these lists): stop at the first rebind.
+    const uint64_t bound = d.bindCount;
+    for (size_t i = 0; i < d.events.size() && d.bindCount == bound; ++i)
     {
+        const PendingEvent& pending = d.events[i];
         AnimationEvent e = *pending.event;
         e.clip = pending.clip;
         e.weight = pending.weight;
-        for (auto& receiver : d.eventReceivers)
+        for (size_t r = 0; r < d.eventReceivers.size() && d.bindCount == bound; ++r)
         {
+            auto& receiver = d.eventReceivers[r];
             if (!receiver.component)
                 continue;
             try
@@ -1633,27 +1699,39 @@ void Animator::DispatchEvents()
 
 void Animator::Evaluate(float deltaTime)
 {
-    if (!_controller)
+    if (!BeginEvaluate(deltaTime))
         return;
+    SamplePose();
+    EndEvaluate(deltaTime);
+}
+
+bool Animator::BeginEvaluate(float deltaTime)
+{
+    if (!_controller)
+        return false;
     if (_boundController != _controller.get() || _boundVersion != _controller->Version())
         Rebind();
     if (_controller->Controller() == nullptr || _data->layers.empty())
-        return;
+        return false;
     AnimatorData& d = *_data;
-    bool visible = cullingMode == AnimatorCullingMode::AlwaysAnimate;
-    for (size_t i = 0; i < d.renderers.size() && !visible; ++i)
-        visible = d.renderers[i] && d.renderers[i]->IsVisible();
-    if (!visible && cullingMode == AnimatorCullingMode::CullCompletely)
-        return;
+    _visible = cullingMode == AnimatorCullingMode::AlwaysAnimate;
+    for (size_t i = 0; i < d.renderers.size() && !_visible; ++i)
+        _visible = d.renderers[i] && d.renderers[i]->IsVisible();
+    if (!_visible && cullingMode == AnimatorCullingMode::CullCompletely)
+        return false;
     _hasPlayed = true;
     RefreshReceivers();
-    float scaled = deltaTime * speed;
-    UpdateStateMachines(scaled);
-    SamplePose();
-    if (visible)
+    UpdateStateMachines(deltaTime * speed);
+    return true;
+}
+
+void Animator::EndEvaluate(float deltaTime)
+{
+    AnimatorData& d = *_data;
+    if (_visible)
         WritePose();
     ApplyRootMotion(deltaTime);
-    if (visible && d.anyIKPass)
+    if (_visible && d.anyIKPass)
     {
         const auto& layers = _controller->Controller()->Layers();
         for (size_t l = 0; l < layers.size(); ++l)

@@ -1,13 +1,10 @@
 #pragma once
-// Plays a RuntimeAnimatorController on the bones under its object: per layer a state machine
-// with cross-fades, blended into one pose (override or additive layers, masks, weights), then
-// root motion, the IK pass and the clip events. Parameters are set by name or by hash
-// (StringToHash); states are found by short-name or full-path hash. Evaluated in the frame
-// loop's Animation stage after Update, or in each physics step before the simulation in
-// AnimatePhysics mode. Bindings (curve -> transform, blend shape, parameter) are made once per
-// controller or Rebind, so an evaluation does no string work and allocates nothing.
-// Components on the same object take part through IAnimatorMoveReceiver, IAnimatorIKReceiver and
-// IAnimationEventReceiver. Main thread only.
+// Plays a RuntimeAnimatorController on the bones under its object: per-layer state machines and
+// cross-fades blended into one pose, then root motion, the IK pass and clip events, in the
+// Animation stage (or each physics step in AnimatePhysics mode). Bindings are made once per
+// controller or Rebind, so an evaluation does no string work and allocates nothing. Bones some
+// clip drives take their bind pose where the playing clips leave them out; others keep what code
+// gives them. Main thread only.
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/animation/AnimatorStateInfo.h"
@@ -19,6 +16,8 @@
 
 #include <limits>
 #include <map>
+#include <span>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +44,10 @@ enum class AnimatorCullingMode
     CullUpdateTransforms = 1, // off screen: time and root motion advance, bones are not written
     CullCompletely = 2,       // off screen: nothing advances
 };
+
+// Names in scene data; the numbers work too.
+std::span<const std::pair<AnimatorUpdateMode, const char*>> EnumNames(AnimatorUpdateMode);
+std::span<const std::pair<AnimatorCullingMode, const char*>> EnumNames(AnimatorCullingMode);
 
 class Animator final : public Behaviour
 {
@@ -155,6 +158,7 @@ public:
     // --- humanoid
     // The bone map, from the avatar asset and the inline "humanBones" entries; null when unmapped.
     Transform* GetBoneTransform(HumanBodyBones bone) const;
+    // Maps a bone in code; kept across rebinds, over the data's entry. Null returns to the data's.
     void SetHumanBone(HumanBodyBones bone, Transform* transform);
     bool IsHuman() const;
     Transform& GetAvatarRoot() const { return GetTransform(); }
@@ -181,6 +185,14 @@ public:
     // pose, root motion, IK, events. The AnimationSystem calls it each frame or physics step;
     // tests and catch-up code may call it directly.
     void Evaluate(float deltaTime);
+
+    // Evaluate in three steps, so the AnimationSystem can sample many animators in jobs:
+    // BeginEvaluate (main thread; false when there is nothing to do this time), SamplePose (any
+    // thread; touches only this animator's buffers and the shared clips), EndEvaluate (main
+    // thread: bones, root motion, IK, events).
+    bool BeginEvaluate(float deltaTime);
+    void SamplePose();
+    void EndEvaluate(float deltaTime);
 
 private:
     struct IKGoalState
@@ -209,7 +221,6 @@ private:
                          float transitionTime);
     int ResolveLayer(int stateHash, int layer, int& stateIndex) const;
     void UpdateStateMachines(float deltaTime);
-    void SamplePose();
     void WritePose();
     void ApplyRootMotion(float deltaTime);
     void RunIK();
@@ -227,8 +238,10 @@ private:
     const RuntimeAnimatorController* _boundController = nullptr;
     bool _registered = false;
     bool _hasPlayed = false;
+    bool _visible = true; // seen by a camera, or culling off, at BeginEvaluate
 
     Ref<Transform> _humanBones[static_cast<int>(HumanBodyBones::LastBone)];
+    Ref<Transform> _humanBonesSetInCode[static_cast<int>(HumanBodyBones::LastBone)]; // win over the map
     IKGoalState _ikGoals[4];
     LookAtState _lookAt;
 

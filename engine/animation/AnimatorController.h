@@ -73,7 +73,7 @@ struct AnimatorStateTransition
     bool fixedDuration = false;
     float offset = 0.0f; // normalised start time in the destination
     bool hasExitTime = false;
-    float exitTime = 1.0f; // normalised; below 1 it fires in every loop
+    float exitTime = 1.0f;            // normalised; below 1 it fires in every loop
     bool canTransitionToSelf = false; // any-state transitions only
     std::vector<AnimatorCondition> conditions;
 };
@@ -99,19 +99,19 @@ struct BlendTree
     std::string parameter;
     std::string parameterY;
     std::vector<BlendTreeChild> children; // 1D: sorted by threshold
-    int parameterIndex = -1; // set by Finish
+    int parameterIndex = -1;              // set by Finish
     int parameterYIndex = -1;
 };
 
 struct AnimatorState
 {
     std::string name;
-    int nameHash = 0;     // StringToHash(name)
-    int fullPathHash = 0; // StringToHash(layer name + "." + name)
+    int nameHash = 0;                     // StringToHash(name)
+    int fullPathHash = 0;                 // StringToHash(layer name + "." + name)
     std::shared_ptr<AnimationClip> clip;  // null for an empty state or a blend tree
     std::shared_ptr<BlendTree> blendTree; // null for a clip state
     float speed = 1.0f;
-    std::string speedParameter; // a float that multiplies speed; empty for none
+    std::string speedParameter;   // a float that multiplies speed; empty for none
     int speedParameterIndex = -1; // set by Finish
     float cycleOffset = 0.0f;
     std::vector<AnimatorStateTransition> transitions;

@@ -1,6 +1,8 @@
 #include "AnimationTestRig.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/SerializationError.h"
@@ -74,7 +76,8 @@ TEST_F(AnimationAssetTest, MalformedClipsAreRefusedNamingFileAndEntry)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"curves": [{"path": "A", "property": "spin", "keys": [{"time": 0, "value": 1}]}]})", "unknown property 'spin'"},
+        {R"({"curves": [{"path": "A", "property": "spin", "keys": [{"time": 0, "value": 1}]}]})",
+         "unknown property 'spin'"},
         {R"({"curves": [{"path": "A", "property": "position", "keys": [{"time": 0, "value": [1, 2]}]}]})",
          "curves[0].keys[0]"},
         {R"({"curves": [{"path": "A", "property": "position", "keys": [{"time": 1, "value": [0, 0, 0]},
@@ -82,7 +85,8 @@ TEST_F(AnimationAssetTest, MalformedClipsAreRefusedNamingFileAndEntry)
          "key times must increase"},
         {R"({"curves": [{"path": "A", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}]})",
          "must not be zero"},
-        {R"({"curves": [{"path": "A", "property": "blendShape", "keys": [{"time": 0, "value": 1}]}]})", "need a 'name'"},
+        {R"({"curves": [{"path": "A", "property": "blendShape", "keys": [{"time": 0, "value": 1}]}]})",
+         "need a 'name'"},
         {R"({"length": 1, "events": [{"time": 2, "function": "Late"}]})", "within the clip's length"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "missing 'function'"},
         {R"({"lenght": 1})", "unknown key 'lenght'"},
@@ -140,7 +144,8 @@ TEST_F(AnimationAssetTest, MalformedControllersAreRefusedNamingFileAndEntry)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Nowhere"}]}]})", "animations/Nowhere"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Nowhere"}]}]})",
+         "animations/Nowhere"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Broken"}]}]})", "animations/Broken"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "B", "hasExitTime": true}]}]}]})",
          "no state 'B'"},
@@ -178,8 +183,17 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 {
     auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Sample", "components": [
         {"type": "Animator", "controller": "animators/Sample", "applyRootMotion": true, "updateMode": "normal",
-         "cullingMode": "alwaysAnimate", "humanBones": {"Head": "Body/Head"}}],
-        "children": [{"id": 2, "name": "Body", "children": [{"id": 3, "name": "Head"}]}]}]})");
+         "cullingMode": 0, "avatar": "animators/SampleAvatar", "humanBones": {"Spine": ""}}],
+        "children": [{"id": 2, "name": "Body", "children": [{"id": 3, "name": "Head"}]}]},
+        {"id": 10, "name": "Rig", "components": [{"type": "Rig", "weight": 0.5}], "children": [
+            {"id": 11, "name": "IK", "components": [{"type": "TwoBoneIKConstraint", "root": {"ref": 1},
+                "mid": {"ref": 2}, "tip": {"ref": 3}, "target": {"ref": 12}, "lengthMultiplier": 1.2,
+                "targetRotationWeight": 0}]},
+            {"id": 12, "name": "Target", "components": [
+                {"type": "MultiAimConstraint", "constrainedObject": {"ref": 3}, "aimAxis": [0, 0, 1],
+                 "sourceObjects": [{"transform": {"ref": 12}, "weight": 1}], "weight": 0},
+                {"type": "MultiParentConstraint", "constrainedObject": {"ref": 12}, "maintainOffset": false,
+                 "sourceObjects": [], "weight": 0}]}]}]})");
     std::string error;
     ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("AnimatorScene", document, &error)) << error;
     Frames(10);
@@ -191,6 +205,12 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     ASSERT_NE(animator.GetBoneTransform(HumanBodyBones::Head), nullptr);
     EXPECT_EQ(animator.GetBoneTransform(HumanBodyBones::Head)->GetGameObject().GetName(), "Head");
+    EXPECT_EQ(animator.GetBoneTransform(HumanBodyBones::Spine), &animator.GetTransform()); // inline entry wins
+    auto constraints = scene->FindObjectsOfType<TwoBoneIKConstraint>();
+    ASSERT_EQ(constraints.size(), 1u);
+    EXPECT_FLOAT_EQ(constraints[0]->lengthMultiplier, 1.2f);
+    EXPECT_FLOAT_EQ(constraints[0]->EffectiveWeight(), 0.5f);
+    EXPECT_EQ(constraints[0]->tip.Get(), animator.GetBoneTransform(HumanBodyBones::Head));
 
     // Walking: the cross-fade to the walk state, then its root motion carries the object forward.
     animator.SetFloat("Speed", 1.0f);
@@ -200,15 +220,38 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 
     const std::pair<const char*, const char*> bad[] = {
         {R"({"type": "Animator", "controller": "animators/Missing"})", "animators/Missing"},
-        {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown update mode"},
+        {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown value 'sometimes'"},
+        {R"({"type": "Animator", "cullingMode": 3})", "must be 0, 1 or 2"},
         {R"({"type": "Animator", "humanBones": {"Tail": "Body"}})", "unknown bone 'Tail'"},
+        {R"({"type": "Animator", "avatar": "animators/Sample"})", "needs a 'humanBones' object"},
+        {R"({"type": "TwoBoneIKConstraint", "lengthMultiplier": 0})", "must be above 0"},
     };
     for (auto [component, expected] : bad)
     {
-        auto badDocument = nlohmann::json::parse(std::string(R"({"objects": [{"id": 1, "name": "Bad", "components": [)") +
-                                                 component + "]}]}");
+        auto badDocument = nlohmann::json::parse(
+            std::string(R"({"objects": [{"id": 1, "name": "Bad", "components": [)") + component + "]}]}");
         EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("BadScene", badDocument, &error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
     EXPECT_EQ(Runtime.Scenes().ActiveScene(), scene); // the running scene stays
+}
+
+TEST_F(AnimatorSceneTest, SceneClipPlayerStartsItsDefaultClipAndBadClipsFailTheLoad)
+{
+    auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Prop", "components": [
+        {"type": "Animation", "clip": "animations/SampleIdle", "clips": ["animations/SampleWalk"]}],
+        "children": [{"id": 2, "name": "Body"}]}]})");
+    std::string error;
+    ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("PropScene", document, &error)) << error;
+    Frames(30);
+    auto players = Runtime.Scenes().ActiveScene()->FindObjectsOfType<Animation>();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_TRUE(players[0]->IsPlaying("SampleIdle"));
+    EXPECT_EQ(players[0]->GetClipCount(), 2);
+    EXPECT_GT(players[0]->GetTransform().Find("Body")->GetLocalPosition().y, 0.5f);
+
+    auto bad = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Bad", "components": [
+        {"type": "Animation", "clips": ["animations/Gone"]}]}]})");
+    EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("BadScene", bad, &error));
+    EXPECT_NE(error.find("animations/Gone"), std::string::npos) << error;
 }

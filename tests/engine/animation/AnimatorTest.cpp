@@ -3,7 +3,10 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorOverrideController.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +64,17 @@ TEST_F(AnimatorTest, CrossFadeWeightsFollowTheTransitionTime)
     struct Case
     {
         bool fixed;
-        float duration;      // normalised (of A's 2 s) or seconds
-        float step;          // seconds evaluated after the cross-fade starts
-        float expectedX;     // A puts the arm at x 0, B at x 2
+        float duration;  // normalised (of A's 2 s) or seconds
+        float step;      // seconds evaluated after the cross-fade starts
+        float expectedX; // A puts the arm at x 0, B at x 2
         bool stillFading;
     };
     const Case cases[] = {
-        {false, 0.25f, 0.25f, 1.0f, true},  // 0.5 s fade, half way
-        {false, 0.25f, 0.5f, 2.0f, false},  // done
-        {false, 0.5f, 0.25f, 0.5f, true},   // 1 s fade, a quarter
-        {true, 0.4f, 0.1f, 0.5f, true},     // 0.4 s fade, a quarter
-        {true, 0.4f, 0.3f, 1.5f, true},
-        {true, 0.0f, 0.01f, 2.0f, false},   // no fade: at once
+        {false, 0.25f, 0.25f, 1.0f, true},                                   // 0.5 s fade, half way
+        {false, 0.25f, 0.5f, 2.0f, false},                                   // done
+        {false, 0.5f, 0.25f, 0.5f, true},                                    // 1 s fade, a quarter
+        {true, 0.4f, 0.1f, 0.5f, true},                                      // 0.4 s fade, a quarter
+        {true, 0.4f, 0.3f, 1.5f, true},    {true, 0.0f, 0.01f, 2.0f, false}, // no fade: at once
     };
     for (const Case& c : cases)
     {
@@ -99,6 +101,21 @@ TEST_F(AnimatorTest, CrossFadeWeightsFollowTheTransitionTime)
     }
 }
 
+TEST_F(AnimatorTest, InterruptingACrossFadeLeavesTheStateWithTheLargerShare)
+{
+    for (auto [progress, source] : {std::pair{0.7f, "B"}, std::pair{0.3f, "A"}})
+    {
+        Anim->SetRuntimeAnimatorController(
+            Controller({PoseClip("A", "Hips/Arm", {0, 1, 0}), PoseClip("B", "Hips/Arm", {2, 1, 0}),
+                        PoseClip("C", "Hips/Arm", {4, 1, 0})}));
+        Anim->CrossFadeInFixedTime("B", 1.0f);
+        Anim->Evaluate(progress);
+        Anim->CrossFadeInFixedTime("C", 1.0f);
+        EXPECT_TRUE(Anim->GetCurrentAnimatorStateInfo(0).IsName(source)) << progress;
+        EXPECT_TRUE(Anim->GetNextAnimatorStateInfo(0).IsName("C")) << progress;
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadeIntoThePlayingStateRestartsIt)
 {
     Anim->SetRuntimeAnimatorController(Controller({PoseClip("A", "Hips/Arm", {0, 1, 0}, 2.0f)}));
@@ -120,7 +137,8 @@ TEST_F(AnimatorTest, ConditionsAndExitTimeDriveTransitions)
         {PoseClip("Idle", "Hips/Arm", {0, 1, 0}), PoseClip("Walk", "Hips/Arm", {1, 1, 0}),
          PoseClip("Jump", "Hips/Arm", {2, 1, 0}, 1.0f, false)},
         {Parameter("Go", Type::Trigger), Parameter("Speed", Type::Float), Parameter("Jumping", Type::Bool)},
-        [](AnimatorController& c) {
+        [](AnimatorController& c)
+        {
             auto& states = c.EditLayer(0).states;
             AnimatorStateTransition toWalk;
             toWalk.destination = "Walk";
@@ -189,11 +207,11 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopCrossing)
         std::vector<std::string> expected; // events raised by this evaluation
     };
     const Case cases[] = {
-        {0.4f, {"Step:start"}},                            // entering fires the event at 0
-        {0.2f, {"Step:mid"}},                              // 0.6
-        {0.0f, {}},                                        // no time passes: nothing again
-        {0.8f, {"Step:start"}},                            // 1.4: the next loop's start
-        {0.2f, {"Step:mid"}},                              // 1.6
+        {0.4f, {"Step:start"}},                                       // entering fires the event at 0
+        {0.2f, {"Step:mid"}},                                         // 0.6
+        {0.0f, {}},                                                   // no time passes: nothing again
+        {0.8f, {"Step:start"}},                                       // 1.4: the next loop's start
+        {0.2f, {"Step:mid"}},                                         // 1.6
         {2.0f, {"Step:start", "Step:mid", "Step:start", "Step:mid"}}, // 3.6: two loops crossed
     };
     for (const Case& c : cases)
@@ -251,6 +269,33 @@ TEST_F(AnimatorTest, RootMotionMovesTheBodyAlongItsFacing)
     ExpectNear(receiver->Deltas[0], {0.5f, 0.0f, 0.0f});
 }
 
+TEST_F(AnimatorTest, RootMotionMovesAKinematicBodyInThePhysicsSteps)
+{
+    Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    Runtime.GetTime().SetFixedDeltaTime(0.02f);
+    auto* body = Body->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto walk = std::make_shared<AnimationClip>("Walk");
+    walk->SetLength(1.0f);
+    walk->SetLooping(true);
+    walk->SetRootMotion(true);
+    walk->SetPositionCurve("", {0.0f, 1.0f}, {{0, 0, 0}, {0, 0, 2}});
+    Anim->SetRuntimeAnimatorController(Controller({walk}));
+    Anim->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
+    Anim->applyRootMotion = true;
+    int steps = 0;
+    for (int i = 0; i < 25; ++i)
+    {
+        Frame(0.02f);
+        steps += Runtime.Loop().LastFixedStepCount();
+    }
+    // 2 m/s for every step taken; the body carries the transform with it.
+    EXPECT_NEAR(body->GetPosition().z, 0.04f * static_cast<float>(steps), 1e-3f);
+    EXPECT_NEAR(Body->GetTransform().GetPosition().z, 0.04f * static_cast<float>(steps), 1e-3f);
+    EXPECT_NEAR(body->GetVelocity().z, 2.0f, 1e-2f);
+}
+
 TEST_F(AnimatorTest, RootMotionTurnsTheBody)
 {
     auto turn = std::make_shared<AnimationClip>("Turn");
@@ -291,6 +336,23 @@ TEST_F(AnimatorTest, OverrideControllerSwapsAClipByName)
     EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, OverrideOverThePlayingControllerKeepsStateAndParameters)
+{
+    using Type = AnimatorControllerParameterType;
+    auto controller =
+        Controller({PoseClip("Idle", "Hips/Arm", {0, 1, 0}, 2.0f), PoseClip("Grab", "Hips/Arm", {1, 1, 0})},
+                   {Parameter("Grab", Type::Bool)});
+    Anim->SetRuntimeAnimatorController(controller);
+    Anim->SetBool("Grab", true);
+    Anim->Evaluate(0.5f);
+    auto overrides = std::make_shared<AnimatorOverrideController>(Anim->GetRuntimeAnimatorController());
+    overrides->SetName(controller->Name() + " (Instance)");
+    Anim->SetRuntimeAnimatorController(overrides);
+    EXPECT_TRUE(Anim->GetBool("Grab"));
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    EXPECT_EQ(Anim->GetRuntimeAnimatorController()->Name(), "Test (Instance)");
+}
+
 TEST_F(AnimatorTest, OverrideLayersBlendByWeightInsideTheirMask)
 {
     auto base = std::make_shared<AnimationClip>("Base");
@@ -301,15 +363,17 @@ TEST_F(AnimatorTest, OverrideLayersBlendByWeightInsideTheirMask)
     upper->SetLength(1.0f);
     upper->SetPositionCurve("Hips/Arm", {0.0f}, {{4, 1, 0}});
     upper->SetPositionCurve("Hips/Leg", {0.0f}, {{0, -8, 0}});
-    Anim->SetRuntimeAnimatorController(Controller({base}, {}, [&](AnimatorController& c) {
-        AnimatorControllerLayer& layer = c.AddLayer("Upper Body");
-        layer.defaultWeight = 0.5f;
-        layer.mask = {"Hips/Arm"};
-        AnimatorState state;
-        state.name = "Upper";
-        state.clip = upper;
-        layer.states.push_back(state);
-    }));
+    Anim->SetRuntimeAnimatorController(Controller({base}, {},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      AnimatorControllerLayer& layer = c.AddLayer("Upper Body");
+                                                      layer.defaultWeight = 0.5f;
+                                                      layer.mask = {"Hips/Arm"};
+                                                      AnimatorState state;
+                                                      state.name = "Upper";
+                                                      state.clip = upper;
+                                                      layer.states.push_back(state);
+                                                  }));
     Anim->Evaluate(0.1f);
     ExpectNear(Arm->GetLocalPosition(), {2.0f, 1.0f, 0.0f});
     ExpectNear(Leg->GetLocalPosition(), {0.0f, -2.0f, 0.0f}); // outside the mask
@@ -331,15 +395,17 @@ TEST_F(AnimatorTest, AdditiveLayersAddTheirChangeFromTheFirstFrame)
     auto nod = std::make_shared<AnimationClip>("Nod");
     nod->SetLength(1.0f);
     nod->SetPositionCurve("Hips/Arm", {0.0f, 1.0f}, {{5, 5, 5}, {7, 5, 5}});
-    Anim->SetRuntimeAnimatorController(Controller({base}, {}, [&](AnimatorController& c) {
-        AnimatorControllerLayer& layer = c.AddLayer("Additive");
-        layer.defaultWeight = 0.5f;
-        layer.blendingMode = AnimatorLayerBlendingMode::Additive;
-        AnimatorState state;
-        state.name = "Nod";
-        state.clip = nod;
-        layer.states.push_back(state);
-    }));
+    Anim->SetRuntimeAnimatorController(Controller({base}, {},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      AnimatorControllerLayer& layer = c.AddLayer("Additive");
+                                                      layer.defaultWeight = 0.5f;
+                                                      layer.blendingMode = AnimatorLayerBlendingMode::Additive;
+                                                      AnimatorState state;
+                                                      state.name = "Nod";
+                                                      state.clip = nod;
+                                                      layer.states.push_back(state);
+                                                  }));
     Anim->Evaluate(0.5f); // the nod has moved +1 in x from its first frame; half of it is added
     ExpectNear(Arm->GetLocalPosition(), {1.5f, 1.0f, 0.0f});
 }
@@ -349,15 +415,18 @@ TEST_F(AnimatorTest, BlendTreeMixesChildrenByParameter)
     using Type = AnimatorControllerParameterType;
     auto still = PoseClip("Still", "Hips/Arm", {0, 1, 0}, 1.0f);
     auto run = PoseClip("Run", "Hips/Arm", {2, 1, 0}, 0.5f);
-    Anim->SetRuntimeAnimatorController(Controller({}, {Parameter("Speed", Type::Float)}, [&](AnimatorController& c) {
-        AnimatorControllerLayer& layer = c.EditLayer(0);
-        AnimatorState state;
-        state.name = "Move";
-        state.blendTree = std::make_shared<BlendTree>();
-        state.blendTree->parameter = "Speed";
-        state.blendTree->children = {{run, 1.0f, {}, 1.0f}, {still, 0.0f, {}, 1.0f}};
-        layer.states.push_back(state);
-    }));
+    Anim->SetRuntimeAnimatorController(
+        Controller({}, {Parameter("Speed", Type::Float)},
+                   [&](AnimatorController& c)
+                   {
+                       AnimatorControllerLayer& layer = c.EditLayer(0);
+                       AnimatorState state;
+                       state.name = "Move";
+                       state.blendTree = std::make_shared<BlendTree>();
+                       state.blendTree->parameter = "Speed";
+                       state.blendTree->children = {{run, 1.0f, {}, 1.0f}, {still, 0.0f, {}, 1.0f}};
+                       layer.states.push_back(state);
+                   }));
     const std::pair<float, float> cases[] = {{-1.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 1.0f}, {3.0f, 2.0f}};
     for (auto [speed, x] : cases)
     {
@@ -374,10 +443,9 @@ TEST_F(AnimatorTest, ParametersByNameHashAndAlias)
 {
     using Type = AnimatorControllerParameterType;
     auto clip = PoseClip("A", "Hips/Arm", {0, 1, 0}, 1.0f);
-    Anim->SetRuntimeAnimatorController(Controller({clip}, {Parameter("RunSpeed", Type::Float), Parameter("Count", Type::Int)},
-                                                  [](AnimatorController& c) {
-                                                      c.EditLayer(0).states[0].speedParameter = "RunSpeed";
-                                                  }));
+    Anim->SetRuntimeAnimatorController(
+        Controller({clip}, {Parameter("RunSpeed", Type::Float), Parameter("Count", Type::Int)},
+                   [](AnimatorController& c) { c.EditLayer(0).states[0].speedParameter = "RunSpeed"; }));
     constexpr int RunSpeed = Animator::StringToHash("RunSpeed");
     Anim->SetFloat(RunSpeed, 2.0f);
     EXPECT_FLOAT_EQ(Anim->GetFloat("RunSpeed"), 2.0f);
@@ -455,4 +523,267 @@ TEST_F(AnimatorTest, ClipCurvesDriveBlendShapesByName)
     Anim->Evaluate(0.5f);
     EXPECT_NEAR(renderer->GetBlendShapeWeight(1), 40.0f, 1e-3f);
     EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 0.0f);
+}
+
+TEST_F(AnimatorTest, SkinnedMeshFollowsTheAnimatedBones)
+{
+    // One triangle bound to the arm at its rest pose, one vertex on the hand.
+    auto mesh = std::make_shared<Mesh>("Sleeve");
+    mesh->SetVertices({{0, 1, 0}, {0.5f, 1, 0}, {0, 3, 0}});
+    std::vector<int> triangle{0, 1, 2};
+    mesh->SetTriangles(triangle, 0);
+    BoneWeight arm;
+    arm.Weight = {1.0f, 0.0f, 0.0f, 0.0f};
+    BoneWeight hand;
+    hand.BoneIndex = {1, 0, 0, 0};
+    hand.Weight = {1.0f, 0.0f, 0.0f, 0.0f};
+    mesh->SetBoneWeights({arm, arm, hand});
+    mesh->SetBindPoses({Arm->WorldToLocalMatrix(), Hand->WorldToLocalMatrix()});
+    auto* renderer = Body->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetSharedMesh(mesh);
+    renderer->SetBones({Arm, Hand});
+
+    auto lift = std::make_shared<AnimationClip>("Lift");
+    lift->SetLength(1.0f);
+    lift->SetPositionCurve("Hips/Arm", {0.0f}, {{0, 2, 0}});
+    lift->SetRotationCurve("Hips/Arm/Fore", {0.0f}, {Euler(0.0f, 0.0f, 90.0f)});
+    Anim->SetRuntimeAnimatorController(Controller({lift}));
+    Anim->Evaluate(0.1f);
+
+    Mesh baked("Baked");
+    renderer->BakeMesh(baked);
+    const auto& v = baked.GetVertices();
+    ASSERT_EQ(v.size(), 3u);
+    ExpectNear(v[0], {0.0f, 2.0f, 0.0f});  // moved up with the arm
+    ExpectNear(v[2], Hand->GetPosition()); // carried round by the turned forearm
+    EXPECT_GT(std::abs(Hand->GetPosition().x), 0.9f);
+}
+
+TEST_F(AnimatorTest, IKPassLetsComponentsPinAHandAndTurnTheHead)
+{
+    auto& head = PersistentScene().CreateGameObject("Head", Hips);
+    head.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+    Anim->SetHumanBone(HumanBodyBones::Hips, Hips);
+    Anim->SetHumanBone(HumanBodyBones::RightUpperArm, Arm);
+    Anim->SetHumanBone(HumanBodyBones::RightLowerArm, Fore);
+    Anim->SetHumanBone(HumanBodyBones::RightHand, Hand);
+    Anim->SetHumanBone(HumanBodyBones::Head, &head.GetTransform());
+    Fore->SetLocalRotation(Euler(-10.0f, 0.0f, 0.0f));
+    auto pose = PoseClip("Pose", "Hips/Leg", {0, -1, 0});
+    Anim->SetRuntimeAnimatorController(Controller({pose}, {},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      c.EditLayer(0).ikPass = true;
+                                                      AnimatorControllerLayer& second = c.AddLayer("Second");
+                                                      second.ikPass = true;
+                                                      AnimatorState empty;
+                                                      empty.name = "Empty";
+                                                      second.states.push_back(empty);
+                                                  }));
+    auto* setter = Body->AddComponent<IKSetter>();
+    setter->Goal = {1.0f, 2.2f, 0.5f};
+    Anim->SetLookAtPosition({5.0f, 2.0f, 0.0f});
+    Anim->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+
+    Anim->Evaluate(0.1f);
+    EXPECT_EQ(setter->Layers, (std::vector<int>{0, 1}));
+    ExpectNear(Hand->GetPosition(), setter->Goal, 1e-3f);
+    EXPECT_EQ(Anim->GetBoneTransform(HumanBodyBones::RightHand), Hand);
+    EXPECT_TRUE(Anim->IsHuman());
+    // The body faced +Z; the head now faces the point to its right.
+    ExpectNear(head.GetTransform().Forward(), {1.0f, 0.0f, 0.0f}, 1e-3f);
+
+    // A clamp of 0.5 stops the turn at 90 degrees: a point behind is not reached.
+    head.GetTransform().SetLocalRotation(Quaternions::Identity);
+    Anim->SetLookAtPosition({0.0f, 2.0f, -5.0f});
+    Anim->SetLookAtWeight(1.0f, 0.0f, 1.0f, 0.0f, 0.5f);
+    Anim->Evaluate(0.1f);
+    EXPECT_NEAR(Angle(head.GetTransform().GetRotation(), Quaternions::Identity), 90.0f, 0.5f);
+
+    // Eyes alone: the eye turns to the point, the head stays.
+    auto& eye = PersistentScene().CreateGameObject("LeftEye", &head.GetTransform());
+    eye.GetTransform().SetLocalPosition({-0.1f, 0.1f, 0.1f});
+    head.GetTransform().SetLocalRotation(Quaternions::Identity);
+    Anim->SetHumanBone(HumanBodyBones::LeftEye, &eye.GetTransform());
+    Anim->SetLookAtPosition({-3.0f, 2.1f, 3.0f});
+    Anim->SetLookAtWeight(1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+    Anim->Evaluate(0.1f);
+    EXPECT_NEAR(Angle(head.GetTransform().GetRotation(), Quaternions::Identity), 0.0f, 1e-3f);
+    ExpectNear(eye.GetTransform().Forward(), Normalize(Vector3(-3.0f, 2.1f, 3.0f) - eye.GetTransform().GetPosition()),
+               1e-3f);
+}
+
+TEST_F(AnimatorTest, CullingModesStopWorkWhileNothingIsSeen)
+{
+    auto& shape = PersistentScene().CreateGameObject("Shape", &Body->GetTransform());
+    shape.AddComponent<MeshRenderer>(); // never drawn here, so never visible
+    Anim->SetRuntimeAnimatorController(Controller({PoseClip("A", "Hips/Arm", {3, 1, 0}, 10.0f)}));
+    struct Case
+    {
+        AnimatorCullingMode mode;
+        bool advances;
+        bool writes;
+    };
+    const Case cases[] = {
+        {AnimatorCullingMode::AlwaysAnimate, true, true},
+        {AnimatorCullingMode::CullUpdateTransforms, true, false},
+        {AnimatorCullingMode::CullCompletely, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        Anim->Rebind();
+        Arm->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        Anim->cullingMode = c.mode;
+        float before = Anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        Anim->Evaluate(1.0f);
+        EXPECT_EQ(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime > before, c.advances) << static_cast<int>(c.mode);
+        EXPECT_EQ(Arm->GetLocalPosition().x == 3.0f, c.writes) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(AnimatorTest, TwoDimensionalBlendTreeWeighsTheNearestDirections)
+{
+    using Type = AnimatorControllerParameterType;
+    // Arm x shows the blend: centre 0, right 4, forward 8 (z), left -4.
+    auto centre = PoseClip("Centre", "Hips/Arm", {0, 1, 0});
+    auto right = PoseClip("Right", "Hips/Arm", {4, 1, 0});
+    auto forward = PoseClip("Forward", "Hips/Arm", {0, 1, 8});
+    auto left = PoseClip("Left", "Hips/Arm", {-4, 1, 0});
+    Anim->SetRuntimeAnimatorController(Controller({}, {Parameter("X", Type::Float), Parameter("Y", Type::Float)},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      AnimatorState state;
+                                                      state.name = "Strafe";
+                                                      state.blendTree = std::make_shared<BlendTree>();
+                                                      state.blendTree->type = BlendTreeType::SimpleDirectional2D;
+                                                      state.blendTree->parameter = "X";
+                                                      state.blendTree->parameterY = "Y";
+                                                      state.blendTree->children = {{centre, 0.0f, {0.0f, 0.0f}, 1.0f},
+                                                                                   {right, 0.0f, {1.0f, 0.0f}, 1.0f},
+                                                                                   {forward, 0.0f, {0.0f, 1.0f}, 1.0f},
+                                                                                   {left, 0.0f, {-1.0f, 0.0f}, 1.0f}};
+                                                      c.EditLayer(0).states.push_back(state);
+                                                  }));
+    struct Case
+    {
+        Vector2 input;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},   {{1.0f, 0.0f}, {4.0f, 1.0f, 0.0f}}, {{0.0f, 1.0f}, {0.0f, 1.0f, 8.0f}},
+        {{-0.5f, 0.0f}, {-2.0f, 1.0f, 0.0f}}, {{0.0f, 0.5f}, {0.0f, 1.0f, 4.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        Anim->SetFloat("X", c.input.x);
+        Anim->SetFloat("Y", c.input.y);
+        Anim->Evaluate(0.1f);
+        ExpectNear(Arm->GetLocalPosition(), c.expected, 1e-3f);
+    }
+}
+
+namespace
+{
+class AnimationSystemTest : public TestSupport::RuntimeFixture
+{
+};
+} // namespace
+
+TEST_F(AnimationSystemTest, ManyAnimatorsSampledInJobsPoseEachSkeleton)
+{
+    ASSERT_GT(Runtime.Jobs().JobWorkerCount(), 0);
+    auto raise = std::make_shared<AnimationClip>("Raise");
+    raise->SetLength(4.0f);
+    raise->SetPositionCurve("Arm", {0.0f, 4.0f}, {{0, 0, 0}, {0, 4, 0}});
+    auto controller = Controller({raise});
+    std::vector<Transform*> arms;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 40; ++i)
+    {
+        GameObject& body = PersistentScene().CreateGameObject("Body" + std::to_string(i));
+        arms.push_back(&PersistentScene().CreateGameObject("Arm", &body.GetTransform()).GetTransform());
+        auto* animator = body.AddComponent<Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+        animator->Play("Raise", 0, 0.01f * static_cast<float>(i)); // each a little further on
+        animators.push_back(animator);
+    }
+    EXPECT_EQ(AnimationSystem::Of(Runtime).Animators().size(), 40u);
+    Frames(30, 1.0f / 60.0f);
+    for (size_t i = 0; i < arms.size(); ++i)
+    {
+        // 0.5 s in, plus the start offset (0.04 s per 0.01 of a 4 s clip); one metre per second.
+        float expected = 0.5f + 0.04f * static_cast<float>(i);
+        EXPECT_NEAR(arms[i]->GetLocalPosition().y, expected, 1e-3f) << i;
+    }
+}
+
+namespace
+{
+// Gives its animator another controller from inside an event.
+class ControllerSwapper final : public Behaviour, public IAnimationEventReceiver
+{
+public:
+    void OnAnimationEvent(const AnimationEvent& e) override
+    {
+        Received.push_back(e.functionName);
+        GetComponent<Animator>()->SetRuntimeAnimatorController(std::move(Next));
+    }
+    std::shared_ptr<RuntimeAnimatorController> Next;
+    std::vector<std::string> Received;
+};
+} // namespace
+
+TEST_F(AnimatorTest, EventThatSwapsTheControllerEndsThatEvaluationsEvents)
+{
+    auto clip = PoseClip("A", "Hips/Arm", {0, 1, 0});
+    clip->AddEvent({0.1f, "First", "", 0.0f, 0, nullptr, 0.0f});
+    clip->AddEvent({0.1f, "Second", "", 0.0f, 0, nullptr, 0.0f});
+    Anim->SetRuntimeAnimatorController(Controller({clip}));
+    clip.reset(); // the old controller holds the only reference
+    auto* swapper = Body->AddComponent<ControllerSwapper>();
+    swapper->Next = Controller({PoseClip("B", "Hips/Arm", {1, 1, 0})});
+    Anim->Evaluate(0.2f);
+    EXPECT_EQ(swapper->Received, std::vector<std::string>{"First"});
+    Anim->Evaluate(0.1f);
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, RebindPicksUpBonesAddedLaterAndKeepsThePlayback)
+{
+    auto wag = std::make_shared<AnimationClip>("Wag");
+    wag->SetLength(2.0f);
+    wag->SetPositionCurve("Hips/Tail", {0.0f}, {{0, 0, -1}});
+    Anim->SetRuntimeAnimatorController(Controller({wag}));
+    Anim->Evaluate(0.5f);
+    Transform& tail = PersistentScene().CreateGameObject("Tail", Hips).GetTransform();
+    Anim->Evaluate(0.1f);
+    EXPECT_EQ(tail.GetLocalPosition(), Vector3(0.0f)); // not bound yet
+    Anim->Rebind();
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f);
+    Anim->Evaluate(0.1f);
+    ExpectNear(tail.GetLocalPosition(), {0.0f, 0.0f, -1.0f});
+}
+
+TEST_F(AnimatorTest, StartEventOfAStateEnteredByCrossFadeFiresOnce)
+{
+    auto from = PoseClip("From", "Hips/Arm", {0, 1, 0});
+    auto to = PoseClip("To", "Hips/Arm", {1, 1, 0});
+    to->AddEvent({0.0f, "Begin", "", 0.0f, 0, nullptr, 0.0f});
+    auto* recorder = Body->AddComponent<EventRecorder>();
+    Anim->SetRuntimeAnimatorController(Controller({from, to},
+                                                  {Parameter("Go", AnimatorControllerParameterType::Trigger)},
+                                                  [](AnimatorController& c)
+                                                  {
+                                                      AnimatorStateTransition go;
+                                                      go.destination = "To";
+                                                      go.duration = 0.5f;
+                                                      go.fixedDuration = true;
+                                                      go.conditions = {{"Go", AnimatorConditionMode::If, 0.0f}};
+                                                      c.EditLayer(0).states[0].transitions.push_back(go);
+                                                  }));
+    Anim->Evaluate(0.1f);
+    Anim->SetTrigger("Go");
+    for (int i = 0; i < 10; ++i)
+        Anim->Evaluate(0.1f);
+    EXPECT_EQ(recorder->Received, std::vector<std::string>{"Begin:"});
 }
