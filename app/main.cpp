@@ -93,6 +93,8 @@ int RunGame(int argc, char** argv)
     renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(renderer.World().Assets()));
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
+    // The game is played by touch; on a desktop the mouse is that one finger.
+    input.SetMouseActsAsFinger(window != nullptr);
     Engine::UiRenderer::Attach(runtime);
 
     try

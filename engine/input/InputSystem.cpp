@@ -171,16 +171,41 @@ void InputSystem::InjectKey(std::string_view key, bool down)
     QueueEdge({InputEdge::Device::Keyboard, InputState::Lower(key), 0, down, Vector2(0.0f)});
 }
 
+void InputSystem::SetMouseActsAsFinger(bool enabled)
+{
+    BIRDTOWN_ASSERT_MAIN_THREAD();
+    if (enabled == _mouseActsAsFinger)
+        return;
+    // A press in progress ends in the form it began in, so no finger or button is left held.
+    if (_mouseActsAsFinger && FingerIndex(MouseFingerId) >= 0)
+        InjectTouchUp(MouseFingerId, _state.MousePosition);
+    else if (!_mouseActsAsFinger && _state.MouseButtons[0])
+        InjectMouseButton(0, false);
+    _mouseActsAsFinger = enabled;
+}
+
 void InputSystem::InjectMouseMove(const Vector2& position)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
+    const bool moved = position != _state.MousePosition;
     _state.MouseDelta += position - _state.MousePosition;
     _state.MousePosition = position;
+    // A press or release repeats the position first; only real motion moves the finger.
+    if (_mouseActsAsFinger && moved && FingerIndex(MouseFingerId) >= 0)
+        InjectTouchMove(MouseFingerId, position);
 }
 
 void InputSystem::InjectMouseButton(int button, bool down)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
+    if (_mouseActsAsFinger && button == 0)
+    {
+        if (down)
+            InjectTouchDown(MouseFingerId, _state.MousePosition);
+        else
+            InjectTouchUp(MouseFingerId, _state.MousePosition);
+        return;
+    }
     if (button < 0 || button >= static_cast<int>(_state.MouseButtons.size()) || _state.MouseButtons[button] == down)
         return;
     _state.MouseButtons[button] = down;

@@ -38,6 +38,13 @@ public:
     void AddAsset(InputActionAsset& asset);
     void RemoveAsset(InputActionAsset& asset);
 
+    // On a desktop the left mouse button plays as one finger: its press, motion while held and release
+    // become a touch of MouseFingerId (finger 0 when no other finger is down), and the left button itself
+    // then reads as up. Other buttons, the position and scrolling stay the mouse's. Off by default.
+    static constexpr int64_t MouseFingerId = -2;
+    void SetMouseActsAsFinger(bool enabled);
+    bool MouseActsAsFinger() const { return _mouseActsAsFinger; }
+
     // Per-finger events are raised only while touch support is enabled.
     void EnableTouchSupport() { _touchEnabled = true; }
     void DisableTouchSupport() { _touchEnabled = false; }
@@ -80,6 +87,7 @@ private:
     std::vector<InputActionAsset*> _assets;
     std::vector<PendingEdge> _pendingEdges;
     bool _touchEnabled = false;
+    bool _mouseActsAsFinger = false;
     FrameStepHandle _updateStep;
     FrameStepHandle _clearStep;
 };

@@ -1,0 +1,4 @@
+#include "Player/LocomotionSystem/States/StairsMarker.h"
+
+using Velmora::VR::Locomotion::StairsMarker;
+BIRDTOWN_REGISTER_COMPONENT(StairsMarker)

@@ -1,0 +1,46 @@
+#include "Player/PlayerInstaller.h"
+
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "Player/Input/BasePlayerInputFacade.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/LocomotionSystem/PlayerAnimator.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
+#include "Weapons/Attack/PlayerAttackService.h"
+
+#include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PlayerInstaller)
+
+void PlayerInstaller::Serialize(Engine::Archive& archive)
+{
+    archive.Field("handsGrabber", _handsGrabber);
+    archive.Field("locomotion", _locomotion);
+    archive.Field("playerHealth", _playerHealth);
+    archive.Field("playerInputFacade", _playerInputFacade);
+    archive.Field("playerAnimator", _playerAnimator);
+}
+
+void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
+{
+    using Velmora::VR::Locomotion::Locomotion;
+    using Velmora::VR::Locomotion::PlayerAnimator;
+    if (HandsGrabber* grabber = _handsGrabber.Get())
+        container.Bind<HandsGrabber>().FromInstance(*grabber).NonLazy();
+    if (Locomotion* locomotion = _locomotion.Get())
+    {
+        container.BindInterfacesAndSelfTo<Locomotion>().FromInstance(*locomotion).NonLazy();
+    }
+    if (PlayerHealth* health = _playerHealth.Get())
+    {
+        container.BindInterfacesAndSelfTo<PlayerHealth>().FromInstance(*health).NonLazy();
+    }
+    if (BasePlayerInputFacade* facade = _playerInputFacade.Get())
+        container.Bind<IPlayerInputFacade, BasePlayerInputFacade>().FromInstance(*facade).NonLazy();
+    else
+        Engine::Log::Error("[PlayerInstaller] No input facade is set");
+    if (PlayerAnimator* animator = _playerAnimator.Get())
+        container.Bind<PlayerAnimator>().FromInstance(*animator).NonLazy();
+    container.BindInterfacesAndSelfTo<PlayerAttackService>().AsSingle().NonLazy();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Binds the player's single instances: the grabber, the body (also as the listener rig), the health (also as
+// the death source), the input facade as IPlayerInputFacade, the animator and the attack service.
+
+#include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
+
+class BasePlayerInputFacade;
+class HandsGrabber;
+class PlayerHealth;
+
+namespace Velmora::VR::Locomotion
+{
+class Locomotion;
+class PlayerAnimator;
+} // namespace Velmora::VR::Locomotion
+
+class PlayerInstaller final : public Engine::MonoInstaller
+{
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+    void Serialize(Engine::Archive& archive) override;
+
+private:
+    Engine::Ref<HandsGrabber> _handsGrabber;
+    Engine::Ref<Velmora::VR::Locomotion::Locomotion> _locomotion;
+    Engine::Ref<PlayerHealth> _playerHealth;
+    Engine::Ref<BasePlayerInputFacade> _playerInputFacade;
+    Engine::Ref<Velmora::VR::Locomotion::PlayerAnimator> _playerAnimator;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Binds the scene's HUD facade as the single GameUserInterfaceFacade.
+
+#include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
+
+class GameUserInterfaceFacade;
+
+class GameUserInterfaceFacadeInstaller final : public Engine::MonoInstaller
+{
+public:
+    void InstallBindings(Engine::DiContainer& container) override;
+    void Serialize(Engine::Archive& archive) override;
+
+private:
+    Engine::Ref<GameUserInterfaceFacade> _uiFacade;
+};

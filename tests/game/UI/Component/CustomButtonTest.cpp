@@ -1,0 +1,95 @@
+#include "engine/ui/UiTestSupport.h"
+
+#include "UI/Component/CustomButton.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/events/PointerEventData.h"
+
+using namespace Engine;
+
+namespace
+{
+class CustomButtonTest : public TestSupport::UiFixture
+{
+protected:
+    Canvas* Root = &MakeCanvas();
+    Image* Art = &MakeImage(*Root, "Button", {100, 100});
+    CustomButton* Button = nullptr;
+    int Downs = 0, Ups = 0;
+
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        // Added to an inactive object so its graphics are set before it pops in.
+        Art->GetGameObject().SetActive(false);
+        Button = Art->GetGameObject().AddComponent<CustomButton>();
+        Button->SetGraphics({Art});
+        Art->GetGameObject().SetActive(true);
+        Button->OnPointerDownAction += [this] { ++Downs; };
+        Button->OnPointerUpAction += [this] { ++Ups; };
+    }
+    Vector2 Centre() const { return ScreenOf(*Art->GetGameObject().GetComponent<RectTransform>()); }
+    float Scale() const { return Art->GetTransform().GetLocalScale().x; }
+};
+} // namespace
+
+TEST_F(CustomButtonTest, AButtonPopsInAndTakesTapsOnlyOnceItIsShown)
+{
+    Frames(6); // 0.1 s of the 0.5 s pop-in
+    EXPECT_GT(Scale(), 0.0f);
+    EXPECT_LT(Scale(), 1.0f);
+    Tap(Centre());
+    EXPECT_EQ(Downs, 0);
+    // The release of an ignored press still reaches its listeners.
+    EXPECT_EQ(Ups, 1);
+    Frames(30);
+    EXPECT_TRUE(Button->IsVisible());
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);
+    Tap(Centre());
+    EXPECT_EQ(Downs, 1);
+    EXPECT_EQ(Ups, 2);
+}
+
+TEST_F(CustomButtonTest, ANotInteractableButtonPressesNothingAndLooksFaded)
+{
+    Frames(40);
+    const float alpha = Art->GetColor().a;
+    Button->SetInteractable(false);
+    Frames(10);
+    EXPECT_NEAR(Art->GetColor().a, alpha * 0.5f, 1e-3f);
+    EXPECT_FALSE(Art->GetRaycastTarget());
+    PointerEventData press;
+    Button->OnPointerDown(press);
+    EXPECT_EQ(Downs, 0);
+    Button->SetInteractable(true);
+    Frames(10);
+    EXPECT_TRUE(Art->GetRaycastTarget());
+    Tap(Centre());
+    EXPECT_EQ(Downs, 1);
+}
+
+TEST_F(CustomButtonTest, DeactivatingAHeldButtonEndsTheHoldOnceAndHideShrinksThenDeactivates)
+{
+    Frames(40);
+    Input.InjectTouchDown(1, Centre());
+    Frame();
+    EXPECT_EQ(Downs, 1);
+    Art->GetGameObject().SetActive(false);
+    EXPECT_EQ(Ups, 1);
+    Input.InjectTouchUp(1, Centre());
+    Frame();
+
+    Art->GetGameObject().SetActive(true);
+    Frames(40);
+    Button->Hide();
+    Frames(6);
+    EXPECT_TRUE(Art->GetGameObject().ActiveSelf());
+    // Showing during the shrink grows it back from where it is; the object stays active.
+    Button->Show();
+    Frames(40);
+    EXPECT_TRUE(Art->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);
+    Button->Hide();
+    Frames(20);
+    EXPECT_FALSE(Art->GetGameObject().ActiveSelf());
+}

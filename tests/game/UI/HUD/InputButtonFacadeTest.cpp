@@ -1,0 +1,76 @@
+#include "support/RuntimeFixture.h"
+
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "UI/HUD/InputButtonFacade.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/serialization/SceneSerializer.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/widgets/Image.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace Engine;
+
+namespace
+{
+// The fly, grab and hit icons and the left hit and scope buttons as the HUD has them, following the hub.
+class InputButtonFacadeTest : public TestSupport::RuntimeFixture
+{
+protected:
+    DiContainer Container{Runtime};
+    GameplayEventSystem Hub;
+    GameObject* Root = nullptr;
+
+    void SetUp() override
+    {
+        Container.Bind<GameplayEventSystem>().FromInstance(Hub);
+        const char* text = R"({"objects": [{"id": 1, "name": "HUD", "components": [{"type": "RectTransform"},
+            {"type": "InputButtonFacade", "flyImage": {"ref": 2, "component": "Image"},
+             "flySprite": "ui/sprites/FlyIcon", "fallSprite": "ui/sprites/LandIcon",
+             "leftHitButton": {"ref": 3}, "scopeButton": {"ref": 4},
+             "interactImage": {"ref": 5, "component": "Image"}, "grabSprite": "ui/sprites/RoundedPanel",
+             "dropSprite": "ui/sprites/White"}],
+          "children": [
+            {"id": 2, "name": "Fly", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+            {"id": 3, "name": "HitLeft", "components": [{"type": "RectTransform"}]},
+            {"id": 4, "name": "Scope", "components": [{"type": "RectTransform"}]},
+            {"id": 5, "name": "Grab", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+        Runtime.Behaviours().BeginBatch();
+        auto roots = SceneSerializer::Instantiate(nlohmann::json::parse(text), "test.json", PersistentScene(), nullptr,
+                                                  Runtime.Assets());
+        for (GameObject* root : roots)
+            Container.InjectGameObject(*root);
+        Runtime.Behaviours().EndBatch(roots);
+        Root = roots.front();
+        Frame();
+    }
+    ~InputButtonFacadeTest() override { PersistentScene().DestroyAll(); }
+
+    GameObject& Child(const char* name) const { return Root->GetTransform().Find(name)->GetGameObject(); }
+    Sprite* SpriteOf(const char* name) const { return Child(name).GetComponent<Image>()->GetSprite().get(); }
+    Sprite* Load(const char* path) { return UiSystem::Ensure(Runtime).LoadSprite(path).get(); }
+};
+} // namespace
+
+TEST_F(InputButtonFacadeTest, TheButtonsFollowFlightAndWhatThePawHolds)
+{
+    // The ground look at start.
+    EXPECT_FALSE(Child("HitLeft").ActiveSelf());
+    EXPECT_FALSE(Child("Scope").ActiveSelf());
+
+    Hub.PlayerFlyStateChange(true);
+    EXPECT_EQ(SpriteOf("Fly"), Load("ui/sprites/LandIcon"));
+    EXPECT_TRUE(Child("HitLeft").ActiveSelf());
+    Hub.PlayerFlyStateChange(false);
+    EXPECT_EQ(SpriteOf("Fly"), Load("ui/sprites/FlyIcon"));
+    EXPECT_FALSE(Child("HitLeft").ActiveSelf());
+
+    Hub.PlayerGrabItem(nullptr);
+    EXPECT_EQ(SpriteOf("Grab"), Load("ui/sprites/White"));
+    EXPECT_FALSE(Child("Scope").ActiveSelf());
+    Hub.PlayerDropItem();
+    EXPECT_EQ(SpriteOf("Grab"), Load("ui/sprites/RoundedPanel"));
+}
