@@ -6,12 +6,17 @@
 // occluder as well (2). Each configuration also prints one plain line,
 // `config=... fps=... draw_calls=... main_thread_ms=...`; main_thread_ms is the CPU time the main
 // thread spent per frame (its own work and the driver's on it, not time spent waiting).
+// With batching (the third argument) the town's batch groups merge the still buildings and props
+// (measured after their stillness wait); without it the groups are switched off and every prop draws
+// itself. The run ends with the ratios `ratio (draw calls off / on): X` and `ratio (fps on / off): X`
+// of the frustum-culled town without colour culling.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingOccluder.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
+#include "Plugins/VelmoraBatcher/BatchGroups/BatchArea.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -45,10 +51,10 @@ struct Summary
     double MainThreadMs = 0;
 };
 
-// By (frustum_culling, color_id_culling).
-std::map<std::pair<int64_t, int64_t>, Summary>& Summaries()
+// By (frustum_culling, color_id_culling, batching).
+std::map<std::tuple<int64_t, int64_t, int64_t>, Summary>& Summaries()
 {
-    static std::map<std::pair<int64_t, int64_t>, Summary> summaries;
+    static std::map<std::tuple<int64_t, int64_t, int64_t>, Summary> summaries;
     return summaries;
 }
 
@@ -69,7 +75,7 @@ struct Town
     std::string Error;
     int Occludees = 0;
 
-    bool Open(bool frustumCulling, int colorIdCulling)
+    bool Open(bool frustumCulling, int colorIdCulling, bool batching)
     {
         if (!Context.Open(Error))
             return false;
@@ -94,6 +100,7 @@ struct Town
         Frame();
         if (colorIdCulling != 0)
             AddColorCulling(colorIdCulling == 2);
+        SetBatching(batching);
         return true;
     }
 
@@ -155,6 +162,23 @@ struct Town
             runner.OnComponentAdded(*occluder);
     }
 
+    // Off: the batch areas and their groups go inactive, so every element draws itself. On: game time
+    // runs past the elements' stillness wait so the groups have merged before measuring.
+    void SetBatching(bool on)
+    {
+        Engine::Scene& scene = *Runtime->Scenes().ActiveScene();
+        for (Engine::GameObject* root : scene.RootObjects())
+            for (BatchArea* area : root->GetComponentsInChildren<BatchArea>(true))
+                area->GetGameObject().SetActive(on);
+        if (!on)
+            return;
+        for (int i = 0; i < 48; ++i)
+        {
+            Clock.Advance(0.25);
+            Runtime->Loop().RunFrame(0.25f);
+        }
+    }
+
     void Frame()
     {
         Clock.Advance(1.0 / 60.0);
@@ -166,7 +190,7 @@ struct Town
 void TownFrame(benchmark::State& state)
 {
     Town town;
-    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1))))
+    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1)), state.range(2) != 0))
     {
         state.SkipWithError(town.Error.c_str());
         return;
@@ -200,19 +224,21 @@ void TownFrame(benchmark::State& state)
         state.counters["hidden"] = hidden;
     }
     // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
-    Summaries()[{state.range(0), state.range(1)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
+    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
                                                      mainThreadMs};
 }
 
 } // namespace
 
 BENCHMARK(TownFrame)
-    ->ArgNames({"frustum_culling", "color_id_culling"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({1, 2})
+    ->ArgNames({"frustum_culling", "color_id_culling", "batching"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -224,8 +250,23 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [config, s] : Summaries())
-        std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f\n",
-                    static_cast<int>(config.first), static_cast<int>(config.second), s.Fps, s.DrawCalls,
-                    s.MainThreadMs);
+    {
+        const auto [frustum, colorId, batching] = config;
+        if (batching == 0)
+            std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f\n",
+                        static_cast<int>(frustum), static_cast<int>(colorId), s.Fps, s.DrawCalls, s.MainThreadMs);
+        else
+            std::printf("config=frustum_culling:%d/color_id_culling:%d/batching:1 fps=%.1f draw_calls=%d "
+                        "main_thread_ms=%.3f\n",
+                        static_cast<int>(frustum), static_cast<int>(colorId), s.Fps, s.DrawCalls, s.MainThreadMs);
+    }
+    auto off = Summaries().find({1, 0, 0});
+    auto on = Summaries().find({1, 0, 1});
+    if (off != Summaries().end() && on != Summaries().end() && on->second.DrawCalls > 0 && off->second.Fps > 0)
+    {
+        std::printf("ratio (draw calls off / on): %.2f\n",
+                    static_cast<double>(off->second.DrawCalls) / static_cast<double>(on->second.DrawCalls));
+        std::printf("ratio (fps on / off): %.2f\n", on->second.Fps / off->second.Fps);
+    }
     return 0;
 }
