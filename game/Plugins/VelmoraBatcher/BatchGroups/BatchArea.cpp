@@ -49,6 +49,18 @@ void BatchArea::Start()
     _batchGroups = GetComponentsInChildren<IManagedBatchGroup>(false);
 }
 
+void BatchArea::SetWatchedArea(DistanceCheckArea* area)
+{
+    useMultipleAreas = false;
+    _distanceCheckArea = area;
+}
+
+void BatchArea::SetWatchedAreas(const std::vector<DistanceCheckArea*>& areas)
+{
+    useMultipleAreas = true;
+    _distanceCheckAreas.assign(areas.begin(), areas.end());
+}
+
 bool BatchArea::CanSkipArea(const DistanceCheckArea& area) const
 {
     if (useMultipleAreas)

@@ -37,6 +37,8 @@ public:
 
     const std::vector<IManagedBatchGroup*>& BatchGroups() const { return _batchGroups; }
     void SetAreaDisabled(bool disabled) { _isAreaDisabled = disabled; }
+    void SetWatchedArea(DistanceCheckArea* area);
+    void SetWatchedAreas(const std::vector<DistanceCheckArea*>& areas);
 
 private:
     std::vector<IManagedBatchBehaviour*> ElementsOf(DistanceCheckAgent& agent) const;

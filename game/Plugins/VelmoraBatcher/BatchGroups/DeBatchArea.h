@@ -7,6 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
+
 class DistanceCheckAgent;
 class DistanceCheckArea;
 class DistanceCheckSystem;
@@ -22,6 +24,7 @@ public:
 
     void ExcludeObjectFromGroups(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void IncludeObjectInGroups(DistanceCheckAgent& agent, DistanceCheckArea& area);
+    void SetWatchedArea(DistanceCheckArea* area) { _distanceCheckArea = area; }
 
 private:
     IManagedBatchBehaviour* FirstElement(DistanceCheckAgent& agent, DistanceCheckArea& area) const;

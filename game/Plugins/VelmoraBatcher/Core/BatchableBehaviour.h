@@ -64,6 +64,7 @@ public:
         _initialized = true;
     }
     void SetInGroup(bool inGroup) { _isInGroup = inGroup; }
+    void InitializeMeshDataFlag() { _initialized = true; }
     void SetIndexes(int index)
     {
         _sharedDataIndex = index;
