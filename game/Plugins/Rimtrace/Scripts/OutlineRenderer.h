@@ -101,6 +101,11 @@ public:
     // One smooth normal per vertex: the normalised sum of the normals of every vertex at the same position.
     std::vector<Engine::Vector3> CreateOutlineNormals(const Engine::Mesh& mesh);
     void LoadBakedMesh();
+    // The developer option that writes smooth normals into the one source mesh itself.
+    bool IsPossibleToUseSourceMesh() const { return reuseSourceMesh && renderersToOutline.size() == 1; }
+    bool IsNotPossibleToReuseMesh() const { return reuseSourceMesh && renderersToOutline.size() != 1; }
+    bool CanReuseMesh() const { return false; }
+    void PrepareMeshForReuse();
 
     Engine::Event<> OnActivate;
     Engine::Event<> OnDeactivate;

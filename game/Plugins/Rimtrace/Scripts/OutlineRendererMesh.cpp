@@ -131,6 +131,14 @@ std::vector<Engine::Vector3> OutlineRenderer::CreateOutlineNormals(const Engine:
     return output;
 }
 
+void OutlineRenderer::PrepareMeshForReuse()
+{
+    if (!TryToPopulateMeshes() || _originalMeshes.empty())
+        return;
+    std::vector<Engine::Vector3> normals = CreateOutlineNormals(*_originalMeshes.front());
+    _originalMeshes.front()->SetUVs(4, normals);
+}
+
 void OutlineRenderer::LoadBakedMesh()
 {
     _processedMesh = _bakedMesh;
