@@ -3,7 +3,8 @@
 // through the batch's space times the row's matrix, a zero colour for elements without one, the rest of
 // the vertex copied, missing trailing attributes zeroed, then the instance index and array index the
 // batch asks for; then the element's indices offset by its first vertex. Rows write disjoint ranges,
-// so rows run in parallel.
+// so rows run in parallel. Elements that lack the tangent or array index of the merged vertex get
+// defaults instead of having their neighbours read.
 
 #include "Plugins/VelmoraBatcher/Data/BatchData.h"
 #include "Plugins/VelmoraBatcher/Data/BatchElementData.h"

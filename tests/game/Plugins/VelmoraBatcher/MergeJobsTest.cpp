@@ -210,3 +210,23 @@ TEST(MergeJobsTest, SingleMergeChoosesTheIndexWidthByVertexCount)
     EXPECT_EQ(result->GetIndexFormat(), Engine::IndexFormat::UInt32);
     EXPECT_EQ(result->GetTriangles(0), (std::vector<int>{0, 1, 69999}));
 }
+
+TEST(MergeJobsTest, ElementWithoutTheMergedTangentKeepsItsOwnAttributes)
+{
+    auto withTangents = Quad(false);
+    withTangents->RecalculateTangents();
+    auto without = Quad(false);
+    auto result = std::make_shared<Engine::Mesh>("Merged");
+    const std::shared_ptr<Engine::Mesh> meshes[] = {withTangents, without};
+    const Engine::Matrix4x4 matrices[] = {Engine::Matrix4x4(1.0f), Engine::Matrix4x4(1.0f)};
+    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 2, *result, VMBatcher::SingleBatchConfig::Default());
+    ASSERT_EQ(result->VertexCount(), 8);
+    ASSERT_EQ(result->GetTangents().size(), 8u);
+    for (int v = 0; v < 4; ++v)
+    {
+        // The second quad's own texture coordinates, not bytes of its neighbour, and a default tangent.
+        EXPECT_EQ(result->GetUVs(0)[static_cast<size_t>(4 + v)], without->GetUVs(0)[static_cast<size_t>(v)]) << v;
+        EXPECT_EQ(result->GetTangents()[static_cast<size_t>(4 + v)], Engine::Vector4(1, 0, 0, 1)) << v;
+        EXPECT_EQ(result->GetUVs(0)[static_cast<size_t>(v)], withTangents->GetUVs(0)[static_cast<size_t>(v)]) << v;
+    }
+}
