@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Hashes.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Transform.h"
 
 #include <stdexcept>
@@ -177,6 +178,11 @@ int BatcherUtils::GetInnerLoopCounts(int loopLength, int threads)
 {
     const int count = threads > 0 ? loopLength / threads : 0;
     return count < 5 ? 4 : count;
+}
+
+bool BatcherUtils::IsMainThread()
+{
+    return Engine::MainThread::IsCurrent();
 }
 
 std::string BatcherUtils::GetGameObjectPath(const Engine::GameObject& gameObject)

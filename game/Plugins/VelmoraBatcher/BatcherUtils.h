@@ -45,6 +45,8 @@ public:
 
     // loopLength / threads (0 without threads), raised to 4 when below 5.
     static int GetInnerLoopCounts(int loopLength, int threads);
+    // The calling thread is the engine's main thread.
+    static bool IsMainThread();
     // "/Root/.../Object".
     static std::string GetGameObjectPath(const Engine::GameObject& gameObject);
 };

@@ -6,7 +6,6 @@
 #include "Plugins/VelmoraBatcher/VMBatcher.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Transform.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/MeshDataSnapshot.h"
@@ -45,7 +44,7 @@ void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Me
                                       std::span<const Engine::Matrix4x4> transforms, const Engine::Matrix4x4& worldToParent,
                                       int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config)
 {
-    if (!Engine::MainThread::IsCurrent())
+    if (!BatcherUtils::IsMainThread())
         throw std::invalid_argument("CreateSingleMeshBatch was called from non-main thread.");
     config.Validate();
     const size_t count = std::min(meshes.size(), static_cast<size_t>(batchSize < 0 ? 0 : batchSize));
