@@ -20,6 +20,8 @@
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "platform/android/PublisherPluginStandIn.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
+#include "PublisherSDK/Brisvane.h"
 
 #include <chrono>
 #include <csignal>
@@ -91,6 +93,7 @@ int RunGame(int argc, char** argv)
     Engine::Runtime runtime(options);
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
     renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(renderer.World().Assets()));
+    renderer.Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(runtime);
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
     // The game is played by touch; on a desktop the mouse is that one finger.

@@ -7,12 +7,17 @@
 // `config=... fps=... draw_calls=... main_thread_ms=... per_draw_us=...`; main_thread_ms is the CPU time
 // the main thread spent per frame (its own work and the driver's on it, not time spent waiting), and
 // per_draw_us that time per draw call.
+// With batching (the third argument) the town's batch groups merge the still buildings and props
+// (measured after their stillness wait); without it the groups are switched off and every prop draws
+// itself. The run ends with the ratios `ratio (draw calls off / on): X` and `ratio (fps on / off): X`
+// of the frustum-culled town without colour culling.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingOccluder.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
+#include "Plugins/VelmoraBatcher/BatchGroups/BatchArea.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -46,10 +52,10 @@ struct Summary
     double MainThreadMs = 0;
 };
 
-// By (frustum_culling, color_id_culling).
-std::map<std::pair<int64_t, int64_t>, Summary>& Summaries()
+// By (frustum_culling, color_id_culling, batching).
+std::map<std::tuple<int64_t, int64_t, int64_t>, Summary>& Summaries()
 {
-    static std::map<std::pair<int64_t, int64_t>, Summary> summaries;
+    static std::map<std::tuple<int64_t, int64_t, int64_t>, Summary> summaries;
     return summaries;
 }
 
@@ -70,7 +76,7 @@ struct Town
     std::string Error;
     int Occludees = 0;
 
-    bool Open(bool frustumCulling, int colorIdCulling)
+    bool Open(bool frustumCulling, int colorIdCulling, bool batching)
     {
         if (!Context.Open(Error))
             return false;
@@ -95,6 +101,7 @@ struct Town
         Frame();
         if (colorIdCulling != 0)
             AddColorCulling(colorIdCulling == 2);
+        SetBatching(batching);
         return true;
     }
 
@@ -156,6 +163,23 @@ struct Town
             runner.OnComponentAdded(*occluder);
     }
 
+    // Off: the batch areas and their groups go inactive, so every element draws itself. On: game time
+    // runs past the elements' stillness wait so the groups have merged before measuring.
+    void SetBatching(bool on)
+    {
+        Engine::Scene& scene = *Runtime->Scenes().ActiveScene();
+        for (Engine::GameObject* root : scene.RootObjects())
+            for (BatchArea* area : root->GetComponentsInChildren<BatchArea>(true))
+                area->GetGameObject().SetActive(on);
+        if (!on)
+            return;
+        for (int i = 0; i < 48; ++i)
+        {
+            Clock.Advance(0.25);
+            Runtime->Loop().RunFrame(0.25f);
+        }
+    }
+
     void Frame()
     {
         Clock.Advance(1.0 / 60.0);
@@ -167,7 +191,7 @@ struct Town
 void TownFrame(benchmark::State& state)
 {
     Town town;
-    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1))))
+    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1)), state.range(2) != 0))
     {
         state.SkipWithError(town.Error.c_str());
         return;
@@ -201,19 +225,21 @@ void TownFrame(benchmark::State& state)
         state.counters["hidden"] = hidden;
     }
     // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
-    Summaries()[{state.range(0), state.range(1)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
+    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
                                                      mainThreadMs};
 }
 
 } // namespace
 
 BENCHMARK(TownFrame)
-    ->ArgNames({"frustum_culling", "color_id_culling"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({1, 2})
+    ->ArgNames({"frustum_culling", "color_id_culling", "batching"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -225,9 +251,20 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [config, s] : Summaries())
-        std::printf("config=frustum_culling:%d/color_id_culling:%d fps=%.1f draw_calls=%d main_thread_ms=%.3f "
+    {
+        const auto [frustum, colorId, batching] = config;
+        std::printf("config=frustum_culling:%d/color_id_culling:%d%s fps=%.1f draw_calls=%d main_thread_ms=%.3f "
                     "per_draw_us=%.2f\n",
-                    static_cast<int>(config.first), static_cast<int>(config.second), s.Fps, s.DrawCalls,
-                    s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
+                    static_cast<int>(frustum), static_cast<int>(colorId), batching != 0 ? "/batching:1" : "", s.Fps,
+                    s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
+    }
+    auto off = Summaries().find({1, 0, 0});
+    auto on = Summaries().find({1, 0, 1});
+    if (off != Summaries().end() && on != Summaries().end() && on->second.DrawCalls > 0 && off->second.Fps > 0)
+    {
+        std::printf("ratio (draw calls off / on): %.2f\n",
+                    static_cast<double>(off->second.DrawCalls) / static_cast<double>(on->second.DrawCalls));
+        std::printf("ratio (fps on / off): %.2f\n", on->second.Fps / off->second.Fps);
+    }
     return 0;
 }

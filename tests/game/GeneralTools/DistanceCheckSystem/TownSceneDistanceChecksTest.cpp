@@ -14,7 +14,8 @@ using namespace Engine;
 namespace
 {
 // The town scene holds the distance-check installer in its context and a presence area with one activity
-// prop inside it; its four pedestrians and a bystander bring an imposter area and an agent each, the camera the player's agent.
+// prop inside it, the pedestrians' and bystander's imposter areas and agents, and the batching area
+// and the agents of the props it batches.
 class TownSceneDistanceChecksTest : public TestSupport::RuntimeFixture
 {
 protected:
@@ -29,8 +30,10 @@ TEST_F(TownSceneDistanceChecksTest, TheTownSceneWithTheDistanceCheckObjectsKeeps
     ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
     auto& system = Contexts.SceneContainer().Resolve<DistanceCheckSystem>();
     Frames(3);
-    EXPECT_EQ(system.AreaCount(), 1 + 5);
-    EXPECT_EQ(system.AgentCount(), 1 + 5 + 1);
+    Scene& scene = *Runtime.Scenes().ActiveScene();
+    EXPECT_EQ(system.AreaCount(), static_cast<int>(scene.FindObjectsOfType<DistanceCheckArea>().size()));
+    EXPECT_EQ(system.AgentCount(), static_cast<int>(scene.FindObjectsOfType<DistanceCheckAgent>().size()));
+    EXPECT_GE(system.AreaCount(), 1);
     auto* prop = Runtime.Scenes().ActiveScene()->FindObjectOfType<ActivityController>();
     ASSERT_NE(prop, nullptr);
     EXPECT_TRUE(prop->IsPlayerNearby);

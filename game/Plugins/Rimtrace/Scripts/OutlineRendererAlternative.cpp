@@ -1,0 +1,108 @@
+#include "Plugins/Rimtrace/Scripts/OutlineRendererAlternative.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/assets/Shader.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
+#include "engine/render/pipeline/CommandBuffer.h"
+
+namespace Velmora::Rimtrace
+{
+
+BIRDTOWN_REGISTER_COMPONENT(OutlineRendererAlternative)
+
+namespace
+{
+const int UseUV4Id = Engine::Shader::PropertyToID("_UseUV4");
+const int ActivateTimeId = Engine::Shader::PropertyToID("_ActivateTime");
+const int ActivateStateId = Engine::Shader::PropertyToID("_ActivateState");
+} // namespace
+
+void OutlineRendererAlternative::Start()
+{
+    PrepareRenderers();
+    if (useOutline)
+        PrepareForOutline();
+    if (useTint)
+        PrepareForTint();
+    if (autoActivateOnStart)
+        StartRoutine(DelayedActivate());
+}
+
+void OutlineRendererAlternative::RefreshRenderers()
+{
+    renderersToOutline.clear();
+    for (Engine::Renderer* r : GetComponentsInChildren<Engine::Renderer>(false))
+        if (r->Kind() == Engine::RendererKind::Mesh || r->Kind() == Engine::RendererKind::SkinnedMesh)
+            renderersToOutline.emplace_back(r);
+}
+
+void OutlineRendererAlternative::PrepareForOutline()
+{
+    OutlineRenderer::PrepareForOutline();
+    if (_outlineMaterial)
+    {
+        _outlineMaterial->SetFloat(UseUV4Id, 1.0f);
+        _outlineMaterial->EnableKeyword("USE_UV4");
+    }
+}
+
+void OutlineRendererAlternative::PrepareRenderers()
+{
+    for (const Engine::Ref<Engine::Renderer>& ref : renderersToOutline)
+    {
+        Engine::Renderer* renderer = ref.Get();
+        if (renderer == nullptr)
+            continue;
+        auto posed = std::make_shared<Engine::Mesh>("Posed");
+        std::shared_ptr<Engine::Mesh> copy;
+        if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer))
+        {
+            if (!skinned->SharedMesh())
+                continue;
+            copy = skinned->SharedMesh()->Clone();
+            skinned->SetSharedMesh(copy);
+            skinned->BakeMesh(*posed, false);
+        }
+        else if (auto* filter = renderer->GetComponent<Engine::MeshFilter>(); filter != nullptr && filter->SharedMesh())
+        {
+            copy = filter->SharedMesh()->Clone();
+            filter->SetSharedMesh(copy);
+        }
+        if (!copy)
+            continue;
+        std::vector<Engine::Vector3> normals = CreateOutlineNormals(posed->VertexCount() > 0 ? *posed : *copy);
+        copy->SetUVs(4, normals);
+        copy->UploadMeshData(markMeshNonReadableAfterProcessing);
+    }
+}
+
+void OutlineRendererAlternative::Draw(const Engine::RenderingData&, Engine::CommandBuffer& commandBuffer,
+                                      const std::shared_ptr<Engine::Material>& material, const InternalDrawParams& drawParams)
+{
+    if (!material)
+        return;
+    for (const Engine::Ref<Engine::Renderer>& ref : renderersToOutline)
+    {
+        Engine::Renderer* renderer = ref.Get();
+        if (renderer == nullptr)
+            continue;
+        if (drawParams.drawMode == CurrentDrawMode::Outline)
+        {
+            commandBuffer.SetGlobalFloat(ActivateTimeId, drawParams.outlineActivationTime);
+            commandBuffer.SetGlobalFloat(ActivateStateId, drawParams.outlineActivationState);
+        }
+        else if (drawParams.drawMode == CurrentDrawMode::Tint)
+        {
+            commandBuffer.SetGlobalFloat(ActivateTimeId, drawParams.tintActivationTime);
+            commandBuffer.SetGlobalFloat(ActivateStateId, drawParams.tintActivationState);
+        }
+        commandBuffer.DrawRenderer(*renderer, material, 0, -1);
+    }
+}
+
+} // namespace Velmora::Rimtrace

@@ -1,0 +1,62 @@
+#include "Plugins/Rimtrace/Scripts/OutlineRenderingPass.h"
+
+#include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderingManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/pipeline/CommandBuffer.h"
+#include "engine/render/pipeline/RenderContext.h"
+#include "engine/render/pipeline/RenderingData.h"
+
+namespace Velmora::Rimtrace
+{
+
+OutlineRenderingPass::OutlineRenderingPass()
+    : Engine::RenderPass(Engine::RenderPassEvent::AfterRenderingTransparents, "OutlineRenderingPass")
+{
+}
+
+void OutlineRenderingPass::Execute(Engine::RenderContext& context, Engine::RenderingData& data)
+{
+    LastDrawCount = 0;
+    Engine::Camera* camera = data.TargetCamera;
+    if (camera == nullptr || camera->GetCameraType() == Engine::CameraType::Preview)
+        return;
+    if (camera->GetCameraType() == Engine::CameraType::Game && !RenderOnAllCameras &&
+        !camera->GetGameObject().CompareTag(_tag))
+        return;
+    StaticList<OutlineRenderer>& list = OutlineRenderingManager::Instance().ActiveElements();
+    if (list.Length() == 0)
+        return;
+    std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("OutlineRenderingPass");
+    // Components activated before they were prepared have nothing to draw yet.
+    auto drawable = [](OutlineRenderer* r) { return r->GetGameObject().ActiveInHierarchy(); };
+    auto draw = [&](OutlineRenderer& r, const std::shared_ptr<Engine::Material>& material, CurrentDrawMode mode)
+    {
+        if (!material)
+            return;
+        r.Draw(data, *commands, material, r.GetInternalDrawParams(mode));
+        ++LastDrawCount;
+    };
+    for (OutlineRenderer* r : list)
+        if (drawable(r) && r->IsOutlineUsed())
+            draw(*r, r->OutlineMaskMaterial(), CurrentDrawMode::OutlineMask);
+    for (OutlineRenderer* r : list)
+    {
+        if (!drawable(r))
+            continue;
+        if (r->IsOutlineUsed())
+            draw(*r, r->OutlineMaterial(), CurrentDrawMode::Outline);
+        if (r->IsTintUsed())
+        {
+            if (r->TintVisibilityMode() == VisibilityMode::BehindObjects)
+                draw(*r, r->TintMaskMaterial(), CurrentDrawMode::Tint);
+            draw(*r, r->TintMaterial(), CurrentDrawMode::Tint);
+        }
+    }
+    context.ExecuteCommandBuffer(*commands);
+    Engine::CommandBufferPool::Release(commands);
+}
+
+} // namespace Velmora::Rimtrace

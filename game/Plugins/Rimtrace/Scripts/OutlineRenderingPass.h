@@ -1,0 +1,26 @@
+#pragma once
+// The outline pass, after each camera's transparent geometry: the stencil masks of every listed
+// component first, then their fills and tints, all in one pooled command buffer. Game cameras other
+// than the main one are skipped unless told otherwise; preview cameras always. Main thread only.
+
+#include "engine/render/pipeline/RenderPass.h"
+
+#include <string>
+
+namespace Velmora::Rimtrace
+{
+
+class OutlineRenderingPass : public Engine::RenderPass
+{
+public:
+    OutlineRenderingPass();
+    void Execute(Engine::RenderContext& context, Engine::RenderingData& data) override;
+
+    bool RenderOnAllCameras = false;
+    int LastDrawCount = 0;
+
+private:
+    std::string _tag = "MainCamera";
+};
+
+} // namespace Velmora::Rimtrace

@@ -1,0 +1,164 @@
+#include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+BIRDTOWN_REGISTER_COMPONENT(DefaultBatchGroup)
+
+using namespace Velmora::Batcher;
+
+namespace
+{
+bool RemoveFirst(std::vector<Engine::Ref<DefaultBatchElement>>& list, DefaultBatchElement& element)
+{
+    auto it = std::find(list.begin(), list.end(), Engine::Ref<DefaultBatchElement>(&element));
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+} // namespace
+
+void DefaultBatchGroup::Serialize(Engine::Archive& archive)
+{
+    archive.Field("GroupMaterial", _groupMaterial);
+    archive.Field("enableLODs", _enableLODs);
+}
+
+void DefaultBatchGroup::Start()
+{
+    _meshFilter = GetComponent<Engine::MeshFilter>();
+}
+
+DefaultBatchElement& DefaultBatchGroup::Checked(IBatchBehaviour* element) const
+{
+    auto* typed = dynamic_cast<DefaultBatchElement*>(element);
+    if (typed == nullptr)
+        throw std::logic_error("Invalid batch behaviour type trying to pass in DefaultBatchGroup");
+    return *typed;
+}
+
+void DefaultBatchGroup::SubscribeToBatchElement(IBatchBehaviour* element)
+{
+    DefaultBatchElement& e = Checked(element);
+    Subscription& s = _subscriptions[e.GetInstanceID()];
+    // One subscription per element: a second hand-over replaces the first instead of doubling the calls.
+    if (DefaultBatchElement* old = s.element.Get())
+    {
+        old->OnWakeUp.Unsubscribe(s.wake);
+        old->OnSleep.Unsubscribe(s.sleep);
+    }
+    s.element = &e;
+    // Elements may outlive the group (scene teardown): a dead group hears nothing.
+    Engine::Ref<DefaultBatchGroup> self(this);
+    s.wake = e.OnWakeUp.Subscribe(
+        [self](DefaultBatchElement& woken)
+        {
+            if (DefaultBatchGroup* group = self.Get())
+                group->OnBatchElementWakeUp(&woken);
+        });
+    s.sleep = e.OnSleep.Subscribe(
+        [self](DefaultBatchElement& slept)
+        {
+            if (DefaultBatchGroup* group = self.Get())
+                group->OnBatchElementSleep(&slept);
+        });
+}
+
+void DefaultBatchGroup::Dispose()
+{
+    for (auto& [id, s] : _subscriptions)
+        if (DefaultBatchElement* element = s.element.Get())
+        {
+            element->OnWakeUp.Unsubscribe(s.wake);
+            element->OnSleep.Unsubscribe(s.sleep);
+        }
+    _subscriptions.clear();
+    BatchGroup::Dispose();
+}
+
+void DefaultBatchGroup::UnsubscribeFromBatchElement(IBatchBehaviour* element)
+{
+    DefaultBatchElement& e = Checked(element);
+    auto it = _subscriptions.find(e.GetInstanceID());
+    if (it == _subscriptions.end())
+        return;
+    if (DefaultBatchElement* subscribed = it->second.element.Get())
+    {
+        subscribed->OnWakeUp.Unsubscribe(it->second.wake);
+        subscribed->OnSleep.Unsubscribe(it->second.sleep);
+    }
+    _subscriptions.erase(it);
+}
+
+void DefaultBatchGroup::AddElementToGroup(IBatchBehaviour* element)
+{
+    DefaultBatchElement& e = Checked(element);
+    if (e.GetGameObject().ActiveInHierarchy())
+    {
+        _activeBatchElements.push_back(&e);
+        AddObjectToGroup(e);
+    }
+    else
+        _sleepingBatchElements.push_back(&e);
+}
+
+void DefaultBatchGroup::RemoveElementFromGroup(IBatchBehaviour* element)
+{
+    DefaultBatchElement& e = Checked(element);
+    if (RemoveFirst(_activeBatchElements, e))
+        RemoveObjectFromGroup(e);
+    else
+        RemoveFirst(_sleepingBatchElements, e);
+}
+
+void DefaultBatchGroup::OnBatchElementWakeUp(IBatchBehaviour* element)
+{
+    DefaultBatchElement& e = Checked(element);
+    if (std::find(_activeBatchElements.begin(), _activeBatchElements.end(), Engine::Ref<DefaultBatchElement>(&e)) ==
+        _activeBatchElements.end())
+        _activeBatchElements.push_back(&e);
+    RemoveFirst(_sleepingBatchElements, e);
+    AddObjectToGroup(e);
+}
+
+void DefaultBatchGroup::OnBatchElementSleep(IBatchBehaviour* element)
+{
+    DefaultBatchElement& e = Checked(element);
+    RemoveFirst(_activeBatchElements, e);
+    if (std::find(_sleepingBatchElements.begin(), _sleepingBatchElements.end(), Engine::Ref<DefaultBatchElement>(&e)) ==
+        _sleepingBatchElements.end())
+        _sleepingBatchElements.push_back(&e);
+    RemoveObjectFromGroup(e);
+}
+
+TransformBasedSelectorJob DefaultBatchGroup::CreateSelectorJob(int groupIndex, int batchIndex,
+                                                               std::vector<BatchElementData>& candidates,
+                                                               std::vector<ElementIndex>& nonBatchableElements,
+                                                               std::vector<int32_t>& hashData)
+{
+    TransformBasedSelectorJob job;
+    job.CurrentTime = GetRuntime().GetTime().GameTime();
+    job.GroupIndex = groupIndex;
+    job.BatchIndex = batchIndex;
+    job.Candidates = &candidates;
+    job.NonBatchableElements = &nonBatchableElements;
+    job.HashData = &hashData;
+    job.SharedData = &SharedData;
+    job.MeshesData = &MeshesData;
+    job.NeedToReBatch = &NeedToReBatch;
+    job.CanBatchSomething = &CanBatchSomething;
+    return job;
+}
+
+void DefaultBatchGroup::OnMeshSetup()
+{
+    if (_meshFilter == nullptr)
+        _meshFilter = GetComponent<Engine::MeshFilter>();
+    if (_meshFilter != nullptr)
+        _meshFilter->SetSharedMesh(BatchedMesh());
+}

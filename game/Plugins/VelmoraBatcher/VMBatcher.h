@@ -1,0 +1,128 @@
+#pragma once
+// The one mesh batcher of the process. Batch groups register while enabled; once per frame, just
+// before rendering, it applies the queued registrations, asks every group whether its merged mesh
+// stays, is rebuilt or is hidden, hashes what each group selected so unchanged content is never
+// rebuilt, lays the rebuilt meshes out, merges them all in one parallel job straight into writable
+// mesh data and applies it. On request it also merges given meshes into one (CreateSingleMeshBatch).
+// Made on first use, made again after Dispose. Main thread only.
+
+#include "Plugins/VelmoraBatcher/Core/IBatchGroup.h"
+#include "Plugins/VelmoraBatcher/Data/BatchData.h"
+#include "Plugins/VelmoraBatcher/Data/BatchElementData.h"
+#include "Plugins/VelmoraBatcher/Data/ListChangeRequest.h"
+#include "Plugins/VelmoraBatcher/Data/SettingsProvider/BatcherSettings.h"
+
+#include "engine/core/Event.h"
+#include "engine/render/assets/VertexAttributeDescriptor.h"
+
+#include <chrono>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Engine
+{
+class BeforeRenderHook;
+class Mesh;
+class Runtime;
+class Transform;
+} // namespace Engine
+
+namespace Velmora::Batcher
+{
+
+class VMBatcher
+{
+public:
+    static constexpr int MAX_INSTANCING_BUFFER_SIZE = 256;
+
+    // The options of a single-mesh merge.
+    struct SingleBatchConfig
+    {
+        bool ignoreTangents = false;
+        bool batchOnlyBaseAttributes = false;
+        bool batchSimplifiedMesh = false;
+        bool compressAllAttributes = false;
+
+        static SingleBatchConfig Default() { return {}; }
+        // Throws std::invalid_argument for half positions without the compressed format.
+        void Validate() const;
+    };
+
+    static VMBatcher& Instance();
+    static bool HasInstance() { return _initialized; }
+    static int AvailableThreads();
+
+    ~VMBatcher();
+    VMBatcher(const VMBatcher&) = delete;
+    VMBatcher& operator=(const VMBatcher&) = delete;
+
+    void RegisterGroup(IBatchGroup& group);
+    void RemoveGroup(IBatchGroup& group);
+    // Unhooks and frees the scratch; the next Instance() is a fresh batcher.
+    void Dispose();
+
+    const std::vector<IBatchGroup*>& Groups() const { return _groups; }
+    BatcherSettings& Settings() { return _settings; }
+    bool IsStopWatchRunning() const { return _stopWatchRunning; }
+
+    // Merges the first `batchSize` meshes (each through its matrix, then the parent's world-to-local
+    // matrix in the default format) into `resultMesh`: one triangle sub-mesh with every index, base
+    // vertices applied. Nothing changes when a mesh is empty. Throws std::invalid_argument off the main
+    // thread or for a refused config.
+    static void CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
+                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Transform& parentTransform,
+                                      Engine::Mesh& resultMesh, SingleBatchConfig config);
+    static void CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
+                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Transform& parentTransform,
+                                      int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config);
+    // The same with the parent's world-to-local matrix given directly.
+    static void CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
+                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Matrix4x4& worldToParent,
+                                      int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config);
+
+    // The frame loop; the before-render hook calls it. Public for tests that drive frames by hand.
+    void BatchMeshes();
+    static uint64_t CalculateBatchHash(std::span<const int32_t> rows);
+
+private:
+    VMBatcher();
+    void Hook(Engine::Runtime& runtime);
+    void Unhook();
+    void UpdateGroups();
+    void ProcessGroup(const ListChangeRequest<IBatchGroup*>& request);
+    int GroupsPostBatchUpdate(const std::vector<IBatchGroup*>& groups);
+    void EndBatchLoop();
+
+    static inline VMBatcher* _instance = nullptr;
+    static inline bool _initialized = false;
+    static inline int _threads = 0;
+
+    BatcherSettings _settings;
+    std::vector<int> _groupIds;
+    std::vector<IBatchGroup*> _groups;
+    ChangeRequestSet<IBatchGroup*> _modificationRequests;
+    std::vector<IBatchGroup*> _groupsToBatch;
+    std::vector<BatchData> _batchData;
+    float _lastUpdateTime = -1.0f;
+    std::vector<Engine::VertexAttributeDescriptor> _temporaryManualAttributesList;
+    BatchData _temporaryManualBatch;
+    std::vector<BatchElementData> _elementsData;
+    std::vector<ElementIndex> _temporaryNonBatchableIndexes;
+    std::chrono::steady_clock::time_point _stopWatchStart;
+    bool _stopWatchRunning = false;
+    std::vector<std::shared_ptr<Engine::Mesh>> _resultMeshes;
+    int _totalBatchedVerticesCount = 0;
+    int _totalElements = 0;
+    int _totalBatchedGroups = 0;
+    int _totalBatchedMeshes = 0;
+    int _currentMeshesToBatch = 0;
+    std::vector<IBatchGroup*> _groupsToExclude;
+    std::vector<int32_t> _hashData;
+
+    Engine::BeforeRenderHook* _hook = nullptr;
+    Engine::EventConnection _beforeRender;
+    Engine::EventConnection _hookDestroying;
+};
+
+} // namespace Velmora::Batcher

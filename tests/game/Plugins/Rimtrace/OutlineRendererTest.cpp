@@ -1,0 +1,174 @@
+// Outlines on the real renderer (headless Mesa): an activated object gets a band of outline colour
+// around its silhouette and keeps its own colour inside; the manager lists each component once,
+// fades it out, shows one saved as active, and forgets destroyed ones; cached materials survive a
+// component letting go; smooth normals average shared corners and never turn NaN.
+#include "engine/render/RenderFixture.h"
+
+#include "Plugins/Rimtrace/Scripts/MaterialsCache.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderingManager.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/assets/Mesh.h"
+
+#include <cmath>
+
+using Engine::Vector3;
+using Velmora::Rimtrace::OutlineRendererFeature;
+using Velmora::Rimtrace::OutlineRenderingManager;
+
+namespace
+{
+class OutlineRendererTest : public RenderTesting::RenderFixture
+{
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        Feature = &_renderer->Pipeline().AddFeature<OutlineRendererFeature>(*_runtime);
+        Camera = &MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+    }
+    void TearDown() override
+    {
+        RenderFixture::TearDown();
+        OutlineRenderingManager::Dispose();
+    }
+
+    // A red cube with an outline component; yellow outline, no distance correction.
+    OutlineRenderer& MakeOutlined(const Vector3& position, int group = 1, bool animated = false)
+    {
+        Engine::MeshRenderer& cube = MakePrimitive(Engine::PrimitiveType::Cube, position, Unlit({1, 0, 0, 1}), 2.0f);
+        cube.GetGameObject().SetActive(false);
+        auto* outline = cube.GetGameObject().AddComponent<OutlineRenderer>();
+        outline->SetOutlineColor({1, 1, 0, 1});
+        outline->SetOutlineGroup(group);
+        outline->SetUseOutlineAnimation(animated);
+        outline->SetOutlineWidth(8.0f);
+        cube.GetGameObject().SetActive(true);
+        return *outline;
+    }
+
+    void Frames(int n, float step = 1.0f / 60.0f)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            _clock.Advance(step);
+            _runtime->Loop().RunFrame(step);
+        }
+    }
+
+    OutlineRendererFeature* Feature = nullptr;
+    Engine::Camera* Camera = nullptr;
+};
+} // namespace
+
+TEST_F(OutlineRendererTest, ActivatedObjectGetsABandAroundItsSilhouette)
+{
+    OutlineRenderer& outline = MakeOutlined({0, 0, 0});
+    Frames(2);
+    ASSERT_TRUE(outline.ProcessedMesh());
+    const Engine::Color32 edgeBefore = PixelAt(*Camera, {1.12f, 0, -1});
+    EXPECT_TRUE(RenderTesting::Near(edgeBefore, 0, 0, 255)) << RenderTesting::Describe(edgeBefore);
+
+    outline.Activate();
+    Frames(2);
+    const Engine::Color32 edge = PixelAt(*Camera, {1.12f, 0, -1});
+    const Engine::Color32 inside = PixelAt(*Camera, {0, 0, -1});
+    const Engine::Color32 far = PixelAt(*Camera, {3.5f, 0, -1});
+    EXPECT_TRUE(RenderTesting::Near(edge, 255, 255, 0, 8)) << RenderTesting::Describe(edge);
+    EXPECT_TRUE(RenderTesting::Near(inside, 255, 0, 0, 8)) << RenderTesting::Describe(inside);
+    EXPECT_TRUE(RenderTesting::Near(far, 0, 0, 255, 8)) << RenderTesting::Describe(far);
+
+    outline.Deactivate();
+    Frames(2);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {1.12f, 0, -1}), 0, 0, 255));
+}
+
+TEST_F(OutlineRendererTest, ManagerListsEachComponentOnceSortedAndFadesItOut)
+{
+    OutlineRenderer& third = MakeOutlined({-3, 0, 0}, 3, true);
+    OutlineRenderer& first = MakeOutlined({0, 0, 0}, 1);
+    OutlineRenderer& second = MakeOutlined({3, 0, 0}, 2);
+    Frames(1);
+    third.Activate();
+    first.Activate();
+    second.Activate();
+    auto& list = OutlineRenderingManager::Instance().ActiveElements();
+    ASSERT_EQ(list.Length(), 3);
+    EXPECT_EQ(list[0], &first);
+    EXPECT_EQ(list[1], &second);
+    EXPECT_EQ(list[2], &third);
+
+    // Animated at speed 5: drawn for 0.2 s after deactivation, and activated again meanwhile it stays once.
+    third.Deactivate();
+    Frames(6);
+    EXPECT_EQ(list.Length(), 3);
+    third.Activate();
+    Frames(30);
+    EXPECT_EQ(list.Length(), 3);
+    third.Deactivate();
+    Frames(30);
+    EXPECT_EQ(list.Length(), 2);
+
+    // A destroyed component leaves the list at once.
+    Engine::Object::Destroy(&second.GetGameObject());
+    Frames(1);
+    EXPECT_EQ(list.Length(), 1);
+    EXPECT_EQ(list[0], &first);
+    Frames(1);
+}
+
+TEST_F(OutlineRendererTest, ComponentSavedAsActiveShowsOnceStarted)
+{
+    Engine::MeshRenderer& cube = MakePrimitive(Engine::PrimitiveType::Cube, {0, 0, 0}, Unlit({1, 0, 0, 1}), 2.0f);
+    cube.GetGameObject().SetActive(false);
+    auto* outline = cube.GetGameObject().AddComponent<OutlineRenderer>();
+    nlohmann::json saved = {{"IsActive", true}};
+    Engine::SerializationContext context;
+    context.Assets = &_runtime->Assets();
+    Engine::Archive archive(Engine::Archive::Mode::Read, saved, context);
+    outline->Serialize(archive);
+    cube.GetGameObject().SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(outline->IsActive());
+    EXPECT_EQ(OutlineRenderingManager::Instance().ActiveElements().Length(), 1);
+}
+
+TEST_F(OutlineRendererTest, LettingGoOfASharedMaterialLeavesItForTheOthers)
+{
+    OutlineRenderer& a = MakeOutlined({-2, 0, 0});
+    OutlineRenderer& b = MakeOutlined({2, 0, 0});
+    Frames(1);
+    ASSERT_TRUE(a.OutlineMaterial());
+    ASSERT_EQ(a.OutlineMaterial(), b.OutlineMaterial()) << "equal settings share one fill";
+    const auto shared = b.OutlineMaterial();
+    a.DisableOutline();
+    EXPECT_FALSE(a.IsOutlineUsed());
+    EXPECT_EQ(b.OutlineMaterial(), shared);
+    b.Activate();
+    Frames(1);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {3.12f, 0, -1}), 255, 255, 0, 8));
+}
+
+TEST_F(OutlineRendererTest, SmoothNormalsAverageSharedCornersAndStayFinite)
+{
+    OutlineRenderer& outline = MakeOutlined({0, 0, 0});
+    std::shared_ptr<Engine::Mesh> cube = Assets().Primitive(Engine::PrimitiveType::Cube);
+    std::vector<Vector3> normals = outline.CreateOutlineNormals(*cube);
+    ASSERT_EQ(normals.size(), cube->GetVertices().size());
+    for (size_t i = 0; i < normals.size(); ++i)
+    {
+        const Vector3 p = cube->GetVertices()[i];
+        // A corner of a split-vertex cube: the diagonal.
+        EXPECT_NEAR(glm::dot(normals[i], glm::normalize(p)), 1.0f, 1e-4f) << i;
+    }
+
+    // Opposite normals at one position sum to zero: a zero vector, not NaN.
+    Engine::Mesh flat("Flat");
+    flat.SetVertices({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}});
+    flat.SetNormals({{0, 0, 1}, {0, 0, -1}, {0, 1, 0}});
+    std::vector<Vector3> guarded = outline.CreateOutlineNormals(flat);
+    EXPECT_EQ(guarded[0], Vector3(0.0f));
+    EXPECT_EQ(guarded[2], Vector3(0, 1, 0));
+}

@@ -1,0 +1,58 @@
+// The town scene as the game loads it (headless Mesa): once its props have stood still past their
+// wait, every batch group holds a merged mesh, the merged props' own renderers are off, and the
+// town draws in a fraction of the calls it drew before.
+#include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
+#include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/window/HeadlessContext.h"
+
+#include <gtest/gtest.h>
+
+TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
+{
+    Engine::HeadlessContext context;
+    std::string error;
+    ASSERT_TRUE(context.Open(error)) << error;
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+    Engine::ManualClock clock;
+    {
+        Engine::Runtime runtime(Engine::RuntimeOptions{}, &clock);
+        auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, nullptr));
+        runtime.AddSubsystem(std::make_unique<Engine::ContextSystem>(runtime, "templates/ProjectContext"));
+        ASSERT_TRUE(runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        auto frame = [&](float step)
+        {
+            clock.Advance(step);
+            runtime.Loop().RunFrame(step);
+        };
+        frame(1.0f / 60.0f);
+        frame(1.0f / 60.0f);
+        const int before = renderer.LastFrameStats().DrawCalls;
+        for (int i = 0; i < 48; ++i)
+            frame(0.25f);
+        frame(1.0f / 60.0f);
+
+        Engine::Scene& scene = *runtime.Scenes().ActiveScene();
+        const auto groups = scene.FindObjectsOfType<DefaultBatchGroup>();
+        ASSERT_GE(groups.size(), 10u);
+        for (DefaultBatchGroup* group : groups)
+        {
+            ASSERT_TRUE(group->BatchedMesh()) << group->Name();
+            EXPECT_GT(group->BatchedMesh()->VertexCount(), 0) << group->Name();
+        }
+        const auto elements = scene.FindObjectsOfType<DefaultBatchElement>();
+        ASSERT_GT(elements.size(), 100u);
+        for (DefaultBatchElement* element : elements)
+            EXPECT_FALSE(element->GetComponent<Engine::MeshRenderer>()->IsEnabled()) << element->GetGameObject().GetName();
+        const int after = renderer.LastFrameStats().DrawCalls;
+        EXPECT_LE(after * 5, before) << before << " draw calls unmerged, " << after << " merged";
+    }
+    context.Close();
+}
