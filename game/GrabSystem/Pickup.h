@@ -1,9 +1,12 @@
 #pragma once
-// A grabbable object. For now it carries what the bird's animation reads of it, the clip names that replace
-// the paw's "Grab" and "Hit" clips while it is held (empty: the controller's own clip); holding, dropping,
-// outlines and respawn come with the grab system. Main thread only.
+// A grabbable object. For now it carries what the bird's animation reads of it (the clip names that replace
+// the paw's "Grab" and "Hit" clips while it is held; empty: the controller's own clip) and what actors need
+// of a held body part: grab and release arrive from the paws through Grab/Release, the holder side reads
+// whether it is held and hears the release. Dropping, outlines and respawn come with the grab system.
+// Main thread only.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 #include <string>
 
@@ -15,4 +18,22 @@ public:
     std::string AttackAnimationClip;
 
     void Serialize(Engine::Archive& archive) override;
+
+    // True while the left or the right paw holds it.
+    bool CheckIsGrabbed() const { return _grabbedLeft || _grabbedRight; }
+    bool IsGrabbable() const { return _isGrabbable; }
+    void SetIsGrabbable(bool grabbable) { _isGrabbable = grabbable; }
+
+    // The paw side: `left` picks the paw.
+    void Grab(bool left);
+    void Release(bool left);
+
+    // The paw (left true) that grabbed or released it.
+    Engine::Event<bool> OnGrab;
+    Engine::Event<bool> OnUngrab;
+
+private:
+    bool _grabbedLeft = false;
+    bool _grabbedRight = false;
+    bool _isGrabbable = true;
 };

@@ -57,11 +57,10 @@ def main():
     objects.append({"id": next_id + 1, "name": "Actors", "children": actors})
     objects.append({"id": next_id + 2, "name": "ActorDebug", "components": [{"type": "RagdollDebugSwitch"}]})
     scene["objects"] = objects
+    # The bird carries the player's agent (its template), so the camera carries none.
     for o in objects:
         if o.get("name") == "Main Camera":
-            # The free camera stands for the player until the bird carries the player's agent.
             o["components"] = [c for c in o["components"] if c.get("type") != "DistanceCheckAgent"]
-            o["components"].append({"type": "DistanceCheckAgent", "agentType": "Player"})
     with open(SCENE, "w", encoding="utf-8") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -39,12 +39,12 @@ void BattleMusicController::OnEnable()
     if (!_subscribed)
     {
         _subscribed = true;
-        if (_wantedSystem != nullptr)
+        if (_wantedSystem)
             _wantedConnection = _wantedSystem->WantedLevelChanged().Subscribe(
                 [this](int prevStar, int newStar) { OnWantedLevelChanged(prevStar, newStar); });
         else
             Engine::Log::Warning("[BattleMusicController] No wanted level to follow; the battle music stays silent");
-        if (_playerHealth != nullptr)
+        if (_playerHealth)
             _deathConnection = _playerHealth->PlayerDied().Subscribe([this] { FadeOutToSilence(); });
     }
     for (AudioSource* source : {source1.Get(), source2.Get()})
@@ -59,12 +59,12 @@ void BattleMusicController::OnEnable()
 
 void BattleMusicController::OnDestroy()
 {
-    if (_wantedSystem != nullptr)
+    if (_wantedSystem)
         _wantedSystem->WantedLevelChanged().Unsubscribe(_wantedConnection);
-    if (_playerHealth != nullptr)
+    if (_playerHealth)
         _playerHealth->PlayerDied().Unsubscribe(_deathConnection);
-    _wantedSystem = nullptr;
-    _playerHealth = nullptr;
+    _wantedSystem.Reset();
+    _playerHealth.Reset();
 }
 
 const Velmora::Audio::SoundPtr* BattleMusicController::StarSound(int stars) const
@@ -107,7 +107,7 @@ void BattleMusicController::OnWantedLevelChanged(int prevStar, int newStar)
 
 void BattleMusicController::TurnOnMusic()
 {
-    OnWantedLevelChanged(0, _wantedSystem != nullptr ? _wantedSystem->CurrentStars() : 0);
+    OnWantedLevelChanged(0, _wantedSystem ? _wantedSystem->CurrentStars() : 0);
 }
 
 void BattleMusicController::TurnOffMusic()

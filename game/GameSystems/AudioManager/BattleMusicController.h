@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -74,8 +75,9 @@ private:
     bool _isRightPressed = false;
     bool _isMusicOn = true;
 
-    IWantedLevelSource* _wantedSystem = nullptr;
-    IPlayerDeathSource* _playerHealth = nullptr;
+    // The wanted system and the player's health are scene objects that may be torn down first.
+    Engine::InterfaceRef<IWantedLevelSource> _wantedSystem;
+    Engine::InterfaceRef<IPlayerDeathSource> _playerHealth;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     Engine::EventConnection _wantedConnection;
     Engine::EventConnection _deathConnection;

@@ -12,7 +12,7 @@ void GlobalVolumeController::Construct(Engine::Runtime& runtime, ISceneLoadStart
     _runtime = &runtime;
     _sceneLoading = &sceneLoading;
     _playerHealth = playerHealth;
-    if (_playerHealth != nullptr)
+    if (_playerHealth)
         _died = _playerHealth->PlayerDied().Subscribe([this] { DisableAudioSmooth(); });
     _loadStarted = _sceneLoading->SceneLoadingStarted().Subscribe([this] { DisableAudio(); });
 }
@@ -29,11 +29,11 @@ void GlobalVolumeController::Initialize()
 
 void GlobalVolumeController::Dispose()
 {
-    if (_playerHealth != nullptr)
+    if (_playerHealth)
         _playerHealth->PlayerDied().Unsubscribe(_died);
     if (_sceneLoading != nullptr)
         _sceneLoading->SceneLoadingStarted().Unsubscribe(_loadStarted);
-    _playerHealth = nullptr;
+    _playerHealth.Reset();
     _sceneLoading = nullptr;
     // The next scene's controller owns the volume from here; a fade of ours must not fight it.
     _fade.Kill();

@@ -6,6 +6,7 @@
 // container; main thread only.
 
 #include "GameSystems/AudioManager/IPlayerDeathSource.h"
+#include "engine/core/InterfaceRef.h"
 #include "GameSystems/AudioManager/ISceneLoadStartSource.h"
 
 #include "engine/di/Lifecycle.h"
@@ -43,7 +44,7 @@ private:
 
     Engine::Runtime* _runtime = nullptr;
     ISceneLoadStartSource* _sceneLoading = nullptr;
-    IPlayerDeathSource* _playerHealth = nullptr;
+    Engine::InterfaceRef<IPlayerDeathSource> _playerHealth; // a scene object that may be torn down first
     Engine::EventConnection _loadStarted;
     Engine::EventConnection _died;
     Engine::Tween _fade;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 
 #include <string>
@@ -175,6 +176,44 @@ TEST_F(LifecycleTest, DestroyRunsAtFrameEndAndRefGoesFalse)
     EXPECT_FALSE(object);
     EXPECT_FALSE(early);
     EXPECT_EQ(early.Get(), nullptr);
+}
+
+namespace
+{
+class IService
+{
+public:
+    virtual ~IService() = default;
+    virtual int Value() const = 0;
+};
+class ServiceComponent : public Behaviour, public IService
+{
+public:
+    int Value() const override { return 7; }
+};
+struct PlainService : IService
+{
+    int Value() const override { return 3; }
+};
+} // namespace
+
+// An interface injected into a scene object may be implemented by another scene object that teardown
+// destroys first; the holder must see it gone rather than call through a dangling pointer.
+TEST_F(LifecycleTest, InterfaceRefGoesFalseWithTheObjectBehindItAndStaysForPlainServices)
+{
+    GameObject& go = PersistentScene().CreateGameObject("S");
+    InterfaceRef<IService> component = static_cast<IService*>(go.AddComponent<ServiceComponent>());
+    PlainService plain;
+    InterfaceRef<IService> service = &plain;
+    ASSERT_TRUE(component);
+    EXPECT_EQ(component->Value(), 7);
+    Object::Destroy(&go);
+    Frame();
+    EXPECT_FALSE(component);
+    EXPECT_EQ(component.Get(), nullptr);
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->Value(), 3);
+    EXPECT_FALSE(InterfaceRef<IService>(nullptr));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime)

@@ -1,7 +1,7 @@
 #include "Actors/Modules/Ragdoll/ActorBone.h"
 
 #include "Actors/Modules/ImposterModule.h"
-#include "Actors/Neighbours/Pickup.h"
+#include "GrabSystem/Pickup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

@@ -5,7 +5,7 @@
 #include "Actors/Modules/Ragdoll/ActorBone.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
-#include "Actors/Neighbours/Pickup.h"
+#include "GrabSystem/Pickup.h"
 #include "GeneralTools/ActivityController/ObjectActivityController.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"

@@ -1,7 +1,7 @@
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
-#include "Actors/Neighbours/Pickup.h"
+#include "GrabSystem/Pickup.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"

@@ -1,9 +1,11 @@
 // The town scene as the game loads it (headless Mesa): once its props have stood still past their
 // wait, every batch group holds a merged mesh, the merged props' own renderers are off, and the
-// town draws in a fraction of the calls it drew before.
+// still town draws in a fraction of the calls it drew before. What moves (the bird, the people, the
+// moving platform) and the HUD are switched off, so the calls counted are the still town's.
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/di/ContextSystem.h"
@@ -27,6 +29,10 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, nullptr));
         runtime.AddSubsystem(std::make_unique<Engine::ContextSystem>(runtime, "templates/ProjectContext"));
         ASSERT_TRUE(runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
+            for (const char* moving : {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD"})
+                if (root->GetName() == moving)
+                    root->SetActive(false);
         auto frame = [&](float step)
         {
             clock.Advance(step);

@@ -6,7 +6,7 @@
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
-#include "Actors/Neighbours/Pickup.h"
+#include "GrabSystem/Pickup.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
 
