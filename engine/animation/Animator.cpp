@@ -492,9 +492,6 @@ void Animator::Bind()
         }
         playback.current.state = layer.states.empty() ? -1 : layer.defaultState;
         playback.current.entered = true;
-        playback.current.normalizedTime =
-            playback.current.state >= 0 ? layer.states[static_cast<size_t>(playback.current.state)].cycleOffset : 0.0f;
-        playback.current.previousNormalizedTime = playback.current.normalizedTime;
         d.anyIKPass = d.anyIKPass || layer.ikPass;
         d.layers.push_back(std::move(playback));
     }
@@ -523,9 +520,6 @@ void Animator::ResetPlayback()
         p.current = StatePlayback{};
         p.current.state = layer.states.empty() ? -1 : layer.defaultState;
         p.current.entered = true;
-        if (p.current.state >= 0)
-            p.current.normalizedTime = p.current.previousNormalizedTime =
-                layer.states[static_cast<size_t>(p.current.state)].cycleOffset;
         p.weight = l == 0 ? 1.0f : layer.defaultWeight;
     }
     for (size_t i = 0; i < d.parameters.size(); ++i)
@@ -1360,10 +1354,16 @@ void Animator::SamplePose()
             const bool fromStart = s.entered;
             s.entered = false;
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
+            // The cycle offset shifts where in its cycle the state is sampled, not its time.
+            const float offset = state.cycleOffsetParameterIndex >= 0
+                                     ? d.parameters[static_cast<size_t>(state.cycleOffsetParameterIndex)].floatValue
+                                     : state.cycleOffset;
+            const float previous = s.previousNormalizedTime + offset;
+            const float now = s.normalizedTime + offset;
             int clip = p.stateClips[static_cast<size_t>(s.state)];
             if (clip >= 0)
             {
-                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
+                d.motions.push_back({clip, weight, previous, now, fromStart, true});
                 return;
             }
             if (!state.blendTree || state.blendTree->children.empty())
@@ -1376,8 +1376,7 @@ void Animator::SamplePose()
                     strongest = i;
             for (size_t i = 0; i < tree.size(); ++i)
                 if (tree[i] >= 0 && treeWeights[i] > 0.0f)
-                    d.motions.push_back({tree[i], weight * treeWeights[i], s.previousNormalizedTime, s.normalizedTime,
-                                         fromStart, i == strongest});
+                    d.motions.push_back({tree[i], weight * treeWeights[i], previous, now, fromStart, i == strongest});
         };
         addState(p.current, 1.0f - transition);
         if (p.inTransition)

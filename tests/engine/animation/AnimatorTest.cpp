@@ -787,3 +787,20 @@ TEST_F(AnimatorTest, StartEventOfAStateEnteredByCrossFadeFiresOnce)
         Anim->Evaluate(0.1f);
     EXPECT_EQ(recorder->Received, std::vector<std::string>{"Begin:"});
 }
+
+TEST_F(AnimatorTest, CycleOffsetShiftsWhereTheStateSamplesItsCycle)
+{
+    auto cycle = std::make_shared<AnimationClip>("Cycle");
+    cycle->SetLength(1.0f);
+    cycle->SetLooping(true);
+    cycle->SetPositionCurve("Hips/Arm", {0.0f, 1.0f}, {{0, 1, 0}, {4, 1, 0}});
+    Anim->SetRuntimeAnimatorController(
+        Controller({cycle}, {Parameter("CycleOffset", AnimatorControllerParameterType::Float)},
+                   [](AnimatorController& c) { c.EditLayer(0).states[0].cycleOffsetParameter = "CycleOffset"; }));
+    Anim->SetFloat("CycleOffset", 0.5f);
+    Anim->Evaluate(0.25f);
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 3.0f, 1e-4f); // 0.25 + 0.5 of the way
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    Anim->Evaluate(0.5f); // wraps: 1.25 -> 0.25
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-4f);
+}
