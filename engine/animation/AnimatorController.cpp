@@ -261,6 +261,13 @@ void AnimatorController::Finish(const std::string& file)
                          "cycle offset parameter '" + state.cycleOffsetParameter + "' is not a float parameter");
                 state.cycleOffsetParameterIndex = indexOf(p);
             }
+            if (!state.mirrorParameter.empty())
+            {
+                const AnimatorControllerParameter* p = findParameter(state.mirrorParameter);
+                if (p == nullptr || p->type != AnimatorControllerParameterType::Bool)
+                    Fail(file, sw, "mirror parameter '" + state.mirrorParameter + "' is not a bool parameter");
+                state.mirrorParameterIndex = indexOf(p);
+            }
             if (state.blendTree)
             {
                 for (const std::string* name : {&state.blendTree->parameter, &state.blendTree->parameterY})
@@ -374,8 +381,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 const nlohmann::json& sj = (*states)[s];
                 std::string sw = lw + ".states[" + std::to_string(s) + "]";
                 CheckKeys(sj,
-                          {"name", "clip", "speed", "speedParameter", "cycleOffset", "cycleOffsetParameter",
-                           "blendTree", "transitions"},
+                          {"name", "clip", "speed", "speedParameter", "cycleOffset", "cycleOffsetParameter", "mirror",
+                           "mirrorParameter", "blendTree", "transitions"},
                           file, sw);
                 AnimatorState state;
                 state.name = Text(sj, "name", file, sw);
@@ -388,6 +395,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 state.speedParameter = Text(sj, "speedParameter", file, sw);
                 state.cycleOffset = Number(sj, "cycleOffset", 0.0f, file, sw);
                 state.cycleOffsetParameter = Text(sj, "cycleOffsetParameter", file, sw);
+                state.mirror = Flag(sj, "mirror", false, file, sw);
+                state.mirrorParameter = Text(sj, "mirrorParameter", file, sw);
                 if (auto tree = sj.find("blendTree"); tree != sj.end())
                 {
                     if (state.clip)
