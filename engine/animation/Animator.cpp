@@ -81,6 +81,28 @@ void WriteQuaternion(const Quaternion& q, float* v)
     v[3] = q.w;
 }
 
+// "a/b/c" from `root` down to `bone`; empty for the root itself or a bone outside it.
+std::string RelativePath(const Transform& root, const Transform& bone)
+{
+    std::string path;
+    for (const Transform* t = &bone; t != nullptr && t != &root; t = t->GetParent())
+        path = path.empty() ? t->GetGameObject().GetName() : t->GetGameObject().GetName() + "/" + path;
+    return path;
+}
+
+// A local value reflected left to right (across the parent's YZ plane): for rigs whose left and
+// right bones have mirrored axes, as built by our tools.
+void MirrorValue(ChannelKind kind, float* v)
+{
+    if (kind == ChannelKind::Position)
+        v[0] = -v[0];
+    else if (kind == ChannelKind::Rotation)
+    {
+        v[1] = -v[1];
+        v[2] = -v[2];
+    }
+}
+
 // Clip time (seconds) of a normalised time.
 float ClipTime(const BoundClip& clip, float normalizedTime, bool loop)
 {
@@ -350,6 +372,31 @@ void Animator::Bind()
         return -1;
     };
 
+    // The channel of one local value of a bone, made with the bone's current value as its bind pose.
+    auto transformChannel = [&](ChannelKind kind, Transform* target, const std::string& path)
+    {
+        int channel = findChannel(kind, target, -1);
+        if (channel >= 0)
+            return channel;
+        float values[4];
+        if (kind == ChannelKind::Position)
+        {
+            const Vector3& p = target->GetLocalPosition();
+            values[0] = p.x, values[1] = p.y, values[2] = p.z;
+        }
+        else if (kind == ChannelKind::Scale)
+        {
+            const Vector3& scale = target->GetLocalScale();
+            values[0] = scale.x, values[1] = scale.y, values[2] = scale.z;
+        }
+        else
+            WriteQuaternion(target->GetLocalRotation(), values);
+        channel = addChannel(kind, kind == ChannelKind::Rotation ? 4 : 3, values, path);
+        d.channels[static_cast<size_t>(channel)].transform = target;
+        d.channels[static_cast<size_t>(channel)].path = path;
+        return channel;
+    };
+
     for (const AnimatorControllerParameter& p : machine->Parameters())
     {
         ParameterValue value;
@@ -408,25 +455,7 @@ void Animator::Bind()
                 ChannelKind kind = curve.property == ClipProperty::LocalPosition   ? ChannelKind::Position
                                    : curve.property == ClipProperty::LocalRotation ? ChannelKind::Rotation
                                                                                    : ChannelKind::Scale;
-                channel = findChannel(kind, target, -1);
-                if (channel < 0)
-                {
-                    float values[4];
-                    if (kind == ChannelKind::Position)
-                    {
-                        const Vector3& p = target->GetLocalPosition();
-                        values[0] = p.x, values[1] = p.y, values[2] = p.z;
-                    }
-                    else if (kind == ChannelKind::Scale)
-                    {
-                        const Vector3& s = target->GetLocalScale();
-                        values[0] = s.x, values[1] = s.y, values[2] = s.z;
-                    }
-                    else
-                        WriteQuaternion(target->GetLocalRotation(), values);
-                    channel = addChannel(kind, kind == ChannelKind::Rotation ? 4 : 3, values, curve.path);
-                    d.channels[static_cast<size_t>(channel)].transform = target;
-                }
+                channel = transformChannel(kind, target, curve.path);
                 break;
             }
             case ClipProperty::BlendShape:
@@ -492,11 +521,63 @@ void Animator::Bind()
         }
         playback.current.state = layer.states.empty() ? -1 : layer.defaultState;
         playback.current.entered = true;
-        playback.current.normalizedTime =
-            playback.current.state >= 0 ? layer.states[static_cast<size_t>(playback.current.state)].cycleOffset : 0.0f;
-        playback.current.previousNormalizedTime = playback.current.normalizedTime;
         d.anyIKPass = d.anyIKPass || layer.ikPass;
         d.layers.push_back(std::move(playback));
+    }
+    // Mirrored states: every bone channel gets its counterpart on the other side (the humanoid
+    // map's Left/Right pair, else the path with "Left" and "Right" swapped), or itself.
+    bool anyMirror = false;
+    for (const AnimatorControllerLayer& layer : layers)
+        for (const AnimatorState& state : layer.states)
+            anyMirror = anyMirror || state.mirror || state.mirrorParameterIndex >= 0;
+    for (size_t c = 0; c < d.channels.size(); ++c)
+        d.channels[c].mirror = static_cast<int>(c);
+    if (anyMirror)
+    {
+        const size_t bound = d.channels.size();
+        for (size_t c = 0; c < bound; ++c)
+        {
+            AnimatorChannel& channel = d.channels[c];
+            if (channel.transform == nullptr || channel.mirror != static_cast<int>(c))
+                continue;
+            Transform* other = nullptr;
+            std::string otherPath;
+            for (int b = 0; b < static_cast<int>(HumanBodyBones::LastBone) && other == nullptr; ++b)
+                if (_humanBones[b].Get() == channel.transform)
+                {
+                    std::string_view name = HumanBodyBoneName(static_cast<HumanBodyBones>(b));
+                    std::string swapped = name.starts_with("Left")    ? "Right" + std::string(name.substr(4))
+                                          : name.starts_with("Right") ? "Left" + std::string(name.substr(5))
+                                                                      : std::string();
+                    if (auto pair = ParseHumanBodyBone(swapped))
+                        other = _humanBones[static_cast<int>(*pair)].Get();
+                    otherPath = other != nullptr ? RelativePath(self, *other) : std::string();
+                }
+            if (other == nullptr)
+            {
+                otherPath = channel.path;
+                for (size_t at = 0; at < otherPath.size(); ++at)
+                    if (otherPath.compare(at, 4, "Left") == 0)
+                    {
+                        otherPath.replace(at, 4, "Right");
+                        at += 4;
+                    }
+                    else if (otherPath.compare(at, 5, "Right") == 0)
+                    {
+                        otherPath.replace(at, 5, "Left");
+                        at += 3;
+                    }
+                if (otherPath != channel.path)
+                    other = otherPath.empty() ? &self : self.Find(otherPath);
+            }
+            if (other == nullptr || other == channel.transform)
+                continue;
+            ChannelKind kind = channel.kind;
+            std::string path = otherPath;
+            int pair = transformChannel(kind, other, path);
+            d.channels[c].mirror = pair;
+            d.channels[static_cast<size_t>(pair)].mirror = static_cast<int>(c);
+        }
     }
     d.result = d.defaults;
     d.layerSum.assign(d.defaults.size(), 0.0f);
@@ -523,9 +604,6 @@ void Animator::ResetPlayback()
         p.current = StatePlayback{};
         p.current.state = layer.states.empty() ? -1 : layer.defaultState;
         p.current.entered = true;
-        if (p.current.state >= 0)
-            p.current.normalizedTime = p.current.previousNormalizedTime =
-                layer.states[static_cast<size_t>(p.current.state)].cycleOffset;
         p.weight = l == 0 ? 1.0f : layer.defaultWeight;
     }
     for (size_t i = 0; i < d.parameters.size(); ++i)
@@ -1360,10 +1438,19 @@ void Animator::SamplePose()
             const bool fromStart = s.entered;
             s.entered = false;
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
+            // The cycle offset shifts where in its cycle the state is sampled, not its time.
+            const float offset = state.cycleOffsetParameterIndex >= 0
+                                     ? d.parameters[static_cast<size_t>(state.cycleOffsetParameterIndex)].floatValue
+                                     : state.cycleOffset;
+            const bool mirror = state.mirrorParameterIndex >= 0
+                                    ? d.parameters[static_cast<size_t>(state.mirrorParameterIndex)].boolValue
+                                    : state.mirror;
+            const float previous = s.previousNormalizedTime + offset;
+            const float now = s.normalizedTime + offset;
             int clip = p.stateClips[static_cast<size_t>(s.state)];
             if (clip >= 0)
             {
-                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
+                d.motions.push_back({clip, weight, previous, now, fromStart, true, mirror});
                 return;
             }
             if (!state.blendTree || state.blendTree->children.empty())
@@ -1376,8 +1463,8 @@ void Animator::SamplePose()
                     strongest = i;
             for (size_t i = 0; i < tree.size(); ++i)
                 if (tree[i] >= 0 && treeWeights[i] > 0.0f)
-                    d.motions.push_back({tree[i], weight * treeWeights[i], s.previousNormalizedTime, s.normalizedTime,
-                                         fromStart, i == strongest});
+                    d.motions.push_back(
+                        {tree[i], weight * treeWeights[i], previous, now, fromStart, i == strongest, mirror});
         };
         addState(p.current, 1.0f - transition);
         if (p.inTransition)
@@ -1401,17 +1488,23 @@ void Animator::SamplePose()
                 int ch = bound.curveChannels[c];
                 if (ch < 0)
                     continue;
+                if (m.mirror)
+                    ch = d.channels[static_cast<size_t>(ch)].mirror;
                 const AnimatorChannel& channel = d.channels[static_cast<size_t>(ch)];
                 if (!channel.inLayer[l])
                     continue;
                 float* value = d.scratch.data();
                 curves[c].Sample(now, value);
+                if (m.mirror)
+                    MirrorValue(channel.kind, value);
                 float* sum = d.layerSum.data() + channel.offset;
                 if (additive)
                 {
                     // Relative to the clip's first frame.
                     float reference[4];
                     curves[c].Sample(0.0f, reference);
+                    if (m.mirror)
+                        MirrorValue(channel.kind, reference);
                     if (channel.kind == ChannelKind::Rotation)
                         WriteQuaternion(ReadQuaternion(value) * Inverse(ReadQuaternion(reference)), value);
                     else
@@ -1454,6 +1547,11 @@ void Animator::SamplePose()
                 else if (to > from)
                     RootSegment(clip, bound, ClipTime(bound, from, false), ClipTime(bound, to, false), position,
                                 rotation);
+                if (m.mirror)
+                {
+                    position.x = -position.x;
+                    rotation = Quaternion(rotation.w, rotation.x, -rotation.y, -rotation.z);
+                }
                 if (bound.rootPositionCurve >= 0)
                 {
                     float* sum = d.layerSum.data() + d.channels[static_cast<size_t>(d.rootPositionChannel)].offset;

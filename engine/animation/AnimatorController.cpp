@@ -253,6 +253,21 @@ void AnimatorController::Finish(const std::string& file)
                     Fail(file, sw, "speed parameter '" + state.speedParameter + "' is not a float parameter");
                 state.speedParameterIndex = indexOf(p);
             }
+            if (!state.cycleOffsetParameter.empty())
+            {
+                const AnimatorControllerParameter* p = findParameter(state.cycleOffsetParameter);
+                if (p == nullptr || p->type != AnimatorControllerParameterType::Float)
+                    Fail(file, sw,
+                         "cycle offset parameter '" + state.cycleOffsetParameter + "' is not a float parameter");
+                state.cycleOffsetParameterIndex = indexOf(p);
+            }
+            if (!state.mirrorParameter.empty())
+            {
+                const AnimatorControllerParameter* p = findParameter(state.mirrorParameter);
+                if (p == nullptr || p->type != AnimatorControllerParameterType::Bool)
+                    Fail(file, sw, "mirror parameter '" + state.mirrorParameter + "' is not a bool parameter");
+                state.mirrorParameterIndex = indexOf(p);
+            }
             if (state.blendTree)
             {
                 for (const std::string* name : {&state.blendTree->parameter, &state.blendTree->parameterY})
@@ -365,7 +380,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             {
                 const nlohmann::json& sj = (*states)[s];
                 std::string sw = lw + ".states[" + std::to_string(s) + "]";
-                CheckKeys(sj, {"name", "clip", "speed", "speedParameter", "cycleOffset", "blendTree", "transitions"},
+                CheckKeys(sj,
+                          {"name", "clip", "speed", "speedParameter", "cycleOffset", "cycleOffsetParameter", "mirror",
+                           "mirrorParameter", "blendTree", "transitions"},
                           file, sw);
                 AnimatorState state;
                 state.name = Text(sj, "name", file, sw);
@@ -377,6 +394,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 state.speed = Number(sj, "speed", 1.0f, file, sw);
                 state.speedParameter = Text(sj, "speedParameter", file, sw);
                 state.cycleOffset = Number(sj, "cycleOffset", 0.0f, file, sw);
+                state.cycleOffsetParameter = Text(sj, "cycleOffsetParameter", file, sw);
+                state.mirror = Flag(sj, "mirror", false, file, sw);
+                state.mirrorParameter = Text(sj, "mirrorParameter", file, sw);
                 if (auto tree = sj.find("blendTree"); tree != sj.end())
                 {
                     if (state.clip)

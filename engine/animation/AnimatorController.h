@@ -14,6 +14,8 @@
 //                "mask": ["Hips/Spine"], "ikPass": false, "defaultState": "Idle",
 //                "states": [{"name": "Idle", "clip": "animations/Idle", "speed": 1,
 //                            "speedParameter": "RunSpeed", "cycleOffset": 0,
+//                            "cycleOffsetParameter": "CycleOffset", "mirror": false,
+//                            "mirrorParameter": "Mirror",
 //                            "blendTree": {"type": "1D"|"2DSimpleDirectional"|"2DFreeformCartesian",
 //                                          "parameter": "Speed", "parameterY": "Turn",
 //                                          "children": [{"clip": ..., "threshold": 0,
@@ -111,9 +113,14 @@ struct AnimatorState
     std::shared_ptr<AnimationClip> clip;  // null for an empty state or a blend tree
     std::shared_ptr<BlendTree> blendTree; // null for a clip state
     float speed = 1.0f;
-    std::string speedParameter;   // a float that multiplies speed; empty for none
-    int speedParameterIndex = -1; // set by Finish
-    float cycleOffset = 0.0f;
+    std::string speedParameter;         // a float that multiplies speed; empty for none
+    int speedParameterIndex = -1;       // set by Finish
+    float cycleOffset = 0.0f;           // normalised shift of where the state samples its cycle
+    std::string cycleOffsetParameter;   // a float to read the shift from instead; empty for none
+    int cycleOffsetParameterIndex = -1; // set by Finish
+    bool mirror = false;                // plays its clips left to right swapped
+    std::string mirrorParameter;        // a bool to read `mirror` from instead; empty for none
+    int mirrorParameterIndex = -1;      // set by Finish
     std::vector<AnimatorStateTransition> transitions;
 };
 

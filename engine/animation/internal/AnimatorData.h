@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -44,7 +45,9 @@ struct AnimatorChannel
     Transform* transform = nullptr;          // Position, Rotation, Scale
     SkinnedMeshRenderer* renderer = nullptr; // BlendShape
     int index = -1;                          // blend shape index, or parameter index for Float
-    std::vector<bool> inLayer;               // per layer: the layer's mask lets it drive this channel
+    int mirror = -1;           // the channel a mirrored state writes this one's curves to (itself when unpaired)
+    std::string path;          // bone path (bind time only)
+    std::vector<bool> inLayer; // per layer: the layer's mask lets it drive this channel
 };
 
 // A clip as one animator plays it (after overrides), with its curves bound to channels.
@@ -96,6 +99,7 @@ struct MotionSample
     float normalizedTime = 0.0f;
     bool fromStart = false;
     bool events = false; // this sample raises its clip's events
+    bool mirror = false; // left and right swapped
 };
 
 struct PendingEvent

@@ -787,3 +787,44 @@ TEST_F(AnimatorTest, StartEventOfAStateEnteredByCrossFadeFiresOnce)
         Anim->Evaluate(0.1f);
     EXPECT_EQ(recorder->Received, std::vector<std::string>{"Begin:"});
 }
+
+TEST_F(AnimatorTest, CycleOffsetShiftsWhereTheStateSamplesItsCycle)
+{
+    auto cycle = std::make_shared<AnimationClip>("Cycle");
+    cycle->SetLength(1.0f);
+    cycle->SetLooping(true);
+    cycle->SetPositionCurve("Hips/Arm", {0.0f, 1.0f}, {{0, 1, 0}, {4, 1, 0}});
+    Anim->SetRuntimeAnimatorController(
+        Controller({cycle}, {Parameter("CycleOffset", AnimatorControllerParameterType::Float)},
+                   [](AnimatorController& c) { c.EditLayer(0).states[0].cycleOffsetParameter = "CycleOffset"; }));
+    Anim->SetFloat("CycleOffset", 0.5f);
+    Anim->Evaluate(0.25f);
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 3.0f, 1e-4f); // 0.25 + 0.5 of the way
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    Anim->Evaluate(0.5f); // wraps: 1.25 -> 0.25
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, MirroredStatesSwapLeftAndRight)
+{
+    auto& left = PersistentScene().CreateGameObject("LeftHand", Hips).GetTransform();
+    auto& right = PersistentScene().CreateGameObject("RightHand", Hips).GetTransform();
+    left.SetLocalPosition({-1.0f, 0.0f, 0.0f});
+    right.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    auto wave = std::make_shared<AnimationClip>("Wave");
+    wave->SetLength(1.0f);
+    wave->SetPositionCurve("Hips/LeftHand", {0.0f}, {{-1, 2, 0.5f}}); // left hand raised and forward
+    wave->SetRotationCurve("Hips/LeftHand", {0.0f}, {Euler(0.0f, 30.0f, 0.0f)});
+    Anim->SetRuntimeAnimatorController(Controller({wave}, {Parameter("Mirror", AnimatorControllerParameterType::Bool)},
+                                                  [](AnimatorController& c)
+                                                  { c.EditLayer(0).states[0].mirrorParameter = "Mirror"; }));
+    Anim->Evaluate(0.1f);
+    ExpectNear(left.GetLocalPosition(), {-1.0f, 2.0f, 0.5f});
+    ExpectNear(right.GetLocalPosition(), {1.0f, 0.0f, 0.0f});
+
+    Anim->SetBool("Mirror", true);
+    Anim->Evaluate(0.1f);
+    ExpectNear(right.GetLocalPosition(), {1.0f, 2.0f, 0.5f}); // the right hand does it instead
+    EXPECT_NEAR(Angle(right.GetLocalRotation(), Euler(0.0f, -30.0f, 0.0f)), 0.0f, 0.05f);
+    ExpectNear(left.GetLocalPosition(), {-1.0f, 0.0f, 0.0f}); // back to its bind pose
+}
