@@ -120,6 +120,8 @@ void CustomButton::OnDisable()
     OnPointerUpAction.Invoke();
     _visibilitySequence.Kill();
     _interactionSequence.Kill(true);
+    // Completing a release restarts the pulse; a hidden button must not keep one running.
+    _interactionSequence.Kill();
 }
 
 void CustomButton::Appear()

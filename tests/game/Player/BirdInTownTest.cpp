@@ -4,12 +4,15 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
+#include "Player/LocomotionSystem/States/StairsMarker.h"
+#include "Player/LocomotionSystem/States/StairsState.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/widgets/Joystick.h"
@@ -167,4 +170,28 @@ TEST_F(BirdInTownTest, TheMovingPlatformCarriesTheBird)
     Run(1.5f);
     EXPECT_GT(std::abs(Position().x - startX), 1.5f);
     EXPECT_NEAR(Position().x - platform->GetPosition().x, offset, 0.3f);
+}
+
+TEST_F(BirdInTownTest, TheBirdWalksUpTheStairBlock)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* stairs = town->FindObjectOfType<Velmora::VR::Locomotion::StairsMarker>();
+    ASSERT_NE(stairs, nullptr);
+    auto* state = Bird->GetState<Velmora::VR::Locomotion::States::StairsState>();
+    // In front of the ramp's low end, facing up it.
+    const Vector3 foot = stairs->GetTransform().TransformPoint({0.0f, 0.0f, -2.6f});
+    Bird->Teleport({foot.x, 0.05f, foot.z});
+    Run(0.3f);
+    const float startY = Position().y;
+    HoldStick(1.0f);
+    bool onStairs = false;
+    for (int i = 0; i < 90 && !onStairs; ++i)
+    {
+        Frame();
+        onStairs = state->IsCanEnterOrActive;
+    }
+    EXPECT_TRUE(onStairs);
+    Run(1.0f);
+    EXPECT_GT(Position().y, startY + 0.3f);
+    EXPECT_EQ(Bird->BellyCollider()->GetRadius(), 0.0f);
 }

@@ -3,7 +3,11 @@
 #include "UI/Component/CustomButton.h"
 
 #include "engine/core/Transform.h"
+#include "engine/serialization/SceneSerializer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/events/PointerEventData.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace Engine;
 
@@ -92,4 +96,24 @@ TEST_F(CustomButtonTest, DeactivatingAHeldButtonEndsTheHoldOnceAndHideShrinksThe
     Button->Hide();
     Frames(20);
     EXPECT_FALSE(Art->GetGameObject().ActiveSelf());
+}
+
+TEST_F(CustomButtonTest, APulsingButtonStopsAllItsTweensWhenDeactivatedMidRelease)
+{
+    const nlohmann::json document = nlohmann::json::parse(R"({"objects": [{"name": "Pulse", "components": [
+        {"type": "RectTransform", "sizeDelta": [100, 100], "anchoredPosition": [200, 0]},
+        {"type": "Image"}, {"type": "CustomButton", "autoPulse": true}]}]})");
+    Runtime.Behaviours().BeginBatch();
+    auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), &Root->GetTransform(),
+                                              Runtime.Assets());
+    Runtime.Behaviours().EndBatch(roots);
+    Frames(40);
+    const Vector2 at = ScreenOf(*roots.front()->GetComponent<RectTransform>());
+    Input.InjectTouchDown(1, at);
+    Frame();
+    Input.InjectTouchUp(1, at);
+    Frame(); // the release's spring-back is under way
+    roots.front()->SetActive(false);
+    Art->GetGameObject().SetActive(false);
+    EXPECT_EQ(Runtime.Tweens().ActiveCount(), 0);
 }
