@@ -3,9 +3,9 @@
 // that looks each bone up once and writes its curves. Prints the milliseconds per frame of both
 // and their ratio, and counts heap allocations per animator frame, which should be zero.
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationSystem.h"
-#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -257,7 +257,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("%d animators, %d bones, two layers, cross-fades: %.3f ms per frame\n", kAnimators, kBones, gAnimatorMs);
+    std::printf("%d animators, %d bones, two layers, cross-fades: %.3f ms per frame\n", kAnimators, kBones,
+                gAnimatorMs);
     std::printf("the same through the animation system, sampling in jobs: %.3f ms per frame\n", gJobsMs);
     std::printf("direct sampling of the same clips into the same skeletons: %.3f ms per frame\n", gDirectMs);
     if (gDirectMs > 0.0)

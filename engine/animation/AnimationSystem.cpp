@@ -133,9 +133,8 @@ void AnimationSystem::UpdateFrame()
     if (_batch.size() >= ParallelSamplingMinimum && jobs.JobWorkerCount() > 0)
     {
         Animator* const* batch = _batch.data();
-        JobHandle sampling = jobs.ScheduleParallelFor(static_cast<int>(_batch.size()), 4, [batch](int index) {
-            batch[index]->SamplePose();
-        });
+        JobHandle sampling = jobs.ScheduleParallelFor(static_cast<int>(_batch.size()), 4,
+                                                      [batch](int index) { batch[index]->SamplePose(); });
         jobs.ScheduleBatchedJobs();
         sampling.Complete();
     }
@@ -211,9 +210,9 @@ void AnimationSystem::SolveConstraints()
 {
     if (!_constraintsSorted)
     {
-        std::stable_sort(_constraints.begin(), _constraints.end(), [](RigConstraint* a, RigConstraint* b) {
-            return HierarchyBefore(&a->GetTransform(), &b->GetTransform());
-        });
+        std::stable_sort(_constraints.begin(), _constraints.end(),
+                         [](RigConstraint* a, RigConstraint* b)
+                         { return HierarchyBefore(&a->GetTransform(), &b->GetTransform()); });
         _constraintsSorted = true;
     }
     for (size_t i = 0; i < _constraints.size(); ++i)

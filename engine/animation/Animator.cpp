@@ -33,8 +33,16 @@ namespace
 
 constexpr float MinLength = 1e-4f;
 
-const char* UpdateModeNames[] = {"normal", "animatePhysics", "unscaledTime"};
-const char* CullingModeNames[] = {"alwaysAnimate", "cullUpdateTransforms", "cullCompletely"};
+constexpr std::pair<AnimatorUpdateMode, const char*> UpdateModeNames[] = {
+    {AnimatorUpdateMode::Normal, "normal"},
+    {AnimatorUpdateMode::AnimatePhysics, "animatePhysics"},
+    {AnimatorUpdateMode::UnscaledTime, "unscaledTime"},
+};
+constexpr std::pair<AnimatorCullingMode, const char*> CullingModeNames[] = {
+    {AnimatorCullingMode::AlwaysAnimate, "alwaysAnimate"},
+    {AnimatorCullingMode::CullUpdateTransforms, "cullUpdateTransforms"},
+    {AnimatorCullingMode::CullCompletely, "cullCompletely"},
+};
 
 bool InMask(const std::string& path, const std::vector<std::string>& mask)
 {
@@ -115,9 +123,17 @@ void RootSegment(const AnimationClip& clip, const BoundClip& bound, float from, 
 
 } // namespace
 
-Animator::Animator() : _data(std::make_unique<AnimatorData>())
+std::span<const std::pair<AnimatorUpdateMode, const char*>> EnumNames(AnimatorUpdateMode)
 {
+    return UpdateModeNames;
 }
+
+std::span<const std::pair<AnimatorCullingMode, const char*>> EnumNames(AnimatorCullingMode)
+{
+    return CullingModeNames;
+}
+
+Animator::Animator() : _data(std::make_unique<AnimatorData>()) {}
 
 Animator::~Animator() = default;
 
@@ -130,30 +146,14 @@ void Animator::Serialize(Archive& archive)
     archive.Field("applyRootMotion", applyRootMotion);
     archive.Field("speed", speed);
     archive.Field("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
-    std::string updateMode = UpdateModeNames[static_cast<int>(_updateMode)];
-    std::string culling = CullingModeNames[static_cast<int>(cullingMode)];
-    archive.Field("updateMode", updateMode);
-    archive.Field("cullingMode", culling);
+    archive.Field("updateMode", _updateMode);
+    archive.Field("cullingMode", cullingMode);
     if (!archive.IsReading())
         return;
-    bool found = false;
-    for (int i = 0; i < 3; ++i)
-        if (updateMode == UpdateModeNames[i])
-        {
-            _updateMode = static_cast<AnimatorUpdateMode>(i);
-            found = true;
-        }
-    if (!found)
-        archive.Fail("updateMode", "unknown update mode '" + updateMode + "'");
-    found = false;
-    for (int i = 0; i < 3; ++i)
-        if (culling == CullingModeNames[i])
-        {
-            cullingMode = static_cast<AnimatorCullingMode>(i);
-            found = true;
-        }
-    if (!found)
-        archive.Fail("cullingMode", "unknown culling mode '" + culling + "'");
+    if (static_cast<int>(_updateMode) < 0 || static_cast<int>(_updateMode) > 2)
+        archive.Fail("updateMode", "must be 0, 1 or 2");
+    if (static_cast<int>(cullingMode) < 0 || static_cast<int>(cullingMode) > 2)
+        archive.Fail("cullingMode", "must be 0, 1 or 2");
     if (speed < 0.0f || !std::isfinite(speed))
         archive.Fail("speed", "must be a number of at least 0");
     for (const auto& [bone, path] : _humanBonePaths)
@@ -298,7 +298,8 @@ void Animator::Bind()
     if (Transform* head = _humanBones[static_cast<int>(HumanBodyBones::Head)].Get())
         d.headLocalForward = Normalize(Inverse(head->GetRotation()) * self.Forward());
     for (int e = 0; e < 2; ++e)
-        if (Transform* eye = _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
+        if (Transform* eye =
+                _humanBones[static_cast<int>(e == 0 ? HumanBodyBones::LeftEye : HumanBodyBones::RightEye)].Get())
             d.eyeLocalForward[e] = Normalize(Inverse(eye->GetRotation()) * self.Forward());
 
     ++d.bindCount;
@@ -321,7 +322,8 @@ void Animator::Bind()
     const auto& layers = machine->Layers();
     const size_t layerCount = layers.size();
 
-    auto addChannel = [&](ChannelKind kind, int width, const float* defaults, const std::string& path) {
+    auto addChannel = [&](ChannelKind kind, int width, const float* defaults, const std::string& path)
+    {
         AnimatorChannel channel;
         channel.kind = kind;
         channel.width = width;
@@ -333,7 +335,8 @@ void Animator::Bind()
         d.channels.push_back(std::move(channel));
         return static_cast<int>(d.channels.size()) - 1;
     };
-    auto findChannel = [&](ChannelKind kind, const void* target, int index) {
+    auto findChannel = [&](ChannelKind kind, const void* target, int index)
+    {
         for (size_t c = 0; c < d.channels.size(); ++c)
         {
             const AnimatorChannel& ch = d.channels[c];
@@ -358,7 +361,8 @@ void Animator::Bind()
         d.parameters.push_back(value);
     }
 
-    auto bindClip = [&](const std::shared_ptr<AnimationClip>& original) -> int {
+    auto bindClip = [&](const std::shared_ptr<AnimationClip>& original) -> int
+    {
         std::shared_ptr<AnimationClip> clip = _controller->ResolveClip(original);
         if (!clip)
             return -1;
@@ -427,7 +431,8 @@ void Animator::Bind()
             }
             case ClipProperty::BlendShape:
             {
-                auto* renderer = target != nullptr ? target->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
+                auto* renderer =
+                    target != nullptr ? target->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
                 std::shared_ptr<Mesh> mesh = renderer != nullptr ? renderer->SharedMesh() : nullptr;
                 int shape = mesh ? mesh->GetBlendShapeIndex(curve.name) : -1;
                 if (shape < 0)
@@ -487,9 +492,6 @@ void Animator::Bind()
         }
         playback.current.state = layer.states.empty() ? -1 : layer.defaultState;
         playback.current.entered = true;
-        playback.current.normalizedTime =
-            playback.current.state >= 0 ? layer.states[static_cast<size_t>(playback.current.state)].cycleOffset : 0.0f;
-        playback.current.previousNormalizedTime = playback.current.normalizedTime;
         d.anyIKPass = d.anyIKPass || layer.ikPass;
         d.layers.push_back(std::move(playback));
     }
@@ -518,9 +520,6 @@ void Animator::ResetPlayback()
         p.current = StatePlayback{};
         p.current.state = layer.states.empty() ? -1 : layer.defaultState;
         p.current.entered = true;
-        if (p.current.state >= 0)
-            p.current.normalizedTime = p.current.previousNormalizedTime =
-                layer.states[static_cast<size_t>(p.current.state)].cycleOffset;
         p.weight = l == 0 ? 1.0f : layer.defaultWeight;
     }
     for (size_t i = 0; i < d.parameters.size(); ++i)
@@ -580,7 +579,8 @@ float StateLength(const AnimatorData& d, const AnimatorControllerLayer& layer, c
         float w = treeWeights != nullptr ? (*treeWeights)[i] : 1.0f / static_cast<float>(tree.size());
         if (tree[i] < 0 || w <= 0.0f)
             continue;
-        float scale = std::abs(blendTree.children[i].timeScale) > 1e-6f ? std::abs(blendTree.children[i].timeScale) : 1.0f;
+        float scale =
+            std::abs(blendTree.children[i].timeScale) > 1e-6f ? std::abs(blendTree.children[i].timeScale) : 1.0f;
         total += w * d.clips[static_cast<size_t>(tree[i])].length / scale;
         weights += w;
     }
@@ -1086,7 +1086,8 @@ void Animator::RunIK()
                 bodyCount += GetBoneTransform(b) != nullptr ? 1 : 0;
             float maxAngle = (1.0f - _lookAt.clampWeight) * 180.0f;
             // Turns `bone` by `share` of the angle between where `eye` looks and the target.
-            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share) {
+            auto turnToward = [&](Transform& bone, const Transform& eye, const Vector3& localForward, float share)
+            {
                 Vector3 forward = eye.GetRotation() * localForward;
                 Vector3 toTarget = _lookAt.position - eye.GetPosition();
                 if (SqrMagnitude(toTarget) < 1e-10f || share <= 0.0f)
@@ -1265,10 +1266,12 @@ void Animator::UpdateStateMachines(float deltaTime)
         const AnimatorControllerLayer& layer = machine.Layers()[l];
         if (p.current.state < 0)
             continue;
-        auto advance = [&](StatePlayback& s) {
+        auto advance = [&](StatePlayback& s)
+        {
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
-            float multiplier =
-                state.speedParameterIndex >= 0 ? d.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue : 1.0f;
+            float multiplier = state.speedParameterIndex >= 0
+                                   ? d.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue
+                                   : 1.0f;
             float length = StateLength(d, layer, p, s.state);
             if (!s.entered)
                 s.previousNormalizedTime = s.normalizedTime;
@@ -1290,17 +1293,20 @@ void Animator::UpdateStateMachines(float deltaTime)
         if (p.inTransition)
             continue;
         // Transitions out of the current state: any-state first, then the state's own, in order.
-        auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState) {
+        auto tryTransitions = [&](const std::vector<AnimatorStateTransition>& transitions, bool anyState)
+        {
             for (const AnimatorStateTransition& t : transitions)
             {
-                if (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state)
-                    continue;
+                if (t.destinationIndex < 0 ||
+                    (anyState && !t.canTransitionToSelf && t.destinationIndex == p.current.state))
+                    continue; // unresolved (a code-built controller without Finish) or to itself
                 if (t.hasExitTime && !ExitTimeReached(t.exitTime, p.current.previousNormalizedTime,
                                                       p.current.normalizedTime, p.current.entered))
                     continue;
                 bool holds = true;
                 for (const AnimatorCondition& c : t.conditions)
-                    holds = holds && ConditionHolds(c, d.parameters[static_cast<size_t>(c.parameterIndex)]);
+                    holds = holds && c.parameterIndex >= 0 &&
+                            ConditionHolds(c, d.parameters[static_cast<size_t>(c.parameterIndex)]);
                 if (!holds)
                     continue;
                 // Triggers are used up by the transition they fire.
@@ -1341,19 +1347,26 @@ void Animator::SamplePose()
                                ? Mathf::Clamp01(p.transitionElapsed / p.transitionDuration)
                                : 0.0f;
         // A state is "entered" (its start-time events still due) until it is first sampled.
-        auto addState = [&](StatePlayback& s, float weight) {
+        auto addState = [&](StatePlayback& s, float weight)
+        {
             if (weight <= 0.0f)
                 return;
             const bool fromStart = s.entered;
             s.entered = false;
             const AnimatorState& state = layer.states[static_cast<size_t>(s.state)];
+            // The cycle offset shifts where in its cycle the state is sampled, not its time.
+            const float offset = state.cycleOffsetParameterIndex >= 0
+                                     ? d.parameters[static_cast<size_t>(state.cycleOffsetParameterIndex)].floatValue
+                                     : state.cycleOffset;
+            const float previous = s.previousNormalizedTime + offset;
+            const float now = s.normalizedTime + offset;
             int clip = p.stateClips[static_cast<size_t>(s.state)];
             if (clip >= 0)
             {
-                d.motions.push_back({clip, weight, s.previousNormalizedTime, s.normalizedTime, fromStart, true});
+                d.motions.push_back({clip, weight, previous, now, fromStart, true});
                 return;
             }
-            if (!state.blendTree)
+            if (!state.blendTree || state.blendTree->children.empty())
                 return;
             BlendTreeWeights(*state.blendTree, d.parameters, treeWeights);
             const auto& tree = p.stateTreeClips[static_cast<size_t>(s.state)];
@@ -1363,8 +1376,7 @@ void Animator::SamplePose()
                     strongest = i;
             for (size_t i = 0; i < tree.size(); ++i)
                 if (tree[i] >= 0 && treeWeights[i] > 0.0f)
-                    d.motions.push_back({tree[i], weight * treeWeights[i], s.previousNormalizedTime, s.normalizedTime,
-                                         fromStart, i == strongest});
+                    d.motions.push_back({tree[i], weight * treeWeights[i], previous, now, fromStart, i == strongest});
         };
         addState(p.current, 1.0f - transition);
         if (p.inTransition)
@@ -1467,7 +1479,8 @@ void Animator::SamplePose()
             {
                 float from = m.previousNormalizedTime;
                 float to = m.normalizedTime;
-                auto raise = [&](float a, float b, bool inclusiveStart) {
+                auto raise = [&](float a, float b, bool inclusiveStart)
+                {
                     for (const AnimationEvent& e : clip.Events())
                         if ((e.time > a || (inclusiveStart && e.time >= a)) && e.time <= b)
                             d.events.push_back({&e, &clip, m.weight});
@@ -1520,8 +1533,8 @@ void Animator::SamplePose()
                 // Missing weight adds nothing (identity).
                 if (rotation)
                 {
-                    Quaternion delta = NormalizeQuaternion(
-                        Quaternion(sum[3] + (totalWeight - w), sum[0], sum[1], sum[2]));
+                    Quaternion delta =
+                        NormalizeQuaternion(Quaternion(sum[3] + (totalWeight - w), sum[0], sum[1], sum[2]));
                     Quaternion applied = Slerp(Quaternions::Identity, delta, layerWeight);
                     WriteQuaternion(NormalizeQuaternion(applied * ReadQuaternion(out)), out);
                 }
@@ -1538,13 +1551,12 @@ void Animator::SamplePose()
                 float sign = dot < 0.0f ? -1.0f : 1.0f;
                 for (int i = 0; i < 4; ++i)
                     value[i] = sum[i] + base[i] * sign * missing;
-                float lengthSquared = value[0] * value[0] + value[1] * value[1] + value[2] * value[2] +
-                                      value[3] * value[3];
+                float lengthSquared =
+                    value[0] * value[0] + value[1] * value[1] + value[2] * value[2] + value[3] * value[3];
                 float inverse = lengthSquared > 1e-12f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
-                Quaternion layerValue =
-                    inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse, value[1] * inverse,
-                                                value[2] * inverse)
-                                   : ReadQuaternion(base);
+                Quaternion layerValue = inverse > 0.0f ? Quaternion(value[3] * inverse, value[0] * inverse,
+                                                                    value[1] * inverse, value[2] * inverse)
+                                                       : ReadQuaternion(base);
                 Quaternion below = ReadQuaternion(out);
                 WriteQuaternion(layerWeight >= 1.0f ? layerValue : BlendRotation(below, layerValue, layerWeight), out);
             }

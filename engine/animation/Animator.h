@@ -16,6 +16,8 @@
 
 #include <limits>
 #include <map>
+#include <span>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +44,10 @@ enum class AnimatorCullingMode
     CullUpdateTransforms = 1, // off screen: time and root motion advance, bones are not written
     CullCompletely = 2,       // off screen: nothing advances
 };
+
+// Names in scene data; the numbers work too.
+std::span<const std::pair<AnimatorUpdateMode, const char*>> EnumNames(AnimatorUpdateMode);
+std::span<const std::pair<AnimatorCullingMode, const char*>> EnumNames(AnimatorCullingMode);
 
 class Animator final : public Behaviour
 {

@@ -68,8 +68,7 @@ std::string Text(const nlohmann::json& j, const char* key, const std::string& fi
     return it->get<std::string>();
 }
 
-const nlohmann::json* List(const nlohmann::json& j, const char* key, const std::string& file,
-                           const std::string& where)
+const nlohmann::json* List(const nlohmann::json& j, const char* key, const std::string& file, const std::string& where)
 {
     auto it = j.find(key);
     if (it == j.end())
@@ -158,7 +157,8 @@ AnimatorStateTransition ParseTransition(const nlohmann::json& j, bool anyState, 
 std::vector<std::shared_ptr<AnimationClip>> AnimatorController::AnimationClips() const
 {
     std::vector<std::shared_ptr<AnimationClip>> clips;
-    auto add = [&clips](const std::shared_ptr<AnimationClip>& clip) {
+    auto add = [&clips](const std::shared_ptr<AnimationClip>& clip)
+    {
         if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end())
             clips.push_back(clip);
     };
@@ -193,15 +193,15 @@ void AnimatorController::Finish(const std::string& file)
         for (size_t b = a + 1; b < _parameters.size(); ++b)
             if (_parameters[a].name == _parameters[b].name)
                 Fail(file, "parameters", "'" + _parameters[a].name + "' is declared twice");
-    auto findParameter = [this](const std::string& name) -> const AnimatorControllerParameter* {
+    auto findParameter = [this](const std::string& name) -> const AnimatorControllerParameter*
+    {
         for (const AnimatorControllerParameter& p : _parameters)
             if (p.name == name)
                 return &p;
         return nullptr;
     };
-    auto indexOf = [this](const AnimatorControllerParameter* p) {
-        return p != nullptr ? static_cast<int>(p - _parameters.data()) : -1;
-    };
+    auto indexOf = [this](const AnimatorControllerParameter* p)
+    { return p != nullptr ? static_cast<int>(p - _parameters.data()) : -1; };
     if (_layers.empty())
         Fail(file, "layers", "a controller needs at least one layer");
     for (size_t l = 0; l < _layers.size(); ++l)
@@ -216,7 +216,8 @@ void AnimatorController::Finish(const std::string& file)
             state.nameHash = AnimatorHash::StringToHash(state.name);
             state.fullPathHash = AnimatorHash::StringToHash(layer.name + "." + state.name);
         }
-        auto resolve = [&](AnimatorStateTransition& t, const std::string& where) {
+        auto resolve = [&](AnimatorStateTransition& t, const std::string& where)
+        {
             t.destinationIndex = -1;
             for (size_t s = 0; s < layer.states.size(); ++s)
                 if (layer.states[s].name == t.destination)
@@ -252,6 +253,14 @@ void AnimatorController::Finish(const std::string& file)
                     Fail(file, sw, "speed parameter '" + state.speedParameter + "' is not a float parameter");
                 state.speedParameterIndex = indexOf(p);
             }
+            if (!state.cycleOffsetParameter.empty())
+            {
+                const AnimatorControllerParameter* p = findParameter(state.cycleOffsetParameter);
+                if (p == nullptr || p->type != AnimatorControllerParameterType::Float)
+                    Fail(file, sw,
+                         "cycle offset parameter '" + state.cycleOffsetParameter + "' is not a float parameter");
+                state.cycleOffsetParameterIndex = indexOf(p);
+            }
             if (state.blendTree)
             {
                 for (const std::string* name : {&state.blendTree->parameter, &state.blendTree->parameterY})
@@ -267,16 +276,16 @@ void AnimatorController::Finish(const std::string& file)
                 }
                 if (state.blendTree->type == BlendTreeType::Simple1D)
                     std::stable_sort(state.blendTree->children.begin(), state.blendTree->children.end(),
-                                     [](const BlendTreeChild& a, const BlendTreeChild& b) {
-                                         return a.threshold < b.threshold;
-                                     });
+                                     [](const BlendTreeChild& a, const BlendTreeChild& b)
+                                     { return a.threshold < b.threshold; });
             }
             for (size_t t = 0; t < state.transitions.size(); ++t)
                 resolve(state.transitions[t], sw + ".transitions[" + std::to_string(t) + "]");
         }
         for (size_t t = 0; t < layer.anyStateTransitions.size(); ++t)
             resolve(layer.anyStateTransitions[t], lw + ".anyStateTransitions[" + std::to_string(t) + "]");
-        if (!layer.states.empty() && (layer.defaultState < 0 || layer.defaultState >= static_cast<int>(layer.states.size())))
+        if (!layer.states.empty() &&
+            (layer.defaultState < 0 || layer.defaultState >= static_cast<int>(layer.states.size())))
             Fail(file, lw, "default state out of range");
     }
 }
@@ -320,8 +329,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             }
             else if (type == "bool" || type == "trigger")
             {
-                parameter.type = type == "bool" ? AnimatorControllerParameterType::Bool
-                                                : AnimatorControllerParameterType::Trigger;
+                parameter.type =
+                    type == "bool" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;
                 parameter.defaultBool = Flag(p, "default", false, file, where);
             }
             else
@@ -364,7 +373,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             {
                 const nlohmann::json& sj = (*states)[s];
                 std::string sw = lw + ".states[" + std::to_string(s) + "]";
-                CheckKeys(sj, {"name", "clip", "speed", "speedParameter", "cycleOffset", "blendTree", "transitions"},
+                CheckKeys(sj,
+                          {"name", "clip", "speed", "speedParameter", "cycleOffset", "cycleOffsetParameter",
+                           "blendTree", "transitions"},
                           file, sw);
                 AnimatorState state;
                 state.name = Text(sj, "name", file, sw);
@@ -376,6 +387,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 state.speed = Number(sj, "speed", 1.0f, file, sw);
                 state.speedParameter = Text(sj, "speedParameter", file, sw);
                 state.cycleOffset = Number(sj, "cycleOffset", 0.0f, file, sw);
+                state.cycleOffsetParameter = Text(sj, "cycleOffsetParameter", file, sw);
                 if (auto tree = sj.find("blendTree"); tree != sj.end())
                 {
                     if (state.clip)
@@ -429,7 +441,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 layer.states.push_back(std::move(state));
             }
         }
-        if (!defaultState.empty() && (layer.states.empty() || layer.states[static_cast<size_t>(layer.defaultState)].name != defaultState))
+        if (!defaultState.empty() &&
+            (layer.states.empty() || layer.states[static_cast<size_t>(layer.defaultState)].name != defaultState))
             Fail(file, lw, "no default state '" + defaultState + "'");
         if (const nlohmann::json* any = List(lj, "anyStateTransitions", file, lw))
             for (size_t t = 0; t < any->size(); ++t)

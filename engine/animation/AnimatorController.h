@@ -14,6 +14,7 @@
 //                "mask": ["Hips/Spine"], "ikPass": false, "defaultState": "Idle",
 //                "states": [{"name": "Idle", "clip": "animations/Idle", "speed": 1,
 //                            "speedParameter": "RunSpeed", "cycleOffset": 0,
+//                            "cycleOffsetParameter": "CycleOffset",
 //                            "blendTree": {"type": "1D"|"2DSimpleDirectional"|"2DFreeformCartesian",
 //                                          "parameter": "Speed", "parameterY": "Turn",
 //                                          "children": [{"clip": ..., "threshold": 0,
@@ -73,7 +74,7 @@ struct AnimatorStateTransition
     bool fixedDuration = false;
     float offset = 0.0f; // normalised start time in the destination
     bool hasExitTime = false;
-    float exitTime = 1.0f; // normalised; below 1 it fires in every loop
+    float exitTime = 1.0f;            // normalised; below 1 it fires in every loop
     bool canTransitionToSelf = false; // any-state transitions only
     std::vector<AnimatorCondition> conditions;
 };
@@ -99,21 +100,23 @@ struct BlendTree
     std::string parameter;
     std::string parameterY;
     std::vector<BlendTreeChild> children; // 1D: sorted by threshold
-    int parameterIndex = -1; // set by Finish
+    int parameterIndex = -1;              // set by Finish
     int parameterYIndex = -1;
 };
 
 struct AnimatorState
 {
     std::string name;
-    int nameHash = 0;     // StringToHash(name)
-    int fullPathHash = 0; // StringToHash(layer name + "." + name)
+    int nameHash = 0;                     // StringToHash(name)
+    int fullPathHash = 0;                 // StringToHash(layer name + "." + name)
     std::shared_ptr<AnimationClip> clip;  // null for an empty state or a blend tree
     std::shared_ptr<BlendTree> blendTree; // null for a clip state
     float speed = 1.0f;
-    std::string speedParameter; // a float that multiplies speed; empty for none
-    int speedParameterIndex = -1; // set by Finish
-    float cycleOffset = 0.0f;
+    std::string speedParameter;         // a float that multiplies speed; empty for none
+    int speedParameterIndex = -1;       // set by Finish
+    float cycleOffset = 0.0f;           // normalised shift of where the state samples its cycle
+    std::string cycleOffsetParameter;   // a float to read the shift from instead; empty for none
+    int cycleOffsetParameterIndex = -1; // set by Finish
     std::vector<AnimatorStateTransition> transitions;
 };
 

@@ -30,8 +30,8 @@ const AnimatorController* AnimatorOverrideController::Controller() const
     return _base ? _base->Controller() : nullptr;
 }
 
-std::shared_ptr<AnimationClip> AnimatorOverrideController::ResolveClip(
-    const std::shared_ptr<AnimationClip>& original) const
+std::shared_ptr<AnimationClip>
+AnimatorOverrideController::ResolveClip(const std::shared_ptr<AnimationClip>& original) const
 {
     for (const auto& [from, to] : _overrides)
         if (from == original)

@@ -8,11 +8,10 @@ namespace Engine
 namespace
 {
 constexpr std::array<std::string_view, static_cast<size_t>(HumanBodyBones::LastBone)> BoneNames = {
-    "Hips",         "LeftUpperLeg",  "RightUpperLeg", "LeftLowerLeg",  "RightLowerLeg", "LeftFoot",
-    "RightFoot",    "Spine",         "Chest",         "Neck",          "Head",          "LeftShoulder",
-    "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm",  "RightLowerArm", "LeftHand",
-    "RightHand",    "LeftToes",      "RightToes",     "LeftEye",       "RightEye",      "Jaw",
-    "UpperChest",
+    "Hips",          "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",      "RightFoot",
+    "Spine",         "Chest",        "Neck",          "Head",         "LeftShoulder",  "RightShoulder", "LeftUpperArm",
+    "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftHand",     "RightHand",     "LeftToes",      "RightToes",
+    "LeftEye",       "RightEye",     "Jaw",           "UpperChest",
 };
 } // namespace
 

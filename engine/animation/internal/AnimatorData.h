@@ -40,21 +40,21 @@ struct AnimatorChannel
 {
     ChannelKind kind = ChannelKind::Position;
     int width = 3;
-    int offset = 0; // into the float buffers
-    Transform* transform = nullptr; // Position, Rotation, Scale
+    int offset = 0;                          // into the float buffers
+    Transform* transform = nullptr;          // Position, Rotation, Scale
     SkinnedMeshRenderer* renderer = nullptr; // BlendShape
-    int index = -1; // blend shape index, or parameter index for Float
-    std::vector<bool> inLayer; // per layer: the layer's mask lets it drive this channel
+    int index = -1;                          // blend shape index, or parameter index for Float
+    std::vector<bool> inLayer;               // per layer: the layer's mask lets it drive this channel
 };
 
 // A clip as one animator plays it (after overrides), with its curves bound to channels.
 struct BoundClip
 {
     std::shared_ptr<AnimationClip> clip;
-    std::vector<int> curveChannels;  // per curve: channel index, -1 when unbound
-    int rootPositionCurve = -1;      // root-motion curves (path "", rootMotion clips)
+    std::vector<int> curveChannels; // per curve: channel index, -1 when unbound
+    int rootPositionCurve = -1;     // root-motion curves (path "", rootMotion clips)
     int rootRotationCurve = -1;
-    float length = 1.0f;             // seconds, at least a small positive value
+    float length = 1.0f; // seconds, at least a small positive value
 };
 
 struct StatePlayback
@@ -73,7 +73,7 @@ struct LayerPlayback
     float transitionDuration = 0.0f; // seconds
     float transitionElapsed = 0.0f;
     float weight = 1.0f;
-    std::vector<int> stateClips; // per state: BoundClip index, -1 for a blend tree or empty state
+    std::vector<int> stateClips;                  // per state: BoundClip index, -1 for a blend tree or empty state
     std::vector<std::vector<int>> stateTreeClips; // per state: BoundClip index of each blend-tree child
 };
 
@@ -123,7 +123,7 @@ struct AnimatorData
     std::vector<LayerPlayback> layers;
     std::vector<ParameterValue> parameters;
     std::vector<std::pair<int, int>> aliases; // (id, parameter index)
-    std::vector<MotionSample> motions; // reused per layer
+    std::vector<MotionSample> motions;        // reused per layer
     std::vector<PendingEvent> events;
     int rootPositionChannel = -1;
     int rootRotationChannel = -1;
@@ -133,7 +133,7 @@ struct AnimatorData
     std::vector<Receiver<IAnimationEventReceiver>> eventReceivers;
     size_t receiverSignature = static_cast<size_t>(-1); // of the components last looked through
     bool anyIKPass = false;
-    uint64_t bindCount = 0; // grows with each Bind, so callbacks that rebind stop stale loops
+    uint64_t bindCount = 0;                     // grows with each Bind, so callbacks that rebind stop stale loops
     Vector3 headLocalForward{0.0f, 0.0f, 1.0f}; // the body's forward in head-bone space at bind
     Vector3 eyeLocalForward[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}}; // the same for the eyes
 };

@@ -76,7 +76,8 @@ TEST_F(AnimationAssetTest, MalformedClipsAreRefusedNamingFileAndEntry)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"curves": [{"path": "A", "property": "spin", "keys": [{"time": 0, "value": 1}]}]})", "unknown property 'spin'"},
+        {R"({"curves": [{"path": "A", "property": "spin", "keys": [{"time": 0, "value": 1}]}]})",
+         "unknown property 'spin'"},
         {R"({"curves": [{"path": "A", "property": "position", "keys": [{"time": 0, "value": [1, 2]}]}]})",
          "curves[0].keys[0]"},
         {R"({"curves": [{"path": "A", "property": "position", "keys": [{"time": 1, "value": [0, 0, 0]},
@@ -84,7 +85,8 @@ TEST_F(AnimationAssetTest, MalformedClipsAreRefusedNamingFileAndEntry)
          "key times must increase"},
         {R"({"curves": [{"path": "A", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}]})",
          "must not be zero"},
-        {R"({"curves": [{"path": "A", "property": "blendShape", "keys": [{"time": 0, "value": 1}]}]})", "need a 'name'"},
+        {R"({"curves": [{"path": "A", "property": "blendShape", "keys": [{"time": 0, "value": 1}]}]})",
+         "need a 'name'"},
         {R"({"length": 1, "events": [{"time": 2, "function": "Late"}]})", "within the clip's length"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "missing 'function'"},
         {R"({"lenght": 1})", "unknown key 'lenght'"},
@@ -142,7 +144,8 @@ TEST_F(AnimationAssetTest, MalformedControllersAreRefusedNamingFileAndEntry)
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Nowhere"}]}]})", "animations/Nowhere"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Nowhere"}]}]})",
+         "animations/Nowhere"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "animations/Broken"}]}]})", "animations/Broken"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "transitions": [{"to": "B", "hasExitTime": true}]}]}]})",
          "no state 'B'"},
@@ -180,7 +183,7 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 {
     auto document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Sample", "components": [
         {"type": "Animator", "controller": "animators/Sample", "applyRootMotion": true, "updateMode": "normal",
-         "cullingMode": "alwaysAnimate", "avatar": "animators/SampleAvatar", "humanBones": {"Spine": ""}}],
+         "cullingMode": 0, "avatar": "animators/SampleAvatar", "humanBones": {"Spine": ""}}],
         "children": [{"id": 2, "name": "Body", "children": [{"id": 3, "name": "Head"}]}]},
         {"id": 10, "name": "Rig", "components": [{"type": "Rig", "weight": 0.5}], "children": [
             {"id": 11, "name": "IK", "components": [{"type": "TwoBoneIKConstraint", "root": {"ref": 1},
@@ -217,15 +220,16 @@ TEST_F(AnimatorSceneTest, SceneAnimatorPlaysItsControllerAndBadPathsFailTheLoad)
 
     const std::pair<const char*, const char*> bad[] = {
         {R"({"type": "Animator", "controller": "animators/Missing"})", "animators/Missing"},
-        {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown update mode"},
+        {R"({"type": "Animator", "updateMode": "sometimes"})", "unknown value 'sometimes'"},
+        {R"({"type": "Animator", "cullingMode": 3})", "must be 0, 1 or 2"},
         {R"({"type": "Animator", "humanBones": {"Tail": "Body"}})", "unknown bone 'Tail'"},
         {R"({"type": "Animator", "avatar": "animators/Sample"})", "needs a 'humanBones' object"},
         {R"({"type": "TwoBoneIKConstraint", "lengthMultiplier": 0})", "must be above 0"},
     };
     for (auto [component, expected] : bad)
     {
-        auto badDocument = nlohmann::json::parse(std::string(R"({"objects": [{"id": 1, "name": "Bad", "components": [)") +
-                                                 component + "]}]}");
+        auto badDocument = nlohmann::json::parse(
+            std::string(R"({"objects": [{"id": 1, "name": "Bad", "components": [)") + component + "]}]}");
         EXPECT_FALSE(Runtime.Scenes().LoadSceneDocument("BadScene", badDocument, &error));
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }

@@ -22,8 +22,7 @@ namespace AnimationTesting
 
 // A clip holding one constant local position on `path`.
 inline std::shared_ptr<Engine::AnimationClip> PoseClip(const std::string& name, const std::string& path,
-                                                        Engine::Vector3 position, float length = 1.0f,
-                                                        bool loop = true)
+                                                       Engine::Vector3 position, float length = 1.0f, bool loop = true)
 {
     auto clip = std::make_shared<Engine::AnimationClip>(name);
     clip->SetLength(length);
@@ -33,10 +32,10 @@ inline std::shared_ptr<Engine::AnimationClip> PoseClip(const std::string& name, 
 }
 
 // One state per clip on a "Base Layer", named as the clips.
-inline std::shared_ptr<Engine::AnimatorController> Controller(
-    const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips,
-    const std::vector<Engine::AnimatorControllerParameter>& parameters = {},
-    const std::function<void(Engine::AnimatorController&)>& edit = {})
+inline std::shared_ptr<Engine::AnimatorController>
+Controller(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips,
+           const std::vector<Engine::AnimatorControllerParameter>& parameters = {},
+           const std::function<void(Engine::AnimatorController&)>& edit = {})
 {
     auto controller = std::make_shared<Engine::AnimatorController>();
     controller->SetName("Test");
@@ -56,7 +55,8 @@ inline std::shared_ptr<Engine::AnimatorController> Controller(
     return controller;
 }
 
-inline Engine::AnimatorControllerParameter Parameter(const std::string& name, Engine::AnimatorControllerParameterType type)
+inline Engine::AnimatorControllerParameter Parameter(const std::string& name,
+                                                     Engine::AnimatorControllerParameterType type)
 {
     Engine::AnimatorControllerParameter p;
     p.name = name;
@@ -67,7 +67,10 @@ inline Engine::AnimatorControllerParameter Parameter(const std::string& name, En
 class EventRecorder final : public Engine::Behaviour, public Engine::IAnimationEventReceiver
 {
 public:
-    void OnAnimationEvent(const Engine::AnimationEvent& e) override { Received.push_back(e.functionName + ":" + e.stringParameter); }
+    void OnAnimationEvent(const Engine::AnimationEvent& e) override
+    {
+        Received.push_back(e.functionName + ":" + e.stringParameter);
+    }
     std::vector<std::string> Received;
 };
 

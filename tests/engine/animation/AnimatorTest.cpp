@@ -64,18 +64,17 @@ TEST_F(AnimatorTest, CrossFadeWeightsFollowTheTransitionTime)
     struct Case
     {
         bool fixed;
-        float duration;      // normalised (of A's 2 s) or seconds
-        float step;          // seconds evaluated after the cross-fade starts
-        float expectedX;     // A puts the arm at x 0, B at x 2
+        float duration;  // normalised (of A's 2 s) or seconds
+        float step;      // seconds evaluated after the cross-fade starts
+        float expectedX; // A puts the arm at x 0, B at x 2
         bool stillFading;
     };
     const Case cases[] = {
-        {false, 0.25f, 0.25f, 1.0f, true},  // 0.5 s fade, half way
-        {false, 0.25f, 0.5f, 2.0f, false},  // done
-        {false, 0.5f, 0.25f, 0.5f, true},   // 1 s fade, a quarter
-        {true, 0.4f, 0.1f, 0.5f, true},     // 0.4 s fade, a quarter
-        {true, 0.4f, 0.3f, 1.5f, true},
-        {true, 0.0f, 0.01f, 2.0f, false},   // no fade: at once
+        {false, 0.25f, 0.25f, 1.0f, true},                                   // 0.5 s fade, half way
+        {false, 0.25f, 0.5f, 2.0f, false},                                   // done
+        {false, 0.5f, 0.25f, 0.5f, true},                                    // 1 s fade, a quarter
+        {true, 0.4f, 0.1f, 0.5f, true},                                      // 0.4 s fade, a quarter
+        {true, 0.4f, 0.3f, 1.5f, true},    {true, 0.0f, 0.01f, 2.0f, false}, // no fade: at once
     };
     for (const Case& c : cases)
     {
@@ -106,9 +105,9 @@ TEST_F(AnimatorTest, InterruptingACrossFadeLeavesTheStateWithTheLargerShare)
 {
     for (auto [progress, source] : {std::pair{0.7f, "B"}, std::pair{0.3f, "A"}})
     {
-        Anim->SetRuntimeAnimatorController(Controller({PoseClip("A", "Hips/Arm", {0, 1, 0}),
-                                                       PoseClip("B", "Hips/Arm", {2, 1, 0}),
-                                                       PoseClip("C", "Hips/Arm", {4, 1, 0})}));
+        Anim->SetRuntimeAnimatorController(
+            Controller({PoseClip("A", "Hips/Arm", {0, 1, 0}), PoseClip("B", "Hips/Arm", {2, 1, 0}),
+                        PoseClip("C", "Hips/Arm", {4, 1, 0})}));
         Anim->CrossFadeInFixedTime("B", 1.0f);
         Anim->Evaluate(progress);
         Anim->CrossFadeInFixedTime("C", 1.0f);
@@ -138,7 +137,8 @@ TEST_F(AnimatorTest, ConditionsAndExitTimeDriveTransitions)
         {PoseClip("Idle", "Hips/Arm", {0, 1, 0}), PoseClip("Walk", "Hips/Arm", {1, 1, 0}),
          PoseClip("Jump", "Hips/Arm", {2, 1, 0}, 1.0f, false)},
         {Parameter("Go", Type::Trigger), Parameter("Speed", Type::Float), Parameter("Jumping", Type::Bool)},
-        [](AnimatorController& c) {
+        [](AnimatorController& c)
+        {
             auto& states = c.EditLayer(0).states;
             AnimatorStateTransition toWalk;
             toWalk.destination = "Walk";
@@ -207,11 +207,11 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopCrossing)
         std::vector<std::string> expected; // events raised by this evaluation
     };
     const Case cases[] = {
-        {0.4f, {"Step:start"}},                            // entering fires the event at 0
-        {0.2f, {"Step:mid"}},                              // 0.6
-        {0.0f, {}},                                        // no time passes: nothing again
-        {0.8f, {"Step:start"}},                            // 1.4: the next loop's start
-        {0.2f, {"Step:mid"}},                              // 1.6
+        {0.4f, {"Step:start"}},                                       // entering fires the event at 0
+        {0.2f, {"Step:mid"}},                                         // 0.6
+        {0.0f, {}},                                                   // no time passes: nothing again
+        {0.8f, {"Step:start"}},                                       // 1.4: the next loop's start
+        {0.2f, {"Step:mid"}},                                         // 1.6
         {2.0f, {"Step:start", "Step:mid", "Step:start", "Step:mid"}}, // 3.6: two loops crossed
     };
     for (const Case& c : cases)
@@ -339,8 +339,9 @@ TEST_F(AnimatorTest, OverrideControllerSwapsAClipByName)
 TEST_F(AnimatorTest, OverrideOverThePlayingControllerKeepsStateAndParameters)
 {
     using Type = AnimatorControllerParameterType;
-    auto controller = Controller({PoseClip("Idle", "Hips/Arm", {0, 1, 0}, 2.0f), PoseClip("Grab", "Hips/Arm", {1, 1, 0})},
-                                 {Parameter("Grab", Type::Bool)});
+    auto controller =
+        Controller({PoseClip("Idle", "Hips/Arm", {0, 1, 0}, 2.0f), PoseClip("Grab", "Hips/Arm", {1, 1, 0})},
+                   {Parameter("Grab", Type::Bool)});
     Anim->SetRuntimeAnimatorController(controller);
     Anim->SetBool("Grab", true);
     Anim->Evaluate(0.5f);
@@ -362,15 +363,17 @@ TEST_F(AnimatorTest, OverrideLayersBlendByWeightInsideTheirMask)
     upper->SetLength(1.0f);
     upper->SetPositionCurve("Hips/Arm", {0.0f}, {{4, 1, 0}});
     upper->SetPositionCurve("Hips/Leg", {0.0f}, {{0, -8, 0}});
-    Anim->SetRuntimeAnimatorController(Controller({base}, {}, [&](AnimatorController& c) {
-        AnimatorControllerLayer& layer = c.AddLayer("Upper Body");
-        layer.defaultWeight = 0.5f;
-        layer.mask = {"Hips/Arm"};
-        AnimatorState state;
-        state.name = "Upper";
-        state.clip = upper;
-        layer.states.push_back(state);
-    }));
+    Anim->SetRuntimeAnimatorController(Controller({base}, {},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      AnimatorControllerLayer& layer = c.AddLayer("Upper Body");
+                                                      layer.defaultWeight = 0.5f;
+                                                      layer.mask = {"Hips/Arm"};
+                                                      AnimatorState state;
+                                                      state.name = "Upper";
+                                                      state.clip = upper;
+                                                      layer.states.push_back(state);
+                                                  }));
     Anim->Evaluate(0.1f);
     ExpectNear(Arm->GetLocalPosition(), {2.0f, 1.0f, 0.0f});
     ExpectNear(Leg->GetLocalPosition(), {0.0f, -2.0f, 0.0f}); // outside the mask
@@ -392,15 +395,17 @@ TEST_F(AnimatorTest, AdditiveLayersAddTheirChangeFromTheFirstFrame)
     auto nod = std::make_shared<AnimationClip>("Nod");
     nod->SetLength(1.0f);
     nod->SetPositionCurve("Hips/Arm", {0.0f, 1.0f}, {{5, 5, 5}, {7, 5, 5}});
-    Anim->SetRuntimeAnimatorController(Controller({base}, {}, [&](AnimatorController& c) {
-        AnimatorControllerLayer& layer = c.AddLayer("Additive");
-        layer.defaultWeight = 0.5f;
-        layer.blendingMode = AnimatorLayerBlendingMode::Additive;
-        AnimatorState state;
-        state.name = "Nod";
-        state.clip = nod;
-        layer.states.push_back(state);
-    }));
+    Anim->SetRuntimeAnimatorController(Controller({base}, {},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      AnimatorControllerLayer& layer = c.AddLayer("Additive");
+                                                      layer.defaultWeight = 0.5f;
+                                                      layer.blendingMode = AnimatorLayerBlendingMode::Additive;
+                                                      AnimatorState state;
+                                                      state.name = "Nod";
+                                                      state.clip = nod;
+                                                      layer.states.push_back(state);
+                                                  }));
     Anim->Evaluate(0.5f); // the nod has moved +1 in x from its first frame; half of it is added
     ExpectNear(Arm->GetLocalPosition(), {1.5f, 1.0f, 0.0f});
 }
@@ -410,15 +415,18 @@ TEST_F(AnimatorTest, BlendTreeMixesChildrenByParameter)
     using Type = AnimatorControllerParameterType;
     auto still = PoseClip("Still", "Hips/Arm", {0, 1, 0}, 1.0f);
     auto run = PoseClip("Run", "Hips/Arm", {2, 1, 0}, 0.5f);
-    Anim->SetRuntimeAnimatorController(Controller({}, {Parameter("Speed", Type::Float)}, [&](AnimatorController& c) {
-        AnimatorControllerLayer& layer = c.EditLayer(0);
-        AnimatorState state;
-        state.name = "Move";
-        state.blendTree = std::make_shared<BlendTree>();
-        state.blendTree->parameter = "Speed";
-        state.blendTree->children = {{run, 1.0f, {}, 1.0f}, {still, 0.0f, {}, 1.0f}};
-        layer.states.push_back(state);
-    }));
+    Anim->SetRuntimeAnimatorController(
+        Controller({}, {Parameter("Speed", Type::Float)},
+                   [&](AnimatorController& c)
+                   {
+                       AnimatorControllerLayer& layer = c.EditLayer(0);
+                       AnimatorState state;
+                       state.name = "Move";
+                       state.blendTree = std::make_shared<BlendTree>();
+                       state.blendTree->parameter = "Speed";
+                       state.blendTree->children = {{run, 1.0f, {}, 1.0f}, {still, 0.0f, {}, 1.0f}};
+                       layer.states.push_back(state);
+                   }));
     const std::pair<float, float> cases[] = {{-1.0f, 0.0f}, {0.25f, 0.5f}, {0.5f, 1.0f}, {3.0f, 2.0f}};
     for (auto [speed, x] : cases)
     {
@@ -435,10 +443,9 @@ TEST_F(AnimatorTest, ParametersByNameHashAndAlias)
 {
     using Type = AnimatorControllerParameterType;
     auto clip = PoseClip("A", "Hips/Arm", {0, 1, 0}, 1.0f);
-    Anim->SetRuntimeAnimatorController(Controller({clip}, {Parameter("RunSpeed", Type::Float), Parameter("Count", Type::Int)},
-                                                  [](AnimatorController& c) {
-                                                      c.EditLayer(0).states[0].speedParameter = "RunSpeed";
-                                                  }));
+    Anim->SetRuntimeAnimatorController(
+        Controller({clip}, {Parameter("RunSpeed", Type::Float), Parameter("Count", Type::Int)},
+                   [](AnimatorController& c) { c.EditLayer(0).states[0].speedParameter = "RunSpeed"; }));
     constexpr int RunSpeed = Animator::StringToHash("RunSpeed");
     Anim->SetFloat(RunSpeed, 2.0f);
     EXPECT_FLOAT_EQ(Anim->GetFloat("RunSpeed"), 2.0f);
@@ -547,7 +554,7 @@ TEST_F(AnimatorTest, SkinnedMeshFollowsTheAnimatedBones)
     renderer->BakeMesh(baked);
     const auto& v = baked.GetVertices();
     ASSERT_EQ(v.size(), 3u);
-    ExpectNear(v[0], {0.0f, 2.0f, 0.0f}); // moved up with the arm
+    ExpectNear(v[0], {0.0f, 2.0f, 0.0f});  // moved up with the arm
     ExpectNear(v[2], Hand->GetPosition()); // carried round by the turned forearm
     EXPECT_GT(std::abs(Hand->GetPosition().x), 0.9f);
 }
@@ -563,14 +570,16 @@ TEST_F(AnimatorTest, IKPassLetsComponentsPinAHandAndTurnTheHead)
     Anim->SetHumanBone(HumanBodyBones::Head, &head.GetTransform());
     Fore->SetLocalRotation(Euler(-10.0f, 0.0f, 0.0f));
     auto pose = PoseClip("Pose", "Hips/Leg", {0, -1, 0});
-    Anim->SetRuntimeAnimatorController(Controller({pose}, {}, [&](AnimatorController& c) {
-        c.EditLayer(0).ikPass = true;
-        AnimatorControllerLayer& second = c.AddLayer("Second");
-        second.ikPass = true;
-        AnimatorState empty;
-        empty.name = "Empty";
-        second.states.push_back(empty);
-    }));
+    Anim->SetRuntimeAnimatorController(Controller({pose}, {},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      c.EditLayer(0).ikPass = true;
+                                                      AnimatorControllerLayer& second = c.AddLayer("Second");
+                                                      second.ikPass = true;
+                                                      AnimatorState empty;
+                                                      empty.name = "Empty";
+                                                      second.states.push_back(empty);
+                                                  }));
     auto* setter = Body->AddComponent<IKSetter>();
     setter->Goal = {1.0f, 2.2f, 0.5f};
     Anim->SetLookAtPosition({5.0f, 2.0f, 0.0f});
@@ -600,8 +609,8 @@ TEST_F(AnimatorTest, IKPassLetsComponentsPinAHandAndTurnTheHead)
     Anim->SetLookAtWeight(1.0f, 0.0f, 0.0f, 1.0f, 0.0f);
     Anim->Evaluate(0.1f);
     EXPECT_NEAR(Angle(head.GetTransform().GetRotation(), Quaternions::Identity), 0.0f, 1e-3f);
-    ExpectNear(eye.GetTransform().Forward(),
-               Normalize(Vector3(-3.0f, 2.1f, 3.0f) - eye.GetTransform().GetPosition()), 1e-3f);
+    ExpectNear(eye.GetTransform().Forward(), Normalize(Vector3(-3.0f, 2.1f, 3.0f) - eye.GetTransform().GetPosition()),
+               1e-3f);
 }
 
 TEST_F(AnimatorTest, CullingModesStopWorkWhileNothingIsSeen)
@@ -640,31 +649,29 @@ TEST_F(AnimatorTest, TwoDimensionalBlendTreeWeighsTheNearestDirections)
     auto right = PoseClip("Right", "Hips/Arm", {4, 1, 0});
     auto forward = PoseClip("Forward", "Hips/Arm", {0, 1, 8});
     auto left = PoseClip("Left", "Hips/Arm", {-4, 1, 0});
-    Anim->SetRuntimeAnimatorController(
-        Controller({}, {Parameter("X", Type::Float), Parameter("Y", Type::Float)}, [&](AnimatorController& c) {
-            AnimatorState state;
-            state.name = "Strafe";
-            state.blendTree = std::make_shared<BlendTree>();
-            state.blendTree->type = BlendTreeType::SimpleDirectional2D;
-            state.blendTree->parameter = "X";
-            state.blendTree->parameterY = "Y";
-            state.blendTree->children = {{centre, 0.0f, {0.0f, 0.0f}, 1.0f},
-                                         {right, 0.0f, {1.0f, 0.0f}, 1.0f},
-                                         {forward, 0.0f, {0.0f, 1.0f}, 1.0f},
-                                         {left, 0.0f, {-1.0f, 0.0f}, 1.0f}};
-            c.EditLayer(0).states.push_back(state);
-        }));
+    Anim->SetRuntimeAnimatorController(Controller({}, {Parameter("X", Type::Float), Parameter("Y", Type::Float)},
+                                                  [&](AnimatorController& c)
+                                                  {
+                                                      AnimatorState state;
+                                                      state.name = "Strafe";
+                                                      state.blendTree = std::make_shared<BlendTree>();
+                                                      state.blendTree->type = BlendTreeType::SimpleDirectional2D;
+                                                      state.blendTree->parameter = "X";
+                                                      state.blendTree->parameterY = "Y";
+                                                      state.blendTree->children = {{centre, 0.0f, {0.0f, 0.0f}, 1.0f},
+                                                                                   {right, 0.0f, {1.0f, 0.0f}, 1.0f},
+                                                                                   {forward, 0.0f, {0.0f, 1.0f}, 1.0f},
+                                                                                   {left, 0.0f, {-1.0f, 0.0f}, 1.0f}};
+                                                      c.EditLayer(0).states.push_back(state);
+                                                  }));
     struct Case
     {
         Vector2 input;
         Vector3 expected;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
-        {{1.0f, 0.0f}, {4.0f, 1.0f, 0.0f}},
-        {{0.0f, 1.0f}, {0.0f, 1.0f, 8.0f}},
-        {{-0.5f, 0.0f}, {-2.0f, 1.0f, 0.0f}},
-        {{0.0f, 0.5f}, {0.0f, 1.0f, 4.0f}},
+        {{0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},   {{1.0f, 0.0f}, {4.0f, 1.0f, 0.0f}}, {{0.0f, 1.0f}, {0.0f, 1.0f, 8.0f}},
+        {{-0.5f, 0.0f}, {-2.0f, 1.0f, 0.0f}}, {{0.0f, 0.5f}, {0.0f, 1.0f, 4.0f}},
     };
     for (const Case& c : cases)
     {
@@ -763,8 +770,10 @@ TEST_F(AnimatorTest, StartEventOfAStateEnteredByCrossFadeFiresOnce)
     auto to = PoseClip("To", "Hips/Arm", {1, 1, 0});
     to->AddEvent({0.0f, "Begin", "", 0.0f, 0, nullptr, 0.0f});
     auto* recorder = Body->AddComponent<EventRecorder>();
-    Anim->SetRuntimeAnimatorController(Controller({from, to}, {Parameter("Go", AnimatorControllerParameterType::Trigger)},
-                                                  [](AnimatorController& c) {
+    Anim->SetRuntimeAnimatorController(Controller({from, to},
+                                                  {Parameter("Go", AnimatorControllerParameterType::Trigger)},
+                                                  [](AnimatorController& c)
+                                                  {
                                                       AnimatorStateTransition go;
                                                       go.destination = "To";
                                                       go.duration = 0.5f;
@@ -777,4 +786,21 @@ TEST_F(AnimatorTest, StartEventOfAStateEnteredByCrossFadeFiresOnce)
     for (int i = 0; i < 10; ++i)
         Anim->Evaluate(0.1f);
     EXPECT_EQ(recorder->Received, std::vector<std::string>{"Begin:"});
+}
+
+TEST_F(AnimatorTest, CycleOffsetShiftsWhereTheStateSamplesItsCycle)
+{
+    auto cycle = std::make_shared<AnimationClip>("Cycle");
+    cycle->SetLength(1.0f);
+    cycle->SetLooping(true);
+    cycle->SetPositionCurve("Hips/Arm", {0.0f, 1.0f}, {{0, 1, 0}, {4, 1, 0}});
+    Anim->SetRuntimeAnimatorController(
+        Controller({cycle}, {Parameter("CycleOffset", AnimatorControllerParameterType::Float)},
+                   [](AnimatorController& c) { c.EditLayer(0).states[0].cycleOffsetParameter = "CycleOffset"; }));
+    Anim->SetFloat("CycleOffset", 0.5f);
+    Anim->Evaluate(0.25f);
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 3.0f, 1e-4f); // 0.25 + 0.5 of the way
+    EXPECT_NEAR(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    Anim->Evaluate(0.5f); // wraps: 1.25 -> 0.25
+    EXPECT_NEAR(Arm->GetLocalPosition().x, 1.0f, 1e-4f);
 }
