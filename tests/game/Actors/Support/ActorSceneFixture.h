@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace TestSupport
 {
@@ -25,18 +26,26 @@ protected:
         Runtime.AddSubsystem(std::make_unique<Engine::ContextSystem>(Runtime, "templates/ProjectContext"));
 
     // `objects`: the scene's objects after its SceneContext object (ids from 10 up). With
-    // `distanceChecks` the scene context also makes the distance-check system.
-    bool LoadScene(const std::string& objects, std::string* error = nullptr, bool distanceChecks = false)
+    // `distanceChecks` the scene context also makes the distance-check system; `installers` lists more
+    // installer components for the scene context, as JSON objects with their "type".
+    bool LoadScene(const std::string& objects, std::string* error = nullptr, bool distanceChecks = false,
+                   const std::vector<std::string>& installers = {})
     {
-        std::string context =
-            distanceChecks
-                ? R"({"id": 1, "name": "Scene", "components": [{"type": "SceneContext", "installers":
-                       [{"ref": 2, "component": "DistanceCheckSystemInstaller"}]}],
-                     "children": [{"id": 2, "name": "Installers", "components": [{"type":
-                       "DistanceCheckSystemInstaller", "_distanceCheckSystem": "templates/DistanceCheckSystem"}]}]})"
-                : R"({"id": 1, "name": "Scene", "components": [{"type": "SceneContext"}]})";
-        std::string document = R"({"objects": [)" + context + "," + objects + "]}";
-        return Runtime.Scenes().LoadSceneDocument("ActorTestScene", nlohmann::json::parse(document), error);
+        nlohmann::json installerComponents = nlohmann::json::array();
+        if (distanceChecks)
+            installerComponents.push_back(
+                {{"type", "DistanceCheckSystemInstaller"}, {"_distanceCheckSystem", "templates/DistanceCheckSystem"}});
+        for (const std::string& installer : installers)
+            installerComponents.push_back(nlohmann::json::parse(installer));
+        nlohmann::json refs = nlohmann::json::array();
+        for (const auto& installer : installerComponents)
+            refs.push_back({{"ref", 2}, {"component", installer["type"]}});
+        nlohmann::json context = {{"id", 1}, {"name", "Scene"},
+                                  {"components", {{{"type", "SceneContext"}, {"installers", refs}}}},
+                                  {"children", {{{"id", 2}, {"name", "Installers"}, {"components", installerComponents}}}}};
+        nlohmann::json document = nlohmann::json::parse(R"({"objects": [)" + objects + "]}");
+        document["objects"].insert(document["objects"].begin(), context);
+        return Runtime.Scenes().LoadSceneDocument("ActorTestScene", document, error);
     }
 
     Engine::Scene& ActiveScene() { return *Runtime.Scenes().ActiveScene(); }
