@@ -1,5 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
+#include "engine/animation/internal/AssetFields.h"
+
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/SerializationError.h"
 
@@ -135,66 +137,14 @@ void AnimationClip::SetFloatCurve(ClipProperty property, const std::string& path
 namespace
 {
 
-[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& message)
-{
-    throw SerializationError(file + ": " + (where.empty() ? "" : where + ": ") + message);
-}
-
-float NumberAt(const nlohmann::json& j, const char* key, float fallback, const std::string& file,
-               const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return fallback;
-    if (!it->is_number())
-        Fail(file, where, std::string("'") + key + "' must be a number");
-    float v = it->get<float>();
-    if (!std::isfinite(v))
-        Fail(file, where, std::string("'") + key + "' must be finite");
-    return v;
-}
-
-bool BoolAt(const nlohmann::json& j, const char* key, bool fallback, const std::string& file, const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return fallback;
-    if (!it->is_boolean())
-        Fail(file, where, std::string("'") + key + "' must be true or false");
-    return it->get<bool>();
-}
-
-std::string StringAt(const nlohmann::json& j, const char* key, const std::string& file, const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return {};
-    if (!it->is_string())
-        Fail(file, where, std::string("'") + key + "' must be a string");
-    return it->get<std::string>();
-}
-
-void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& where)
-{
-    if (!j.is_object())
-        Fail(file, where, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-    {
-        bool known = false;
-        for (const char* key : allowed)
-            known = known || it.key() == key;
-        if (!known)
-            Fail(file, where, "unknown key '" + it.key() + "'");
-    }
-}
+using namespace AnimationAssetFields;
 
 ClipCurve ParseCurve(const nlohmann::json& j, const std::string& file, const std::string& where)
 {
     CheckKeys(j, {"path", "property", "name", "keys"}, file, where);
     ClipCurve curve;
-    curve.path = StringAt(j, "path", file, where);
-    std::string property = StringAt(j, "property", file, where);
+    curve.path = Text(j, "path", file, where);
+    std::string property = Text(j, "property", file, where);
     bool euler = false;
     if (property == "position")
         curve.property = ClipProperty::LocalPosition;
@@ -213,7 +163,7 @@ ClipCurve ParseCurve(const nlohmann::json& j, const std::string& file, const std
         curve.property = ClipProperty::Float;
     else
         Fail(file, where, "unknown property '" + property + "'");
-    curve.name = StringAt(j, "name", file, where);
+    curve.name = Text(j, "name", file, where);
     if ((curve.property == ClipProperty::BlendShape || curve.property == ClipProperty::Float) && curve.name.empty())
         Fail(file, where, "'" + property + "' curves need a 'name'");
     auto keys = j.find("keys");
@@ -225,7 +175,7 @@ ClipCurve ParseCurve(const nlohmann::json& j, const std::string& file, const std
         const nlohmann::json& key = (*keys)[k];
         std::string keyWhere = where + ".keys[" + std::to_string(k) + "]";
         CheckKeys(key, {"time", "value"}, file, keyWhere);
-        float time = NumberAt(key, "time", 0.0f, file, keyWhere);
+        float time = Number(key, "time", 0.0f, file, keyWhere);
         if (!curve.times.empty() && time <= curve.times.back())
             Fail(file, keyWhere, "key times must increase");
         curve.times.push_back(time);
@@ -280,7 +230,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
 {
     CheckKeys(json, {"name", "length", "frameRate", "loop", "rootMotion", "curves", "events"}, file, "");
     auto clip = std::make_shared<AnimationClip>();
-    clip->_name = StringAt(json, "name", file, "");
+    clip->_name = Text(json, "name", file, "");
     if (clip->_name.empty())
     {
         // Named after the file: "animations/Walk" -> "Walk".
@@ -289,11 +239,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         if (clip->_name.size() > 5 && clip->_name.ends_with(".json"))
             clip->_name.resize(clip->_name.size() - 5);
     }
-    clip->_frameRate = NumberAt(json, "frameRate", 30.0f, file, "");
+    clip->_frameRate = Number(json, "frameRate", 30.0f, file, "");
     if (clip->_frameRate <= 0.0f)
         Fail(file, "frameRate", "must be above 0");
-    clip->_loop = BoolAt(json, "loop", false, file, "");
-    clip->_rootMotion = BoolAt(json, "rootMotion", false, file, "");
+    clip->_loop = Flag(json, "loop", false, file, "");
+    clip->_rootMotion = Flag(json, "rootMotion", false, file, "");
     float lastKey = 0.0f;
     if (auto curves = json.find("curves"); curves != json.end())
     {
@@ -305,7 +255,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
             lastKey = std::max(lastKey, clip->_curves.back().times.back());
         }
     }
-    clip->_length = NumberAt(json, "length", lastKey, file, "");
+    clip->_length = Number(json, "length", lastKey, file, "");
     if (clip->_length < 0.0f)
         Fail(file, "length", "must not be negative");
     if (auto events = json.find("events"); events != json.end())
@@ -318,14 +268,14 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
             std::string where = "events[" + std::to_string(i) + "]";
             CheckKeys(e, {"time", "function", "string", "float", "int"}, file, where);
             AnimationEvent event;
-            event.time = NumberAt(e, "time", 0.0f, file, where);
+            event.time = Number(e, "time", 0.0f, file, where);
             if (event.time < 0.0f || event.time > clip->_length)
                 Fail(file, where, "'time' must lie within the clip's length");
-            event.functionName = StringAt(e, "function", file, where);
+            event.functionName = Text(e, "function", file, where);
             if (event.functionName.empty())
                 Fail(file, where, "missing 'function'");
-            event.stringParameter = StringAt(e, "string", file, where);
-            event.floatParameter = NumberAt(e, "float", 0.0f, file, where);
+            event.stringParameter = Text(e, "string", file, where);
+            event.floatParameter = Number(e, "float", 0.0f, file, where);
             auto intValue = e.find("int");
             if (intValue != e.end())
             {

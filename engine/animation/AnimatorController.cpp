@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/internal/AssetFields.h"
 #include "engine/animation/AnimatorHash.h"
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/SerializationError.h"
@@ -17,66 +18,7 @@ namespace Engine
 namespace
 {
 
-[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& message)
-{
-    throw SerializationError(file + ": " + (where.empty() ? "" : where + ": ") + message);
-}
-
-void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& where)
-{
-    if (!j.is_object())
-        Fail(file, where, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-    {
-        bool known = false;
-        for (const char* key : allowed)
-            known = known || it.key() == key;
-        if (!known)
-            Fail(file, where, "unknown key '" + it.key() + "'");
-    }
-}
-
-float Number(const nlohmann::json& j, const char* key, float fallback, const std::string& file,
-             const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<float>()))
-        Fail(file, where, std::string("'") + key + "' must be a finite number");
-    return it->get<float>();
-}
-
-bool Flag(const nlohmann::json& j, const char* key, bool fallback, const std::string& file, const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return fallback;
-    if (!it->is_boolean())
-        Fail(file, where, std::string("'") + key + "' must be true or false");
-    return it->get<bool>();
-}
-
-std::string Text(const nlohmann::json& j, const char* key, const std::string& file, const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return {};
-    if (!it->is_string())
-        Fail(file, where, std::string("'") + key + "' must be a string");
-    return it->get<std::string>();
-}
-
-const nlohmann::json* List(const nlohmann::json& j, const char* key, const std::string& file, const std::string& where)
-{
-    auto it = j.find(key);
-    if (it == j.end())
-        return nullptr;
-    if (!it->is_array())
-        Fail(file, where, std::string("'") + key + "' must be a list");
-    return &*it;
-}
+using namespace AnimationAssetFields;
 
 std::shared_ptr<AnimationClip> LoadClip(AssetDatabase& assets, const std::string& path, const std::string& file,
                                         const std::string& where,
