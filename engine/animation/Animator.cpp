@@ -802,54 +802,51 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTrans
 
 // --- queries --------------------------------------------------------------------------------
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
+namespace
+{
+// What the state at `stateIndex` of a layer shows at `normalizedTime`.
+AnimatorStateInfo DescribeState(const AnimatorData& data, const AnimatorControllerLayer& l, const LayerPlayback& p,
+                                int stateIndex, float normalizedTime)
 {
     AnimatorStateInfo info;
-    const AnimatorController* machine = _controller ? _controller->Controller() : nullptr;
-    if (machine == nullptr || layer < 0 || layer >= static_cast<int>(_data->layers.size()))
-        return info;
-    const LayerPlayback& p = _data->layers[static_cast<size_t>(layer)];
-    const AnimatorControllerLayer& l = machine->Layers()[static_cast<size_t>(layer)];
-    if (p.current.state < 0)
-        return info;
-    const AnimatorState& state = l.states[static_cast<size_t>(p.current.state)];
+    const AnimatorState& state = l.states[static_cast<size_t>(stateIndex)];
     info.valid = true;
     info.fullPathHash = state.fullPathHash;
     info.shortNameHash = state.nameHash;
-    info.normalizedTime = p.current.normalizedTime;
-    info.length = StateLength(*_data, l, p, p.current.state);
+    info.normalizedTime = normalizedTime;
+    info.length = StateLength(data, l, p, stateIndex);
     info.speed = state.speed;
     info.speedMultiplier = state.speedParameterIndex >= 0
-                               ? _data->parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue
+                               ? data.parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue
                                : 1.0f;
-    int clip = p.stateClips[static_cast<size_t>(p.current.state)];
-    info.loop = clip >= 0 ? _data->clips[static_cast<size_t>(clip)].clip->IsLooping() : state.blendTree != nullptr;
+    int clip = p.stateClips[static_cast<size_t>(stateIndex)];
+    info.loop = clip >= 0 ? data.clips[static_cast<size_t>(clip)].clip->IsLooping() : state.blendTree != nullptr;
     return info;
+}
+} // namespace
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const
+{
+    const AnimatorController* machine = _controller ? _controller->Controller() : nullptr;
+    if (machine == nullptr || layer < 0 || layer >= static_cast<int>(_data->layers.size()))
+        return {};
+    const LayerPlayback& p = _data->layers[static_cast<size_t>(layer)];
+    if (p.current.state < 0)
+        return {};
+    return DescribeState(*_data, machine->Layers()[static_cast<size_t>(layer)], p, p.current.state,
+                         p.current.normalizedTime);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const
 {
-    AnimatorStateInfo info;
     const AnimatorController* machine = _controller ? _controller->Controller() : nullptr;
     if (machine == nullptr || layer < 0 || layer >= static_cast<int>(_data->layers.size()))
-        return info;
+        return {};
     const LayerPlayback& p = _data->layers[static_cast<size_t>(layer)];
     if (!p.inTransition || p.next.state < 0)
-        return info;
-    const AnimatorControllerLayer& l = machine->Layers()[static_cast<size_t>(layer)];
-    const AnimatorState& state = l.states[static_cast<size_t>(p.next.state)];
-    info.valid = true;
-    info.fullPathHash = state.fullPathHash;
-    info.shortNameHash = state.nameHash;
-    info.normalizedTime = p.next.normalizedTime;
-    info.length = StateLength(*_data, l, p, p.next.state);
-    info.speed = state.speed;
-    info.speedMultiplier = state.speedParameterIndex >= 0
-                               ? _data->parameters[static_cast<size_t>(state.speedParameterIndex)].floatValue
-                               : 1.0f;
-    int clip = p.stateClips[static_cast<size_t>(p.next.state)];
-    info.loop = clip >= 0 ? _data->clips[static_cast<size_t>(clip)].clip->IsLooping() : state.blendTree != nullptr;
-    return info;
+        return {};
+    return DescribeState(*_data, machine->Layers()[static_cast<size_t>(layer)], p, p.next.state,
+                         p.next.normalizedTime);
 }
 
 bool Animator::IsInTransition(int layer) const
