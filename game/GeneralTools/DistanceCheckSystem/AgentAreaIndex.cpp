@@ -34,8 +34,10 @@ void AgentAreaIndex::Clear()
 void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                             std::span<std::vector<int>> members)
 {
+    // The records hold only 4-byte fields, so no padding takes part in the comparison; an empty span may
+    // carry a null pointer, which memcmp must not see.
     if (areas.size() != _gridAreas.size() ||
-        std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0)
+        (!areas.empty() && std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0))
     {
         _grid.Build(areas);
         _gridAreas.assign(areas.begin(), areas.end());
