@@ -7,6 +7,7 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/core/ArgumentNullException.h"
 #include "platform/gameserver/ApiResponseException.h"
+#include "platform/gameserver/GameServerConnectionException.h"
 #include "platform/gameserver/IGameServerClient.h"
 #include "platform/gameserver/InvalidServerAnswerException.h"
 
@@ -70,6 +71,11 @@ std::exception_ptr StorageApiClient::Translate(const std::exception_ptr& error, 
     catch (const Platform::InvalidServerAnswerException&)
     {
         format = "[{0}] {1} invalid server answer: {2}";
+    }
+    // A server that is down or too slow is a failed call like any other, not a crash of the caller.
+    catch (const Platform::GameServerConnectionException&)
+    {
+        format = "[{0}] {1} got no answer: {2}";
     }
     catch (...)
     {
