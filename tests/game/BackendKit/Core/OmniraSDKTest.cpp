@@ -1,7 +1,10 @@
 #include "BackendKit/Core/OmniraSDK.h"
 #include "BackendKit/Core/ServerRecord.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/CloudStorageSystem.h"
+#include "engine/core/ArgumentException.h"
+#include "engine/core/ArgumentNullException.h"
 #include "engine/core/FormatException.h"
+#include "engine/core/InvalidOperationException.h"
 #include "game/BackendKit/KitFixture.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +132,23 @@ TEST_F(OmniraSDKTest, SystemsAreCreatedOncePerTypeWithTheirParameters)
     auto survey = Kit->CreateSystem<SurveySystem>({std::string("https://surveys.invalid"), std::string("key")});
     EXPECT_EQ(survey->Host, "https://surveys.invalid");
     EXPECT_EQ(Lines("[Info] [OmniraSDK] System 'SurveySystem' added."), 1);
+}
+
+TEST_F(OmniraSDKTest, TheInterfacesCreateAndFindSystemsByType)
+{
+    IOmniraSDK& root = *Kit;
+    auto storage = root.CreateSystem<CloudStorageSystem>();
+    EXPECT_EQ(root.TryGetSystem<CloudStorageSystem>(), storage);
+    EXPECT_THROW(root.CreateSystem<CloudStorageSystem>(), Engine::ArgumentException);
+
+    // The initializer builds without registering; the root finds only what it registered.
+    Core::SystemInitializer built;
+    Core::ISystemInitializer& initializer = built;
+    const IOmniraSDK::SystemParameters parameters{std::string("https://surveys.invalid"), std::string("key")};
+    auto survey = initializer.Create<SurveySystem>(&root, &parameters);
+    EXPECT_EQ(survey->Host, "https://surveys.invalid");
+    EXPECT_EQ(root.TryGetSystem<SurveySystem>(), nullptr);
+    EXPECT_THROW(initializer.Create<SurveySystem>(nullptr, &parameters), Engine::ArgumentNullException);
 }
 
 TEST_F(OmniraSDKTest, WrongParametersAndFailingConstructorsAreTranslated)
