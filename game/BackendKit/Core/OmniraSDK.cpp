@@ -59,8 +59,7 @@ void OmniraSDK::RegisterSystem(std::shared_ptr<IOmniraSystem> system)
     _logger->Info(fmt::format("[{}]", SystemId()) + " System '" + key + "' added.");
 }
 
-std::shared_ptr<IOmniraSystem> OmniraSDK::CreateSystem(const SystemType& type,
-                                                       const SystemParameters& systemParameters)
+std::shared_ptr<IOmniraSystem> OmniraSDK::CreateSystem(const SystemType& type, const SystemParameters& systemParameters)
 {
     const std::string& key = type.Name();
     if (Find(key) != nullptr)

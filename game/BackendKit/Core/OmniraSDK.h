@@ -4,7 +4,8 @@
 // registry of optional systems (created on request, keyed by class name, disposed in creation
 // order) and forwards session variables. Unlike the kit's operations, it throws: argument errors
 // from the constructor and CreateSystem, an invalid-operation error from SetSessionVariables.
-// Built once by the host and kept for the whole run; main thread.
+// Built once by the host and kept for the whole run; main thread. Its handlers and systems keep
+// themselves alive through their calls, so a root dropped mid-request lets those calls end.
 
 #include "BackendKit/Core/IOmniraSDK.h"
 #include "BackendKit/Core/SystemInitializer.h"

@@ -99,9 +99,8 @@ std::shared_ptr<IOmniraSystem> SystemInitializer::Create(const SystemType& type,
     }
     catch (const std::exception& error)
     {
-        throw Engine::InvalidOperationException("An unexpected error occurred while creating " + name + ": " +
-                                                    error.what(),
-                                                std::current_exception());
+        throw Engine::InvalidOperationException(
+            "An unexpected error occurred while creating " + name + ": " + error.what(), std::current_exception());
     }
 }
 

@@ -1,6 +1,9 @@
 #include "BackendKit/Core/OmniraSDK.h"
+#include "BackendKit/Core/RpcHandler.h"
 #include "BackendKit/Core/ServerRecord.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/CloudStorageSystem.h"
+#include "BackendKit/User/IUserHandler.h"
+#include "BackendKit/User/UserConstants.h"
 #include "engine/core/ArgumentException.h"
 #include "engine/core/ArgumentNullException.h"
 #include "engine/core/FormatException.h"
@@ -13,6 +16,7 @@ using namespace Zandori::Omnira;
 using Core::IOmniraSDK;
 using Core::IOmniraSystem;
 using Core::Systems::CloudStorageSystem::CloudStorageSystem;
+namespace Requests = Core::Systems::CloudStorageSystem::Requests;
 
 namespace
 {
@@ -207,4 +211,42 @@ TEST_F(OmniraSDKTest, TheServerRecordInUseIsAlwaysProduction)
     EXPECT_EQ(record.Config().Port, 443);
     EXPECT_THROW(Core::ServerRecord::Parse(R"({"Production":{"Port":"x"}})", "bad.json"), Engine::FormatException);
     EXPECT_THROW(Core::ServerRecord::Parse("[1]", "bad.json"), Engine::FormatException);
+}
+
+TEST_F(OmniraSDKTest, DestroyingTheRootOrAHandlerMidRequestLetsTheCallsEnd)
+{
+    using TestSupport::LoopbackResponse;
+    LogIn(*Kit);
+    Server.AddRpc(User::UserConstants::UPDATE_METADATA, [](const std::string&, const std::string&) { return "{}"; });
+    auto late = [](LoopbackResponse answer) { return LoopbackResponse::Delayed(std::move(answer), 0.3); };
+    Server.FailNext("/v2/account", {late(LoopbackResponse::Json(R"({"message":"busy"})", 503))});
+    Server.FailNext("/v2/rpc/" + std::string(User::UserConstants::UPDATE_METADATA),
+                    {late(LoopbackResponse::Json(R"({"message":"busy"})", 503))});
+    Server.FailNext("/v2/storage", {late(LoopbackResponse::Json(R"({"acks":[]})"))});
+
+    auto refreshing = Kit->Authenticator()->RefreshAccountAsync();
+    auto updating = Kit->UserHandler()->UpdateMetadataAsync({std::nullopt, User::Payloads::UserMetadata::Variables{}});
+    auto storage = Kit->CreateSystem<CloudStorageSystem>();
+    storage->Initialize();
+    std::vector<Requests::StorageEntry> entries{Requests::StorageEntry("s", "k", "v", std::nullopt)};
+    auto saving = storage->SaveAsync(Requests::SaveStorageObjectRequest(entries));
+    storage.reset();
+
+    // A second root in the middle of its first login.
+    auto other = MakeKit();
+    Server.FailNext("/v2/account/authenticate/device", {late(LoopbackResponse::Json(R"({"message":"busy"})", 503))});
+    auto authenticating = other->Authenticator()->AuthenticateAsync();
+
+    // A handler of the caller's own, built on the kit and dropped mid-call.
+    auto handler = std::make_shared<Core::RpcHandler>(Logger, Client, Kit->Authenticator());
+    auto sending = handler->SendRequest(User::UserConstants::UPDATE_METADATA, std::nullopt, {});
+    handler.reset();
+
+    Kit.reset();
+    other.reset();
+    EXPECT_TRUE(Await(refreshing).Failed());
+    EXPECT_FALSE(Await(updating).Failed());
+    EXPECT_TRUE(Await(saving).Failed());
+    EXPECT_FALSE(Await(authenticating, 30.0).Failed());
+    EXPECT_FALSE(Await(sending).Failed());
 }

@@ -88,6 +88,7 @@ std::exception_ptr StorageApiClient::Translate(const std::exception_ptr& error, 
 IStorageApiClient::Result<Platform::StorageObjectAcks>
 StorageApiClient::SaveObjectsAsync(Requests::SaveStorageObjectRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "SaveObjectsAsync";
     std::exception_ptr failure;
     try
@@ -119,6 +120,7 @@ StorageApiClient::SaveObjectsAsync(Requests::SaveStorageObjectRequest request, E
 IStorageApiClient::Result<Platform::StorageObjects>
 StorageApiClient::ReadObjectsAsync(Requests::ReadStorageObjectsRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "ReadObjectsAsync";
     std::exception_ptr failure;
     try
@@ -147,6 +149,7 @@ StorageApiClient::ReadObjectsAsync(Requests::ReadStorageObjectsRequest request, 
 IStorageApiClient::Result<Platform::StorageObjectList>
 StorageApiClient::ListObjectsAsync(Requests::ListStorageObjectsRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "ListObjectsAsync";
     std::exception_ptr failure;
     try
@@ -170,6 +173,7 @@ StorageApiClient::ListObjectsAsync(Requests::ListStorageObjectsRequest request, 
 Engine::Task<Response<>> StorageApiClient::DeleteObjectsAsync(Requests::DeleteStorageObjectsRequest request,
                                                               Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "DeleteObjectsAsync";
     std::exception_ptr failure;
     try
