@@ -177,7 +177,7 @@ TEST_F(CloudStorageSystemTest, AServerThatIsDownOrTooSlowIsAFailedResult)
     auto mapper = std::make_shared<Responses::StorageMapper>();
     StorageApiClient slow{MakeClient(0.3), Kit->Authenticator(), mapper};
     StorageApiClient down{
-        std::make_shared<Platform::GameServerClient>(Engine::HttpClient::Ensure(Runtime), downOptions),
+        std::make_shared<Platform::GameServerClient>(Runtime, downOptions),
         Kit->Authenticator(), mapper};
 
     // Too slow: the answer comes after the client's time-out.
