@@ -3,7 +3,7 @@
 // with the user id "uid", the user name "usn", the expiry "exp" in Unix seconds and the session
 // variables "vrs"), the refresh token, and what the token says. Shared by pointer between the
 // client and its callers; only the client's automatic refresh changes it (Update), on the main
-// thread, so every holder sees the new tokens. Read on any thread otherwise.
+// thread, so every holder sees the new tokens. Main thread.
 
 #include <memory>
 #include <string>
