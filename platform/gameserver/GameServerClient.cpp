@@ -1,7 +1,6 @@
 #include "platform/gameserver/GameServerClient.h"
 
 #include "engine/async/Delay.h"
-#include "engine/async/OperationCanceledException.h"
 #include "engine/core/ArgumentNullException.h"
 #include "engine/core/DateTime.h"
 #include "engine/web/HttpClient.h"
@@ -159,38 +158,54 @@ double GameServerClient::UnixNow() const
     return _options.UnixNow ? _options.UnixNow() : Engine::DateTime::UtcNow().ToUnixSeconds();
 }
 
-Engine::Task<> GameServerClient::RefreshIfDue(SessionPtr session, Engine::CancellationToken ct)
+Engine::Task<> GameServerClient::Renew(SessionPtr session)
 {
-    if (!_options.AutoRefreshSession || !session || session->RefreshToken().empty() ||
-        !session->HasExpired(UnixNow() + _options.AutoRefreshMarginSeconds))
-        co_return;
+    auto keepAlive = weak_from_this().lock(); // lives until the refresh ends
     std::exception_ptr failure;
     try
     {
-        Engine::Task<SessionPtr> refreshing = SessionRefreshAsync(session, std::nullopt, ct);
+        Engine::Task<SessionPtr> refreshing = SessionRefreshAsync(session, std::nullopt);
         SessionPtr refreshed = co_await refreshing;
         session->Update(refreshed->AuthToken(), refreshed->RefreshToken());
-        co_return;
     }
     catch (...)
     {
         failure = std::current_exception();
     }
-    // A session still valid goes out as it is; an expired one cannot, so the call fails with
-    // the refresh's error (a cancellation included).
-    bool cancelled = false;
+    _renewals.erase(session.get());
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+Engine::Task<> GameServerClient::RefreshIfDue(SessionPtr session)
+{
+    if (!_options.AutoRefreshSession || !session || session->RefreshToken().empty() ||
+        !session->HasExpired(UnixNow() + _options.AutoRefreshMarginSeconds))
+        co_return;
+    // Calls that overlap share one refresh: the server takes each refresh token only once.
+    std::optional<Engine::Task<>> renewal;
+    if (auto running = _renewals.find(session.get()); running != _renewals.end())
+        renewal = running->second;
+    else
+    {
+        renewal = Renew(session);
+        if (!renewal->IsCompleted())
+            _renewals.emplace(session.get(), *renewal);
+    }
+    std::exception_ptr failure;
     try
     {
-        std::rethrow_exception(failure);
-    }
-    catch (const Engine::OperationCanceledException&)
-    {
-        cancelled = true;
+        co_await *renewal;
     }
     catch (...)
     {
+        failure = std::current_exception();
     }
-    if (cancelled || session->HasExpired(UnixNow()))
+    if (!failure)
+        co_return;
+    // A session still valid goes out as it is; an expired one cannot, so the call fails with
+    // the refresh's error.
+    if (session->HasExpired(UnixNow()))
         std::rethrow_exception(failure);
 }
 
@@ -200,7 +215,7 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, std::opti
     auto keepAlive = weak_from_this().lock(); // lives until the call ends
     if (call.Authorization == Auth::Session && call.Refresh)
     {
-        Engine::Task<> refreshing = RefreshIfDue(call.Session, ct);
+        Engine::Task<> refreshing = RefreshIfDue(call.Session);
         co_await refreshing;
     }
     const RetryConfiguration policy = retry.value_or(_options.DefaultRetry);

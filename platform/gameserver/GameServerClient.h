@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -116,7 +117,10 @@ private:
                                               Engine::CancellationToken ct);
     Engine::Task<nlohmann::ordered_json> SendOnce(const Call& call, Engine::CancellationToken ct);
     // Refreshes `session` in place when automatic refresh is on and it expires soon.
-    Engine::Task<> RefreshIfDue(SessionPtr session, Engine::CancellationToken ct);
+    Engine::Task<> RefreshIfDue(SessionPtr session);
+    // One refresh of `session` into itself, without a token: it is shared by overlapping calls
+    // and bounded by the time-out.
+    Engine::Task<> Renew(SessionPtr session);
     double UnixNow() const;
     Engine::Task<SessionPtr> Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct);
     std::string BaseUrl() const;
@@ -124,6 +128,8 @@ private:
     Engine::Runtime& _runtime;
     Engine::HttpClient& _http;
     GameServerClientOptions _options;
+    // Refreshes in flight, by session.
+    std::map<const GameServerSession*, Engine::Task<>> _renewals;
 };
 
 } // namespace Platform

@@ -171,11 +171,14 @@ TEST_F(GameServerClientTest, AutomaticRefreshRenewsASessionAboutToExpireInPlace)
     Wait(fresh);
     EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 0u);
 
-    // Within the margin: one refresh first, then the call with the new token.
+    // Within the margin: one refresh, shared by overlapping calls, then the calls with the new token.
     Clock.Advance(3600.0 - 100.0);
     auto due = client.GetAccountAsync(session, std::nullopt);
+    auto alongside = client.GetAccountAsync(session, std::nullopt);
     Wait(due);
+    Wait(alongside);
     EXPECT_FALSE(due.IsFaulted());
+    EXPECT_FALSE(alongside.IsFaulted());
     EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 1u);
     EXPECT_NE(session->AuthToken(), firstToken);
     EXPECT_EQ(session->UserId(), login.Result()->UserId());
