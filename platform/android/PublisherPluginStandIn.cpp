@@ -77,7 +77,7 @@ void PublisherPluginStandIn::AnswerLater(std::function<void()> work)
         [this, work = std::move(work)]
         {
             auto due = std::chrono::steady_clock::now() + std::chrono::duration<double>(_settings.AnswerDelaySeconds);
-            while (std::chrono::steady_clock::now() < due)
+            while (_held || std::chrono::steady_clock::now() < due)
             {
                 if (_stopping)
                     return;

@@ -68,6 +68,9 @@ public:
     // Tokens and game ids that "Init" was called with, in order.
     std::vector<std::pair<std::string, std::string>> InitCalls() const;
     std::vector<int64_t> LevelEnds() const;
+    // While held, answers wait on their threads past the delay, so a test can see the state
+    // before any answer; releasing lets them through.
+    void HoldAnswers(bool hold) { _held = hold; }
 
 private:
     void RegisterMainClass();
@@ -87,6 +90,7 @@ private:
     std::string _sessionId;
     int32_t _eventSeq = 0;
     std::atomic<bool> _stopping{false};
+    std::atomic<bool> _held{false};
     std::vector<std::thread> _threads;
 };
 

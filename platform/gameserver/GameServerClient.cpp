@@ -1,6 +1,8 @@
 #include "platform/gameserver/GameServerClient.h"
 
+#include "engine/async/Delay.h"
 #include "engine/core/ArgumentNullException.h"
+#include "engine/core/DateTime.h"
 #include "engine/web/HttpClient.h"
 #include "engine/web/UrlEscape.h"
 #include "platform/gameserver/ApiResponseException.h"
@@ -8,6 +10,8 @@
 #include "platform/gameserver/InvalidServerAnswerException.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Platform
 {
@@ -121,11 +125,120 @@ nlohmann::ordered_json IdsJson(const std::vector<StorageObjectId>& ids)
     return nlohmann::ordered_json{{"object_ids", std::move(list)}};
 }
 
+// A failure that a later attempt may not meet: no answer in time, a server error or throttling.
+bool MayPass(const std::exception_ptr& failure)
+{
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const GameServerConnectionException&)
+    {
+        return true;
+    }
+    catch (const ApiResponseException& error)
+    {
+        return error.StatusCode() >= 500 || error.StatusCode() == 429;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 } // namespace
 
-GameServerClient::GameServerClient(Engine::HttpClient& http, GameServerClientOptions options)
-    : _http(http), _options(std::move(options))
+GameServerClient::GameServerClient(Engine::Runtime& runtime, GameServerClientOptions options)
+    : _runtime(runtime), _http(Engine::HttpClient::Ensure(runtime)), _options(std::move(options))
 {
+}
+
+double GameServerClient::UnixNow() const
+{
+    return _options.UnixNow ? _options.UnixNow() : Engine::DateTime::UtcNow().ToUnixSeconds();
+}
+
+Engine::Task<> GameServerClient::Renew(SessionPtr session)
+{
+    auto keepAlive = weak_from_this().lock(); // lives until the refresh ends
+    std::exception_ptr failure;
+    try
+    {
+        Engine::Task<SessionPtr> refreshing = SessionRefreshAsync(session, std::nullopt);
+        SessionPtr refreshed = co_await refreshing;
+        session->Update(refreshed->AuthToken(), refreshed->RefreshToken());
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    _renewals.erase(session.get());
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+Engine::Task<> GameServerClient::RefreshIfDue(SessionPtr session)
+{
+    if (!_options.AutoRefreshSession || !session || session->RefreshToken().empty() ||
+        !session->HasExpired(UnixNow() + _options.AutoRefreshMarginSeconds))
+        co_return;
+    // Calls that overlap share one refresh: the server takes each refresh token only once.
+    std::optional<Engine::Task<>> renewal;
+    if (auto running = _renewals.find(session.get()); running != _renewals.end())
+        renewal = running->second;
+    else
+    {
+        renewal = Renew(session);
+        if (!renewal->IsCompleted())
+            _renewals.emplace(session.get(), *renewal);
+    }
+    std::exception_ptr failure;
+    try
+    {
+        co_await *renewal;
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A session still valid goes out as it is; an expired one cannot, so the call fails with
+    // the refresh's error.
+    if (session->HasExpired(UnixNow()))
+        std::rethrow_exception(failure);
+}
+
+Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, std::optional<RetryConfiguration> retry,
+                                                            Engine::CancellationToken ct)
+{
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
+    if (call.Authorization == Auth::Session && call.Refresh)
+    {
+        Engine::Task<> refreshing = RefreshIfDue(call.Session);
+        co_await refreshing;
+    }
+    const RetryConfiguration policy = retry.value_or(_options.DefaultRetry);
+    double delay = policy.BaseDelaySeconds;
+    for (int attempt = 1;; ++attempt)
+    {
+        std::exception_ptr failure;
+        try
+        {
+            Engine::Task<nlohmann::ordered_json> sending = SendOnce(call, ct);
+            nlohmann::ordered_json answer = co_await sending;
+            co_return answer;
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        if (attempt >= policy.MaxAttempts || !MayPass(failure))
+            std::rethrow_exception(failure);
+        Engine::Task<> waiting = Engine::DelayRealtime(_runtime, std::min(delay, policy.MaxDelaySeconds), ct);
+        co_await waiting;
+        delay *= 2.0;
+    }
 }
 
 std::string GameServerClient::BaseUrl() const
@@ -133,7 +246,7 @@ std::string GameServerClient::BaseUrl() const
     return fmt::format("{}://{}:{}/v2/", _options.Scheme, _options.Host, _options.Port);
 }
 
-Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, Engine::CancellationToken ct)
+Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call, Engine::CancellationToken ct)
 {
     Engine::HttpRequest request;
     request.Method = call.Method == "GET"    ? Engine::HttpMethod::Get
@@ -193,7 +306,7 @@ Engine::Task<IGameServerClient::SessionPtr>
 GameServerClient::Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct)
 {
     Call call{"POST", std::move(path), "", body.dump(), Auth::ServerKey, nullptr};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), std::nullopt, ct);
     nlohmann::ordered_json answer = co_await sending;
     std::string token = Text(answer, "token", true);
     std::string refreshToken = Text(answer, "refresh_token");
@@ -249,16 +362,17 @@ Engine::Task<> GameServerClient::SessionLogoutAsync(SessionPtr session, Engine::
 {
     RequireSession(session);
     nlohmann::ordered_json body = {{"token", session->AuthToken()}, {"refresh_token", session->RefreshToken()}};
-    Call call{"POST", "session/logout", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Call call{"POST", "session/logout", "", body.dump(), Auth::Session, session, false};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), std::nullopt, ct);
     co_await sending;
 }
 
 Engine::Task<std::shared_ptr<GameServerAccount>>
-GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration> retry,
+                                  Engine::CancellationToken ct)
 {
     Call call{"GET", "account", "", std::nullopt, Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     auto account = std::make_shared<GameServerAccount>();
     if (answer.is_object() && answer.contains("user") && !answer["user"].is_null())
@@ -274,36 +388,38 @@ GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfigu
 }
 
 Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string token,
-                                                 std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+                                                 std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
 {
     nlohmann::ordered_json body = {{"token", token}};
     Call call{"POST", "account/link/google", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
 
 Engine::Task<> GameServerClient::UnlinkDeviceAsync(SessionPtr session, std::string deviceId,
-                                                   std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+                                                   std::optional<RetryConfiguration> retry,
+                                                   Engine::CancellationToken ct)
 {
     nlohmann::ordered_json body = {{"id", deviceId}};
     Call call{"POST", "account/unlink/device", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
 
 Engine::Task<RpcResult> GameServerClient::RpcAsync(SessionPtr session, std::string id,
                                                    std::optional<std::string> payload,
-                                                   std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+                                                   std::optional<RetryConfiguration> retry,
+                                                   Engine::CancellationToken ct)
 {
     Call call{"POST", "rpc/" + Engine::UrlEscape::Component(id), "", payload, Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     co_return RpcResult{Text(answer, "id"), Text(answer, "payload")};
 }
 
 Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(SessionPtr session,
                                                                            std::vector<WriteStorageObject> objects,
-                                                                           std::optional<RetryConfiguration>,
+                                                                           std::optional<RetryConfiguration> retry,
                                                                            Engine::CancellationToken ct)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -316,7 +432,7 @@ Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(Sessi
                         {"permission_write", object.PermissionWrite}});
     nlohmann::ordered_json body = {{"objects", std::move(list)}};
     Call call{"PUT", "storage", "", body.dump(), Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     StorageObjectAcks acks;
     for (const nlohmann::ordered_json& ack : List(answer, "acks"))
@@ -327,11 +443,11 @@ Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(Sessi
 
 Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPtr session,
                                                                        std::vector<StorageObjectId> ids,
-                                                                       std::optional<RetryConfiguration>,
+                                                                       std::optional<RetryConfiguration> retry,
                                                                        Engine::CancellationToken ct)
 {
     Call call{"POST", "storage", "", IdsJson(ids).dump(), Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     StorageObjects objects;
     for (const nlohmann::ordered_json& object : List(answer, "objects"))
@@ -342,14 +458,14 @@ Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPt
 Engine::Task<StorageObjectList>
 GameServerClient::ListUsersStorageObjectsAsync(SessionPtr session, std::string collection, std::string userId,
                                                int limit, std::optional<std::string> cursor,
-                                               std::optional<RetryConfiguration>, Engine::CancellationToken ct)
+                                               std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
 {
     std::string query = "user_id=" + Engine::UrlEscape::Component(userId) + "&limit=" + std::to_string(limit);
     if (cursor && !cursor->empty())
         query += "&cursor=" + Engine::UrlEscape::Component(*cursor);
     Call call{"GET",  "storage/" + Engine::UrlEscape::Component(collection), query, std::nullopt, Auth::Session,
               session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     StorageObjectList page;
     for (const nlohmann::ordered_json& object : List(answer, "objects"))
@@ -359,11 +475,11 @@ GameServerClient::ListUsersStorageObjectsAsync(SessionPtr session, std::string c
 }
 
 Engine::Task<> GameServerClient::DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
-                                                           std::optional<RetryConfiguration>,
+                                                           std::optional<RetryConfiguration> retry,
                                                            Engine::CancellationToken ct)
 {
     Call call{"PUT", "storage/delete", "", IdsJson(ids).dump(), Auth::Session, session};
-    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), ct);
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
 

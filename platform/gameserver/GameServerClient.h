@@ -1,9 +1,11 @@
 #pragma once
 // The game-server client stand-in: the calls of IGameServerClient as JSON over HTTP(S) through
-// the engine's web client, each with the client's time-out. Logins and refreshes present the
-// server key (HTTP basic), every other call the session's auth token (bearer); ids, collections
-// and other outside values are escaped into the URL, never pasted. Neither tokens nor the key
-// are ever logged. The web client and the options' owner outlive this object. Main thread only.
+// the runtime's web client, each with the client's time-out and retries. Logins and refreshes
+// present the server key (HTTP basic), every other call the session's auth token (bearer); ids,
+// collections and other outside values are escaped into the URL, never pasted. With automatic
+// refresh on, a call whose session is about to expire refreshes it first and updates the
+// session object in place. Neither tokens nor the key are ever logged. The runtime outlives
+// this object; a call keeps the client alive until it ends. Main thread only.
 //
 // Routes (all under /v2): POST account/authenticate/device and .../google?create=, POST
 // account/session/refresh, POST session/logout, GET account, POST account/link/google, POST
@@ -15,11 +17,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace Engine
 {
 class HttpClient;
+class Runtime;
 struct HttpRequest;
 } // namespace Engine
 
@@ -35,12 +41,19 @@ struct GameServerClientOptions
     std::string ServerKey;
     // Seconds for one whole call.
     double TimeoutSeconds = 30.0;
+    // Retries of calls given none of their own.
+    RetryConfiguration DefaultRetry;
+    // Refresh a session before a call when it expires within AutoRefreshMarginSeconds.
+    bool AutoRefreshSession = false;
+    double AutoRefreshMarginSeconds = 300.0;
+    // Unix seconds now, for the expiry test of the automatic refresh; the system clock when unset.
+    std::function<double()> UnixNow;
 };
 
-class GameServerClient final : public IGameServerClient
+class GameServerClient final : public IGameServerClient, public std::enable_shared_from_this<GameServerClient>
 {
 public:
-    GameServerClient(Engine::HttpClient& http, GameServerClientOptions options);
+    GameServerClient(Engine::Runtime& runtime, GameServerClientOptions options);
 
     const GameServerClientOptions& Options() const { return _options; }
 
@@ -94,16 +107,29 @@ private:
         std::optional<std::string> Body;
         Auth Authorization = Auth::Session;
         SessionPtr Session;
+        // Whether the automatic refresh applies (not to logout).
+        bool Refresh = true;
     };
 
-    // Sends one call and gives the answer's JSON (null for an empty body); throws the kinds
-    // IGameServerClient names.
-    Engine::Task<nlohmann::ordered_json> Send(Call call, Engine::CancellationToken ct);
+    // Sends one call with its retries and gives the answer's JSON (null for an empty body);
+    // throws the kinds IGameServerClient names.
+    Engine::Task<nlohmann::ordered_json> Send(Call call, std::optional<RetryConfiguration> retry,
+                                              Engine::CancellationToken ct);
+    Engine::Task<nlohmann::ordered_json> SendOnce(const Call& call, Engine::CancellationToken ct);
+    // Refreshes `session` in place when automatic refresh is on and it expires soon.
+    Engine::Task<> RefreshIfDue(SessionPtr session);
+    // One refresh of `session` into itself, without a token: it is shared by overlapping calls
+    // and bounded by the time-out.
+    Engine::Task<> Renew(SessionPtr session);
+    double UnixNow() const;
     Engine::Task<SessionPtr> Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct);
     std::string BaseUrl() const;
 
+    Engine::Runtime& _runtime;
     Engine::HttpClient& _http;
     GameServerClientOptions _options;
+    // Refreshes in flight, by session.
+    std::map<const GameServerSession*, Engine::Task<>> _renewals;
 };
 
 } // namespace Platform

@@ -80,6 +80,12 @@ std::shared_ptr<GameServerSession> GameServerSession::Restore(const std::string&
     return std::make_shared<GameServerSession>(authToken, refreshToken, false);
 }
 
+void GameServerSession::Update(const std::string& authToken, const std::string& refreshToken)
+{
+    GameServerSession updated(authToken, refreshToken.empty() ? _refreshToken : refreshToken, _created);
+    *this = std::move(updated);
+}
+
 bool GameServerSession::IsExpired() const
 {
     return HasExpired(Engine::DateTime::UtcNow().ToUnixSeconds());

@@ -1,8 +1,9 @@
 #pragma once
 // A login session on the game server: the auth token (a signed token whose middle part is JSON
 // with the user id "uid", the user name "usn", the expiry "exp" in Unix seconds and the session
-// variables "vrs"), the refresh token, and what the token says. Immutable; shared by pointer
-// between the client and its callers. Any thread.
+// variables "vrs"), the refresh token, and what the token says. Shared by pointer between the
+// client and its callers; only the client's automatic refresh changes it (Update), on the main
+// thread, so every holder sees the new tokens. Main thread.
 
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ public:
     // A session rebuilt from stored tokens, marked as not newly created; none for an empty
     // auth token. Throws Engine::FormatException for a token that cannot be read.
     static std::shared_ptr<GameServerSession> Restore(const std::string& authToken, const std::string& refreshToken);
+
+    // Takes the tokens of a refreshed session, keeping the created mark; an empty refresh token
+    // keeps the old one. Throws Engine::FormatException, changing nothing, for an unreadable token.
+    void Update(const std::string& authToken, const std::string& refreshToken);
 
     const std::string& AuthToken() const { return _authToken; }
     const std::string& RefreshToken() const { return _refreshToken; }

@@ -4,7 +4,8 @@
 // task that resumes on the main thread and ends with its answer, or faulted with an
 // ApiResponseException (the server refused), a GameServerConnectionException (no answer in
 // time), an InvalidServerAnswerException (an answer cut off or not what the call expects), or
-// cancelled through its token. A call that needs a session fails when it is given none.
+// cancelled through its token. A call that needs a session fails when it is given none. Calls
+// without a retry argument use the client's default retries.
 // Main thread only.
 
 #include "engine/async/CancellationToken.h"
@@ -22,10 +23,16 @@
 namespace Platform
 {
 
-// Per-call retries of the client; none means the client's own default (no retry here).
+// Retries of one call after a failure that may pass: no answer in time, or a server error
+// (5xx) or throttling (429) status. Attempt n+1 starts BaseDelaySeconds * 2^(n-1) after attempt
+// n failed, at most MaxDelaySeconds, on the runtime's real-time clock; a cancelled token ends
+// the wait. A call given none uses the client's default.
 struct RetryConfiguration
 {
+    // Attempts in all; 1 makes one attempt and no retry.
     int MaxAttempts = 1;
+    double BaseDelaySeconds = 0.5;
+    double MaxDelaySeconds = 8.0;
 };
 
 class IGameServerClient

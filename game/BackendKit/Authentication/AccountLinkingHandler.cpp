@@ -27,6 +27,7 @@ AccountLinkingHandler::AccountLinkingHandler(std::shared_ptr<Logger::ILogger> lo
 
 Engine::Task<Response<>> AccountLinkingHandler::LinkAsync(SessionPtr session, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -51,6 +52,7 @@ Engine::Task<Response<>> AccountLinkingHandler::LinkAsync(SessionPtr session, En
 Engine::Task<Response<>> AccountLinkingHandler::HandlePlayGamesLinkingAsync(
     SessionPtr session, std::shared_ptr<Providers::PlayGamesAuthProvider> provider, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     if (!session)
         co_return FailedWith(Engine::InvalidOperationException("Link failed: Active session is invalid or missing."));
     Engine::Task<Response<Core::ISessionHandler::AccountPtr>> fetching =
@@ -85,6 +87,7 @@ Engine::Task<Response<>> AccountLinkingHandler::HandlePlayGamesLinkingAsync(
 
 Engine::Task<> AccountLinkingHandler::UnlinkDevicesAsync(SessionPtr session, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -117,6 +120,7 @@ Engine::Task<> AccountLinkingHandler::UnlinkDevicesAsync(SessionPtr session, Eng
 Engine::Task<Response<bool>> AccountLinkingHandler::IsAccountLinkedAsync(SessionPtr session,
                                                                          Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {

@@ -28,7 +28,8 @@ class IAuthProvider;
 class PlayGamesAuthProvider;
 } // namespace Providers
 
-class AccountLinkingHandler final : public IAccountLinkingHandler
+class AccountLinkingHandler final : public IAccountLinkingHandler,
+                                    public std::enable_shared_from_this<AccountLinkingHandler>
 {
 public:
     AccountLinkingHandler(std::shared_ptr<Logger::ILogger> logger, std::shared_ptr<Platform::IGameServerClient> client,

@@ -83,6 +83,7 @@ AuthHandler::SessionVariables AuthHandler::GetSessionVariables()
 
 Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::AuthenticateDeviceAsync(std::string deviceId)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -107,6 +108,7 @@ Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::AuthenticateDeviceA
 Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::Login(std::shared_ptr<Providers::IAuthProvider> provider,
                                                                    SessionVariables sessionVariables)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -146,6 +148,7 @@ Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::Login(std::shared_p
 
 Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::LoginAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -172,6 +175,7 @@ Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::LoginAsync()
 
 Engine::Task<AuthHandler::SessionPtr> AuthHandler::AttemptRefreshAsync(SessionPtr session)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -191,6 +195,7 @@ Engine::Task<AuthHandler::SessionPtr> AuthHandler::AttemptRefreshAsync(SessionPt
 
 Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::RestoreAsync(std::string deviceId)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -238,6 +243,7 @@ Engine::Task<Response<AuthHandler::SessionPtr>> AuthHandler::RestoreAsync(std::s
 
 Engine::Task<Response<>> AuthHandler::LogoutAsync(SessionPtr session)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {

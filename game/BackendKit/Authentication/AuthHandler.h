@@ -9,6 +9,7 @@
 #include "BackendKit/Core/KitPlatform.h"
 
 #include <map>
+#include <memory>
 
 namespace Zandori::Omnira::Authentication::Providers
 {
@@ -18,7 +19,7 @@ class IAuthProvider;
 namespace Zandori::Omnira::Authentication
 {
 
-class AuthHandler final : public IAuthHandler
+class AuthHandler final : public IAuthHandler, public std::enable_shared_from_this<AuthHandler>
 {
 public:
     static constexpr const char* LAST_SESSION_KEY = "last_session";

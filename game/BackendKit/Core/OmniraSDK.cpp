@@ -2,6 +2,9 @@
 
 #include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 #include "BackendKit/Core/UserAuthSystemFactory.h"
+#include "engine/core/ArgumentException.h"
+#include "engine/core/ArgumentNullException.h"
+#include "engine/core/InvalidOperationException.h"
 
 #include <fmt/format.h>
 
@@ -54,6 +57,25 @@ void OmniraSDK::RegisterSystem(std::shared_ptr<IOmniraSystem> system)
                                         key + " already registered.");
     _systems.emplace_back(key, std::move(system));
     _logger->Info(fmt::format("[{}]", SystemId()) + " System '" + key + "' added.");
+}
+
+std::shared_ptr<IOmniraSystem> OmniraSDK::CreateSystem(const SystemType& type, const SystemParameters& systemParameters)
+{
+    const std::string& key = type.Name();
+    if (Find(key) != nullptr)
+        throw Engine::ArgumentException(fmt::format("[{}]", SystemId()) + " System of type " + key +
+                                        " is already registered.Use TryGetSystem<" + key + ">() to retrieve it.");
+    std::shared_ptr<IOmniraSystem> system = _systemInitializer.Create(type, this, &systemParameters);
+    RegisterSystem(system);
+    return system;
+}
+
+std::shared_ptr<IOmniraSystem> OmniraSDK::TryGetSystem(const SystemType& type)
+{
+    if (auto system = Find(type.Name()))
+        return system;
+    _logger->Warning(fmt::format("[{}]", SystemId()) + " System of type " + type.Name() + " not found.");
+    return nullptr;
 }
 
 void OmniraSDK::SetSessionVariables(const ::Platform::GameServerSession::Variables* sessionVariables)

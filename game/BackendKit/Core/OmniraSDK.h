@@ -4,13 +4,16 @@
 // registry of optional systems (created on request, keyed by class name, disposed in creation
 // order) and forwards session variables. Unlike the kit's operations, it throws: argument errors
 // from the constructor and CreateSystem, an invalid-operation error from SetSessionVariables.
-// Built once by the host and kept for the whole run; main thread.
+// Built once by the host and kept for the whole run; main thread. Its handlers and systems keep
+// themselves alive through their calls, so a root dropped mid-request lets those calls end.
 
 #include "BackendKit/Core/IOmniraSDK.h"
 #include "BackendKit/Core/SystemInitializer.h"
 #include "BackendKit/Logger/ILogger.h"
-
-#include <fmt/format.h>
+// The errors CreateSystem and SetSessionVariables throw.
+#include "engine/core/ArgumentException.h"
+#include "engine/core/ArgumentNullException.h"
+#include "engine/core/InvalidOperationException.h"
 
 #include <memory>
 #include <optional>
@@ -47,30 +50,11 @@ public:
     const KitPlatform& Environment() const override { return _platform; }
     std::string SystemId() const { return SystemIdText; }
 
-    // Throws Engine::ArgumentException for a type already registered or wrong parameters, and
-    // Engine::InvalidOperationException for other construction failures. Initialize is not called.
-    template <typename TSystem>
-    requires std::is_base_of_v<IOmniraSystem, TSystem> std::shared_ptr<TSystem>
-    CreateSystem(const SystemParameters& systemParameters = {})
-    {
-        const std::string key = Engine::UnqualifiedTypeName(typeid(TSystem));
-        if (Find(key) != nullptr)
-            throw Engine::ArgumentException(fmt::format("[{}]", SystemId()) + " System of type " + key +
-                                            " is already registered.Use TryGetSystem<" + key + ">() to retrieve it.");
-        std::shared_ptr<TSystem> system = _systemInitializer.Create<TSystem>(this, &systemParameters);
-        RegisterSystem(system);
-        return system;
-    }
-
-    // The registered system of that type, or none (with a warning line).
-    template <typename TSystem> std::shared_ptr<TSystem> TryGetSystem()
-    {
-        const std::string key = Engine::UnqualifiedTypeName(typeid(TSystem));
-        if (auto typed = std::dynamic_pointer_cast<TSystem>(Find(key)))
-            return typed;
-        _logger->Warning(fmt::format("[{}]", SystemId()) + " System of type " + key + " not found.");
-        return nullptr;
-    }
+    using IOmniraSDK::CreateSystem;
+    using IOmniraSDK::TryGetSystem;
+    std::shared_ptr<IOmniraSystem> CreateSystem(const SystemType& type,
+                                                const SystemParameters& systemParameters) override;
+    std::shared_ptr<IOmniraSystem> TryGetSystem(const SystemType& type) override;
 
     void SetSessionVariables(const ::Platform::GameServerSession::Variables* sessionVariables) override;
     void Initialize();

@@ -21,6 +21,7 @@ RpcHandler::RpcHandler(std::shared_ptr<Logger::ILogger> logger, std::shared_ptr<
 Engine::Task<Platform::RpcResult> RpcHandler::RpcAsync(std::string endpoint, std::optional<RpcPayload> payload,
                                                        Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::optional<std::string> json;
     if (payload)
         json = payload->ToJsonText();
@@ -41,6 +42,7 @@ RpcHandler::Execute(const std::string& endpoint, const std::optional<RpcPayload>
 Engine::Task<Response<>> RpcHandler::SendRequest(std::string endpoint, std::optional<RpcPayload> payload,
                                                  Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -67,6 +69,7 @@ Engine::Task<Response<std::any>> RpcHandler::SendConvertedRequest(std::string en
                                                                   std::optional<RpcPayload> payload,
                                                                   Engine::CancellationToken ct, Converter convert)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {

@@ -28,7 +28,7 @@ class IAuthenticator;
 namespace Zandori::Omnira::Core
 {
 
-class RpcHandler final : public IRpcHandler
+class RpcHandler final : public IRpcHandler, public std::enable_shared_from_this<RpcHandler>
 {
 public:
     RpcHandler(std::shared_ptr<Logger::ILogger> logger, std::shared_ptr<Platform::IGameServerClient> client,

@@ -49,6 +49,7 @@ Engine::CancellationToken SessionHandler::CancellationToken() const
 
 Engine::Task<Response<>> SessionHandler::SetSessionAsync(SessionPtr session)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     if (!session)
     {
         _logger->Error("[SessionHandler] Cannot set session: Passed session is null.");
@@ -79,6 +80,7 @@ void SessionHandler::SetRetryConfiguration(int maxRetries, std::chrono::millisec
 
 Engine::Task<Response<SessionHandler::SessionPtr>> SessionHandler::LoginAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<SessionPtr>> loggingIn = _authHandler->LoginAsync();
     Response<SessionPtr> login = co_await loggingIn;
     if (login.Failed())
@@ -97,6 +99,7 @@ Engine::Task<Response<SessionHandler::SessionPtr>> SessionHandler::LoginAsync()
 
 Engine::Task<Response<>> SessionHandler::RefreshAccountAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     if (!_session)
     {
         const char* text = "[SessionHandler] Cannot refresh account: Session is null.";
@@ -122,6 +125,7 @@ Engine::Task<Response<>> SessionHandler::RefreshAccountAsync()
 
 Engine::Task<Response<>> SessionHandler::LogoutAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<>> loggingOut = _authHandler->LogoutAsync(_session);
     Response<> logout = co_await loggingOut;
     if (logout.Failed())
@@ -133,6 +137,7 @@ Engine::Task<Response<>> SessionHandler::LogoutAsync()
 Engine::Task<Response<SessionHandler::AccountPtr>> SessionHandler::GetFreshAccountAsync(SessionPtr session,
                                                                                         Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     if (!session)
     {
         const char* text = "[SessionHandler] Cannot fetch account: Passed session is null.";
@@ -160,6 +165,7 @@ Engine::Task<Response<SessionHandler::AccountPtr>> SessionHandler::GetFreshAccou
 
 Engine::Task<Response<>> SessionHandler::RestoreSessionAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     if (_session && !_session->IsExpired())
         co_return Response<>();
     std::string deviceId = DeviceId();
@@ -181,6 +187,7 @@ Engine::Task<Response<>> SessionHandler::RestoreSessionAsync()
 
 Engine::Task<Response<>> SessionHandler::AttemptRestoreSessionAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     int attemptCount = 0;
     std::exception_ptr canceled;
     std::exception_ptr unexpected;

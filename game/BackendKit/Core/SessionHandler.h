@@ -7,6 +7,8 @@
 #include "BackendKit/Core/ISessionHandler.h"
 #include "BackendKit/Core/KitPlatform.h"
 
+#include <memory>
+
 namespace Engine
 {
 class CancellationTokenSource;
@@ -24,7 +26,7 @@ class ILogger;
 namespace Zandori::Omnira::Core
 {
 
-class SessionHandler : public ISessionHandler
+class SessionHandler : public ISessionHandler, public std::enable_shared_from_this<SessionHandler>
 {
 public:
     SessionHandler(std::shared_ptr<Engine::CancellationTokenSource> cancellationTokenSource,

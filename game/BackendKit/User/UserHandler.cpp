@@ -48,6 +48,7 @@ Response<UserMetadata> UserHandler::GetMetadata()
 
 Engine::Task<Response<>> UserHandler::UpdateMetadataAsync(UserMetadata request)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {
@@ -76,6 +77,7 @@ Engine::Task<Response<>> UserHandler::UpdateMetadataAsync(UserMetadata request)
 
 Engine::Task<Response<>> UserHandler::UpdateSessionVariablesAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr failure;
     try
     {

@@ -21,7 +21,7 @@ class ILogger;
 namespace Zandori::Omnira::User
 {
 
-class UserHandler final : public IUserHandler
+class UserHandler final : public IUserHandler, public std::enable_shared_from_this<UserHandler>
 {
 public:
     UserHandler(std::shared_ptr<Logger::ILogger> logger, std::shared_ptr<Core::IRpcHandler> rpcHandler,

@@ -52,7 +52,7 @@ protected:
         options.Port = Server.Port();
         options.ServerKey = Server.ServerKey();
         options.TimeoutSeconds = timeoutSeconds;
-        return std::make_shared<Platform::GameServerClient>(Engine::HttpClient::Ensure(Runtime), options);
+        return std::make_shared<Platform::GameServerClient>(Runtime, options);
     }
 
     std::unique_ptr<Zandori::Omnira::Core::OmniraSDK>

@@ -135,9 +135,16 @@ TEST_F(AndroidBridgeTest, ThePluginStandInAnswersFromItsOwnThreads)
     auto& plugin = Platform::PublisherPluginStandIn::Install(Runtime, settings);
     const char* main = Platform::PublisherPluginStandIn::MainClass;
 
+    // Answers are held until the pending state has been checked: with no delay, an answer
+    // thread could otherwise clear the flag before the test reads it.
+    plugin.HoldAnswers(true);
     Bridge.CallStatic(main, "ShowGoogleCMPPopup");
     Bridge.CallStatic(main, "determineAdvertisingInfo");
+    Frames(3);
     EXPECT_TRUE(Bridge.GetStaticBool(main, "CheckIdfa"));
+    EXPECT_EQ(Bridge.GetStaticString(main, "IDFA"), "");
+    EXPECT_TRUE(consent.Received.empty());
+    plugin.HoldAnswers(false);
     ASSERT_TRUE(RunUntil([&] { return !consent.Received.empty() && !Bridge.GetStaticBool(main, "CheckIdfa"); }));
 
     EXPECT_EQ(consent.Received[0].second, "Done");

@@ -1,6 +1,8 @@
+#include "platform/gameserver/GameServerClient.h"
+#include "engine/async/CancellationTokenSource.h"
+#include "engine/core/DateTime.h"
 #include "engine/web/HttpClient.h"
 #include "platform/gameserver/ApiResponseException.h"
-#include "platform/gameserver/GameServerClient.h"
 #include "support/LoopbackGameServer.h"
 #include "support/WebFixture.h"
 
@@ -15,7 +17,7 @@ class GameServerClientTest : public TestSupport::WebFixture
 {
 protected:
     TestSupport::LoopbackGameServer Server;
-    GameServerClient Client{Engine::HttpClient::Ensure(Runtime), Options()};
+    GameServerClient Client{Runtime, Options()};
 
     Platform::GameServerClientOptions Options()
     {
@@ -85,4 +87,119 @@ TEST_F(GameServerClientTest, OutsideValuesAreEscapedIntoTheUrlAndKeysGoOnlyInHea
         EXPECT_EQ(request.Target.find(Server.ServerKey()), std::string::npos);
         EXPECT_EQ(request.Target.find(login.Result()->AuthToken()), std::string::npos);
     }
+}
+
+TEST_F(GameServerClientTest, CallsRetryFailuresThatMayPassAsTheirSettingsSay)
+{
+    using TestSupport::LoopbackResponse;
+    Server.AddRpc("echo", [](const std::string&, const std::string& payload) { return payload; });
+    auto login = Client.AuthenticateDeviceAsync("device-123456", std::nullopt, true, {});
+    Wait(login);
+    const auto busy = LoopbackResponse::Json(R"({"message":"busy"})", 503);
+    const auto refused = LoopbackResponse::Json(R"({"message":"bad"})", 400);
+    struct Case
+    {
+        const char* Name;
+        Platform::RetryConfiguration ClientDefault;
+        std::optional<Platform::RetryConfiguration> PerCall;
+        std::vector<LoopbackResponse> Answers;
+        bool Succeeds;
+        size_t Requests;
+    };
+    const Case cases[] = {
+        {"one attempt by default", {}, std::nullopt, {busy}, false, 1},
+        {"the client's default applies", {2, 0.1, 1.0}, std::nullopt, {busy}, true, 2},
+        {"the call's own settings win",
+         {1, 0.1, 1.0},
+         Platform::RetryConfiguration{3, 0.1, 1.0},
+         {busy, busy},
+         true,
+         3},
+        {"attempts run out", {}, Platform::RetryConfiguration{2, 0.1, 1.0}, {busy, busy}, false, 2},
+        {"a refusal is not retried", {}, Platform::RetryConfiguration{3, 0.1, 1.0}, {refused}, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        Platform::GameServerClientOptions options = Options();
+        options.DefaultRetry = c.ClientDefault;
+        GameServerClient client{Runtime, options};
+        size_t before = Server.RequestCount("/v2/rpc/echo");
+        Server.FailNext("/v2/rpc/echo", c.Answers);
+        auto rpc = client.RpcAsync(login.Result(), "echo", std::string("{}"), c.PerCall);
+        Wait(rpc);
+        EXPECT_EQ(!rpc.IsFaulted(), c.Succeeds) << c.Name;
+        EXPECT_EQ(Server.RequestCount("/v2/rpc/echo") - before, c.Requests) << c.Name;
+    }
+
+    // The pause runs on the runtime's clock, and the call's token ends it.
+    Server.FailNext("/v2/rpc/echo", {busy});
+    size_t before = Server.RequestCount("/v2/rpc/echo");
+    auto waiting =
+        Client.RpcAsync(login.Result(), "echo", std::string("{}"), Platform::RetryConfiguration{2, 30.0, 30.0});
+    ASSERT_TRUE(RunUntil([&] { return Server.RequestCount("/v2/rpc/echo") - before == 1; }));
+    Frames(10);
+    EXPECT_FALSE(waiting.IsCompleted());
+    Frame(30.0f);
+    Wait(waiting);
+    EXPECT_FALSE(waiting.IsFaulted());
+    EXPECT_EQ(Server.RequestCount("/v2/rpc/echo") - before, 2u);
+
+    Engine::CancellationTokenSource cancel;
+    Server.FailNext("/v2/rpc/echo", {busy});
+    auto cancelled = Client.RpcAsync(login.Result(), "echo", std::string("{}"),
+                                     Platform::RetryConfiguration{2, 30.0, 30.0}, cancel.Token());
+    Frames(30);
+    cancel.Cancel();
+    Wait(cancelled);
+    EXPECT_TRUE(cancelled.IsCanceled());
+}
+
+TEST_F(GameServerClientTest, AutomaticRefreshRenewsASessionAboutToExpireInPlace)
+{
+    const double start = Engine::DateTime::UtcNow().ToUnixSeconds();
+    Platform::GameServerClientOptions options = Options();
+    options.AutoRefreshSession = true;
+    options.UnixNow = [this, start] { return start + Clock.Now(); };
+    GameServerClient client{Runtime, options};
+    auto login = client.AuthenticateDeviceAsync("device-123456", std::nullopt, true, {});
+    Wait(login);
+    const auto session = login.Result();
+    const std::string firstToken = session->AuthToken();
+
+    // Far from expiry: no refresh.
+    auto fresh = client.GetAccountAsync(session, std::nullopt);
+    Wait(fresh);
+    EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 0u);
+
+    // Within the margin: one refresh, shared by overlapping calls, then the calls with the new token.
+    Clock.Advance(3600.0 - 100.0);
+    auto due = client.GetAccountAsync(session, std::nullopt);
+    auto alongside = client.GetAccountAsync(session, std::nullopt);
+    Wait(due);
+    Wait(alongside);
+    EXPECT_FALSE(due.IsFaulted());
+    EXPECT_FALSE(alongside.IsFaulted());
+    EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 1u);
+    EXPECT_NE(session->AuthToken(), firstToken);
+    EXPECT_EQ(session->UserId(), login.Result()->UserId());
+
+    // A refresh the server refuses: a session still valid goes out as it is, an expired one fails.
+    // (The renewed token lasts an hour from the real now, so the fake now is within its margin.)
+    Server.RevokeRefreshTokens();
+    auto stillValid = client.GetAccountAsync(session, std::nullopt);
+    Wait(stillValid);
+    EXPECT_FALSE(stillValid.IsFaulted());
+    Clock.Advance(200.0);
+    auto expired = client.GetAccountAsync(session, std::nullopt);
+    Wait(expired);
+    EXPECT_TRUE(expired.IsFaulted());
+    EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 3u);
+
+    // Logout never refreshes, and a client with the refresh off sends the session as it is.
+    GameServerClient plain{Runtime, Options()};
+    auto reading = plain.GetAccountAsync(session, std::nullopt);
+    Wait(reading);
+    auto logout = client.SessionLogoutAsync(session);
+    Wait(logout);
+    EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 3u);
 }

@@ -29,6 +29,7 @@ PlatformCredentials PlayGamesAuthProvider::Credentials() const
 
 Engine::Task<Response<>> PlayGamesAuthProvider::Authenticate()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     // Set, not TrySet: a second callback for the same wait is a plug-in fault and throws.
     Engine::TaskCompletionSource<Platform::SignInStatus> statusSource;
     _plugin.Authenticate([statusSource](Platform::SignInStatus status) { statusSource.SetResult(status); });

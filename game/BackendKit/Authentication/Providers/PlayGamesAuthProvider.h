@@ -5,6 +5,7 @@
 
 #include "BackendKit/Authentication/Providers/IAuthProvider.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,7 @@ class GamesServiceSignIn;
 namespace Zandori::Omnira::Authentication::Providers
 {
 
-class PlayGamesAuthProvider final : public IAuthProvider
+class PlayGamesAuthProvider final : public IAuthProvider, public std::enable_shared_from_this<PlayGamesAuthProvider>
 {
 public:
     // developmentBuild: the plug-in logs its own debug lines.

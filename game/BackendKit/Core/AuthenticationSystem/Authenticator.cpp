@@ -83,6 +83,7 @@ Engine::Task<Response<>> Authenticator::RestoreSessionAsync(int maxRetries, std:
 
 Engine::Task<Response<>> Authenticator::AuthenticateAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     std::exception_ptr canceled;
     try
     {
@@ -107,6 +108,7 @@ Engine::Task<Response<>> Authenticator::AuthenticateAsync()
 
 Engine::Task<Response<Authenticator::SessionPtr>> Authenticator::LoginAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<SessionPtr>> loggingIn = _sessionHandler->LoginAsync();
     Response<SessionPtr> login = co_await loggingIn;
     if (login.Failed())
@@ -120,6 +122,7 @@ Engine::Task<Response<Authenticator::SessionPtr>> Authenticator::LoginAsync()
 
 Engine::Task<Response<>> Authenticator::LogoutAsync()
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<>> loggingOut = _sessionHandler->LogoutAsync();
     Response<> logout = co_await loggingOut;
     if (logout.Failed())

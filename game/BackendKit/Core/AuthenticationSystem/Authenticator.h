@@ -5,6 +5,8 @@
 
 #include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 
+#include <memory>
+
 namespace Zandori::Omnira::Logger
 {
 class ILogger;
@@ -13,7 +15,7 @@ class ILogger;
 namespace Zandori::Omnira::Core::AuthenticationSystem
 {
 
-class Authenticator final : public IAuthenticator
+class Authenticator final : public IAuthenticator, public std::enable_shared_from_this<Authenticator>
 {
 public:
     static constexpr const char* SystemId = "Authenticator";

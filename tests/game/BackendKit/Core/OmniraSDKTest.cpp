@@ -1,7 +1,13 @@
 #include "BackendKit/Core/OmniraSDK.h"
+#include "BackendKit/Core/RpcHandler.h"
 #include "BackendKit/Core/ServerRecord.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/CloudStorageSystem.h"
+#include "BackendKit/User/IUserHandler.h"
+#include "BackendKit/User/UserConstants.h"
+#include "engine/core/ArgumentException.h"
+#include "engine/core/ArgumentNullException.h"
 #include "engine/core/FormatException.h"
+#include "engine/core/InvalidOperationException.h"
 #include "game/BackendKit/KitFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +16,7 @@ using namespace Zandori::Omnira;
 using Core::IOmniraSDK;
 using Core::IOmniraSystem;
 using Core::Systems::CloudStorageSystem::CloudStorageSystem;
+namespace Requests = Core::Systems::CloudStorageSystem::Requests;
 
 namespace
 {
@@ -131,6 +138,23 @@ TEST_F(OmniraSDKTest, SystemsAreCreatedOncePerTypeWithTheirParameters)
     EXPECT_EQ(Lines("[Info] [OmniraSDK] System 'SurveySystem' added."), 1);
 }
 
+TEST_F(OmniraSDKTest, TheInterfacesCreateAndFindSystemsByType)
+{
+    IOmniraSDK& root = *Kit;
+    auto storage = root.CreateSystem<CloudStorageSystem>();
+    EXPECT_EQ(root.TryGetSystem<CloudStorageSystem>(), storage);
+    EXPECT_THROW(root.CreateSystem<CloudStorageSystem>(), Engine::ArgumentException);
+
+    // The initializer builds without registering; the root finds only what it registered.
+    Core::SystemInitializer built;
+    Core::ISystemInitializer& initializer = built;
+    const IOmniraSDK::SystemParameters parameters{std::string("https://surveys.invalid"), std::string("key")};
+    auto survey = initializer.Create<SurveySystem>(&root, &parameters);
+    EXPECT_EQ(survey->Host, "https://surveys.invalid");
+    EXPECT_EQ(root.TryGetSystem<SurveySystem>(), nullptr);
+    EXPECT_THROW(initializer.Create<SurveySystem>(nullptr, &parameters), Engine::ArgumentNullException);
+}
+
 TEST_F(OmniraSDKTest, WrongParametersAndFailingConstructorsAreTranslated)
 {
     EXPECT_EQ(ThrownBy<Engine::InvalidOperationException>(
@@ -187,4 +211,42 @@ TEST_F(OmniraSDKTest, TheServerRecordInUseIsAlwaysProduction)
     EXPECT_EQ(record.Config().Port, 443);
     EXPECT_THROW(Core::ServerRecord::Parse(R"({"Production":{"Port":"x"}})", "bad.json"), Engine::FormatException);
     EXPECT_THROW(Core::ServerRecord::Parse("[1]", "bad.json"), Engine::FormatException);
+}
+
+TEST_F(OmniraSDKTest, DestroyingTheRootOrAHandlerMidRequestLetsTheCallsEnd)
+{
+    using TestSupport::LoopbackResponse;
+    LogIn(*Kit);
+    Server.AddRpc(User::UserConstants::UPDATE_METADATA, [](const std::string&, const std::string&) { return "{}"; });
+    auto late = [](LoopbackResponse answer) { return LoopbackResponse::Delayed(std::move(answer), 0.3); };
+    Server.FailNext("/v2/account", {late(LoopbackResponse::Json(R"({"message":"busy"})", 503))});
+    Server.FailNext("/v2/rpc/" + std::string(User::UserConstants::UPDATE_METADATA),
+                    {late(LoopbackResponse::Json(R"({"message":"busy"})", 503))});
+    Server.FailNext("/v2/storage", {late(LoopbackResponse::Json(R"({"acks":[]})"))});
+
+    auto refreshing = Kit->Authenticator()->RefreshAccountAsync();
+    auto updating = Kit->UserHandler()->UpdateMetadataAsync({std::nullopt, User::Payloads::UserMetadata::Variables{}});
+    auto storage = Kit->CreateSystem<CloudStorageSystem>();
+    storage->Initialize();
+    std::vector<Requests::StorageEntry> entries{Requests::StorageEntry("s", "k", "v", std::nullopt)};
+    auto saving = storage->SaveAsync(Requests::SaveStorageObjectRequest(entries));
+    storage.reset();
+
+    // A second root in the middle of its first login.
+    auto other = MakeKit();
+    Server.FailNext("/v2/account/authenticate/device", {late(LoopbackResponse::Json(R"({"message":"busy"})", 503))});
+    auto authenticating = other->Authenticator()->AuthenticateAsync();
+
+    // A handler of the caller's own, built on the kit and dropped mid-call.
+    auto handler = std::make_shared<Core::RpcHandler>(Logger, Client, Kit->Authenticator());
+    auto sending = handler->SendRequest(User::UserConstants::UPDATE_METADATA, std::nullopt, {});
+    handler.reset();
+
+    Kit.reset();
+    other.reset();
+    EXPECT_TRUE(Await(refreshing).Failed());
+    EXPECT_FALSE(Await(updating).Failed());
+    EXPECT_TRUE(Await(saving).Failed());
+    EXPECT_FALSE(Await(authenticating, 30.0).Failed());
+    EXPECT_FALSE(Await(sending).Failed());
 }

@@ -1,6 +1,8 @@
 #include "BackendKit/Core/RpcHandler.h"
+#include "BackendKit/Authentication/AuthConstants.h"
 #include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 #include "engine/async/TaskCanceledException.h"
+#include "engine/core/DateTime.h"
 #include "game/BackendKit/KitFixture.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +121,7 @@ TEST_F(RpcHandlerTest, AServerThatIsDownIsAFailedResult)
     }
     Platform::GameServerClientOptions options = Client->Options();
     options.Port = freePort;
-    auto downClient = std::make_shared<Platform::GameServerClient>(Engine::HttpClient::Ensure(Runtime), options);
+    auto downClient = std::make_shared<Platform::GameServerClient>(Runtime, options);
     RpcHandler downHandler{Logger, downClient, Kit->Authenticator()};
     auto sending = downHandler.SendRequest("echo", std::nullopt, {});
     const auto& result = Await(sending);
@@ -153,4 +155,36 @@ TEST_F(RpcHandlerTest, ACancelledCallEndsCancelledWithoutAFailureLine)
     ASSERT_TRUE(RunUntilDone(sending));
     EXPECT_TRUE(sending.IsCanceled());
     EXPECT_EQ(Lines("RPC Failed"), 0);
+}
+
+TEST_F(RpcHandlerTest, TheClientsDefaultRetriesAndAutomaticRefreshServeKitCallsBeforeAnyRestore)
+{
+    const double start = Engine::DateTime::UtcNow().ToUnixSeconds();
+    Platform::GameServerClientOptions options = Client->Options();
+    options.DefaultRetry = {2, 0.1, 1.0};
+    options.AutoRefreshSession = true;
+    options.UnixNow = [this, start] { return start + Clock.Now(); };
+    Client = std::make_shared<Platform::GameServerClient>(Runtime, options);
+    auto kit = MakeKit();
+    LogIn(*kit);
+    RpcHandler handler{Logger, Client, kit->Authenticator()};
+    const std::string storedToken = Tokens.GetString(Authentication::AuthConstants::PLAYER_PREFS_AUTH_TOKEN);
+
+    // A busy server answered by the client's own second attempt: no restore, no failure line.
+    Server.FailNext("/v2/rpc/echo", {LoopbackResponse::Json(R"({"message":"busy"})", 503)});
+    auto retried = handler.SendRequest("echo", RpcPayload::Of(Echo{"once"}), {});
+    EXPECT_FALSE(Await(retried).Failed());
+    EXPECT_EQ(Server.RequestCount("/v2/rpc/echo"), 2u);
+    EXPECT_EQ(Lines("[Retry task exception]"), 0);
+    EXPECT_EQ(Lines("RPC Failed ("), 0);
+
+    // A session near its expiry is renewed by the client in the kit's own session object; the
+    // stored tokens stay as the last login wrote them.
+    Clock.Advance(3600.0 - 100.0);
+    auto renewed = handler.SendRequest("echo", RpcPayload::Of(Echo{"later"}), {});
+    EXPECT_FALSE(Await(renewed).Failed());
+    EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 1u);
+    EXPECT_NE(kit->Authenticator()->TryGetSession()->AuthToken(), storedToken);
+    EXPECT_EQ(Tokens.GetString(Authentication::AuthConstants::PLAYER_PREFS_AUTH_TOKEN), storedToken);
+    EXPECT_EQ(Server.RequestCount("/v2/account/authenticate/device"), 1u);
 }

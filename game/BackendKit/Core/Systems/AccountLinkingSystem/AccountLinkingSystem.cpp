@@ -19,13 +19,14 @@ using Runtime::Exceptions::OmniraSystemException;
 using Utility::Responses::FailedWith;
 using Utility::Responses::Response;
 
-AccountLinkingSystem::AccountLinkingSystem(IOmniraSDK* sdk) : _sdk(sdk)
+AccountLinkingSystem::AccountLinkingSystem(IOmniraSDK* sdk)
 {
     if (sdk == nullptr)
         throw Engine::ArgumentNullException("sdk");
     if (!sdk->Logger())
         throw Engine::ArgumentNullException("Logger");
     _logger = sdk->Logger();
+    _authProvider = sdk->AuthProvider();
     _authHandler =
         std::make_shared<Authentication::AuthHandler>(sdk->Client(), sdk->AuthProvider(), sdk->Environment());
     _sessionHandler =
@@ -47,11 +48,12 @@ void AccountLinkingSystem::Dispose()
 
 Engine::Task<Response<>> AccountLinkingSystem::LinkAccountAsync(SessionPtr session, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<>> linking = _accountLinkingHandler->LinkAsync(session, ct);
     Response<> link = co_await linking;
     if (!link.Failed())
         co_return link;
-    const Authentication::Providers::IAuthProvider& provider = *_sdk->AuthProvider();
+    const Authentication::Providers::IAuthProvider& provider = *_authProvider;
     co_return FailedWith(
         OmniraSystemException(fmt::format("[{0}] Failed to link account using current provider: '{1}'. {2}: {3}",
                                           SystemId(), Engine::UnqualifiedTypeName(typeid(provider)), "LinkAccountAsync",
@@ -60,6 +62,7 @@ Engine::Task<Response<>> AccountLinkingSystem::LinkAccountAsync(SessionPtr sessi
 
 Engine::Task<Response<bool>> AccountLinkingSystem::IsDeviceLinked(SessionPtr session, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<bool>> checking = _accountLinkingHandler->IsAccountLinkedAsync(session, ct);
     Response<bool> linked = co_await checking;
     if (!linked.Failed())

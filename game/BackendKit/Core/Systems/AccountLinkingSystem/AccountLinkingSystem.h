@@ -3,6 +3,7 @@
 // the root's client and provider; the handler's failures come back wrapped in errors that name
 // the system and the operation. Built by the kit root's registry; main thread.
 
+#include "BackendKit/Authentication/Providers/IAuthProvider.h"
 #include "BackendKit/Core/IOmniraSystem.h"
 #include "BackendKit/Core/Systems/AccountLinkingSystem/IAccountLinkingSystem.h"
 
@@ -26,7 +27,9 @@ class SessionHandler;
 namespace Zandori::Omnira::Core::Systems::AccountLinkingSystem
 {
 
-class AccountLinkingSystem : public IAccountLinkingSystem, public IOmniraSystem
+class AccountLinkingSystem : public IAccountLinkingSystem,
+                             public IOmniraSystem,
+                             public std::enable_shared_from_this<AccountLinkingSystem>
 {
 public:
     explicit AccountLinkingSystem(IOmniraSDK* sdk);
@@ -41,7 +44,8 @@ public:
     void Dispose() override;
 
 private:
-    IOmniraSDK* _sdk;
+    // The root's provider, held here so that a call can end after the root is gone.
+    std::shared_ptr<Authentication::Providers::IAuthProvider> _authProvider;
     std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<Authentication::AuthHandler> _authHandler;
     std::shared_ptr<SessionHandler> _sessionHandler;

@@ -65,6 +65,7 @@ void CloudStorageSystem::Dispose()
 ICloudStorageSystem::Result<Responses::SaveStorageObjectsResponse>
 CloudStorageSystem::SaveAsync(Requests::SaveStorageObjectRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     using Answer = Responses::SaveStorageObjectsResponse;
     Engine::Task<Response<Platform::StorageObjectAcks>> saving =
         _storageApiClient->SaveObjectsAsync(std::move(request), ct);
@@ -78,6 +79,7 @@ CloudStorageSystem::SaveAsync(Requests::SaveStorageObjectRequest request, Engine
 ICloudStorageSystem::Result<Responses::ReadStorageObjectsResponse>
 CloudStorageSystem::ReadAsync(Requests::ReadStorageObjectsRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     using Answer = Responses::ReadStorageObjectsResponse;
     Engine::Task<Response<Platform::StorageObjects>> reading =
         _storageApiClient->ReadObjectsAsync(std::move(request), ct);
@@ -91,6 +93,7 @@ CloudStorageSystem::ReadAsync(Requests::ReadStorageObjectsRequest request, Engin
 ICloudStorageSystem::Result<Responses::ListStorageObjectsResponse>
 CloudStorageSystem::ListAsync(Requests::ListStorageObjectsRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     using Answer = Responses::ListStorageObjectsResponse;
     Engine::Task<Response<Platform::StorageObjectList>> listing =
         _storageApiClient->ListObjectsAsync(std::move(request), ct);
@@ -104,6 +107,7 @@ CloudStorageSystem::ListAsync(Requests::ListStorageObjectsRequest request, Engin
 Engine::Task<Response<>> CloudStorageSystem::DeleteAsync(Requests::DeleteStorageObjectsRequest request,
                                                          Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     Engine::Task<Response<>> deleting = _storageApiClient->DeleteObjectsAsync(std::move(request), ct);
     co_return co_await deleting;
 }

@@ -35,7 +35,9 @@ namespace Responses
 class IStorageMapper;
 }
 
-class CloudStorageSystem : public ICloudStorageSystem, public IOmniraSystem
+class CloudStorageSystem : public ICloudStorageSystem,
+                           public IOmniraSystem,
+                           public std::enable_shared_from_this<CloudStorageSystem>
 {
 public:
     explicit CloudStorageSystem(IOmniraSDK* sdk);

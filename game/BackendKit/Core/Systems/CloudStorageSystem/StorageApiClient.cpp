@@ -7,6 +7,7 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/core/ArgumentNullException.h"
 #include "platform/gameserver/ApiResponseException.h"
+#include "platform/gameserver/GameServerConnectionException.h"
 #include "platform/gameserver/IGameServerClient.h"
 #include "platform/gameserver/InvalidServerAnswerException.h"
 
@@ -71,6 +72,11 @@ std::exception_ptr StorageApiClient::Translate(const std::exception_ptr& error, 
     {
         format = "[{0}] {1} invalid server answer: {2}";
     }
+    // A server that is down or too slow is a failed call like any other, not a crash of the caller.
+    catch (const Platform::GameServerConnectionException&)
+    {
+        format = "[{0}] {1} got no answer: {2}";
+    }
     catch (...)
     {
         return nullptr;
@@ -82,6 +88,7 @@ std::exception_ptr StorageApiClient::Translate(const std::exception_ptr& error, 
 IStorageApiClient::Result<Platform::StorageObjectAcks>
 StorageApiClient::SaveObjectsAsync(Requests::SaveStorageObjectRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "SaveObjectsAsync";
     std::exception_ptr failure;
     try
@@ -113,6 +120,7 @@ StorageApiClient::SaveObjectsAsync(Requests::SaveStorageObjectRequest request, E
 IStorageApiClient::Result<Platform::StorageObjects>
 StorageApiClient::ReadObjectsAsync(Requests::ReadStorageObjectsRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "ReadObjectsAsync";
     std::exception_ptr failure;
     try
@@ -141,6 +149,7 @@ StorageApiClient::ReadObjectsAsync(Requests::ReadStorageObjectsRequest request, 
 IStorageApiClient::Result<Platform::StorageObjectList>
 StorageApiClient::ListObjectsAsync(Requests::ListStorageObjectsRequest request, Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "ListObjectsAsync";
     std::exception_ptr failure;
     try
@@ -164,6 +173,7 @@ StorageApiClient::ListObjectsAsync(Requests::ListStorageObjectsRequest request, 
 Engine::Task<Response<>> StorageApiClient::DeleteObjectsAsync(Requests::DeleteStorageObjectsRequest request,
                                                               Engine::CancellationToken ct)
 {
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     constexpr const char* method = "DeleteObjectsAsync";
     std::exception_ptr failure;
     try

@@ -1,9 +1,10 @@
 #pragma once
 // The storage calls: each asks the authenticator for the live session (no call without one),
 // maps the request, calls the client and judges the answer. A missing session, a refusal by the
-// server, a cancellation, a request that cannot be mapped and an answer that is not what the
-// call expects come back as failed results whose message names this client and the call; a
-// read or list that finds nothing is a success with no objects. Writes no log lines. Main thread.
+// server, a server that is down or too slow, a cancellation, a request that cannot be mapped and
+// an answer that is not what the call expects come back as failed results whose message names
+// this client and the call; a read or list that finds nothing is a success with no objects.
+// Writes no log lines. Main thread.
 
 #include "BackendKit/Core/Systems/CloudStorageSystem/IStorageApiClient.h"
 
@@ -27,7 +28,7 @@ namespace Responses
 class IStorageMapper;
 }
 
-class StorageApiClient final : public IStorageApiClient
+class StorageApiClient final : public IStorageApiClient, public std::enable_shared_from_this<StorageApiClient>
 {
 public:
     static constexpr const char* ClassId = "StorageApiClient";

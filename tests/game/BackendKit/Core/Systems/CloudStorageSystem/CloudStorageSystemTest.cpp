@@ -1,4 +1,6 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/CloudStorageSystem.h"
+#include "BackendKit/Core/Systems/CloudStorageSystem/Responses/StorageMapper.h"
+#include "BackendKit/Core/Systems/CloudStorageSystem/StorageApiClient.h"
 #include "game/BackendKit/KitFixture.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +162,35 @@ TEST_F(CloudStorageSystemTest, FailuresNameTheClientAndTheCall)
     EXPECT_EQ(
         Message(Await(listing).Exception()).rfind("[StorageApiClient] ListObjectsAsync invalid server answer: ", 0),
         0u);
+}
+
+TEST_F(CloudStorageSystemTest, AServerThatIsDownOrTooSlowIsAFailedResult)
+{
+    LogIn(*Kit);
+    int freePort = 0;
+    {
+        TestSupport::LoopbackHttpServer probe; // a port nothing listens on once the probe is gone
+        freePort = probe.Port();
+    }
+    Platform::GameServerClientOptions downOptions = Client->Options();
+    downOptions.Port = freePort;
+    auto mapper = std::make_shared<Responses::StorageMapper>();
+    StorageApiClient slow{MakeClient(0.3), Kit->Authenticator(), mapper};
+    StorageApiClient down{
+        std::make_shared<Platform::GameServerClient>(Runtime, downOptions),
+        Kit->Authenticator(), mapper};
+
+    // Too slow: the answer comes after the client's time-out.
+    Server.FailNext("/v2/storage", {LoopbackResponse::Delayed(LoopbackResponse::Json("{}"), 2.0)});
+    auto saving = slow.SaveObjectsAsync(Save({StorageEntry("saves", "k", "v", std::nullopt)}), {});
+    const auto& late = Await(saving);
+    ASSERT_TRUE(late.Failed());
+    EXPECT_EQ(Message(late.Exception()).rfind("[StorageApiClient] SaveObjectsAsync got no answer: ", 0), 0u)
+        << Message(late.Exception());
+
+    auto listing = down.ListObjectsAsync(Requests::ListStorageObjectsRequest("saves", 5, std::nullopt), {});
+    const auto& absent = Await(listing);
+    ASSERT_TRUE(absent.Failed());
+    EXPECT_EQ(Message(absent.Exception()).rfind("[StorageApiClient] ListObjectsAsync got no answer: ", 0), 0u)
+        << Message(absent.Exception());
 }
