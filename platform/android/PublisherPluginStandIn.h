@@ -68,6 +68,9 @@ public:
     // Tokens and game ids that "Init" was called with, in order.
     std::vector<std::pair<std::string, std::string>> InitCalls() const;
     std::vector<int64_t> LevelEnds() const;
+    void ClearEvents();
+    // How often the consent SDK's privacy-options form was asked for.
+    int PrivacyOptionsShown() const;
 
 private:
     void RegisterMainClass();
@@ -86,6 +89,7 @@ private:
     std::vector<int64_t> _levelEnds;
     std::string _sessionId;
     int32_t _eventSeq = 0;
+    int _privacyOptionsShown = 0;
     std::atomic<bool> _stopping{false};
     std::vector<std::thread> _threads;
 };
