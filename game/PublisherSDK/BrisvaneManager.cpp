@@ -1,5 +1,6 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
+#include "PublisherSDK/BrisvaneAttribution.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
 #include "PublisherSDK/BrisvaneOfflineManager.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
@@ -158,7 +159,7 @@ void BrisvaneManager::FinishStartUp()
     SetNimbrelSettings();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
-        Engine::Log::Info("[Brisvane] Attribution has nothing to start on this platform");
+        BrisvaneAttribution::Init();
     TryPlugin("crashlyticsCustomKey", [] { BrisvanePlatformManager::CrashReportKey("adjust_init", ""); });
     if (game.facebook_id != std::optional<std::string>(""))
         TryPlugin("initializeFB", [] { BrisvanePlatformManager::InitializeSocialSdk(); });
@@ -436,6 +437,47 @@ void BrisvaneManager::ProgressionFailed(const std::string& world, const std::str
 void BrisvaneManager::CrashlyticsCustomKey(const std::string& key, const std::string& value)
 {
     TryPlugin("crashlyticsCustomKey", [&] { BrisvanePlatformManager::CrashReportKey(key, value); });
+}
+
+void BrisvaneManager::SendAttribution(const std::string& source, const std::string& campaign,
+                                      const std::string& creative, const std::string& trackerToken,
+                                      const std::string& externalDevice, const std::string& adGroup)
+{
+    if (instance != nullptr)
+        instance->StartRoutine(
+            instance->SendAttributionRoutine(source, campaign, creative, trackerToken, externalDevice, adGroup));
+}
+
+Engine::Routine BrisvaneManager::SendAttributionRoutine(std::string newSource, std::string newCampaign,
+                                                        std::string newCreative, std::string trackerToken,
+                                                        std::string externalDevice, std::string adGroup)
+{
+    // Checked from the next frame on: the event sent right after this call still carries the old values.
+    Engine::WaitForNextFrame nextFrame;
+    co_await nextFrame;
+    auto ready = Engine::WaitUntil{[] { return initialized; }};
+    co_await ready;
+    source = newSource;
+    campaign = newCampaign;
+    creative = newCreative;
+    tracker = trackerToken;
+    externalDeviceId = externalDevice;
+    sourceAppId = adGroup;
+    try
+    {
+        Engine::PreferenceStore& preferences = runtime->Preferences();
+        preferences.SetString("brisvane_source", source);
+        preferences.SetString("brisvane_campaign", campaign);
+        preferences.SetString("brisvane_creative", creative);
+        preferences.SetString("brisvane_tracker", tracker);
+        preferences.SetString("brisvane_externalDeviceId", externalDeviceId);
+        preferences.SetString("brisvane_sourceAppId", sourceAppId);
+        preferences.Save();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The attribution could not be stored: {}", error.what());
+    }
 }
 
 void BrisvaneManager::SendEventAfterInit(const std::string& eventName, const std::string& context)
@@ -768,5 +810,6 @@ void BrisvaneManager::ResetForNewRun()
     unixClock = nullptr;
     settings = BrisvaneSdkSettings{};
     BrisvaneOfflineManager::Reset();
+    BrisvaneAttribution::instance = nullptr;
     BrisvaneRemoteConfig::Reset();
 }

@@ -116,6 +116,11 @@ public:
     static std::optional<std::string> LevelNameContext(const std::optional<std::string>& context);
     static std::string EconomyContext(int32_t amount, int32_t total, const std::string& place);
 
+    // Stores the install's attribution in the manager and its preferences once the SDK is up.
+    static void SendAttribution(const std::string& source, const std::string& campaign, const std::string& creative,
+                                const std::string& trackerToken, const std::string& externalDeviceId,
+                                const std::string& adGroup);
+
     // Holds the event until start-up has finished, then sends it once.
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
     // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.
@@ -163,6 +168,8 @@ private:
 
     Engine::Routine InitRoutine();
     Engine::Routine CheckIdfa();
+    Engine::Routine SendAttributionRoutine(std::string source, std::string campaign, std::string creative,
+                                           std::string trackerToken, std::string externalDevice, std::string adGroup);
     Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
     void FinishStartUp();
 
