@@ -6,6 +6,7 @@
 #include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 #include "PublisherSDK/BrisvaneSavedSettings.h"
+#include "PublisherSDK/GdprPopup.h"
 #include "PublisherSDK/StringExtensions.h"
 
 #include "platform/android/AndroidBridge.h"
@@ -811,5 +812,6 @@ void BrisvaneManager::ResetForNewRun()
     settings = BrisvaneSdkSettings{};
     BrisvaneOfflineManager::Reset();
     BrisvaneAttribution::instance = nullptr;
+    GdprPopup::instance = nullptr;
     BrisvaneRemoteConfig::Reset();
 }
