@@ -129,6 +129,7 @@ void BrisvaneIAPManager::ProcessIAPEvent(const BrisvaneProductInfo& info)
     if (restore)
     {
         Brisvane::SendEvent("iap_restore", context.dump(-1, ' ', false, Replace));
+        Engine::Log::Info("[BrisvaneIAPManager] {} reported as a restore", info.productId);
         return;
     }
 
@@ -136,6 +137,7 @@ void BrisvaneIAPManager::ProcessIAPEvent(const BrisvaneProductInfo& info)
     context["send_to_adjust"] = serverForwards;
     std::string text = context.dump(-1, ' ', false, Replace);
     SendIAPEvent("iap", info.placement.empty() ? "" : info.placement + "_" + info.productId, text);
+    Engine::Log::Info("[BrisvaneIAPManager] {} reported as a new purchase", info.productId);
 
     if (eventToken.empty())
     {

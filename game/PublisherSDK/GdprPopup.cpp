@@ -103,6 +103,7 @@ void GdprPopup::ShowPopupInternal()
 {
     SwitchReleaseTestWindow(IsReleaseWindow());
     GetGameObject().SetActive(true);
+    Engine::Log::Info("[GdprPopup] The consent window is shown");
 }
 
 bool GdprPopup::IsReleaseWindow() const
