@@ -481,6 +481,55 @@ Engine::Routine BrisvaneManager::SendAttributionRoutine(std::string newSource, s
     }
 }
 
+void BrisvaneManager::SendConversionData(const nlohmann::json& conversionDataDictionary,
+                                         const std::string& conversionData)
+{
+    if (instance != nullptr)
+        instance->StartRoutine(instance->SendConversionDataRoutine(conversionDataDictionary, conversionData));
+}
+
+Engine::Routine BrisvaneManager::SendConversionDataRoutine(nlohmann::json conversionDataDictionary,
+                                                           std::string conversionData)
+{
+    auto ready = Engine::WaitUntil{[] { return initialized; }};
+    co_await ready;
+    auto text = [](const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
+    try
+    {
+        SendEvent("conversion_data", conversionData, true);
+        if (conversionDataDictionary.is_object())
+        {
+            if (conversionDataDictionary.contains("media_source"))
+                source = text(conversionDataDictionary["media_source"]);
+            else if (conversionDataDictionary.contains("af_status"))
+                source = text(conversionDataDictionary["af_status"]);
+            if (conversionDataDictionary.contains("campaign"))
+                campaign = text(conversionDataDictionary["campaign"]);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The conversion data could not be read: {}", error.what());
+        co_return;
+    }
+    try
+    {
+        Engine::PreferenceStore& preferences = runtime->Preferences();
+        preferences.SetString("brisvane_source", source);
+        preferences.SetString("brisvane_campaign", campaign);
+        preferences.Save();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The conversion data could not be stored: {}", error.what());
+    }
+}
+
+bool BrisvaneManager::CheckSource()
+{
+    return runtime == nullptr || runtime->Preferences().GetString("brisvane_source").empty();
+}
+
 void BrisvaneManager::SendEventAfterInit(const std::string& eventName, const std::string& context)
 {
     if (instance == nullptr)

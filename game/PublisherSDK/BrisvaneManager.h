@@ -14,6 +14,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <vector>
 #include <cstdint>
@@ -121,6 +123,12 @@ public:
                                 const std::string& trackerToken, const std::string& externalDeviceId,
                                 const std::string& adGroup);
 
+    // Conversion data from another attribution provider: sent as "conversion_data"; "media_source" (else
+    // "af_status") becomes the source and "campaign" the campaign, both stored.
+    static void SendConversionData(const nlohmann::json& conversionDataDictionary, const std::string& conversionData);
+    // True while no source has been stored.
+    static bool CheckSource();
+
     // Holds the event until start-up has finished, then sends it once.
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
     // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.
@@ -170,6 +178,7 @@ private:
     Engine::Routine CheckIdfa();
     Engine::Routine SendAttributionRoutine(std::string source, std::string campaign, std::string creative,
                                            std::string trackerToken, std::string externalDevice, std::string adGroup);
+    Engine::Routine SendConversionDataRoutine(nlohmann::json conversionDataDictionary, std::string conversionData);
     Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
     void FinishStartUp();
 

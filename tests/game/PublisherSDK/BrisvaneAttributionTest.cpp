@@ -97,3 +97,35 @@ TEST_F(BrisvaneAttributionTest, TheInstallReferrerChoosesTheSourceWhenItCanBeRea
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(BrisvaneAttributionTest, ConversionDataFromAnotherProviderSetsTheSourceAndCampaign)
+{
+    struct Case
+    {
+        const char* Dictionary;
+        const char* Source;
+        const char* Campaign;
+    };
+    const Case cases[] = {
+        {R"({"media_source":"net","af_status":"Organic","campaign":"c1"})", "net", "c1"},
+        {R"({"af_status":"Organic"})", "Organic", ""},
+        {R"({"campaign":7})", "", "7"},
+    };
+    for (const Case& c : cases)
+    {
+        NewRun(true);
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(BrisvaneManager::CheckSource());
+        BrisvaneManager::source.clear();
+        BrisvaneManager::SendConversionData(nlohmann::json::parse(c.Dictionary), c.Dictionary);
+        Frame();
+        EXPECT_EQ(ContextOf("conversion_data"), c.Dictionary);
+        EXPECT_EQ(Runtime->Preferences().GetString("brisvane_source"), c.Source) << c.Dictionary;
+        EXPECT_EQ(Runtime->Preferences().GetString("brisvane_campaign"), c.Campaign) << c.Dictionary;
+    }
+}
+
+} // namespace
