@@ -5,6 +5,8 @@
 
 #include "PublisherSDK/BrisvaneManager.h"
 
+#include "platform/purchasing/PurchasingStandIn.h"
+
 #include <optional>
 #include <string>
 
@@ -26,4 +28,6 @@ public:
                      std::optional<BrisvaneSdkSettings> settings = std::nullopt);
     // A custom event; dropped while "events_disable_custom" is on. True when it went to the plugin.
     static bool SendEvent(const std::string& eventName, const std::string& context);
+    // Reports a delivered store purchase to purchase analytics; it waits for start-up if need be.
+    static void SendIAP(const Platform::StorePurchase& purchase, const std::string& placement);
 };

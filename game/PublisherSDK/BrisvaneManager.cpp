@@ -1,14 +1,19 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
+#include "PublisherSDK/BrisvaneAttribution.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
+#include "PublisherSDK/BrisvaneOfflineManager.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 #include "PublisherSDK/BrisvaneSavedSettings.h"
+#include "PublisherSDK/GdprPopup.h"
 #include "PublisherSDK/StringExtensions.h"
 
 #include "platform/android/AndroidBridge.h"
+#include "platform/attribution/AttributionSdkStandIn.h"
 #include "platform/android/DeviceFacts.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -155,7 +160,7 @@ void BrisvaneManager::FinishStartUp()
     SetNimbrelSettings();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
-        Engine::Log::Info("[Brisvane] Attribution has nothing to start on this platform");
+        BrisvaneAttribution::Init();
     TryPlugin("crashlyticsCustomKey", [] { BrisvanePlatformManager::CrashReportKey("adjust_init", ""); });
     if (game.facebook_id != std::optional<std::string>(""))
         TryPlugin("initializeFB", [] { BrisvanePlatformManager::InitializeSocialSdk(); });
@@ -189,7 +194,10 @@ void BrisvaneManager::FinishStartUp()
                             StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false);
               });
     TryPlugin("fcm_token", [] { SendEvent("fcm_token", BrisvanePlatformManager::GetMessagingToken(), true); });
-    // Session pings and offline time have nothing to report on this platform yet.
+    if (instance != nullptr)
+        instance->StartRoutine(instance->PingRoutine());
+    if (BrisvaneRemoteConfig::gameInternalSettings.offline_time_enabled)
+        OfflineTimePingRoutine();
     SendEventAfterInit("ads_timing_config", BrisvaneRemoteConfig::statusOfAdsTimeConfig);
     if (!game.deeplink_scheme.value_or("").empty())
     {
@@ -263,6 +271,263 @@ bool BrisvaneManager::SendEvent(const std::string& eventName, const std::optiona
     int32_t level = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_level", 0) : 0;
     int32_t stage = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_stage", 0) : 0;
     return BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", "", "", "", 0.0, batchMode);
+}
+
+bool BrisvaneManager::SendEvent(const std::string& eventName, int32_t level, int32_t stage,
+                                const std::optional<std::string>& context)
+{
+    return BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", "", "", "", 0.0, true);
+}
+
+namespace
+{
+int32_t StoredLevel()
+{
+    return BrisvaneManager::runtime != nullptr ? BrisvaneManager::runtime->Preferences().GetInt("brisvane_level", 0)
+                                               : 0;
+}
+int32_t StoredStage()
+{
+    return BrisvaneManager::runtime != nullptr ? BrisvaneManager::runtime->Preferences().GetInt("brisvane_stage", 0)
+                                               : 0;
+}
+void StoreInt(const char* key, int32_t value)
+{
+    if (BrisvaneManager::runtime == nullptr)
+        return;
+    BrisvaneManager::runtime->Preferences().SetInt(key, value);
+    BrisvaneManager::runtime->Preferences().Save();
+}
+void SendPromo(const char* eventName, const std::string& promoTargetAppName, const std::string& placement)
+{
+    nlohmann::ordered_json context;
+    context["promo_target_app_name"] = promoTargetAppName;
+    BrisvanePlatformManager::SendEvent(eventName, StoredLevel(), StoredStage(),
+                                       context.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "", placement, "", "",
+                                       0.0, true);
+}
+std::string ProgressionContext(const std::string& world, const std::string& stage, int32_t seq,
+                               std::optional<int32_t> duration)
+{
+    nlohmann::ordered_json context;
+    context["world"] = world;
+    context["stage"] = stage;
+    context["seq"] = seq;
+    if (duration)
+        context["duration"] = *duration;
+    return context.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+} // namespace
+
+std::optional<std::string> BrisvaneManager::LevelNameContext(const std::optional<std::string>& context)
+{
+    if (!context || context->empty() || context->front() == '{')
+        return context;
+    nlohmann::ordered_json wrapped;
+    wrapped["level_name"] = *context;
+    return wrapped.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string BrisvaneManager::EconomyContext(int32_t amount, int32_t total, const std::string& place)
+{
+    nlohmann::ordered_json context;
+    context["amount"] = amount;
+    context["total"] = total;
+    context["place"] = place;
+    return context.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void BrisvaneManager::SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement)
+{
+    SendPromo("promo_show", promoTargetAppName, placement);
+}
+
+void BrisvaneManager::SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement)
+{
+    SendPromo("promo_click", promoTargetAppName, placement);
+}
+
+void BrisvaneManager::LevelStart(int32_t level, const std::optional<std::string>& context)
+{
+    SendEvent("level_start", level, 0, LevelNameContext(context));
+    StoreInt("brisvane_level", level);
+    TryPlugin("crashlyticsCustomKey", [level] { BrisvanePlatformManager::CrashReportKey("level_name", std::to_string(level)); });
+    _level_started = true;
+}
+
+void BrisvaneManager::LevelComplete(int32_t level, const std::optional<std::string>& context)
+{
+    SendEvent("level_complete", level, 0, LevelNameContext(context));
+    _level_started = false;
+    for (const AdjustLevelEndTokens& entry : BrisvaneRemoteConfig::parsedEndTokens)
+    {
+        if (entry.endLevel != level)
+            continue;
+        if (!entry.endToken.empty() && runtime != nullptr)
+        {
+            Platform::TrackedAttributionEvent event;
+            event.Token = entry.endToken;
+            event.PartnerParameters["level"] = std::to_string(level);
+            Platform::AttributionSdkStandIn::Ensure(*runtime).TrackEvent(std::move(event));
+        }
+        break;
+    }
+    int32_t analyticsLevelEnd = BrisvaneRemoteConfig::gameSettings.firebase_level_end;
+    if (analyticsLevelEnd == level && analyticsLevelEnd >= 1)
+        TryPlugin("FirebaseLevelEnd", [level] { BrisvanePlatformManager::AnalyticsLevelEnd(level); });
+}
+
+void BrisvaneManager::LevelFail(int32_t level, const std::optional<std::string>& context)
+{
+    SendEvent("level_fail", level, 0, LevelNameContext(context));
+    _level_started = false;
+}
+
+void BrisvaneManager::StageStart(int32_t level, int32_t stage, const std::optional<std::string>& context)
+{
+    SendEvent("stage_start", level, stage, context);
+    StoreInt("brisvane_stage", stage);
+}
+
+void BrisvaneManager::StageComplete(int32_t level, int32_t stage, const std::optional<std::string>& context)
+{
+    SendEvent("stage_complete", level, stage, context);
+}
+
+void BrisvaneManager::StageFail(int32_t level, int32_t stage, const std::optional<std::string>& context)
+{
+    SendEvent("stage_fail", level, stage, context);
+}
+
+void BrisvaneManager::SoftIncome(int32_t amount, int32_t total, const std::string& place)
+{
+    SendEvent("soft_income", EconomyContext(amount, total, place));
+}
+
+void BrisvaneManager::SoftOutcome(int32_t amount, int32_t total, const std::string& place)
+{
+    SendEvent("soft_outcome", EconomyContext(amount, total, place));
+}
+
+void BrisvaneManager::HardIncome(int32_t amount, int32_t total, const std::string& place)
+{
+    SendEvent("hard_income", EconomyContext(amount, total, place));
+}
+
+void BrisvaneManager::HardOutcome(int32_t amount, int32_t total, const std::string& place)
+{
+    SendEvent("hard_outcome", EconomyContext(amount, total, place));
+}
+
+void BrisvaneManager::ProgressionStart(const std::string& world, const std::string& stage, int32_t seq)
+{
+    SendEvent("progression_start", ProgressionContext(world, stage, seq, std::nullopt));
+}
+
+void BrisvaneManager::ProgressionCompleted(const std::string& world, const std::string& stage, int32_t seq,
+                                           int32_t duration)
+{
+    SendEvent("progression_completed", ProgressionContext(world, stage, seq, duration));
+}
+
+void BrisvaneManager::ProgressionFailed(const std::string& world, const std::string& stage, int32_t seq)
+{
+    SendEvent("progression_failed", ProgressionContext(world, stage, seq, std::nullopt));
+}
+
+void BrisvaneManager::CrashlyticsCustomKey(const std::string& key, const std::string& value)
+{
+    TryPlugin("crashlyticsCustomKey", [&] { BrisvanePlatformManager::CrashReportKey(key, value); });
+}
+
+void BrisvaneManager::SendAttribution(const std::string& source, const std::string& campaign,
+                                      const std::string& creative, const std::string& trackerToken,
+                                      const std::string& externalDevice, const std::string& adGroup)
+{
+    if (instance != nullptr)
+        instance->StartRoutine(
+            instance->SendAttributionRoutine(source, campaign, creative, trackerToken, externalDevice, adGroup));
+}
+
+Engine::Routine BrisvaneManager::SendAttributionRoutine(std::string newSource, std::string newCampaign,
+                                                        std::string newCreative, std::string trackerToken,
+                                                        std::string externalDevice, std::string adGroup)
+{
+    // Checked from the next frame on: the event sent right after this call still carries the old values.
+    Engine::WaitForNextFrame nextFrame;
+    co_await nextFrame;
+    auto ready = Engine::WaitUntil{[] { return initialized; }};
+    co_await ready;
+    source = newSource;
+    campaign = newCampaign;
+    creative = newCreative;
+    tracker = trackerToken;
+    externalDeviceId = externalDevice;
+    sourceAppId = adGroup;
+    try
+    {
+        Engine::PreferenceStore& preferences = runtime->Preferences();
+        preferences.SetString("brisvane_source", source);
+        preferences.SetString("brisvane_campaign", campaign);
+        preferences.SetString("brisvane_creative", creative);
+        preferences.SetString("brisvane_tracker", tracker);
+        preferences.SetString("brisvane_externalDeviceId", externalDeviceId);
+        preferences.SetString("brisvane_sourceAppId", sourceAppId);
+        preferences.Save();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The attribution could not be stored: {}", error.what());
+    }
+}
+
+void BrisvaneManager::SendConversionData(const nlohmann::json& conversionDataDictionary,
+                                         const std::string& conversionData)
+{
+    if (instance != nullptr)
+        instance->StartRoutine(instance->SendConversionDataRoutine(conversionDataDictionary, conversionData));
+}
+
+Engine::Routine BrisvaneManager::SendConversionDataRoutine(nlohmann::json conversionDataDictionary,
+                                                           std::string conversionData)
+{
+    auto ready = Engine::WaitUntil{[] { return initialized; }};
+    co_await ready;
+    auto text = [](const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
+    try
+    {
+        SendEvent("conversion_data", conversionData, true);
+        if (conversionDataDictionary.is_object())
+        {
+            if (conversionDataDictionary.contains("media_source"))
+                source = text(conversionDataDictionary["media_source"]);
+            else if (conversionDataDictionary.contains("af_status"))
+                source = text(conversionDataDictionary["af_status"]);
+            if (conversionDataDictionary.contains("campaign"))
+                campaign = text(conversionDataDictionary["campaign"]);
+        }
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The conversion data could not be read: {}", error.what());
+        co_return;
+    }
+    try
+    {
+        Engine::PreferenceStore& preferences = runtime->Preferences();
+        preferences.SetString("brisvane_source", source);
+        preferences.SetString("brisvane_campaign", campaign);
+        preferences.Save();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The conversion data could not be stored: {}", error.what());
+    }
+}
+
+bool BrisvaneManager::CheckSource()
+{
+    return runtime == nullptr || runtime->Preferences().GetString("brisvane_source").empty();
 }
 
 void BrisvaneManager::SendEventAfterInit(const std::string& eventName, const std::string& context)
@@ -419,6 +684,8 @@ int32_t BrisvaneManager::RoundTimestamp(double unixSeconds)
 
 int32_t BrisvaneManager::CurrentTimestampInSeconds()
 {
+    if (unixClock != nullptr)
+        return RoundTimestamp(unixClock->Now());
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return RoundTimestamp(std::chrono::duration<double>(now).count());
 }
@@ -454,6 +721,110 @@ void BrisvaneManager::SetNimbrelSettings()
     NimbrelKey = game.nimbrel_key.value_or("");
 }
 
+Engine::Routine BrisvaneManager::PingRoutine()
+{
+    Engine::Time& time = runtime->GetTime();
+    Engine::PreferenceStore& preferences = runtime->Preferences();
+    float timeFPS = time.RealtimeSinceStartup();
+    float timeSendFPS = 0.0f;
+    int32_t sessionPlayTime = preferences.GetInt("brisvane_play_time", 0);
+    bool prevLevelState = _level_started;
+    std::vector<int32_t> fpsList;
+    framesCountFPS = 0;
+    Engine::WaitForSecondsRealtime second{1.0f};
+    co_await second;
+    while (true)
+    {
+        timeSendFPS += 1.0f;
+        ++sessionPlayTime;
+        preferences.SetInt("brisvane_play_time", sessionPlayTime);
+
+        float now = time.RealtimeSinceStartup();
+        float elapsed = now - timeFPS;
+        int32_t sample = elapsed > 0.0f ? static_cast<int32_t>(static_cast<float>(framesCountFPS) / elapsed) : 0;
+        timeFPS = now;
+        framesCountFPS = 0;
+
+        bool levelChanged = _level_started != prevLevelState;
+        if (levelChanged || timeSendFPS >= PingSendSeconds)
+        {
+            int32_t level = prevLevelState ? preferences.GetInt("brisvane_level", 0) : 0;
+            int32_t stage = prevLevelState ? preferences.GetInt("brisvane_stage", 0) : 0;
+            try
+            {
+                BrisvanePlatformManager::SendEvent("ping", level, stage, "", FormatFpsList(fpsList), "", "", "", 0.0,
+                                                   true);
+            }
+            catch (const std::exception& error)
+            {
+                Engine::Log::Error("[Brisvane] ping failed: {}", error.what());
+            }
+            fpsList.clear();
+            timeSendFPS = 0.0f;
+            preferences.Save();
+        }
+        if (!levelChanged)
+            fpsList.push_back(sample);
+        prevLevelState = _level_started;
+        co_await second;
+    }
+}
+
+std::string BrisvaneManager::FormatFpsList(const std::vector<int32_t>& samples)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        if (i > 0)
+            text += ',';
+        text += std::to_string(samples[i]);
+    }
+    return text + "]";
+}
+
+void BrisvaneManager::OfflineTimePingRoutine()
+{
+    BrisvaneOfflineManager::WaitForSecounds = offlineWaitForSeconds;
+    BrisvaneOfflineManager::StartTracking();
+}
+
+void BrisvaneManager::Update()
+{
+    ++framesCountFPS;
+}
+
+void BrisvaneManager::OnApplicationFocus(bool hasFocus)
+{
+    if (!hasFocus)
+    {
+        timePause = CurrentTimestampInSeconds();
+        return;
+    }
+    if (timePause < 1 || CurrentTimestampInSeconds() - timePause < NewSessionAfterSeconds)
+        return;
+    TryPlugin("Init",
+              []
+              {
+                  BrisvanePlatformManager::Init(appToken, gameId);
+                  sessionId = BrisvanePlatformManager::GetSessionId();
+              });
+    TryPlugin("app_start", [] { SendEvent("app_start", "", true); });
+}
+
+void BrisvaneManager::OnApplicationPause(bool pause)
+{
+    if (!pause)
+        return;
+    timePause = CurrentTimestampInSeconds();
+    if (runtime != nullptr)
+        runtime->Preferences().Save();
+}
+
+void BrisvaneManager::OnDisable()
+{
+    BrisvaneOfflineManager::CancelOfflineTask();
+}
+
 void BrisvaneManager::OnDestroy()
 {
     if (instance == this)
@@ -486,6 +857,10 @@ void BrisvaneManager::ResetForNewRun()
     gameStartCount = 0;
     isLoadTimeAlreadySent = false;
     runtime = nullptr;
+    unixClock = nullptr;
     settings = BrisvaneSdkSettings{};
+    BrisvaneOfflineManager::Reset();
+    BrisvaneAttribution::instance = nullptr;
+    GdprPopup::instance = nullptr;
     BrisvaneRemoteConfig::Reset();
 }

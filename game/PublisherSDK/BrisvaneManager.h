@@ -14,13 +14,17 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <vector>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace Engine
 {
+class IClock;
 class Runtime;
 }
 
@@ -76,6 +80,11 @@ public:
     // The runtime the SDK was started in, and the settings it was started with.
     static inline Engine::Runtime* runtime = nullptr;
     static inline BrisvaneSdkSettings settings;
+    // Unix time in seconds for CurrentTimestampInSeconds; the system clock when null (tests set their own).
+    static inline const Engine::IClock* unixClock = nullptr;
+    // A return to the app after this many seconds away starts a new plugin session.
+    static constexpr int32_t NewSessionAfterSeconds = 120;
+    static constexpr float PingSendSeconds = 20.0f;
 
     // The entry point: runs once per process (later calls do nothing). `settings` replaces the packaged SDK
     // settings (tests point it at their own server).
@@ -84,6 +93,42 @@ public:
     // Events: through BrisvanePlatformManager::SendEvent with the stored level and stage; true when sent.
     static bool SendEvent(const std::string& eventName, const std::optional<std::string>& context,
                           bool batchMode = true);
+    // The call's level and stage, no preference read.
+    static bool SendEvent(const std::string& eventName, int32_t level, int32_t stage,
+                          const std::optional<std::string>& context);
+    // The game's analytics calls. Contexts are written with the JSON writer, so no text can break them.
+    static void SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement);
+    static void SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement);
+    static void LevelStart(int32_t level, const std::optional<std::string>& context);
+    static void LevelComplete(int32_t level, const std::optional<std::string>& context);
+    static void LevelFail(int32_t level, const std::optional<std::string>& context);
+    static void StageStart(int32_t level, int32_t stage, const std::optional<std::string>& context);
+    static void StageComplete(int32_t level, int32_t stage, const std::optional<std::string>& context);
+    static void StageFail(int32_t level, int32_t stage, const std::optional<std::string>& context);
+    static void SoftIncome(int32_t amount, int32_t total, const std::string& place);
+    static void SoftOutcome(int32_t amount, int32_t total, const std::string& place);
+    static void HardIncome(int32_t amount, int32_t total, const std::string& place);
+    static void HardOutcome(int32_t amount, int32_t total, const std::string& place);
+    static void ProgressionStart(const std::string& world, const std::string& stage, int32_t seq);
+    static void ProgressionCompleted(const std::string& world, const std::string& stage, int32_t seq,
+                                     int32_t duration);
+    static void ProgressionFailed(const std::string& world, const std::string& stage, int32_t seq);
+    static void CrashlyticsCustomKey(const std::string& key, const std::string& value);
+    // A plain text becomes {"level_name": text}; none, empty or a text that begins with '{' go out unchanged.
+    static std::optional<std::string> LevelNameContext(const std::optional<std::string>& context);
+    static std::string EconomyContext(int32_t amount, int32_t total, const std::string& place);
+
+    // Stores the install's attribution in the manager and its preferences once the SDK is up.
+    static void SendAttribution(const std::string& source, const std::string& campaign, const std::string& creative,
+                                const std::string& trackerToken, const std::string& externalDeviceId,
+                                const std::string& adGroup);
+
+    // Conversion data from another attribution provider: sent as "conversion_data"; "media_source" (else
+    // "af_status") becomes the source and "campaign" the campaign, both stored.
+    static void SendConversionData(const nlohmann::json& conversionDataDictionary, const std::string& conversionData);
+    // True while no source has been stored.
+    static bool CheckSource();
+
     // Holds the event until start-up has finished, then sends it once.
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
     // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.
@@ -113,6 +158,17 @@ public:
     static void ResetForNewRun();
 
     void OnDestroy() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool pause) override;
+
+    // Started once at the end of start-up: play time, a frame-rate sample every second of real time, and
+    // "ping" every 20 s and whenever a level starts or ends.
+    Engine::Routine PingRoutine();
+    // The frame-rate list as the plugin takes it: "[58,60,59]".
+    static std::string FormatFpsList(const std::vector<int32_t>& samples);
+    static void OfflineTimePingRoutine();
 
 private:
     bool ReceiveAndroidMessage(const Platform::AndroidMessageKey& key, const std::string& method,
@@ -120,6 +176,9 @@ private:
 
     Engine::Routine InitRoutine();
     Engine::Routine CheckIdfa();
+    Engine::Routine SendAttributionRoutine(std::string source, std::string campaign, std::string creative,
+                                           std::string trackerToken, std::string externalDevice, std::string adGroup);
+    Engine::Routine SendConversionDataRoutine(nlohmann::json conversionDataDictionary, std::string conversionData);
     Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
     void FinishStartUp();
 

@@ -155,6 +155,11 @@ void BrisvanePlatformManager::ShowConsentPopup()
     Bridge().CallStatic(BrisvaneJava, "ShowGoogleCMPPopup");
 }
 
+void BrisvanePlatformManager::ShowPrivacyOptions()
+{
+    Bridge().CallStatic(BrisvaneJava, "ShowGoogleUMPPrivacyOptions");
+}
+
 void BrisvanePlatformManager::showRatePopup()
 {
     if (BrisvaneRemoteConfig::gameInternalSettings.native_rate_us)

@@ -36,6 +36,8 @@ public:
     static int32_t GetEventSeq();
     static int32_t getGDPRStatus();
     static void ShowConsentPopup();
+    // The consent SDK's privacy-options form ("ShowGoogleUMPPrivacyOptions"); nothing comes back.
+    static void ShowPrivacyOptions();
     // The plugin's own dialog when "native_rate_us" is on, otherwise the app's page in the store's web front.
     static void showRatePopup();
     static std::string getInstallStore();

@@ -406,6 +406,11 @@ std::string BrisvaneRemoteConfig::ComputeHash(const std::string& text)
     return Engine::Md5::HexOf(text).value_or("");
 }
 
+Engine::HttpClient& BrisvaneRemoteConfig::WebClient(Engine::Runtime& runtime)
+{
+    return ConfigClient(runtime);
+}
+
 bool BrisvaneRemoteConfig::IsConfigServerUrl(const std::string& url)
 {
     static constexpr std::string_view Scheme = "https://";

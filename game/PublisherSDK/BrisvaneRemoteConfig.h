@@ -25,6 +25,12 @@
 
 class BrisvaneRemoteJSONConfig;
 
+namespace Engine
+{
+class HttpClient;
+class Runtime;
+} // namespace Engine
+
 class BrisvaneRemoteConfig
 {
 public:
@@ -48,6 +54,8 @@ public:
 
     // The whole fetch; run on the SDK's object by the start-up routine.
     static Engine::Routine RemoteConfigRoutine();
+    // The client of the requests to the config server (its CA file and time-outs from the SDK settings).
+    static Engine::HttpClient& WebClient(Engine::Runtime& runtime);
     static std::string GetRemoteConfigUrl() { return BuildRemoteConfigUrl(); }
     // The lookup URL, every value escaped, with a fresh request id.
     static std::string BuildRemoteConfigUrl();

@@ -135,6 +135,13 @@ void PublisherPluginStandIn::RegisterMainClass()
                             { _bridge.SendMessage(SdkObjectName, "GooleCMPCallback", _settings.ConsentStatus); });
             return {};
         });
+    bridge.RegisterStaticMethod(MainClass, "ShowGoogleUMPPrivacyOptions",
+                                [this](const Arguments&) -> AndroidValue
+                                {
+                                    std::lock_guard lock(_mutex);
+                                    ++_privacyOptionsShown;
+                                    return {};
+                                });
     bridge.RegisterStaticMethod(MainClass, "showRatePopup", [](const Arguments&) -> AndroidValue { return {}; });
     bridge.RegisterStaticMethod(MainClass, "getInstallStore", text(_settings.InstallStore));
     bridge.RegisterStaticMethod(MainClass, "getAppSignatureHash", text(_settings.SignatureHash));
@@ -234,6 +241,23 @@ std::vector<int64_t> PublisherPluginStandIn::LevelEnds() const
 {
     std::lock_guard lock(_mutex);
     return _levelEnds;
+}
+
+} // namespace Platform
+
+namespace Platform
+{
+
+void PublisherPluginStandIn::ClearEvents()
+{
+    std::lock_guard lock(_mutex);
+    _events.clear();
+}
+
+int PublisherPluginStandIn::PrivacyOptionsShown() const
+{
+    std::lock_guard lock(_mutex);
+    return _privacyOptionsShown;
 }
 
 } // namespace Platform

@@ -71,6 +71,9 @@ public:
     // While held, answers wait on their threads past the delay, so a test can see the state
     // before any answer; releasing lets them through.
     void HoldAnswers(bool hold) { _held = hold; }
+    void ClearEvents();
+    // How often the consent SDK's privacy-options form was asked for.
+    int PrivacyOptionsShown() const;
 
 private:
     void RegisterMainClass();
@@ -89,6 +92,7 @@ private:
     std::vector<int64_t> _levelEnds;
     std::string _sessionId;
     int32_t _eventSeq = 0;
+    int _privacyOptionsShown = 0;
     std::atomic<bool> _stopping{false};
     std::atomic<bool> _held{false};
     std::vector<std::thread> _threads;

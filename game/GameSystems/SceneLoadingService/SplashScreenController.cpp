@@ -4,6 +4,7 @@
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneManager.h"
+#include "PublisherSDK/GdprManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -79,7 +80,11 @@ Engine::Routine SplashScreenController::ShowStartScreen()
     Engine::Routine sdkReady = WaitForSdk();
     co_await sdkReady;
     if (Brisvane::initialized)
+    {
         GamePointAnalytics::Send("MainMenu");
+        // Asks for consent until it is given; the window outlives this scene.
+        GdprManager::init();
+    }
 }
 
 void SplashScreenController::LoadGame()
