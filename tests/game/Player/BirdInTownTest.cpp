@@ -1,5 +1,6 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GeneralTools/FollowService/FollowScript.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
@@ -11,6 +12,7 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -200,14 +202,23 @@ TEST_F(BirdInTownTest, TheMovingPlatformCarriesTheBird)
     EXPECT_NEAR(Position().x - platform->GetPosition().x, offset, 0.3f);
 }
 
-TEST_F(BirdInTownTest, BoostingStartsTheWindLinesAndTheWindLoopAndEndingTheBoostStopsThem)
+TEST_F(BirdInTownTest, TakeOffPlaysTheClimbAndBoostingStartsTheWindLinesAndTheWindLoopUntilItEnds)
 {
     auto* wind = OnBird<ParticleSystem>("WindLines");
     auto* loop = OnBird<AudioSource>("BoostWind");
     ASSERT_NE(wind, nullptr);
     ASSERT_NE(loop, nullptr);
+    auto* sounds = Contexts.ProjectContainer().TryResolve<Velmora::Audio::AudioManager>();
+    ASSERT_NE(sounds, nullptr);
     PressFly();
-    Run(0.5f);
+    Run(0.1f);
+    // The climb after take-off plays its wing beats once.
+    int climbs = 0;
+    for (const AudioSource* source : sounds->BusyAudioSources())
+        if (source->IsPlaying() && source->GetClip() && source->GetClip()->AssetPath() == "sounds/clips/BirdClimb")
+            ++climbs;
+    EXPECT_EQ(climbs, 1);
+    Run(0.4f);
     HoldStick(1.0f);
     Run(1.0f);
     EXPECT_FALSE(wind->IsEmitting());
