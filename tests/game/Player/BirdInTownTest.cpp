@@ -327,5 +327,26 @@ TEST_F(BirdInTownTest, FlyingAtAHouseStopsTheBirdAtItsWallAndTheProbeSeesIt)
     // Pressing on does not push it through.
     Run(1.0f);
     EXPECT_NEAR(Dot(Position() - box.center, forward), atWall, 0.1f);
+
+    // Boosting at the wall: the near check holds the nearness at a quarter; once the wall is behind the bird
+    // the whoosh of passing it plays once.
+    HoldStick(2.7f);
+    Run(1.0f);
+    ASSERT_TRUE(Flight->Boost());
+    EXPECT_NEAR(model->InteractableNormalizedDistance(), 0.25f, 0.02f);
+    EXPECT_NEAR(Dot(Position() - box.center, forward), atWall, 0.1f);
+    auto* sounds = Contexts.ProjectContainer().TryResolve<Velmora::Audio::AudioManager>();
+    ASSERT_NE(sounds, nullptr);
+    auto whooshes = [&] {
+        int count = 0;
+        for (const AudioSource* source : sounds->BusyAudioSources())
+            if (source->IsPlaying() && source->GetClip() && source->GetClip()->AssetPath() == "sounds/clips/BirdWhoosh")
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(whooshes(), 0);
+    Bird->Teleport(Position() + Vector3(0.0f, box.extents.y * 2.0f + 10.0f, 0.0f));
+    Run(0.2f);
+    EXPECT_EQ(whooshes(), 1);
     ReleaseStick();
 }
