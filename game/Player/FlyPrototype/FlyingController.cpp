@@ -122,14 +122,16 @@ void FlyingController::CalculateMomentum()
     }
     _normalizedSpeed = Engine::Mathf::Clamp01(_normalizedSpeed);
 
+    // Emission, not playing: a stopped system keeps playing until its last lines fade, and a boost in that
+    // time must start the lines again.
     if (Engine::ParticleSystem* wind = _windLinesFX.Get())
     {
         if (_normalizedSpeed > 0.7f)
         {
-            if (!wind->IsPlaying())
+            if (!wind->IsEmitting())
                 wind->Play(true);
         }
-        else if (wind->IsPlaying())
+        else if (wind->IsEmitting())
             wind->Stop(true);
     }
 }

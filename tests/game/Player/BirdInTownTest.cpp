@@ -1,6 +1,11 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "GameSystems/AudioManager/AudioManager.h"
+#include "GeneralTools/FollowService/FollowScript.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
 #include "Interactables/MovingPlatform/MovingPlatformArea.h"
+#include "Player/FlyPrototype/FlyingController.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
@@ -9,12 +14,17 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
@@ -54,6 +64,29 @@ protected:
         StickCentre = ScreenOf(*background);
         StickRadius = background->GetRect().width * 0.5f;
         ASSERT_TRUE(Bird->IsGrounded());
+    }
+
+    template <typename T>
+    T* OnBird(std::string_view path) const
+    {
+        Transform* child = Bird->GetTransform().Find(path);
+        return child != nullptr ? child->GetGameObject().GetComponent<T>() : nullptr;
+    }
+
+    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up is positive).
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = static_cast<int>(Magnitude(pixels) / 3.0f);
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
     }
 
     Vector3 Position() const { return Bird->GetTransform().GetPosition(); }
@@ -194,4 +227,153 @@ TEST_F(BirdInTownTest, TheBirdWalksUpTheStairBlock)
     Run(1.0f);
     EXPECT_GT(Position().y, startY + 0.3f);
     EXPECT_EQ(Bird->BellyCollider()->GetRadius(), 0.0f);
+}
+
+TEST_F(BirdInTownTest, TakeOffPlaysTheClimbAndBoostingStartsTheWindLinesAndTheWindLoopUntilItEnds)
+{
+    auto* wind = OnBird<ParticleSystem>("WindLines");
+    auto* loop = OnBird<AudioSource>("BoostWind");
+    ASSERT_NE(wind, nullptr);
+    ASSERT_NE(loop, nullptr);
+    auto* sounds = Contexts.ProjectContainer().TryResolve<Velmora::Audio::AudioManager>();
+    ASSERT_NE(sounds, nullptr);
+    PressFly();
+    Run(0.1f);
+    // The climb after take-off plays its wing beats once.
+    int climbs = 0;
+    for (const AudioSource* source : sounds->BusyAudioSources())
+        if (source->IsPlaying() && source->GetClip() && source->GetClip()->AssetPath() == "sounds/clips/BirdClimb")
+            ++climbs;
+    EXPECT_EQ(climbs, 1);
+    Run(0.4f);
+    HoldStick(1.0f);
+    Run(1.0f);
+    EXPECT_FALSE(wind->IsEmitting());
+    EXPECT_FALSE(loop->IsPlaying());
+
+    HoldStick(2.7f);
+    Run(0.5f);
+    EXPECT_TRUE(wind->IsEmitting());
+    EXPECT_GT(wind->ParticleCount(), 0);
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_FLOAT_EQ(loop->GetVolume(), 1.0f);
+
+    // Out of the boost: the loop fades out and stops, the lines stop coming while the last ones fly on.
+    HoldStick(1.0f);
+    Run(0.25f);
+    EXPECT_FALSE(wind->IsEmitting());
+    EXPECT_GT(wind->ParticleCount(), 0);
+    EXPECT_FALSE(loop->IsPlaying());
+
+    // Boosting again before those faded brings the lines back at once.
+    HoldStick(2.7f);
+    Run(0.15f);
+    EXPECT_TRUE(wind->IsEmitting());
+    EXPECT_TRUE(loop->IsPlaying());
+
+    // Ending flight mid-boost stops both.
+    PressFly();
+    Run(0.2f);
+    EXPECT_FALSE(Flight->IsFlying());
+    EXPECT_FALSE(wind->IsEmitting());
+    EXPECT_FALSE(loop->IsPlaying());
+}
+
+TEST_F(BirdInTownTest, WhileThePawHoldsSomethingItTurnsWithTheCamera)
+{
+    auto* aim = OnBird<FollowScript>("Model/PawAim");
+    auto* grabber = Bird->GetComponent<HandsGrabber>();
+    Transform* camera = Bird->GetTransform().Find("CameraPivot");
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(grabber, nullptr);
+    ASSERT_NE(camera, nullptr);
+    Transform& paw = aim->GetTransform();
+    EXPECT_FALSE(aim->IsEnabled());
+
+    GameObject& held = Runtime.Scenes().ActiveScene()->CreateGameObject("Held");
+    grabber->Grab(*held.AddComponent<GripBase>(), HandType::Right);
+    Frame();
+    EXPECT_TRUE(aim->IsEnabled());
+    const Vector3 offset = paw.GetLocalPosition();
+    EXPECT_GT(Magnitude(offset), 0.1f);
+
+    // Looking down tilts the camera; the paw follows it there and keeps its place.
+    DragFreeScreen({0.0f, -45.0f});
+    Run(0.5f);
+    const float tilt = Angle(camera->GetRotation(), Bird->GetTransform().GetRotation());
+    EXPECT_GT(tilt, 3.0f);
+    EXPECT_LT(Angle(paw.GetRotation(), camera->GetRotation()), 0.5f);
+    EXPECT_EQ(paw.GetLocalPosition(), offset);
+
+    grabber->Drop(true, true);
+    Frame();
+    EXPECT_FALSE(aim->IsEnabled());
+    EXPECT_EQ(paw.GetLocalPosition(), Vector3(0.0f));
+    EXPECT_LT(Angle(paw.GetLocalRotation(), Quaternions::Identity), 0.01f);
+    // Put back, it stays with the body whatever the camera does.
+    DragFreeScreen({0.0f, 45.0f});
+    Run(0.5f);
+    EXPECT_LT(Angle(paw.GetRotation(), Bird->GetTransform().GetRotation()), 0.01f);
+}
+
+TEST_F(BirdInTownTest, FlyingAtAHouseStopsTheBirdAtItsWallAndTheProbeSeesIt)
+{
+    Collider* wall = nullptr;
+    for (Collider* c : Runtime.Scenes().ActiveScene()->FindObjectsOfType<Collider>())
+    {
+        Transform* house = c->GetTransform().GetParent();
+        if (house != nullptr && house->GetGameObject().GetName().starts_with("House_"))
+        {
+            wall = c;
+            break;
+        }
+    }
+    ASSERT_NE(wall, nullptr);
+    const Bounds box = wall->GetBounds();
+    const Vector3 forward = Normalize(Bird->GetTransform().Forward() * Vector3(1, 0, 1));
+    // Half the house's depth along the bird's heading, and 3 m of street before its face.
+    const float depth = std::abs(forward.x) * box.extents.x + std::abs(forward.z) * box.extents.z;
+    Vector3 start = box.center - forward * (depth + 3.0f);
+    start.y = Position().y;
+    Bird->Teleport(start);
+    Run(0.5f);
+    const float before = Dot(Position() - box.center, forward);
+
+    PressFly();
+    HoldStick(1.0f);
+    Run(2.0f);
+    ASSERT_TRUE(Flight->IsFlying());
+    auto* model = Bird->GetComponent<FlyingController>();
+    const float atWall = Dot(Position() - box.center, forward);
+    EXPECT_GT(atWall - before, 2.0f);
+    // The body's capsule (radius 0.22) rests against the face, short of it.
+    EXPECT_LT(atWall, -depth - 0.15f);
+    EXPECT_GT(atWall, -depth - 0.5f);
+    EXPECT_LT(model->InteractableNormalizedDistance(), 0.15f);
+
+    // Pressing on does not push it through.
+    Run(1.0f);
+    EXPECT_NEAR(Dot(Position() - box.center, forward), atWall, 0.1f);
+
+    // Boosting at the wall: the near check holds the nearness at a quarter; once the wall is behind the bird
+    // the whoosh of passing it plays once.
+    HoldStick(2.7f);
+    Run(1.0f);
+    ASSERT_TRUE(Flight->Boost());
+    EXPECT_NEAR(model->InteractableNormalizedDistance(), 0.25f, 0.02f);
+    EXPECT_NEAR(Dot(Position() - box.center, forward), atWall, 0.1f);
+    auto* sounds = Contexts.ProjectContainer().TryResolve<Velmora::Audio::AudioManager>();
+    ASSERT_NE(sounds, nullptr);
+    auto whooshes = [&] {
+        int count = 0;
+        for (const AudioSource* source : sounds->BusyAudioSources())
+            if (source->IsPlaying() && source->GetClip() && source->GetClip()->AssetPath() == "sounds/clips/BirdWhoosh")
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(whooshes(), 0);
+    Bird->Teleport(Position() + Vector3(0.0f, box.extents.y * 2.0f + 10.0f, 0.0f));
+    Run(0.2f);
+    EXPECT_EQ(whooshes(), 1);
+    ReleaseStick();
 }
