@@ -239,6 +239,11 @@ def humanoid(skin):
             {"type": "LocomotionLegsFixer", "_mainCollider": ref(ROOT_ID, "CapsuleCollider")},
             {"type": "LocomotionAnimatorModule", "_pathCalculator": ref(ROOT_ID, "PathCalculator"),
              "_legsFixer": ref(ROOT_ID, "LocomotionLegsFixer")},
+            # The agent's own route to a target: idle until PathfindingModule gives it one.
+            {"type": "AIPathModified", "maxSpeed": 1.5},
+            {"type": "AIDestinationSetter"},
+            {"type": "PathfindingModule", "_aiDestinationSetter": ref(ROOT_ID, "AIDestinationSetter"),
+             "_aiPath": ref(ROOT_ID, "AIPathModified")},
             {"type": "ImposterModule", "_imposterArea": ref(AREA_ID, "DistanceCheckArea"), "_playerType": "Player",
              "_cullingGroupElement": ref(PROXY_ID, "ColorCullingOcclude"), "_culledObjects": [ref(MODEL_ID)],
              "_IKModules": [ref(ROOT_ID, "LocomotionLegsFixer")]},
