@@ -29,9 +29,18 @@ protected:
         Button = Art->GetGameObject().AddComponent<CustomButton>();
         Button->SetGraphics({Art});
         Art->GetGameObject().SetActive(true);
-        Button->OnPointerDownAction += [this] { ++Downs; };
-        Button->OnPointerUpAction += [this] { ++Ups; };
+        _down = Button->OnPointerDownAction += [this] { ++Downs; };
+        _up = Button->OnPointerUpAction += [this] { ++Ups; };
     }
+    // The runtime is torn down after this fixture's own members: a release raised then must not count
+    // into a fixture that is already gone.
+    void TearDown() override
+    {
+        Button->OnPointerDownAction.Unsubscribe(_down);
+        Button->OnPointerUpAction.Unsubscribe(_up);
+        UiFixture::TearDown();
+    }
+    Engine::EventConnection _down, _up;
     Vector2 Centre() const { return ScreenOf(*Art->GetGameObject().GetComponent<RectTransform>()); }
     float Scale() const { return Art->GetTransform().GetLocalScale().x; }
 };
