@@ -1,8 +1,8 @@
 #include "platform/android/AdActivityStandIn.h"
 
+#include "engine/video/VideoDecoder.h"
+
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 
 namespace Platform
 {
@@ -32,12 +32,21 @@ template <typename T> T ExtraOr(const AndroidIntent& intent, const char* name, T
     return fallback;
 }
 
-bool Readable(const std::string& path)
+// Decodes the whole creative as the activity would play it; false when it is not a playable video.
+bool Playable(const std::string& path)
 {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0)
+    try
+    {
+        Engine::VideoDecoder video(path, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+        int frames = 0;
+        while (video.DecodeNext())
+            ++frames;
+        return frames > 0;
+    }
+    catch (const std::exception&)
+    {
         return false;
-    return std::ifstream(path, std::ios::binary).good();
+    }
 }
 
 } // namespace
@@ -113,7 +122,7 @@ void AdActivityStandIn::Start(const AndroidIntent& intent)
                 callback->onAdFinished(false);
                 return;
             }
-            if (!Readable(path))
+            if (!Playable(path))
             {
                 callback->onAdFailed("Video file cannot be played");
                 callback->onAdFinished(false);

@@ -1,8 +1,8 @@
 #pragma once
 // Desktop stand-in for the publisher's full-screen ad activity ("com.ua.toolkit.AdActivity"): started
-// by an explicit intent through the Android bridge, it "plays" the cached video named by VIDEO_PATH
-// for a short while on a worker thread and answers through the callback in its static field:
-// started, then finished(true). A missing or unreadable file is a failure. It never runs a
+// by an explicit intent through the Android bridge, it plays the cached video named by VIDEO_PATH
+// (decodes every frame) on a worker thread and answers through the callback in its static field:
+// started, then finished(true). A file that does not decode is a failure. It never runs a
 // playable page (IS_PLAYABLE): a downloaded page is code from outside, so that show fails.
 // One per runtime (Install); joins its workers when destroyed. Recorded intents are thread-safe.
 

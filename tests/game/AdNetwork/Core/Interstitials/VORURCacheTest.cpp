@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"
+#include "tests/game/AdNetwork/TestCreative.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using Zandori::AdService::Core::Interstitials::AdUnitState;
 using Zandori::AdService::Core::Interstitials::VORURCache;
 using TestSupport::LoopbackResponse;
 
-const std::string VideoBytes = std::string("\0\0\0\x18" "ftypisom", 12) + std::string(500, 'v');
+const std::string& VideoBytes = TestSupport::TestCreativeBytes();
 constexpr uint64_t MiB = 1048576;
 
 // Answers one request with a header that promises more body than it sends, then hangs up.
@@ -164,7 +165,7 @@ TEST_F(VORURCacheTest, FailedDownloadsLeaveNoFileBehind)
     fs::path temp = Folder() / "b.mp4.tmp";
     std::ofstream(temp, std::ios::binary) << VideoBytes;
     EXPECT_EQ(VORURCache::PromoteTempFile(temp, Folder() / "b.mp4", VideoBytes.size() + 1, "b", "Video"), std::nullopt);
-    EXPECT_TRUE(Log.Contains("[VORURCache] Download incomplete for b: expected 513 bytes, received 512 bytes. Discarding."));
+    EXPECT_TRUE(Log.Contains("[VORURCache] Download incomplete for b: expected " + std::to_string(VideoBytes.size() + 1) + " bytes, received " + std::to_string(VideoBytes.size()) + " bytes. Discarding."));
     EXPECT_TRUE(FilesInCache().empty());
 }
 

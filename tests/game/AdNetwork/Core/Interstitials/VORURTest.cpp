@@ -8,6 +8,7 @@
 #include "platform/android/AdActivityStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"
+#include "tests/game/AdNetwork/TestCreative.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using namespace Zandori::AdService;
 using namespace Zandori::AdService::Core::Interstitials;
 using TestSupport::LoopbackResponse;
 
-const std::string VideoBytes = std::string("\0\0\0\x18" "ftypisom", 12) + std::string(300, 'v');
+const std::string& VideoBytes = TestSupport::TestCreativeBytes();
 
 class VORURTest : public TestSupport::WebFixture
 {
