@@ -1,0 +1,157 @@
+#include "engine/video/VideoDecoder.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <stdexcept>
+
+namespace Engine
+{
+
+namespace
+{
+
+std::string AvError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof(text));
+    return text;
+}
+
+} // namespace
+
+int VideoDecoder::Interrupt(void* self)
+{
+    return std::chrono::steady_clock::now() > static_cast<VideoDecoder*>(self)->_deadline.load() ? 1 : 0;
+}
+
+VideoDecoder::VideoDecoder(const std::filesystem::path& path, std::chrono::steady_clock::time_point deadline)
+    : _deadline(deadline)
+{
+    try
+    {
+        _format = avformat_alloc_context();
+        _format->interrupt_callback.callback = &VideoDecoder::Interrupt;
+        _format->interrupt_callback.opaque = this;
+        int result = avformat_open_input(&_format, path.c_str(), nullptr, nullptr);
+        if (result < 0)
+        {
+            _format = nullptr; // freed by the failed open
+            throw std::runtime_error(Interrupt(this) ? "prepare timed out" : "cannot open: " + AvError(result));
+        }
+        result = avformat_find_stream_info(_format, nullptr);
+        if (result < 0)
+            throw std::runtime_error(Interrupt(this) ? "prepare timed out" : "no stream info: " + AvError(result));
+        const AVCodec* decoder = nullptr;
+        _stream = av_find_best_stream(_format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        if (_stream < 0 || decoder == nullptr)
+            throw std::runtime_error("not a video: no decodable video stream");
+        AVStream* stream = _format->streams[_stream];
+        _codec = avcodec_alloc_context3(decoder);
+        avcodec_parameters_to_context(_codec, stream->codecpar);
+        result = avcodec_open2(_codec, decoder, nullptr);
+        if (result < 0)
+            throw std::runtime_error("cannot open the decoder: " + AvError(result));
+        _width = _codec->width;
+        _height = _codec->height;
+        if (_width <= 0 || _height <= 0 || _width > 8192 || _height > 8192)
+            throw std::runtime_error("not a video: bad frame size");
+        _timeBase = av_q2d(stream->time_base);
+        AVRational rate = av_guess_frame_rate(_format, stream, nullptr);
+        _frameRate = rate.den != 0 ? av_q2d(rate) : 30.0;
+        _frame = av_frame_alloc();
+        _packet = av_packet_alloc();
+        _rgba.resize(static_cast<size_t>(_width) * _height * 4);
+    }
+    catch (...)
+    {
+        Release();
+        throw;
+    }
+}
+
+VideoDecoder::~VideoDecoder()
+{
+    Release();
+}
+
+void VideoDecoder::Release()
+{
+    sws_freeContext(_scale);
+    _scale = nullptr;
+    av_packet_free(&_packet);
+    av_frame_free(&_frame);
+    avcodec_free_context(&_codec);
+    if (_format != nullptr)
+        avformat_close_input(&_format);
+}
+
+bool VideoDecoder::DecodeNext()
+{
+    while (true)
+    {
+        int result = avcodec_receive_frame(_codec, _frame);
+        if (result == 0)
+        {
+            int64_t pts = _frame->best_effort_timestamp;
+            _frameTime = pts == AV_NOPTS_VALUE ? _frameTime + 1.0 / _frameRate : pts * _timeBase;
+            return true;
+        }
+        if (result == AVERROR_EOF)
+            return false;
+        if (result != AVERROR(EAGAIN))
+            return false;
+        if (_flushing)
+            return false;
+        if (!_packetHeld)
+        {
+            result = av_read_frame(_format, _packet);
+            if (result < 0)
+            {
+                _flushing = true;
+                avcodec_send_packet(_codec, nullptr);
+                continue;
+            }
+            if (_packet->stream_index != _stream)
+            {
+                av_packet_unref(_packet);
+                continue;
+            }
+            _packetHeld = true;
+        }
+        // A full decoder refuses the packet: keep it and take a frame out first.
+        if (avcodec_send_packet(_codec, _packet) == AVERROR(EAGAIN))
+            continue;
+        av_packet_unref(_packet);
+        _packetHeld = false;
+    }
+}
+
+void VideoDecoder::ConvertToRgba()
+{
+    _scale = sws_getCachedContext(_scale, _frame->width, _frame->height, static_cast<AVPixelFormat>(_frame->format),
+                                  _width, _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (_scale == nullptr)
+        return;
+    uint8_t* planes[1] = {_rgba.data()};
+    int strides[1] = {_width * 4};
+    sws_scale(_scale, _frame->data, _frame->linesize, 0, _frame->height, planes, strides);
+}
+
+void VideoDecoder::Rewind()
+{
+    av_seek_frame(_format, _stream, 0, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(_codec);
+    _flushing = false;
+    if (_packetHeld)
+        av_packet_unref(_packet);
+    _packetHeld = false;
+    _frameTime = 0.0;
+}
+
+} // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+// Desktop stand-in for the publisher's store launcher ("com.ua.toolkit.UAStoreLauncher"): openLink
+// records the address and answers from a worker thread, onSuccess with the package id of a store
+// link ("id=" of its query) or onFailed when it has none. Nothing is opened on the desktop.
+// One per runtime (Install); absent until installed, as a missing plugin class. Thread-safe.
+
+#include "platform/android/StoreLauncherCallback.h"
+
+#include "engine/runtime/Runtime.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Platform
+{
+
+class StoreLauncherStandIn : public Engine::IRuntimeSubsystem
+{
+public:
+    static constexpr const char* LauncherClass = "com.ua.toolkit.UAStoreLauncher";
+
+    static StoreLauncherStandIn& Install(Engine::Runtime& runtime);
+    // The installed launcher, or null (the class is missing).
+    static StoreLauncherStandIn* Find(Engine::Runtime& runtime);
+    ~StoreLauncherStandIn() override;
+
+    void openLink(const std::string& url, std::shared_ptr<StoreLauncherCallback> callback);
+    std::vector<std::string> Opened() const;
+    void WaitForWorkers();
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::string> _opened;
+    std::vector<std::thread> _workers;
+};
+
+} // namespace Platform
