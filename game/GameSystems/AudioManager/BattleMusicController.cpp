@@ -30,6 +30,8 @@ void BattleMusicController::Construct(IWantedLevelSource* wantedSystem, IPlayerD
 {
     _wantedSystem = wantedSystem;
     _playerHealth = playerHealth;
+    if (playerHealth != nullptr)
+        _playerHealthLife = playerHealth->DeathSourceLife();
     _audioManager = &audioManager;
 }
 
@@ -61,7 +63,8 @@ void BattleMusicController::OnDestroy()
 {
     if (_wantedSystem != nullptr)
         _wantedSystem->WantedLevelChanged().Unsubscribe(_wantedConnection);
-    if (_playerHealth != nullptr)
+    // The health may have gone first when the scene tears down in another order.
+    if (_playerHealth != nullptr && !_playerHealthLife.expired())
         _playerHealth->PlayerDied().Unsubscribe(_deathConnection);
     _wantedSystem = nullptr;
     _playerHealth = nullptr;

@@ -76,6 +76,7 @@ private:
 
     IWantedLevelSource* _wantedSystem = nullptr;
     IPlayerDeathSource* _playerHealth = nullptr;
+    std::weak_ptr<void> _playerHealthLife;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     Engine::EventConnection _wantedConnection;
     Engine::EventConnection _deathConnection;

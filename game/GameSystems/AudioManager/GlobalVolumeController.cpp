@@ -13,6 +13,8 @@ void GlobalVolumeController::Construct(Engine::Runtime& runtime, ISceneLoadStart
     _sceneLoading = &sceneLoading;
     _playerHealth = playerHealth;
     if (_playerHealth != nullptr)
+        _playerHealthLife = _playerHealth->DeathSourceLife();
+    if (_playerHealth != nullptr)
         _died = _playerHealth->PlayerDied().Subscribe([this] { DisableAudioSmooth(); });
     _loadStarted = _sceneLoading->SceneLoadingStarted().Subscribe([this] { DisableAudio(); });
 }
@@ -29,7 +31,7 @@ void GlobalVolumeController::Initialize()
 
 void GlobalVolumeController::Dispose()
 {
-    if (_playerHealth != nullptr)
+    if (_playerHealth != nullptr && !_playerHealthLife.expired())
         _playerHealth->PlayerDied().Unsubscribe(_died);
     if (_sceneLoading != nullptr)
         _sceneLoading->SceneLoadingStarted().Unsubscribe(_loadStarted);

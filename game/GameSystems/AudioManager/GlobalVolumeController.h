@@ -44,6 +44,7 @@ private:
     Engine::Runtime* _runtime = nullptr;
     ISceneLoadStartSource* _sceneLoading = nullptr;
     IPlayerDeathSource* _playerHealth = nullptr;
+    std::weak_ptr<void> _playerHealthLife;
     Engine::EventConnection _loadStarted;
     Engine::EventConnection _died;
     Engine::Tween _fade;

@@ -58,8 +58,18 @@ public:
 class FakePlayerHealth final : public IPlayerDeathSource
 {
 public:
-    Engine::Event<>& PlayerDied() override { return Died; }
+    Engine::Event<>& PlayerDied() override
+    {
+        if (!Life)
+            ++TouchedAfterGone;
+        return Died;
+    }
+    std::weak_ptr<void> DeathSourceLife() const override { return Life; }
+    // Stands for the health's destruction: listeners must not reach it any more.
+    void Go() { Life.reset(); }
     Engine::Event<> Died;
+    std::shared_ptr<int> Life = std::make_shared<int>(0);
+    int TouchedAfterGone = 0;
 };
 
 class FakeSceneLoading final : public ISceneLoadStartSource

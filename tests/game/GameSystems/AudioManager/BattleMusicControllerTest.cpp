@@ -223,6 +223,14 @@ TEST_F(BattleMusicControllerTest, EnablingAgainDoesNotDoubleTheReactions)
     EXPECT_EQ(Health.Died.HandlerCount(), 0u);
 }
 
+TEST_F(BattleMusicControllerTest, HealthGoneFirstIsNotTouchedWhenTheMusicGoes)
+{
+    Health.Go();
+    Object::Destroy(&Music->GetGameObject());
+    Frame(Step);
+    EXPECT_EQ(Health.TouchedAfterGone, 0);
+}
+
 TEST_F(BattleMusicControllerTest, ZeroLengthFadesCompleteAtOnceAndTheQueueMovesOn)
 {
     Object::Destroy(&Music->GetGameObject());

@@ -29,8 +29,9 @@ TEST_F(TownSceneDistanceChecksTest, TheTownSceneWithTheDistanceCheckObjectsKeeps
     ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
     auto& system = Contexts.SceneContainer().Resolve<DistanceCheckSystem>();
     Frames(3);
-    EXPECT_EQ(system.AreaCount(), 1);
-    EXPECT_EQ(system.AgentCount(), 1);
+    // The presence area and the death zone; the prop and the bird.
+    EXPECT_EQ(system.AreaCount(), 2);
+    EXPECT_EQ(system.AgentCount(), 2);
     auto* prop = Runtime.Scenes().ActiveScene()->FindObjectOfType<ActivityController>();
     ASSERT_NE(prop, nullptr);
     EXPECT_TRUE(prop->IsPlayerNearby);
