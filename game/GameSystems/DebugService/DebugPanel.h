@@ -15,6 +15,7 @@
 
 class DebugService;
 class ItemSkinService;
+class PlayerHealth;
 class RecordService;
 
 namespace Engine
@@ -30,7 +31,8 @@ class DebugPanel final : public Engine::Behaviour
 public:
     // The skin service is optional: without it UnlockAllSkins only reports that
     // it cannot grant anything.
-    void Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService);
+    void Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService,
+                   PlayerHealth* playerHealth);
     void Serialize(Engine::Archive& archive) override;
 
     // Set-up before the first frame: hide, listen to the sliders and buttons,
@@ -46,6 +48,8 @@ public:
     // Claims every weapon skin in record order and wears each; the last skin of
     // an item stays worn.
     void UnlockAllSkins();
+    // Brings the bird back to life until the game has its own revive flow.
+    void RevivePlayer();
 
     Engine::Ref<Engine::Text> flySpeedText;
     Engine::Ref<Engine::Text> flyBoostSpeedText;
@@ -67,6 +71,8 @@ public:
     Engine::Ref<Engine::Button> adsButton;
     Engine::Ref<Engine::Button> unlockAllSkinsButton;
     Engine::Ref<Engine::Button> closeButton;
+    Engine::Ref<Engine::Button> reviveButton;
+    PlayerHealth* _playerHealth = nullptr;
 
 private:
     enum Row

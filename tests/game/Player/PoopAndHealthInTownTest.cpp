@@ -1,5 +1,7 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "GameSystems/DebugService/DebugPanel.h"
+
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
@@ -9,6 +11,7 @@
 #include "Sockets/HitReciever/HitReciever.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/Utility/SlicedFilledImage/SlicedFilledImage.h"
 #include "Vignette/Vignette.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
@@ -137,13 +141,26 @@ TEST_F(PoopAndHealthInTownTest, FlyingIntoTheDeathZoneKillsTheBirdAndTheScreenGo
     auto* quad = vignette->GetGameObject().GetComponent<MeshRenderer>();
     EXPECT_TRUE(quad->IsEnabled());
     EXPECT_EQ(quad->SharedMaterial()->GetColor("_Color"), Color(0, 0, 0, 1));
+    EXPECT_FALSE(Hud->GetGameObject().GetComponent<CanvasGroup>()->GetInteractable());
+    // Until the revive screen exists, the debug panel brings the bird back.
+    auto* debug = Town->FindObjectOfType<DebugPanel>(true);
+    ASSERT_NE(debug, nullptr);
+    debug->RevivePlayer();
+    Run(1.2f);
+    EXPECT_FALSE(Health->IsDead());
+    EXPECT_EQ(vignette->Visibility(), 0.0f);
+    EXPECT_TRUE(Hud->GetGameObject().GetComponent<CanvasGroup>()->GetInteractable());
 }
 
 TEST_F(PoopAndHealthInTownTest, HealthComesBackAfterTheDelay)
 {
+    auto* bar = Town->FindObjectOfType<SlicedFilledImage>();
+    ASSERT_NE(bar, nullptr);
     Health->ApplyDamage(20.0f);
+    EXPECT_FLOAT_EQ(bar->GetFillAmount(), 0.8f);
     Run(2.8f);
     EXPECT_EQ(Health->Health(), 80.0f);
     Run(4.5f);
     EXPECT_EQ(Health->Health(), Health->MaxHealth());
+    EXPECT_FLOAT_EQ(bar->GetFillAmount(), 1.0f);
 }

@@ -82,7 +82,9 @@ TEST_F(DroppingsTest, TheSurfaceChoosesTheDecal)
         Run(1.0f);
         EXPECT_FALSE(Find("Blob")->ActiveSelf());
         if (c.decal != nullptr)
+        {
             EXPECT_TRUE(Find(c.decal)->ActiveSelf());
+        }
         // Every hit is still heard around it.
         EXPECT_FALSE(Pooped.empty());
         Pooped.clear();
