@@ -142,6 +142,9 @@ TEST_F(PoopAndHealthInTownTest, FlyingIntoTheDeathZoneKillsTheBirdAndTheScreenGo
     EXPECT_TRUE(quad->IsEnabled());
     EXPECT_EQ(quad->SharedMaterial()->GetColor("_Color"), Color(0, 0, 0, 1));
     EXPECT_FALSE(Hud->GetGameObject().GetComponent<CanvasGroup>()->GetInteractable());
+    // The hidden HUD takes no touches: the poop button does nothing.
+    Press(Hud->PoopButton());
+    EXPECT_TRUE(ActiveRoots("Poop").empty());
     // Until the revive screen exists, the debug panel brings the bird back.
     auto* debug = Town->FindObjectOfType<DebugPanel>(true);
     ASSERT_NE(debug, nullptr);
