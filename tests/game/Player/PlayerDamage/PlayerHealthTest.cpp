@@ -190,3 +190,17 @@ TEST_F(PlayerHealthTest, HubAreasProtectAndDeathAreasKillThroughInvincibility)
     EXPECT_EQ(Deaths, 1);
     EXPECT_EQ(OverlayAlpha(), 0.0f);
 }
+
+TEST_F(PlayerHealthTest, MarkedObjectsVanishWhenTheDeathFadeEndsAndReturnAtRevive)
+{
+    MakeHealth();
+    Container.Bind<PlayerHealth>().FromInstance(*Health);
+    GameObject* marked = Spawn(R"({"objects": [{"name": "Marked", "components": [{"type": "DeactivateOnDeath"}]}]})");
+    Frame();
+    Health->ApplyDamage(200.0f);
+    EXPECT_TRUE(marked->ActiveSelf());
+    Run(1.1f);
+    EXPECT_FALSE(marked->ActiveSelf());
+    Health->Revive();
+    EXPECT_TRUE(marked->ActiveSelf());
+}
