@@ -1,5 +1,7 @@
 #include "game/GeneralTools/DistanceCheckSystem/DistanceCheckFixture.h"
 
+#include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Vignette/Vignette.h"
@@ -25,6 +27,7 @@ protected:
     Vignette* Screen = nullptr;
     MeshRenderer* Overlay = nullptr;
     DistanceCheckAgent* Agent = nullptr;
+    Velmora::QES::QueriedEventSystem* Events = nullptr;
     std::vector<float> Values;
     int Damages = 0;
     int Deaths = 0;
@@ -37,6 +40,9 @@ protected:
         Container.Bind<PersistentUpdateService>().FromInstance(
             *PersistentScene().FindObjectOfType<PersistentUpdateService>());
         Container.Bind<DistanceCheckSystem>().FromInstance(*System);
+        Events = Spawn(R"({"objects": [{"name": "Events", "components": [{"type": "QueriedEventSystem"}]}]})")
+                     ->GetComponent<Velmora::QES::QueriedEventSystem>();
+        Container.Bind<Velmora::QES::QueriedEventSystem>().FromInstance(*Events);
         Screen = Spawn(R"({"objects": [{"id": 1, "name": "Vignette", "components": [
             {"type": "MeshFilter", "primitive": "Quad"}, {"type": "MeshRenderer", "materials": ["materials/Vignette"]},
             {"type": "Vignette", "_renderer": {"ref": 1, "component": "MeshRenderer"}, "_visibility": 0,
@@ -48,11 +54,13 @@ protected:
     void MakeHealth(bool canApplyDamage = true)
     {
         nlohmann::json document = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Bird", "components": [
+            {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
             {"type": "PlayerHealth", "_damageVignette": {"ref": 2, "component": "MeshRenderer"},
+             "_eventReceiver": {"ref": 1, "component": "QESReceiver"},
              "_playerAgentType": "Player", "_hubZoneType": "Hub", "_deathZoneType": "Death"}],
             "children": [{"id": 2, "name": "Overlay", "components": [{"type": "MeshFilter", "primitive": "Quad"},
               {"type": "MeshRenderer", "materials": ["materials/DamageOverlay"]}]}]}]})");
-        document["objects"][0]["components"][0]["_canApplyDamage"] = canApplyDamage;
+        document["objects"][0]["components"][1]["_canApplyDamage"] = canApplyDamage;
         GameObject* bird = Spawn(document.dump().c_str());
         Health = bird->GetComponent<PlayerHealth>();
         Overlay = bird->GetTransform().GetChild(0)->GetGameObject().GetComponent<MeshRenderer>();
@@ -203,4 +211,17 @@ TEST_F(PlayerHealthTest, MarkedObjectsVanishWhenTheDeathFadeEndsAndReturnAtReviv
     EXPECT_FALSE(marked->ActiveSelf());
     Health->Revive();
     EXPECT_TRUE(marked->ActiveSelf());
+}
+
+TEST_F(PlayerHealthTest, ExplosionsNearTheBirdHurtOnlyWithPlayerDamage)
+{
+    MakeHealth();
+    for (float damage : {0.0f, 25.0f})
+    {
+        auto message = std::make_unique<Velmora::QES::ExplosionEventMessage>();
+        message->PlayerDamage = damage;
+        Events->SendSpatialEvent(Health->GetTransform().GetPosition(), 5.0f, std::move(message));
+        Frames(2);
+    }
+    EXPECT_EQ(Values, std::vector<float>{75.0f});
 }
