@@ -5,9 +5,12 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Vignette/Vignette.h"
 #include "Weapons/Attack/PlayerAttackService.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/di/DiContainer.h"
 #include "engine/serialization/Archive.h"
 
@@ -20,6 +23,7 @@ void PlayerInstaller::Serialize(Engine::Archive& archive)
     archive.Field("playerHealth", _playerHealth);
     archive.Field("playerInputFacade", _playerInputFacade);
     archive.Field("playerAnimator", _playerAnimator);
+    archive.Field("vignette", _vignette);
 }
 
 void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
@@ -43,4 +47,9 @@ void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
     if (PlayerAnimator* animator = _playerAnimator.Get())
         container.Bind<PlayerAnimator>().FromInstance(*animator).NonLazy();
     container.BindInterfacesAndSelfTo<PlayerAttackService>().AsSingle().NonLazy();
+    Vignette* vignette = _vignette.Get();
+    if (vignette == nullptr)
+        vignette = GetGameObject().GetScene().FindObjectOfType<Vignette>();
+    if (vignette != nullptr)
+        container.Bind<Vignette>().FromInstance(*vignette).NonLazy();
 }

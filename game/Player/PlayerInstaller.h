@@ -1,6 +1,7 @@
 #pragma once
 // Binds the player's single instances: the grabber, the body (also as the listener rig), the health (also as
-// the death source), the input facade as IPlayerInputFacade, the animator and the attack service.
+// the death source), the input facade as IPlayerInputFacade, the animator, the attack service and the scene's one
+// vignette (the one set, else the one the scene holds).
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
@@ -8,6 +9,7 @@
 class BasePlayerInputFacade;
 class HandsGrabber;
 class PlayerHealth;
+class Vignette;
 
 namespace Velmora::VR::Locomotion
 {
@@ -27,4 +29,5 @@ private:
     Engine::Ref<PlayerHealth> _playerHealth;
     Engine::Ref<BasePlayerInputFacade> _playerInputFacade;
     Engine::Ref<Velmora::VR::Locomotion::PlayerAnimator> _playerAnimator;
+    Engine::Ref<Vignette> _vignette;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <utility>
 
 // What kind of thing a dropping hit.
 enum class PoopableType : int32_t
@@ -10,3 +12,14 @@ enum class PoopableType : int32_t
     Vehicle = 2,
     Statue = 3,
 };
+
+inline std::span<const std::pair<PoopableType, const char*>> EnumNames(PoopableType)
+{
+    static constexpr std::pair<PoopableType, const char*> names[] = {
+        {PoopableType::Default, "Default"},
+        {PoopableType::Actor, "Actor"},
+        {PoopableType::Vehicle, "Vehicle"},
+        {PoopableType::Statue, "Statue"},
+    };
+    return names;
+}

@@ -2,6 +2,7 @@
 
 #include "GameSystems/DebugService/DebugService.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRecord.h"
 
@@ -37,8 +38,10 @@ float RoundToTwoDecimals(float value)
 
 } // namespace
 
-void DebugPanel::Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService)
+void DebugPanel::Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService,
+                           PlayerHealth* playerHealth)
 {
+    _playerHealth = playerHealth;
     _debugService = &debugService;
     _recordService = &recordService;
     _itemSkinService = itemSkinService;
@@ -63,6 +66,7 @@ void DebugPanel::Serialize(Engine::Archive& archive)
     archive.Field("adsButton", adsButton);
     archive.Field("unlockAllSkinsButton", unlockAllSkinsButton);
     archive.Field("ragdollButton", ragdollButton);
+    archive.Field("reviveButton", reviveButton);
     archive.Field("closeButton", closeButton);
 }
 
@@ -109,7 +113,14 @@ void DebugPanel::Start()
     Listen(adsButton, &DebugPanel::AdsToggle);
     Listen(unlockAllSkinsButton, &DebugPanel::UnlockAllSkins);
     Listen(ragdollButton, &DebugPanel::ToggleRagdoll);
+    Listen(reviveButton, &DebugPanel::RevivePlayer);
     Listen(closeButton, &DebugPanel::Close);
+}
+
+void DebugPanel::RevivePlayer()
+{
+    if (_playerHealth != nullptr)
+        _playerHealth->Revive();
 }
 
 void DebugPanel::OnDestroy()

@@ -15,6 +15,7 @@
 
 class DebugService;
 class ItemSkinService;
+class PlayerHealth;
 class RecordService;
 
 namespace Engine
@@ -30,7 +31,8 @@ class DebugPanel final : public Engine::Behaviour
 public:
     // The skin service is optional: without it UnlockAllSkins only reports that
     // it cannot grant anything.
-    void Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService);
+    void Construct(DebugService& debugService, RecordService& recordService, ItemSkinService* itemSkinService,
+                   PlayerHealth* playerHealth);
     void Serialize(Engine::Archive& archive) override;
 
     // Set-up before the first frame: hide, listen to the sliders and buttons,
@@ -48,6 +50,8 @@ public:
     void UnlockAllSkins();
     // Asks the actors to switch their ragdoll on or off (DebugService::OnRagdollToggle).
     void ToggleRagdoll();
+    // Brings the bird back to life until the game has its own revive flow.
+    void RevivePlayer();
 
     Engine::Ref<Engine::Text> flySpeedText;
     Engine::Ref<Engine::Text> flyBoostSpeedText;
@@ -70,6 +74,8 @@ public:
     Engine::Ref<Engine::Button> unlockAllSkinsButton;
     Engine::Ref<Engine::Button> ragdollButton;
     Engine::Ref<Engine::Button> closeButton;
+    Engine::Ref<Engine::Button> reviveButton;
+    PlayerHealth* _playerHealth = nullptr;
 
 private:
     enum Row

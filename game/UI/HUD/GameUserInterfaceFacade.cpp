@@ -46,14 +46,23 @@ void GameUserInterfaceFacade::OnDestroy()
 
 void GameUserInterfaceFacade::OnDeath()
 {
+    // Hidden, the HUD must not take the touches meant for the revive screen either.
     if (Engine::CanvasGroup* group = _canvasGroup.Get())
+    {
         group->SetAlpha(0.0f);
+        group->SetInteractable(false);
+        group->SetBlocksRaycasts(false);
+    }
 }
 
 void GameUserInterfaceFacade::OnRevive()
 {
     if (Engine::CanvasGroup* group = _canvasGroup.Get())
+    {
         group->SetAlpha(1.0f);
+        group->SetInteractable(true);
+        group->SetBlocksRaycasts(true);
+    }
 }
 
 void GameUserInterfaceFacade::ShowNoInternet()

@@ -223,6 +223,44 @@ TEST_F(BattleMusicControllerTest, EnablingAgainDoesNotDoubleTheReactions)
     EXPECT_EQ(Health.Died.HandlerCount(), 0u);
 }
 
+namespace
+{
+// The player's health as the game has it: a component, which scene teardown may destroy before the music.
+int gTouchedAfterGone = 0;
+class SceneHealth final : public Behaviour, public IPlayerDeathSource
+{
+public:
+    Engine::Event<>& PlayerDied() override
+    {
+        if (_gone)
+            ++gTouchedAfterGone;
+        return _died;
+    }
+    void OnDestroy() override { _gone = true; }
+
+private:
+    Engine::Event<> _died;
+    bool _gone = false;
+};
+} // namespace
+
+TEST_F(BattleMusicControllerTest, HealthGoneFirstIsNotTouchedWhenTheMusicGoes)
+{
+    gTouchedAfterGone = 0;
+    GameObject& bird = PersistentScene().CreateGameObject("Bird");
+    auto* health = bird.AddComponent<SceneHealth>();
+    GameObject& holder = PersistentScene().CreateGameObject("Music 2");
+    holder.SetActive(false);
+    auto* music = holder.AddComponent<BattleMusicController>();
+    music->Construct(&Wanted, health, Manager);
+    holder.SetActive(true);
+    Object::Destroy(&bird);
+    Frame(Step);
+    Object::Destroy(&holder);
+    Frame(Step);
+    EXPECT_EQ(gTouchedAfterGone, 0);
+}
+
 TEST_F(BattleMusicControllerTest, ZeroLengthFadesCompleteAtOnceAndTheQueueMovesOn)
 {
     Object::Destroy(&Music->GetGameObject());

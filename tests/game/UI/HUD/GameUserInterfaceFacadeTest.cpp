@@ -52,13 +52,20 @@ TEST_F(GameUserInterfaceFacadeTest, TheHudGoesInvisibleOnDeathAndComesBackOnRevi
     EXPECT_EQ(hud->GetAlpha(), 1.0f);
     health->ApplyDamage(70.0f);
     EXPECT_TRUE(health->IsDead());
+    // The HUD goes when the death fade has run.
+    EXPECT_EQ(hud->GetAlpha(), 1.0f);
+    Frames(70);
     EXPECT_EQ(hud->GetAlpha(), 0.0f);
     EXPECT_EQ(panel->GetAlpha(), 0.0f);
+    EXPECT_FALSE(hud->GetInteractable());
+    EXPECT_FALSE(hud->GetBlocksRaycasts());
     // Dead, the bird takes no more damage.
     health->ApplyDamage(10.0f);
-    EXPECT_LT(health->Health(), 0.0f);
+    EXPECT_EQ(health->Health(), 0.0f);
     health->Revive();
     EXPECT_EQ(hud->GetAlpha(), 1.0f);
     EXPECT_EQ(panel->GetAlpha(), 1.0f);
+    EXPECT_TRUE(hud->GetInteractable());
+    EXPECT_TRUE(hud->GetBlocksRaycasts());
     EXPECT_EQ(health->Health(), health->MaxHealth());
 }

@@ -1,0 +1,24 @@
+#include "Player/PlayerDamage/DeactivateOnDeath.h"
+
+#include "Player/PlayerDamage/PlayerHealth.h"
+
+#include "engine/core/GameObject.h"
+
+BIRDTOWN_REGISTER_COMPONENT(DeactivateOnDeath)
+
+void DeactivateOnDeath::Start()
+{
+    if (_playerHealth == nullptr)
+        return;
+    _healthLife = _playerHealth->LifeToken();
+    _death = _playerHealth->OnDeath.Subscribe([this] { GetGameObject().SetActive(false); });
+    _revive = _playerHealth->OnRevive.Subscribe([this] { GetGameObject().SetActive(true); });
+}
+
+void DeactivateOnDeath::OnDestroy()
+{
+    if (_playerHealth == nullptr || _healthLife.expired())
+        return;
+    _playerHealth->OnDeath.Unsubscribe(_death);
+    _playerHealth->OnRevive.Unsubscribe(_revive);
+}

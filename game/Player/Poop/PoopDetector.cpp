@@ -1,0 +1,50 @@
+#include "Player/Poop/PoopDetector.h"
+
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PoopDetector)
+
+void PoopDetector::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_poopableType", _poopableType);
+    archive.Field("_detectionFrequency", _detectionFrequency);
+    archive.Field("_hitRecieverBase", _hitRecieverBase);
+}
+
+void PoopDetector::OnEnable()
+{
+    if (!_hitRecieverBase)
+        _hitRecieverBase = GetGameObject().GetComponent<HitRecieverBase>();
+    if (HitRecieverBase* receiver = _hitRecieverBase.Get())
+    {
+        _subscribedTo = receiver;
+        _hit = receiver->OnHit.Subscribe([this](HitParams hitParams) { OnHit(hitParams); });
+    }
+}
+
+void PoopDetector::OnDisable()
+{
+    if (HitRecieverBase* receiver = _subscribedTo.Get())
+        receiver->OnHit.Unsubscribe(_hit);
+    _subscribedTo.Reset();
+}
+
+void PoopDetector::OnHit(const HitParams& hitParams)
+{
+    if (hitParams.ImpactType != ImpactType::Poop)
+        return;
+    const float now = GetRuntime().GetTime().GameTime();
+    if (now - _lastTimePooped <= _detectionFrequency)
+        return;
+    _lastTimePooped = now;
+    OnPooped.Invoke();
+    if (_gameplayEvents != nullptr)
+        _gameplayEvents->InvokeOnPooped(_poopableType);
+    Engine::Log::Info("[PoopDetector] POOP DETECTED");
+}

@@ -1,0 +1,110 @@
+#include "Player/Poop/PoopLogic.h"
+
+#include "GameSystems/AudioManager/AudioManager.h"
+#include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "GameSystems/RaycastFactory/RaycastFactory.h"
+#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
+#include "Player/Poop/PoopObjectPool.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/serialization/Archive.h"
+#include "engine/tween/TweenManager.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PoopLogic)
+
+void PoopLogic::Construct(Velmora::Audio::AudioManager* audioManager, PlayerHealth* playerHealth,
+                          PersistentUpdateService* persistentUpdate, RaycastFactory* raycastFactory,
+                          Velmora::QES::QueriedEventSystem* queriedEventSystem)
+{
+    ProjectileRaycast::Construct(audioManager, playerHealth, persistentUpdate, raycastFactory);
+    _queriedEventSystem = queriedEventSystem;
+}
+
+void PoopLogic::Serialize(Engine::Archive& archive)
+{
+    ProjectileRaycast::Serialize(archive);
+    archive.Field("_objectPool", _objectPool);
+    archive.Field("_hitSound", _hitSound);
+    archive.Field("_characterLayerMask", _characterLayerMask);
+}
+
+void PoopLogic::Init()
+{
+    ProjectileRaycast::Init();
+    _groundLayer = Engine::LayerMask::NameToLayer("Ground");
+}
+
+void PoopLogic::SetForce(const Engine::Vector3& force)
+{
+    Activate(force);
+    if (Engine::Transform* visual = _visual.Get())
+        if (Engine::SqrMagnitude(force) > 0.0f)
+            visual->SetRotation(Engine::LookRotation(force));
+}
+
+void PoopLogic::HandleHit(const Engine::RaycastHit& hit)
+{
+    GetGameObject().SetActive(false);
+    const Engine::Quaternion alongNormal = Engine::LookRotation(hit.normal);
+    PoopObjectPool* pool = _objectPool.Get();
+    if (pool != nullptr)
+        if (Engine::ParticleSystem* splash = pool->GetSplashFX())
+        {
+            splash->GetTransform().SetPositionAndRotation(hit.point, alongNormal);
+            splash->GetGameObject().SetActive(true);
+            splash->Play(true);
+        }
+    if (_audioManager != nullptr && _hitSound)
+        _audioManager->PlaySound(_hitSound, hit.point);
+
+    Engine::Collider* collider = hit.collider.Get();
+    const int layer = collider != nullptr ? collider->GetGameObject().GetLayer() : 0;
+    if (pool != nullptr && collider != nullptr && (_characterLayerMask & (1 << layer)) == 0)
+        if (Engine::Transform* decal = layer == _groundLayer ? pool->GetSplash() : pool->GetBlob())
+        {
+            decal->SetPositionAndRotation(hit.point, alongNormal);
+            if (decal->ChildCount() > 0)
+            {
+                Engine::Transform* child = decal->GetChild(0);
+                child->SetRotation(Engine::AngleAxis(Engine::Random::Range(0.0f, 360.0f), child->Up()) *
+                                   child->GetRotation());
+            }
+            pool->Stick(*decal, &collider->GetTransform());
+            decal->GetGameObject().SetActive(true);
+            decal->SetLocalScale(Engine::Vector3(0.0f));
+            Engine::Ref<Engine::Transform> decalRef = decal;
+            GetRuntime().Tweens().To(
+                [decalRef] { return decalRef ? decalRef->GetLocalScale() : Engine::Vector3(1.0f); },
+                [decalRef](Engine::Vector3 scale)
+                {
+                    if (decalRef)
+                        decalRef->SetLocalScale(scale);
+                },
+                Engine::Vector3(1.0f), 0.2f);
+        }
+
+    // The body is the collider's own, so rays read a step late still find the receiver.
+    if (collider != nullptr)
+        if (Engine::Rigidbody* body = collider->GetAttachedRigidbody())
+            if (auto* receiver = body->GetGameObject().GetComponent<HitRecieverBase>())
+                receiver->Hit(HitParams(&GetGameObject(), ImpactType::Poop, receiver, hit.point, Engine::Vector3(0.0f),
+                                        -1.0f, 1));
+
+    if (_queriedEventSystem != nullptr)
+    {
+        auto message = std::make_unique<Velmora::QES::PoopedEventMessage>();
+        message->poopedPosition = hit.point;
+        _queriedEventSystem->SendSpatialEvent(hit.point, EventRadius, std::move(message));
+    }
+}
