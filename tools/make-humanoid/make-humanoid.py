@@ -68,6 +68,7 @@ WALK_ID = 4
 STANDUP_ID = 5
 AREA_ID = 6
 PROXY_ID = 7
+KNOCKOUT_ID = 8
 MODEL_ID = 100
 PHYS_ROOT_ID = 200
 
@@ -144,7 +145,7 @@ def physical_object(name):
         components.append({"type": "Pickup"})
     components.append({"type": "ActorBone"})
     if name in ("head", "spine"):
-        components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": ""})
+        components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"})
     if parent is not None:
         anchor = [0.0, 0.0, 0.0]
         components.append({
@@ -248,6 +249,11 @@ def humanoid(skin):
             {"type": "BlendollMixer", "animator": ref(ROOT_ID, "Animator"), "collidersToIgnore": [ref(ROOT_ID, "CapsuleCollider")],
              "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
             {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
+            {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+            {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
+             "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
+            {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),
+             "_headCenterTransform": ref(anim_id("head"), "Transform")},
         ],
         "children": [
             {"id": MACHINE_ID, "name": "StateMachine",
@@ -256,6 +262,7 @@ def humanoid(skin):
              "children": [
                  {"id": IDLE_ID, "name": "Idle", "components": [{"type": "ActorIdleState"}]},
                  {"id": WALK_ID, "name": "Walk", "components": [{"type": "WalkPointsState"}]},
+                 {"id": KNOCKOUT_ID, "name": "Knockout", "components": [{"type": "ActorKnockoutState"}]},
                  {"id": STANDUP_ID, "name": "Standup", "components": [{"type": "OldActorStandupState"}]},
              ]},
             {"id": AREA_ID, "name": "ImposterArea", "transform": {"scale": [30, 30, 30]},
@@ -368,7 +375,7 @@ TURN_TREE = {"type": "1D", "parameter": "TurnDirection", "children": [
 
 def controller():
     floats = ["Moving", "MovingType", "StrafeDirection", "StrafeForward", "StrafeSpeed", "StrafeFrontPose",
-              "TurnDirection", "CycleOffset"]
+              "TurnDirection", "CycleOffset", "HitDirection"]
     parameters = [{"name": f, "type": "float", "default": 0} for f in floats]
     parameters += [{"name": "TurnToMoveTrigger", "type": "trigger"}, {"name": "TurnToIdleTrigger", "type": "trigger"}]
     back = {"to": "Strafe", "duration": 0.2, "fixedDuration": True, "hasExitTime": True, "exitTime": 0.95}
