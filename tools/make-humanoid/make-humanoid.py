@@ -250,6 +250,8 @@ def humanoid(skin):
              "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
             {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
             {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+            {"type": "FaceBlendshapesModule"},
+            {"type": "EmotionsModule"},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
              "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
             {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),
