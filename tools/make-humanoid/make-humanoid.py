@@ -250,6 +250,8 @@ def humanoid(skin):
              "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
             {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
             {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+            {"type": "RagdollPunchCounter"},
+            {"type": "RagdollPunchSound"},
             {"type": "FaceBlendshapesModule"},
             {"type": "EmotionsModule"},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
