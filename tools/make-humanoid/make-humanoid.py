@@ -252,6 +252,7 @@ def humanoid(skin):
             {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
             {"type": "RagdollPunchCounter"},
             {"type": "RagdollPunchSound"},
+            {"type": "AttentionModule"},
             {"type": "FaceBlendshapesModule"},
             {"type": "EmotionsModule"},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
