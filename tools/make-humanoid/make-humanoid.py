@@ -255,6 +255,7 @@ def humanoid(skin):
             {"type": "AttentionModule"},
             {"type": "FaceBlendshapesModule"},
             {"type": "EmotionsModule"},
+            {"type": "EyesModule"},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
              "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
             {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),

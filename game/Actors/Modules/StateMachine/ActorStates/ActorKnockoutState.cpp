@@ -1,5 +1,6 @@
 #include "Actors/Modules/StateMachine/ActorStates/ActorKnockoutState.h"
 
+#include "Actors/Modules/Attention/EyesModule.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
@@ -27,6 +28,14 @@ void ActorKnockoutState::OnStartState()
     _calmTime = 0.0f;
     if (_ragdollModule != nullptr)
         _ragdollModule->ActivateRagdoll();
+    if (_eyes != nullptr)
+        _eyes->ToggleForceEyesClose(true);
+}
+
+void ActorKnockoutState::OnEndState(bool)
+{
+    if (_eyes != nullptr)
+        _eyes->ToggleForceEyesClose(false);
 }
 
 bool ActorKnockoutState::IsHeld() const

@@ -1,7 +1,7 @@
 #pragma once
 // The knock-out state (id 1): the actor lies in its ragdoll until the root bone has stayed slower than the
 // check speed, with no body part held by the paw, for the check time; then it stands up (id 2). Effects
-// that hold the actor down reset that calm time. Main thread only.
+// that hold the actor down reset that calm time. The eyes stay shut while it lies. Main thread only.
 
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
@@ -12,14 +12,16 @@ namespace Velmora::Actors
 {
 
 class BodyReferencesModule;
+class EyesModule;
 
 class ActorKnockoutState final : public StateBase
 {
 public:
-    void Construct(RagdollModule& ragdollModule, BodyReferencesModule& bodyReferences)
+    void Construct(RagdollModule& ragdollModule, BodyReferencesModule& bodyReferences, EyesModule* eyes)
     {
         _ragdollModule = &ragdollModule;
         _bodyReferences = &bodyReferences;
+        _eyes = eyes;
     }
     void Serialize(Engine::Archive& archive) override;
 
@@ -29,7 +31,7 @@ public:
     void OnStartState() override;
     bool UseStepByStep() const override { return false; }
     void OnUpdateState(float delta) override;
-    void OnEndState(bool) override {}
+    void OnEndState(bool) override;
 
     void ResetTimer() { _calmTime = 0.0f; }
     float CalmTime() const { return _calmTime; }
@@ -45,6 +47,7 @@ private:
     float _calmTime = 0.0f;
     RagdollModule* _ragdollModule = nullptr;
     BodyReferencesModule* _bodyReferences = nullptr;
+    EyesModule* _eyes = nullptr;
 };
 
 } // namespace Velmora::Actors
