@@ -55,6 +55,8 @@ SKINS = {
     "ActorSkinB": [0.62, 0.45, 0.33, 1],
     "ActorSkinC": [0.36, 0.25, 0.18, 1],
     "ActorClothes": [0.25, 0.35, 0.6, 1],
+    "EyeWhite": [0.95, 0.95, 0.93, 1],
+    "EyePupil": [0.08, 0.08, 0.1, 1],
 }
 
 # The "Character" physics layer: the path grid does not take actors for obstacles.
@@ -69,6 +71,7 @@ STANDUP_ID = 5
 AREA_ID = 6
 PROXY_ID = 7
 KNOCKOUT_ID = 8
+EYE_IDS = {"L": 150, "R": 151}
 MODEL_ID = 100
 PHYS_ROOT_ID = 200
 
@@ -129,7 +132,21 @@ def animated_object(name, skin):
             "components": [{"type": "MeshFilter", "primitive": primitive},
                            {"type": "MeshRenderer", "materials": [material]}],
         })
+    if name == "head":
+        children += [eye(side) for side in ("L", "R")]
     return {"id": anim_id(name), "name": name, "transform": {"position": local}, "children": children}
+
+
+def eye(side):
+    """An eye bone on the front of the head: a white ball with a pupil on its forward axis."""
+    x = -0.045 if side == "L" else 0.045
+    return {"id": EYE_IDS[side], "name": "eye_" + side, "transform": {"position": [x, 0.15, 0.115]}, "children": [
+        {"name": "eye_%s_mesh" % side, "transform": {"scale": [0.04, 0.04, 0.04]},
+         "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                        {"type": "MeshRenderer", "materials": ["materials/EyeWhite"]}]},
+        {"name": "pupil_" + side, "transform": {"position": [0, 0, 0.018], "scale": [0.018, 0.018, 0.008]},
+         "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                        {"type": "MeshRenderer", "materials": ["materials/EyePupil"]}]}]}
 
 
 def physical_object(name):
@@ -226,6 +243,8 @@ def humanoid(skin):
              "_distanceCheckAgent": ref(ROOT_ID, "DistanceCheckAgent"),
              "_headHitReciever": ref(phys_id("head"), "RagdollHitReciever"),
              "_bodyHitReciever": ref(phys_id("spine"), "RagdollHitReciever"),
+             "_leftEyeTransform": ref(EYE_IDS["L"], "Transform"),
+             "_rightEyeTransform": ref(EYE_IDS["R"], "Transform"),
              "_pickups": pickups},
             {"type": "CollisionModule", "_rb": ref(ROOT_ID, "Rigidbody")},
             {"type": "AudioModule"},
@@ -255,7 +274,7 @@ def humanoid(skin):
             {"type": "AttentionModule"},
             {"type": "FaceBlendshapesModule"},
             {"type": "EmotionsModule"},
-            {"type": "EyesModule"},
+            {"type": "EyesModule", "_lerpSpeed": 6.0, "_rotationMin": [-20, -35, 0], "_rotationMax": [20, 35, 0]},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
              "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
             {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),

@@ -1,5 +1,6 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 
+#include "Actors/Modules/Attention/EyesModule.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 
 #include "engine/core/GameObject.h"
@@ -39,6 +40,8 @@ void AttentionModule::SetTarget(Engine::Transform* target, float duration, bool 
             _headIKModule->SetWeight(0.0f);
             _headIKModule->SetTarget(nullptr);
         }
+        if (_eyesModule != nullptr)
+            _eyesModule->SetTarget(nullptr);
         if (changeParent && look != nullptr)
             look->SetParent(&GetTransform(), true);
         return;
@@ -53,6 +56,8 @@ void AttentionModule::SetTarget(Engine::Transform* target, float duration, bool 
         _headIKModule->SetWeight(1.0f);
         _headIKModule->SetTarget(look);
     }
+    if (_eyesModule != nullptr)
+        _eyesModule->SetTarget(look);
     if (duration > 0.0f)
         _attentionTween = GetRuntime().Tweens().DelayedCall(duration, [this] { ResetAttention(); }, true);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Decides what the actor looks at and hands it to the head IK: a look point ("AttentionTarget") that rides
+// Decides what the actor looks at and hands it to the head IK and the eyes: a look point ("AttentionTarget") that rides
 // on the current target, or stays where a position look put it; a timed look ends by itself in real
 // time. Main thread only.
 
@@ -17,6 +17,7 @@ class Transform;
 namespace Velmora::Actors
 {
 
+class EyesModule;
 class HeadIKModule;
 
 class AttentionModule final : public ActorModuleOf<AttentionModule>
@@ -24,7 +25,12 @@ class AttentionModule final : public ActorModuleOf<AttentionModule>
 public:
     ~AttentionModule() override;
 
-    void Construct(HeadIKModule& headIKModule) { _headIKModule = &headIKModule; }
+    // The eyes are optional: an actor may have none.
+    void Construct(HeadIKModule& headIKModule, EyesModule* eyesModule)
+    {
+        _headIKModule = &headIKModule;
+        _eyesModule = eyesModule;
+    }
     void Awake() override;
     void InitializeModule() override {}
     void OnDisable() override;
@@ -43,6 +49,7 @@ private:
     Engine::Ref<Engine::Transform> _internalTarget;
     Engine::Tween _attentionTween;
     HeadIKModule* _headIKModule = nullptr;
+    EyesModule* _eyesModule = nullptr;
 };
 
 } // namespace Velmora::Actors

@@ -41,6 +41,7 @@ public:
     void Serialize(Engine::Archive& archive) override;
 
     void SetTarget(Engine::Transform* target) { _target = target; }
+    Engine::Transform* Target() const { return _target.Get(); }
     void SetForceOpen(bool open) { _forceOpen = open; }
     bool IsForcedClosed() const { return _forceClosed; }
     void ToggleForceEyesClose(bool close);

@@ -1,6 +1,7 @@
 #include "game/Actors/Support/HumanoidSceneFixture.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Attention/EyesModule.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 
 #include "engine/core/GameObject.h"
@@ -34,6 +35,7 @@ TEST_F(AttentionModuleTest, LookPointRidesOnAMovingTargetAndTheHeadFollowsIt)
 {
     Attention->SetTarget(Bird);
     EXPECT_EQ(HeadIK->Target(), Attention->LookPoint());
+    EXPECT_EQ(Humanoid->GetModule<Velmora::Actors::EyesModule>().Target(), Attention->LookPoint()) << "eyes too";
     EXPECT_FLOAT_EQ(HeadIK->Weight(), 1.0f);
     Bird->SetPosition(Engine::Vector3(-4.0f, 2.0f, 1.0f));
     EXPECT_LT(Engine::Distance(Attention->LookPoint()->GetPosition(), Bird->GetPosition()), 1e-4f);
@@ -41,6 +43,7 @@ TEST_F(AttentionModuleTest, LookPointRidesOnAMovingTargetAndTheHeadFollowsIt)
     Attention->ResetAttention();
     EXPECT_EQ(Attention->Target(), nullptr);
     EXPECT_FLOAT_EQ(HeadIK->Weight(), 0.0f);
+    EXPECT_EQ(Humanoid->GetModule<Velmora::Actors::EyesModule>().Target(), nullptr);
     EXPECT_EQ(Attention->LookPoint()->GetParent(), &Attention->GetTransform()) << "back under the actor";
 }
 
