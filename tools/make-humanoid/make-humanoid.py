@@ -275,6 +275,7 @@ def humanoid(skin):
             {"type": "FaceBlendshapesModule"},
             {"type": "EmotionsModule"},
             {"type": "EyesModule", "_lerpSpeed": 6.0, "_rotationMin": [-20, -35, 0], "_rotationMax": [20, 35, 0]},
+            {"type": "HandsIKModule"},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
              "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
             {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),
