@@ -7,6 +7,7 @@
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,6 +52,11 @@ protected:
         return HitParams({}, type, {}, point, Engine::Vector3(0.0f, 0.0f, -impulse), -1.0f, damage);
     }
     bool KnockedOut() const { return Machine->IsState(ActorStatesBase::Knockout); }
+    float Calm()
+    {
+        Velmora::Actors::ActorKnockoutState* state = nullptr;
+        return Machine->TryGetState(ActorStatesBase::Knockout, state) ? state->CalmTime() : -1.0f;
+    }
 };
 
 } // namespace
@@ -184,4 +190,25 @@ TEST_F(HealthModuleTest, KnockedOutActorStandsUpWhenCalmAndReturnsToIdle)
     EXPECT_FALSE(Ragdoll->IsRagdoll());
     Frames(60 * 2 + 5);
     EXPECT_TRUE(Machine->IsState(ActorStatesBase::Idle));
+}
+
+TEST_F(HealthModuleTest, ACrashOnTheBodyReceiverKnocksTheActorOutOnceAndItStandsUpAgain)
+{
+    // The hit a boosted bird passes to the body part it struck, through the template's receivers.
+    Engine::GameObject& bird = ActiveScene().CreateGameObject("Bird");
+    bird.SetLayer(Engine::LayerMask::NameToLayer("Player"));
+    auto* spine = Find<HitRecieverBase>("spine_phys");
+    ASSERT_NE(spine, nullptr);
+    spine->Hit(HitParams(&bird, ImpactType::None, spine, Ragdoll->RootBone()->GetPosition(),
+                         Engine::Vector3(0.0f, 0.0f, 2.0f), -1.0f, -1));
+    spine->Hit(HitParams(&bird, ImpactType::None, spine, Ragdoll->RootBone()->GetPosition(),
+                         Engine::Vector3(0.0f, 0.0f, 2.0f), -1.0f, -1));
+    EXPECT_TRUE(KnockedOut());
+    EXPECT_TRUE(Ragdoll->IsRagdoll());
+    EXPECT_EQ(PlayerKnockOuts, 1);
+    EXPECT_EQ(KnockOuts, std::vector<bool>{true});
+    for (int i = 0; i < 60 * 20 && KnockedOut(); ++i)
+        Frame();
+    EXPECT_FALSE(KnockedOut()) << "it got up after lying calm for " << Calm() << " s";
+    EXPECT_FALSE(Ragdoll->IsRagdoll());
 }
