@@ -55,6 +55,8 @@ SKINS = {
     "ActorSkinB": [0.62, 0.45, 0.33, 1],
     "ActorSkinC": [0.36, 0.25, 0.18, 1],
     "ActorClothes": [0.25, 0.35, 0.6, 1],
+    "EyeWhite": [0.95, 0.95, 0.93, 1],
+    "EyePupil": [0.08, 0.08, 0.1, 1],
 }
 
 # The "Character" physics layer: the path grid does not take actors for obstacles.
@@ -68,6 +70,8 @@ WALK_ID = 4
 STANDUP_ID = 5
 AREA_ID = 6
 PROXY_ID = 7
+KNOCKOUT_ID = 8
+EYE_IDS = {"L": 150, "R": 151}
 MODEL_ID = 100
 PHYS_ROOT_ID = 200
 
@@ -128,7 +132,21 @@ def animated_object(name, skin):
             "components": [{"type": "MeshFilter", "primitive": primitive},
                            {"type": "MeshRenderer", "materials": [material]}],
         })
+    if name == "head":
+        children += [eye(side) for side in ("L", "R")]
     return {"id": anim_id(name), "name": name, "transform": {"position": local}, "children": children}
+
+
+def eye(side):
+    """An eye bone on the front of the head: a white ball with a pupil on its forward axis."""
+    x = -0.045 if side == "L" else 0.045
+    return {"id": EYE_IDS[side], "name": "eye_" + side, "transform": {"position": [x, 0.15, 0.115]}, "children": [
+        {"name": "eye_%s_mesh" % side, "transform": {"scale": [0.04, 0.04, 0.04]},
+         "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                        {"type": "MeshRenderer", "materials": ["materials/EyeWhite"]}]},
+        {"name": "pupil_" + side, "transform": {"position": [0, 0, 0.018], "scale": [0.018, 0.018, 0.008]},
+         "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                        {"type": "MeshRenderer", "materials": ["materials/EyePupil"]}]}]}
 
 
 def physical_object(name):
@@ -144,7 +162,7 @@ def physical_object(name):
         components.append({"type": "Pickup"})
     components.append({"type": "ActorBone"})
     if name in ("head", "spine"):
-        components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": ""})
+        components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"})
     if parent is not None:
         anchor = [0.0, 0.0, 0.0]
         components.append({
@@ -225,6 +243,8 @@ def humanoid(skin):
              "_distanceCheckAgent": ref(ROOT_ID, "DistanceCheckAgent"),
              "_headHitReciever": ref(phys_id("head"), "RagdollHitReciever"),
              "_bodyHitReciever": ref(phys_id("spine"), "RagdollHitReciever"),
+             "_leftEyeTransform": ref(EYE_IDS["L"], "Transform"),
+             "_rightEyeTransform": ref(EYE_IDS["R"], "Transform"),
              "_pickups": pickups},
             {"type": "CollisionModule", "_rb": ref(ROOT_ID, "Rigidbody")},
             {"type": "AudioModule"},
@@ -253,6 +273,18 @@ def humanoid(skin):
             {"type": "BlendollMixer", "animator": ref(ROOT_ID, "Animator"), "collidersToIgnore": [ref(ROOT_ID, "CapsuleCollider")],
              "bones": mixer_bones(), "states": mixer_states(), "currentState": 0},
             {"type": "DistanceCheckAgent", "agentType": "Pedestrian"},
+            {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+            {"type": "RagdollPunchCounter"},
+            {"type": "RagdollPunchSound"},
+            {"type": "AttentionModule"},
+            {"type": "FaceBlendshapesModule"},
+            {"type": "EmotionsModule"},
+            {"type": "EyesModule", "_lerpSpeed": 6.0, "_rotationMin": [-20, -35, 0], "_rotationMax": [20, 35, 0]},
+            {"type": "HandsIKModule"},
+            {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
+             "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
+            {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),
+             "_headCenterTransform": ref(anim_id("head"), "Transform")},
         ],
         "children": [
             {"id": MACHINE_ID, "name": "StateMachine",
@@ -261,6 +293,7 @@ def humanoid(skin):
              "children": [
                  {"id": IDLE_ID, "name": "Idle", "components": [{"type": "ActorIdleState"}]},
                  {"id": WALK_ID, "name": "Walk", "components": [{"type": "WalkPointsState"}]},
+                 {"id": KNOCKOUT_ID, "name": "Knockout", "components": [{"type": "ActorKnockoutState"}]},
                  {"id": STANDUP_ID, "name": "Standup", "components": [{"type": "OldActorStandupState"}]},
              ]},
             {"id": AREA_ID, "name": "ImposterArea", "transform": {"scale": [30, 30, 30]},
@@ -373,7 +406,7 @@ TURN_TREE = {"type": "1D", "parameter": "TurnDirection", "children": [
 
 def controller():
     floats = ["Moving", "MovingType", "StrafeDirection", "StrafeForward", "StrafeSpeed", "StrafeFrontPose",
-              "TurnDirection", "CycleOffset"]
+              "TurnDirection", "CycleOffset", "HitDirection"]
     parameters = [{"name": f, "type": "float", "default": 0} for f in floats]
     parameters += [{"name": "TurnToMoveTrigger", "type": "trigger"}, {"name": "TurnToIdleTrigger", "type": "trigger"}]
     back = {"to": "Strafe", "duration": 0.2, "fixedDuration": True, "hasExitTime": True, "exitTime": 0.95}

@@ -9,6 +9,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -250,6 +251,15 @@ void FlyState::OnItemGrabbed(GripBase* /*grip*/, HandType /*hand*/)
 void FlyState::OnLanded(const Engine::Collision& collision)
 {
     Engine::GameObject* other = collision.GetGameObject();
+    if (other != nullptr && _isFlying && _boost)
+        if (HitRecieverBase* receiver = other->GetComponentInParent<HitRecieverBase>())
+        {
+            Engine::Vector3 point = collision.ContactCount() > 0 ? collision.GetContact(0).point
+                                                                 : other->GetTransform().GetPosition();
+            Engine::Vector3 direction = Engine::Normalize(-collision.relativeVelocity);
+            receiver->Hit(HitParams(&_locomotion->GetGameObject(), ::ImpactType::None, receiver, point,
+                                    direction * CrashHitImpulse, -1.0f, -1));
+        }
     if (other == nullptr || !Engine::LayerMask::Contains(_landStopLayerMask, other->GetLayer()))
         return;
     if (!_isFlying || !_boost)

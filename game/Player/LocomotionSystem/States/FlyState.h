@@ -32,6 +32,8 @@ class FlyState final : public Velmora::VR::Locomotion::LocomotionState
 public:
     // Damage of a boosted crash.
     static constexpr float CrashDamage = 10.0f;
+    // Strength of the hit a boosted crash passes to what it struck, along the flight.
+    static constexpr float CrashHitImpulse = 2.0f;
 
     void Construct(IPlayerInputFacade* playerInputFacade, HandsGrabber* handsGrabber, DebugService* debugService,
                    PlayerHealth* playerHealth, Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,

@@ -1,6 +1,6 @@
 #pragma once
-// The core stand-up state (id 2): the ragdoll mixer blends back to its "walk" state, and after the
-// stand-up time the actor returns to idle. Main thread only.
+// The core stand-up state (id 2): the ragdoll switches off, the mixer blends back to its "walk" state and
+// the face turns sad for a while; after the stand-up time the actor returns to idle. Main thread only.
 
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
@@ -10,16 +10,22 @@ class RagdollModule;
 namespace Velmora::Actors
 {
 
+class EmotionsModule;
+
 class OldActorStandupState final : public StateBase
 {
 public:
-    void Construct(RagdollModule* ragdollModule) { _ragdollModule = ragdollModule; }
+    void Construct(RagdollModule* ragdollModule, EmotionsModule* emotionsModule)
+    {
+        _ragdollModule = ragdollModule;
+        _emotionsModule = emotionsModule;
+    }
     void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override { return ActorStatesBase::Standup; }
     void OnInitializeState() override {}
     void OnDestroyState() override {}
-    void OnStartState() override {}
+    void OnStartState() override;
     bool UseStepByStep() const override { return true; }
     Engine::Routine StepByStep() override;
     void OnUpdateState(float) override {}
@@ -30,6 +36,7 @@ private:
     float _standupAnimDuration = 2.0f;
     float _sadEmotionDuration = 5.0f;
     RagdollModule* _ragdollModule = nullptr;
+    EmotionsModule* _emotionsModule = nullptr;
 };
 
 } // namespace Velmora::Actors

@@ -1,5 +1,7 @@
 #include "game/Player/FlyBirdFixture.h"
 
+#include "Sockets/HitReciever/HitRecieverBase.h"
+
 #include "engine/core/Transform.h"
 
 #include <vector>
@@ -143,4 +145,37 @@ TEST_F(FlyStateTest, TakeOffAsksForTheFlightGripAndTheAnswerStartsNoFurtherGrab)
     Step();
     EXPECT_FALSE(Grabber->IsFlightMode());
     EXPECT_FALSE(Flight(bird).IsFlying());
+}
+
+TEST_F(FlyStateTest, ABoostedCrashPassesAHitAlongTheFlightToWhatItStruck)
+{
+    struct Case
+    {
+        float Forward;
+        bool Hit;
+    };
+    const Case cases[] = {{2.5f, true}, {1.0f, false}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        x += 30.0f;
+        Locomotion& bird = SpawnFlyingBird({x, 0.0f, 0.0f}, 0.0f);
+        auto roots = Spawn(nlohmann::json::parse(R"({"objects": [{"name": "Wall", "transform": {"position": [)" +
+                                                 std::to_string(x) + R"(, 1.5, 12]}, "components": [
+            {"type": "BoxCollider", "size": [8, 6, 1]}, {"type": "Rigidbody", "isKinematic": true},
+            {"type": "HitRecieverBase"}]}]})"));
+        std::vector<HitParams> hits;
+        roots[0]->GetComponent<HitRecieverBase>()->OnHit.Subscribe([&](HitParams hit) { hits.push_back(hit); });
+        TakeOff();
+        Step(30);
+        Input.Movement = {0.0f, c.Forward};
+        Step(240);
+        Input.Movement = {0.0f, 0.0f};
+        ASSERT_EQ(!hits.empty(), c.Hit) << c.Forward;
+        if (!c.Hit)
+            continue;
+        EXPECT_EQ(hits[0].Invoker.Get(), &bird.GetGameObject()) << "the player's bird is the invoker";
+        EXPECT_NEAR(Magnitude(hits[0].Impulse), FlyState::CrashHitImpulse, 1e-4f);
+        EXPECT_GT(hits[0].Impulse.z, 1.0f) << "along the flight, into the wall";
+    }
 }

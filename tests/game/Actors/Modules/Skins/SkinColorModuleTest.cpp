@@ -1,0 +1,47 @@
+#include "game/Actors/Support/ActorSceneFixture.h"
+
+#include "engine/render/assets/Material.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
+
+namespace
+{
+// An actor whose skin renderer uses the town's shared skin material and whose colour list holds one colour.
+std::string SkinnedActor(int id, const std::string& name, const std::string& color)
+{
+    std::string self = std::to_string(id), skin = std::to_string(id + 1);
+    return R"({"id": )" + self + R"(, "name": ")" + name + R"(", "components": [
+        {"type": "GameObjectContext", "installers": [{"ref": )" + self + R"(, "component": "Actor"}]},
+        {"type": "Actor"},
+        {"type": "BodyReferencesModule", "_skinRenderers": [{"ref": )" + skin + R"(, "component": "SkinnedMeshRenderer"}]},
+        {"type": "SkinColorModule", "_colors": [)" + color + R"(]}],
+      "children": [{"id": )" + skin + R"(, "name": ")" + name + R"(Skin", "components": [
+        {"type": "SkinnedMeshRenderer", "materials": ["materials/ActorSkinA"]}]}]})";
+}
+
+class SkinColorModuleTest : public TestSupport::ActorSceneFixture
+{
+};
+} // namespace
+
+TEST_F(SkinColorModuleTest, EachActorColoursItsOwnMaterialAndTheSharedOneStays)
+{
+    std::string error;
+    ASSERT_TRUE(LoadScene(SkinnedActor(10, "Red", "[1, 0, 0, 1]") + "," + SkinnedActor(20, "Blue", "[0, 0, 1, 1]"),
+                          &error))
+        << error;
+    auto* red = Find<Engine::SkinnedMeshRenderer>("RedSkin");
+    auto* blue = Find<Engine::SkinnedMeshRenderer>("BlueSkin");
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+    std::shared_ptr<Engine::Material> shared = red->SharedMaterial();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(blue->SharedMaterial(), shared) << "both actors start on the one skin material";
+    Engine::Color skin = shared->GetColor("_BaseColor");
+    Frame();
+
+    EXPECT_EQ(red->SharedMaterial()->GetColor("_BaseColor"), Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(blue->SharedMaterial()->GetColor("_BaseColor"), Engine::Color(0, 0, 1, 1));
+    EXPECT_NE(red->SharedMaterial(), shared);
+    EXPECT_EQ(shared->GetColor("_BaseColor"), skin) << "the shared material keeps its colour";
+    EXPECT_NEAR(skin.r, 0.93f, 1e-4f);
+}
