@@ -1,6 +1,12 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "Actors/Modules/HealthModule.h"
+#include "Actors/Modules/Ragdoll/RagdollModule.h"
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/AudioManager/AudioManager.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/FollowService/FollowScript.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
@@ -376,4 +382,46 @@ TEST_F(BirdInTownTest, FlyingAtAHouseStopsTheBirdAtItsWallAndTheProbeSeesIt)
     Run(0.2f);
     EXPECT_EQ(whooshes(), 1);
     ReleaseStick();
+}
+
+TEST_F(BirdInTownTest, ABoostedBirdFlownIntoAStandingActorKnocksItOutOnceAndItStandsUpAgain)
+{
+    using namespace Velmora::Actors;
+    std::vector<Velmora::Actors::Actor*> actors =
+        Runtime.Scenes().ActiveScene()->FindObjectsOfType<Velmora::Actors::Actor>();
+    ASSERT_FALSE(actors.empty());
+    Velmora::Actors::Actor* actor = actors.front();
+    auto& machine = actor->GetModule<StateMachineModule>();
+    auto& ragdoll = actor->GetModule<RagdollModule>();
+    int playerKnockOuts = 0;
+    std::vector<bool> knockOuts;
+    Contexts.ProjectContainer().Resolve<GameplayEventSystem>().OnPlayerKnockOutActor.Subscribe(
+        [&](ActorType) { ++playerKnockOuts; });
+    actor->GetModule<HealthModule>().OnKnockout.Subscribe([&](bool byPlayer) { knockOuts.push_back(byPlayer); });
+
+    PressFly();
+    Run(0.5f);
+    ASSERT_TRUE(Flight->IsFlying());
+    // The actor stands still; the bird starts 5 m before it at its chest's height, heading at it.
+    machine.ChangeState(ActorStatesBase::Idle);
+    Run(0.2f);
+    const Vector3 forward = Normalize(Bird->GetTransform().Forward() * Vector3(1, 0, 1));
+    const Vector3 target = actor->GetTransform().GetPosition() + Vector3(0.0f, 1.1f, 0.0f);
+    Bird->Teleport(target - forward * 5.0f);
+    HoldStick(2.7f);
+    for (int i = 0; i < 3 * 60 && !machine.IsState(ActorStatesBase::Knockout); ++i)
+        Frame();
+    ReleaseStick();
+    ASSERT_TRUE(machine.IsState(ActorStatesBase::Knockout)) << "the bird passed at "
+                                                             << Distance(Position(), target) << " m";
+    EXPECT_TRUE(ragdoll.IsRagdoll());
+    Run(1.0f);
+    EXPECT_EQ(playerKnockOuts, 1);
+    EXPECT_EQ(knockOuts, std::vector<bool>{true});
+
+    for (int i = 0; i < 60 * 30 && machine.IsState(ActorStatesBase::Knockout); ++i)
+        Frame();
+    EXPECT_FALSE(machine.IsState(ActorStatesBase::Knockout)) << "it got up again after its delay";
+    EXPECT_FALSE(ragdoll.IsRagdoll());
+    EXPECT_EQ(playerKnockOuts, 1);
 }
