@@ -4,7 +4,6 @@
 #include "Player/Input/BasePlayerInputFacade.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
-#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Vignette/Vignette.h"
 #include "Weapons/Attack/PlayerAttackService.h"
 
@@ -20,7 +19,6 @@ void PlayerInstaller::Serialize(Engine::Archive& archive)
 {
     archive.Field("handsGrabber", _handsGrabber);
     archive.Field("locomotion", _locomotion);
-    archive.Field("playerHealth", _playerHealth);
     archive.Field("playerInputFacade", _playerInputFacade);
     archive.Field("playerAnimator", _playerAnimator);
     archive.Field("vignette", _vignette);
@@ -35,10 +33,6 @@ void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
     if (Locomotion* locomotion = _locomotion.Get())
     {
         container.BindInterfacesAndSelfTo<Locomotion>().FromInstance(*locomotion).NonLazy();
-    }
-    if (PlayerHealth* health = _playerHealth.Get())
-    {
-        container.BindInterfacesAndSelfTo<PlayerHealth>().FromInstance(*health).NonLazy();
     }
     if (BasePlayerInputFacade* facade = _playerInputFacade.Get())
         container.Bind<IPlayerInputFacade, BasePlayerInputFacade>().FromInstance(*facade).NonLazy();

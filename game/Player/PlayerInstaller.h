@@ -1,14 +1,13 @@
 #pragma once
-// Binds the player's single instances: the grabber, the body (also as the listener rig), the health (also as
-// the death source), the input facade as IPlayerInputFacade, the animator, the attack service and the scene's one
-// vignette (the one set, else the one the scene holds).
+// Binds the player's single instances: the grabber, the body (also as the listener rig), the input facade as
+// IPlayerInputFacade, the animator, the attack service and the scene's one vignette (the one set, else the one
+// the scene holds). The health has its own installer.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 
 class BasePlayerInputFacade;
 class HandsGrabber;
-class PlayerHealth;
 class Vignette;
 
 namespace Velmora::VR::Locomotion
@@ -26,7 +25,6 @@ public:
 private:
     Engine::Ref<HandsGrabber> _handsGrabber;
     Engine::Ref<Velmora::VR::Locomotion::Locomotion> _locomotion;
-    Engine::Ref<PlayerHealth> _playerHealth;
     Engine::Ref<BasePlayerInputFacade> _playerInputFacade;
     Engine::Ref<Velmora::VR::Locomotion::PlayerAnimator> _playerAnimator;
     Engine::Ref<Vignette> _vignette;

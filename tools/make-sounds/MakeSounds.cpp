@@ -173,5 +173,26 @@ int main(int argc, char** argv)
                        return s;
                    }));
     }
+    // The droppings: a soft plop as one leaves the bird and a wet splat where it lands. Their own noise
+    // source, so the sounds above stay as they were.
+    {
+        Noise wet;
+        ok &= WriteWav(root + "/clips/PoopDrop.wav", rate,
+                       Render(rate, 0.12,
+                              [&](double t)
+                              {
+                                  double plop = std::sin(2 * Pi * (520 - 2600 * t) * t);
+                                  return 0.5 * Envelope(t, 0.003, 0.03) * (0.85 * plop + 0.15 * wet.Next());
+                              }));
+        double low = 0.0;
+        ok &= WriteWav(root + "/clips/PoopSplat.wav", rate,
+                       Render(rate, 0.3,
+                              [&](double t)
+                              {
+                                  low += 0.35 * (wet.Next() - low);
+                                  double thud = std::sin(2 * Pi * (140 - 180 * t) * t);
+                                  return 0.9 * Envelope(t, 0.002, 0.06) * (0.7 * low + 0.4 * thud);
+                              }));
+    }
     return ok ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // The bird's hit points: damage flashes the vignette and darkens the red overlay, health regenerates after a
 // quiet spell, and death (a lethal hit or a death area) switches the body off, fades the vignette to black
 // and then raises OnDeath. Revive refills health with a short invincibility; hub areas make the bird immune.
-// Bound by PlayerInstaller as itself and as the sounds' death source; main thread only.
+// Bound by PlayerHealthInstaller as itself and as the sounds' death source; main thread only.
 
 #include "GameSystems/AudioManager/IPlayerDeathSource.h"
 #include "GameSystems/AudioManager/Sound.h"

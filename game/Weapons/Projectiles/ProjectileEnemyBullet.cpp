@@ -1,0 +1,32 @@
+#include "Weapons/Projectiles/ProjectileEnemyBullet.h"
+
+#include "GameSystems/AudioManager/AudioManager.h"
+#include "GameSystems/RaycastFactory/RaycastFactory.h"
+#include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/components/TrailRenderer.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(ProjectileEnemyBullet)
+
+void ProjectileEnemyBullet::Serialize(Engine::Archive& archive)
+{
+    ProjectileRaycast::Serialize(archive);
+    archive.Field("_trailRenderer", _trailRenderer);
+}
+
+void ProjectileEnemyBullet::Setup(Engine::Transform& point, bool /*parentToPoint*/)
+{
+    ProjectileRaycast::Setup(point, false);
+    if (Engine::TrailRenderer* trail = _trailRenderer.Get())
+        trail->Clear();
+}
+
+void ProjectileEnemyBullet::HandleHit(const Engine::RaycastHit& hit)
+{
+    const Engine::Collider* collider = hit.collider.Get();
+    if (collider != nullptr && collider->GetGameObject().GetLayer() == _playerLayer)
+        HitPlayer();
+}
