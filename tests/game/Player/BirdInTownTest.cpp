@@ -19,7 +19,9 @@
 #include "Player/LocomotionSystem/States/StairsState.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/HUD/PlayerStatePanel.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -145,9 +147,15 @@ TEST_F(BirdInTownTest, TheStickWalksTheBirdAtWalkingSpeed)
 
 TEST_F(BirdInTownTest, TheFlyButtonTakesOffFliesAtFlightSpeedBoostsAndLands)
 {
+    auto* statePanel = Runtime.Scenes().ActiveScene()->FindObjectOfType<PlayerStatePanel>();
+    ASSERT_NE(statePanel, nullptr);
+    auto* panelAnimator = statePanel->GetGameObject().GetComponent<Animator>();
+    auto panelShows = [&](const char* state) { return panelAnimator->GetCurrentAnimatorStateInfo(0).IsName(state); };
+    EXPECT_TRUE(panelShows("Grounded"));
     PressFly();
     Run(0.5f);
     EXPECT_TRUE(Flight->IsFlying());
+    EXPECT_TRUE(panelShows("Flying"));
     EXPECT_TRUE(Bird->IsFlying());
     EXPECT_GT(Position().y, 0.3f);
 
@@ -170,6 +178,7 @@ TEST_F(BirdInTownTest, TheFlyButtonTakesOffFliesAtFlightSpeedBoostsAndLands)
     EXPECT_TRUE(Bird->IsGrounded());
     EXPECT_FALSE(Bird->IsFlying());
     EXPECT_LT(Position().y, 0.2f);
+    EXPECT_TRUE(panelShows("Grounded"));
 }
 
 TEST_F(BirdInTownTest, AFingerDraggedOverTheFreeScreenTurnsTheBird)
