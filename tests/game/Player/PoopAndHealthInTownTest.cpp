@@ -1,5 +1,6 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/DebugService/DebugPanel.h"
 
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -16,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
@@ -26,6 +29,7 @@
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
@@ -81,6 +85,15 @@ protected:
                 found.push_back(root);
         return found;
     }
+    // Sounds of the given clip that the audio manager is playing now.
+    int Playing(const char* clip)
+    {
+        auto* sounds = Contexts.ProjectContainer().TryResolve<Velmora::Audio::AudioManager>();
+        int count = 0;
+        for (const AudioSource* source : sounds->BusyAudioSources())
+            count += source->IsPlaying() && source->GetClip() && source->GetClip()->AssetPath() == clip ? 1 : 0;
+        return count;
+    }
 };
 } // namespace
 
@@ -102,7 +115,10 @@ TEST_F(PoopAndHealthInTownTest, PoopingOverTheWallLeavesBlobsAndSplashesAndStrik
         [&](Velmora::QES::QESEventMessage&) { ++heard; });
     HoverAt({6, 5, -30});
     Press(Hud->PoopButton());
-    Run(0.6f);
+    EXPECT_EQ(Playing("sounds/clips/PoopDrop"), 1);
+    Run(0.3f);
+    EXPECT_EQ(Playing("sounds/clips/PoopSplat"), 1);
+    Run(0.3f);
     Press(Hud->PoopButton());
     Run(1.0f);
     ASSERT_EQ(hits.size(), 2u);
@@ -166,4 +182,24 @@ TEST_F(PoopAndHealthInTownTest, HealthComesBackAfterTheDelay)
     Run(4.5f);
     EXPECT_EQ(Health->Health(), Health->MaxHealth());
     EXPECT_FLOAT_EQ(bar->GetFillAmount(), 1.0f);
+}
+
+TEST_F(PoopAndHealthInTownTest, AfterDeathTheRestartButtonStartsTheTownOver)
+{
+    Health->ApplyDamage(1000.0f);
+    Run(1.2f);
+    ASSERT_TRUE(Health->IsDead());
+    auto* restart = Town->Find("RestartButton");
+    ASSERT_NE(restart, nullptr);
+    Tap(ScreenOf(*restart->GetComponent<RectTransform>()), 2);
+    Frames(3);
+    Scene* town = Runtime.Scenes().ActiveScene();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->GetName(), "NonVrBlocking_04 Logic");
+    auto* health = town->FindObjectOfType<PlayerHealth>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_FALSE(health->IsDead());
+    EXPECT_EQ(health->Health(), health->MaxHealth());
+    EXPECT_EQ(town->FindObjectOfType<Vignette>()->Visibility(), 0.0f);
+    EXPECT_TRUE(town->FindObjectOfType<GameUserInterfaceFacade>()->GetGameObject().GetComponent<CanvasGroup>()->GetInteractable());
 }
