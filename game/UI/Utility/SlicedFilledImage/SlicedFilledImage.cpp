@@ -1,10 +1,14 @@
 #include "UI/Utility/SlicedFilledImage/SlicedFilledImage.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiTexture.h"
 
 #include <cmath>
 
@@ -146,4 +150,82 @@ void SlicedFilledImage::OnPopulateMesh(Engine::UiMesh& mesh)
             AddFilledQuad(mesh, {v[x].x, v[y].y}, {v[x + 1].x, v[y + 1].y}, {uv[x].x, uv[y].y},
                           {uv[x + 1].x, uv[y + 1].y}, cellFill);
         }
+}
+
+bool SlicedFilledImage::IsRaycastLocationValid(const Engine::Vector2& screenPoint,
+                                               const Engine::IUiEventCamera* camera) const
+{
+    const float threshold = GetAlphaHitTestMinimumThreshold();
+    if (threshold <= 0.0f)
+        return true;
+    if (threshold > 1.0f)
+        return false;
+    auto* self = const_cast<SlicedFilledImage*>(this);
+    const std::shared_ptr<Engine::Sprite> sprite = self->GetSprite();
+    if (!sprite)
+        return true;
+    Engine::Vector2 local;
+    if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(GetRectTransform(), screenPoint, camera,
+                                                                          local))
+        return false;
+    const Engine::Rect r = self->GetRectTransform().GetRect();
+    // From the rectangle's lower-left corner.
+    Engine::Vector2 p = local - r.Min();
+    const Engine::Rect& spriteRect = sprite->GetRect();
+    const Engine::Vector4 b = sprite->Border();
+    const Engine::Vector4 a = AdjustedBorders(b / self->PixelsPerUnit(), r);
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const float size = axis == 0 ? r.width : r.height;
+        const float spriteSize = axis == 0 ? spriteRect.width : spriteRect.height;
+        const float aStart = axis == 0 ? a.x : a.y;
+        const float aEnd = axis == 0 ? a.z : a.w;
+        const float bStart = axis == 0 ? b.x : b.y;
+        const float bEnd = axis == 0 ? b.z : b.w;
+        float& c = p[axis];
+        if (c <= aStart)
+            continue;
+        if (c >= size - aEnd)
+            c -= size - spriteSize;
+        else
+        {
+            const float span = size - aEnd - aStart;
+            const float t = span != 0.0f ? Engine::Mathf::Clamp01((c - aStart) / span) : 0.0f;
+            c = bStart + t * (spriteSize - bStart - bEnd);
+        }
+    }
+    const std::shared_ptr<Engine::UiTexture>& texture = sprite->Texture();
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
+    {
+        Engine::Log::Error("[SlicedFilledImage] Using alphaHitTestMinimumThreshold greater than 0 on Image whose sprite "
+                           "texture cannot be read. {} Also make sure to disable sprite packing for this sprite.",
+                           texture ? "The texture is empty." : "The sprite has no texture.");
+        return true;
+    }
+    const Engine::Rect& textureRect = sprite->TextureRect();
+    const float nx = textureRect.width > 0.0f ? Engine::Mathf::Clamp01(p.x / textureRect.width) : 0.0f;
+    const float ny = textureRect.height > 0.0f ? Engine::Mathf::Clamp01(p.y / textureRect.height) : 0.0f;
+    const float tx = (textureRect.x + nx * textureRect.width) / static_cast<float>(texture->Width());
+    const float ty = (textureRect.y + ny * textureRect.height) / static_cast<float>(texture->Height());
+    const float fill = GetFillAmount();
+    switch (_fillDirection)
+    {
+    case FillDirection::Right:
+        if (tx > fill)
+            return false;
+        break;
+    case FillDirection::Left:
+        if (1.0f - tx > fill)
+            return false;
+        break;
+    case FillDirection::Up:
+        if (ty > fill)
+            return false;
+        break;
+    case FillDirection::Down:
+        if (1.0f - ty > fill)
+            return false;
+        break;
+    }
+    return texture->GetPixelBilinear(tx, ty).a >= threshold;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's progress bar graphic: a nine-sliced sprite (border cells keep their size, the middle stretches)
 // of which only the part up to the fill amount is drawn, filled from one edge. Sprite, fill amount, centre and
-// pixel density come from the engine image; this adds the fill direction and the sliced fill mesh.
+// pixel density come from the engine image; this adds the fill direction, the sliced fill mesh and a hit test
+// against the filled area. Sprites here always come with their texture, so nothing waits for an atlas.
 // Main thread only.
 
 #include "engine/ui/widgets/Image.h"
@@ -30,6 +31,9 @@ public:
     FillDirection GetFillDirection() const { return _fillDirection; }
     void SetFillDirection(FillDirection direction);
     void Serialize(Engine::Archive& archive) override;
+    // With an alpha threshold, a point hits only inside the filled part and where the sprite, mapped through
+    // its slices, is at least that opaque.
+    bool IsRaycastLocationValid(const Engine::Vector2& screenPoint, const Engine::IUiEventCamera* camera) const override;
 
 protected:
     void OnPopulateMesh(Engine::UiMesh& mesh) override;
