@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <locale>
 
 std::string NumberFormatter::ToPostfix(int32_t value)
 {
@@ -23,9 +24,19 @@ std::string NumberFormatter::Format(int32_t value, int32_t divisor, const std::s
     const float q = static_cast<float>(value) / static_cast<float>(divisor);
     // The single-precision quotient as its 7 significant digits, then rounded to one decimal, halves away
     // from zero.
-    const double shown = std::strtod(fmt::format("{:.7g}", q).c_str(), nullptr);
+    // from_chars, unlike strtod, reads the point whatever the C locale says.
+    const std::string digits = fmt::format("{:.7g}", q);
+    double shown = 0.0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), shown);
     const double tenths = std::round(shown * 10.0);
     if (std::fmod(tenths, 10.0) == 0.0)
         return fmt::format("{:.0f}", tenths / 10.0) + suffix;
-    return fmt::format("{:.1f}", tenths / 10.0) + suffix;
+    std::string text = fmt::format("{:.1f}", tenths / 10.0);
+    text[text.size() - 2] = DecimalSeparator();
+    return text + suffix;
+}
+
+char NumberFormatter::DecimalSeparator()
+{
+    return std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
 }

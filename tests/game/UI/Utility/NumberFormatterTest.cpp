@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <locale>
 #include <string>
 
 TEST(NumberFormatterTest, ShortFormsRoundOnTheSinglePrecisionQuotient)
@@ -21,4 +22,23 @@ TEST(NumberFormatterTest, ShortFormsRoundOnTheSinglePrecisionQuotient)
     {
         EXPECT_EQ(NumberFormatter::ToPostfix(c.value), c.text) << c.value;
     }
+}
+
+namespace
+{
+struct CommaDecimals : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+};
+} // namespace
+
+TEST(NumberFormatterTest, TheDecimalSeparatorFollowsTheCurrentLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    const std::string decimal = NumberFormatter::ToPostfix(12345);
+    const std::string whole = NumberFormatter::ToPostfix(5000000);
+    std::locale::global(previous);
+    EXPECT_EQ(decimal, "12,3k");
+    EXPECT_EQ(whole, "5M");
+    EXPECT_EQ(NumberFormatter::ToPostfix(12345), "12.3k");
 }
