@@ -1,15 +1,15 @@
-// 500 droppings in flight over a field of props: moved every frame and tested by one batched ray each physics
-// step (the raycast projectile as the game runs it), against the same flights where every projectile casts
-// its ray at once on the main thread. Prints steps per second for both and their ratio. Projectiles that hit
-// are relaunched, so the load stays at 500.
+// 500 raycast projectiles in flight over a field of props, both sides with the same projectile components
+// moved every frame by the same tick service and relaunched the same way when they hit. One side tests each
+// projectile's segment with one batched ray per physics step, read a step later (the game's way); the other
+// casts that segment's ray at once on the main thread in the same per-projectile step callback. Prints steps
+// per second for both and their ratio.
 
 #include "GameSystems/AudioManager/AudioManager.h"
-#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "Player/Poop/PoopLogic.h"
+#include "Weapons/Projectiles/ProjectileRaycast.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -74,18 +75,62 @@ void Report(benchmark::State& state, const char* name, std::chrono::steady_clock
     gStepsPerSecond[name] = stepsPerSecond;
 }
 
-// The game's way: PoopLogic on the tick service, its rays through the raycast factory.
-void BatchedRays(benchmark::State& state)
+// Hits of the running side, so both can be seen to strike the props alike.
+int64_t gHits = 0;
+
+// The flight as the game runs it: a raycast projectile whose hits end it.
+class BatchedProjectile final : public ProjectileRaycast
 {
-    Field field;
+public:
+    void HandleHit(const Engine::RaycastHit&) override { ++gHits; }
+};
+
+// The same projectile, but its physics-step callback casts the segment's ray at once instead of batching it.
+// Launch and flight mirror ProjectileRaycast::Activate and Tick, so only the cast differs.
+class ImmediateProjectile final : public ProjectileRaycast
+{
+public:
+    Engine::PhysicsSystem* Physics = nullptr;
+
+    void HandleHit(const Engine::RaycastHit&) override { ++gHits; }
+
+    void Activate(const Engine::Vector3& force) override
+    {
+        _isActive = true;
+        _direction = force;
+        _lifeTimer = 0.0f;
+        _lastPos = GetTransform().GetPosition();
+        _persistentUpdate->RegisterUpdate(
+            PersistentUpdateType::Fixed, [this](float) { CastNow(); }, _updateHandle, true);
+        _persistentUpdate->RegisterUpdate(
+            PersistentUpdateType::Regular, [this](float delta) { Tick(delta); }, _updateHandle, true);
+    }
+
+private:
+    void CastNow()
+    {
+        const Engine::Vector3 current = GetTransform().GetPosition();
+        const float distance = Engine::Distance(current, _lastPos);
+        if (distance == 0.0f)
+            return;
+        Engine::RaycastHit hit;
+        if (Physics->Raycast(_lastPos, (current - _lastPos) / distance, distance, {_layerMask, {}, true}, &hit) &&
+            hit.collider)
+        {
+            HandleHit(hit);
+            Deactivate();
+            return;
+        }
+        _lastPos = current;
+        _lastTraveledDist = distance;
+    }
+};
+
+// Both sides: the tick service, 500 projectiles of one kind and their relaunch, stepped as the game steps.
+template <typename TProjectile> void RunFlights(benchmark::State& state, const char* name, RaycastFactory* factory,
+                                                Field& field, Engine::PhysicsSystem* physics)
+{
     Engine::Scene& scene = field.Runtime.Scenes().PersistentScene();
-    field.Runtime.Behaviours().BeginBatch();
-    Engine::GameObject& systems = scene.CreateGameObject("Systems");
-    auto* manager = systems.AddComponent<Velmora::JobManager::UltimateJobManager>();
-    auto* factory = systems.AddComponent<RaycastFactory>();
-    factory->initialCapacity = kProjectiles;
-    factory->Construct(*manager);
-    field.Runtime.Behaviours().EndBatch({&systems});
     nlohmann::json document = {{"objects",
                                 {{{"name", "Ticks"},
                                   {"components",
@@ -98,73 +143,60 @@ void BatchedRays(benchmark::State& state)
     field.Runtime.Behaviours().EndBatch(roots);
     auto* ticks = roots.front()->GetComponent<PersistentUpdateService>();
 
-    std::vector<PoopLogic*> poops;
+    std::vector<TProjectile*> projectiles;
     field.Runtime.Behaviours().BeginBatch();
     std::vector<Engine::GameObject*> made;
     for (int i = 0; i < kProjectiles; ++i)
     {
-        Engine::GameObject& go = scene.CreateGameObject("Poop");
-        auto* poop = go.AddComponent<PoopLogic>();
-        poop->Construct(nullptr, nullptr, ticks, factory, nullptr);
-        poop->SetMovementSpeed(1.0f);
-        poops.push_back(poop);
+        Engine::GameObject& go = scene.CreateGameObject("Projectile");
+        auto* projectile = go.AddComponent<TProjectile>();
+        projectile->Construct(nullptr, nullptr, ticks, factory);
+        projectile->SetMovementSpeed(1.0f);
+        if constexpr (std::is_same_v<TProjectile, ImmediateProjectile>)
+            projectile->Physics = physics;
+        projectiles.push_back(projectile);
         made.push_back(&go);
     }
     field.Runtime.Behaviours().EndBatch(made);
     auto launchIdle = [&]
     {
         for (int i = 0; i < kProjectiles; ++i)
-            if (!poops[static_cast<size_t>(i)]->IsActive())
+            if (TProjectile* projectile = projectiles[static_cast<size_t>(i)]; !projectile->IsActive())
             {
-                PoopLogic* poop = poops[static_cast<size_t>(i)];
-                poop->GetGameObject().SetActive(true);
-                poop->GetTransform().SetPosition(Field::Start(i));
-                poop->SetForce(Field::Velocity(i));
+                projectile->GetTransform().SetPosition(Field::Start(i));
+                projectile->Activate(Field::Velocity(i));
             }
     };
     launchIdle();
+    gHits = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
         field.RunSteps(1);
         launchIdle();
     }
-    Report(state, "batched", start);
+    Report(state, name, start);
+    state.counters["hits_per_step"] = static_cast<double>(gHits) / static_cast<double>(state.iterations());
 }
 
-// Every projectile casts its own ray at once each step, on the main thread.
-struct Flight
+void BatchedRays(benchmark::State& state)
 {
-    Engine::Vector3 Position;
-    Engine::Vector3 Last;
-    Engine::Vector3 Velocity;
-};
+    Field field;
+    Engine::Scene& scene = field.Runtime.Scenes().PersistentScene();
+    field.Runtime.Behaviours().BeginBatch();
+    Engine::GameObject& systems = scene.CreateGameObject("Systems");
+    auto* manager = systems.AddComponent<Velmora::JobManager::UltimateJobManager>();
+    auto* factory = systems.AddComponent<RaycastFactory>();
+    factory->initialCapacity = kProjectiles;
+    factory->Construct(*manager);
+    field.Runtime.Behaviours().EndBatch({&systems});
+    RunFlights<BatchedProjectile>(state, "batched", factory, field, nullptr);
+}
 
 void RaysAtOnce(benchmark::State& state)
 {
     Field field;
-    std::vector<Flight> flights(kProjectiles);
-    for (int i = 0; i < kProjectiles; ++i)
-        flights[static_cast<size_t>(i)] = {Field::Start(i), Field::Start(i), Field::Velocity(i)};
-    Engine::RaycastHit hit;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
-        field.RunSteps(1);
-        for (int i = 0; i < kProjectiles; ++i)
-        {
-            Flight& f = flights[static_cast<size_t>(i)];
-            f.Position = f.Position + f.Velocity * kStep;
-            const Engine::Vector3 segment = f.Position - f.Last;
-            const float distance = Engine::Magnitude(segment);
-            if (distance > 0.0f &&
-                field.Physics.Raycast(f.Last, segment / distance, distance, {-1}, &hit))
-                f = {Field::Start(i), Field::Start(i), Field::Velocity(i)};
-            else
-                f.Last = f.Position;
-        }
-    }
-    Report(state, "at once", start);
+    RunFlights<ImmediateProjectile>(state, "at once", nullptr, field, &field.Physics);
 }
 
 BENCHMARK(BatchedRays)->Unit(benchmark::kMillisecond);
