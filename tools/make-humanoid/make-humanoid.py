@@ -606,9 +606,18 @@ def face_mesh():
     dark = grid(4, 2, 56) + grid(4, 2, 64) + grid(9, 2, 72)
     shapes = []
     for name in FACE_SHAPES:
-        posed = face_points(*FACE_POSES[name])
-        deltas = [[round(p[k] - r[k], 5) for k in range(3)] for p, r in zip(posed, rest)]
-        shapes.append({"name": name, "frames": [{"weight": 100, "deltaVertices": deltas}]})
+        left, right, brow, move = FACE_POSES[name]
+        # Lids sweep over the eyeballs, which straight deltas would cut through: in-between frames keep
+        # them in front of the eyes all the way.
+        steps = (25, 50, 75, 100) if left or right else (100,)
+        frames = []
+        for weight in steps:
+            f = weight / 100.0
+            posed = face_points(left * f, right * f, lambda t, f=f: brow(t) * f,
+                                lambda u, row, f=f: tuple(v * f for v in move(u, row)))
+            deltas = [[round(p[k] - r[k], 5) for k in range(3)] for p, r in zip(posed, rest)]
+            frames.append({"weight": weight, "deltaVertices": deltas})
+        shapes.append({"name": name, "frames": frames})
     normals = []
     for p in rest:
         n = [(p[k] - HEAD_CENTRE[k]) / HEAD_RADII[k] ** 2 for k in range(3)]

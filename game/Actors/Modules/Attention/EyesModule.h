@@ -43,6 +43,7 @@ public:
     void SetTarget(Engine::Transform* target) { _target = target; }
     Engine::Transform* Target() const { return _target.Get(); }
     void SetForceOpen(bool open) { _forceOpen = open; }
+    bool IsForcedOpen() const { return _forceOpen; }
     bool IsForcedClosed() const { return _forceClosed; }
     void ToggleForceEyesClose(bool close);
     void Blink();
