@@ -498,6 +498,19 @@ def lid_z(x, y):
     return z + 0.006
 
 
+def face_normal(p):
+    """Out of the eyeball where a lid lies on it, else out of the head."""
+    for ex, ey, ez in EYE_CENTRES.values():
+        d = EYE_RADIUS ** 2 - (p[0] - ex) ** 2 - (p[1] - ey) ** 2
+        if d > 0 and ez + d ** 0.5 > head_z(p[0], p[1]):
+            n = [p[0] - ex, p[1] - ey, p[2] - ez]
+            break
+    else:
+        n = [(p[k] - HEAD_CENTRE[k]) / HEAD_RADII[k] ** 2 for k in range(3)]
+    length = sum(v * v for v in n) ** 0.5
+    return [v / length for v in n]
+
+
 def lid_point(side, column, row, shut):
     """Row y between the open and the shut lid; `shut` 0..1."""
     x = EYE_CENTRES[side][0] + (column / 6.0 - 0.5) * 0.054
@@ -507,8 +520,8 @@ def lid_point(side, column, row, shut):
 
 def brow_point(side, column, row, lift):
     """`lift(t)`: how far the brow rises at t, 0 at its inner end to 1 at its outer end."""
-    t = column / 3.0
     sign = -1 if side == "L" else 1
+    t = column / 3.0 if side == "R" else 1.0 - column / 3.0  # columns run along +x
     x = sign * (0.02 + 0.05 * t)
     y = 0.19 + 0.008 * row + lift(t)
     return (x, y, head_z(x, y) + 0.003)
@@ -579,14 +592,14 @@ FACE_POSES = {
 }
 
 
-def grid(columns, rows, first):
-    """Two triangles a quad, facing +z (the actor's front)."""
+def grid(columns, rows, first, rows_down=False):
+    """Two triangles a quad, facing +z (the actor's front) for columns along +x and rows along +y."""
     triangles = []
     for j in range(rows - 1):
         for i in range(columns - 1):
             a = first + j * columns + i
             b, c, d = a + 1, a + columns + 1, a + columns
-            triangles += [a, b, c, a, c, d]
+            triangles += [a, c, b, a, d, c] if rows_down else [a, b, c, a, c, d]
     return triangles
 
 
@@ -602,7 +615,7 @@ def face_points(left_shut, right_shut, brow, move):
 
 def face_mesh():
     rest = face_points(0, 0, NO_BROW, zero_move)
-    skin = grid(7, 4, 0) + grid(7, 4, 28)
+    skin = grid(7, 4, 0, rows_down=True) + grid(7, 4, 28, rows_down=True)
     dark = grid(4, 2, 56) + grid(4, 2, 64) + grid(9, 2, 72)
     shapes = []
     for name in FACE_SHAPES:
@@ -616,13 +629,13 @@ def face_mesh():
             posed = face_points(left * f, right * f, lambda t, f=f: brow(t) * f,
                                 lambda u, row, f=f: tuple(v * f for v in move(u, row)))
             deltas = [[round(p[k] - r[k], 5) for k in range(3)] for p, r in zip(posed, rest)]
-            frames.append({"weight": weight, "deltaVertices": deltas})
+            frame = {"weight": weight, "deltaVertices": deltas}
+            if left or right:
+                frame["deltaNormals"] = [[round(a - b, 4) for a, b in zip(face_normal(p), face_normal(r))]
+                                         for p, r in zip(posed, rest)]
+            frames.append(frame)
         shapes.append({"name": name, "frames": frames})
-    normals = []
-    for p in rest:
-        n = [(p[k] - HEAD_CENTRE[k]) / HEAD_RADII[k] ** 2 for k in range(3)]
-        length = sum(v * v for v in n) ** 0.5
-        normals.append([round(v / length, 4) for v in n])
+    normals = [[round(v, 4) for v in face_normal(p)] for p in rest]
     return {"positions": [[round(v, 5) for v in p] for p in rest], "normals": normals,
             "subMeshes": [{"triangles": skin}, {"triangles": dark}], "blendShapes": shapes}
 

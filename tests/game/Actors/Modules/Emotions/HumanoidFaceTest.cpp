@@ -63,6 +63,26 @@ TEST_F(HumanoidFaceTest, EveryFaceShapeIsInTheMeshAtItsOwnIndex)
     EXPECT_EQ(Renderer->SharedMesh()->BlendShapeCount(), static_cast<int>(FaceBlendshapes::BrowsUp) + 1);
 }
 
+TEST_F(HumanoidFaceTest, EveryTriangleFacesOutOfTheHead)
+{
+    // Back faces are not drawn: a strip wound the wrong way is an invisible lid or brow.
+    const Engine::Mesh& mesh = *Renderer->SharedMesh();
+    const auto& p = mesh.GetVertices();
+    const auto& n = mesh.GetNormals();
+    ASSERT_EQ(mesh.SubMeshCount(), 2) << "skin, then brows and mouth";
+    for (int sub = 0; sub < mesh.SubMeshCount(); ++sub)
+    {
+        std::vector<int> t = mesh.GetTriangles(sub);
+        ASSERT_FALSE(t.empty());
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+        {
+            auto a = static_cast<size_t>(t[i]), b = static_cast<size_t>(t[i + 1]), c = static_cast<size_t>(t[i + 2]);
+            EXPECT_GT(Engine::Dot(Engine::Cross(p[b] - p[a], p[c] - p[a]), n[a]), 0.0f)
+                << "sub-mesh " << sub << " triangle " << i / 3;
+        }
+    }
+}
+
 TEST_F(HumanoidFaceTest, BlinkDrawsEachLidDownOverItsEye)
 {
     Engine::Vector3 left = Eye(Body->LeftEyeTransform());
