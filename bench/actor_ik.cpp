@@ -1,8 +1,7 @@
 // What the head and hand IK and the face weights cost per frame for 50 of the town's humanoids, all seen
-// and near, looking at and reaching for moving targets while the shapes of their face meshes change
-// every frame;
-// against the same actors with the IK detached and no face writes. Prints the milliseconds per whole
-// frame of both and one plain line `ratio (ik on / off): X`.
+// and near, looking at and reaching for moving targets while the shapes of their face meshes change every
+// frame; against the same actors with the IK detached and no face writes. Prints the milliseconds per
+// whole frame of both and one plain line `ratio (ik on / off): X`.
 
 #include "Actors/Modules/Emotions/FaceBlendshapesModule.h"
 #include "Actors/Modules/IK/HandsIKModule.h"

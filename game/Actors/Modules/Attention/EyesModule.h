@@ -66,6 +66,7 @@ private:
     bool _forceOpen = false;
     bool _forceClosed = false;
     Engine::Ref<Engine::Transform> _target;
+    bool _setupTargetAtStart = false; // look at the main camera when no target was set
     std::map<Engine::Transform*, Engine::Quaternion> _rotations;
     Engine::Vector3 _eyesAveragePoint{0.0f};
     Engine::Sequence _blinkAnim;
