@@ -2,7 +2,7 @@
 
 #include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
-#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
+#include "Actors/Modules/Attention/IAttentionSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GrabSystem/Grips/GripBase.h"
@@ -29,7 +29,7 @@ AttentionModule::~AttentionModule() { _attentionTween.Kill(); }
 
 void AttentionModule::Construct(HeadIKModule& headIKModule, EyesModule* eyesModule,
                                 BodyReferencesModule* bodyReferences, HandsGrabber* handsGrabber,
-                                IPlayerAreaSensor* pedestrianSensor)
+                                IAttentionSensor* pedestrianSensor)
 {
     _headIKModule = &headIKModule;
     _eyesModule = eyesModule;
@@ -57,8 +57,8 @@ void AttentionModule::Start()
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
             _cullingConnection = occlude->OnCullingStateChanged.Subscribe(
                 [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
-    if (IPlayerAreaSensor* sensor = _pedestrianSensor.Get())
-        _sensorConnection = sensor->PlayerEnterAreaEvent().Subscribe([this] { RefreshLookPoint(); });
+    if (IAttentionSensor* sensor = _pedestrianSensor.Get())
+        _sensorConnection = sensor->OnPlayerEnterArea().Subscribe([this] { RefreshLookPoint(); });
 }
 
 void AttentionModule::OnDestroy()
@@ -66,8 +66,8 @@ void AttentionModule::OnDestroy()
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
             occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
-    if (IPlayerAreaSensor* sensor = _pedestrianSensor.Get())
-        sensor->PlayerEnterAreaEvent().Unsubscribe(_sensorConnection);
+    if (IAttentionSensor* sensor = _pedestrianSensor.Get())
+        sensor->OnPlayerEnterArea().Unsubscribe(_sensorConnection);
 }
 
 void AttentionModule::OnEnable()

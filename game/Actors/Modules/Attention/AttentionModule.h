@@ -30,7 +30,7 @@ class BodyReferencesModule;
 class EyeTarget;
 class EyesModule;
 class HeadIKModule;
-class IPlayerAreaSensor;
+class IAttentionSensor;
 
 class AttentionModule final : public ActorModuleOf<AttentionModule>
 {
@@ -39,7 +39,7 @@ public:
 
     // The eyes, the bird's grabber and the player sensor are optional: an actor may lack them.
     void Construct(HeadIKModule& headIKModule, EyesModule* eyesModule, BodyReferencesModule* bodyReferences = nullptr,
-                   HandsGrabber* handsGrabber = nullptr, IPlayerAreaSensor* pedestrianSensor = nullptr);
+                   HandsGrabber* handsGrabber = nullptr, IAttentionSensor* pedestrianSensor = nullptr);
     void Awake() override;
     void InitializeModule() override;
     void Start() override;
@@ -76,7 +76,7 @@ private:
     Engine::Ref<EyeTarget> _camera;
     BodyReferencesModule* _bodyReferences = nullptr;
     Engine::Ref<HandsGrabber> _handsGrabber;
-    Engine::InterfaceRef<IPlayerAreaSensor> _pedestrianSensor;
+    Engine::InterfaceRef<IAttentionSensor> _pedestrianSensor;
     Engine::EventConnection _cullingConnection;
     Engine::EventConnection _sensorConnection;
     Engine::EventConnection _grabConnection;

@@ -3,7 +3,7 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
-#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
+#include "Actors/Modules/Attention/IAttentionSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GrabSystem/Grips/GripBase.h"
@@ -96,14 +96,14 @@ namespace
 {
 // Stands in for the actor's player sensor: raises the area entry on demand.
 class StubPlayerSensor final : public Velmora::Actors::ActorModuleOf<StubPlayerSensor>,
-                               public Velmora::Actors::IPlayerAreaSensor
+                               public Velmora::Actors::IAttentionSensor
 {
 public:
-    using Interfaces = Engine::TypeList<Velmora::Actors::IPlayerAreaSensor>;
+    using Interfaces = Engine::TypeList<Velmora::Actors::IAttentionSensor>;
     void InitializeModule() override {}
     void Serialize(Engine::Archive&) override {}
-    Engine::Event<>& PlayerEnterAreaEvent() override { return OnPlayerEnterArea; }
-    Engine::Event<> OnPlayerEnterArea;
+    Engine::Event<>& OnPlayerEnterArea() override { return EnterArea; }
+    Engine::Event<> EnterArea;
 };
 BIRDTOWN_REGISTER_COMPONENT(StubPlayerSensor)
 
@@ -184,7 +184,7 @@ TEST_F(AttentionReactionsTest, BirdEnteringTheSensorAreaOrTheBodyComingIntoViewP
         std::function<void()> Raise;
     };
     const Case cases[] = {
-        {"sensor area", [&] { Find<StubPlayerSensor>("Pedestrian")->OnPlayerEnterArea.Invoke(); }},
+        {"sensor area", [&] { Find<StubPlayerSensor>("Pedestrian")->EnterArea.Invoke(); }},
         {"culling", [&] { Humanoid->GetModule<Velmora::Actors::BodyReferencesModule>().ColorCullingOcclude()->OnStateChange(seen); }},
     };
     for (const Case& c : cases)
@@ -194,7 +194,7 @@ TEST_F(AttentionReactionsTest, BirdEnteringTheSensorAreaOrTheBodyComingIntoViewP
         EXPECT_LT(Engine::Distance(Attention->LookPoint()->GetPosition(), bird->GetPosition()), 1e-4f) << c.Name;
     }
     Attention->SetTarget(Engine::Vector3(-3.0f, 1.0f, 0.0f));
-    Find<StubPlayerSensor>("Pedestrian")->OnPlayerEnterArea.Invoke();
+    Find<StubPlayerSensor>("Pedestrian")->EnterArea.Invoke();
     EXPECT_LT(Engine::Distance(Attention->LookPoint()->GetPosition(), Engine::Vector3(-3.0f, 1.0f, 0.0f)), 1e-4f)
         << "a look at a position stays where it was put";
 }
