@@ -1,7 +1,7 @@
 // What the head and hand IK and the face weights cost per frame for 50 of the town's humanoids, all seen
-// and near, looking at and reaching for moving targets while their face shapes change every frame;
-// against the same actors with the IK detached and no face writes. Prints the milliseconds per whole
-// frame of both and one plain line `ratio (ik on / off): X`.
+// and near, looking at and reaching for moving targets while the shapes of their face meshes change every
+// frame; against the same actors with the IK detached and no face writes. Prints the milliseconds per
+// whole frame of both and one plain line `ratio (ik on / off): X`.
 
 #include "Actors/Modules/Emotions/FaceBlendshapesModule.h"
 #include "Actors/Modules/IK/HandsIKModule.h"
@@ -116,6 +116,12 @@ struct Crowd
             Error = "the humanoid template lacks the IK or face modules";
             return false;
         }
+        for (FaceBlendshapesModule* face : Faces)
+            if (face->GetBlendshapeID(FaceBlendshapes::Smile) < 0 || face->GetBlendshapeID(FaceBlendshapes::A) < 0)
+            {
+                Error = "the humanoid's face mesh lacks the shapes the bench writes";
+                return false;
+            }
         // Every body seen in the nearest band; with the IK off the IK modules alone hear it go unseen.
         ColorCullingEvent seen;
         seen.isVisible = true;

@@ -57,7 +57,11 @@ SKINS = {
     "ActorClothes": [0.25, 0.35, 0.6, 1],
     "EyeWhite": [0.95, 0.95, 0.93, 1],
     "EyePupil": [0.08, 0.08, 0.1, 1],
+    "EyeIris": [0.35, 0.22, 0.12, 1],
 }
+
+# Iris colours an actor draws from when it starts.
+EYE_COLORS = [[0.35, 0.22, 0.12, 1], [0.2, 0.4, 0.65, 1], [0.3, 0.5, 0.3, 1], [0.45, 0.4, 0.3, 1]]
 
 # The "Character" physics layer: the path grid does not take actors for obstacles.
 CHARACTER_LAYER = 10
@@ -72,6 +76,8 @@ AREA_ID = 6
 PROXY_ID = 7
 KNOCKOUT_ID = 8
 EYE_IDS = {"L": 150, "R": 151}
+FACE_ID = 26000
+IRIS_IDS = {"L": 26001, "R": 26002}
 MODEL_ID = 100
 PHYS_ROOT_ID = 200
 
@@ -134,6 +140,9 @@ def animated_object(name, skin):
         })
     if name == "head":
         children += [eye(side) for side in ("L", "R")]
+        children.append({"id": FACE_ID, "name": "face", "components": [
+            {"type": "SkinnedMeshRenderer", "mesh": "meshes/HumanoidFace",
+             "materials": [skin, "materials/EyePupil"]}]})
     return {"id": anim_id(name), "name": name, "transform": {"position": local}, "children": children}
 
 
@@ -144,7 +153,11 @@ def eye(side):
         {"name": "eye_%s_mesh" % side, "transform": {"scale": [0.04, 0.04, 0.04]},
          "components": [{"type": "MeshFilter", "primitive": "Sphere"},
                         {"type": "MeshRenderer", "materials": ["materials/EyeWhite"]}]},
-        {"name": "pupil_" + side, "transform": {"position": [0, 0, 0.018], "scale": [0.018, 0.018, 0.008]},
+        {"id": IRIS_IDS[side], "name": "iris_" + side,
+         "transform": {"position": [0, 0, 0.0165], "scale": [0.026, 0.026, 0.008]},
+         "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                        {"type": "MeshRenderer", "materials": ["materials/EyeIris"]}]},
+        {"name": "pupil_" + side, "transform": {"position": [0, 0, 0.018], "scale": [0.013, 0.013, 0.008]},
          "components": [{"type": "MeshFilter", "primitive": "Sphere"},
                         {"type": "MeshRenderer", "materials": ["materials/EyePupil"]}]}]}
 
@@ -160,6 +173,9 @@ def physical_object(name):
     ]
     if grabbable:
         components.append({"type": "Pickup"})
+    if name == "head":
+        # Held by the bird, a head draws the other actors' eyes.
+        components.append({"type": "EyeTarget", "_maxOffset": 0.05})
     components.append({"type": "ActorBone"})
     if name in ("head", "spine"):
         components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"})
@@ -245,6 +261,7 @@ def humanoid(skin):
              "_bodyHitReciever": ref(phys_id("spine"), "RagdollHitReciever"),
              "_leftEyeTransform": ref(EYE_IDS["L"], "Transform"),
              "_rightEyeTransform": ref(EYE_IDS["R"], "Transform"),
+             "_skinRenderers": [ref(FACE_ID, "SkinnedMeshRenderer")],
              "_pickups": pickups},
             {"type": "CollisionModule", "_rb": ref(ROOT_ID, "Rigidbody")},
             {"type": "AudioModule"},
@@ -279,7 +296,12 @@ def humanoid(skin):
             {"type": "AttentionModule"},
             {"type": "FaceBlendshapesModule"},
             {"type": "EmotionsModule"},
+            {"type": "TearsController", "_tearPrefab": "templates/TearDrop", "_maxProjectiles": 10},
+            {"type": "TearsModule", "_tearsController": ref(ROOT_ID, "TearsController"), "tearsEmotions": 9,
+             "_tearPoints": [ref(EYE_IDS["L"], "Transform"), ref(EYE_IDS["R"], "Transform")]},
             {"type": "EyesModule", "_lerpSpeed": 6.0, "_rotationMin": [-20, -35, 0], "_rotationMax": [20, 35, 0]},
+            {"type": "EyesColorModule", "eyesColorData": EYE_COLORS, "_irisColorName": "_BaseColor",
+             "_irisRenderers": [ref(IRIS_IDS[side], "MeshRenderer") for side in ("L", "R")]},
             {"type": "HandsIKModule"},
             {"type": "HeadIKModule", "_headWeight": 1.0, "_bodyWeight": 0.3, "_clampWeight": 0.5,
              "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
@@ -449,6 +471,175 @@ HUMAN_BONES = {"Hips": "hips", "Spine": "spine", "Head": "head", "LeftUpperArm":
                "RightLowerLeg": "lowerLeg_R", "RightFoot": "foot_R"}
 
 
+# The face: a skinned mesh on the head bone with blend shapes named as the game's face shapes, in that order.
+# Lids (skin) lie folded above the eyes and close over them; brows and mouth (dark) move for the emotions.
+FACE_SHAPES = ["BlinkLeft", "BlinkRight", "Angry", "Rage", "Smile", "Happy", "Exstase", "ForceEyeClose", "Cry",
+               "Sad", "HurtLeftEye", "HurtRightEye", "LeftCheek", "RightCheek", "LipsLeft", "LipsRight", "Fat", "O",
+               "U", "EE", "PP", "A", "CH", "FF", "kk", "TongueTease", "BrowsAngry", "BrowsUp"]
+HEAD_CENTRE = (0.0, 0.12, 0.0)   # the head sphere in head-bone space
+HEAD_RADII = (0.12, 0.14, 0.13)
+EYE_CENTRES = {"L": (-0.045, 0.15, 0.115), "R": (0.045, 0.15, 0.115)}
+EYE_RADIUS = 0.022
+LID_ROWS_OPEN = [0.178, 0.177, 0.176, 0.175]
+LID_ROWS_SHUT = [0.178, 0.16, 0.143, 0.126]
+
+
+def head_z(x, y):
+    u = 1 - (x / HEAD_RADII[0]) ** 2 - ((y - HEAD_CENTRE[1]) / HEAD_RADII[1]) ** 2
+    return HEAD_CENTRE[2] + HEAD_RADII[2] * max(u, 0.0) ** 0.5
+
+
+def lid_z(x, y):
+    z = head_z(x, y)
+    for ex, ey, ez in EYE_CENTRES.values():
+        d = EYE_RADIUS ** 2 - (x - ex) ** 2 - (y - ey) ** 2
+        if d > 0:
+            z = max(z, ez + d ** 0.5)
+    return z + 0.006
+
+
+def face_normal(p):
+    """Out of the eyeball where a lid lies on it, else out of the head."""
+    for ex, ey, ez in EYE_CENTRES.values():
+        d = EYE_RADIUS ** 2 - (p[0] - ex) ** 2 - (p[1] - ey) ** 2
+        if d > 0 and ez + d ** 0.5 > head_z(p[0], p[1]):
+            n = [p[0] - ex, p[1] - ey, p[2] - ez]
+            break
+    else:
+        n = [(p[k] - HEAD_CENTRE[k]) / HEAD_RADII[k] ** 2 for k in range(3)]
+    length = sum(v * v for v in n) ** 0.5
+    return [v / length for v in n]
+
+
+def lid_point(side, column, row, shut):
+    """Row y between the open and the shut lid; `shut` 0..1."""
+    x = EYE_CENTRES[side][0] + (column / 6.0 - 0.5) * 0.054
+    y = LID_ROWS_OPEN[row] + (LID_ROWS_SHUT[row] - LID_ROWS_OPEN[row]) * shut
+    return (x, y, lid_z(x, y))
+
+
+def brow_point(side, column, row, lift):
+    """`lift(t)`: how far the brow rises at t, 0 at its inner end to 1 at its outer end."""
+    sign = -1 if side == "L" else 1
+    t = column / 3.0 if side == "R" else 1.0 - column / 3.0  # columns run along +x
+    x = sign * (0.02 + 0.05 * t)
+    y = 0.19 + 0.008 * row + lift(t)
+    return (x, y, head_z(x, y) + 0.003)
+
+
+def mouth_point(column, row, move):
+    """`move(u, row)` gives (dx, dy); u runs -1..1 from the actor's left corner to its right one."""
+    u = column / 4.0 - 1.0
+    dx, dy = move(u, row)
+    x = 0.035 * u + dx
+    y = 0.066 + 0.008 * row + dy
+    return (x, y, head_z(x, y) + 0.003)
+
+
+def zero_move(u, row):
+    return (0.0, 0.0)
+
+
+def flat(amount):
+    return lambda t: amount
+
+
+def tilt(inner, outer):
+    return lambda t: inner + (outer - inner) * t
+
+
+def mouth(width=0.0, corners=0.0, top=0.0, bottom=0.0, shift=0.0, left_corner=0.0, right_corner=0.0):
+    """Widen (dx per u), raise the corners, open the top and bottom lips in the middle, shift sideways."""
+    def move(u, row):
+        middle = 1 - u * u
+        dy = corners * u * u + (top if row == 1 else -bottom) * middle
+        dy += left_corner * max(-u, 0.0) ** 2 + right_corner * max(u, 0.0) ** 2
+        return (width * u + shift, dy)
+    return move
+
+
+# Each shape: (left lid shut, right lid shut, brow lift, mouth move).
+NO_BROW = flat(0.0)
+FACE_POSES = {
+    "BlinkLeft": (1, 0, NO_BROW, zero_move),
+    "BlinkRight": (0, 1, NO_BROW, zero_move),
+    "Angry": (0.2, 0.2, tilt(-0.01, 0.003), mouth(width=-0.006, corners=-0.006, top=0.002)),
+    "Rage": (0.25, 0.25, tilt(-0.016, 0.005), mouth(width=-0.004, corners=-0.008, top=0.004, bottom=0.012)),
+    "Smile": (0, 0, flat(0.002), mouth(width=0.004, corners=0.012)),
+    "Happy": (0.15, 0.15, flat(0.005), mouth(width=0.004, corners=0.016, bottom=0.01)),
+    "Exstase": (0.5, 0.5, flat(0.008), mouth(width=0.006, corners=0.018, bottom=0.016)),
+    "ForceEyeClose": (1, 1, NO_BROW, zero_move),
+    "Cry": (0.35, 0.35, tilt(0.008, -0.003), mouth(corners=-0.012, top=0.003, bottom=0.006)),
+    "Sad": (0.1, 0.1, tilt(0.01, -0.004), mouth(corners=-0.012, top=0.003)),
+    "HurtLeftEye": (0.55, 0, NO_BROW, zero_move),
+    "HurtRightEye": (0, 0.55, NO_BROW, zero_move),
+    "LeftCheek": (0, 0, NO_BROW, mouth(left_corner=0.012)),
+    "RightCheek": (0, 0, NO_BROW, mouth(right_corner=0.012)),
+    "LipsLeft": (0, 0, NO_BROW, mouth(shift=-0.01)),
+    "LipsRight": (0, 0, NO_BROW, mouth(shift=0.01)),
+    "Fat": (0, 0, NO_BROW, mouth(width=0.008, corners=-0.003)),
+    "O": (0, 0, NO_BROW, mouth(width=-0.014, top=0.006, bottom=0.01)),
+    "U": (0, 0, NO_BROW, mouth(width=-0.018, top=0.003, bottom=0.004)),
+    "EE": (0, 0, NO_BROW, mouth(width=0.008, top=0.002, bottom=0.004)),
+    "PP": (0, 0, NO_BROW, mouth(top=-0.003, bottom=-0.003)),
+    "A": (0, 0, NO_BROW, mouth(top=0.004, bottom=0.018)),
+    "CH": (0, 0, NO_BROW, mouth(width=-0.004, top=0.003, bottom=0.007)),
+    "FF": (0, 0, NO_BROW, mouth(top=0.001, bottom=-0.002)),
+    "kk": (0, 0, NO_BROW, mouth(top=0.003, bottom=0.009)),
+    "TongueTease": (0, 0, NO_BROW, mouth(width=-0.004, bottom=0.008)),
+    "BrowsAngry": (0, 0, tilt(-0.012, 0.004), zero_move),
+    "BrowsUp": (0, 0, flat(0.012), zero_move),
+}
+
+
+def grid(columns, rows, first, rows_down=False):
+    """Two triangles a quad, facing +z (the actor's front) for columns along +x and rows along +y."""
+    triangles = []
+    for j in range(rows - 1):
+        for i in range(columns - 1):
+            a = first + j * columns + i
+            b, c, d = a + 1, a + columns + 1, a + columns
+            triangles += [a, c, b, a, d, c] if rows_down else [a, b, c, a, c, d]
+    return triangles
+
+
+def face_points(left_shut, right_shut, brow, move):
+    points = []
+    for side, shut in (("L", left_shut), ("R", right_shut)):
+        points += [lid_point(side, i, j, shut) for j in range(4) for i in range(7)]
+    for side in ("L", "R"):
+        points += [brow_point(side, i, j, brow) for j in range(2) for i in range(4)]
+    points += [mouth_point(i, j, move) for j in range(2) for i in range(9)]
+    return points
+
+
+def face_mesh():
+    rest = face_points(0, 0, NO_BROW, zero_move)
+    skin = grid(7, 4, 0, rows_down=True) + grid(7, 4, 28, rows_down=True)
+    dark = grid(4, 2, 56) + grid(4, 2, 64) + grid(9, 2, 72)
+    shapes = []
+    for name in FACE_SHAPES:
+        left, right, brow, move = FACE_POSES[name]
+        # Lids sweep over the eyeballs, which straight deltas would cut through: in-between frames keep
+        # them in front of the eyes all the way.
+        steps = (25, 50, 75, 100) if left or right else (100,)
+        frames = []
+        for weight in steps:
+            f = weight / 100.0
+            posed = face_points(left * f, right * f, lambda t, f=f: brow(t) * f,
+                                lambda u, row, f=f: tuple(v * f for v in move(u, row)))
+            deltas = [[round(p[k] - r[k], 5) for k in range(3)] for p, r in zip(posed, rest)]
+            frame = {"weight": weight, "deltaVertices": deltas}
+            if left or right:
+                frame["deltaNormals"] = [[round(a - b, 4) for a, b in zip(face_normal(p), face_normal(r))]
+                                         for p, r in zip(posed, rest)]
+            frames.append(frame)
+        shapes.append({"name": name, "frames": frames})
+    normals = [[round(v, 4) for v in face_normal(p)] for p in rest]
+    return {"positions": [[round(v, 5) for v in p] for p in rest], "normals": normals,
+            "subMeshes": [{"triangles": skin}, {"triangles": dark}], "blendShapes": shapes}
+
+
 def write(path, document):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -457,7 +648,15 @@ def write(path, document):
         out.write("\n")
 
 
+def write_compact(path, document):
+    with open(os.path.join(ROOT, path), "w", encoding="utf-8") as out:
+        json.dump(document, out, separators=(",", ":"))
+        out.write("\n")
+
+
 def main():
+    os.makedirs(os.path.join(ROOT, "content", "meshes"), exist_ok=True)
+    write_compact("content/meshes/HumanoidFace.json", face_mesh())
     for name, colour in SKINS.items():
         write("content/materials/%s.json" % name, {"shader": "Lit", "properties": {"_BaseColor": colour}})
     write("content/templates/Humanoid.json", humanoid("materials/ActorSkinA"))

@@ -312,6 +312,84 @@ std::shared_ptr<Mesh> RenderAssets::Primitive(PrimitiveType type)
     return mesh;
 }
 
+namespace
+{
+// "blendShapes": [{"name", "frames": [{"weight" (0..100, default 100), "deltaVertices", "deltaNormals"?}]}],
+// one delta per vertex. Names are what faces look their shapes up by, so each must be given once.
+bool ReadBlendShapes(const nlohmann::json& shapes, Mesh& mesh, std::string& error)
+{
+    if (!shapes.is_array())
+    {
+        error = "'blendShapes' must be a list";
+        return false;
+    }
+    size_t n = static_cast<size_t>(mesh.VertexCount());
+    for (size_t s = 0; s < shapes.size(); ++s)
+    {
+        const nlohmann::json& shape = shapes[s];
+        std::string where = "blend shape " + std::to_string(s);
+        if (!shape.is_object() || !shape.contains("name") || !shape["name"].is_string() ||
+            shape["name"].get<std::string>().empty())
+        {
+            error = where + " needs a \"name\"";
+            return false;
+        }
+        std::string name = shape["name"].get<std::string>();
+        where = "blend shape '" + name + "'";
+        if (mesh.GetBlendShapeIndex(name) >= 0)
+        {
+            error = where + " is given twice";
+            return false;
+        }
+        if (!shape.contains("frames") || !shape["frames"].is_array() || shape["frames"].empty())
+        {
+            error = where + " needs a list of \"frames\"";
+            return false;
+        }
+        float previous = 0.0f;
+        for (const nlohmann::json& frame : shape["frames"])
+        {
+            float weight = 100.0f;
+            if (frame.is_object() && frame.contains("weight"))
+            {
+                if (!frame["weight"].is_number())
+                {
+                    error = where + ": a frame's 'weight' must be a number";
+                    return false;
+                }
+                weight = frame["weight"].get<float>();
+            }
+            if (!(weight > previous && weight <= 100.0f))
+            {
+                error = where + ": frame weights must rise within 0..100";
+                return false;
+            }
+            previous = weight;
+            std::vector<Vector3> deltas;
+            std::vector<Vector3> normals;
+            if (!frame.is_object() || !frame.contains("deltaVertices") ||
+                !ReadVectors(frame["deltaVertices"], 3, deltas))
+            {
+                error = where + ": 'deltaVertices' must be [x, y, z] triples";
+                return false;
+            }
+            if (frame.contains("deltaNormals") && !ReadVectors(frame["deltaNormals"], 3, normals))
+            {
+                error = where + ": 'deltaNormals' must be [x, y, z] triples";
+                return false;
+            }
+            if (deltas.size() != n || (frame.contains("deltaNormals") && normals.size() != n))
+            {
+                error = where + " needs one delta per vertex (" + std::to_string(n) + ")";
+                return false;
+            }
+            mesh.AddBlendShapeFrame(name, weight, std::move(deltas), std::move(normals));
+        }
+    }
+    return true;
+}
+} // namespace
+
 std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d, const std::string& name,
                                                         std::string& error)
 {
@@ -403,6 +481,8 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
         }
     if (!d.contains("normals"))
         mesh->RecalculateNormals();
+    if (d.contains("blendShapes") && !ReadBlendShapes(d["blendShapes"], *mesh, error))
+        return nullptr;
     mesh->RecalculateBounds();
     return mesh;
 }

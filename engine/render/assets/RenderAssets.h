@@ -49,7 +49,8 @@ public:
     std::shared_ptr<Material> DefaultMaterial(const std::string& shaderName);
 
     std::shared_ptr<Mesh> Primitive(PrimitiveType type);
-    // "meshes/Bench": {"positions", "normals", "uvs", "colors", "triangles" | "subMeshes"}; null when bad.
+    // "meshes/Bench": {"positions", "normals", "uvs", "colors", "triangles" | "subMeshes", "blendShapes"};
+    // null when bad.
     std::shared_ptr<Mesh> LoadMesh(const std::string& path);
     static std::shared_ptr<Mesh> MeshFromDescription(const nlohmann::json& description, const std::string& name,
                                                      std::string& error);

@@ -1,11 +1,21 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 
+#include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
+#include "Actors/Modules/Attention/IAttentionSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
+#include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/HandType.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "Plugins/ColorCulling/ColorCullingEvent.h"
+#include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/tween/TweenManager.h"
@@ -17,6 +27,107 @@ BIRDTOWN_REGISTER_COMPONENT(AttentionModule)
 
 AttentionModule::~AttentionModule() { _attentionTween.Kill(); }
 
+void AttentionModule::Construct(HeadIKModule& headIKModule, EyesModule* eyesModule,
+                                BodyReferencesModule* bodyReferences, HandsGrabber* handsGrabber,
+                                IAttentionSensor* pedestrianSensor)
+{
+    _headIKModule = &headIKModule;
+    _eyesModule = eyesModule;
+    _bodyReferences = bodyReferences;
+    _handsGrabber = handsGrabber;
+    _pedestrianSensor = pedestrianSensor;
+}
+
+void AttentionModule::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_ikWeight", _ikWeight);
+    archive.Field("_attentionPeriodMin", _attentionPeriodMin);
+    archive.Field("_attentionPeriodMax", _attentionPeriodMax);
+}
+
+void AttentionModule::InitializeModule()
+{
+    if (Engine::Camera* camera = Engine::Camera::Main(GetRuntime()))
+        _camera = camera->GetGameObject().GetComponentInParent<EyeTarget>();
+}
+
+void AttentionModule::Start()
+{
+    if (_bodyReferences != nullptr)
+        if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
+            _cullingConnection = occlude->OnCullingStateChanged.Subscribe(
+                [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+    if (IAttentionSensor* sensor = _pedestrianSensor.Get())
+        _sensorConnection = sensor->OnPlayerEnterArea().Subscribe([this] { RefreshLookPoint(); });
+}
+
+void AttentionModule::OnDestroy()
+{
+    if (_bodyReferences != nullptr)
+        if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
+            occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
+    if (IAttentionSensor* sensor = _pedestrianSensor.Get())
+        sensor->OnPlayerEnterArea().Unsubscribe(_sensorConnection);
+}
+
+void AttentionModule::OnEnable()
+{
+    if (HandsGrabber* grabber = _handsGrabber.Get())
+    {
+        _grabConnection = grabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnEndGrab(grip, hand); });
+        _ungrabConnection =
+            grabber->OnEndUngrab.Subscribe([this](GripBase* grip, HandType hand) { OnEndUngrab(grip, hand); });
+    }
+    _attentionTimer = 0.0f;
+}
+
+EyeTarget* AttentionModule::HandTarget(HandType hand) const
+{
+    auto it = _handTargets.find(hand);
+    return it != _handTargets.end() ? it->second.Get() : nullptr;
+}
+
+void AttentionModule::OnEndGrab(GripBase* grip, HandType hand)
+{
+    Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
+    EyeTarget* eyeTarget = pickup != nullptr ? pickup->GetGameObject().GetComponent<EyeTarget>() : nullptr;
+    if (eyeTarget == nullptr)
+        return;
+    if (HandTarget(hand) == nullptr)
+        _handTargets[hand] = eyeTarget;
+    UpdateAttentionParameters();
+}
+
+void AttentionModule::OnEndUngrab(GripBase*, HandType hand)
+{
+    _handTargets.erase(hand);
+}
+
+void AttentionModule::UpdateAttentionParameters()
+{
+    std::erase_if(_handTargets, [](const auto& entry) { return !entry.second; });
+    bool holding = !_handTargets.empty();
+    if (_eyesModule != nullptr)
+        _eyesModule->SetForceOpen(holding);
+    if (_headIKModule != nullptr)
+        _headIKModule->SetWeight(holding ? _ikWeight : 1.0f);
+    _attentionTimer = Engine::Random::Range(_attentionPeriodMin, _attentionPeriodMax);
+}
+
+void AttentionModule::RefreshLookPoint()
+{
+    Engine::Transform* target = _target.Get();
+    Engine::Transform* look = _internalTarget.Get();
+    if (target != nullptr && look != nullptr && target != look)
+        look->SetPosition(target->GetPosition());
+}
+
+void AttentionModule::OnCullingStateChanged(const ColorCullingEvent& e)
+{
+    if (e.hasBecomeVisible)
+        RefreshLookPoint();
+}
+
 void AttentionModule::Awake()
 {
     if (!_internalTarget)
@@ -25,6 +136,11 @@ void AttentionModule::Awake()
 
 void AttentionModule::OnDisable()
 {
+    if (HandsGrabber* grabber = _handsGrabber.Get())
+    {
+        grabber->OnEndGrab.Unsubscribe(_grabConnection);
+        grabber->OnEndUngrab.Unsubscribe(_ungrabConnection);
+    }
     SetTarget(nullptr, -1.0f, false);
 }
 

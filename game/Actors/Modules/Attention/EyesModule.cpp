@@ -7,6 +7,7 @@
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/components/Camera.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/runtime/Runtime.h"
@@ -51,10 +52,14 @@ void EyesModule::Serialize(Engine::Archive& archive)
     archive.Field("_blinkPeriodMin", _blinkPeriodMin);
     archive.Field("_blinkPeriodMax", _blinkPeriodMax);
     archive.Field("_target", _target);
+    archive.Field("_setupTargetAtStart", _setupTargetAtStart);
 }
 
 void EyesModule::Start()
 {
+    if (_setupTargetAtStart && !_target)
+        if (Engine::Camera* camera = Engine::Camera::Main(GetRuntime()))
+            _target = &camera->GetTransform();
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
             _cullingConnection = occlude->OnCullingStateChanged.Subscribe(

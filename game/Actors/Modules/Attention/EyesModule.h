@@ -43,6 +43,7 @@ public:
     void SetTarget(Engine::Transform* target) { _target = target; }
     Engine::Transform* Target() const { return _target.Get(); }
     void SetForceOpen(bool open) { _forceOpen = open; }
+    bool IsForcedOpen() const { return _forceOpen; }
     bool IsForcedClosed() const { return _forceClosed; }
     void ToggleForceEyesClose(bool close);
     void Blink();
@@ -65,6 +66,7 @@ private:
     bool _forceOpen = false;
     bool _forceClosed = false;
     Engine::Ref<Engine::Transform> _target;
+    bool _setupTargetAtStart = false; // look at the main camera when no target was set
     std::map<Engine::Transform*, Engine::Quaternion> _rotations;
     Engine::Vector3 _eyesAveragePoint{0.0f};
     Engine::Sequence _blinkAnim;

@@ -1,11 +1,21 @@
 #include "game/Actors/Support/HumanoidSceneFixture.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
+#include "Actors/Modules/Attention/IAttentionSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
+#include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/HandType.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "Plugins/ColorCulling/ColorCullingEvent.h"
+#include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+
+#include <functional>
 
 using Velmora::Actors::AttentionModule;
 using Velmora::Actors::HeadIKModule;
@@ -80,4 +90,111 @@ TEST_F(AttentionModuleTest, HeadIKEasesTheLookOnAUnitSphereAroundTheHeadWhileVis
     HeadIK->SetTarget(nullptr);
     HeadIK->Step(0.25f);
     EXPECT_FLOAT_EQ(HeadIK->AppliedWeight(), 0.5f) << "clearing the target fades the look out";
+}
+
+namespace
+{
+// Stands in for the actor's player sensor: raises the area entry on demand.
+class StubPlayerSensor final : public Velmora::Actors::ActorModuleOf<StubPlayerSensor>,
+                               public Velmora::Actors::IAttentionSensor
+{
+public:
+    using Interfaces = Engine::TypeList<Velmora::Actors::IAttentionSensor>;
+    void InitializeModule() override {}
+    void Serialize(Engine::Archive&) override {}
+    Engine::Event<>& OnPlayerEnterArea() override { return EnterArea; }
+    Engine::Event<> EnterArea;
+};
+BIRDTOWN_REGISTER_COMPONENT(StubPlayerSensor)
+
+// The humanoid with a player sensor, the bird's grabber bound in the scene, and two things the bird can
+// grab: a ball that carries an eye target and a crate that does not.
+class AttentionReactionsTest : public TestSupport::HumanoidSceneFixture
+{
+protected:
+    AttentionModule* Attention = nullptr;
+    HeadIKModule* HeadIK = nullptr;
+    Velmora::Actors::EyesModule* Eyes = nullptr;
+    HandsGrabber* Grabber = nullptr;
+
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(LoadScene(R"({"id": 10, "name": "Ground", "layer": 6, "transform": {"position": [0, -0.5, 0]},
+              "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+            {"id": 11, "name": "Pedestrian", "template": "templates/Humanoid",
+             "components": [{"type": "StubPlayerSensor"}]},
+            {"id": 20, "name": "Bird", "transform": {"position": [2, 1.5, 3]}, "components": [{"type": "HandsGrabber"}]},
+            {"id": 21, "name": "Ball", "components": [{"type": "Pickup"}, {"type": "EyeTarget"}, {"type": "GripBase"}]},
+            {"id": 22, "name": "Crate", "components": [{"type": "Pickup"}, {"type": "GripBase"}]})",
+                              &error, true,
+                              {R"({"type": "PlayerInstaller", "handsGrabber": {"ref": 20, "component": "HandsGrabber"}})"}))
+            << error;
+        Frame();
+        Humanoid = Find<Velmora::Actors::Actor>("Pedestrian");
+        ASSERT_NE(Humanoid, nullptr);
+        Attention = &Humanoid->GetModule<AttentionModule>();
+        HeadIK = &Humanoid->GetModule<HeadIKModule>();
+        Eyes = &Humanoid->GetModule<Velmora::Actors::EyesModule>();
+        Attention->SetEnabled(true);
+        Grabber = Find<HandsGrabber>("Bird");
+        for (const char* name : {"Ball", "Crate"})
+            Find<GripBase>(name)->SetPickup(Find<Pickup>(name));
+    }
+};
+} // namespace
+
+TEST_F(AttentionReactionsTest, GrabbingAnEyeTargetHoldsTheEyesOpenAndSoftensTheHeadTurnUntilTheNextGrab)
+{
+    HeadIK->SetWeight(0.8f);
+    Grabber->Grab(*Find<GripBase>("Crate"), HandType::Right);
+    EXPECT_FLOAT_EQ(HeadIK->Weight(), 0.8f) << "a grab without an eye target changes nothing";
+    EXPECT_FALSE(Eyes->IsForcedOpen());
+    EXPECT_EQ(Attention->HandTarget(HandType::Right), nullptr);
+
+    Grabber->Grab(*Find<GripBase>("Ball"), HandType::Right);
+    EXPECT_EQ(Attention->HandTarget(HandType::Right), Find<Velmora::Actors::EyeTarget>("Ball"));
+    EXPECT_TRUE(Eyes->IsForcedOpen());
+    EXPECT_FLOAT_EQ(HeadIK->Weight(), 0.5f) << "the template's weight while an eye target is held";
+    EXPECT_GE(Attention->AttentionTimer(), 1.0f);
+    EXPECT_LE(Attention->AttentionTimer(), 5.0f);
+
+    Grabber->Drop(true, true);
+    EXPECT_EQ(Attention->HandTarget(HandType::Right), nullptr);
+    EXPECT_TRUE(Eyes->IsForcedOpen()) << "letting go changes nothing until the next grab";
+    EXPECT_FLOAT_EQ(HeadIK->Weight(), 0.5f);
+
+    Attention->SetEnabled(false);
+    Attention->SetEnabled(true);
+    Grabber->Grab(*Find<GripBase>("Crate"), HandType::Right);
+    Grabber->Grab(*Find<GripBase>("Ball"), HandType::Right);
+    EXPECT_EQ(Attention->HandTarget(HandType::Right), Find<Velmora::Actors::EyeTarget>("Ball"))
+        << "re-enabling subscribes once more, not twice";
+}
+
+TEST_F(AttentionReactionsTest, BirdEnteringTheSensorAreaOrTheBodyComingIntoViewPutsTheLookPointBackOnTheTarget)
+{
+    Engine::Transform* bird = &Find<HandsGrabber>("Bird")->GetTransform();
+    Attention->SetTarget(bird);
+    ColorCullingEvent seen;
+    seen.hasBecomeVisible = true;
+    struct Case
+    {
+        const char* Name;
+        std::function<void()> Raise;
+    };
+    const Case cases[] = {
+        {"sensor area", [&] { Find<StubPlayerSensor>("Pedestrian")->EnterArea.Invoke(); }},
+        {"culling", [&] { Humanoid->GetModule<Velmora::Actors::BodyReferencesModule>().ColorCullingOcclude()->OnStateChange(seen); }},
+    };
+    for (const Case& c : cases)
+    {
+        Attention->LookPoint()->SetPosition(Engine::Vector3(9.0f, 9.0f, 9.0f));
+        c.Raise();
+        EXPECT_LT(Engine::Distance(Attention->LookPoint()->GetPosition(), bird->GetPosition()), 1e-4f) << c.Name;
+    }
+    Attention->SetTarget(Engine::Vector3(-3.0f, 1.0f, 0.0f));
+    Find<StubPlayerSensor>("Pedestrian")->EnterArea.Invoke();
+    EXPECT_LT(Engine::Distance(Attention->LookPoint()->GetPosition(), Engine::Vector3(-3.0f, 1.0f, 0.0f)), 1e-4f)
+        << "a look at a position stays where it was put";
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
 using Velmora::Actors::EyesModule;
@@ -76,4 +77,26 @@ TEST_F(EyesModuleTest, EachEyeTurnsTowardANearTarget)
     EXPECT_GT(left->Forward().x, 0.1f) << "the left eye turns right, toward the nose";
     EXPECT_LT(right->Forward().x, -0.1f);
     EXPECT_GT(left->Forward().z, 0.9f);
+}
+
+TEST_F(EyesModuleTest, EyesSetUpToDoSoLookAtTheMainCameraWhenNoTargetWasSet)
+{
+    std::string error;
+    std::string scene = std::string(R"({"id": 30, "name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.6, 5]},
+                                        "components": [{"type": "Camera"}]},)") +
+                        R"({"id": 31, "name": "Other", "transform": {"position": [4, 1.6, 0]}},
+                          {"id": 40, "name": "Curious", "components": [
+                            {"type": "GameObjectContext", "installers": [{"ref": 40, "component": "Actor"}]},
+                            {"type": "Actor"}, {"type": "BodyReferencesModule"}, {"type": "FaceBlendshapesModule"},
+                            {"type": "EyesModule", "_setupTargetAtStart": true}]},
+                          {"id": 41, "name": "Busy", "components": [
+                            {"type": "GameObjectContext", "installers": [{"ref": 41, "component": "Actor"}]},
+                            {"type": "Actor"}, {"type": "BodyReferencesModule"}, {"type": "FaceBlendshapesModule"},
+                            {"type": "EyesModule", "_setupTargetAtStart": true,
+                             "_target": {"ref": 31, "component": "Transform"}}]})";
+    ASSERT_TRUE(LoadScene(scene, &error)) << error;
+    Frame();
+    EXPECT_EQ(Find<EyesModule>("Curious")->Target(), &Find<Engine::Camera>("Eye")->GetTransform());
+    EXPECT_EQ(Find<EyesModule>("Busy")->Target(), &Find<Engine::Transform>("Other")->GetTransform())
+        << "a target set in the scene is kept";
 }
