@@ -1,5 +1,6 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
+#include "PublisherSDK/BrisvaneAdEvents.h"
 #include "PublisherSDK/BrisvaneAttribution.h"
 #include "PublisherSDK/BrisvaneDebug.h"
 #include "PublisherSDK/BrisvaneHeaderBidding.h"
@@ -85,6 +86,7 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
 
     Engine::GameObject& object = runtimeToUse.Scenes().PersistentScene().CreateGameObject(ObjectName);
     instance = object.AddComponent<BrisvaneManager>();
+    BrisvaneAdEvents::LoadRevenueData();
 
     LoadSettings();
     deviceId = preferences.GetString("brisvane_deviceId");
@@ -944,6 +946,7 @@ void BrisvaneManager::ResetForNewRun()
     BrisvaneRemoteConfig::Reset();
     BrisvaneDebug::Reset();
     BrisvaneHeaderBidding::ResetForNewRun();
+    BrisvaneAdEvents::ResetForNewRun();
     _eventsBeforeInit.clear();
     _noAdsBeforeInit.reset();
 }
