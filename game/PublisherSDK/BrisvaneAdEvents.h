@@ -1,0 +1,41 @@
+#pragma once
+// What the ad layer reports: the ad events' contexts (built with the JSON writer, the CPM written with a point
+// whatever the locale), the waterfall and network-version events, the revenue handlers (to analytics, the
+// attribution SDK and the analytics SDK), the watched-ads counters and the running revenue block that sends
+// "AdsShown10" every ten full-screen impressions and survives restarts. Static state; main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class BrisvaneAdEvents
+{
+public:
+    static constexpr const char* WatchedInterstitialCounter = "WATCHED_INTERSTITIAL_AD_COUNTER";
+    static constexpr const char* WatchedRewardedCounter = "WATCHED_REWARDED_AD_COUNTER";
+    static constexpr const char* RevenueSumKey = "brisvane_revenue10x_sum";
+    static constexpr const char* RevenueCountKey = "brisvane_revenue10x_count";
+    static constexpr int32_t RevenueBlock = 10;
+
+    static inline int32_t watchedAdsCounter = 0;
+    static inline int32_t _counterForAdsRevenue = 0;
+    static inline double _sumAdsRewarded = 0.0;
+
+    // "revenue_cpm": the revenue in US dollars x 100 x 1000 (the CPM in US cents), shortest decimal text with
+    // a point.
+    static std::string RevenueCpm(double revenue);
+
+    // Raises the counter the placement names ("rewarded", else "interstitial" or an "int_" placement; any
+    // letter case) and sets watchedAdsCounter; false (nothing raised) for other or empty placements.
+    static bool CountWatchedAds(const std::optional<std::string>& placment);
+    static bool FindAdsWatchedCounter(const std::string& keyword, const std::string& data);
+    static int32_t IncreaseWatchedAdsCounter(const std::string& counterName);
+
+    // One full-screen impression into the block; the tenth sends "AdsShown10" with the sum and starts over.
+    static void LogAggregatedAdRevenue(double revenue);
+    static void SaveRevenueData();
+    // At SDK start-up: an unreadable sum counts as 0, the count is kept.
+    static void LoadRevenueData();
+
+    static void ResetForNewRun();
+};
