@@ -1,6 +1,7 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
 #include "PublisherSDK/BrisvaneAdEvents.h"
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneAttribution.h"
 #include "PublisherSDK/BrisvaneDebug.h"
 #include "PublisherSDK/BrisvaneHeaderBidding.h"
@@ -184,7 +185,7 @@ void BrisvaneManager::FinishStartUp()
     if (BrisvaneRemoteConfig::gameInternalSettings.notification_enabled &&
         runtime->Preferences().GetInt("brisvane_level", 0) >= game.notification_level_show)
         TryPlugin("firebaseNotifications", [] { BrisvanePlatformManager::StartNotifications(); });
-    // The ad layer starts here once the game has one.
+    BrisvaneAds::Init();
     RemoveUnusedFiles(runtime->Data().Root().string(), "GameConfig_*", false);
 
     initialized = true;
@@ -311,11 +312,11 @@ int32_t StoredStage()
 // The ad layer's side of no-ads, the banner and the rewarded button.
 struct BrisvaneAdsHooks
 {
-    static void HideBanner() {}
-    static void InitInterstitial() {}
-    static void InitializeBanner() {}
-    static void ShowBanner() {}
-    static bool RewardedAvailable(const std::string&) { return false; }
+    static void HideBanner() { BrisvaneAds::HideBanner(); }
+    static void InitInterstitial() { BrisvaneAds::InitInterstitial(); }
+    static void InitializeBanner() { BrisvaneAds::InitializeBanner(); }
+    static void ShowBanner() { BrisvaneAds::ShowBanner(); }
+    static bool RewardedAvailable(const std::string& placement) { return BrisvaneAds::RewardedAvailable(placement); }
 };
 
 void StoreInt(const char* key, int32_t value)
@@ -947,6 +948,7 @@ void BrisvaneManager::ResetForNewRun()
     BrisvaneDebug::Reset();
     BrisvaneHeaderBidding::ResetForNewRun();
     BrisvaneAdEvents::ResetForNewRun();
+    BrisvaneAds::ResetForNewRun();
     _eventsBeforeInit.clear();
     _noAdsBeforeInit.reset();
 }

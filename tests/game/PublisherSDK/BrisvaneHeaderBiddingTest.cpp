@@ -1,5 +1,6 @@
 #include "SdkTestSupport.h"
 
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneHeaderBidding.h"
 
 #include "platform/headerbidding/HeaderBiddingStandIn.h"
@@ -18,6 +19,10 @@ protected:
     {
         SdkFixture::SetUp();
         ASSERT_TRUE(Start());
+        // The ad layer's own loads would bid too: without ad units it makes none.
+        BrisvaneAds::_interstitialAdUnits.clear();
+        BrisvaneAds::_rewardedVideoAdUnits.clear();
+        BrisvaneAds::_bannerAdUnits.clear();
         Partner = &Platform::HeaderBiddingStandIn::Ensure(*Runtime);
         Partner->DefaultOutcome = Platform::BidOutcome{};
         BrisvaneAdsInternals& internals = BrisvaneRemoteConfig::adsInternalSettings;
@@ -30,6 +35,8 @@ protected:
     // Starts the component and runs until it is up.
     void InitPartner()
     {
+        // The ad layer started the component during start-up, before the ids above were set: start it again.
+        BrisvaneHeaderBidding::ResetForNewRun();
         BrisvaneHeaderBidding::Init();
         ASSERT_TRUE(RunUntil([] { return BrisvaneHeaderBidding::initialized; }));
         Frame();
