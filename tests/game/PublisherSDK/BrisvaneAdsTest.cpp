@@ -282,4 +282,53 @@ TEST_F(BrisvaneAdsTest, CallsBeforeStartUpWaitAndASilentMediationSdkTimesOut)
     EXPECT_TRUE(Ads().IsInterstitialReady(InterstitialUnit));
 }
 
+TEST_F(BrisvaneAdsTest, ARewardedCloseLateEnoughEndsTheAfterStartPhase)
+{
+    // after_start 60 and after_rewarded 30: a close at 40 s ends the phase (70 > 60), one at 20 s does not.
+    for (auto [closeAt, ends] : {std::pair{20.0, false}, std::pair{40.0, true}})
+    {
+        NewRun();
+        Ads().GetSettings().Rewarded.ShowSeconds = 1.0;
+        ASSERT_TRUE(StartAndLoad());
+        BrisvaneRemoteConfig::adsConfig.after_start = 60;
+        BrisvaneRemoteConfig::adsConfig.after_rewarded = 30;
+        Advance(closeAt - 1.0 - Unscaled());
+        BrisvaneAds::ShowRewarded("rew_QuestComplete", nullptr);
+        ASSERT_TRUE(AdvanceUntil([] { return !BrisvaneAds::rewardedShowing; }, 5.0));
+        EXPECT_EQ(BrisvaneAds::_skipStartInterstitialAds, ends) << closeAt;
+        EXPECT_EQ(Runtime->Preferences().GetInt("firstInstallation", 0), ends ? 1 : 0) << closeAt;
+    }
+}
+
+TEST_F(BrisvaneAdsTest, TheBannerGoesToTheTopOnlyForTopAndNarrowsInLandscape)
+{
+    struct Case
+    {
+        const char* position;
+        Platform::ScreenOrientation orientation;
+        Platform::BannerPosition expected;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"top", Platform::ScreenOrientation::Portrait, Platform::BannerPosition::TopCenter, false},
+        {"Top", Platform::ScreenOrientation::LandscapeRight, Platform::BannerPosition::BottomCenter, true},
+        {"bottom", Platform::ScreenOrientation::LandscapeLeft, Platform::BannerPosition::BottomCenter, true},
+    };
+    for (const Case& c : cases)
+    {
+        NewRun();
+        Ads().GetSettings().Orientation = c.orientation;
+        Brisvane::ShowBanner();
+        ASSERT_TRUE(Start());
+        BrisvaneRemoteConfig::adsConfig.banner_position = c.position;
+        Advance(7.0);
+        const AdMediationStandIn::BannerState* banner = Ads().Banner(BannerUnit);
+        ASSERT_NE(banner, nullptr) << c.position;
+        EXPECT_EQ(banner->Position, c.expected) << c.position;
+        EXPECT_EQ(banner->Width.has_value(), c.narrowed) << c.position;
+        EXPECT_FLOAT_EQ(banner->Width.value_or(320.0f), 320.0f) << c.position;
+        ASSERT_NE(Ads().BannerStrip(), nullptr);
+    }
+}
+
 } // namespace
