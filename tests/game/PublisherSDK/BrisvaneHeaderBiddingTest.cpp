@@ -18,6 +18,8 @@ protected:
     {
         SdkFixture::SetUp();
         ASSERT_TRUE(Start());
+        // Start-up started a partner on the packaged configuration; these tests start their own.
+        BrisvaneHeaderBidding::ResetForNewRun();
         Partner = &Platform::HeaderBiddingStandIn::Ensure(*Runtime);
         Partner->DefaultOutcome = Platform::BidOutcome{};
         BrisvaneAdsInternals& internals = BrisvaneRemoteConfig::adsInternalSettings;
