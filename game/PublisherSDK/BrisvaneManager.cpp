@@ -176,6 +176,8 @@ void BrisvaneManager::FinishStartUp()
                   sessionId = BrisvanePlatformManager::GetSessionId();
               });
     SetNimbrelSettings();
+    // The ad layer's header-bidding partner starts with the ads (it waits for the remote configuration itself).
+    BrisvaneHeaderBidding::Init();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
         BrisvaneAttribution::Init();

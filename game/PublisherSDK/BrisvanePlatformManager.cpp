@@ -230,8 +230,8 @@ std::string BrisvanePlatformManager::GetBuildVersionCode()
 }
 
 void BrisvanePlatformManager::AnalyticsAdRevenue(const std::string& adType, double adRevenue,
-                                                 const std::string& adNetworkName,
-                                                 const std::string& adUnitIdentifier, bool banner)
+                                                 const std::string& adNetworkName, const std::string& adUnitIdentifier,
+                                                 bool banner)
 {
     Bridge().CallStatic(BrisvaneJavaAnalytics, "firebaseAdRevenue",
                         {adType, adRevenue, adNetworkName, adUnitIdentifier, banner});

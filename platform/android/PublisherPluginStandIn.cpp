@@ -204,11 +204,10 @@ void PublisherPluginStandIn::RegisterAnalyticsClass()
                                         !std::holds_alternative<bool>(arguments[4]))
                                         throw AndroidException("[PublisherPluginStandIn] firebaseAdRevenue expects "
                                                                "(String, double, String, String, boolean)");
-                                    AdRevenueReport report{TextArgument(arguments, 0, "firebaseAdRevenue"),
-                                                           std::get<double>(arguments[1]),
-                                                           TextArgument(arguments, 2, "firebaseAdRevenue"),
-                                                           TextArgument(arguments, 3, "firebaseAdRevenue"),
-                                                           std::get<bool>(arguments[4])};
+                                    AdRevenueReport report{
+                                        TextArgument(arguments, 0, "firebaseAdRevenue"), std::get<double>(arguments[1]),
+                                        TextArgument(arguments, 2, "firebaseAdRevenue"),
+                                        TextArgument(arguments, 3, "firebaseAdRevenue"), std::get<bool>(arguments[4])};
                                     std::lock_guard lock(_mutex);
                                     _adRevenues.push_back(std::move(report));
                                     return {};

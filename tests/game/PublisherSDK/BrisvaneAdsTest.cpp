@@ -128,6 +128,23 @@ TEST_F(BrisvaneAdsTest, InterstitialsArePacedAfterStartThenByTheGapOfEachShow)
     EXPECT_EQ(Runtime->Preferences().GetInt("firstInstallation", 0), 1);
 }
 
+TEST_F(BrisvaneAdsTest, AShownInterstitialReportsItsEventsAndCountsAsWatched)
+{
+    Ads().GetSettings().Interstitial.ShowSeconds = 1.0;
+    ASSERT_TRUE(StartAndLoad());
+    ASSERT_TRUE(BrisvaneAds::ShowInterstitial("int_gameplay", nullptr, true));
+    ASSERT_TRUE(AdvanceUntil([] { return !BrisvaneAds::interstitialShowing; }, 5.0));
+    std::vector<std::string> shown;
+    for (const std::string& name : Plugin->EventNames())
+        if (name == "int_start" || name == "int_shown" || name == "int_paid" || name == "int_closed")
+            shown.push_back(name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"int_start", "int_shown", "int_paid", "int_closed"}));
+    // The game's interstitial placements begin with "int_".
+    EXPECT_EQ(Runtime->Preferences().GetInt("WATCHED_INTERSTITIAL_AD_COUNTER", 0), 1);
+    EXPECT_EQ(Ads().Shows().back().Placement, "int_gameplay");
+    EXPECT_NE(Ads().Shows().back().CustomData.find("\"placement\":\"int_gameplay\""), std::string::npos);
+}
+
 TEST_F(BrisvaneAdsTest, SwitchesAndNoAdsRefuseWithTheCallbackAtOnce)
 {
     ASSERT_TRUE(StartAndLoad());

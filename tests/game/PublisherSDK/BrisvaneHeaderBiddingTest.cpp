@@ -19,6 +19,8 @@ protected:
     {
         SdkFixture::SetUp();
         ASSERT_TRUE(Start());
+        // Start-up started a partner on the packaged configuration; these tests start their own.
+        BrisvaneHeaderBidding::ResetForNewRun();
         // The ad layer's own loads would bid too: without ad units it makes none.
         BrisvaneAds::_interstitialAdUnits.clear();
         BrisvaneAds::_rewardedVideoAdUnits.clear();
@@ -35,8 +37,6 @@ protected:
     // Starts the component and runs until it is up.
     void InitPartner()
     {
-        // The ad layer started the component during start-up, before the ids above were set: start it again.
-        BrisvaneHeaderBidding::ResetForNewRun();
         BrisvaneHeaderBidding::Init();
         ASSERT_TRUE(RunUntil([] { return BrisvaneHeaderBidding::initialized; }));
         Frame();
