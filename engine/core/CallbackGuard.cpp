@@ -1,7 +1,10 @@
 #include "engine/core/CallbackGuard.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogMessages.h"
+#include "engine/core/MainThread.h"
 
 #include <exception>
 #include <string>
@@ -27,20 +30,37 @@ std::string CaughtMessage()
         return "an exception that is not a std::exception";
     }
 }
+
+// The exception being handled as listeners of the log-message event see it: "Type: message".
+void RaiseCaught(const std::string& where)
+{
+    if (!MainThread::IsCurrent() || !LogMessages::HasListeners())
+        return;
+    LogMessages::Raise(Exception::FullText(std::current_exception()), where, LogType::Exception);
+}
 } // namespace
 
 void CallbackGuard::LogCaught(const ComponentType& type, const Component* component, std::string_view callback)
 {
     const std::string message = CaughtMessage();
+    std::string where;
     if (component != nullptr)
-        Log::Error("[{}] {} of '{}' threw: {}", type.Name, callback, component->GetGameObject().GetName(), message);
+    {
+        where = fmt::format("{} of '{}'", callback, component->GetGameObject().GetName());
+        Log::Error("[{}] {} threw: {}", type.Name, where, message);
+    }
     else
+    {
+        where = fmt::format("{}", callback);
         Log::Error("[{}] {} threw: {} (its object is gone)", type.Name, callback, message);
+    }
+    RaiseCaught(fmt::format("at {}.{}", type.Name, where));
 }
 
 void CallbackGuard::LogCaught(std::string_view owner, std::string_view what)
 {
     Log::Error("[{}] {} threw: {}", owner, what, CaughtMessage());
+    RaiseCaught(fmt::format("at {}: {}", owner, what));
 }
 
 } // namespace Engine

@@ -1,9 +1,23 @@
 #include "PublisherSDK/Brisvane.h"
 
+#include "PublisherSDK/BrisvaneDebug.h"
 #include "PublisherSDK/BrisvaneIAPManager.h"
+#include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
+#include "PublisherSDK/BrisvaneServerManager.h"
+#include "PublisherSDK/GdprPopup.h"
 
 #include "engine/core/Log.h"
+
+bool Brisvane::debug()
+{
+    return BrisvaneRemoteConfig::debug;
+}
+
+const BrisvaneCrossPromoConfig& Brisvane::crossPromoConfig()
+{
+    return BrisvaneRemoteConfig::crossPromoConfig;
+}
 
 void Brisvane::Init(Engine::Runtime& runtime, const std::string& gameId, IRemoteGameConfig& remoteGameConfig,
                     std::optional<BrisvaneSdkSettings> settings)
@@ -22,6 +36,73 @@ bool Brisvane::SendEvent(const std::string& eventName, const std::string& contex
     return BrisvaneManager::SendEvent(eventName, context, true);
 }
 
+bool Brisvane::SendEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& context)
+{
+    if (BrisvaneRemoteConfig::gameInternalSettings.events_disable_custom)
+        return false;
+    return BrisvaneManager::SendEvent(eventName, level, stage, context);
+}
+
+void Brisvane::SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement)
+{
+    BrisvaneManager::SendEventPromoShow(promoTargetAppName, placement);
+}
+
+void Brisvane::SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement)
+{
+    BrisvaneManager::SendEventPromoClick(promoTargetAppName, placement);
+}
+
+void Brisvane::LevelStart(int32_t level, const std::string& context)
+{
+    BrisvaneManager::LevelStart(level, context);
+}
+
+void Brisvane::LevelComplete(int32_t level, const std::string& context)
+{
+    BrisvaneManager::LevelComplete(level, context);
+}
+
+void Brisvane::LevelFail(int32_t level, const std::string& context)
+{
+    BrisvaneManager::LevelFail(level, context);
+}
+
+void Brisvane::StageStart(int32_t level, int32_t stage, const std::string& context)
+{
+    BrisvaneManager::StageStart(level, stage, context);
+}
+
+void Brisvane::StageComplete(int32_t level, int32_t stage, const std::string& context)
+{
+    BrisvaneManager::StageComplete(level, stage, context);
+}
+
+void Brisvane::StageFail(int32_t level, int32_t stage, const std::string& context)
+{
+    BrisvaneManager::StageFail(level, stage, context);
+}
+
+void Brisvane::SoftIncome(int32_t amount, int32_t total, const std::string& place)
+{
+    BrisvaneManager::SoftIncome(amount, total, place);
+}
+
+void Brisvane::SoftOutcome(int32_t amount, int32_t total, const std::string& place)
+{
+    BrisvaneManager::SoftOutcome(amount, total, place);
+}
+
+void Brisvane::HardIncome(int32_t amount, int32_t total, const std::string& place)
+{
+    BrisvaneManager::HardIncome(amount, total, place);
+}
+
+void Brisvane::HardOutcome(int32_t amount, int32_t total, const std::string& place)
+{
+    BrisvaneManager::HardOutcome(amount, total, place);
+}
+
 void Brisvane::SendIAP(const Platform::StorePurchase& purchase, const std::string& placement)
 {
     if (BrisvaneManager::instance == nullptr)
@@ -31,4 +112,51 @@ void Brisvane::SendIAP(const Platform::StorePurchase& purchase, const std::strin
         return;
     }
     BrisvaneManager::instance->StartRoutine(BrisvaneIAPManager::SendIAPRoutine(purchase, placement));
+}
+
+Engine::Routine Brisvane::GetServerTime(int32_t& serverTime)
+{
+    return BrisvaneServerManager::GetServerTime(serverTime);
+}
+
+void Brisvane::ShowRatePopup()
+{
+    try
+    {
+        BrisvanePlatformManager::showRatePopup();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[Brisvane] The rate popup could not be shown: {}", error.what());
+    }
+}
+
+void Brisvane::ShowGDPRPopup()
+{
+    GdprPopup::ShowPopup();
+}
+
+void Brisvane::ProgressionStart(const std::string& world, const std::string& stage, int32_t seq)
+{
+    BrisvaneManager::ProgressionStart(world, stage, seq);
+}
+
+void Brisvane::ProgressionCompleted(const std::string& world, const std::string& stage, int32_t seq, int32_t duration)
+{
+    BrisvaneManager::ProgressionCompleted(world, stage, seq, duration);
+}
+
+void Brisvane::ProgressionFailed(const std::string& world, const std::string& stage, int32_t seq)
+{
+    BrisvaneManager::ProgressionFailed(world, stage, seq);
+}
+
+void Brisvane::CrashlyticsCustomKey(const std::string& key, const std::string& value)
+{
+    BrisvaneManager::CrashlyticsCustomKey(key, value);
+}
+
+void Brisvane::LogException(const std::string& exception, const std::string& stackTrace)
+{
+    BrisvaneDebug::LogCallback(exception, stackTrace, Engine::LogType::Exception);
 }

@@ -1,6 +1,10 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
+#include "PublisherSDK/BrisvaneAdEvents.h"
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneAttribution.h"
+#include "PublisherSDK/BrisvaneDebug.h"
+#include "PublisherSDK/BrisvaneHeaderBidding.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
 #include "PublisherSDK/BrisvaneOfflineManager.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
@@ -83,6 +87,7 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
 
     Engine::GameObject& object = runtimeToUse.Scenes().PersistentScene().CreateGameObject(ObjectName);
     instance = object.AddComponent<BrisvaneManager>();
+    BrisvaneAdEvents::LoadRevenueData();
 
     LoadSettings();
     deviceId = preferences.GetString("brisvane_deviceId");
@@ -93,6 +98,13 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
     externalDeviceId = preferences.GetString("brisvane_externalDeviceId");
     sourceAppId = preferences.GetString("brisvane_sourceAppId");
     offlineTime = preferences.GetFloat("offlineTime", 0.0f);
+    if (_noAdsBeforeInit)
+    {
+        // Bought (or taken back) before the SDK started: that answer wins over the stored one.
+        preferences.SetInt("brisvane_noads", *_noAdsBeforeInit ? 1 : 0);
+        preferences.Save();
+        _noAdsBeforeInit.reset();
+    }
     noAds = preferences.GetInt("brisvane_noads", 0) == 1;
 
     Platform::DeviceFacts& facts = Platform::DeviceFacts::Ensure(runtimeToUse);
@@ -109,7 +121,13 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
     TryPlugin("getInstallStore", [] { installStore = BrisvanePlatformManager::getInstallStore(); });
 
     if (instance != nullptr)
+    {
         instance->StartRoutine(instance->InitRoutine());
+        std::vector<std::pair<std::string, std::string>> waiting;
+        waiting.swap(_eventsBeforeInit);
+        for (auto& [eventName, context] : waiting)
+            SendEventAfterInit(eventName, context);
+    }
 }
 
 Engine::Routine BrisvaneManager::InitRoutine()
@@ -158,6 +176,8 @@ void BrisvaneManager::FinishStartUp()
                   sessionId = BrisvanePlatformManager::GetSessionId();
               });
     SetNimbrelSettings();
+    // The ad layer's header-bidding partner starts with the ads (it waits for the remote configuration itself).
+    BrisvaneHeaderBidding::Init();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
         BrisvaneAttribution::Init();
@@ -167,7 +187,7 @@ void BrisvaneManager::FinishStartUp()
     if (BrisvaneRemoteConfig::gameInternalSettings.notification_enabled &&
         runtime->Preferences().GetInt("brisvane_level", 0) >= game.notification_level_show)
         TryPlugin("firebaseNotifications", [] { BrisvanePlatformManager::StartNotifications(); });
-    // The ad layer starts here once the game has one.
+    BrisvaneAds::Init();
     RemoveUnusedFiles(runtime->Data().Root().string(), "GameConfig_*", false);
 
     initialized = true;
@@ -291,6 +311,16 @@ int32_t StoredStage()
     return BrisvaneManager::runtime != nullptr ? BrisvaneManager::runtime->Preferences().GetInt("brisvane_stage", 0)
                                                : 0;
 }
+// The ad layer's side of no-ads, the banner and the rewarded button.
+struct BrisvaneAdsHooks
+{
+    static void HideBanner() { BrisvaneAds::HideBanner(); }
+    static void InitInterstitial() { BrisvaneAds::InitInterstitial(); }
+    static void InitializeBanner() { BrisvaneAds::InitializeBanner(); }
+    static void ShowBanner() { BrisvaneAds::ShowBanner(); }
+    static bool RewardedAvailable(const std::string& placement) { return BrisvaneAds::RewardedAvailable(placement); }
+};
+
 void StoreInt(const char* key, int32_t value)
 {
     if (BrisvaneManager::runtime == nullptr)
@@ -534,7 +564,8 @@ void BrisvaneManager::SendEventAfterInit(const std::string& eventName, const std
 {
     if (instance == nullptr)
     {
-        Engine::Log::Warning("[Brisvane] The SDK has not been started; the event {} is dropped", eventName);
+        if (!initStarted)
+            _eventsBeforeInit.emplace_back(eventName, context);
         return;
     }
     instance->StartRoutine(instance->SendEventAfterInitRoutine(eventName, context));
@@ -552,6 +583,53 @@ Engine::Routine BrisvaneManager::SendEventAfterInitRoutine(std::string eventName
     {
         // A deferred event is sent at most once and never stops anything.
     }
+}
+
+bool BrisvaneManager::SendAdEvent(const std::string& eventName, const std::string& placement,
+                                  const std::string& networkName, const std::string& networkPlacementID,
+                                  double revenue, const std::string& context, bool batchMode)
+{
+    return BrisvanePlatformManager::SendEvent(eventName, StoredLevel(), StoredStage(), context, "", placement,
+                                              networkName, networkPlacementID, revenue, batchMode);
+}
+
+bool BrisvaneManager::SendAdEvent(const std::string& eventName, const std::string& placement,
+                                  const std::string& context, bool batchMode)
+{
+    return SendAdEvent(eventName, placement, "", "", 0.0, context, batchMode);
+}
+
+void BrisvaneManager::NoAds()
+{
+    noAds = true;
+    if (runtime == nullptr)
+        _noAdsBeforeInit = true;
+    StoreInt("brisvane_noads", 1);
+    BrisvaneAdsHooks::HideBanner();
+    SendEventAfterInit("enable_noads", "");
+}
+
+void BrisvaneManager::DisableNoAds()
+{
+    noAds = false;
+    if (runtime == nullptr)
+        _noAdsBeforeInit = false;
+    StoreInt("brisvane_noads", 0);
+    BrisvaneAdsHooks::InitInterstitial();
+    BrisvaneAdsHooks::InitializeBanner();
+    SendEventAfterInit("disable_noads", "");
+}
+
+void BrisvaneManager::ShowBanner()
+{
+    SendEventAfterInit("banner_start", "");
+    BrisvaneAdsHooks::ShowBanner();
+}
+
+void BrisvaneManager::RewardedButtonActive(const std::string& placement)
+{
+    const char* eventName = BrisvaneAdsHooks::RewardedAvailable(placement) ? "rew_pre" : "rew_nofill";
+    SendAdEvent(eventName, placement, placement, true);
 }
 
 void BrisvaneManager::LogGameLoadTime()
@@ -718,7 +796,7 @@ void BrisvaneManager::SetNimbrelSettings()
     NimbrelSchema = game.nimbrel_schema.value_or("");
     NimbrelHost = game.nimbrel_host.value_or("");
     NimbrelPort = game.nimbrel_port.value_or("");
-    NimbrelKey = game.nimbrel_key.value_or("");
+    _nimbrelKey = game.nimbrel_key.value_or("");
 }
 
 Engine::Routine BrisvaneManager::PingRoutine()
@@ -820,8 +898,14 @@ void BrisvaneManager::OnApplicationPause(bool pause)
         runtime->Preferences().Save();
 }
 
+void BrisvaneManager::OnEnable()
+{
+    BrisvaneDebug::Subscribe();
+}
+
 void BrisvaneManager::OnDisable()
 {
+    BrisvaneDebug::Unsubscribe();
     BrisvaneOfflineManager::CancelOfflineTask();
 }
 
@@ -848,7 +932,7 @@ void BrisvaneManager::ResetForNewRun()
         text->reset();
     _level_started = false;
     for (std::string* text : {&source, &campaign, &creative, &tracker, &externalDeviceId, &sourceAppId, &installStore,
-                              &NimbrelSchema, &NimbrelHost, &NimbrelPort, &NimbrelKey, &gameId, &appToken})
+                              &NimbrelSchema, &NimbrelHost, &NimbrelPort, &_nimbrelKey, &gameId, &appToken})
         text->clear();
     firstGameInstallTime = 0;
     offlineTime = 0.0f;
@@ -863,4 +947,10 @@ void BrisvaneManager::ResetForNewRun()
     BrisvaneAttribution::instance = nullptr;
     GdprPopup::instance = nullptr;
     BrisvaneRemoteConfig::Reset();
+    BrisvaneDebug::Reset();
+    BrisvaneHeaderBidding::ResetForNewRun();
+    BrisvaneAdEvents::ResetForNewRun();
+    BrisvaneAds::ResetForNewRun();
+    _eventsBeforeInit.clear();
+    _noAdsBeforeInit.reset();
 }

@@ -63,7 +63,8 @@ public:
     static inline bool _level_started = false;
     static inline std::string source, campaign, creative, tracker, externalDeviceId, sourceAppId;
     static inline std::string installStore;
-    static inline std::string NimbrelSchema, NimbrelHost, NimbrelPort, NimbrelKey;
+    // The cloud backend's address parts. Its key is kept private (SetNimbrelSettings) and never logged.
+    static inline std::string NimbrelSchema, NimbrelHost, NimbrelPort;
     // The preference "offlineTime" (not the settings file's "brisvane_offlineTime"), read by Init.
     static inline float offlineTime = 0.0f;
     static inline float offlineWaitForSeconds = 10.0f;
@@ -129,8 +130,24 @@ public:
     // True while no source has been stored.
     static bool CheckSource();
 
-    // Holds the event until start-up has finished, then sends it once.
+    // Holds the event until start-up has finished, then sends it once (also when called before Init).
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
+
+    // Ad events with the stored level and stage and an empty frame-rate text: the full form carries the ad's
+    // network, network placement and revenue, the short one none of them (revenue 0).
+    static bool SendAdEvent(const std::string& eventName, const std::string& placement,
+                            const std::string& networkName, const std::string& networkPlacementID, double revenue,
+                            const std::string& context, bool batchMode);
+    static bool SendAdEvent(const std::string& eventName, const std::string& placement, const std::string& context,
+                            bool batchMode);
+
+    // No-ads: the flag, then "brisvane_noads" (saved), then the ads change, then the event (after start-up).
+    static void NoAds();
+    static void DisableNoAds();
+    // "banner_start" after start-up, then the banner.
+    static void ShowBanner();
+    // "rew_pre" when a rewarded ad is available for the placement, else "rew_nofill".
+    static void RewardedButtonActive(const std::string& placement);
     // Once per run: "game_start" with the load time and the start count. Plugin failures are logged.
     static void LogGameLoadTime();
 
@@ -158,6 +175,7 @@ public:
     static void ResetForNewRun();
 
     void OnDestroy() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -182,6 +200,10 @@ private:
     Engine::Routine SendEventAfterInitRoutine(std::string eventName, std::string context);
     void FinishStartUp();
 
+    static inline std::string _nimbrelKey;
+    // Deferred events asked for before Init made the object they wait on.
+    static inline std::vector<std::pair<std::string, std::string>> _eventsBeforeInit;
+    static inline std::optional<bool> _noAdsBeforeInit;
     static inline std::chrono::steady_clock::time_point _stopwatchStart;
     static inline int64_t _stopwatchMilliseconds = 0;
 };

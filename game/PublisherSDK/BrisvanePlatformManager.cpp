@@ -228,3 +228,43 @@ std::string BrisvanePlatformManager::GetBuildVersionCode()
 {
     return Bridge().CallStaticString(BrisvaneJava, "getBuildVersionCode");
 }
+
+void BrisvanePlatformManager::AnalyticsAdRevenue(const std::string& adType, double adRevenue,
+                                                 const std::string& adNetworkName, const std::string& adUnitIdentifier,
+                                                 bool banner)
+{
+    Bridge().CallStatic(BrisvaneJavaAnalytics, "firebaseAdRevenue",
+                        {adType, adRevenue, adNetworkName, adUnitIdentifier, banner});
+}
+
+std::string BrisvanePlatformManager::BundleText(const AnalyticsParameters& parameters)
+{
+    nlohmann::ordered_json bundle = nlohmann::ordered_json::array();
+    for (const auto& [key, value] : parameters)
+    {
+        nlohmann::ordered_json entry;
+        entry["key"] = key;
+        if (const auto* i = std::get_if<int32_t>(&value))
+            entry["put"] = "putInt", entry["value"] = *i;
+        else if (const auto* f = std::get_if<float>(&value))
+            entry["put"] = "putFloat", entry["value"] = *f;
+        else if (const auto* d = std::get_if<double>(&value))
+            entry["put"] = "putDouble", entry["value"] = *d;
+        else if (const auto* text = std::get_if<std::string>(&value))
+            entry["put"] = "putString", entry["value"] = *text;
+        else if (const auto* l = std::get_if<int64_t>(&value))
+            entry["put"] = "putLong", entry["value"] = *l;
+        else if (const auto* b = std::get_if<bool>(&value))
+            entry["put"] = "putBoolean", entry["value"] = *b;
+        else
+            continue;
+        bundle.push_back(std::move(entry));
+    }
+    return bundle.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void BrisvanePlatformManager::AnalyticsCustomLogEvent(const std::string& eventName,
+                                                      const AnalyticsParameters& parameters)
+{
+    Bridge().CallStatic(BrisvaneJavaAnalytics, "firebaseCustomLogEvent", {eventName, BundleText(parameters)});
+}

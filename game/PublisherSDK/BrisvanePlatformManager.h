@@ -8,10 +8,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 class BrisvanePlatformManager
 {
 public:
+    // One value of an analytics custom event: missing, or a type the plugin's bundle takes, or (the last
+    // alternative) a type it does not, which is skipped.
+    using AnalyticsParameter =
+        std::variant<std::monostate, int32_t, float, double, std::string, int64_t, bool, std::vector<std::string>>;
+    using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsParameter>>;
+
     static constexpr const char* BrisvaneJava = "com.Brisvane.BrisvaneJava";
     static constexpr const char* BrisvaneActivity = "com.Brisvane.BrisvaneActivity";
     static constexpr const char* BrisvaneJavaAnalytics = "com.firebase.wrapper.FirebaseJavaWrapper";
@@ -51,4 +60,10 @@ public:
     static void StartNotifications();
     static std::string GetMessagingToken();
     static std::string GetBuildVersionCode();
+    // The analytics SDK's ad revenue ("firebaseAdRevenue") and custom events ("firebaseCustomLogEvent", whose
+    // bundle crosses the bridge as a JSON array of {"key", "put", "value"} in the map's order).
+    static void AnalyticsAdRevenue(const std::string& adType, double adRevenue, const std::string& adNetworkName,
+                                   const std::string& adUnitIdentifier, bool banner);
+    static void AnalyticsCustomLogEvent(const std::string& eventName, const AnalyticsParameters& parameters);
+    static std::string BundleText(const AnalyticsParameters& parameters);
 };

@@ -29,6 +29,8 @@ public:
     // Seconds; every configuration request ends by then, so start-up cannot wait for ever.
     double requestConnectTimeoutSeconds = 5.0;
     double requestTimeoutSeconds = 15.0;
+    // Seconds a header-bidding partner may take to answer before the ad loads without its bid.
+    double headerBiddingTimeoutSeconds = 3.0;
 
     void Read(BrisvaneJsonReader& reader)
     {
@@ -39,6 +41,7 @@ public:
         reader.Field("storeWebAddress", storeWebAddress);
         reader.Field("requestConnectTimeoutSeconds", requestConnectTimeoutSeconds);
         reader.Field("requestTimeoutSeconds", requestTimeoutSeconds);
+        reader.Field("headerBiddingTimeoutSeconds", headerBiddingTimeoutSeconds);
     }
 
     // The packaged settings; the code defaults (and an error line) when the file is missing or broken.

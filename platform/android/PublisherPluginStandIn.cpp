@@ -197,11 +197,47 @@ void PublisherPluginStandIn::RegisterAnalyticsClass()
                                     _crashUserId = id;
                                     return {};
                                 });
+    bridge.RegisterStaticMethod(AnalyticsClass, "firebaseAdRevenue",
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
+                                    if (arguments.size() != 5 || !std::holds_alternative<double>(arguments[1]) ||
+                                        !std::holds_alternative<bool>(arguments[4]))
+                                        throw AndroidException("[PublisherPluginStandIn] firebaseAdRevenue expects "
+                                                               "(String, double, String, String, boolean)");
+                                    AdRevenueReport report{
+                                        TextArgument(arguments, 0, "firebaseAdRevenue"), std::get<double>(arguments[1]),
+                                        TextArgument(arguments, 2, "firebaseAdRevenue"),
+                                        TextArgument(arguments, 3, "firebaseAdRevenue"), std::get<bool>(arguments[4])};
+                                    std::lock_guard lock(_mutex);
+                                    _adRevenues.push_back(std::move(report));
+                                    return {};
+                                });
+    bridge.RegisterStaticMethod(AnalyticsClass, "firebaseCustomLogEvent",
+                                [this](const Arguments& arguments) -> AndroidValue
+                                {
+                                    CustomLogEvent event{TextArgument(arguments, 0, "firebaseCustomLogEvent"),
+                                                         TextArgument(arguments, 1, "firebaseCustomLogEvent")};
+                                    std::lock_guard lock(_mutex);
+                                    _customLogEvents.push_back(std::move(event));
+                                    return {};
+                                });
     bridge.RegisterStaticMethod(AnalyticsClass, "firebaseNotifications",
                                 [](const Arguments&) -> AndroidValue { return {}; });
     std::string token = _settings.MessagingToken;
     bridge.RegisterStaticMethod(AnalyticsClass, "getFcmTokeForBrisvaneAnalytic",
                                 [token](const Arguments&) -> AndroidValue { return token; });
+}
+
+std::vector<PublisherPluginStandIn::AdRevenueReport> PublisherPluginStandIn::AdRevenues() const
+{
+    std::lock_guard lock(_mutex);
+    return _adRevenues;
+}
+
+std::vector<PublisherPluginStandIn::CustomLogEvent> PublisherPluginStandIn::CustomLogEvents() const
+{
+    std::lock_guard lock(_mutex);
+    return _customLogEvents;
 }
 
 std::vector<PublisherPluginStandIn::SentEvent> PublisherPluginStandIn::Events() const

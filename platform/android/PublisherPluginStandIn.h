@@ -52,6 +52,21 @@ public:
         std::string Fps;
     };
 
+    struct AdRevenueReport
+    {
+        std::string AdType;
+        double Revenue = 0.0;
+        std::string NetworkName;
+        std::string AdUnitIdentifier;
+        bool Banner = false;
+    };
+    struct CustomLogEvent
+    {
+        std::string Name;
+        // The bundle's entries as the plugin got them: [{"key", "put", "value"}, ...].
+        std::string Bundle;
+    };
+
     PublisherPluginStandIn(Engine::Runtime& runtime, Settings settings);
     ~PublisherPluginStandIn() override;
     PublisherPluginStandIn(const PublisherPluginStandIn&) = delete;
@@ -68,6 +83,8 @@ public:
     // Tokens and game ids that "Init" was called with, in order.
     std::vector<std::pair<std::string, std::string>> InitCalls() const;
     std::vector<int64_t> LevelEnds() const;
+    std::vector<AdRevenueReport> AdRevenues() const;
+    std::vector<CustomLogEvent> CustomLogEvents() const;
     // While held, answers wait on their threads past the delay, so a test can see the state
     // before any answer; releasing lets them through.
     void HoldAnswers(bool hold) { _held = hold; }
@@ -90,6 +107,8 @@ private:
     std::string _crashUserId;
     std::vector<std::pair<std::string, std::string>> _initCalls;
     std::vector<int64_t> _levelEnds;
+    std::vector<AdRevenueReport> _adRevenues;
+    std::vector<CustomLogEvent> _customLogEvents;
     std::string _sessionId;
     int32_t _eventSeq = 0;
     int _privacyOptionsShown = 0;

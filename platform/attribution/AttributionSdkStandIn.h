@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Runtime.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,17 @@ struct TrackedAttributionEvent
     std::string TransactionId;
 };
 
+// An ad impression's revenue as the ad layer reports it.
+struct AttributionAdRevenue
+{
+    std::string Source;
+    double Revenue = 0.0;
+    std::string Currency;
+    std::string AdRevenueNetwork;
+    std::string AdRevenuePlacement;
+    std::optional<int32_t> AdImpressionsCount;
+};
+
 class AttributionSdkStandIn : public Engine::IRuntimeSubsystem
 {
 public:
@@ -58,6 +70,8 @@ public:
 
     void TrackEvent(TrackedAttributionEvent event);
     const std::vector<TrackedAttributionEvent>& TrackedEvents() const { return _tracked; }
+    void TrackAdRevenue(AttributionAdRevenue revenue) { _adRevenues.push_back(std::move(revenue)); }
+    const std::vector<AttributionAdRevenue>& TrackedAdRevenues() const { return _adRevenues; }
 
     // What the SDK answers; tests change them.
     std::string DeviceId = "desktop-attribution-adid";
@@ -77,6 +91,7 @@ private:
     AttributionConfig _config;
     std::map<std::string, std::string> _globalParameters;
     std::vector<TrackedAttributionEvent> _tracked;
+    std::vector<AttributionAdRevenue> _adRevenues;
 };
 
 } // namespace Platform
