@@ -27,16 +27,17 @@ PROP_ID = 161
 FIRST_SCENE_ID = 20000
 PLACED = ("ActorWorld", "IdlePedestrians")
 
-# Points on the street grid (x, z); the bird starts at (0, -30).
-SPAWN_POINTS = [(-37, 3), (37, -3), (3, 37)]
-NORTH_OBSERVE = [(3, 15), (-3, 25)]
-SOUTH_OBSERVE = [(3, -15), (20, -3)]
-NORTH_INTERACT = [(-20, 3)]
-SOUTH_INTERACT = [(3, -22)]
-# Idle pedestrians near the bird's start: kind, position (x, z), facing (degrees about y).
+# Points on the streets of the south-east block, behind the bird's start at (0, -30) and its camera, so the
+# still town in view stays drawn merged: (x, z).
+SPAWN_POINTS = [(43, -43), (77, -77), (77, -43)]
+NORTH_OBSERVE = [(55, -43), (65, -43)]
+SOUTH_OBSERVE = [(55, -77), (65, -77)]
+NORTH_INTERACT = [(43, -60)]
+SOUTH_INTERACT = [(77, -60)]
+# Idle pedestrians in the avenue beside that block: kind, position (x, z), facing (degrees about y).
 IDLERS = [
-    ("Standing", (6, -24), -90), ("Sitting", (6, -28), -90), ("Talking", (6, -32), -90),
-    ("Any", (-6, -24), 90), ("IceCream", (-6, -28), 90), ("Phone", (-6, -32), 90), ("Camera", (-6, -36), 90),
+    ("Standing", (40, -48), 90), ("Sitting", (40, -52), 90), ("Talking", (40, -56), 90), ("Any", (40, -60), 90),
+    ("IceCream", (40, -64), 90), ("Phone", (40, -68), 90), ("Camera", (40, -72), 90),
 ]
 IDLE_STATE = {
     "Standing": "IdleStandingState", "Sitting": "IdleSittingState", "Talking": "IdleTalkingState",
