@@ -161,7 +161,7 @@ TEST_F(ErrandStatesTest, AnActorTakenOffItsWayToAnObservePointFreesThePointAtOnc
 TEST_F(ErrandStatesTest, AnActorThatCannotReachItsDespawnPointStillReturnsToThePool)
 {
     Engine::LogCapture quiet;
-    LoadWorld({.spawn = {{80, 0}}});
+    LoadWorld({.spawn = {{80, 0}}, .observe = {}});
     ActorZoo& actor = *Pool->GetActor();
     Engine::GameObject& start = ActiveScene().CreateGameObject("Start");
     start.GetTransform().SetPosition({5.0f, 0.0f, 5.0f});
@@ -175,7 +175,7 @@ TEST_F(ErrandStatesTest, AnActorThatCannotReachItsDespawnPointStillReturnsToTheP
 
 TEST_F(ErrandStatesTest, RunningOutWaitsASecondAtATimeWhileEverySpawnPointRests)
 {
-    LoadWorld({.spawn = {{0, 3}}, .cooldown = 100.0f});
+    LoadWorld({.spawn = {{0, 3}}, .observe = {}, .cooldown = 100.0f});
     ActorZoo& actor = *Pool->GetActor();
     Engine::GameObject& start = ActiveScene().CreateGameObject("Start");
     actor.Spawn(start.GetTransform());
