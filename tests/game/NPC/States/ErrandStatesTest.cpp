@@ -116,8 +116,8 @@ protected:
 
 TEST_F(ErrandStatesTest, ASpawnedActorWatchesAtAnObservePointThenWalksBackToASpawnPointAndReturnsToThePool)
 {
-    LoadWorld({.actors = 2, .spawn = {{0, 0}}, .observe = {{0, 7}}, .spawnLoop = true});
-    ASSERT_EQ(Pool->Actors().size(), 2u);
+    LoadWorld({.actors = 1, .spawn = {{0, 0}}, .observe = {{0, 7}}, .spawnLoop = true});
+    ASSERT_EQ(Pool->Actors().size(), 1u);
     for (const auto& actor : Pool->Actors())
         EXPECT_FALSE(actor->GetGameObject().ActiveSelf()) << "made and switched off at once";
     auto* loop = Find<Velmora::Zoo::Actors::ActorsLifecycle>("World");
@@ -129,7 +129,10 @@ TEST_F(ErrandStatesTest, ASpawnedActorWatchesAtAnObservePointThenWalksBackToASpa
     EXPECT_TRUE(actor.GetGameObject().ActiveSelf());
     EXPECT_TRUE(Machine(actor).IsState(ActorStates::GoToObservePoint));
     EXPECT_EQ(Points->South().BusyObservePoints.at(&actor).Get(), Named("Observe0"));
-    EXPECT_EQ(Pool->GetActor(), Pool->Actors()[1]->GetGameObject().GetComponent<ActorZoo>()) << "the next free one";
+    EXPECT_EQ(Pool->GetActor(), nullptr) << "every actor is out";
+    Frames(30, 1.0f / 30.0f);
+    EXPECT_GT(loop->Attempts(), 2);
+    EXPECT_EQ(loop->Spawned(), 1) << "attempts with nobody free spawn nothing";
 
     ASSERT_TRUE(RunUntil(20.0f, [&] { return Machine(actor).IsState(ActorStates::ObserveAction); }));
     Engine::Vector3 at = actor.GetTransform().GetPosition();
