@@ -1,0 +1,52 @@
+#pragma once
+// The fixed set of pooled actors of a scene: all made from one template when the pool starts and kept
+// switched off, so each actor's root (its Actor or ActorInstaller) initialises its modules only after the
+// first spawn; an actor is free while its object is inactive. Main thread only.
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/serialization/Archive.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine
+{
+class DiContainer;
+}
+namespace Engine
+{
+class MonoInstaller;
+}
+
+namespace Velmora::Zoo::Actors
+{
+
+class ActorZoo;
+
+class ActorPool final : public Engine::Behaviour
+{
+public:
+    void Construct(Engine::DiContainer& diContainer) { _diContainer = &diContainer; }
+    void Serialize(Engine::Archive& archive) override;
+    void Start() override { InitializeActorPool(); }
+
+    void InitializeActorPool();
+    // The first free actor in creation order; nullptr when every actor is out.
+    ActorZoo* GetActor();
+
+    int ActorCount() const { return _actorCount; }
+    // The actors' composition roots, in creation order.
+    const std::vector<Engine::Ref<Engine::MonoInstaller>>& Actors() const { return _actors; }
+
+private:
+    // The actor template; its root carries the actor's installer (Actor or ActorInstaller) and the ActorZoo.
+    Engine::AssetPath _actorPrefab;
+
+    int _actorCount = 5;
+    std::vector<Engine::Ref<Engine::MonoInstaller>> _actors;
+    bool _initialized = false;
+    Engine::DiContainer* _diContainer = nullptr;
+};
+
+} // namespace Velmora::Zoo::Actors
