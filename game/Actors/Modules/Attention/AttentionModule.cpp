@@ -2,12 +2,12 @@
 
 #include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
-#include "Actors/Modules/Attention/IAttentionSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/HandType.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
+#include "NPC/States/IPlayerAreaSensor.h"
 #include "Plugins/ColorCulling/ColorCullingEvent.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
@@ -29,7 +29,7 @@ AttentionModule::~AttentionModule() { _attentionTween.Kill(); }
 
 void AttentionModule::Construct(HeadIKModule& headIKModule, EyesModule* eyesModule,
                                 BodyReferencesModule* bodyReferences, HandsGrabber* handsGrabber,
-                                IAttentionSensor* pedestrianSensor)
+                                Velmora::Zoo::Actors::IPlayerAreaSensor* pedestrianSensor)
 {
     _headIKModule = &headIKModule;
     _eyesModule = eyesModule;
@@ -57,7 +57,7 @@ void AttentionModule::Start()
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
             _cullingConnection = occlude->OnCullingStateChanged.Subscribe(
                 [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
-    if (IAttentionSensor* sensor = _pedestrianSensor.Get())
+    if (Velmora::Zoo::Actors::IPlayerAreaSensor* sensor = _pedestrianSensor.Get())
         _sensorConnection = sensor->OnPlayerEnterArea().Subscribe([this] { RefreshLookPoint(); });
 }
 
@@ -66,7 +66,7 @@ void AttentionModule::OnDestroy()
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
             occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
-    if (IAttentionSensor* sensor = _pedestrianSensor.Get())
+    if (Velmora::Zoo::Actors::IPlayerAreaSensor* sensor = _pedestrianSensor.Get())
         sensor->OnPlayerEnterArea().Unsubscribe(_sensorConnection);
 }
 

@@ -23,6 +23,11 @@ class GripBase;
 class HandsGrabber;
 enum class HandType;
 
+namespace Velmora::Zoo::Actors
+{
+class IPlayerAreaSensor;
+}
+
 namespace Velmora::Actors
 {
 
@@ -30,7 +35,6 @@ class BodyReferencesModule;
 class EyeTarget;
 class EyesModule;
 class HeadIKModule;
-class IAttentionSensor;
 
 class AttentionModule final : public ActorModuleOf<AttentionModule>
 {
@@ -39,7 +43,7 @@ public:
 
     // The eyes, the bird's grabber and the player sensor are optional: an actor may lack them.
     void Construct(HeadIKModule& headIKModule, EyesModule* eyesModule, BodyReferencesModule* bodyReferences = nullptr,
-                   HandsGrabber* handsGrabber = nullptr, IAttentionSensor* pedestrianSensor = nullptr);
+                   HandsGrabber* handsGrabber = nullptr, Velmora::Zoo::Actors::IPlayerAreaSensor* pedestrianSensor = nullptr);
     void Awake() override;
     void InitializeModule() override;
     void Start() override;
@@ -76,7 +80,7 @@ private:
     Engine::Ref<EyeTarget> _camera;
     BodyReferencesModule* _bodyReferences = nullptr;
     Engine::Ref<HandsGrabber> _handsGrabber;
-    Engine::InterfaceRef<IAttentionSensor> _pedestrianSensor;
+    Engine::InterfaceRef<Velmora::Zoo::Actors::IPlayerAreaSensor> _pedestrianSensor;
     Engine::EventConnection _cullingConnection;
     Engine::EventConnection _sensorConnection;
     Engine::EventConnection _grabConnection;

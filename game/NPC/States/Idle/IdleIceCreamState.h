@@ -5,6 +5,8 @@
 
 #include "NPC/States/Idle/IdleStateBase.h"
 
+class WantedSystem;
+
 namespace Velmora::Actors
 {
 class AnimatorModule;
@@ -16,8 +18,6 @@ class HeadIKModule;
 namespace Velmora::Zoo::Actors
 {
 
-class IWantedLevelRaiser;
-
 class IdleIceCreamState final : public IdleStateBase
 {
 public:
@@ -26,7 +26,7 @@ public:
                    IListenerRigSource* playerRig, Velmora::Actors::AnimatorModule& animatorModule,
                    Velmora::Actors::BodyReferencesModule& bodyReferences,
                    Velmora::Actors::EmotionsModule* emotionsModule, Velmora::Actors::HeadIKModule& headIKModule,
-                   IWantedLevelRaiser* wantedSystem)
+                   WantedSystem* wantedSystem)
     {
         ConstructBase(sensorModule, attentionModule, playerRig);
         _animatorModule = &animatorModule;
@@ -55,7 +55,7 @@ private:
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     Velmora::Actors::EmotionsModule* _emotionsModule = nullptr;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
-    IWantedLevelRaiser* _wantedSystem = nullptr;
+    WantedSystem* _wantedSystem = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -4,6 +4,8 @@
 
 #include "NPC/States/Idle/IdleStateBase.h"
 
+class WantedSystem;
+
 namespace Velmora::Actors
 {
 class AnimatorModule;
@@ -15,8 +17,6 @@ class HeadIKModule;
 namespace Velmora::Zoo::Actors
 {
 
-class IWantedLevelRaiser;
-
 class IdlePhoneCallingState final : public IdleStateBase
 {
 public:
@@ -25,7 +25,7 @@ public:
                    IListenerRigSource* playerRig, Velmora::Actors::AnimatorModule& animatorModule,
                    Velmora::Actors::BodyReferencesModule& bodyReferences,
                    Velmora::Actors::EmotionsModule* emotionsModule, Velmora::Actors::HeadIKModule& headIKModule,
-                   IWantedLevelRaiser* wantedSystem)
+                   WantedSystem* wantedSystem)
     {
         ConstructBase(sensorModule, attentionModule, playerRig);
         _animatorModule = &animatorModule;
@@ -51,7 +51,7 @@ private:
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     Velmora::Actors::EmotionsModule* _emotionsModule = nullptr;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
-    IWantedLevelRaiser* _wantedSystem = nullptr;
+    WantedSystem* _wantedSystem = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -3,7 +3,7 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
-#include "Actors/Modules/Attention/IAttentionSensor.h"
+#include "NPC/States/IPlayerAreaSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GrabSystem/Grips/GripBase.h"
@@ -96,14 +96,19 @@ namespace
 {
 // Stands in for the actor's player sensor: raises the area entry on demand.
 class StubPlayerSensor final : public Velmora::Actors::ActorModuleOf<StubPlayerSensor>,
-                               public Velmora::Actors::IAttentionSensor
+                               public Velmora::Zoo::Actors::IPlayerAreaSensor
 {
 public:
-    using Interfaces = Engine::TypeList<Velmora::Actors::IAttentionSensor>;
+    using Interfaces = Engine::TypeList<Velmora::Zoo::Actors::IPlayerAreaSensor>;
     void InitializeModule() override {}
     void Serialize(Engine::Archive&) override {}
     Engine::Event<>& OnPlayerEnterArea() override { return EnterArea; }
+    Engine::Event<>& OnPlayerExitArea() override { return Unused; }
+    Engine::Event<>& OnPlayerDetected() override { return Unused; }
+    Engine::Event<>& OnPlayerLost() override { return Unused; }
+    bool IsPlayerInArea() const override { return false; }
     Engine::Event<> EnterArea;
+    Engine::Event<> Unused;
 };
 BIRDTOWN_REGISTER_COMPONENT(StubPlayerSensor)
 
