@@ -26,6 +26,14 @@ bool SameList(const std::vector<int>& a, const std::vector<int>& b)
 }
 } // namespace
 
+void AgentAreaIndex::Look(Agent& agent, const Engine::Vector3& position, std::vector<int>& found) const
+{
+    float clearance = 0.0f;
+    _grid.AreasAt(position, found, agent.Cell, clearance);
+    agent.Tested = position;
+    agent.Clearance2 = clearance * clearance;
+}
+
 void AgentAreaIndex::Clear()
 {
     *this = AgentAreaIndex();
@@ -53,8 +61,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         {
             Agent& agent = _agents[i];
             agent.Areas.clear();
-            _grid.AreasAt(positions[i], agent.Areas);
-            agent.Tested = positions[i];
+            Look(agent, positions[i], agent.Areas);
             for (int area : agent.Areas)
                 if (static_cast<size_t>(area) < members.size())
                     members[static_cast<size_t>(area)].push_back(static_cast<int>(i));
@@ -66,11 +73,14 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     for (size_t i = 0; i < count; ++i)
     {
         Agent& agent = _agents[i];
-        if (SameBits(positions[i], agent.Tested))
+        const Engine::Vector3& position = positions[i];
+        if (SameBits(position, agent.Tested))
+            continue;
+        const Engine::Vector3 moved = position - agent.Tested;
+        if (Engine::Dot(moved, moved) < agent.Clearance2 && _grid.CellIndexOf(position) == agent.Cell)
             continue;
         _found.clear();
-        _grid.AreasAt(positions[i], _found);
-        agent.Tested = positions[i];
+        Look(agent, position, _found);
         if (SameList(_found, agent.Areas))
             continue;
         // Both ascending: walk them together, taking the agent out of the areas it left and into the

@@ -17,6 +17,15 @@ bool Finite(const Engine::Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+
+float MaxAbs(const Engine::Vector3& v)
+{
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// Rounding of a test near an area, relative to the sizes that take part: far above float's epsilon.
+constexpr float c_relativeSlack = 1e-4f;
+constexpr float c_endless = std::numeric_limits<float>::infinity();
 } // namespace
 
 // Half extents, along the world axes, of the points a box test passes. The rotation is used as given, so its
@@ -64,6 +73,86 @@ AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
     return shape;
 }
 
+AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
+{
+    Reach reach;
+    if (shape.Form != 0 && shape.Form != 1)
+    {
+        reach.Never = true;
+        return reach;
+    }
+    const bool finite = Finite(shape.Centre) && Finite(shape.Half) && Finite(shape.Axis0) && Finite(shape.Axis1) &&
+                        Finite(shape.Axis2);
+    if (!finite)
+    {
+        reach.Unbounded = true;
+        return reach;
+    }
+    float widest = 0.0f;
+    if (shape.Form == 0)
+    {
+        reach.Scale.x = std::sqrt(shape.Half.x);
+        widest = reach.Scale.x;
+    }
+    else
+    {
+        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
+        for (int i = 0; i < 3; ++i)
+        {
+            // A negative half extent fails every point.
+            if (shape.Half[i] < 0.0f)
+                reach.Never = true;
+            const float length = Engine::Magnitude(*axes[i]);
+            reach.Scale[i] = length > 0.0f ? 1.0f / length : 0.0f;
+            widest = std::max(widest, shape.Half[i] * reach.Scale[i]);
+        }
+        if (!Finite(reach.Scale) || !std::isfinite(widest))
+            reach.Unbounded = true;
+    }
+    reach.Slack = c_relativeSlack * (1.0f + MaxAbs(shape.Centre) + widest);
+    return reach;
+}
+
+[[gnu::always_inline]] inline float AreaGrid::ClearanceOf(int area, const Engine::Vector3& point, bool inside) const
+{
+    const Reach& reach = _reach[static_cast<size_t>(area)];
+    if (reach.Never)
+        return c_endless;
+    if (reach.Unbounded)
+        return -1.0f;
+    // Signed depth into the area's box along each world axis, positive inside.
+    const Box& box = _boxes[static_cast<size_t>(area)];
+    const Engine::Vector3 depth = Engine::Min(point - box.Low, box.High - point);
+    const bool inBox = depth.x >= 0.0f && depth.y >= 0.0f && depth.z >= 0.0f;
+    const float boxClearance = inBox ? std::min({depth.x, depth.y, depth.z}) : std::max({-depth.x, -depth.y, -depth.z});
+    // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
+    // and a bound from below on the distance outside).
+    const Shape& shape = _shapes[static_cast<size_t>(area)];
+    float shapeDepth = c_endless;
+    if (shape.Form == 0)
+        shapeDepth = reach.Scale.x - Engine::Magnitude(point - shape.Centre);
+    else
+    {
+        // A zero axis passes every point alike.
+        const Engine::Vector3 offset = point - shape.Centre;
+        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
+        for (int i = 0; i < 3; ++i)
+            if (reach.Scale[i] != 0.0f)
+                shapeDepth =
+                    std::min(shapeDepth, (shape.Half[i] - std::abs(Engine::Dot(*axes[i], offset))) * reach.Scale[i]);
+    }
+    float clearance;
+    if (inside)
+        // Held while it stays in both.
+        clearance = std::min(boxClearance, shapeDepth);
+    else if (inBox)
+        clearance = -shapeDepth;
+    else
+        // Not held until it reaches both the box and the shape.
+        clearance = std::max(boxClearance, -shapeDepth);
+    return clearance - reach.Slack;
+}
+
 // Inlined: it is the inner loop of every lookup.
 [[gnu::always_inline]] inline bool AreaGrid::ShapeContains(const Shape& shape, const Engine::Vector3& point)
 {
@@ -92,6 +181,7 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
 void AreaGrid::Build(std::span<const QueryBatchParams> areas)
 {
     _shapes.clear();
+    _reach.clear();
     _boxes.assign(areas.size(), Box{});
     _cellStart.clear();
     _cellAreas.clear();
@@ -108,6 +198,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     {
         const Shape shape = MakeShape(areas[i]);
         _shapes.push_back(shape);
+        _reach.push_back(MakeReach(shape));
         if (shape.Form != 0 && shape.Form != 1)
             continue; // matches nothing
         Engine::Vector3 extent;
@@ -128,6 +219,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
+        _reach[i].Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
         _boxes[i] = {low, high};
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
@@ -219,22 +311,42 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     }
 }
 
-bool AreaGrid::CellOf(const Engine::Vector3& point, int& cell) const
+void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, int& cell, float& clearance) const
 {
-    if (_cells[0] == 0)
-        return false;
-    int index[3];
-    for (int axis = 0; axis < 3; ++axis)
+    cell = CellIndexOf(point);
+    const int* listed = nullptr;
+    const int* listedEnd = nullptr;
+    if (cell >= 0)
     {
-        const float t = (point[axis] - _min[axis]) * _inverseCellSize[axis];
-        // Written so that a NaN is outside too. Truncation is the floor here, t being >= 0.
-        if (!(t >= 0.0f && t <= static_cast<float>(_cells[axis])))
-            return false;
-        // On the far face of the grid: the last cell.
-        index[axis] = std::min(static_cast<int>(t), _cells[axis] - 1);
+        listed = _cellAreas.data() + _cellStart[static_cast<size_t>(cell)];
+        listedEnd = _cellAreas.data() + _cellStart[static_cast<size_t>(cell) + 1];
     }
-    cell = (index[2] * _cells[1] + index[1]) * _cells[0] + index[0];
-    return true;
+    // Rounding grows with the point's own coordinates too.
+    const float pointSlack = c_relativeSlack * MaxAbs(point);
+    bool known = Finite(point);
+    float nearest = c_endless;
+    auto wide = _everywhere.begin();
+    while (listed != listedEnd || wide != _everywhere.end())
+    {
+        int area;
+        if (wide == _everywhere.end() || (listed != listedEnd && *listed < *wide))
+            area = *listed++;
+        else
+            area = *wide++;
+        const bool inside = Holds(area, point);
+        if (inside)
+            out.push_back(area);
+        if (known)
+        {
+            const float c = ClearanceOf(area, point, inside) - pointSlack;
+            // Written so that a NaN leaves no clearance.
+            if (c > 0.0f)
+                nearest = std::min(nearest, c);
+            else
+                known = false;
+        }
+    }
+    clearance = known ? nearest : 0.0f;
 }
 
 void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) const
