@@ -113,43 +113,52 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
     return reach;
 }
 
-[[gnu::always_inline]] inline float AreaGrid::ClearanceOf(int area, const Engine::Vector3& point, bool inside) const
+// The test of Holds, float for float, with the clearance worked out of the same sums.
+[[gnu::always_inline]] inline float AreaGrid::HoldsWithClearance(int area, const Engine::Vector3& point,
+                                                                 bool& inside) const
 {
     const Reach& reach = _reach[static_cast<size_t>(area)];
+    const Box& box = _boxes[static_cast<size_t>(area)];
+    // Signed depth into the area's box along each world axis, positive inside.
+    const Engine::Vector3 depth = Engine::Min(point - box.Low, box.High - point);
+    inside = false;
+    if (!(point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
+          point.y >= box.Low.y && point.y <= box.High.y))
+    {
+        if (reach.Never)
+            return c_endless;
+        if (reach.Unbounded)
+            return -1.0f;
+        // Nothing holds the point until it reaches the box.
+        return std::max({-depth.x, -depth.y, -depth.z}) - reach.Slack;
+    }
+    const Shape& shape = _shapes[static_cast<size_t>(area)];
+    // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
+    // and a bound from below on the distance outside).
+    float shapeDepth = c_endless;
+    if (shape.Form == 0)
+    {
+        const float squared = Engine::SqrMagnitude(point - shape.Centre);
+        inside = squared <= shape.Half.x;
+        shapeDepth = reach.Scale.x - std::sqrt(squared);
+    }
+    else if (shape.Form == 1)
+    {
+        const Engine::Vector3 offset = point - shape.Centre;
+        const float along[3] = {std::abs(Engine::Dot(shape.Axis0, offset)), std::abs(Engine::Dot(shape.Axis1, offset)),
+                                std::abs(Engine::Dot(shape.Axis2, offset))};
+        inside = along[2] <= shape.Half.z && along[0] <= shape.Half.x && along[1] <= shape.Half.y;
+        // A zero axis passes every point alike.
+        for (int i = 0; i < 3; ++i)
+            if (reach.Scale[i] != 0.0f)
+                shapeDepth = std::min(shapeDepth, (shape.Half[i] - along[i]) * reach.Scale[i]);
+    }
     if (reach.Never)
         return c_endless;
     if (reach.Unbounded)
         return -1.0f;
-    // Signed depth into the area's box along each world axis, positive inside.
-    const Box& box = _boxes[static_cast<size_t>(area)];
-    const Engine::Vector3 depth = Engine::Min(point - box.Low, box.High - point);
-    const bool inBox = depth.x >= 0.0f && depth.y >= 0.0f && depth.z >= 0.0f;
-    const float boxClearance = inBox ? std::min({depth.x, depth.y, depth.z}) : std::max({-depth.x, -depth.y, -depth.z});
-    // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
-    // and a bound from below on the distance outside).
-    const Shape& shape = _shapes[static_cast<size_t>(area)];
-    float shapeDepth = c_endless;
-    if (shape.Form == 0)
-        shapeDepth = reach.Scale.x - Engine::Magnitude(point - shape.Centre);
-    else
-    {
-        // A zero axis passes every point alike.
-        const Engine::Vector3 offset = point - shape.Centre;
-        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
-        for (int i = 0; i < 3; ++i)
-            if (reach.Scale[i] != 0.0f)
-                shapeDepth =
-                    std::min(shapeDepth, (shape.Half[i] - std::abs(Engine::Dot(*axes[i], offset))) * reach.Scale[i]);
-    }
-    float clearance;
-    if (inside)
-        // Held while it stays in both.
-        clearance = std::min(boxClearance, shapeDepth);
-    else if (inBox)
-        clearance = -shapeDepth;
-    else
-        // Not held until it reaches both the box and the shape.
-        clearance = std::max(boxClearance, -shapeDepth);
+    // Held while it stays in both; otherwise not held until it reaches the shape.
+    const float clearance = inside ? std::min({depth.x, depth.y, depth.z, shapeDepth}) : -shapeDepth;
     return clearance - reach.Slack;
 }
 
@@ -333,12 +342,12 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, int&
             area = *listed++;
         else
             area = *wide++;
-        const bool inside = Holds(area, point);
+        bool inside = false;
+        const float c = HoldsWithClearance(area, point, inside) - pointSlack;
         if (inside)
             out.push_back(area);
         if (known)
         {
-            const float c = ClearanceOf(area, point, inside) - pointSlack;
             // Written so that a NaN leaves no clearance.
             if (c > 0.0f)
                 nearest = std::min(nearest, c);

@@ -70,9 +70,9 @@ private:
 
     static Shape MakeShape(const QueryBatchParams& area);
     static Reach MakeReach(const Shape& shape);
-    // How far `point` may move before area `area`'s answer may change, less the slack; below 0 when
-    // not known.
-    float ClearanceOf(int area, const Engine::Vector3& point, bool inside) const;
+    // Sets `inside` to Holds(area, point) and returns how far `point` may move before that may change,
+    // less the slack; below 0 when not known.
+    float HoldsWithClearance(int area, const Engine::Vector3& point, bool& inside) const;
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
     // ShapeContains of area `area`, after its box.
