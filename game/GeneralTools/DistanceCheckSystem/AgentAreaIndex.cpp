@@ -54,6 +54,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     const size_t count = positions.size();
     if (!_valid || _agents.size() != count || members.size() != areas.size())
     {
+        _touched.assign(members.size(), 1);
         _agents.resize(count);
         for (std::vector<int>& list : members)
             list.clear();
@@ -69,6 +70,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _valid = true;
         return;
     }
+    _touched.assign(members.size(), 0);
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -92,14 +94,18 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         {
             if (b == _found.size() || (a < agent.Areas.size() && agent.Areas[a] < _found[b]))
             {
-                std::vector<int>& list = members[static_cast<size_t>(agent.Areas[a++])];
+                const auto area = static_cast<size_t>(agent.Areas[a++]);
+                _touched[area] = 1;
+                std::vector<int>& list = members[area];
                 const auto at = std::lower_bound(list.begin(), list.end(), self);
                 if (at != list.end() && *at == self)
                     list.erase(at);
             }
             else if (a == agent.Areas.size() || _found[b] < agent.Areas[a])
             {
-                std::vector<int>& list = members[static_cast<size_t>(_found[b++])];
+                const auto area = static_cast<size_t>(_found[b++]);
+                _touched[area] = 1;
+                std::vector<int>& list = members[area];
                 list.insert(std::lower_bound(list.begin(), list.end(), self), self);
             }
             else

@@ -24,6 +24,8 @@ public:
     // is invalidated.
     void Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                 std::span<std::vector<int>> members);
+    // Whether the last Update changed (or refilled) members[area].
+    bool Touched(size_t area) const { return area >= _touched.size() || _touched[area] != 0; }
 
 private:
     struct Agent
@@ -44,4 +46,5 @@ private:
     bool _valid = false;
     std::vector<Agent> _agents;
     std::vector<int> _found;
+    std::vector<char> _touched;
 };
