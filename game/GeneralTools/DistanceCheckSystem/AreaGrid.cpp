@@ -12,6 +12,8 @@ constexpr int c_maximumCells = 32768;
 constexpr int c_maximumCellsPerAxis = 256;
 // An area over more cells than this is cheaper to test for every point than to list in each cell.
 constexpr int c_widestListedArea = 256;
+// Relative to the widest, the thinnest spread of areas that is still split into cells.
+constexpr float c_thinAxis = 0.25f;
 
 bool Finite(const Engine::Vector3& v)
 {
@@ -243,8 +245,14 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     const int targetCells = std::min(c_maximumCells, std::max(16, c_cellsPerArea * listedCount));
     double volume = 1.0;
     int spreadAxes = 0;
+    // An axis along which the areas lie much thinner than along the widest (a town's height against its
+    // streets) is not split: its cells would hold the same areas over and over.
+    const float widestExtent = std::max({extent.x, extent.y, extent.z});
+    bool split[3];
     for (int axis = 0; axis < 3; ++axis)
-        if (extent[axis] > 0.0f)
+        split[axis] = extent[axis] > 0.0f && extent[axis] >= widestExtent * c_thinAxis;
+    for (int axis = 0; axis < 3; ++axis)
+        if (split[axis])
         {
             volume *= static_cast<double>(extent[axis]);
             ++spreadAxes;
@@ -254,7 +262,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     for (int axis = 0; axis < 3; ++axis)
     {
         int cells = 1;
-        if (extent[axis] > 0.0f && side > 0.0)
+        if (split[axis] && side > 0.0)
             cells = static_cast<int>(std::clamp(std::ceil(static_cast<double>(extent[axis]) / side), 1.0,
                                                 static_cast<double>(c_maximumCellsPerAxis)));
         _cells[axis] = cells;
