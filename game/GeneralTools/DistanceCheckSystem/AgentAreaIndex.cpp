@@ -76,10 +76,9 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     {
         Agent& agent = _agents[i];
         const Engine::Vector3& position = positions[i];
-        if (SameBits(position, agent.Tested))
-            continue;
         const Engine::Vector3 moved = position - agent.Tested;
-        if (Engine::Dot(moved, moved) < agent.Clearance2 && _grid.CellIndexOf(position) == agent.Cell)
+        if (Engine::Dot(moved, moved) < agent.Clearance2 ? _grid.CellIndexOf(position) == agent.Cell
+                                                         : SameBits(position, agent.Tested))
             continue;
         _found.clear();
         Look(agent, position, _found);
