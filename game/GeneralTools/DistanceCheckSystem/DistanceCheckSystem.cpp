@@ -163,8 +163,8 @@ void DistanceCheckSystem::UpdatePositions()
     Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
     const int count = AgentCount();
     for (int i = 0; i < count; ++i)
-        if (DistanceCheckAgent* agent = AgentAt(i))
-            positions[i] = agent->GetTransform().GetPosition();
+        if (const Engine::Transform* transform = _membership.AgentTransformAt(i))
+            positions[i] = transform->GetPosition();
 }
 
 void DistanceCheckSystem::DoJob()
