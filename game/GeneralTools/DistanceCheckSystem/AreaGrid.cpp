@@ -78,40 +78,27 @@ AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
 AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
 {
     Reach reach;
-    if (shape.Form != 0 && shape.Form != 1)
-    {
-        reach.Never = true;
-        return reach;
-    }
-    const bool finite = Finite(shape.Centre) && Finite(shape.Half) && Finite(shape.Axis0) && Finite(shape.Axis1) &&
-                        Finite(shape.Axis2);
-    if (!finite)
-    {
-        reach.Unbounded = true;
-        return reach;
-    }
+    // A test that never passes (an unknown form, a negative half extent) keeps any clearance right.
     float widest = 0.0f;
     if (shape.Form == 0)
     {
         reach.Scale.x = std::sqrt(shape.Half.x);
         widest = reach.Scale.x;
     }
-    else
+    else if (shape.Form == 1)
     {
         const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
         for (int i = 0; i < 3; ++i)
         {
-            // A negative half extent fails every point.
-            if (shape.Half[i] < 0.0f)
-                reach.Never = true;
             const float length = Engine::Magnitude(*axes[i]);
             reach.Scale[i] = length > 0.0f ? 1.0f / length : 0.0f;
-            widest = std::max(widest, shape.Half[i] * reach.Scale[i]);
+            widest = std::max(widest, std::abs(shape.Half[i]) * reach.Scale[i]);
         }
-        if (!Finite(reach.Scale) || !std::isfinite(widest))
-            reach.Unbounded = true;
     }
-    reach.Slack = c_relativeSlack * (1.0f + MaxAbs(shape.Centre) + widest);
+    const bool finite = Finite(shape.Centre) && Finite(shape.Half) && Finite(shape.Axis0) && Finite(shape.Axis1) &&
+                        Finite(shape.Axis2) && Finite(reach.Scale) && std::isfinite(widest);
+    reach.Slack = finite ? c_relativeSlack * (1.0f + MaxAbs(shape.Centre) + widest)
+                         : std::numeric_limits<float>::quiet_NaN();
     return reach;
 }
 
@@ -122,18 +109,14 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
     const Reach& reach = _reach[static_cast<size_t>(area)];
     const Box& box = _boxes[static_cast<size_t>(area)];
     // Signed depth into the area's box along each world axis, positive inside.
-    const Engine::Vector3 depth = Engine::Min(point - box.Low, box.High - point);
+    const float depthX = std::min(point.x - box.Low.x, box.High.x - point.x);
+    const float depthY = std::min(point.y - box.Low.y, box.High.y - point.y);
+    const float depthZ = std::min(point.z - box.Low.z, box.High.z - point.z);
     inside = false;
     if (!(point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
           point.y >= box.Low.y && point.y <= box.High.y))
-    {
-        if (reach.Never)
-            return c_endless;
-        if (reach.Unbounded)
-            return -1.0f;
         // Nothing holds the point until it reaches the box.
-        return std::max({-depth.x, -depth.y, -depth.z}) - reach.Slack;
-    }
+        return -std::min(std::min(depthX, depthY), depthZ) - reach.Slack;
     const Shape& shape = _shapes[static_cast<size_t>(area)];
     // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
     // and a bound from below on the distance outside).
@@ -147,20 +130,21 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
     else if (shape.Form == 1)
     {
         const Engine::Vector3 offset = point - shape.Centre;
-        const float along[3] = {std::abs(Engine::Dot(shape.Axis0, offset)), std::abs(Engine::Dot(shape.Axis1, offset)),
-                                std::abs(Engine::Dot(shape.Axis2, offset))};
-        inside = along[2] <= shape.Half.z && along[0] <= shape.Half.x && along[1] <= shape.Half.y;
+        const float along0 = std::abs(Engine::Dot(shape.Axis0, offset));
+        const float along1 = std::abs(Engine::Dot(shape.Axis1, offset));
+        const float along2 = std::abs(Engine::Dot(shape.Axis2, offset));
+        inside = along2 <= shape.Half.z && along0 <= shape.Half.x && along1 <= shape.Half.y;
         // A zero axis passes every point alike.
-        for (int i = 0; i < 3; ++i)
-            if (reach.Scale[i] != 0.0f)
-                shapeDepth = std::min(shapeDepth, (shape.Half[i] - along[i]) * reach.Scale[i]);
+        if (reach.Scale.x != 0.0f)
+            shapeDepth = (shape.Half.x - along0) * reach.Scale.x;
+        if (reach.Scale.y != 0.0f)
+            shapeDepth = std::min(shapeDepth, (shape.Half.y - along1) * reach.Scale.y);
+        if (reach.Scale.z != 0.0f)
+            shapeDepth = std::min(shapeDepth, (shape.Half.z - along2) * reach.Scale.z);
     }
-    if (reach.Never)
-        return c_endless;
-    if (reach.Unbounded)
-        return -1.0f;
     // Held while it stays in both; otherwise not held until it reaches the shape.
-    const float clearance = inside ? std::min({depth.x, depth.y, depth.z, shapeDepth}) : -shapeDepth;
+    const float clearance =
+        inside ? std::min(std::min(std::min(depthX, depthY), depthZ), shapeDepth) : -shapeDepth;
     return clearance - reach.Slack;
 }
 
@@ -340,8 +324,22 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, int&
     }
     // Rounding grows with the point's own coordinates too.
     const float pointSlack = c_relativeSlack * MaxAbs(point);
-    bool known = Finite(point);
-    float nearest = c_endless;
+    // Written so that a NaN anywhere leaves no clearance.
+    float nearest = Finite(point) ? c_endless : 0.0f;
+    if (_everywhere.empty())
+    {
+        for (; listed != listedEnd; ++listed)
+        {
+            bool inside = false;
+            const float c = HoldsWithClearance(*listed, point, inside) - pointSlack;
+            if (inside)
+                out.push_back(*listed);
+            nearest = c < nearest ? c : (c >= nearest ? nearest : 0.0f);
+        }
+        clearance = nearest > 0.0f ? nearest : 0.0f;
+        return;
+    }
+    bool known = nearest > 0.0f;
     auto wide = _everywhere.begin();
     while (listed != listedEnd || wide != _everywhere.end())
     {

@@ -57,15 +57,12 @@ private:
     };
 
     // What the clearance reads of an area: for a sphere x is the radius; for a box the inverse lengths
-    // of its axes (0 for a zero axis). Slack covers the rounding of both tests near the area.
+    // of its axes (0 for a zero axis). Slack covers the rounding of both tests near the area; NaN where
+    // some part is not finite and no clearance is known near it.
     struct Reach
     {
         Engine::Vector3 Scale{0.0f};
         float Slack = 0.0f;
-        // Its test never passes, wherever the point is.
-        bool Never = false;
-        // Some part is not finite: no clearance is known near it.
-        bool Unbounded = false;
     };
 
     static Shape MakeShape(const QueryBatchParams& area);
