@@ -1,5 +1,5 @@
-// 10,000 rays a physics step cast through RaycastFactory (queued, one batch on the job workers, waited for by
-// the job manager) against the same rays cast one by one on the main thread, in a town of 900 props. Prints
+// 10,000 rays a physics step cast through RaycastFactory (queued in one call, one batch on the job workers,
+// waited for by the job manager, the records read in place) against the same rays cast one by one on the main thread, in a town of 900 props. Prints
 // rays per second for both and their ratio, and checks that both give the same hits. Then the same rays one
 // by one in a town ten times the size (9,000 props at the same spacing, the rays' corner unchanged), for what
 // a query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much
@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,17 +96,14 @@ struct Systems
         field.Runtime.Behaviours().EndBatch({&go});
     }
 
-    // A physics step's callers queue their rays; the frame pass casts them; the next step reads them.
-    void Cast(const Field& field, std::vector<ScheduledRaycastHandle>& handles)
+    // A physics step's caller queues its rays in one call; the frame pass casts them; the next step reads
+    // them. Returns the first ray's handle.
+    ScheduledRaycastHandle Cast(const Field& field)
     {
-        for (int i = 0; i < kRays; ++i)
-        {
-            const RaycastCommand& r = field.Rays[static_cast<size_t>(i)];
-            handles[static_cast<size_t>(i)] =
-                Factory->ScheduleRay(r.origin, r.direction, r.distance, r.layerMask, false);
-        }
+        const ScheduledRaycastHandle first = Factory->ScheduleRays(field.Rays);
         Manager->Update();
         Manager->FixedUpdate();
+        return first;
     }
 };
 
@@ -113,23 +111,21 @@ void BatchedOnWorkers(benchmark::State& state)
 {
     Field field;
     Systems systems(field);
-    std::vector<ScheduledRaycastHandle> handles(kRays);
-    RaycastHit hit;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration reading{};
     for (auto _ : state)
     {
-        systems.Cast(field, handles);
+        const ScheduledRaycastHandle first = systems.Cast(field);
         const auto read = std::chrono::steady_clock::now();
         int hits = 0;
-        for (const ScheduledRaycastHandle& h : handles)
-            hits += systems.Factory->TryGetHit(h, hit) && hit.collider ? 1 : 0;
+        for (const RaycastHit& hit : systems.Factory->TryGetHits(first, kRays))
+            hits += hit.collider ? 1 : 0;
         gSink = hits;
         reading += std::chrono::steady_clock::now() - read;
     }
     Report(state, "batched on workers", start);
     state.counters["hits"] = gSink;
-    // The main thread's own share, which no worker takes over: reading the 10,000 records.
+    // The main thread's own share, which no worker takes over: going through the 10,000 records.
     state.counters["read_ms"] = std::chrono::duration<double, std::milli>(reading).count() /
                                 static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
@@ -172,8 +168,10 @@ int CompareResults(int& hits)
 {
     Field field;
     Systems systems(field);
-    std::vector<ScheduledRaycastHandle> handles(kRays);
-    systems.Cast(field, handles);
+    const ScheduledRaycastHandle first = systems.Cast(field);
+    const std::span<const RaycastHit> records = systems.Factory->TryGetHits(first, kRays);
+    if (records.size() != static_cast<size_t>(kRays))
+        return kRays;
     int differing = 0;
     hits = 0;
     for (int i = 0; i < kRays; ++i)
@@ -181,10 +179,9 @@ int CompareResults(int& hits)
         const RaycastCommand& r = field.Rays[static_cast<size_t>(i)];
         Engine::RaycastHit single;
         const bool found = field.Physics.Raycast(r.origin, r.direction, r.distance, {r.layerMask}, &single);
-        RaycastHit batched;
-        const bool read = systems.Factory->TryGetHit(handles[static_cast<size_t>(i)], batched);
+        const RaycastHit& batched = records[static_cast<size_t>(i)];
         hits += found ? 1 : 0;
-        if (!read || found != static_cast<bool>(batched.collider) ||
+        if (found != static_cast<bool>(batched.collider) ||
             (found && (batched.collider != single.collider || batched.distance != single.distance)))
             ++differing;
     }

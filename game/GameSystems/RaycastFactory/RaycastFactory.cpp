@@ -63,6 +63,29 @@ ScheduledRaycastHandle RaycastFactory::ScheduleRay(const Engine::Vector3& origin
     return ScheduledRaycastHandle(_ring.WriteIndex(), commands.Length() - 1);
 }
 
+ScheduledRaycastHandle RaycastFactory::ScheduleRays(std::span<const RaycastCommand> rays)
+{
+    if (!_ring.IsCreated())
+    {
+        Engine::Log::Error("[RaycastFactory] ScheduleRays before creation or after disposal ignored");
+        return {};
+    }
+    if (rays.empty())
+        return {};
+    Engine::NativeList<RaycastCommand>& commands = _ring.WriteCommands();
+    const int first = commands.Length();
+    commands.AddRange(rays);
+    return ScheduledRaycastHandle(_ring.WriteIndex(), first);
+}
+
+std::span<const RaycastHit> RaycastFactory::TryGetHits(const ScheduledRaycastHandle& first, int count)
+{
+    const Engine::NativeList<RaycastHit>* records = _ring.CompletedRecords(first, "[RaycastFactory] TryGetHits");
+    if (records == nullptr || count <= 0 || first.orderIndex < 0 || first.orderIndex > records->Length() - count)
+        return {};
+    return records->AsSpan().subspan(static_cast<size_t>(first.orderIndex), static_cast<size_t>(count));
+}
+
 bool RaycastFactory::TryGetHit(const ScheduledRaycastHandle& handle, RaycastHit& hit)
 {
     hit = RaycastHit();

@@ -15,6 +15,8 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Lifecycle.h"
 
+#include <span>
+
 class RaycastFactory final : public Engine::Behaviour,
                              public Velmora::JobManager::IJobManageable,
                              public Engine::IDisposable
@@ -38,6 +40,14 @@ public:
     // The ray's record once its batch completed: true with the hit (no collider: a miss). False, with the
     // empty record, for the default handle, a ray whose batch has not completed, or a buffer reused since.
     bool TryGetHit(const ScheduledRaycastHandle& handle, RaycastHit& hit);
+
+    // Queues every ray of `rays` in one call, side by side in one buffer: the handle of the first (the
+    // default handle for none, or before creation); ray i's handle has orderIndex + i.
+    ScheduledRaycastHandle ScheduleRays(std::span<const RaycastCommand> rays);
+    // The records of `count` rays queued together from `first`, read in place (copying a record costs a
+    // counted reference per body it names): valid until the buffer comes round again. Empty where TryGetHit
+    // would read false for any of them.
+    std::span<const RaycastHit> TryGetHits(const ScheduledRaycastHandle& first, int count);
 
     Engine::JobHandle ScheduleJob() override;
     // Leaves the job manager, waits for a batch in flight and releases the buffers; once.

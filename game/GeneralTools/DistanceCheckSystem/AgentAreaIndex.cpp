@@ -26,6 +26,14 @@ bool SameList(const std::vector<int>& a, const std::vector<int>& b)
 }
 } // namespace
 
+void AgentAreaIndex::Look(Agent& agent, const Engine::Vector3& position, std::vector<int>& found) const
+{
+    float clearance = 0.0f;
+    _grid.AreasAt(position, found, agent.Cell, clearance);
+    agent.Tested = position;
+    agent.Clearance2 = clearance * clearance;
+}
+
 void AgentAreaIndex::Clear()
 {
     *this = AgentAreaIndex();
@@ -46,6 +54,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     const size_t count = positions.size();
     if (!_valid || _agents.size() != count || members.size() != areas.size())
     {
+        _touched.assign(members.size(), 1);
         _agents.resize(count);
         for (std::vector<int>& list : members)
             list.clear();
@@ -53,8 +62,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         {
             Agent& agent = _agents[i];
             agent.Areas.clear();
-            _grid.AreasAt(positions[i], agent.Areas);
-            agent.Tested = positions[i];
+            Look(agent, positions[i], agent.Areas);
             for (int area : agent.Areas)
                 if (static_cast<size_t>(area) < members.size())
                     members[static_cast<size_t>(area)].push_back(static_cast<int>(i));
@@ -62,15 +70,18 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _valid = true;
         return;
     }
+    _touched.assign(members.size(), 0);
 
     for (size_t i = 0; i < count; ++i)
     {
         Agent& agent = _agents[i];
-        if (SameBits(positions[i], agent.Tested))
+        const Engine::Vector3& position = positions[i];
+        const Engine::Vector3 moved = position - agent.Tested;
+        if (Engine::Dot(moved, moved) < agent.Clearance2 ? _grid.CellIndexOf(position) == agent.Cell
+                                                         : SameBits(position, agent.Tested))
             continue;
         _found.clear();
-        _grid.AreasAt(positions[i], _found);
-        agent.Tested = positions[i];
+        Look(agent, position, _found);
         if (SameList(_found, agent.Areas))
             continue;
         // Both ascending: walk them together, taking the agent out of the areas it left and into the
@@ -82,14 +93,18 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         {
             if (b == _found.size() || (a < agent.Areas.size() && agent.Areas[a] < _found[b]))
             {
-                std::vector<int>& list = members[static_cast<size_t>(agent.Areas[a++])];
+                const auto area = static_cast<size_t>(agent.Areas[a++]);
+                _touched[area] = 1;
+                std::vector<int>& list = members[area];
                 const auto at = std::lower_bound(list.begin(), list.end(), self);
                 if (at != list.end() && *at == self)
                     list.erase(at);
             }
             else if (a == agent.Areas.size() || _found[b] < agent.Areas[a])
             {
-                std::vector<int>& list = members[static_cast<size_t>(_found[b++])];
+                const auto area = static_cast<size_t>(_found[b++]);
+                _touched[area] = 1;
+                std::vector<int>& list = members[area];
                 list.insert(std::lower_bound(list.begin(), list.end(), self), self);
             }
             else

@@ -1,6 +1,7 @@
 #pragma once
-// Which areas hold each distance-check agent, kept from one pass to the next: an agent whose position is
-// bit for bit the one it was last tested at keeps its list, the others are looked up in an AreaGrid over
+// Which areas hold each distance-check agent, kept from one pass to the next: an agent still in the grid
+// cell it was last tested in, and nearer to where it was tested than any area's edge (the grid's
+// clearance), keeps its list, the others are looked up in an AreaGrid over
 // the areas, rebuilt only when an area's query changed. The per-area member lists (ascending, as the
 // comparison with the last members reads them) are edited only where an agent's list changed. Owned by
 // DistanceCheckSystem, which runs it at the end of each frame; one thread at a time.
@@ -23,14 +24,21 @@ public:
     // is invalidated.
     void Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                 std::span<std::vector<int>> members);
+    // Whether the last Update changed (or refilled) members[area].
+    bool Touched(size_t area) const { return area >= _touched.size() || _touched[area] != 0; }
 
 private:
     struct Agent
     {
-        // Where the list was found.
+        // Where the list was found, in which cell, and the squared clearance there.
         Engine::Vector3 Tested{0.0f};
+        int Cell = -1;
+        float Clearance2 = 0.0f;
         std::vector<int> Areas;
     };
+
+    // Looks the agent up at `position` into `found` and notes where.
+    void Look(Agent& agent, const Engine::Vector3& position, std::vector<int>& found) const;
 
     AreaGrid _grid;
     // The queries the grid was built from.
@@ -38,4 +46,5 @@ private:
     bool _valid = false;
     std::vector<Agent> _agents;
     std::vector<int> _found;
+    std::vector<char> _touched;
 };

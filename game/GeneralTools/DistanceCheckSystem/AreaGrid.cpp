@@ -12,11 +12,22 @@ constexpr int c_maximumCells = 32768;
 constexpr int c_maximumCellsPerAxis = 256;
 // An area over more cells than this is cheaper to test for every point than to list in each cell.
 constexpr int c_widestListedArea = 256;
+// Relative to the widest, the thinnest spread of areas that is still split into cells.
+constexpr float c_thinAxis = 0.25f;
 
 bool Finite(const Engine::Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+
+float MaxAbs(const Engine::Vector3& v)
+{
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// Rounding of a test near an area, relative to the sizes that take part: far above float's epsilon.
+constexpr float c_relativeSlack = 1e-4f;
+constexpr float c_endless = std::numeric_limits<float>::infinity();
 } // namespace
 
 // Half extents, along the world axes, of the points a box test passes. The rotation is used as given, so its
@@ -64,6 +75,79 @@ AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
     return shape;
 }
 
+AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
+{
+    Reach reach;
+    // A test that never passes (an unknown form, a negative half extent) keeps any clearance right.
+    float widest = 0.0f;
+    if (shape.Form == 0)
+    {
+        reach.Scale.x = std::sqrt(shape.Half.x);
+        widest = reach.Scale.x;
+    }
+    else if (shape.Form == 1)
+    {
+        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
+        for (int i = 0; i < 3; ++i)
+        {
+            const float length = Engine::Magnitude(*axes[i]);
+            reach.Scale[i] = length > 0.0f ? 1.0f / length : 0.0f;
+            widest = std::max(widest, std::abs(shape.Half[i]) * reach.Scale[i]);
+        }
+    }
+    const bool finite = Finite(shape.Centre) && Finite(shape.Half) && Finite(shape.Axis0) && Finite(shape.Axis1) &&
+                        Finite(shape.Axis2) && Finite(reach.Scale) && std::isfinite(widest);
+    reach.Slack = finite ? c_relativeSlack * (1.0f + MaxAbs(shape.Centre) + widest)
+                         : std::numeric_limits<float>::quiet_NaN();
+    return reach;
+}
+
+// The test of Holds, float for float, with the clearance worked out of the same sums.
+[[gnu::always_inline]] inline float AreaGrid::HoldsWithClearance(int area, const Engine::Vector3& point,
+                                                                 bool& inside) const
+{
+    const Reach& reach = _reach[static_cast<size_t>(area)];
+    const Box& box = _boxes[static_cast<size_t>(area)];
+    // Signed depth into the area's box along each world axis, positive inside.
+    const float depthX = std::min(point.x - box.Low.x, box.High.x - point.x);
+    const float depthY = std::min(point.y - box.Low.y, box.High.y - point.y);
+    const float depthZ = std::min(point.z - box.Low.z, box.High.z - point.z);
+    inside = false;
+    if (!(point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
+          point.y >= box.Low.y && point.y <= box.High.y))
+        // Nothing holds the point until it reaches the box.
+        return -std::min(std::min(depthX, depthY), depthZ) - reach.Slack;
+    const Shape& shape = _shapes[static_cast<size_t>(area)];
+    // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
+    // and a bound from below on the distance outside).
+    float shapeDepth = c_endless;
+    if (shape.Form == 0)
+    {
+        const float squared = Engine::SqrMagnitude(point - shape.Centre);
+        inside = squared <= shape.Half.x;
+        shapeDepth = reach.Scale.x - std::sqrt(squared);
+    }
+    else if (shape.Form == 1)
+    {
+        const Engine::Vector3 offset = point - shape.Centre;
+        const float along0 = std::abs(Engine::Dot(shape.Axis0, offset));
+        const float along1 = std::abs(Engine::Dot(shape.Axis1, offset));
+        const float along2 = std::abs(Engine::Dot(shape.Axis2, offset));
+        inside = along2 <= shape.Half.z && along0 <= shape.Half.x && along1 <= shape.Half.y;
+        // A zero axis passes every point alike.
+        if (reach.Scale.x != 0.0f)
+            shapeDepth = (shape.Half.x - along0) * reach.Scale.x;
+        if (reach.Scale.y != 0.0f)
+            shapeDepth = std::min(shapeDepth, (shape.Half.y - along1) * reach.Scale.y);
+        if (reach.Scale.z != 0.0f)
+            shapeDepth = std::min(shapeDepth, (shape.Half.z - along2) * reach.Scale.z);
+    }
+    // Held while it stays in both; otherwise not held until it reaches the shape.
+    const float clearance =
+        inside ? std::min(std::min(std::min(depthX, depthY), depthZ), shapeDepth) : -shapeDepth;
+    return clearance - reach.Slack;
+}
+
 // Inlined: it is the inner loop of every lookup.
 [[gnu::always_inline]] inline bool AreaGrid::ShapeContains(const Shape& shape, const Engine::Vector3& point)
 {
@@ -92,6 +176,7 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
 void AreaGrid::Build(std::span<const QueryBatchParams> areas)
 {
     _shapes.clear();
+    _reach.clear();
     _boxes.assign(areas.size(), Box{});
     _cellStart.clear();
     _cellAreas.clear();
@@ -108,6 +193,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     {
         const Shape shape = MakeShape(areas[i]);
         _shapes.push_back(shape);
+        _reach.push_back(MakeReach(shape));
         if (shape.Form != 0 && shape.Form != 1)
             continue; // matches nothing
         Engine::Vector3 extent;
@@ -128,6 +214,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
+        _reach[i].Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
         _boxes[i] = {low, high};
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
@@ -142,8 +229,14 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     const int targetCells = std::min(c_maximumCells, std::max(16, c_cellsPerArea * listedCount));
     double volume = 1.0;
     int spreadAxes = 0;
+    // An axis along which the areas lie much thinner than along the widest (a town's height against its
+    // streets) is not split: its cells would hold the same areas over and over.
+    const float widestExtent = std::max({extent.x, extent.y, extent.z});
+    bool split[3];
     for (int axis = 0; axis < 3; ++axis)
-        if (extent[axis] > 0.0f)
+        split[axis] = extent[axis] > 0.0f && extent[axis] >= widestExtent * c_thinAxis;
+    for (int axis = 0; axis < 3; ++axis)
+        if (split[axis])
         {
             volume *= static_cast<double>(extent[axis]);
             ++spreadAxes;
@@ -153,7 +246,7 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     for (int axis = 0; axis < 3; ++axis)
     {
         int cells = 1;
-        if (extent[axis] > 0.0f && side > 0.0)
+        if (split[axis] && side > 0.0)
             cells = static_cast<int>(std::clamp(std::ceil(static_cast<double>(extent[axis]) / side), 1.0,
                                                 static_cast<double>(c_maximumCellsPerAxis)));
         _cells[axis] = cells;
@@ -219,22 +312,56 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     }
 }
 
-bool AreaGrid::CellOf(const Engine::Vector3& point, int& cell) const
+void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, int& cell, float& clearance) const
 {
-    if (_cells[0] == 0)
-        return false;
-    int index[3];
-    for (int axis = 0; axis < 3; ++axis)
+    cell = CellIndexOf(point);
+    const int* listed = nullptr;
+    const int* listedEnd = nullptr;
+    if (cell >= 0)
     {
-        const float t = (point[axis] - _min[axis]) * _inverseCellSize[axis];
-        // Written so that a NaN is outside too. Truncation is the floor here, t being >= 0.
-        if (!(t >= 0.0f && t <= static_cast<float>(_cells[axis])))
-            return false;
-        // On the far face of the grid: the last cell.
-        index[axis] = std::min(static_cast<int>(t), _cells[axis] - 1);
+        listed = _cellAreas.data() + _cellStart[static_cast<size_t>(cell)];
+        listedEnd = _cellAreas.data() + _cellStart[static_cast<size_t>(cell) + 1];
     }
-    cell = (index[2] * _cells[1] + index[1]) * _cells[0] + index[0];
-    return true;
+    // Rounding grows with the point's own coordinates too.
+    const float pointSlack = c_relativeSlack * MaxAbs(point);
+    // Written so that a NaN anywhere leaves no clearance.
+    float nearest = Finite(point) ? c_endless : 0.0f;
+    if (_everywhere.empty())
+    {
+        for (; listed != listedEnd; ++listed)
+        {
+            bool inside = false;
+            const float c = HoldsWithClearance(*listed, point, inside) - pointSlack;
+            if (inside)
+                out.push_back(*listed);
+            nearest = c < nearest ? c : (c >= nearest ? nearest : 0.0f);
+        }
+        clearance = nearest > 0.0f ? nearest : 0.0f;
+        return;
+    }
+    bool known = nearest > 0.0f;
+    auto wide = _everywhere.begin();
+    while (listed != listedEnd || wide != _everywhere.end())
+    {
+        int area;
+        if (wide == _everywhere.end() || (listed != listedEnd && *listed < *wide))
+            area = *listed++;
+        else
+            area = *wide++;
+        bool inside = false;
+        const float c = HoldsWithClearance(area, point, inside) - pointSlack;
+        if (inside)
+            out.push_back(area);
+        if (known)
+        {
+            // Written so that a NaN leaves no clearance.
+            if (c > 0.0f)
+                nearest = std::min(nearest, c);
+            else
+                known = false;
+        }
+    }
+    clearance = known ? nearest : 0.0f;
 }
 
 void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) const

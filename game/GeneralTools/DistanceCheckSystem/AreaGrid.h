@@ -10,6 +10,7 @@
 
 #include "engine/math/Vector.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <vector>
@@ -21,6 +22,15 @@ public:
 
     // Appends the index of every area holding `point`, ascending.
     void AreasAt(const Engine::Vector3& point, std::vector<int>& out) const;
+    // The same, and also `point`'s cell (CellIndexOf) and a clearance: every point of that cell nearer
+    // than the clearance to `point` is held by the same areas. 0 where no such distance is known.
+    void AreasAt(const Engine::Vector3& point, std::vector<int>& out, int& cell, float& clearance) const;
+    // The cell `point` falls in, -1 off the grid (a NaN is off the grid).
+    int CellIndexOf(const Engine::Vector3& point) const
+    {
+        int cell = 0;
+        return CellOf(point, cell) ? cell : -1;
+    }
 
     // Whether `point` lies in the area: boundary included, a NaN anywhere fails.
     static bool Contains(const QueryBatchParams& area, const Engine::Vector3& point);
@@ -46,15 +56,45 @@ private:
         int Form = -1;
     };
 
+    // What the clearance reads of an area: for a sphere x is the radius; for a box the inverse lengths
+    // of its axes (0 for a zero axis). Slack covers the rounding of both tests near the area; NaN where
+    // some part is not finite and no clearance is known near it.
+    struct Reach
+    {
+        Engine::Vector3 Scale{0.0f};
+        float Slack = 0.0f;
+    };
+
     static Shape MakeShape(const QueryBatchParams& area);
+    static Reach MakeReach(const Shape& shape);
+    // Sets `inside` to Holds(area, point) and returns how far `point` may move before that may change,
+    // less the slack; below 0 when not known.
+    float HoldsWithClearance(int area, const Engine::Vector3& point, bool& inside) const;
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
     // ShapeContains of area `area`, after its box.
     bool Holds(int area, const Engine::Vector3& point) const;
-    bool CellOf(const Engine::Vector3& point, int& cell) const;
+    bool CellOf(const Engine::Vector3& point, int& cell) const
+    {
+        if (_cells[0] == 0)
+            return false;
+        int index[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float t = (point[axis] - _min[axis]) * _inverseCellSize[axis];
+            // Written so that a NaN is outside too. Truncation is the floor here, t being >= 0.
+            if (!(t >= 0.0f && t <= static_cast<float>(_cells[axis])))
+                return false;
+            // On the far face of the grid: the last cell.
+            index[axis] = std::min(static_cast<int>(t), _cells[axis] - 1);
+        }
+        cell = (index[2] * _cells[1] + index[1]) * _cells[0] + index[0];
+        return true;
+    }
 
     std::vector<Shape> _shapes;
     std::vector<Box> _boxes;
+    std::vector<Reach> _reach;
     Engine::Vector3 _min{0.0f};
     Engine::Vector3 _cellSize{1.0f};
     Engine::Vector3 _inverseCellSize{1.0f};

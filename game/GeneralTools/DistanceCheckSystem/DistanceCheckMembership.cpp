@@ -173,7 +173,7 @@ void DistanceCheckMembership::AddAgent(DistanceCheckAgent* agent)
     if (!agent->AddedToList())
         return;
     ++_revision;
-    _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent)});
+    _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent), &agent->GetTransform()});
     AgentsPositions.Add(agent->GetTransform().GetPosition());
 }
 
@@ -227,7 +227,7 @@ void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
     if (!area->AddedToList())
         return;
     ++_revision;
-    _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area)});
+    _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area), &area->GetTransform()});
     const Engine::Transform& t = area->GetTransform();
     QueryBatchParams query;
     query.position = t.GetPosition();
@@ -291,20 +291,6 @@ void DistanceCheckMembership::ReleaseAreaContainers(size_t slot)
     NativeHashSetPool<int>::ReleaseArray(result.InArea);
     NativeHashSetPool<int>::ReleaseArray(result.LeaveArea);
     NativeHashSetPool<int>::ReleaseArray(result.LastInArea);
-}
-
-DistanceCheckAgent* DistanceCheckMembership::AgentAt(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(_agentSlots.size()))
-        return nullptr;
-    return _agentSlots[static_cast<size_t>(index)].Life.Get();
-}
-
-DistanceCheckArea* DistanceCheckMembership::AreaAt(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(_areaSlots.size()))
-        return nullptr;
-    return _areaSlots[static_cast<size_t>(index)].Life.Get();
 }
 
 void DistanceCheckMembership::CommitDetectedMembers()

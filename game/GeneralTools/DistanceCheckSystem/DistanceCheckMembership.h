@@ -77,8 +77,23 @@ public:
     int AgentCount() const { return _distanceCheckAgents.Length(); }
     int AreaCount() const { return _distanceCheckAreas.Length(); }
     // The member in a slot, or nullptr for an empty, destroyed or out-of-range slot.
-    DistanceCheckAgent* AgentAt(int index) const;
-    DistanceCheckArea* AreaAt(int index) const;
+    DistanceCheckAgent* AgentAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(_agentSlots.size())
+                   ? _agentSlots[static_cast<size_t>(index)].Life.Get()
+                   : nullptr;
+    }
+    DistanceCheckArea* AreaAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(_areaSlots.size())
+                   ? _areaSlots[static_cast<size_t>(index)].Life.Get()
+                   : nullptr;
+    }
+    // The transform of the agent in a slot, or nullptr where AgentAt is.
+    const Engine::Transform* AgentTransformAt(int index) const
+    {
+        return AgentAt(index) != nullptr ? _agentSlots[static_cast<size_t>(index)].Transform : nullptr;
+    }
     int PendingChangeCount() const { return static_cast<int>(_elementChanges.size()); }
     // Moves on whenever a member joins or leaves, that is whenever slots may have been renumbered.
     uint64_t Revision() const { return _revision; }
@@ -104,6 +119,8 @@ private:
     {
         T* Raw = nullptr;
         Engine::Ref<T> Life;
+        // The member's transform, which lives as long as the member.
+        const Engine::Transform* Transform = nullptr;
     };
 
     void RecordChange(const ElementChange& change);

@@ -163,8 +163,8 @@ void DistanceCheckSystem::UpdatePositions()
     Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
     const int count = AgentCount();
     for (int i = 0; i < count; ++i)
-        if (DistanceCheckAgent* agent = AgentAt(i))
-            positions[i] = agent->GetTransform().GetPosition();
+        if (const Engine::Transform* transform = _membership.AgentTransformAt(i))
+            positions[i] = transform->GetPosition();
 }
 
 void DistanceCheckSystem::DoJob()
@@ -199,8 +199,23 @@ void DistanceCheckSystem::DoJob()
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(m.PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(m.DetectedAgentsResults),
                                   std::span<SortJobResult>(m.SortJobResults)};
-    for (int i = 0; i < static_cast<int>(m.SortJobResults.size()); ++i)
-        sortJob.Execute(i);
+    // An area left quiet by the last comparison (nothing entered, left or pending, the members as last
+    // committed) stays quiet while its member list is not edited: the comparison would find just that.
+    const size_t areaCount = m.SortJobResults.size();
+    if (m.Revision() != _quietRevision || _quietAreas.size() != areaCount)
+    {
+        _quietAreas.assign(areaCount, 0);
+        _quietRevision = m.Revision();
+    }
+    for (size_t i = 0; i < areaCount; ++i)
+    {
+        if (_quietAreas[i] != 0 && !_areaIndex.Touched(i))
+            continue;
+        sortJob.Execute(static_cast<int>(i));
+        const SortJobResult& result = m.SortJobResults[i];
+        _quietAreas[i] = !result.isChanged && result.InArea.IsEmpty() && result.LeaveArea.IsEmpty() &&
+                         result.LastInArea.IsEmpty();
+    }
     IsDistanceCalculated = true;
 }
 
@@ -313,5 +328,6 @@ void DistanceCheckSystem::Dispose()
 void DistanceCheckSystem::ReleaseAll()
 {
     _areaIndex.Clear();
+    _quietAreas.clear();
     _membership.Release();
 }

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace Engine
 {
@@ -130,4 +131,7 @@ private:
     // The membership revision the index's agent slots stand for.
     uint64_t _indexedRevision = 0;
     Engine::FrameStepHandle _frameEndStep;
+    // Per area, whether the last comparison left it quiet; as of membership revision _quietRevision.
+    std::vector<char> _quietAreas;
+    uint64_t _quietRevision = 0;
 };

@@ -155,6 +155,43 @@ TEST_F(RaycastFactoryTest, EveryRayOfALargeBatchGetsItsOwnRecord)
     EXPECT_EQ(wrong, 0);
 }
 
+// Rays queued in one call sit after those queued one by one, and read in place the records TryGetHit reads.
+TEST_F(RaycastFactoryTest, RaysQueuedTogetherReadTheirRecordsTogether)
+{
+    EXPECT_FALSE(Factory->ScheduleRays({}).isValid);
+    const ScheduledRaycastHandle single = RayAtWall();
+    std::vector<RaycastCommand> commands;
+    for (int i = 0; i < 300; ++i)
+        commands.push_back({{static_cast<float>(i % 9) - 4.0f, 1, 0}, {0, 0, 1}, 1.5f + static_cast<float>(i % 7),
+                            1 << 3, false});
+    const ScheduledRaycastHandle first = Factory->ScheduleRays(commands);
+    ASSERT_TRUE(first.isValid);
+    EXPECT_EQ(first.bufferIndex, single.bufferIndex);
+    EXPECT_EQ(first.orderIndex, single.orderIndex + 1);
+    EXPECT_TRUE(Factory->TryGetHits(first, 300).empty()) << "not cast yet";
+
+    FrameWithSteps(0.005f, 0);
+    FrameWithSteps(0.015f, 1);
+    const std::span<const RaycastHit> hits = Factory->TryGetHits(first, 300);
+    ASSERT_EQ(hits.size(), 300u);
+    int wrong = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        RaycastHit hit;
+        const bool reaches = commands[static_cast<size_t>(i)].distance > 5.0f;
+        const bool read = Factory->TryGetHit({first.bufferIndex, first.orderIndex + i}, hit);
+        const RaycastHit& together = hits[static_cast<size_t>(i)];
+        wrong += read && together.collider == hit.collider && together.distance == hit.distance &&
+                         (reaches ? together.collider.Get() == Wall : !together.collider)
+                     ? 0
+                     : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Factory->TryGetHits(single, 301).size(), 301u);
+    EXPECT_TRUE(Factory->TryGetHits(first, 301).empty()) << "past the buffer's last ray";
+    EXPECT_TRUE(Factory->TryGetHits({}, 1).empty());
+}
+
 TEST_F(RaycastFactoryTest, BatchStillRunningAtAFramePassIsWaitedForInTheNextStep)
 {
     if (Runtime.Jobs().JobWorkerCount() == 0)

@@ -177,3 +177,54 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
             ASSERT_EQ(members[a], expected[a]) << "frame " << frame << ", area " << a;
     }
 }
+
+// Agents that keep their lists while they stay clear of every edge: creeping across sphere surfaces and
+// box faces (turned, non-unit and unturned) in steps from a millimetre to a few metres, each frame's lists
+// must still be what the exact test finds. A clearance that reached past an edge would keep a stale list.
+TEST(AreaGridTest, IndexKeepsListsOnlyWhileClearOfEveryEdge)
+{
+    std::vector<QueryBatchParams> areas;
+    const auto add = [&](int form, Vector3 position, Vector3 size, Quaternion rotation)
+    {
+        QueryBatchParams a;
+        a.formType = form;
+        a.position = position;
+        a.size = size;
+        a.rotation = rotation;
+        areas.push_back(a);
+    };
+    add(0, {0.0f, 0.0f, 0.0f}, Vector3(10.0f), Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
+    add(1, {4.0f, 0.0f, 0.0f}, {6.0f, 4.0f, 6.0f}, glm::normalize(Quaternion(0.9f, 0.0f, 0.4f, 0.0f)));
+    add(1, {-4.0f, 0.0f, 1.0f}, {3.0f, 3.0f, 8.0f}, Quaternion(0.6f, 0.2f, 0.9f, 0.1f) * 1.7f);
+    add(1, {0.0f, 0.0f, -5.0f}, {12.0f, 2.0f, 1.0f}, Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
+    add(0, {300.0f, 0.0f, 300.0f}, Vector3(0.001f), Quaternion(0.0f, 0.0f, 0.0f, 0.0f));
+    for (float stride : {0.001f, 0.05f, 0.7f, 3.0f})
+    {
+        std::vector<Vector3> points;
+        std::vector<Vector3> steps;
+        std::mt19937 random(static_cast<unsigned>(stride * 1000.0f));
+        std::uniform_real_distribution<float> where(-12.0f, 12.0f);
+        std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+        for (int i = 0; i < 300; ++i)
+        {
+            points.push_back({where(random), where(random) * 0.2f, where(random)});
+            const float h = turn(random);
+            steps.push_back(Vector3(std::cos(h), 0.1f * std::sin(3.0f * h), std::sin(h)) * stride);
+        }
+        // Points set on a sphere's surface and a face exactly, then stepped off them.
+        points[0] = {5.0f, 0.0f, 0.0f};
+        points[1] = {0.0f, 0.0f, -4.5f};
+        AgentAreaIndex index;
+        std::vector<std::vector<int>> members(areas.size());
+        const int frames = stride < 0.01f ? 400 : 60;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            index.Update(points, areas, members);
+            const std::vector<std::vector<int>> expected = AllPairs(points, areas);
+            for (size_t a = 0; a < areas.size(); ++a)
+                ASSERT_EQ(members[a], expected[a]) << "stride " << stride << ", frame " << frame << ", area " << a;
+            for (size_t i = 0; i < points.size(); ++i)
+                points[i] += steps[i];
+        }
+    }
+}
