@@ -205,9 +205,9 @@ void TownFrame(benchmark::State& state)
     double renderSeconds = 0.0;
     Engine::EventConnection begin = town.Renderer->BeginFrameRendering.Subscribe(
         [&](Engine::RenderContext&, const std::vector<Engine::Camera*>&) { renderStart = ThreadCpuSeconds(); });
-    Engine::EventConnection end = town.Renderer->EndFrameRendering.Subscribe(
-        [&](Engine::RenderContext&, const std::vector<Engine::Camera*>&)
-        { renderSeconds += ThreadCpuSeconds() - renderStart; });
+    Engine::EventConnection end =
+        town.Renderer->EndFrameRendering.Subscribe([&](Engine::RenderContext&, const std::vector<Engine::Camera*>&)
+                                                   { renderSeconds += ThreadCpuSeconds() - renderStart; });
     double cpuSeconds = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -239,8 +239,8 @@ void TownFrame(benchmark::State& state)
         state.counters["hidden"] = hidden;
     }
     // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
-    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
-                                                     mainThreadMs, renderMs};
+    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0,
+                                                                     stats.DrawCalls, mainThreadMs, renderMs};
 }
 
 } // namespace
@@ -270,8 +270,8 @@ int main(int argc, char** argv)
         std::printf("config=frustum_culling:%d/color_id_culling:%d%s fps=%.1f draw_calls=%d main_thread_ms=%.3f "
                     "per_draw_us=%.2f render_ms=%.3f other_ms=%.3f\n",
                     static_cast<int>(frustum), static_cast<int>(colorId), batching != 0 ? "/batching:1" : "", s.Fps,
-                    s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0, s.RenderMs,
-                    s.MainThreadMs - s.RenderMs);
+                    s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0,
+                    s.RenderMs, s.MainThreadMs - s.RenderMs);
     }
     auto off = Summaries().find({1, 0, 0});
     auto on = Summaries().find({1, 0, 1});
