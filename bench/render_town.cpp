@@ -6,7 +6,11 @@
 // occluder as well (2). Each configuration also prints one plain line,
 // `config=... fps=... draw_calls=... main_thread_ms=... per_draw_us=...`; main_thread_ms is the CPU time
 // the main thread spent per frame (its own work and the driver's on it, not time spent waiting), and
-// per_draw_us that time per draw call.
+// per_draw_us that time per draw call; render_ms is the part of main_thread_ms spent from the start of
+// the frame's camera rendering to its end (culling, draw submission and the driver's vertex work on
+// the main thread) and other_ms the rest (game logic, animation, the colour-culling jobs, the frame's end);
+// render_wait_ms is the wall time of that same stretch the main thread spent not running (waiting on the
+// driver: a pipeline flush or a full wait for the rasterizer inside the frame shows here).
 // With batching (the third argument) the town's batch groups merge the still buildings and props
 // (measured after their stillness wait); without it the groups are switched off and every prop draws
 // itself. The run ends with the ratios `ratio (draw calls off / on): X` and `ratio (fps on / off): X`
@@ -50,6 +54,8 @@ struct Summary
     double Fps = 0;
     int DrawCalls = 0;
     double MainThreadMs = 0;
+    double RenderMs = 0;
+    double RenderWaitMs = 0;
 };
 
 // By (frustum_culling, color_id_culling, batching).
@@ -198,6 +204,23 @@ void TownFrame(benchmark::State& state)
     }
     for (int i = 0; i < 5; ++i)
         town.Frame(); // shaders compile, meshes upload and the first culling results arrive
+    double renderStart = 0.0;
+    double renderSeconds = 0.0;
+    std::chrono::steady_clock::time_point renderWallStart;
+    double renderWallSeconds = 0.0;
+    Engine::EventConnection begin = town.Renderer->BeginFrameRendering.Subscribe(
+        [&](Engine::RenderContext&, const std::vector<Engine::Camera*>&)
+        {
+            renderWallStart = std::chrono::steady_clock::now();
+            renderStart = ThreadCpuSeconds();
+        });
+    Engine::EventConnection end = town.Renderer->EndFrameRendering.Subscribe(
+        [&](Engine::RenderContext&, const std::vector<Engine::Camera*>&)
+        {
+            renderSeconds += ThreadCpuSeconds() - renderStart;
+            renderWallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - renderWallStart).count();
+        });
     double cpuSeconds = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state)
@@ -207,11 +230,17 @@ void TownFrame(benchmark::State& state)
         cpuSeconds += ThreadCpuSeconds() - start;
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    town.Renderer->BeginFrameRendering.Unsubscribe(begin);
+    town.Renderer->EndFrameRendering.Unsubscribe(end);
     const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
     const double frames = static_cast<double>(state.iterations());
     const double mainThreadMs = frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0;
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["main_thread_ms"] = mainThreadMs;
+    const double renderMs = frames > 0 ? renderSeconds * 1000.0 / frames : 0.0;
+    state.counters["render_ms"] = renderMs;
+    const double renderWaitMs = frames > 0 ? (renderWallSeconds - renderSeconds) * 1000.0 / frames : 0.0;
+    state.counters["render_wait_ms"] = renderWaitMs;
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["triangles"] = stats.Triangles;
     state.counters["visible_renderers"] = stats.VisibleRenderers;
@@ -225,8 +254,8 @@ void TownFrame(benchmark::State& state)
         state.counters["hidden"] = hidden;
     }
     // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
-    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls,
-                                                     mainThreadMs};
+    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {
+        wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls, mainThreadMs, renderMs, renderWaitMs};
 }
 
 } // namespace
@@ -254,9 +283,10 @@ int main(int argc, char** argv)
     {
         const auto [frustum, colorId, batching] = config;
         std::printf("config=frustum_culling:%d/color_id_culling:%d%s fps=%.1f draw_calls=%d main_thread_ms=%.3f "
-                    "per_draw_us=%.2f\n",
+                    "per_draw_us=%.2f render_ms=%.3f other_ms=%.3f render_wait_ms=%.3f\n",
                     static_cast<int>(frustum), static_cast<int>(colorId), batching != 0 ? "/batching:1" : "", s.Fps,
-                    s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
+                    s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0,
+                    s.RenderMs, s.MainThreadMs - s.RenderMs, s.RenderWaitMs);
     }
     auto off = Summaries().find({1, 0, 0});
     auto on = Summaries().find({1, 0, 1});

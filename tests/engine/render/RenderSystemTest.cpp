@@ -93,6 +93,44 @@ TEST_F(RenderSystemTest, HiddenRenderersAreNotDrawn)
     }
 }
 
+TEST_F(RenderSystemTest, FrustumCullingSkipsRenderersOutsideTheViewAndKeepsThoseOnItsEdge)
+{
+    // A unit cube 10 m ahead, moved out across each edge of the view: with 0.3 m of it inside the edge
+    // it shows in the edge's pixels; 0.5 m beyond the edge (its far face still 0.2 m beyond the wider
+    // frustum there) it lies wholly outside and is not drawn.
+    struct Case
+    {
+        const char* Name;
+        Vector3 Viewport; // the edge's midpoint
+        Vector3 Outward;
+        int PixelX;
+        int PixelY;
+    };
+    const Case cases[] = {
+        {"right", {1.0f, 0.5f, 10.0f}, {1.0f, 0.0f, 0.0f}, kSize - 1, kSize / 2},
+        {"left", {0.0f, 0.5f, 10.0f}, {-1.0f, 0.0f, 0.0f}, 0, kSize / 2},
+        {"top", {0.5f, 1.0f, 10.0f}, {0.0f, 1.0f, 0.0f}, kSize / 2, kSize - 1},
+        {"bottom", {0.5f, 0.0f, 10.0f}, {0.0f, -1.0f, 0.0f}, kSize / 2, 0},
+    };
+    Camera& camera = MakeCamera();
+    MeshRenderer& cube = MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, Unlit(Color::Red()));
+    for (const Case& c : cases)
+    {
+        Vector3 edge = camera.ViewportToWorldPoint(c.Viewport);
+        cube.GetTransform().SetPosition(edge + c.Outward * 0.2f);
+        RunFrame();
+        EXPECT_TRUE(cube.IsVisible()) << c.Name;
+        EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1) << c.Name;
+        EXPECT_TRUE(Near(Pixel(c.PixelX, c.PixelY), 255, 0, 0)) << c.Name << " " << Describe(Pixel(c.PixelX, c.PixelY));
+
+        cube.GetTransform().SetPosition(edge + c.Outward * 1.0f);
+        RunFrame();
+        EXPECT_FALSE(cube.IsVisible()) << c.Name;
+        EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0) << c.Name;
+        EXPECT_EQ(_renderer->LastFrameStats().VisibleRenderers, 0) << c.Name;
+    }
+}
+
 TEST_F(RenderSystemTest, DirectionalLightShadesFacesByTheirAngleToTheSun)
 {
     Camera& camera = MakeCamera();
