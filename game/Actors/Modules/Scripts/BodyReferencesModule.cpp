@@ -5,6 +5,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
+#include "Sockets/Sockets/SocketBase.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
@@ -32,6 +33,7 @@ void BodyReferencesModule::Serialize(Engine::Archive& archive)
     archive.Field("_jawTransform", _jawTransform);
     archive.Field("_rifleTransform", _rifleTransform);
     archive.Field("_handgunTransform", _handgunTransform);
+    archive.Field("_sockets", _sockets);
 }
 
 } // namespace Velmora::Actors

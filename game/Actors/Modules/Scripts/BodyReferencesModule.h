@@ -19,6 +19,7 @@ class Speedometer;
 class ColorCullingOcclude;
 class DistanceCheckAgent;
 class Pickup;
+class SocketBase;
 class RagdollHitReciever;
 
 namespace Velmora::Actors
@@ -46,6 +47,8 @@ public:
     Engine::Transform* JawTransform() const { return _jawTransform.Get(); }
     Engine::Transform* RifleTransform() const { return _rifleTransform.Get(); }
     Engine::Transform* HandGunTransform() const { return _handgunTransform.Get(); }
+    // Every socket on the body, the hands among them.
+    const std::vector<Engine::Ref<SocketBase>>& Sockets() const { return _sockets; }
 
 private:
     Engine::Ref<Engine::Rigidbody> _rigidbody;
@@ -62,6 +65,7 @@ private:
     Engine::Ref<Engine::Transform> _jawTransform;
     Engine::Ref<Engine::Transform> _rifleTransform;
     Engine::Ref<Engine::Transform> _handgunTransform;
+    std::vector<Engine::Ref<SocketBase>> _sockets;
 };
 
 } // namespace Velmora::Actors
