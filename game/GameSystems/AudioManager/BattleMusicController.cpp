@@ -88,6 +88,9 @@ const Velmora::Audio::SoundPtr* BattleMusicController::StarSound(int stars) cons
 
 void BattleMusicController::OnWantedLevelChanged(int prevStar, int newStar)
 {
+    // The wanted level announces every set, also of the same count: the track and sound stay.
+    if (prevStar == newStar)
+        return;
     if (newStar > prevStar && _audioManager != nullptr)
     {
         const Velmora::Audio::SoundPtr* sound = StarSound(newStar);

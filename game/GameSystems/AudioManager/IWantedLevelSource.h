@@ -8,7 +8,7 @@ class IWantedLevelSource
 {
 public:
     virtual ~IWantedLevelSource() = default;
-    // Raised with (previous stars, new stars) whenever the star count changes.
+    // Raised with (previous stars, new stars), also when the count did not change: listeners compare.
     virtual Engine::Event<int, int>& WantedLevelChanged() = 0;
     // 0..5.
     virtual int CurrentStars() const = 0;

@@ -156,6 +156,27 @@ TEST_F(BattleMusicControllerTest, RapidChangesQueueOneCrossfadeAfterAnother)
     EXPECT_FALSE(Music->IsProcessingQueue());
 }
 
+TEST_F(BattleMusicControllerTest, AnnouncementOfTheSameCountKeepsTheTrackPlayingUntouched)
+{
+    Wanted.SetStars(2);
+    FadeFrames(10);
+    AudioSource* playing = Music->ActiveSource();
+    const float t = playing->GetTime();
+    const size_t starSounds = Manager.BusyAudioSources().size();
+    Wanted.SetStars(2); // the wanted level announces every set, also of the same count
+    EXPECT_FALSE(Music->IsFading());
+    EXPECT_FALSE(Music->IsProcessingQueue());
+    EXPECT_EQ(Manager.BusyAudioSources().size(), starSounds);
+    FadeFrames(10);
+    EXPECT_EQ(Music->ActiveSource(), playing);
+    EXPECT_FLOAT_EQ(playing->GetVolume(), 1.0f);
+    EXPECT_GT(playing->GetTime(), t);
+    Wanted.SetStars(0);
+    Wanted.SetStars(0);
+    FadeFrames(17);
+    EXPECT_FALSE(Music->IsProcessingQueue()) << "one fade-out, not two";
+}
+
 TEST_F(BattleMusicControllerTest, StarsBeyondTheTracksKeepTheMusicAndBeyondFiveHaveNoSound)
 {
     Wanted.SetStars(3);

@@ -1,0 +1,55 @@
+#include "NPC/World/ActorPool.h"
+
+#include "Actors/Modules/Scripts/Base/ActorInstaller.h"
+#include "NPC/World/ActorZoo.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
+
+namespace Velmora::Zoo::Actors
+{
+
+BIRDTOWN_REGISTER_COMPONENT(ActorPool)
+
+void ActorPool::Serialize(Engine::Archive& archive)
+{
+    // Older scenes name the template "_actorPrefab".
+    archive.Field("_actorPrefab", _actorPrefab);
+    archive.Field("actorPrefab", _actorPrefab);
+    archive.Field("_actorCount", _actorCount);
+}
+
+void ActorPool::InitializeActorPool()
+{
+    if (_initialized)
+        return;
+    _initialized = true;
+    if (_diContainer == nullptr || _actorPrefab.Empty())
+    {
+        Engine::Log::Error("[ActorPool] '{}' has no actor template", GetGameObject().GetName());
+        return;
+    }
+    _actors.assign(static_cast<size_t>(std::max(_actorCount, 0)), {});
+    for (size_t i = 0; i < _actors.size(); ++i)
+    {
+        Engine::GameObject* actor = _diContainer->InstantiateTemplate(_actorPrefab.Path, &GetTransform());
+        if (actor == nullptr)
+            continue;
+        _actors[i] = actor->GetComponent<Velmora::Actors::ActorInstaller>();
+        if (!_actors[i])
+            Engine::Log::Error("[ActorPool] Template '{}' has no ActorInstaller", _actorPrefab.Path);
+        actor->SetActive(false);
+    }
+}
+
+ActorZoo* ActorPool::GetActor()
+{
+    for (const Engine::Ref<Velmora::Actors::ActorInstaller>& actor : _actors)
+        if (Velmora::Actors::ActorInstaller* installer = actor.Get();
+            installer != nullptr && !installer->GetGameObject().ActiveSelf())
+            return &installer->GetModule<ActorZoo>();
+    return nullptr;
+}
+
+} // namespace Velmora::Zoo::Actors

@@ -1,0 +1,28 @@
+#include "NPC/World/Zone.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/serialization/Archive.h"
+
+namespace Velmora::Zoo::Actors
+{
+
+BIRDTOWN_REGISTER_COMPONENT(Zone)
+
+void Zone::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_zoneName", _zoneName);
+}
+
+void Zone::Awake()
+{
+    _collider = GetGameObject().GetComponent<Engine::Collider>();
+}
+
+bool Zone::CheckZone(const Engine::Vector3& point) const
+{
+    const Engine::Collider* collider = _collider.Get();
+    return collider != nullptr && collider->GetBounds().Contains(point);
+}
+
+} // namespace Velmora::Zoo::Actors

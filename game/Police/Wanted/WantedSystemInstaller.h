@@ -1,0 +1,18 @@
+#pragma once
+// Binds the scene's WantedSystem, as itself and as the battle music's wanted-level source, created eagerly.
+// A scene installer; runs when its context installs.
+
+#include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
+
+class WantedSystem;
+
+class WantedSystemInstaller final : public Engine::MonoInstaller
+{
+public:
+    void Serialize(Engine::Archive& archive) override;
+    void InstallBindings(Engine::DiContainer& container) override;
+
+private:
+    Engine::Ref<WantedSystem> _wantedSystem;
+};
