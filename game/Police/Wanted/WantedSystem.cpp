@@ -176,22 +176,22 @@ void WantedSystem::OnEnable()
             hub.OnActorShotTriggered.Subscribe([this](float time) { OnActorShotTriggered(time); }),
         };
     }
-    if (_distanceCheckSystem != nullptr)
+    if (DistanceCheckSystem* system = _distanceCheckSystem.Get())
     {
         _inHideArea = AreaEventCallback::Bind<&WantedSystem::OnAgentInHideArea>(*this);
         _leaveHideArea = AreaEventCallback::Bind<&WantedSystem::OnAgentLeaveHideArea>(*this);
         _inWantedArea = AreaEventCallback::Bind<&WantedSystem::OnAgentInWantedArea>(*this);
         _leaveWantedArea = AreaEventCallback::Bind<&WantedSystem::OnAgentLeaveWantedArea>(*this);
-        _distanceCheckSystem->RegisterEventOnInArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _inHideArea);
-        _distanceCheckSystem->RegisterEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
+        system->RegisterEventOnInArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _inHideArea);
+        system->RegisterEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
                                                     _inWantedArea);
-        _distanceCheckSystem->RegisterEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any,
+        system->RegisterEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any,
                                                        _leaveHideArea);
-        _distanceCheckSystem->RegisterEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
+        system->RegisterEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
                                                        _leaveWantedArea);
     }
-    if (_persistentUpdateService != nullptr)
-        _persistentUpdateService->RegisterUpdate(
+    if (PersistentUpdateService* service = _persistentUpdateService.Get())
+        service->RegisterUpdate(
             PersistentUpdateType::Regular, [this](float delta) { Tick(delta); }, _updateHandle, true);
     _subscribed = true;
 }
@@ -212,18 +212,18 @@ void WantedSystem::OnDisable()
         hub.OnActorShotTriggered.Unsubscribe(_hubConnections[5]);
     }
     _hubConnections.clear();
-    if (_distanceCheckSystem != nullptr && _inHideArea)
+    if (DistanceCheckSystem* system = _distanceCheckSystem.Get(); system != nullptr && _inHideArea)
     {
-        _distanceCheckSystem->RemoveEventOnInArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _inHideArea);
-        _distanceCheckSystem->RemoveEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
+        system->RemoveEventOnInArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _inHideArea);
+        system->RemoveEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
                                                   _inWantedArea);
-        _distanceCheckSystem->RemoveEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any,
+        system->RemoveEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any,
                                                      _leaveHideArea);
-        _distanceCheckSystem->RemoveEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
+        system->RemoveEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
                                                      _leaveWantedArea);
     }
-    if (_persistentUpdateService != nullptr)
-        _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, _updateHandle);
+    if (PersistentUpdateService* service = _persistentUpdateService.Get())
+        service->RemoveUpdate(PersistentUpdateType::Regular, _updateHandle);
     // The routine stopped with the component; a countdown can no longer end.
     if (_hiddenDelayTimer > 0.0f)
         _hiddenDelayTimer = -1.0f;

@@ -156,9 +156,10 @@ private:
     bool _isDestroyed = false;
     Engine::RoutineHandle _hiddenDelayRoutine;
 
+    // The hub is game-wide and outlives the scene; the scene's services may be torn down before this.
     GameplayEventSystem* _gameplayEvents = nullptr;
-    PersistentUpdateService* _persistentUpdateService = nullptr;
-    DistanceCheckSystem* _distanceCheckSystem = nullptr;
+    Engine::Ref<PersistentUpdateService> _persistentUpdateService;
+    Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
     TaskScheduler* _taskScheduler = nullptr;
     UpdateHandle _updateHandle{this};
     bool _subscribed = false;

@@ -1,6 +1,10 @@
 #include "NPC/States/Idle/IdleStateBase.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "Sockets/Sockets/SocketBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,11 +16,11 @@ namespace Velmora::Zoo::Actors
 BIRDTOWN_REGISTER_COMPONENT(IdleStateBase)
 
 void IdleStateBase::ConstructBase(IPlayerAreaSensor* sensorModule, Velmora::Actors::AttentionModule& attentionModule,
-                                  Velmora::VR::Locomotion::Locomotion* locomotion)
+                                  IListenerRigSource* playerRig)
 {
     _sensorModule = sensorModule;
     _attentionModule = &attentionModule;
-    _locomotion = locomotion;
+    _playerRig = playerRig;
 }
 
 void IdleStateBase::OnInitializeState()
@@ -32,6 +36,7 @@ void IdleStateBase::OnInitializeState()
 
 void IdleStateBase::OnDestroy()
 {
+    StopWatchingBodySockets();
     if (Engine::Transform* point = _targetPoint.Get(); point != nullptr && !point->GetGameObject().IsPendingDestroy())
         Engine::Object::Destroy(&point->GetGameObject());
 }
@@ -96,8 +101,8 @@ void IdleStateBase::StopWatchingDetection()
 
 Engine::Transform* IdleStateBase::BirdTransform() const
 {
-    Velmora::VR::Locomotion::Locomotion* bird = _locomotion.Get();
-    return bird != nullptr ? bird->LocomotionRigTransform() : nullptr;
+    IListenerRigSource* rig = _playerRig.Get();
+    return rig != nullptr ? rig->LocomotionRigTransform() : nullptr;
 }
 
 void IdleStateBase::OnPlayerDetected()
@@ -113,6 +118,45 @@ void IdleStateBase::OnPlayerLost()
     Engine::Transform* bird = BirdTransform();
     if (bird == nullptr || _attentionModule->Target() == bird)
         _attentionModule->SetTarget(nullptr, -1.0f, true);
+}
+
+void IdleStateBase::WatchBodySockets(const Velmora::Actors::BodyReferencesModule& bodyReferences, bool attach,
+                                     bool detach)
+{
+    StopWatchingBodySockets();
+    for (const Engine::Ref<SocketBase>& ref : bodyReferences.Sockets())
+    {
+        SocketBase* socket = ref.Get();
+        if (socket == nullptr)
+            continue;
+        SocketWatch watch{ref, {}, {}};
+        if (attach)
+            watch.Attached =
+                socket->Attached.Subscribe([this](Socketable* socketable, bool forced) { OnAttach(socketable, forced); });
+        if (detach)
+            watch.Unattached = socket->Unattached.Subscribe([this](Socketable* socketable) { OnDetach(socketable); });
+        _socketWatches.push_back(watch);
+    }
+}
+
+void IdleStateBase::StopWatchingBodySockets()
+{
+    for (SocketWatch& watch : _socketWatches)
+        if (SocketBase* socket = watch.Socket.Get())
+        {
+            socket->Attached.Unsubscribe(watch.Attached);
+            socket->Unattached.Unsubscribe(watch.Unattached);
+        }
+    _socketWatches.clear();
+}
+
+void IdleStateBase::ChangeToFight()
+{
+    Velmora::Actors::StateBase* fight = nullptr;
+    if (StateMachine()->TryGetState(ActorStates::ActorFight, fight))
+        StateMachine()->ChangeState(ActorStates::ActorFight);
+    else
+        StateMachine()->ChangeState(ActorStates::ActorPanicRun);
 }
 
 } // namespace Velmora::Zoo::Actors

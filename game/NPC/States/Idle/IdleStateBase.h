@@ -1,15 +1,23 @@
 #pragma once
 // The base of every idle state: owns the idle point (where and facing which way the idle activity happens,
 // the place return-to-idle and stand-up send the actor back to) and turns the head toward the bird while
-// the sensor sees it. Usable by itself with the id 0. Main thread only.
+// the sensor sees it, from an area entry to the area exit or the end of the state. Usable by itself with
+// the id 0. Main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/IPlayerAreaSensor.h"
-#include "Player/LocomotionSystem/Locomotion.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
+
+#include <utility>
+#include <vector>
+
+class IListenerRigSource;
+class SocketBase;
+class Socketable;
 
 namespace Engine
 {
@@ -19,7 +27,8 @@ class Transform;
 namespace Velmora::Actors
 {
 class AttentionModule;
-}
+class BodyReferencesModule;
+} // namespace Velmora::Actors
 
 namespace Velmora::Zoo::Actors
 {
@@ -27,11 +36,13 @@ namespace Velmora::Zoo::Actors
 class IdleStateBase : public Velmora::Actors::StateBase
 {
 public:
+    IdleStateBase() : IdleStateBase(ActorStatesBase::Idle) {}
+
     // The sensor and the bird may be absent (an actor without sensing, a scene without the bird).
     void Construct(IPlayerAreaSensor* sensorModule, Velmora::Actors::AttentionModule& attentionModule,
-                   Velmora::VR::Locomotion::Locomotion* locomotion)
+                   IListenerRigSource* playerRig)
     {
-        ConstructBase(sensorModule, attentionModule, locomotion);
+        ConstructBase(sensorModule, attentionModule, playerRig);
     }
     void Serialize(Engine::Archive&) override {}
     void OnDestroy() override;
@@ -46,12 +57,13 @@ public:
 
     virtual Engine::Transform* TargetPoint() const { return _targetPoint.Get(); }
     bool HasStartedOnce() const { return _hasStartedOnce; }
+    bool IsWatchingArea() const { return static_cast<bool>(_enterConnection); }
     bool IsWatchingDetection() const { return _detectedConnection || _lostConnection; }
 
 protected:
-    explicit IdleStateBase(int stateID = ActorStatesBase::Idle) : _stateID(stateID) {}
+    explicit IdleStateBase(int stateID) : _stateID(stateID) {}
     void ConstructBase(IPlayerAreaSensor* sensorModule, Velmora::Actors::AttentionModule& attentionModule,
-                       Velmora::VR::Locomotion::Locomotion* locomotion);
+                       IListenerRigSource* playerRig);
     // Puts the idle point at the pose of `where` (the animated root when the state initialises).
     void PlaceIdlePoint(const Engine::Transform& where);
 
@@ -59,6 +71,14 @@ protected:
     virtual void OnPlayerExitArea();
     virtual void OnPlayerDetected();
     virtual void OnPlayerLost();
+
+    // Listens to every socket of the body; OnAttach and OnDetach hear them.
+    void WatchBodySockets(const Velmora::Actors::BodyReferencesModule& bodyReferences, bool attach, bool detach);
+    void StopWatchingBodySockets();
+    virtual void OnAttach(Socketable*, bool /*forced*/) {}
+    virtual void OnDetach(Socketable*) {}
+    // A prop taken from the actor: it fights, or flees when it has no fight in it.
+    void ChangeToFight();
 
     Velmora::Actors::AttentionModule* _attentionModule = nullptr;
 
@@ -68,13 +88,20 @@ private:
 
     int _stateID;
     Engine::InterfaceRef<IPlayerAreaSensor> _sensorModule;
-    Engine::Ref<Velmora::VR::Locomotion::Locomotion> _locomotion;
+    Engine::InterfaceRef<IListenerRigSource> _playerRig;
     Engine::Ref<Engine::Transform> _targetPoint;
     bool _hasStartedOnce = false;
     Engine::EventConnection _enterConnection;
     Engine::EventConnection _exitConnection;
     Engine::EventConnection _detectedConnection;
     Engine::EventConnection _lostConnection;
+    struct SocketWatch
+    {
+        Engine::Ref<SocketBase> Socket;
+        Engine::EventConnection Attached;
+        Engine::EventConnection Unattached;
+    };
+    std::vector<SocketWatch> _socketWatches;
 };
 
 } // namespace Velmora::Zoo::Actors

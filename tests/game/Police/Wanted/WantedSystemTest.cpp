@@ -26,10 +26,15 @@ constexpr const char* FlatCurve = R"("_levelIncreaseProportion": [{"time": 0, "v
 
 // One wanted system on the real distance-check system and a gameplay hub; the test drives the tick with its
 // own frame times (no tick service), and the bird is a distance-check agent it moves.
-class WantedSystemTest : public TestSupport::DistanceCheckFixture
+// The hub is game-wide: it outlives the runtime's scenes.
+struct GameWideHub
+{
+    GameplayEventSystem Hub;
+};
+
+class WantedSystemTest : public GameWideHub, public TestSupport::DistanceCheckFixture
 {
 protected:
-    GameplayEventSystem Hub;
     DiContainer Container{Runtime};
     WantedSystem* Wanted = nullptr;
     std::vector<std::pair<int, int>> Changes;
@@ -67,6 +72,12 @@ protected:
         Wanted->OnWantedLevelChanged.Subscribe([this](int from, int to) { Changes.emplace_back(from, to); });
         Wanted->OnMaxWantedLevelReached.Subscribe([this] { ++MaxReached; });
         Frame();
+    }
+    // Moves reach the areas' events two frames later.
+    void Settle()
+    {
+        Step();
+        Step();
     }
     void Tick(int count, float delta)
     {
@@ -252,14 +263,14 @@ TEST_F(WantedSystemTest, HideZoneCalmDownDropsAStarOnlyBelowTheWholeAndTheLastAt
     Make(false);
     DistanceCheckAgent& bird = MakeAgent("Bird", {50, 0, 0}, PlayerAgent);
     MakeArea("Hide", AreaFormType::Sphere, {0, 0, 0}, {4, 4, 4}, HideZone);
-    Step();
+    Settle();
     Wanted->SetWantedLevel(3.0f);
     Changes.clear();
     Tick(20, 0.5f);
     EXPECT_FLOAT_EQ(Wanted->Level(), 3.0f) << "the new balance never calms outside hide zones";
 
     MoveTo(bird, {0, 0, 0});
-    Step();
+    Settle();
     ASSERT_TRUE(Wanted->IsInsideHideZone());
     Tick(8, 0.5f);
     EXPECT_FLOAT_EQ(Wanted->Level(), 2.0f);
@@ -268,15 +279,20 @@ TEST_F(WantedSystemTest, HideZoneCalmDownDropsAStarOnlyBelowTheWholeAndTheLastAt
     EXPECT_EQ(Wanted->WantedLevel(), 2);
     EXPECT_EQ(Changes, (std::vector<std::pair<int, int>>{{3, 2}}));
     Tick(7, 0.5f);
-    EXPECT_FLOAT_EQ(Wanted->Level(), 0.125f);
+    EXPECT_EQ(Wanted->WantedLevel(), 2) << "1.0 keeps two";
+    Tick(1, 0.5f);
+    EXPECT_EQ(Changes.back(), std::make_pair(2, 1));
+    Tick(7, 0.5f);
+    EXPECT_FLOAT_EQ(Wanted->Level(), 0.0f);
     EXPECT_EQ(Wanted->WantedLevel(), 1) << "one star is never dropped by the calm-down";
     Tick(1, 0.5f);
-    Tick(1, 0.5f);
-    EXPECT_EQ(Wanted->WantedLevel(), 0);
+    EXPECT_EQ(Wanted->WantedLevel(), 0) << "cleared once the level is at 0";
     EXPECT_EQ(Changes.back(), std::make_pair(1, 0));
     Tick(3, 0.5f);
     EXPECT_FLOAT_EQ(Wanted->Level(), 0.0f);
     EXPECT_EQ(Changes.size(), 3u) << "no announcement for the level held at 0";
+    Hub.InvokeOnPooped(PoopableType::Actor);
+    EXPECT_EQ(Wanted->Level(), 0.0f) << "still in the hide zone";
 }
 
 TEST_F(WantedSystemTest, OverlappingHideZonesKeepTheBirdHiddenUntilItLeavesTheLast)
@@ -285,7 +301,7 @@ TEST_F(WantedSystemTest, OverlappingHideZonesKeepTheBirdHiddenUntilItLeavesTheLa
     DistanceCheckAgent& bird = MakeAgent("Bird", {0, 0, 0}, PlayerAgent);
     MakeArea("HideA", AreaFormType::Sphere, {0, 0, 0}, {6, 6, 6}, HideZone);
     MakeArea("HideB", AreaFormType::Sphere, {2, 0, 0}, {6, 6, 6}, HideZone);
-    Step();
+    Settle();
     ASSERT_TRUE(Wanted->IsInsideHideZone());
     Hub.InvokeOnPooped(PoopableType::Actor);
     Hub.InvokeOnPlayerKnockOutActor(ActorType::Police);
@@ -293,13 +309,13 @@ TEST_F(WantedSystemTest, OverlappingHideZonesKeepTheBirdHiddenUntilItLeavesTheLa
     EXPECT_EQ(Wanted->Level(), 0.0f) << "nothing raises the level inside a hide zone";
 
     MoveTo(bird, {4, 0, 0}); // out of A, still in B
-    Step();
+    Settle();
     EXPECT_TRUE(Wanted->IsInsideHideZone());
     Hub.InvokeOnPooped(PoopableType::Actor);
     EXPECT_EQ(Wanted->Level(), 0.0f);
 
     MoveTo(bird, {9, 0, 0});
-    Step();
+    Settle();
     EXPECT_FALSE(Wanted->IsInsideHideZone());
     Hub.InvokeOnPooped(PoopableType::Actor);
     EXPECT_FLOAT_EQ(Wanted->Level(), 0.01f);
@@ -312,21 +328,21 @@ TEST_F(WantedSystemTest, WantedZoneForcesTwoStarsExceptInsideAHideZone)
     MakeArea("Wanted", AreaFormType::Sphere, {0, 0, 0}, {4, 4, 4}, WantedZone);
     MakeArea("Hide", AreaFormType::Sphere, {20, 0, 0}, {4, 4, 4}, HideZone);
     MakeArea("WantedBesideHide", AreaFormType::Sphere, {22.5f, 0, 0}, {4, 4, 4}, WantedZone);
-    Step();
+    Settle();
     MoveTo(bird, {0, 0, 0});
-    Step();
+    Settle();
     EXPECT_TRUE(Wanted->IsInsideWantedZone());
     EXPECT_EQ(Wanted->WantedLevel(), 2);
     Tick(100, 0.125f);
     EXPECT_FLOAT_EQ(Wanted->Level(), 2.0f) << "the legacy calm-down stops inside a wanted zone";
 
     MoveTo(bird, {50, 0, 0});
-    Step();
+    Settle();
     Wanted->SetWantedLevel(0.0f);
     MoveTo(bird, {19, 0, 0});
-    Step();
+    Settle();
     MoveTo(bird, {21, 0, 0}); // into the wanted zone while still in the hide zone
-    Step();
+    Settle();
     EXPECT_TRUE(Wanted->IsInsideHideZone());
     EXPECT_TRUE(Wanted->IsInsideWantedZone());
     EXPECT_EQ(Wanted->Level(), 0.0f);
@@ -364,14 +380,14 @@ TEST_F(WantedSystemTest, NewModeMaximumTurnsTheHideZonesOffAndTheStarsStay)
          R"({"id": 2, "name": "Hide", "transform": {"scale": [4, 4, 4]},
              "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere", "AreaZoneType": "Hide"}]})");
     DistanceCheckAgent& bird = MakeAgent("Bird", {20, 0, 0}, PlayerAgent);
-    Step();
+    Settle();
     Wanted->IncreaseWantedLevel(9.0f);
     EXPECT_EQ(Wanted->WantedLevel(), 5);
     EXPECT_EQ(MaxReached, 1);
     auto* hide = PersistentScene().Find("Hide")->GetComponent<DistanceCheckArea>();
     EXPECT_FALSE(hide->IsEnabled());
     MoveTo(bird, {0, 0, 0});
-    Step();
+    Settle();
     EXPECT_FALSE(Wanted->IsInsideHideZone()) << "the bird can no longer hide";
     Tick(100, 0.5f);
     EXPECT_EQ(Wanted->WantedLevel(), 5);
