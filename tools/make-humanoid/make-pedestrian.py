@@ -20,6 +20,8 @@ ref = humanoid.ref
 SENSOR_AREA_ID = 30
 PANIC_ID = 31
 IDLE_ID = 32
+RETURN_ID = 33
+EYES_ID = 34
 # Layers the sight ray stops at: Default (walls, props), Ground and Player.
 FOV_MASK = (1 << 0) | (1 << 6) | (1 << 7)
 HEARD = ["ShootEventMessage", "KnockOutEventMessage", "TestTriggerEventMessage", "PoopedEventMessage",
@@ -78,13 +80,15 @@ def pedestrian():
     receiver = component(root, "QESReceiver")
     receiver["_events"] = receiver["_events"] + [e for e in HEARD if e not in receiver["_events"]]
     if component(root, "ActorPersonality") is None:
-        comps.append({"type": "ActorPersonality", "_actorCharacter": "Coward", "_actorType": "Pedestrian"})
+        comps.append({"type": "ActorPersonality", "_actorCharacter": "Coward"})
     comps.append({
         "type": "PedestrianSensorModule", "_playerAgentType": "Player",
         "_checkArea": ref(SENSOR_AREA_ID, "DistanceCheckArea"),
-        "_headTransform": ref(humanoid.anim_id("head"), "Transform"), "_fovLayerMask": FOV_MASK,
+        "_headTransform": ref(EYES_ID, "Transform"), "_fovLayerMask": FOV_MASK,
         "_eventReceiver": ref(humanoid.ROOT_ID, "QESReceiver"), "_actorPoopableType": "Actor",
         "_pedestrianAgent": ref(humanoid.ROOT_ID, "DistanceCheckAgent")})
+    # The sight's origin: at eye height, facing with the body, whatever the head's animation and IK do.
+    root["children"].append({"id": EYES_ID, "name": "SensorEyes", "transform": {"position": [0, 1.6, 0.15]}})
     root["children"].append({"id": SENSOR_AREA_ID, "name": "SensorArea", "transform": {"scale": [24, 24, 24]},
                              "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere",
                                              "AreaFunction": "None", "AreaZoneType": "None"}]})
@@ -97,14 +101,11 @@ def pedestrian():
             state["components"] = [{"type": "ActorStandupState"}]
         if "ActorKnockoutState" in types:
             component(state, "ActorKnockoutState")["_mainCollider"] = ref(humanoid.ROOT_ID, "CapsuleCollider")
-    # The idle state keeps the home spot the stand-up returns to.
-    if not any(c["type"] == "IdleStateBase" for s in states for c in s["components"]):
-        states.append({"id": IDLE_ID, "name": "IdlePoint", "components": [{"type": "IdleStateBase"}]})
-        machine_module = component(machine, "StateMachineModule")
-        # The humanoid's plain idle state has the same id: the home-spot idle takes its place.
-        states[:] = [s for s in states if not any(c["type"] == "ActorIdleState" for c in s["components"])]
-        machine_module["_idleState"] = ref(IDLE_ID, "IdleStateBase")
+    # The standing idle keeps the home spot the stand-up and the return to idle send the actor to.
+    states.append({"id": IDLE_ID, "name": "IdleStanding", "components": [{"type": "IdleStandingState"}]})
+    component(machine, "StateMachineModule")["_idleState"] = ref(IDLE_ID, "IdleStandingState")
     states.append({"id": PANIC_ID, "name": "PanicRun", "components": [{"type": "ActorPanicRunState"}]})
+    states.append({"id": RETURN_ID, "name": "ReturnToIdle", "components": [{"type": "ReturnToIdleState"}]})
     return doc
 
 

@@ -123,8 +123,8 @@ void SensorModuleBase::ReportLost()
 {
     _isPlayerDetected = false;
     _onPlayerLost.Invoke();
-    if (_wantedSystem != nullptr)
-        _wantedSystem->OnPlayerLost(this);
+    if (::WantedSystem* wanted = _wantedSystem.Get())
+        wanted->OnPlayerLost(this);
 }
 
 Engine::Routine SensorModuleBase::UpdateCoroutine()
@@ -142,8 +142,8 @@ Engine::Routine SensorModuleBase::UpdateCoroutine()
             {
                 _isPlayerDetected = true;
                 _onPlayerDetected.Invoke();
-                if (_wantedSystem != nullptr)
-                    _wantedSystem->OnPlayerDetected(this);
+                if (::WantedSystem* wanted = _wantedSystem.Get())
+                    wanted->OnPlayerDetected(this);
             }
             else if (!found && _isPlayerDetected)
                 ReportLost();

@@ -57,7 +57,8 @@ public:
     void DebugOnPlayerExitArea() { _onPlayerExitArea.Invoke(); }
 
     Engine::Transform* PlayerTransform() const { return _playerTransform.Get(); }
-    ::WantedSystem* WantedSystem() const { return _wantedSystem; }
+    // Null once the wanted system is gone (it may go first at scene teardown).
+    ::WantedSystem* WantedSystem() const { return _wantedSystem.Get(); }
     IPoliceSpawner* PoliceSpawner() const { return _policeSpawner; }
 
     bool IsPlayerInArea() const override { return _isPlayerInArea; }
@@ -108,7 +109,7 @@ private:
 
     DistanceCheckSystem* _distanceCheckSystem = nullptr;
     IListenerRigSource* _playerRig = nullptr;
-    ::WantedSystem* _wantedSystem = nullptr;
+    Engine::Ref<::WantedSystem> _wantedSystem;
     IPoliceSpawner* _policeSpawner = nullptr;
     AreaEventCallback _onIn;
     AreaEventCallback _onLeave;

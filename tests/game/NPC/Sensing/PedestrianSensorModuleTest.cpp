@@ -77,13 +77,13 @@ TEST_F(PedestrianSensorModuleTest, TheRuleFleesOrStaysByHideZoneBlockingStatesAn
         int TriggeredEvents;
     };
     const Case cases[] = {
-        {"a coward flees", ActorCharacter::Coward, ActorStatesBase::Walk, false, ActorStates::ActorPanicRun, 1},
+        {"a coward flees", ActorCharacter::Coward, ActorStates::IdleStanding, false, ActorStates::ActorPanicRun, 1},
         // The template has no fight state: a brave actor flees instead of changing to no state.
-        {"a brave actor without a fight state flees", ActorCharacter::Brave, ActorStatesBase::Walk, false,
+        {"a brave actor without a fight state flees", ActorCharacter::Brave, ActorStates::IdleStanding, false,
          ActorStates::ActorPanicRun, 1},
         {"knocked out blocks", ActorCharacter::Coward, ActorStatesBase::Knockout, false, ActorStatesBase::Knockout, 0},
         {"a panic run blocks", ActorCharacter::Coward, ActorStates::ActorPanicRun, false, ActorStates::ActorPanicRun, 0},
-        {"the bird hides", ActorCharacter::Coward, ActorStatesBase::Walk, true, ActorStatesBase::Walk, 0},
+        {"the bird hides", ActorCharacter::Coward, ActorStates::IdleStanding, true, ActorStates::IdleStanding, 0},
     };
     for (const Case& c : cases)
     {
@@ -138,7 +138,7 @@ TEST_F(PedestrianSensorModuleTest, AShotInAHideZoneIsHeardButStartsNoReaction)
     Frames(2);
     EXPECT_EQ(ShotTimes, std::vector<float>{7.5f});
     EXPECT_EQ(Triggered, 0);
-    EXPECT_TRUE(Machine->IsState(ActorStatesBase::Walk));
+    EXPECT_FALSE(Machine->IsState(ActorStates::ActorPanicRun));
 }
 
 TEST_F(PedestrianSensorModuleTest, ADroppingNearbyTurnsTheHeadOfAnIdleActorOnly)
@@ -174,7 +174,7 @@ TEST_F(PedestrianSensorModuleTest, APedestrianSeeingTheBirdReactsOneTimeInFiveFr
         int reacted = 0;
         for (int i = 0; i < 400; ++i)
         {
-            Machine->ChangeState(ActorStatesBase::Walk);
+            Machine->ChangeState(ActorStates::IdleStanding);
             Sensor->OnPlayerDetected().Invoke();
             reacted += Machine->IsState(ActorStates::ActorPanicRun) ? 1 : 0;
         }
@@ -184,4 +184,18 @@ TEST_F(PedestrianSensorModuleTest, APedestrianSeeingTheBirdReactsOneTimeInFiveFr
     int atTwo = reactions(2.0f);
     EXPECT_GT(atTwo, 50);
     EXPECT_LT(atTwo, 110);
+}
+
+TEST_F(PedestrianSensorModuleTest, TheWantedSystemHearsTheDetectionAndTheLoss)
+{
+    ASSERT_TRUE(Wanted->IsHidden());
+    Bird->SetPosition({0.0f, 1.5f, 5.0f});
+    Frames(3);
+    ASSERT_TRUE(Sensor->IsPlayerDetected());
+    EXPECT_FALSE(Wanted->IsHidden()) << "a sensor sees the bird";
+    Bird->SetPosition({0.0f, 1.5f, 60.0f});
+    Frames(3);
+    EXPECT_FALSE(Sensor->IsPlayerDetected());
+    Run(1.5f);
+    EXPECT_TRUE(Wanted->IsHidden()) << "lost by its only sensor, the bird hides after the delay";
 }

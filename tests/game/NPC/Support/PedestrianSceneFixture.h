@@ -37,7 +37,8 @@ protected:
           {"id": 11, "name": "Pedestrian", "template": "templates/Pedestrian"},
           {"id": 20, "name": "Bird", "layer": 7, "transform": {"position": [0, 1, 60]},
            "components": [{"type": "SphereCollider", "radius": 0.2}, {"type": "DistanceCheckAgent", "agentType": "Player"}]},
-          {"id": 21, "name": "Wanted", "components": [{"type": "WantedSystem", "_playerAgentType": "Player"}]})";
+          {"id": 21, "name": "Wanted", "components": [{"type": "WantedSystem", "_playerAgentType": "Player", "_hideZoneType": "Hide",
+                                                   "_wantedZoneType": "Wanted"}]})";
         std::string error;
         ASSERT_TRUE(LoadScene(objects, &error, true,
                               {R"({"type": "PlayerRigStandIn", "_rig": {"ref": 20, "component": "Transform"}})",
