@@ -60,8 +60,8 @@ void ActorPanicRunState::OnInitializeState()
 {
     if (_target)
         return;
+    // In the world, not under the state: the actor's own object moves, and a goal under it would run ahead.
     Engine::GameObject& target = GetScene().CreateGameObject("PanicRunTarget");
-    target.GetTransform().SetParent(&GetTransform(), false);
     _target = &target.GetTransform();
 }
 
@@ -129,6 +129,12 @@ void ActorPanicRunState::PickNewGoal()
             goal = nearest->position;
     _target->SetPosition(goal);
     _locomotion->ForceRebuildPath();
+}
+
+void ActorPanicRunState::OnDestroy()
+{
+    if (Engine::Transform* target = _target.Get(); target != nullptr && !target->GetGameObject().IsPendingDestroy())
+        Engine::Object::Destroy(&target->GetGameObject());
 }
 
 void ActorPanicRunState::OnEndState(bool)

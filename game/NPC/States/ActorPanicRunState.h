@@ -1,6 +1,7 @@
 #pragma once
 // The panic run (id 13): a frightened actor runs with its arms up for a fixed time toward a goal it changes
-// every one to two seconds, a random walkable point within 10 m, then returns to idle. Main thread only.
+// every one to two seconds, a random walkable point within 10 m, then returns to idle. The goal is an object
+// of its own in the world, destroyed with the state. Main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 
@@ -36,6 +37,7 @@ public:
                    Velmora::Actors::LocomotionAnimatorModule& locomotion, Velmora::Actors::AnimatorModule& animatorModule,
                    IActorVoicelinePlayer* actorVoicelineManager, Platform::PathFindingService* pathFinding);
     void Serialize(Engine::Archive& archive) override;
+    void OnDestroy() override;
 
     int StateID() const override;
     void OnInitializeState() override;

@@ -42,6 +42,7 @@ protected:
         std::string error;
         ASSERT_TRUE(LoadScene(objects, &error, true,
                               {R"({"type": "PlayerRigStandIn", "_rig": {"ref": 20, "component": "Transform"}})",
+                               R"({"type": "TaskSchedulerInstaller"})",
                                R"({"type": "WantedSystemInstaller", "_wantedSystem": {"ref": 21, "component": "WantedSystem"}})"}))
             << error;
         Frame();
