@@ -1,5 +1,6 @@
 #include "NPC/World/ActorPool.h"
 
+#include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/Scripts/Base/ActorInstaller.h"
 #include "NPC/World/ActorZoo.h"
 
@@ -36,19 +37,22 @@ void ActorPool::InitializeActorPool()
         Engine::GameObject* actor = _diContainer->InstantiateTemplate(_actorPrefab.Path, &GetTransform());
         if (actor == nullptr)
             continue;
-        _actors[i] = actor->GetComponent<Velmora::Actors::ActorInstaller>();
-        if (!_actors[i])
-            Engine::Log::Error("[ActorPool] Template '{}' has no ActorInstaller", _actorPrefab.Path);
+        Engine::MonoInstaller* root = actor->GetComponent<Velmora::Actors::ActorInstaller>();
+        if (root == nullptr)
+            root = actor->GetComponent<Velmora::Actors::Actor>();
+        if (root == nullptr || actor->GetComponent<ActorZoo>() == nullptr)
+            Engine::Log::Error("[ActorPool] Template '{}' has no actor root with an ActorZoo", _actorPrefab.Path);
+        else
+            _actors[i] = root;
         actor->SetActive(false);
     }
 }
 
 ActorZoo* ActorPool::GetActor()
 {
-    for (const Engine::Ref<Velmora::Actors::ActorInstaller>& actor : _actors)
-        if (Velmora::Actors::ActorInstaller* installer = actor.Get();
-            installer != nullptr && !installer->GetGameObject().ActiveSelf())
-            return &installer->GetModule<ActorZoo>();
+    for (const Engine::Ref<Engine::MonoInstaller>& actor : _actors)
+        if (Engine::MonoInstaller* root = actor.Get(); root != nullptr && !root->GetGameObject().ActiveSelf())
+            return root->GetGameObject().GetComponent<ActorZoo>();
     return nullptr;
 }
 

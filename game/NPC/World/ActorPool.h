@@ -1,6 +1,7 @@
 #pragma once
 // The fixed set of pooled actors of a scene: all made from one template when the pool starts and kept
-// switched off; an actor is free while its object is inactive. Main thread only.
+// switched off, so each actor's root (its Actor or ActorInstaller) initialises its modules only after the
+// first spawn; an actor is free while its object is inactive. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -13,9 +14,9 @@ namespace Engine
 {
 class DiContainer;
 }
-namespace Velmora::Actors
+namespace Engine
 {
-class ActorInstaller;
+class MonoInstaller;
 }
 
 namespace Velmora::Zoo::Actors
@@ -35,14 +36,15 @@ public:
     ActorZoo* GetActor();
 
     int ActorCount() const { return _actorCount; }
-    const std::vector<Engine::Ref<Velmora::Actors::ActorInstaller>>& Actors() const { return _actors; }
+    // The actors' composition roots, in creation order.
+    const std::vector<Engine::Ref<Engine::MonoInstaller>>& Actors() const { return _actors; }
 
 private:
-    // The actor template; its root carries the ActorInstaller and the ActorZoo.
+    // The actor template; its root carries the actor's installer (Actor or ActorInstaller) and the ActorZoo.
     Engine::AssetPath _actorPrefab;
 
     int _actorCount = 5;
-    std::vector<Engine::Ref<Velmora::Actors::ActorInstaller>> _actors;
+    std::vector<Engine::Ref<Engine::MonoInstaller>> _actors;
     bool _initialized = false;
     Engine::DiContainer* _diContainer = nullptr;
 };

@@ -56,6 +56,11 @@ void SocketBase::Unattach(Socketable& socketable)
     Unattached.Invoke(&socketable);
 }
 
+void SocketBase::Forget(const Socketable& socketable)
+{
+    std::erase_if(_socketables, [&](const Engine::Ref<Socketable>& held) { return held.Get() == &socketable; });
+}
+
 void SocketBase::ForceUnattach(bool)
 {
     while (!_socketables.empty())

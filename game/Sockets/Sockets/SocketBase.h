@@ -33,7 +33,10 @@ public:
     Engine::Event<Socketable*> Unattached;
 
 private:
+    friend class Socketable;
     void AttachSocketable(Socketable& socketable, bool forced);
+    // A destroyed socketable leaves the list without a detach: nobody took it.
+    void Forget(const Socketable& socketable);
 
     std::vector<Engine::Ref<Socketable>> _attachOnStart;
     std::vector<Engine::Ref<Socketable>> _socketables;

@@ -7,5 +7,5 @@ BIRDTOWN_REGISTER_COMPONENT(Socketable)
 void Socketable::OnDestroy()
 {
     if (SocketBase* socket = _socket.Get())
-        socket->Unattach(*this);
+        socket->Forget(*this);
 }

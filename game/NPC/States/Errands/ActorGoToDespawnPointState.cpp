@@ -45,22 +45,22 @@ Engine::Routine ActorGoToDespawnPointState::StepByStep()
         _actorZoo->Despawn();
         co_return;
     }
-    Engine::Routine walk = ErrandMoves::WalkTo(*_locomotion, *point, false, 0.01f);
-    co_await walk;
+    _locomotion->MoveTo(*point, Velmora::Actors::LocomotionType::Default, Velmora::Actors::PathfindingType::OnStart,
+                        false, 0.01f, false, true, true);
     Engine::WaitForNextFrame frame;
     float closest = FlatDistanceTo(*point);
     float stalled = 0.0f;
     while (FlatDistanceTo(*point) > _despawnDistance)
     {
-        // The walk goes on by itself after its routine ended; one that cannot get there must not keep the
-        // actor out of the pool for ever.
+        // A walk that cannot get there (no path, a point off the walkable ground) must not keep the actor out
+        // of the pool for ever: without headway for a while it leaves where it stands.
         float distance = FlatDistanceTo(*point);
         if (distance < closest - 0.1f)
         {
             closest = distance;
             stalled = 0.0f;
         }
-        else if (!_locomotion->IsMoving())
+        else
             stalled += GetRuntime().GetTime().DeltaTime();
         if (stalled >= _giveUpTime)
         {

@@ -1,7 +1,7 @@
 #pragma once
 // Errand (id 12): walks a pooled actor to a random spawn point and returns it to the pool once it stands
-// within `_despawnDistance` of the point (across the ground, any height). An actor whose walk stops short
-// (a path that cannot reach the point) still leaves once it has made no headway for `_giveUpTime`.
+// within `_despawnDistance` of the point (across the ground, any height). An actor whose walk gets no
+// closer (no path to the point, a point off the walkable ground) still leaves after `_giveUpTime`.
 // Attention is off on the way. Main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
@@ -55,8 +55,9 @@ private:
 
     // Metres, measured across the ground.
     float _despawnDistance = 2.0f;
-    // Seconds without getting 0.1 m closer after which an actor whose walk has ended leaves where it is.
-    float _giveUpTime = 3.0f;
+    // Seconds without getting 0.1 m closer after which the actor leaves where it is (the start turn and the
+    // path search fit well inside it).
+    float _giveUpTime = 5.0f;
     bool _gaveUp = false;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::AttentionModule* _attentionModule = nullptr;
