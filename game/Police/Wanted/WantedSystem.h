@@ -124,7 +124,6 @@ private:
     float _shotValue = 0.1f;
     float _poopValue = 0.01f;
     float _wantedZoneTargetLevel = 2.0f;
-    bool _showDebugText = false;
     int _maxLevel = 5;
     float _calmDownSpeed = 0.25f;            // per second, legacy, outside hide zones
     float _calmDownSpeedInHideZone = 0.25f;  // per second

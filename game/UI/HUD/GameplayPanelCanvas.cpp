@@ -14,7 +14,7 @@ void GameplayPanelCanvas::Serialize(Engine::Archive& archive)
 
 void GameplayPanelCanvas::Start()
 {
-    if (_playerHealth == nullptr)
+    if (!_playerHealth)
         return;
     _deathConnection = _playerHealth->OnDeath.Subscribe([this] { OnDeath(); });
     _reviveConnection = _playerHealth->OnRevive.Subscribe([this] { OnRevive(); });
@@ -22,7 +22,7 @@ void GameplayPanelCanvas::Start()
 
 void GameplayPanelCanvas::OnDestroy()
 {
-    if (_playerHealth == nullptr)
+    if (!_playerHealth)
         return;
     _playerHealth->OnDeath.Unsubscribe(_deathConnection);
     _playerHealth->OnRevive.Unsubscribe(_reviveConnection);

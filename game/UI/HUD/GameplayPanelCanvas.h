@@ -27,7 +27,8 @@ public:
 
 private:
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
-    PlayerHealth* _playerHealth = nullptr;
+    // The bird may be torn down first.
+    Engine::Ref<PlayerHealth> _playerHealth;
     Engine::EventConnection _deathConnection;
     Engine::EventConnection _reviveConnection;
 };

@@ -1,0 +1,149 @@
+#include "engine/ui/UiTestSupport.h"
+
+#include "AdsService/BrisvaneConfig.h"
+#include "GameSystems/AudioManager/BattleMusicController.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/LocomotionSystem/States/FlyState.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/HUD/WantedStarRow.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/di/DiContainer.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/widgets/Image.h"
+
+using namespace Engine;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+// The town as the game plays it, in the legacy balance (the packaged configuration): the poop button over the
+// wall, the wanted square beside it and the shelter down the street (content/templates/WantedSystem.json).
+// Recorded announcements; outlives the runtime, whose teardown may still announce.
+struct AnnouncementLog
+{
+    std::vector<std::pair<int, int>> Changes;
+};
+
+class WantedInTownTest : public AnnouncementLog, public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    bool SavedLegacy = BrisvaneConfig::remoteConfig.UseLegacyBalance;
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+    WantedSystem* Wanted = nullptr;
+    WantedStarRow* Stars = nullptr;
+    BattleMusicController* Music = nullptr;
+
+    void SetUp() override
+    {
+        BrisvaneConfig::remoteConfig.UseLegacyBalance = true;
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        Wanted = Town->FindObjectOfType<WantedSystem>();
+        Stars = Town->FindObjectOfType<WantedStarRow>();
+        Music = Town->FindObjectOfType<BattleMusicController>();
+        ASSERT_NE(Bird, nullptr);
+        ASSERT_NE(Hud, nullptr);
+        ASSERT_NE(Wanted, nullptr);
+        ASSERT_NE(Stars, nullptr);
+        ASSERT_NE(Music, nullptr);
+        Wanted->OnWantedLevelChanged.Subscribe([this](int from, int to) { Changes.emplace_back(from, to); });
+        Frames(30);
+    }
+    void TearDown() override { BrisvaneConfig::remoteConfig.UseLegacyBalance = SavedLegacy; }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
+    void TakeOff()
+    {
+        Press(Hud->FlyButton());
+        Run(0.5f);
+        ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+    }
+    void HoverAt(const Vector3& position)
+    {
+        Bird->Rigidbody()->SetPosition(position);
+        Bird->GetTransform().SetPosition(position);
+        Bird->Rigidbody()->SetVelocity({0, 0, 0});
+        Run(0.2f);
+    }
+    std::string Track() const
+    {
+        AudioSource* source = Music->ActiveSource();
+        return source != nullptr && source->IsPlaying() && source->GetClip() ? source->GetClip()->GetName() : "";
+    }
+    int FilledStars() const
+    {
+        int filled = 0;
+        for (int i = 0; i < Stars->ImageCount(); ++i)
+            filled += Stars->IsStarFilled(i) ? 1 : 0;
+        return filled;
+    }
+};
+} // namespace
+
+TEST_F(WantedInTownTest, PoopRaisesTheLevelTheWantedSquareBringsStarsAndMusicAndTheShelterCalmsItDown)
+{
+    ASSERT_TRUE(Wanted->UsesLegacyWanted());
+    EXPECT_EQ(Stars->ImageCount(), 5);
+    EXPECT_EQ(FilledStars(), 0);
+    EXPECT_TRUE(Stars->EyeShowsHidden());
+
+    // A dropping on the wall: 0.01 times the curve's 1 at level 0.
+    TakeOff();
+    HoverAt({6, 5, -30});
+    Press(Hud->PoopButton());
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(Wanted->Level(), 0.01f);
+    EXPECT_EQ(Wanted->WantedLevel(), 0);
+    EXPECT_FALSE(Stars->StarImage(0)->IsEnabled()) << "no star: the row stays hidden";
+
+    // The wanted square forces two stars; the row fills two and the chase music takes track two.
+    HoverAt({12, 1.5f, -30});
+    Run(0.2f);
+    EXPECT_TRUE(Wanted->IsInsideWantedZone());
+    EXPECT_EQ(Wanted->WantedLevel(), 2);
+    EXPECT_EQ(FilledStars(), 2);
+    EXPECT_TRUE(Stars->StarImage(4)->IsEnabled()) << "the empty stars show too";
+    Run(1.5f);
+    EXPECT_EQ(Track(), "BattleMusic2");
+    EXPECT_EQ(Changes.back(), std::make_pair(0, 2));
+
+    // In the shelter nothing raises the level, and it calms down at 0.25 a second.
+    HoverAt({6, 1.5f, -42});
+    Run(0.2f);
+    ASSERT_TRUE(Wanted->IsInsideHideZone());
+    EXPECT_FALSE(Wanted->IsInsideWantedZone());
+    const float before = Wanted->Level();
+    auto& hub = Contexts.ProjectContainer().Resolve<GameplayEventSystem>();
+    hub.InvokeOnPooped(PoopableType::Actor);
+    hub.InvokeOnPlayerKnockOutActor(ActorType::Pedestrian);
+    EXPECT_FLOAT_EQ(Wanted->Level(), before);
+    EXPECT_TRUE(Stars->IsBlinking());
+    Run(4.3f);
+    EXPECT_EQ(Wanted->WantedLevel(), 1);
+    EXPECT_EQ(FilledStars(), 1);
+    Run(1.5f);
+    EXPECT_EQ(Track(), "BattleMusic1");
+    Run(4.0f);
+    EXPECT_EQ(Wanted->WantedLevel(), 0);
+    EXPECT_EQ(Changes.back(), std::make_pair(1, 0));
+    EXPECT_FALSE(Stars->StarImage(0)->IsEnabled());
+    Run(2.5f);
+    EXPECT_EQ(Track(), "") << "no stars: the music fades out";
+}
