@@ -1,34 +1,46 @@
 #!/usr/bin/env python3
-"""Builds the town pedestrian template: the humanoid of make-humanoid.py with player sensing and reactions.
+"""Gives the town's pedestrians player sensing and reactions.
 
-Writes content/templates/Pedestrian.json: the humanoid's actor plus a personality, the pedestrian sensor with
-its area, the spatial events it hears, an idle state with a home spot, and the knock-out, stand-up and panic
-run states. Run from the repository root after make-humanoid.py: tools/make-humanoid/make-pedestrian.py
+Writes content/templates/Pedestrian.json (the humanoid of make-humanoid.py as a standing idle pedestrian with
+sensing and reactions), content/animators/Pedestrian.json (the humanoid controller with the knock-out, the two
+stand-ups and an arms-only upper-body layer) with its arms-up clip, and adds the same sensing and reactions to
+the pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json and
+IdlePedestrian*.json): a personality when they have none, the pedestrian sensor with its eyes and area, the
+spatial events it hears, and the knock-out, stand-up and panic run states. Rerunning changes nothing more.
+Run from the repository root after make-humanoid.py and make-town-pedestrians.py:
+tools/make-humanoid/make-pedestrian.py
 """
 
+import glob
 import importlib.util
+import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 spec = importlib.util.spec_from_file_location("make_humanoid", os.path.join(HERE, "make-humanoid.py"))
 humanoid = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(humanoid)
 ref = humanoid.ref
 
-# Ids inside the template, apart from the humanoid's.
-SENSOR_AREA_ID = 30
-PANIC_ID = 31
-IDLE_ID = 32
-RETURN_ID = 33
-EYES_ID = 34
+# Ids inside the templates, apart from the humanoid's and make-town-pedestrians.py's (30-59, 160-161).
+SENSOR_AREA_ID = 70
+EYES_ID = 71
+PANIC_ID = 72
+IDLE_ID = 73
+RETURN_ID = 74
 # Layers the sight ray stops at: Default (walls, props), Ground and Player.
 FOV_MASK = (1 << 0) | (1 << 6) | (1 << 7)
 HEARD = ["ShootEventMessage", "KnockOutEventMessage", "TestTriggerEventMessage", "PoopedEventMessage",
          "BreakableEventMessage"]
-
-
 ARMS = ["upperArm_L", "lowerArm_L", "hand_L", "upperArm_R", "lowerArm_R", "hand_R"]
+NEW_BASE_STATES = (("Knockout", "animations/HumanoidIdle", 2.0), ("StandUpFront", "animations/HumanoidStandUp", 1.5),
+                   ("StandUpBack", "animations/HumanoidStandUp", 1.5))
+
+
+def component(node, type_name):
+    return next((c for c in node["components"] if c["type"] == type_name), None)
 
 
 def arms_up_clip():
@@ -41,47 +53,48 @@ def arms_up_clip():
 
 
 def controller():
-    """The humanoid's controller with the knock-out and the two stand-ups, and an arms-only upper-body layer."""
-    ctrl = humanoid.controller()
+    """The town's humanoid controller (with the idle clips of the town pedestrians) and the reaction states."""
+    with open(os.path.join(ROOT, "content", "animators", "Humanoid.json"), encoding="utf-8") as f:
+        ctrl = json.load(f)
     ctrl["name"] = "Pedestrian"
     base = ctrl["layers"][0]
     back = {"to": "Strafe", "duration": 0.2, "fixedDuration": True, "hasExitTime": True, "exitTime": 0.95}
-    base["states"] += [
-        {"name": "Knockout", "clip": "animations/HumanoidIdle"},
-        {"name": "StandUpFront", "clip": "animations/HumanoidStandUp", "transitions": [back]},
-        {"name": "StandUpBack", "clip": "animations/HumanoidStandUp", "transitions": [back]}]
-    ctrl["layers"].append({"name": "UpperBody", "weight": 0, "defaultState": "ArmsUp",
-                           "mask": [humanoid.bone_path(b) for b in ARMS],
-                           "states": [{"name": "ArmsUp", "clip": "animations/HumanoidArmsUp"}]})
+    names = [s["name"] for s in base["states"]]
+    for name, clip, _ in NEW_BASE_STATES:
+        if name not in names:
+            state = {"name": name, "clip": clip}
+            if name != "Knockout":
+                state["transitions"] = [back]
+            base["states"].append(state)
+    if not any(layer["name"] == "UpperBody" for layer in ctrl["layers"]):
+        ctrl["layers"].append({"name": "UpperBody", "weight": 0, "defaultState": "ArmsUp",
+                               "mask": [humanoid.bone_path(b) for b in ARMS],
+                               "states": [{"name": "ArmsUp", "clip": "animations/HumanoidArmsUp"}]})
     return ctrl
 
 
-def layer_records():
-    records = humanoid.layer_records()
+def add_layer_records(records):
     hash_name = humanoid.hash_name
-    for name, duration in (("Knockout", 2.0), ("StandUpFront", 1.5), ("StandUpBack", 1.5)):
-        records[0]["_states"].append({"_name": name, "_hash": hash_name("Base Layer." + name), "_duration": duration})
-    records.append({"_name": "UpperBody", "_id": 2,
-                    "_states": [{"_name": "ArmsUp", "_hash": hash_name("UpperBody.ArmsUp"), "_duration": 0.6}]})
-    return records
+    base = records[0]["_states"]
+    for name, _, duration in NEW_BASE_STATES:
+        if not any(s["_name"] == name for s in base):
+            base.append({"_name": name, "_hash": hash_name("Base Layer." + name), "_duration": duration})
+    if not any(r["_name"] == "UpperBody" for r in records):
+        records.append({"_name": "UpperBody", "_id": len(records),
+                        "_states": [{"_name": "ArmsUp", "_hash": hash_name("UpperBody.ArmsUp"), "_duration": 0.6}]})
 
 
-def component(node, type_name):
-    return next((c for c in node["components"] if c["type"] == type_name), None)
-
-
-def pedestrian():
-    doc = humanoid.humanoid("materials/ActorSkinA")
-    root = doc["objects"][0]
-    root["name"] = "Pedestrian"
-    comps = root["components"]
+def add_reactions(root, randomized):
+    """Sensing and reactions on an actor built from the humanoid; nothing when it has them already."""
+    if component(root, "PedestrianSensorModule") is not None:
+        return
     component(root, "Animator")["controller"] = "animators/Pedestrian"
-    component(root, "AnimatorModule")["_layers"] = layer_records()
+    add_layer_records(component(root, "AnimatorModule")["_layers"])
     receiver = component(root, "QESReceiver")
     receiver["_events"] = receiver["_events"] + [e for e in HEARD if e not in receiver["_events"]]
     if component(root, "ActorPersonality") is None:
-        comps.append({"type": "ActorPersonality", "_actorCharacter": "Coward"})
-    comps.append({
+        root["components"].append({"type": "ActorPersonality", "_isRandomized": randomized})
+    root["components"].append({
         "type": "PedestrianSensorModule", "_playerAgentType": "Player",
         "_checkArea": ref(SENSOR_AREA_ID, "DistanceCheckArea"),
         "_headTransform": ref(EYES_ID, "Transform"), "_fovLayerMask": FOV_MASK,
@@ -96,23 +109,42 @@ def pedestrian():
     machine = humanoid.find(root, humanoid.MACHINE_ID)
     states = machine["children"]
     for state in states:
-        types = [c["type"] for c in state["components"]]
-        if "OldActorStandupState" in types:
+        if component(state, "OldActorStandupState") is not None:
             state["components"] = [{"type": "ActorStandupState"}]
-        if "ActorKnockoutState" in types:
+        if component(state, "ActorKnockoutState") is not None:
             component(state, "ActorKnockoutState")["_mainCollider"] = ref(humanoid.ROOT_ID, "CapsuleCollider")
-    # The standing idle keeps the home spot the stand-up and the return to idle send the actor to.
-    states.append({"id": IDLE_ID, "name": "IdleStanding", "components": [{"type": "IdleStandingState"}]})
-    component(machine, "StateMachineModule")["_idleState"] = ref(IDLE_ID, "IdleStandingState")
+    types = [c["type"] for s in states for c in s["components"]]
+    machine_module = component(machine, "StateMachineModule")
+    # The standing idle keeps the home spot the stand-up and the return send the actor to.
+    if not any(t.startswith("Idle") and t.endswith("State") or t == "CameraIdleState" for t in types):
+        states.append({"id": IDLE_ID, "name": "IdleStanding", "components": [{"type": "IdleStandingState"}]})
+        machine_module["_idleState"] = ref(IDLE_ID, "IdleStandingState")
+    if "ReturnToIdleState" not in types:
+        states.append({"id": RETURN_ID, "name": "ReturnToIdle", "components": [{"type": "ReturnToIdleState"}]})
     states.append({"id": PANIC_ID, "name": "PanicRun", "components": [{"type": "ActorPanicRunState"}]})
-    states.append({"id": RETURN_ID, "name": "ReturnToIdle", "components": [{"type": "ReturnToIdleState"}]})
+
+
+def pedestrian():
+    doc = humanoid.humanoid("materials/ActorSkinA")
+    root = doc["objects"][0]
+    root["name"] = "Pedestrian"
+    add_reactions(root, False)
     return doc
 
 
 def main():
-    humanoid.write("content/templates/Pedestrian.json", pedestrian())
-    humanoid.write("content/animators/Pedestrian.json", controller())
     humanoid.write("content/animations/HumanoidArmsUp.json", arms_up_clip())
+    humanoid.write("content/animators/Pedestrian.json", controller())
+    humanoid.write("content/templates/Pedestrian.json", pedestrian())
+    towns = [os.path.join(ROOT, "content", "templates", "PooledPedestrian.json")]
+    towns += sorted(glob.glob(os.path.join(ROOT, "content", "templates", "IdlePedestrian*.json")))
+    for path in towns:
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        add_reactions(doc["objects"][0], True)
+        humanoid.write(os.path.relpath(path, ROOT), doc)
     return 0
 
 
