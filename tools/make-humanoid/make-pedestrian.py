@@ -6,7 +6,7 @@ sensing and reactions), content/animators/Pedestrian.json (the humanoid controll
 stand-ups and an arms-only upper-body layer) with its arms-up clip, and adds the same sensing and reactions to
 the pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json and
 IdlePedestrian*.json): a personality when they have none, the pedestrian sensor with its eyes and area, the
-spatial events it hears, and the knock-out, stand-up and panic run states. Rerunning changes nothing more.
+spatial events it hears, and the knock-out, stand-up and panic run states. Rerunning adds only what is missing.
 Run from the repository root after make-humanoid.py and make-town-pedestrians.py:
 tools/make-humanoid/make-pedestrian.py
 """
@@ -85,15 +85,25 @@ def add_layer_records(records):
 
 
 def add_reactions(root, randomized):
-    """Sensing and reactions on an actor built from the humanoid; nothing when it has them already."""
-    if component(root, "PedestrianSensorModule") is not None:
-        return
+    """Sensing and reactions on an actor built from the humanoid; each part only when it is missing."""
     component(root, "Animator")["controller"] = "animators/Pedestrian"
     add_layer_records(component(root, "AnimatorModule")["_layers"])
     receiver = component(root, "QESReceiver")
     receiver["_events"] = receiver["_events"] + [e for e in HEARD if e not in receiver["_events"]]
+    # Rays that stop at the root's capsule (droppings from above) reach the body's listeners through it.
+    body = component(root, "BodyReferencesModule")
+    if "_imposterHitReciever" not in body:
+        root["components"] += [{"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
+                               {"type": "RagdollHitReciever", "_hits": [ref(humanoid.ROOT_ID, "HitReciever")]}]
+        body["_imposterHitReciever"] = ref(humanoid.ROOT_ID, "RagdollHitReciever")
     if component(root, "ActorPersonality") is None:
         root["components"].append({"type": "ActorPersonality", "_isRandomized": randomized})
+    if component(root, "PedestrianSensorModule") is None:
+        add_sensor(root)
+    add_states(humanoid.find(root, humanoid.MACHINE_ID))
+
+
+def add_sensor(root):
     root["components"].append({
         "type": "PedestrianSensorModule", "_playerAgentType": "Player",
         "_checkArea": ref(SENSOR_AREA_ID, "DistanceCheckArea"),
@@ -106,7 +116,8 @@ def add_reactions(root, randomized):
                              "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere",
                                              "AreaFunction": "None", "AreaZoneType": "None"}]})
 
-    machine = humanoid.find(root, humanoid.MACHINE_ID)
+
+def add_states(machine):
     states = machine["children"]
     for state in states:
         if component(state, "OldActorStandupState") is not None:
@@ -121,7 +132,8 @@ def add_reactions(root, randomized):
         machine_module["_idleState"] = ref(IDLE_ID, "IdleStandingState")
     if "ReturnToIdleState" not in types:
         states.append({"id": RETURN_ID, "name": "ReturnToIdle", "components": [{"type": "ReturnToIdleState"}]})
-    states.append({"id": PANIC_ID, "name": "PanicRun", "components": [{"type": "ActorPanicRunState"}]})
+    if "ActorPanicRunState" not in types:
+        states.append({"id": PANIC_ID, "name": "PanicRun", "components": [{"type": "ActorPanicRunState"}]})
 
 
 def pedestrian():
