@@ -107,7 +107,13 @@ void StateMachineModule::ChangeState(int stateID)
         state.OnStartState();
         // A state's start may already have moved the machine on.
         if (_currentState.Get() == &state && state.UseStepByStep() && GetGameObject().ActiveInHierarchy())
-            _coroutine = StartRoutine(state.StepByStep());
+        {
+            Engine::RoutineHandle routine = StartRoutine(state.StepByStep());
+            // The routine's first step may have changed state already; the next state's routine is the one
+            // to keep (and stop at the next change), not this finished one.
+            if (_currentState.Get() == &state)
+                _coroutine = routine;
+        }
         if (_debug)
             Engine::Log::Info("StateMachine Start State: {}", state.GetGameObject().GetName());
     }
