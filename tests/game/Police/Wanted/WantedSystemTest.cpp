@@ -393,3 +393,35 @@ TEST_F(WantedSystemTest, NewModeMaximumTurnsTheHideZonesOffAndTheStarsStay)
     EXPECT_EQ(Wanted->WantedLevel(), 5);
     EXPECT_FLOAT_EQ(Wanted->Level(), 5.0f);
 }
+
+TEST_F(WantedSystemTest, LegacyFallBelowTheMaximumLetsItBeReachedAgain)
+{
+    Make(true);
+    DistanceCheckAgent& bird = MakeAgent("Bird", {20, 0, 0}, PlayerAgent);
+    MakeArea("Hide", AreaFormType::Sphere, {0, 0, 0}, {4, 4, 4}, HideZone);
+    Settle();
+    Wanted->SetWantedLevel(5.0f);
+    ASSERT_EQ(MaxReached, 1);
+    MoveTo(bird, {0, 0, 0});
+    Settle();
+    Tick(9, 0.5f); // 0.25/s in the shelter, cooldown or not: 3.875
+    EXPECT_EQ(Wanted->WantedLevel(), 4);
+    EXPECT_FALSE(Wanted->IsMaxLevelReached());
+    MoveTo(bird, {20, 0, 0});
+    Settle();
+    Hub.InvokeOnPlayerKnockOutDrone();
+    Wanted->IncreaseWantedLevel(20.0f);
+    EXPECT_EQ(Wanted->WantedLevel(), 5);
+    EXPECT_EQ(MaxReached, 2);
+}
+
+TEST_F(WantedSystemTest, DisabledItHearsNothingAndEnabledAgainHearsEachMisdeedOnce)
+{
+    Make(true);
+    Wanted->SetEnabled(false);
+    Hub.InvokeOnPooped(PoopableType::Actor);
+    EXPECT_EQ(Wanted->Level(), 0.0f);
+    Wanted->SetEnabled(true);
+    Hub.InvokeOnPooped(PoopableType::Actor);
+    EXPECT_FLOAT_EQ(Wanted->Level(), 0.01f);
+}
