@@ -4,14 +4,14 @@
 Writes content/templates/Pedestrian.json (the humanoid of make-humanoid.py as a standing idle pedestrian with
 sensing and reactions), content/animators/Pedestrian.json (the humanoid controller with the knock-out, the two
 stand-ups and an arms-only upper-body layer) with its arms-up clip, and adds the same sensing and reactions to
-the pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json and
-IdlePedestrian*.json): a personality when they have none, the pedestrian sensor with its eyes and area, the
-spatial events it hears, and the knock-out, stand-up and panic run states. Rerunning adds only what is missing.
+the pool's pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json): a personality
+when they have none, the pedestrian sensor with its eyes and area, the spatial events it hears, and the
+knock-out, stand-up and panic run states. Places two reacting pedestrians in the town scene beside the idle
+ones (replacing those of an earlier run). Rerunning adds only what is missing.
 Run from the repository root after make-humanoid.py and make-town-pedestrians.py:
 tools/make-humanoid/make-pedestrian.py
 """
 
-import glob
 import importlib.util
 import json
 import os
@@ -144,12 +144,30 @@ def pedestrian():
     return doc
 
 
+# The reacting pedestrians this script places in the town, beside the idle ones: position (x, z), facing.
+TOWN_PEDESTRIANS = [((44, -50), 90), ((44, -58), 90)]
+FIRST_SCENE_ID = 21000
+PLACED = "ReactingPedestrians"
+
+
+def place_in_town():
+    path = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+    scene["objects"] = [o for o in scene["objects"] if o.get("name") != PLACED]
+    children = [{"id": FIRST_SCENE_ID + 1 + i, "name": "ReactingPedestrian_%d" % i, "template": "templates/Pedestrian",
+                 "transform": {"position": [x, 0, z], "rotation": [0, yaw, 0]}}
+                for i, ((x, z), yaw) in enumerate(TOWN_PEDESTRIANS)]
+    scene["objects"].append({"id": FIRST_SCENE_ID, "name": PLACED, "children": children})
+    humanoid.write(os.path.relpath(path, ROOT), scene)
+
+
 def main():
     humanoid.write("content/animations/HumanoidArmsUp.json", arms_up_clip())
     humanoid.write("content/animators/Pedestrian.json", controller())
     humanoid.write("content/templates/Pedestrian.json", pedestrian())
+    # The idle pedestrians keep their own templates: their tests stand a sensor of their own in.
     towns = [os.path.join(ROOT, "content", "templates", "PooledPedestrian.json")]
-    towns += sorted(glob.glob(os.path.join(ROOT, "content", "templates", "IdlePedestrian*.json")))
     for path in towns:
         if not os.path.exists(path):
             continue
@@ -157,6 +175,7 @@ def main():
             doc = json.load(f)
         add_reactions(doc["objects"][0], True)
         humanoid.write(os.path.relpath(path, ROOT), doc)
+    place_in_town()
     return 0
 
 

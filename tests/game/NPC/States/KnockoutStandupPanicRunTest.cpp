@@ -145,7 +145,7 @@ TEST_F(KnockoutStandupPanicRunTest, TheStandUpWaitsUntilTheHomeSpotIsUnwatchedTh
         Engine::Rigidbody* root = Ragdoll->RootBone();
         root->SetPosition({4.0f, 0.3f, 0.0f});
         ASSERT_GT(TimeIn(ActorStatesBase::Knockout, 12.0f), 4.9f) << c.Name;
-        ASSERT_TRUE(Machine->IsState(ActorStatesBase::Standup)) << c.Name;
+        ASSERT_TRUE(Machine->IsState(ActorStatesBase::Standup)) << c.Name << " state " << Machine->CurrentStateID();
         Run(2.0f);
         EXPECT_TRUE(Machine->IsState(ActorStatesBase::Standup)) << c.Name << ": watched, it stays where it fell";
         EXPECT_GT(Animator->Root().GetPosition().x, 3.0f) << c.Name;
