@@ -130,6 +130,7 @@ def add_states(machine):
     if not any(t.startswith("Idle") and t.endswith("State") or t == "CameraIdleState" for t in types):
         states.append({"id": IDLE_ID, "name": "IdleStanding", "components": [{"type": "IdleStandingState"}]})
         machine_module["_idleState"] = ref(IDLE_ID, "IdleStandingState")
+        machine_module["_firstState"] = ref(IDLE_ID, "IdleStandingState")
     if "ReturnToIdleState" not in types:
         states.append({"id": RETURN_ID, "name": "ReturnToIdle", "components": [{"type": "ReturnToIdleState"}]})
     if "ActorPanicRunState" not in types:

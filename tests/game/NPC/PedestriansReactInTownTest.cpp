@@ -85,7 +85,7 @@ TEST_F(PedestriansReactInTownTest, PoopingOnAPedestrianMakesItFleeAndRaisesTheWa
     hub.OnPooped.Subscribe([&](PoopableType type) { pooped += type == PoopableType::Actor ? 1 : 0; });
     hub.OnActorTriggered.Subscribe([&](ActorType) { ++triggered; });
     Engine::Random::Seed(5);
-    ASSERT_FALSE(Machine->IsState(ActorStates::ActorPanicRun));
+    ASSERT_TRUE(Machine->IsIdleState());
     const float before = Wanted->Level();
     HoverAt(Pedestrian->GetPosition() + Vector3(0.0f, 4.0f, 0.0f));
     Press(Hud->PoopButton());

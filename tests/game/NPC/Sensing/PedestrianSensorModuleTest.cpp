@@ -152,8 +152,9 @@ TEST_F(PedestrianSensorModuleTest, ADroppingNearbyTurnsTheHeadOfAnIdleActorOnly)
         events.SendSpatialEvent(spot, 10.0f, std::move(message));
         Frames(2);
     };
+    Machine->ChangeState(ActorStatesBase::Walk);
     poopAt();
-    EXPECT_EQ(attention.Target(), nullptr) << "a walking actor does not look";
+    EXPECT_EQ(attention.Target(), nullptr) << "an actor out of its idle state does not look";
     Machine->ChangeState(Machine->IdleState()->StateID());
     poopAt();
     ASSERT_NE(attention.LookPoint(), nullptr);

@@ -13,6 +13,7 @@
 #include "GrabSystem/Pickup.h"
 #include "NPC/States/ActorPanicRunState.h"
 #include "NPC/States/ActorStates.h"
+#include "NPC/States/Idle/IdleStateBase.h"
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/GameObject.h"
@@ -135,24 +136,30 @@ TEST_F(KnockoutStandupPanicRunTest, TheStandUpWaitsUntilTheHomeSpotIsUnwatchedTh
         {"face down", Engine::Euler(90.0f, 0.0f, 0.0f), "StandUpFront"},
         {"on its back", Engine::Euler(-90.0f, 0.0f, 0.0f), "StandUpBack"},
     };
+    auto* idle = dynamic_cast<Velmora::Zoo::Actors::IdleStateBase*>(Machine->IdleState());
+    ASSERT_NE(idle, nullptr);
+    Engine::Transform* home = idle->TargetPoint();
+    ASSERT_NE(home, nullptr);
     for (const Case& c : cases)
     {
         Machine->ChangeState(ActorStates::IdleStanding);
         Run(0.2f);
-        // The bird stands on the home spot while the actor lies 4 m away.
-        Bird->SetPosition({0.5f, 0.2f, 0.0f});
+        // The home spot is 4 m from where the actor falls, and the bird stands on it.
+        const Engine::Vector3 fell = Animator->Root().GetPosition();
+        const Engine::Vector3 spot = fell + Engine::Vector3(4.0f, 0.0f, 0.0f);
+        home->SetPosition(spot);
+        Bird->SetPosition(spot + Engine::Vector3(0.5f, 0.2f, 0.0f));
         Machine->ChangeState(ActorStatesBase::Knockout);
         Engine::Rigidbody* root = Ragdoll->RootBone();
-        root->SetPosition({4.0f, 0.3f, 0.0f});
         ASSERT_GT(TimeIn(ActorStatesBase::Knockout, 12.0f), 4.9f) << c.Name;
-        ASSERT_TRUE(Machine->IsState(ActorStatesBase::Standup)) << c.Name << " state " << Machine->CurrentStateID();
+        ASSERT_TRUE(Machine->IsState(ActorStatesBase::Standup)) << c.Name;
         Run(2.0f);
         EXPECT_TRUE(Machine->IsState(ActorStatesBase::Standup)) << c.Name << ": watched, it stays where it fell";
-        EXPECT_GT(Animator->Root().GetPosition().x, 3.0f) << c.Name;
+        EXPECT_GT(Engine::Distance(Animator->Root().GetPosition(), spot), 2.0f) << c.Name;
         root->SetRotation(c.Lying);
         Bird->SetPosition({0.0f, 1.0f, 60.0f});
         Frames(2);
-        EXPECT_LT(Engine::Distance(Animator->Root().GetPosition(), Engine::Vector3(0.0f)), 0.3f) << c.Name;
+        EXPECT_LT(Engine::Distance(Animator->Root().GetPosition(), spot), 0.3f) << c.Name;
         EXPECT_TRUE(PlaysStandUp(c.Clip)) << c.Name;
         float standing = TimeIn(ActorStatesBase::Standup, 3.0f);
         EXPECT_NEAR(standing, 1.7f, 0.1f) << c.Name;
