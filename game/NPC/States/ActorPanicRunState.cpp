@@ -137,8 +137,11 @@ void ActorPanicRunState::OnDestroy()
         Engine::Object::Destroy(&target->GetGameObject());
 }
 
-void ActorPanicRunState::OnEndState(bool)
+void ActorPanicRunState::OnEndState(bool byDestroy)
 {
+    _isSetUp = false;
+    if (byDestroy)
+        return;
     _locomotion->SetRunFactor(0.0f);
     if (_attentionModule != nullptr)
         _attentionModule->SetEnabled(true);

@@ -68,10 +68,11 @@ void ActorStandupState::OnStartState()
         _attentionModule->SetEnabled(false);
 }
 
-void ActorStandupState::OnEndState(bool)
+void ActorStandupState::OnEndState(bool byDestroy)
 {
     // Whatever follows, the actor looks around again; the panic run and fights switch it off themselves.
-    if (_attentionModule != nullptr)
+    // Not when the actor is going: that would register a tick of a component being destroyed.
+    if (_attentionModule != nullptr && !byDestroy)
         _attentionModule->SetEnabled(true);
 }
 

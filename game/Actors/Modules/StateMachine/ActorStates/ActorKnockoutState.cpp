@@ -134,8 +134,12 @@ void ActorKnockoutState::OnUpdateState(float delta)
         StateMachine()->ChangeState(ActorStatesBase::Standup);
 }
 
-void ActorKnockoutState::OnEndState(bool)
+void ActorKnockoutState::OnEndState(bool byDestroy)
 {
+    _isSetUp = false;
+    // The actor is going: switching its modules back on would register ticks of components being destroyed.
+    if (byDestroy)
+        return;
     // The template's root body is kinematic by design; it gets back the flag it had.
     if (Engine::Rigidbody* root = _bodyReferences->Rigidbody())
         root->SetIsKinematic(_rootWasKinematic);
