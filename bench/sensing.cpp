@@ -228,8 +228,8 @@ void BM_SensingEveryFrame(benchmark::State& state) { Run(state, false, gEveryFra
 
 } // namespace
 
-BENCHMARK(BM_SensingStaged)->Unit(benchmark::kMillisecond)->Iterations(1200);
-BENCHMARK(BM_SensingEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_SensingStaged)->Unit(benchmark::kMillisecond)->Iterations(6000);
+BENCHMARK(BM_SensingEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
 
 int main(int argc, char** argv)
 {
