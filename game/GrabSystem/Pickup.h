@@ -16,6 +16,8 @@ public:
     // Asset paths of clips ("animations/..."); empty for none.
     std::string GrabAnimationClip;
     std::string AttackAnimationClip;
+    // While set, the paw may pull it in (a knocked-out actor's limbs).
+    bool IsAttractable = false;
 
     void Serialize(Engine::Archive& archive) override;
 

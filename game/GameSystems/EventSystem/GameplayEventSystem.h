@@ -18,7 +18,10 @@ class Transform;
 
 class DroneReferences;
 class TankReferencesModule;
+namespace Velmora::Actors
+{
 class Actor;
+}
 class Breakable;
 class VehicleLogic;
 class Weapon;
@@ -37,8 +40,8 @@ public:
     Engine::Event<PoopableType> OnPooped;
     Engine::Event<DroneReferences*> OnDroneKnockedOut;
     Engine::Event<TankReferencesModule*> OnTankKnockedOut;
-    Engine::Event<Actor*> OnPedestrianKnockedOut;
-    Engine::Event<Actor*> OnPoliceKnockedOut;
+    Engine::Event<Velmora::Actors::Actor*> OnPedestrianKnockedOut;
+    Engine::Event<Velmora::Actors::Actor*> OnPoliceKnockedOut;
     Engine::Event<ActorType> OnPlayerKnockOutActor;
     Engine::Event<> OnPlayerKnockOutRegular;
     Engine::Event<> OnPlayerKnockOutPolice;
@@ -66,8 +69,8 @@ public:
     void InvokeOnPooped(PoopableType poopableType) { OnPooped.Invoke(poopableType); }
     void InvokeOnDroneKnockedOut(DroneReferences* drone) { OnDroneKnockedOut.Invoke(drone); }
     void InvokeOnTankKnockedOut(TankReferencesModule* tank) { OnTankKnockedOut.Invoke(tank); }
-    void InvokeOnPedestrianKnockedOut(Actor* actor) { OnPedestrianKnockedOut.Invoke(actor); }
-    void InvokeOnPoliceKnockedOut(Actor* actor) { OnPoliceKnockedOut.Invoke(actor); }
+    void InvokeOnPedestrianKnockedOut(Velmora::Actors::Actor* actor) { OnPedestrianKnockedOut.Invoke(actor); }
+    void InvokeOnPoliceKnockedOut(Velmora::Actors::Actor* actor) { OnPoliceKnockedOut.Invoke(actor); }
     void InvokeOnPlayerKnockOutActor(ActorType actorType) { OnPlayerKnockOutActor.Invoke(actorType); }
     void InvokeOnPlayerKnockOutRegular() { OnPlayerKnockOutRegular.Invoke(); }
     void InvokeOnPlayerKnockOutPolice() { OnPlayerKnockOutPolice.Invoke(); }

@@ -28,7 +28,7 @@ TEST(GameplayEventSystemTest, EachRaiseReachesOnlyItsOwnEventWithItsArgument)
     auto* rigidbody = Fake<Engine::Rigidbody>(0x10);
     auto* drone = Fake<DroneReferences>(0x20);
     auto* tank = Fake<TankReferencesModule>(0x30);
-    auto* actor = Fake<Actor>(0x40);
+    auto* actor = Fake<Velmora::Actors::Actor>(0x40);
     auto* breakable = Fake<Breakable>(0x50);
     auto* vehicle = Fake<VehicleLogic>(0x60);
     auto* weapon = Fake<Weapon>(0x70);
@@ -39,8 +39,8 @@ TEST(GameplayEventSystemTest, EachRaiseReachesOnlyItsOwnEventWithItsArgument)
     hub.OnPooped += [&](PoopableType t) { record("OnPooped", t == PoopableType::Statue); };
     hub.OnDroneKnockedOut += [&](DroneReferences* d) { record("OnDroneKnockedOut", d == drone); };
     hub.OnTankKnockedOut += [&](TankReferencesModule* t) { record("OnTankKnockedOut", t == tank); };
-    hub.OnPedestrianKnockedOut += [&](Actor* a) { record("OnPedestrianKnockedOut", a == actor); };
-    hub.OnPoliceKnockedOut += [&](Actor* a) { record("OnPoliceKnockedOut", a == actor); };
+    hub.OnPedestrianKnockedOut += [&](Velmora::Actors::Actor* a) { record("OnPedestrianKnockedOut", a == actor); };
+    hub.OnPoliceKnockedOut += [&](Velmora::Actors::Actor* a) { record("OnPoliceKnockedOut", a == actor); };
     hub.OnPlayerKnockOutActor += [&](ActorType t) { record("OnPlayerKnockOutActor", t == ActorType::SWAT); };
     hub.OnPlayerKnockOutRegular += [&] { record("OnPlayerKnockOutRegular", true); };
     hub.OnPlayerKnockOutPolice += [&] { record("OnPlayerKnockOutPolice", true); };

@@ -1,0 +1,244 @@
+// What noticing the bird costs per frame for 30 pedestrians standing in a grid among walls while the bird
+// flies a circle through them: staged sensing (the sensor module: the distance-check area, then at 0.5 s
+// the view cone and one ray, or closeness) against every pedestrian testing its cone and casting its view
+// ray every frame. Prints the milliseconds per whole frame of both, the sight tests made per frame and one
+// plain line `ratio (every frame / staged): X`.
+
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "NPC/Sensing/SensorModuleBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/MonoInstaller.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serialization/Archive.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr int kPedestrians = 30;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSightMask = (1 << 0) | (1 << 7);
+
+// Binds the bird's ball as the player's rig for the sensors.
+class BenchPlayerRig final : public Engine::MonoInstaller, public IListenerRigSource
+{
+public:
+    void InstallBindings(Engine::DiContainer& container) override
+    {
+        container.Bind<IListenerRigSource, BenchPlayerRig>().FromInstance(*this);
+    }
+    Engine::Transform* LocomotionRigTransform() override { return _rig.Get(); }
+    void Serialize(Engine::Archive& archive) override { archive.Field("_rig", _rig); }
+
+private:
+    Engine::Ref<Engine::Transform> _rig;
+};
+BIRDTOWN_REGISTER_COMPONENT(BenchPlayerRig)
+
+double gStagedMs = 0.0;
+double gEveryFrameMs = 0.0;
+
+struct Street
+{
+    std::filesystem::path DataFolder;
+    Engine::ManualClock Clock;
+    std::unique_ptr<Engine::Runtime> Runtime;
+    std::vector<SensorModuleBase*> Sensors;
+    std::vector<Engine::Transform*> Heads;
+    Engine::Transform* Bird = nullptr;
+    int PlayerLayer = 7;
+    long Tests = 0;
+    std::string Error;
+
+    Street()
+    {
+        DataFolder = std::filesystem::temp_directory_path() / ("birdtown-bench-sensing-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(DataFolder);
+    }
+    ~Street()
+    {
+        Runtime.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(DataFolder, ec);
+    }
+
+    void Frame()
+    {
+        Clock.Advance(kFrame);
+        Runtime->Loop().RunFrame(kFrame);
+    }
+
+    static nlohmann::json Ref(int id, const char* component) { return {{"ref", id}, {"component", component}}; }
+
+    bool Open(bool staged)
+    {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+        Engine::RuntimeOptions options;
+        options.DataDirectory = DataFolder.string();
+        Runtime = std::make_unique<Engine::Runtime>(options, &Clock);
+        Runtime->AddSubsystem(std::make_unique<Engine::PhysicsSystem>(*Runtime));
+        Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
+        nlohmann::json objects = nlohmann::json::array();
+        objects.push_back(
+            {{"id", 1}, {"name", "Scene"},
+             {"components", {{{"type", "SceneContext"},
+                              {"installers", {Ref(2, "DistanceCheckSystemInstaller"), Ref(2, "BenchPlayerRig")}}}}},
+             {"children", {{{"id", 2}, {"name", "Installers"},
+                            {"components", {{{"type", "DistanceCheckSystemInstaller"},
+                                             {"_distanceCheckSystem", "templates/DistanceCheckSystem"}},
+                                            {{"type", "BenchPlayerRig"}, {"_rig", Ref(3, "Transform")}}}}}}}});
+        objects.push_back({{"id", 3}, {"name", "Bird"}, {"layer", PlayerLayer},
+                           {"components", {{{"type", "SphereCollider"}, {"radius", 0.2}},
+                                           {{"type", "DistanceCheckAgent"}, {"agentType", "Player"}}}}});
+        objects.push_back({{"id", 4}, {"name", "Ground"}, {"layer", 6}, {"transform", {{"position", {0, -0.5, 0}}}},
+                           {"components", {{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}}}});
+        for (int a = 0; a < kPedestrians; ++a)
+        {
+            float x = static_cast<float>(a % 6) * 6.0f - 15.0f, z = static_cast<float>(a / 6) * 6.0f - 12.0f;
+            int id = 100 + 10 * a;
+            // Each faces the grid's centre; a wall beside every other one hides part of the circle.
+            float yaw = std::atan2(-x, -z) * 180.0f / std::numbers::pi_v<float>;
+            nlohmann::json sensor = {{"type", "SensorModuleBase"}, {"_playerAgentType", "Player"},
+                                     {"_checkArea", Ref(id + 2, "DistanceCheckArea")},
+                                     {"_fovLayerMask", kSightMask}, {"_headTransform", Ref(id + 1, "Transform")}};
+            if (!staged)
+                sensor["enabled"] = false;
+            nlohmann::json children = {
+                {{"id", id + 1}, {"name", "Head"}, {"transform", {{"position", {0, 1.6, 0}}}}},
+                {{"id", id + 3}, {"name", "StateMachine"},
+                 {"components", {{{"type", "StateMachineModule"}, {"_firstState", Ref(id + 4, "ActorIdleState")}}}},
+                 {"children", {{{"id", id + 4}, {"name", "Idle"}, {"components", {{{"type", "ActorIdleState"}}}}}}}}};
+            if (staged)
+                children.push_back({{"id", id + 2}, {"name", "SensorArea"}, {"transform", {{"scale", {24, 24, 24}}}},
+                                    {"components", {{{"type", "DistanceCheckArea"}, {"AreaFormType", "Sphere"}}}}});
+            else
+                sensor.erase("_checkArea");
+            objects.push_back({{"id", id}, {"name", "Pedestrian" + std::to_string(a)},
+                               {"transform", {{"position", {x, 0, z}}, {"rotation", {0, yaw, 0}}}},
+                               {"components", {{{"type", "GameObjectContext"}, {"installers", {Ref(id, "Actor")}}},
+                                               {{"type", "Actor"}},
+                                               sensor}},
+                               {"children", children}});
+            if (a % 2 == 0)
+                objects.push_back({{"id", id + 5}, {"name", "Wall" + std::to_string(a)},
+                                   {"transform", {{"position", {x + 2.0f, 1.5f, z + 1.0f}}}},
+                                   {"components", {{{"type", "BoxCollider"}, {"size", {0.3, 3, 2}}}}}});
+        }
+        nlohmann::json document = {{"objects", objects}};
+        if (!Runtime->Scenes().LoadSceneDocument("SensingBench", document, &Error))
+            return false;
+        Frame();
+        Engine::Scene& scene = *Runtime->Scenes().ActiveScene();
+        Sensors = scene.FindObjectsOfType<SensorModuleBase>(true);
+        for (Engine::GameObject* root : scene.RootObjects())
+            if (root->GetName() == "Bird")
+                Bird = &root->GetTransform();
+            else if (root->GetName().rfind("Pedestrian", 0) == 0)
+                Heads.push_back(root->GetTransform().GetChild(0));
+        if (static_cast<int>(Sensors.size()) != kPedestrians || static_cast<int>(Heads.size()) != kPedestrians ||
+            Bird == nullptr)
+        {
+            Error = "the street was not built";
+            return false;
+        }
+        for (SensorModuleBase* sensor : Sensors)
+            sensor->OnPlayerInArea().Subscribe([this](float) { ++Tests; });
+        return true;
+    }
+
+    // The unstaged sight: the cone and one ray for every pedestrian, every frame.
+    int SeeEveryFrame()
+    {
+        int seen = 0;
+        Engine::Vector3 bird = Bird->GetPosition();
+        for (Engine::Transform* head : Heads)
+        {
+            ++Tests;
+            Engine::Vector3 origin = head->GetPosition();
+            Engine::Vector3 toBird = bird - origin;
+            float distance = Engine::Magnitude(toBird);
+            Engine::Vector3 forward = head->Forward();
+            float cosine = distance > 1e-6f ? Engine::Dot(toBird, forward) / distance : 1.0f;
+            bool inCone = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float> <= 45.0f;
+            Engine::RaycastHit hit;
+            bool sees = Engine::Physics::Raycast(origin, toBird, hit, 10.0f, kSightMask) && hit.collider &&
+                        hit.collider->GetGameObject().GetLayer() == PlayerLayer;
+            seen += (inCone && sees) || distance <= 2.0f ? 1 : 0;
+        }
+        return seen;
+    }
+};
+
+void Run(benchmark::State& state, bool staged, double& result)
+{
+    Street street;
+    if (!street.Open(staged))
+    {
+        state.SkipWithError(street.Error.c_str());
+        return;
+    }
+    int frame = 0;
+    int seen = 0;
+    auto total = std::chrono::steady_clock::duration{};
+    for (auto _ : state)
+    {
+        // A circle of 14 m through the grid, once every 20 s, at 1.5 m.
+        float t = static_cast<float>(frame) * kFrame * 2.0f * std::numbers::pi_v<float> / 20.0f;
+        street.Bird->SetPosition({14.0f * std::cos(t), 1.5f, 14.0f * std::sin(t)});
+        auto start = std::chrono::steady_clock::now();
+        street.Frame();
+        if (!staged)
+            seen += street.SeeEveryFrame();
+        total += std::chrono::steady_clock::now() - start;
+        ++frame;
+    }
+    benchmark::DoNotOptimize(seen);
+    result = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    state.counters["ms/frame"] = result;
+    state.counters["tests/frame"] = static_cast<double>(street.Tests) / static_cast<double>(state.iterations());
+}
+
+void BM_SensingStaged(benchmark::State& state) { Run(state, true, gStagedMs); }
+void BM_SensingEveryFrame(benchmark::State& state) { Run(state, false, gEveryFrameMs); }
+
+} // namespace
+
+BENCHMARK(BM_SensingStaged)->Unit(benchmark::kMillisecond)->Iterations(6000);
+BENCHMARK(BM_SensingEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("staged ms per frame: %.4f\n", gStagedMs);
+    std::printf("every frame ms per frame: %.4f\n", gEveryFrameMs);
+    if (gStagedMs > 0.0)
+        std::printf("ratio (every frame / staged): %.3f\n", gEveryFrameMs / gStagedMs);
+    return 0;
+}

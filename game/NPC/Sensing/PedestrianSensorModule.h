@@ -1,0 +1,118 @@
+#pragma once
+// The player sensing of pedestrians, police, SWAT and the mayor, with the one rule by which they react to
+// the bird's misdeeds: shots, knocked-out neighbours, broken things and droppings nearby, droppings on the
+// body, the bird seen at two stars or more, police meeting the bird while it is wanted. Unless the bird
+// hides or the actor is busy (blocking states, fights), the actor flees in a panic run or fights, by its
+// character. Raises the hub's triggered, pooped and shot events the wanted level and quests count.
+// Main thread only.
+
+#include "Actors/VoiceLines/VoicelineType.h"
+#include "NPC/Sensing/SensorModuleBase.h"
+#include "Player/PoopableType.h"
+
+#include "engine/core/Event.h"
+
+#include <unordered_set>
+
+class GameplayEventSystem;
+class IActorVoicelinePlayer;
+class RagdollModule;
+struct HitParams;
+
+namespace Velmora::QES
+{
+class QESReceiver;
+class QESEventMessage;
+} // namespace Velmora::QES
+
+namespace Velmora::Actors
+{
+class AttentionModule;
+class BodyReferencesModule;
+} // namespace Velmora::Actors
+
+namespace Velmora::Zoo::Actors
+{
+class ActorPersonality;
+}
+
+class PedestrianSensorModule final : public SensorModuleBase
+{
+public:
+    using ActorPersonality = Velmora::Zoo::Actors::ActorPersonality;
+    using Interfaces = Engine::TypeList<SensorModuleBase, Velmora::Zoo::Actors::IPlayerAreaSensor>;
+
+    ~PedestrianSensorModule() override;
+
+    void Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
+                   StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner,
+                   ActorPersonality& actorPersonality, Velmora::Actors::AttentionModule* attentionModule,
+                   Velmora::Actors::BodyReferencesModule& bodyReferencesModule, GameplayEventSystem* gameplayEvents,
+                   RagdollModule* ragdollModule, IActorVoicelinePlayer* actorVoicelineManager);
+    void Bind(Engine::DiContainer& container) override;
+    void InitializeModule() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Serialize(Engine::Archive& archive) override;
+
+    // Null: the default blocking set. `ignoreBlock` is accepted for the street picket and not read.
+    void TryToReact(const std::unordered_set<int>* blockingStatesIDs = nullptr, bool ignoreBlock = false);
+    void DeactivateAggro();
+
+    void OnAgentInArea(DistanceCheckAgent* agent, DistanceCheckArea* area) override;
+    void OnAgentLeaveArea(DistanceCheckAgent* agent, DistanceCheckArea* area) override;
+    void OnHit(const HitParams& hit);
+
+    const std::unordered_set<int>& DefaultBlockingStates() const { return _defaultBlockingStates; }
+    Engine::Event<>& OnPedestrianDetected() { return _onPedestrianDetected; }
+    Engine::Event<>& OnPedestrianLost() { return _onPedestrianLost; }
+
+    // Set by the picket, mayor-speech and general-patrol states; the rule does not read it.
+    bool IsReactBlocked = false;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void PlayLine(VoicelineType prompt);
+    void OnShoot(Velmora::QES::QESEventMessage& message);
+    void OnKnockOut(Velmora::QES::QESEventMessage& message);
+    void OnPoopNearby(Velmora::QES::QESEventMessage& message);
+    void OnEnterHandler();
+    void OnExitHandler();
+    void OnDetectedHandler();
+    void OnWantedLevelChange(int previousStars, int newStars);
+    bool IsInsideHideZone() const;
+    int Stars() const;
+
+    Engine::Ref<Velmora::QES::QESReceiver> _eventReceiver;
+    PoopableType _actorPoopableType = PoopableType::Default;
+    float _poopDetectionFrequency = 1.0f;
+    CheckAgentType _pedestrianAgentType;
+    Engine::Ref<DistanceCheckArea> _pedestrianCheckArea;
+    Engine::Ref<DistanceCheckAgent> _pedestrianAgent;
+    float _lastTimePooped = 0.0f;
+    std::unordered_set<int> _defaultBlockingStates;
+    Engine::Event<> _onPedestrianDetected;
+    Engine::Event<> _onPedestrianLost;
+
+    ActorPersonality* _actorPersonality = nullptr;
+    Velmora::Actors::AttentionModule* _attentionModule = nullptr;
+    Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
+    GameplayEventSystem* _gameplayEvents = nullptr;
+    RagdollModule* _ragdollModule = nullptr;
+    IActorVoicelinePlayer* _actorVoicelineManager = nullptr;
+
+    bool _subscribed = false;
+    Engine::EventConnection _headHit;
+    Engine::EventConnection _bodyHit;
+    Engine::EventConnection _imposterHit;
+    Engine::EventConnection _shoot;
+    Engine::EventConnection _knockOut;
+    Engine::EventConnection _testTrigger;
+    Engine::EventConnection _poopNearby;
+    Engine::EventConnection _break;
+    Engine::EventConnection _enter;
+    Engine::EventConnection _exit;
+    Engine::EventConnection _detected;
+    Engine::EventConnection _wantedLevel;
+};

@@ -1,0 +1,106 @@
+#include "engine/ui/UiTestSupport.h"
+
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "NPC/States/ActorStates.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/LocomotionSystem/States/FlyState.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/di/DiContainer.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+
+using namespace Engine;
+using Velmora::VR::Locomotion::Locomotion;
+using Velmora::Zoo::Actors::ActorStates;
+
+namespace
+{
+// The town as the game plays it: the bird hovers over a pedestrian standing idle beside the avenue and the
+// poop button is pressed on the HUD.
+class PedestriansReactInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+    WantedSystem* Wanted = nullptr;
+    Velmora::Actors::StateMachineModule* Machine = nullptr;
+    Transform* Pedestrian = nullptr;
+
+    void SetUp() override
+    {
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        Wanted = Town->FindObjectOfType<WantedSystem>();
+        ASSERT_NE(Bird, nullptr);
+        ASSERT_NE(Hud, nullptr);
+        ASSERT_NE(Wanted, nullptr);
+        for (auto* actor : Town->FindObjectsOfType<Velmora::Actors::Actor>())
+            if (actor->GetGameObject().GetName() == "ReactingPedestrian_0")
+            {
+                Machine = &actor->GetModule<Velmora::Actors::StateMachineModule>();
+                Pedestrian = &actor->GetTransform();
+            }
+        ASSERT_NE(Machine, nullptr);
+        Frames(30);
+    }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
+    void HoverAt(const Vector3& position)
+    {
+        Press(Hud->FlyButton());
+        Run(0.5f);
+        ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+        Bird->Rigidbody()->SetPosition(position);
+        Bird->GetTransform().SetPosition(position);
+        Bird->Rigidbody()->SetVelocity({0, 0, 0});
+        Run(0.5f);
+    }
+};
+} // namespace
+
+TEST_F(PedestriansReactInTownTest, PoopingOnAPedestrianMakesItFleeAndRaisesTheWantedLevel)
+{
+    auto& hub = Contexts.ProjectContainer().Resolve<GameplayEventSystem>();
+    int pooped = 0;
+    int triggered = 0;
+    hub.OnPooped.Subscribe([&](PoopableType type) { pooped += type == PoopableType::Actor ? 1 : 0; });
+    hub.OnActorTriggered.Subscribe([&](ActorType) { ++triggered; });
+    Engine::Random::Seed(5);
+    ASSERT_TRUE(Machine->IsIdleState());
+    const float before = Wanted->Level();
+    HoverAt(Pedestrian->GetPosition() + Vector3(0.0f, 4.0f, 0.0f));
+    Press(Hud->PoopButton());
+    Run(1.0f);
+    EXPECT_EQ(pooped, 1);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_TRUE(Machine->IsState(ActorStates::ActorPanicRun)) << "state " << Machine->CurrentStateID();
+    EXPECT_GT(Wanted->Level(), before) << "the pooped event raised the wanted level";
+    // It runs off from where it stood.
+    Vector3 start = Pedestrian->GetPosition();
+    float farthest = 0.0f;
+    for (int i = 0; i < 5 * 60; ++i)
+    {
+        Frame();
+        farthest = std::max(farthest, Distance(Pedestrian->GetPosition(), start));
+    }
+    EXPECT_GT(farthest, 1.5f);
+}
