@@ -1,6 +1,7 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
 #include "PublisherSDK/BrisvaneAdEvents.h"
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneAttribution.h"
 #include "PublisherSDK/BrisvaneDebug.h"
 #include "PublisherSDK/BrisvaneHeaderBidding.h"
@@ -87,6 +88,7 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
     Engine::GameObject& object = runtimeToUse.Scenes().PersistentScene().CreateGameObject(ObjectName);
     instance = object.AddComponent<BrisvaneManager>();
     BrisvaneAdEvents::LoadRevenueData();
+    BrisvaneAdEvents::RegisterRevenueHandlers();
 
     LoadSettings();
     deviceId = preferences.GetString("brisvane_deviceId");
@@ -175,8 +177,6 @@ void BrisvaneManager::FinishStartUp()
                   sessionId = BrisvanePlatformManager::GetSessionId();
               });
     SetNimbrelSettings();
-    // The ad layer's header-bidding partner starts with the ads (it waits for the remote configuration itself).
-    BrisvaneHeaderBidding::Init();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
         BrisvaneAttribution::Init();
@@ -186,7 +186,7 @@ void BrisvaneManager::FinishStartUp()
     if (BrisvaneRemoteConfig::gameInternalSettings.notification_enabled &&
         runtime->Preferences().GetInt("brisvane_level", 0) >= game.notification_level_show)
         TryPlugin("firebaseNotifications", [] { BrisvanePlatformManager::StartNotifications(); });
-    // The ad layer starts here once the game has one.
+    BrisvaneAds::Init();
     RemoveUnusedFiles(runtime->Data().Root().string(), "GameConfig_*", false);
 
     initialized = true;
@@ -310,16 +310,6 @@ int32_t StoredStage()
     return BrisvaneManager::runtime != nullptr ? BrisvaneManager::runtime->Preferences().GetInt("brisvane_stage", 0)
                                                : 0;
 }
-// The ad layer's side of no-ads, the banner and the rewarded button.
-struct BrisvaneAdsHooks
-{
-    static void HideBanner() {}
-    static void InitInterstitial() {}
-    static void InitializeBanner() {}
-    static void ShowBanner() {}
-    static bool RewardedAvailable(const std::string&) { return false; }
-};
-
 void StoreInt(const char* key, int32_t value)
 {
     if (BrisvaneManager::runtime == nullptr)
@@ -604,7 +594,7 @@ void BrisvaneManager::NoAds()
     if (runtime == nullptr)
         _noAdsBeforeInit = true;
     StoreInt("brisvane_noads", 1);
-    BrisvaneAdsHooks::HideBanner();
+    BrisvaneAds::HideBanner();
     SendEventAfterInit("enable_noads", "");
 }
 
@@ -614,20 +604,32 @@ void BrisvaneManager::DisableNoAds()
     if (runtime == nullptr)
         _noAdsBeforeInit = false;
     StoreInt("brisvane_noads", 0);
-    BrisvaneAdsHooks::InitInterstitial();
-    BrisvaneAdsHooks::InitializeBanner();
+    BrisvaneAds::InitInterstitial();
+    BrisvaneAds::InitializeBanner();
     SendEventAfterInit("disable_noads", "");
+}
+
+bool BrisvaneManager::ShowInterstitial(const std::string& placement, std::function<void()> onInterstitialCallback,
+                                       bool showAlways)
+{
+    if (noAds)
+    {
+        if (onInterstitialCallback)
+            onInterstitialCallback();
+        return false;
+    }
+    return BrisvaneAds::ShowInterstitial(placement, std::move(onInterstitialCallback), showAlways);
 }
 
 void BrisvaneManager::ShowBanner()
 {
     SendEventAfterInit("banner_start", "");
-    BrisvaneAdsHooks::ShowBanner();
+    BrisvaneAds::ShowBanner();
 }
 
 void BrisvaneManager::RewardedButtonActive(const std::string& placement)
 {
-    const char* eventName = BrisvaneAdsHooks::RewardedAvailable(placement) ? "rew_pre" : "rew_nofill";
+    const char* eventName = BrisvaneAds::RewardedAvailable(placement) ? "rew_pre" : "rew_nofill";
     SendAdEvent(eventName, placement, placement, true);
 }
 
@@ -949,6 +951,7 @@ void BrisvaneManager::ResetForNewRun()
     BrisvaneDebug::Reset();
     BrisvaneHeaderBidding::ResetForNewRun();
     BrisvaneAdEvents::ResetForNewRun();
+    BrisvaneAds::ResetForNewRun();
     _eventsBeforeInit.clear();
     _noAdsBeforeInit.reset();
 }

@@ -13,6 +13,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -197,6 +198,14 @@ public:
 
 private:
     void Update();
+    // Runs `action` in the first frame step at or after `delaySeconds` of real time from now.
+    void Later(double delaySeconds, std::function<void()> action);
+    void StartLoad(const std::string& format, const std::string& adUnitId);
+    void FinishLoad(const std::string& format, const std::string& adUnitId, AdLoadOutcome outcome);
+    void StartShow(const std::string& format, const std::string& adUnitId, const std::string& placement,
+                   const std::string& customData);
+    void CloseOpen(bool rewardFirst, bool rewardAfter);
+    void UpdateStrip();
 
     Engine::Runtime& _runtime;
     Settings _settings;

@@ -1,8 +1,10 @@
 #include "SdkTestSupport.h"
 
 #include "PublisherSDK/BrisvaneAdEvents.h"
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
 
+#include "platform/admediation/AdMediationStandIn.h"
 #include "platform/attribution/AttributionSdkStandIn.h"
 
 #include "engine/core/Log.h"
@@ -169,7 +171,10 @@ TEST_F(BrisvaneAdEventsTest, TheAnalyticsBundleSkipsMissingAndUnsupportedValues)
 
 TEST_F(BrisvaneAdEventsTest, APaidInterstitialSendsItsEventWithAWellFormedContext)
 {
-    BrisvaneAdEvents::OnInterstitialAdRevenuePaidEvent(Ad("int_gameplay", 0.0125), "int_gameplay");
+    // Through the handler the ad layer calls, with its placement.
+    BrisvaneAds::interstitial_placement = "int_gameplay";
+    ASSERT_TRUE(BrisvaneAds::interstitialRevenuePaid);
+    BrisvaneAds::interstitialRevenuePaid("unit-1", Ad("int_gameplay", 0.0125));
     std::vector<nlohmann::json> paid = Records("int_paid");
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid[0].at("placement"), "int_gameplay");
@@ -240,22 +245,23 @@ TEST_F(BrisvaneAdEventsTest, LoadedReviewClosedAndErrorContextsHoldTheirMembersI
 {
     Platform::AdInfo ad = Ad("", 0.002);
     EXPECT_EQ(
-        Keys(BrisvaneAdEvents::LoadedContext(ad)),
+        Keys(BrisvaneAds::LoadedContext(ad)),
         (std::vector<std::string>{"waterfall_info_name", "waterfall_info_latency", "network", "ad_unit_identifier",
                                   "network_placement", "creative_identifier", "ad_info_placement", "revenue_cpm"}));
-    std::vector<std::string> review = Keys(BrisvaneAdEvents::ReviewContext(ad, "rv-1"));
+    const std::string reviewId = "rv-1";
+    std::vector<std::string> review = Keys(BrisvaneAds::LoadedContext(ad, &reviewId));
     ASSERT_EQ(review.size(), 9u);
     EXPECT_EQ(review[6], "ad_review_creative_id");
-    EXPECT_EQ(nlohmann::json::parse(BrisvaneAdEvents::LoadedContext(ad)).at("waterfall_info_latency"), "412");
+    EXPECT_EQ(nlohmann::json::parse(BrisvaneAds::LoadedContext(ad)).at("waterfall_info_latency"), "412");
 
     struct Case
     {
-        double Seconds;
+        float Seconds;
         const char* Duration;
     };
-    for (Case c : {Case{2.5, "2"}, Case{3.5, "4"}, Case{2.4, "2"}, Case{0.0, "0"}})
+    for (Case c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{2.4f, "2"}, Case{0.0f, "0"}})
     {
-        nlohmann::json closed = nlohmann::json::parse(BrisvaneAdEvents::ClosedContext("int_x", ad, c.Seconds));
+        nlohmann::json closed = nlohmann::json::parse(BrisvaneAds::ClosedContext("int_x", ad, c.Seconds));
         EXPECT_EQ(closed.at("duration"), c.Duration) << c.Seconds;
     }
 
@@ -264,17 +270,17 @@ TEST_F(BrisvaneAdEventsTest, LoadedReviewClosedAndErrorContextsHoldTheirMembersI
     error.Message = "No \"fill\"";
     error.WaterfallInfo.Name = "wf";
     error.WaterfallInfo.LatencyMillis = 90;
-    nlohmann::json serialized = nlohmann::json::parse(BrisvaneAdEvents::SerializeErrorData(error));
+    nlohmann::json serialized = nlohmann::json::parse(BrisvaneAds::SerializeErrorData(error));
     EXPECT_EQ(serialized.at("error_info"), error.ToString());
     EXPECT_EQ(serialized.at("waterfall_info_latency"), 90) << "a number here";
-    nlohmann::json failure = nlohmann::json::parse(BrisvaneAdEvents::RewardedFailureContext(error));
+    nlohmann::json failure = nlohmann::json::parse(BrisvaneAds::RewardedFailureContext(error));
     EXPECT_EQ(failure.at("waterfall_info_latency"), "90");
 }
 
 TEST_F(BrisvaneAdEventsTest, WaterfallAndNetworkListsAreWrittenInTheSdksOrder)
 {
     Platform::AdWaterfallInfo empty;
-    EXPECT_EQ(BrisvaneAdEvents::WaterfallList(empty), "[]");
+    EXPECT_EQ(BrisvaneAds::WaterfallList(empty), "[]");
 
     Platform::AdInfo ad = Ad("", 0.0);
     Platform::AdNetworkResponse loaded{"NetA", Platform::AdLoadState::AdLoaded, 120, std::nullopt};
@@ -283,9 +289,7 @@ TEST_F(BrisvaneAdEventsTest, WaterfallAndNetworkListsAreWrittenInTheSdksOrder)
     Platform::AdNetworkResponse odd{"NetC", Platform::AdLoadState::FailedToLoad, 5,
                                     Platform::AdNetworkResponseError{static_cast<Platform::AdErrorCode>(-1009), "x"}};
     ad.WaterfallInfo.NetworkResponses = {loaded, failed, odd};
-    BrisvaneAdEvents::SendWaterfallInfo("waterfall_info_int_loaded", ad);
-    nlohmann::json list =
-        nlohmann::json::parse(Records("waterfall_info_int_loaded")[0].at("context").get<std::string>());
+    nlohmann::json list = nlohmann::json::parse(BrisvaneAds::WaterfallList(ad.WaterfallInfo));
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].at("ad_load_state"), "AdLoaded");
     EXPECT_EQ(list[0].at("error_code"), "");
@@ -294,9 +298,12 @@ TEST_F(BrisvaneAdEventsTest, WaterfallAndNetworkListsAreWrittenInTheSdksOrder)
     EXPECT_EQ(list[1].at("error_message"), "none");
     EXPECT_EQ(list[2].at("error_code"), "-1009") << "a code without a name is its number";
 
-    std::string networks =
-        BrisvaneAdEvents::NetworkInfo({{"NetA", "1.0", "2.0"}, {"NetB", "3.0", "4.0"}, {"NetA", "1.1", "2.1"}});
-    nlohmann::ordered_json info = nlohmann::ordered_json::parse(networks).at("network_info");
+    Platform::AdMediationStandIn::Ensure(*Runtime).GetSettings().Networks = {
+        {"NetA", "1.0", "2.0"}, {"NetB", "3.0", "4.0"}, {"NetA", "1.1", "2.1"}};
+    Plugin->ClearEvents();
+    BrisvaneAds::SendNetworkSdkInfo();
+    const std::string context = nlohmann::json::parse(Plugin->Events().back().Json).at("context");
+    nlohmann::ordered_json info = nlohmann::ordered_json::parse(context).at("network_info");
     ASSERT_EQ(info.size(), 2u);
     EXPECT_EQ(info.begin().key(), "NetA") << "replaced in place";
     EXPECT_EQ(info.at("NetA").at("AdapterVersion"), "1.1");

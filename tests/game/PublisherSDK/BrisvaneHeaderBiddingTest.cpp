@@ -1,7 +1,9 @@
 #include "SdkTestSupport.h"
 
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneHeaderBidding.h"
 
+#include "platform/admediation/AdMediationStandIn.h"
 #include "platform/headerbidding/HeaderBiddingStandIn.h"
 
 #include "engine/core/Log.h"
@@ -13,6 +15,20 @@ class BrisvaneHeaderBiddingTest : public SdkTestSupport::SdkFixture
 {
 protected:
     Platform::HeaderBiddingStandIn* Partner = nullptr;
+    Platform::AdMediationStandIn* Mediation = nullptr;
+
+    int BaseInterstitialLoads = 0, BaseRewardedLoads = 0;
+
+    // Mediation loads since SetUp (start-up's own loads left out).
+    int Loads(const char* format) const
+    {
+        const bool interstitial = std::string(format) == Platform::InterstitialAdFormat;
+        return Mediation->LoadRequests(format) - (interstitial ? BaseInterstitialLoads : BaseRewardedLoads);
+    }
+    const std::string* Extra(const char* format, const std::string& unit, const char* key) const
+    {
+        return Mediation->LocalExtraParameter(format, unit, key);
+    }
 
     void SetUp() override
     {
@@ -20,8 +36,15 @@ protected:
         ASSERT_TRUE(Start());
         // Start-up started a partner on the packaged configuration; these tests start their own.
         BrisvaneHeaderBidding::ResetForNewRun();
+        // The ad layer's own loads would bid too: without ad units it makes none.
+        BrisvaneAds::_interstitialAdUnits.clear();
+        BrisvaneAds::_rewardedVideoAdUnits.clear();
+        BrisvaneAds::_bannerAdUnits.clear();
         Partner = &Platform::HeaderBiddingStandIn::Ensure(*Runtime);
         Partner->DefaultOutcome = Platform::BidOutcome{};
+        Mediation = &Platform::AdMediationStandIn::Ensure(*Runtime);
+        BaseInterstitialLoads = Mediation->LoadRequests(Platform::InterstitialAdFormat);
+        BaseRewardedLoads = Mediation->LoadRequests(Platform::RewardedAdFormat);
         BrisvaneAdsInternals& internals = BrisvaneRemoteConfig::adsInternalSettings;
         internals.amazon_app_id = "partner-app";
         internals.amazon_interstital_id = "int-slot";
@@ -70,6 +93,7 @@ TEST_F(BrisvaneHeaderBiddingTest, WithoutAnAppIdThePartnerStaysOffAndRequestsLoa
     BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { created = true; });
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
     EXPECT_TRUE(created) << "at once";
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1);
     EXPECT_TRUE(Partner->Requests().empty());
     EXPECT_EQ(Count("amazon_init"), 0);
 }
@@ -95,9 +119,21 @@ TEST_F(BrisvaneHeaderBiddingTest, EachKindBidsOnItsSlotAtItsSize)
     for (const auto& request : requests)
         EXPECT_EQ(request.MediationNetwork, BrisvaneHeaderBidding::MediationNetwork);
     EXPECT_FALSE(created) << "the banner waits for the bid";
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 0);
 
     Frame();
     EXPECT_TRUE(created);
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1);
+    EXPECT_EQ(Loads(Platform::RewardedAdFormat), 1);
+    for (auto [format, unit] :
+         {std::pair{Platform::InterstitialAdFormat, "int-unit"}, std::pair{Platform::RewardedAdFormat, "rew-unit"},
+          std::pair{Platform::BannerAdFormat, "banner-unit"}})
+    {
+        const std::string* bid = Extra(format, unit, BrisvaneHeaderBidding::ResponseKey);
+        ASSERT_NE(bid, nullptr) << format;
+        EXPECT_FALSE(bid->empty());
+        EXPECT_EQ(Extra(format, unit, BrisvaneHeaderBidding::ErrorKey), nullptr) << format;
+    }
     EXPECT_EQ(Count("amazon_int_loaded"), 1);
     EXPECT_EQ(Count("amazon_rew_loaded"), 1);
     EXPECT_EQ(Count("amazon_banner_loaded"), 1);
@@ -112,6 +148,24 @@ TEST_F(BrisvaneHeaderBiddingTest, AnEmptySlotLoadsWithoutABidWhileTheOthersStill
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
     ASSERT_EQ(Partner->Requests().size(), 1u);
     EXPECT_EQ(Partner->Requests()[0].SlotId, "int-slot");
+    EXPECT_EQ(Loads(Platform::RewardedAdFormat), 1) << "straight to the mediation SDK";
+}
+
+TEST_F(BrisvaneHeaderBiddingTest, OnATabletTheBannerUsesTheTabletSlotAndWithoutOneNoBid)
+{
+    Mediation->GetSettings().Tablet = true;
+    InitPartner();
+    int created = 0;
+    BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { ++created; });
+    EXPECT_EQ(created, 1) << "no tablet slot: made without a bid although the phone slot is set";
+    EXPECT_TRUE(Partner->Requests().empty());
+
+    BrisvaneRemoteConfig::adsInternalSettings.amazon_banner_tablet_id = "tablet-slot";
+    BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { ++created; });
+    ASSERT_EQ(Partner->Requests().size(), 1u);
+    EXPECT_EQ(Partner->Requests()[0].SlotId, "tablet-slot");
+    EXPECT_EQ(Partner->Requests()[0].Width, 728);
+    EXPECT_EQ(Partner->Requests()[0].Height, 90);
 }
 
 TEST_F(BrisvaneHeaderBiddingTest, AFailedBidSendsItsCodeAndMessage)
@@ -127,6 +181,10 @@ TEST_F(BrisvaneHeaderBiddingTest, AFailedBidSendsItsCodeAndMessage)
     EXPECT_EQ(Count("amazon_int_error"), 1);
     EXPECT_EQ(ContextOf("amazon_int_error"), "3: timeout");
     EXPECT_EQ(Count("amazon_int_loaded"), 0);
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1) << "loaded all the same";
+    const std::string* error = Extra(Platform::InterstitialAdFormat, "int-unit", BrisvaneHeaderBidding::ErrorKey);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(*error, "3: timeout");
 }
 
 TEST_F(BrisvaneHeaderBiddingTest, APartnerThatNeverAnswersTimesOutOnceAndALateAnswerIsIgnored)

@@ -1,0 +1,45 @@
+#include "AdsService/BannerAdPresenter.h"
+
+#include "GameSystems/DebugService/DebugService.h"
+#include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "PublisherSDK/BrisvaneAds.h"
+#include "PublisherSDK/BrisvaneManager.h"
+
+#include "engine/core/Log.h"
+
+BIRDTOWN_REGISTER_COMPONENT(BannerAdPresenter)
+
+bool BannerAdPresenter::PlayerHasNoAds() const
+{
+    if (BrisvaneManager::noAds)
+        return true;
+    return _playerData != nullptr && (_playerData->Data().NoAdsPurchased || _playerData->Data().GrandNoAdsPurchased);
+}
+
+void BannerAdPresenter::Start()
+{
+    Apply(_debugService == nullptr || _debugService->AdsToggle);
+}
+
+void BannerAdPresenter::Update()
+{
+    const bool adsOn = _debugService == nullptr || _debugService->AdsToggle;
+    if (adsOn != _adsOn)
+        Apply(adsOn);
+    else if (!adsOn && BrisvaneAds::bannerShowing)
+        // A show asked for before the banner existed comes true once it is made.
+        BrisvaneAds::HideBanner();
+}
+
+void BannerAdPresenter::Apply(bool adsOn)
+{
+    _adsOn = adsOn;
+    if (adsOn && !PlayerHasNoAds())
+        BrisvaneManager::ShowBanner();
+    else
+    {
+        if (!adsOn)
+            Engine::Log::Info("[BannerAdPresenter] Ads are switched off in the debug panel: the banner hides");
+        BrisvaneAds::HideBanner();
+    }
+}
