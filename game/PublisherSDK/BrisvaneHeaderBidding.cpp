@@ -80,6 +80,7 @@ Engine::Routine BrisvaneHeaderBidding::InitRoutine()
 #endif
     BrisvaneManager::SendEventAfterInit("amazon_init", "");
     initialized = true;
+    Engine::Log::Info("[BrisvaneHeaderBidding] The partner is started: ads bid before they load");
 }
 
 std::string BrisvaneHeaderBidding::ErrorContext(const Platform::BidError& error)
