@@ -18,6 +18,14 @@ protected:
     Platform::AdMediationStandIn* Mediation = nullptr;
 
     int BaseInterstitialLoads = 0, BaseRewardedLoads = 0;
+    size_t BaseRequests = 0;
+
+    // Bid requests since SetUp.
+    std::vector<Platform::BidRequest> NewRequests() const
+    {
+        const auto& all = Partner->Requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(BaseRequests), all.end()};
+    }
 
     // Mediation loads since SetUp (start-up's own loads left out).
     int Loads(const char* format) const
@@ -42,6 +50,7 @@ protected:
         BrisvaneAds::_bannerAdUnits.clear();
         Partner = &Platform::HeaderBiddingStandIn::Ensure(*Runtime);
         Partner->DefaultOutcome = Platform::BidOutcome{};
+        BaseRequests = Partner->Requests().size();
         Mediation = &Platform::AdMediationStandIn::Ensure(*Runtime);
         BaseInterstitialLoads = Mediation->LoadRequests(Platform::InterstitialAdFormat);
         BaseRewardedLoads = Mediation->LoadRequests(Platform::RewardedAdFormat);
@@ -94,7 +103,7 @@ TEST_F(BrisvaneHeaderBiddingTest, WithoutAnAppIdThePartnerStaysOffAndRequestsLoa
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
     EXPECT_TRUE(created) << "at once";
     EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1);
-    EXPECT_TRUE(Partner->Requests().empty());
+    EXPECT_TRUE(NewRequests().empty());
     EXPECT_EQ(Count("amazon_init"), 0);
 }
 
@@ -105,8 +114,8 @@ TEST_F(BrisvaneHeaderBiddingTest, EachKindBidsOnItsSlotAtItsSize)
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
     BrisvaneHeaderBidding::RequestRewarded("rew-unit");
     BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { created = true; });
-    ASSERT_EQ(Partner->Requests().size(), 3u);
-    const auto& requests = Partner->Requests();
+    ASSERT_EQ(NewRequests().size(), 3u);
+    const std::vector<Platform::BidRequest> requests = NewRequests();
     EXPECT_EQ(requests[0].SlotId, "int-slot");
     EXPECT_EQ(requests[0].Format, Platform::BidFormat::Interstitial);
     EXPECT_EQ(requests[1].SlotId, "rew-slot");
@@ -146,8 +155,8 @@ TEST_F(BrisvaneHeaderBiddingTest, AnEmptySlotLoadsWithoutABidWhileTheOthersStill
     InitPartner();
     BrisvaneHeaderBidding::RequestRewarded("rew-unit");
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
-    ASSERT_EQ(Partner->Requests().size(), 1u);
-    EXPECT_EQ(Partner->Requests()[0].SlotId, "int-slot");
+    ASSERT_EQ(NewRequests().size(), 1u);
+    EXPECT_EQ(NewRequests()[0].SlotId, "int-slot");
     EXPECT_EQ(Loads(Platform::RewardedAdFormat), 1) << "straight to the mediation SDK";
 }
 
@@ -158,14 +167,14 @@ TEST_F(BrisvaneHeaderBiddingTest, OnATabletTheBannerUsesTheTabletSlotAndWithoutO
     int created = 0;
     BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { ++created; });
     EXPECT_EQ(created, 1) << "no tablet slot: made without a bid although the phone slot is set";
-    EXPECT_TRUE(Partner->Requests().empty());
+    EXPECT_TRUE(NewRequests().empty());
 
     BrisvaneRemoteConfig::adsInternalSettings.amazon_banner_tablet_id = "tablet-slot";
     BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { ++created; });
-    ASSERT_EQ(Partner->Requests().size(), 1u);
-    EXPECT_EQ(Partner->Requests()[0].SlotId, "tablet-slot");
-    EXPECT_EQ(Partner->Requests()[0].Width, 728);
-    EXPECT_EQ(Partner->Requests()[0].Height, 90);
+    ASSERT_EQ(NewRequests().size(), 1u);
+    EXPECT_EQ(NewRequests()[0].SlotId, "tablet-slot");
+    EXPECT_EQ(NewRequests()[0].Width, 728);
+    EXPECT_EQ(NewRequests()[0].Height, 90);
 }
 
 TEST_F(BrisvaneHeaderBiddingTest, AFailedBidSendsItsCodeAndMessage)
