@@ -73,19 +73,6 @@ void Manager(const char* eventName, const std::string& context)
     Report(eventName, [&] { BrisvaneManager::SendEvent(eventName, context, true); });
 }
 
-nlohmann::ordered_json AdMembers(const std::string& placement, const Platform::AdInfo& adInfo)
-{
-    nlohmann::ordered_json context;
-    context["placement"] = placement;
-    context["network"] = adInfo.NetworkName;
-    context["ad_unit_identifier"] = adInfo.AdUnitIdentifier;
-    context["network_placement"] = adInfo.NetworkPlacement;
-    context["creative_identifier"] = adInfo.CreativeIdentifier;
-    context["ad_info_placement"] = adInfo.Placement;
-    context["revenue_cpm"] = BrisvaneAdEvents::RevenueCpm(adInfo.Revenue);
-    return context;
-}
-
 std::string Dump(const nlohmann::ordered_json& json)
 {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -154,7 +141,7 @@ Engine::Routine BrisvaneAds::InitRoutine()
     co_await managerReady;
     if (BrisvaneRemoteConfig::mediation_debugger)
         mediation.ShowMediationDebugger();
-    SendNetworkSdkInfo();
+    BrisvaneAdEvents::SendNetworkSdkInfo(mediation.AvailableNetworks());
 
     if ((BrisvaneRemoteConfig::gameInternalSettings.interstitial_enabled && !BrisvaneManager::noAds) ||
         _interstitialBeforeInit)
@@ -197,11 +184,8 @@ void BrisvaneAds::InitInterstitial()
     handlers.OnDisplayFailed = &OnInterstitialAdDisplayFailedEvent;
     handlers.OnDisplayed = &OnInterstitialAdDisplayedEvent;
     handlers.OnHidden = &OnInterstitialAdHiddenEvent;
-    handlers.OnRevenuePaid = [](const std::string& adUnitId, const Platform::AdInfo& adInfo)
-    {
-        if (interstitialRevenuePaid)
-            interstitialRevenuePaid(adUnitId, adInfo);
-    };
+    handlers.OnRevenuePaid = [](const std::string&, const Platform::AdInfo& adInfo)
+    { BrisvaneAdEvents::OnInterstitialAdRevenuePaidEvent(adInfo, interstitial_placement); };
     handlers.OnClicked = &OnInterstitialAdClickedEvent;
     handlers.OnReviewCreativeIdGenerated = &OnInterstitialAdReviewCreativeIdGeneratedEvent;
     Mediation()->AddInterstitialHandlers(std::move(handlers));
@@ -218,11 +202,8 @@ void BrisvaneAds::InitRewarded()
     handlers.OnDisplayFailed = &OnRewardedAdDisplayFailedEvent;
     handlers.OnReceivedReward = &OnRewardedAdReceivedRewardEvent;
     handlers.OnHidden = &OnRewardedAdHiddenEvent;
-    handlers.OnRevenuePaid = [](const std::string& adUnitId, const Platform::AdInfo& adInfo)
-    {
-        if (rewardedRevenuePaid)
-            rewardedRevenuePaid(adUnitId, adInfo);
-    };
+    handlers.OnRevenuePaid = [](const std::string&, const Platform::AdInfo& adInfo)
+    { BrisvaneAdEvents::OnRewardedAdRevenuePaidEvent(adInfo, rewarded_placement); };
     handlers.OnClicked = &OnRewardedAdClickedEvent;
     handlers.OnReviewCreativeIdGenerated = &OnRewardedAdReviewCreativeIdGeneratedEvent;
     Mediation()->AddRewardedHandlers(std::move(handlers));
@@ -302,16 +283,16 @@ void BrisvaneAds::OnInterstitialAdLoadedEvent(const std::string&, const Platform
     interstitialFetched = true;
     interstitialFetchCount = 0.0f;
     interstitialCreativeIdentifier = adInfo.CreativeIdentifier;
-    Full("int_loaded", "", adInfo, LoadedContext(adInfo), false);
-    Manager("waterfall_info_int_loaded", WaterfallList(adInfo.WaterfallInfo));
+    Full("int_loaded", "", adInfo, BrisvaneAdEvents::LoadedContext(adInfo), false);
+    BrisvaneAdEvents::SendWaterfallInfo("waterfall_info_int_loaded", adInfo);
 }
 
 void BrisvaneAds::OnInterstitialAdLoadFailedEvent(const std::string&, const Platform::AdErrorInfo& error)
 {
     interstitialFetching = false;
     interstitialFetched = false;
-    Short("int_not_loaded", "", SerializeErrorData(error), false);
-    Manager("waterfall_info_int_not_loaded", WaterfallList(error.WaterfallInfo));
+    Short("int_not_loaded", "", BrisvaneAdEvents::SerializeErrorData(error), false);
+    BrisvaneAdEvents::SendWaterfallErrorInfo("waterfall_info_int_not_loaded", error);
     interstitial_placement.clear();
 }
 
@@ -319,7 +300,7 @@ void BrisvaneAds::OnInterstitialAdReviewCreativeIdGeneratedEvent(const std::stri
                                                                  const std::string& adReviewCreativeId,
                                                                  const Platform::AdInfo& adInfo)
 {
-    Full("int_review", "", adInfo, LoadedContext(adInfo, &adReviewCreativeId), false);
+    Full("int_review", "", adInfo, BrisvaneAdEvents::ReviewContext(adInfo, adReviewCreativeId), false);
 }
 
 void BrisvaneAds::OnRewardedAdLoadedEvent(const std::string&, const Platform::AdInfo& adInfo)
@@ -328,23 +309,23 @@ void BrisvaneAds::OnRewardedAdLoadedEvent(const std::string&, const Platform::Ad
     rewardedFetched = true;
     rewardedFetchCount = 0.0f;
     rewardedCreativeIdentifier = adInfo.CreativeIdentifier;
-    Full("rew_loaded", "", adInfo, LoadedContext(adInfo), false);
-    Manager("waterfall_info_rew_loaded", WaterfallList(adInfo.WaterfallInfo));
+    Full("rew_loaded", "", adInfo, BrisvaneAdEvents::LoadedContext(adInfo), false);
+    BrisvaneAdEvents::SendWaterfallInfo("waterfall_info_rew_loaded", adInfo);
 }
 
 void BrisvaneAds::OnRewardedAdLoadFailedEvent(const std::string&, const Platform::AdErrorInfo& error)
 {
     rewardedFetching = false;
     rewardedFetched = false;
-    Short("rew_not_loaded", "", RewardedFailureContext(error), false);
-    Manager("waterfall_info_rew_not_loaded", WaterfallList(error.WaterfallInfo));
+    Short("rew_not_loaded", "", BrisvaneAdEvents::RewardedFailureContext(error), false);
+    BrisvaneAdEvents::SendWaterfallErrorInfo("waterfall_info_rew_not_loaded", error);
     rewarded_placement.clear();
 }
 
 void BrisvaneAds::OnRewardedAdReviewCreativeIdGeneratedEvent(const std::string&, const std::string& adReviewCreativeId,
                                                              const Platform::AdInfo& adInfo)
 {
-    Full("rew_review", "", adInfo, LoadedContext(adInfo, &adReviewCreativeId), false);
+    Full("rew_review", "", adInfo, BrisvaneAdEvents::ReviewContext(adInfo, adReviewCreativeId), false);
 }
 
 // ---- Interstitial pacing and showing
@@ -489,7 +470,7 @@ void BrisvaneAds::OnInterstitialAdHiddenEvent(const std::string&, const Platform
     if (callback)
         callback();
     _adDuration = RealNow() - _interstitialAdStartTime;
-    Full("int_closed", "", adInfo, ClosedContext(interstitial_placement, adInfo, _adDuration), false);
+    Full("int_closed", "", adInfo, BrisvaneAdEvents::ClosedContext(interstitial_placement, adInfo, _adDuration), false);
     if (!showAlwaysIntersitial)
         timeSinceLastInterstitial = UnscaledNow();
     interstitialFetching = false;
@@ -508,14 +489,14 @@ void BrisvaneAds::OnInterstitialAdDisplayFailedEvent(const std::string&, const P
         callback();
     interstitialFetching = false;
     interstitialFetched = false;
-    Short("int_show_failed", "", SerializeErrorData(errorInfo), false);
+    Short("int_show_failed", "", BrisvaneAdEvents::SerializeErrorData(errorInfo), false);
     if (adsInstance != nullptr)
         adsInstance->StartRoutine(adsInstance->FetchInterstitialDelay());
 }
 
 void BrisvaneAds::OnInterstitialAdClickedEvent(const std::string&, const Platform::AdInfo& adInfo)
 {
-    Full("int_clicked", "", adInfo, ClickContext(interstitial_placement, adInfo), false);
+    Full("int_clicked", "", adInfo, BrisvaneAdEvents::PaidContext(interstitial_placement, adInfo), false);
 }
 
 // ---- Rewarded ads
@@ -584,7 +565,7 @@ void BrisvaneAds::OnRewardedAdHiddenEvent(const std::string&, const Platform::Ad
             adsInstance->StartRoutine(adsInstance->LateRewardRoutine(granted, std::move(callback)));
     }
     _adDuration = RealNow() - _rewardedAdStartTime;
-    Full("rew_closed", "", adInfo, ClosedContext(rewarded_placement, adInfo, _adDuration), false);
+    Full("rew_closed", "", adInfo, BrisvaneAdEvents::ClosedContext(rewarded_placement, adInfo, _adDuration), false);
     const float now = UnscaledNow();
     if (now + static_cast<float>(BrisvaneRemoteConfig::adsConfig.after_rewarded) >
         static_cast<float>(TimeAfterStart()))
@@ -610,14 +591,14 @@ void BrisvaneAds::OnRewardedAdDisplayFailedEvent(const std::string&, const Platf
         callback(false);
     rewardedFetched = false;
     rewardedShowing = false;
-    Short("rew_show_failed", "", SerializeErrorData(errorInfo), false);
+    Short("rew_show_failed", "", BrisvaneAdEvents::SerializeErrorData(errorInfo), false);
     if (adsInstance != nullptr)
         adsInstance->StartRoutine(adsInstance->FetchRewardedDelay());
 }
 
 void BrisvaneAds::OnRewardedAdClickedEvent(const std::string&, const Platform::AdInfo& adInfo)
 {
-    Full("rew_clicked", "", adInfo, ClickContext(rewarded_placement, adInfo), false);
+    Full("rew_clicked", "", adInfo, BrisvaneAdEvents::PaidContext(rewarded_placement, adInfo), false);
 }
 
 // ---- Banner
@@ -665,11 +646,8 @@ Engine::Routine BrisvaneAds::BannerRoutine()
     handlers.OnLoaded = &OnBannerAdLoaded;
     handlers.OnLoadFailed = &OnBannerAdLoadFailed;
     handlers.OnClicked = &OnBannerAdClickedEvent;
-    handlers.OnRevenuePaid = [](const std::string& adUnitId, const Platform::AdInfo& adInfo)
-    {
-        if (bannerRevenuePaid)
-            bannerRevenuePaid(adUnitId, adInfo);
-    };
+    handlers.OnRevenuePaid = [](const std::string&, const Platform::AdInfo& adInfo)
+    { BrisvaneAdEvents::OnBannerAdRevenuePaidEvent(adInfo); };
     Mediation()->AddBannerHandlers(std::move(handlers));
     CreateBannerAd();
     Short("banner_init", "", "", true);
@@ -751,98 +729,13 @@ void BrisvaneAds::OnBannerAdLoaded(const std::string&, const Platform::AdInfo&) 
 
 void BrisvaneAds::OnBannerAdLoadFailed(const std::string&, const Platform::AdErrorInfo& error)
 {
-    Short("banner_not_loaded", "", SerializeErrorData(error), true);
-    Manager("waterfall_info_banner_not_loaded", WaterfallList(error.WaterfallInfo));
+    Short("banner_not_loaded", "", BrisvaneAdEvents::SerializeErrorData(error), true);
+    BrisvaneAdEvents::SendWaterfallErrorInfo("waterfall_info_banner_not_loaded", error);
 }
 
 void BrisvaneAds::OnBannerAdClickedEvent(const std::string&, const Platform::AdInfo& adInfo)
 {
-    Full("banner_clicked", "", adInfo, ClickContext("banner", adInfo), true);
-}
-
-// ---- Contexts
-
-std::string BrisvaneAds::SerializeErrorData(const Platform::AdErrorInfo& error)
-{
-    nlohmann::ordered_json context;
-    context["error_info"] = error.ToString();
-    context["waterfall_info_name"] = error.WaterfallInfo.Name;
-    context["waterfall_info_latency"] = error.WaterfallInfo.LatencyMillis;
-    return Dump(context);
-}
-
-std::string BrisvaneAds::RewardedFailureContext(const Platform::AdErrorInfo& error)
-{
-    nlohmann::ordered_json context;
-    context["error_info"] = error.ToString();
-    context["waterfall_info_name"] = error.WaterfallInfo.Name;
-    context["waterfall_info_latency"] = std::to_string(error.WaterfallInfo.LatencyMillis);
-    return Dump(context);
-}
-
-std::string BrisvaneAds::LoadedContext(const Platform::AdInfo& adInfo, const std::string* adReviewCreativeId)
-{
-    nlohmann::ordered_json context;
-    context["waterfall_info_name"] = adInfo.WaterfallInfo.Name;
-    context["waterfall_info_latency"] = std::to_string(adInfo.WaterfallInfo.LatencyMillis);
-    context["network"] = adInfo.NetworkName;
-    context["ad_unit_identifier"] = adInfo.AdUnitIdentifier;
-    context["network_placement"] = adInfo.NetworkPlacement;
-    context["creative_identifier"] = adInfo.CreativeIdentifier;
-    if (adReviewCreativeId != nullptr)
-        context["ad_review_creative_id"] = *adReviewCreativeId;
-    context["ad_info_placement"] = adInfo.Placement;
-    context["revenue_cpm"] = BrisvaneAdEvents::RevenueCpm(adInfo.Revenue);
-    return Dump(context);
-}
-
-std::string BrisvaneAds::ClickContext(const std::string& placement, const Platform::AdInfo& adInfo)
-{
-    return Dump(AdMembers(placement, adInfo));
-}
-
-std::string BrisvaneAds::ClosedContext(const std::string& placement, const Platform::AdInfo& adInfo, float duration)
-{
-    nlohmann::ordered_json context = AdMembers(placement, adInfo);
-    // Whole seconds, halves to the even neighbour.
-    context["duration"] = std::to_string(static_cast<int64_t>(std::nearbyint(duration)));
-    return Dump(context);
-}
-
-std::string BrisvaneAds::WaterfallList(const Platform::AdWaterfallInfo& waterfall)
-{
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Platform::AdNetworkResponse& response : waterfall.NetworkResponses)
-    {
-        nlohmann::ordered_json element;
-        element["network_name"] = response.NetworkName;
-        element["ad_load_state"] = Platform::AdLoadStateName(response.LoadState);
-        element["latency"] = std::to_string(response.LatencyMillis);
-        std::string code, message;
-        if (response.Error)
-        {
-            const char* name = Platform::AdErrorCodeName(response.Error->Code);
-            code = name != nullptr ? name : std::to_string(static_cast<int32_t>(response.Error->Code));
-            message = response.Error->Message;
-        }
-        element["error_code"] = code;
-        element["error_message"] = message;
-        list.push_back(std::move(element));
-    }
-    return Dump(list);
-}
-
-void BrisvaneAds::SendNetworkSdkInfo()
-{
-    Platform::AdMediationStandIn* mediation = Mediation();
-    if (mediation == nullptr)
-        return;
-    nlohmann::ordered_json networks = nlohmann::ordered_json::object();
-    for (const Platform::MediatedNetworkInfo& network : mediation->AvailableNetworks())
-        networks[network.Name] = {{"AdapterVersion", network.AdapterVersion}, {"SdkVersion", network.SdkVersion}};
-    nlohmann::ordered_json info;
-    info["network_info"] = std::move(networks);
-    Manager("networks_info", Dump(info));
+    Full("banner_clicked", "", adInfo, BrisvaneAdEvents::BannerContext(adInfo), true);
 }
 
 void BrisvaneAds::ResetForNewRun()

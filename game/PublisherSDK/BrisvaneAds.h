@@ -76,8 +76,6 @@ public:
     static inline float mediationStartTimeoutSeconds = 30.0f;
     // How long after a rewarded ad closed its reward may still arrive and count.
     static inline float lateRewardSeconds = 1.0f;
-    // The revenue reporting's handlers, each called with every paid impression of its format.
-    static inline Platform::AdRevenueHandler interstitialRevenuePaid, rewardedRevenuePaid, bannerRevenuePaid;
 
     static bool isInterstitialShowing() { return interstitialShowing; }
     static bool isRewardedShowing() { return rewardedShowing; }
@@ -143,16 +141,6 @@ public:
     static void OnBannerAdLoaded(const std::string& adUnitId, const Platform::AdInfo& adInfo);
     static void OnBannerAdLoadFailed(const std::string& adUnitId, const Platform::AdErrorInfo& error);
     static void OnBannerAdClickedEvent(const std::string& adUnitId, const Platform::AdInfo& adInfo);
-
-    // The event contexts, written with the JSON writer.
-    static std::string SerializeErrorData(const Platform::AdErrorInfo& error);
-    static std::string LoadedContext(const Platform::AdInfo& adInfo, const std::string* adReviewCreativeId = nullptr);
-    static std::string ClickContext(const std::string& placement, const Platform::AdInfo& adInfo);
-    static std::string ClosedContext(const std::string& placement, const Platform::AdInfo& adInfo, float duration);
-    static std::string RewardedFailureContext(const Platform::AdErrorInfo& error);
-    static std::string WaterfallList(const Platform::AdWaterfallInfo& waterfall);
-    // "networks_info": the adapter and SDK versions of every network the mediation SDK offers.
-    static void SendNetworkSdkInfo();
 
     static void ResetForNewRun();
     void OnDestroy() override;

@@ -648,8 +648,9 @@ void AdMediationStandIn::UpdateStrip()
         rect->SetAnchors({0.0f, edge}, {1.0f, edge});
         rect->SetSizeDelta({0.0f, height});
     }
-    rect->SetPivot({0.5f, edge});
-    rect->SetAnchoredPosition({0.0f, 0.0f});
+    // Centred pivot, moved in by half its height: the label inside centres on the band.
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0.0f, top ? -height * 0.5f : height * 0.5f});
     band.AddComponent<Engine::Image>()->SetColor(banner->BackgroundColor.value_or(Engine::Color(0.2f, 0.2f, 0.2f, 1.0f)));
 
     Engine::GameObject& label = scene.CreateGameObject("Label", &band.GetTransform());

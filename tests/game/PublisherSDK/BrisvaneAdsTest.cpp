@@ -128,6 +128,23 @@ TEST_F(BrisvaneAdsTest, InterstitialsArePacedAfterStartThenByTheGapOfEachShow)
     EXPECT_EQ(Runtime->Preferences().GetInt("firstInstallation", 0), 1);
 }
 
+TEST_F(BrisvaneAdsTest, AShownInterstitialReportsItsEventsAndCountsAsWatched)
+{
+    Ads().GetSettings().Interstitial.ShowSeconds = 1.0;
+    ASSERT_TRUE(StartAndLoad());
+    ASSERT_TRUE(BrisvaneAds::ShowInterstitial("int_gameplay", nullptr, true));
+    ASSERT_TRUE(AdvanceUntil([] { return !BrisvaneAds::interstitialShowing; }, 5.0));
+    std::vector<std::string> shown;
+    for (const std::string& name : Plugin->EventNames())
+        if (name == "int_start" || name == "int_shown" || name == "int_paid" || name == "int_closed")
+            shown.push_back(name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"int_start", "int_shown", "int_paid", "int_closed"}));
+    // The game's interstitial placements begin with "int_".
+    EXPECT_EQ(Runtime->Preferences().GetInt("WATCHED_INTERSTITIAL_AD_COUNTER", 0), 1);
+    EXPECT_EQ(Ads().Shows().back().Placement, "int_gameplay");
+    EXPECT_NE(Ads().Shows().back().CustomData.find("\"placement\":\"int_gameplay\""), std::string::npos);
+}
+
 TEST_F(BrisvaneAdsTest, SwitchesAndNoAdsRefuseWithTheCallbackAtOnce)
 {
     ASSERT_TRUE(StartAndLoad());
@@ -280,6 +297,55 @@ TEST_F(BrisvaneAdsTest, CallsBeforeStartUpWaitAndASilentMediationSdkTimesOut)
     ASSERT_TRUE(AdvanceUntil([] { return BrisvaneAds::interstitialFetched && BrisvaneAds::rewardedFetched; }, 40.0));
     ASSERT_TRUE(AdvanceUntil([&] { return Ads().Banner(BannerUnit) && Ads().Banner(BannerUnit)->Visible; }, 10.0));
     EXPECT_TRUE(Ads().IsInterstitialReady(InterstitialUnit));
+}
+
+TEST_F(BrisvaneAdsTest, ARewardedCloseLateEnoughEndsTheAfterStartPhase)
+{
+    // after_start 60 and after_rewarded 30: a close at 40 s ends the phase (70 > 60), one at 20 s does not.
+    for (auto [closeAt, ends] : {std::pair{20.0, false}, std::pair{40.0, true}})
+    {
+        NewRun();
+        Ads().GetSettings().Rewarded.ShowSeconds = 1.0;
+        ASSERT_TRUE(StartAndLoad());
+        BrisvaneRemoteConfig::adsConfig.after_start = 60;
+        BrisvaneRemoteConfig::adsConfig.after_rewarded = 30;
+        Advance(closeAt - 1.0 - Unscaled());
+        BrisvaneAds::ShowRewarded("rew_QuestComplete", nullptr);
+        ASSERT_TRUE(AdvanceUntil([] { return !BrisvaneAds::rewardedShowing; }, 5.0));
+        EXPECT_EQ(BrisvaneAds::_skipStartInterstitialAds, ends) << closeAt;
+        EXPECT_EQ(Runtime->Preferences().GetInt("firstInstallation", 0), ends ? 1 : 0) << closeAt;
+    }
+}
+
+TEST_F(BrisvaneAdsTest, TheBannerGoesToTheTopOnlyForTopAndNarrowsInLandscape)
+{
+    struct Case
+    {
+        const char* position;
+        Platform::ScreenOrientation orientation;
+        Platform::BannerPosition expected;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"top", Platform::ScreenOrientation::Portrait, Platform::BannerPosition::TopCenter, false},
+        {"Top", Platform::ScreenOrientation::LandscapeRight, Platform::BannerPosition::BottomCenter, true},
+        {"bottom", Platform::ScreenOrientation::LandscapeLeft, Platform::BannerPosition::BottomCenter, true},
+    };
+    for (const Case& c : cases)
+    {
+        NewRun();
+        Ads().GetSettings().Orientation = c.orientation;
+        Brisvane::ShowBanner();
+        ASSERT_TRUE(Start());
+        BrisvaneRemoteConfig::adsConfig.banner_position = c.position;
+        Advance(7.0);
+        const AdMediationStandIn::BannerState* banner = Ads().Banner(BannerUnit);
+        ASSERT_NE(banner, nullptr) << c.position;
+        EXPECT_EQ(banner->Position, c.expected) << c.position;
+        EXPECT_EQ(banner->Width.has_value(), c.narrowed) << c.position;
+        EXPECT_FLOAT_EQ(banner->Width.value_or(320.0f), 320.0f) << c.position;
+        ASSERT_NE(Ads().BannerStrip(), nullptr);
+    }
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#include "../PublisherSDK/SdkTestSupport.h"
+
+#include "AdsService/BannerAdPresenter.h"
+#include "GameSystems/DebugService/DebugService.h"
+#include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/SaveLoadService/SaveLoadService.h"
+#include "PublisherSDK/BrisvaneAds.h"
+
+#include "platform/admediation/AdMediationStandIn.h"
+#include "platform/savekit/KeyValueSaveStore.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace
+{
+
+class BannerAdPresenterTest : public SdkTestSupport::SdkFixture
+{
+protected:
+    DebugService Debug;
+
+    BannerAdPresenter& Place(PlayerLocalDataManager* playerData = nullptr)
+    {
+        auto* presenter = Runtime->Scenes().PersistentScene().CreateGameObject("BannerAds").AddComponent<BannerAdPresenter>();
+        presenter->Construct(&Debug, playerData);
+        return *presenter;
+    }
+    bool BannerVisible()
+    {
+        const auto* banner = Platform::AdMediationStandIn::Ensure(*Runtime).Banner("desktop-banner-unit");
+        return banner != nullptr && banner->Visible;
+    }
+    void RunSeconds(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i)
+            Frame();
+    }
+};
+
+TEST_F(BannerAdPresenterTest, TheTownAsksForTheBannerAndTheDebugSwitchHidesAndBringsItBack)
+{
+    Place();
+    ASSERT_TRUE(Start());
+    RunSeconds(4.0);
+    EXPECT_FALSE(BannerVisible()) << "not before 5 s after the SDK is ready";
+    RunSeconds(2.0);
+    EXPECT_TRUE(BannerVisible());
+
+    Debug.AdsToggle = false;
+    Frame();
+    EXPECT_FALSE(BannerVisible());
+    Debug.AdsToggle = true;
+    Frame();
+    EXPECT_TRUE(BannerVisible());
+}
+
+TEST_F(BannerAdPresenterTest, ANoAdsPurchaseInThePlayerRecordKeepsTheBannerAway)
+{
+    Platform::KeyValueSaveStore store(Folder->Path / Platform::KeyValueSaveStore::FileName);
+    SaveLoadService saves;
+    saves.Construct(store);
+    PlayerLocalDataManager player;
+    player.Construct(saves);
+    player.Data().GrandNoAdsPurchased = true;
+
+    BannerAdPresenter& presenter = Place(&player);
+    ASSERT_TRUE(Start());
+    RunSeconds(7.0);
+    EXPECT_TRUE(presenter.PlayerHasNoAds());
+    EXPECT_FALSE(BannerVisible());
+    EXPECT_FALSE(BrisvaneAds::showBannerWhenReady);
+}
+
+} // namespace
