@@ -1,11 +1,9 @@
 #include "PublisherSDK/BrisvaneAdEvents.h"
 
-#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 
-#include "platform/admediation/AdMediationStandIn.h"
 #include "platform/attribution/AttributionSdkStandIn.h"
 
 #include "engine/core/Log.h"
@@ -16,13 +14,31 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
 
 namespace
 {
 Engine::PreferenceStore* Preferences()
 {
     return BrisvaneManager::runtime != nullptr ? &BrisvaneManager::runtime->Preferences() : nullptr;
+}
+
+std::string Dump(const nlohmann::ordered_json& json)
+{
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The members every ad context ends with.
+void AdMembers(nlohmann::ordered_json& context, const Platform::AdInfo& adInfo)
+{
+    context["network"] = adInfo.NetworkName;
+    context["ad_unit_identifier"] = adInfo.AdUnitIdentifier;
+    context["network_placement"] = adInfo.NetworkPlacement;
+    context["creative_identifier"] = adInfo.CreativeIdentifier;
+    context["ad_info_placement"] = adInfo.Placement;
+    context["revenue_cpm"] = BrisvaneAdEvents::RevenueCpm(adInfo.Revenue);
 }
 
 void Plugin(const char* what, const std::function<void()>& call)
@@ -51,21 +67,136 @@ std::string BrisvaneAdEvents::RevenueCpm(double revenue)
     return fmt::format("{}", revenue * 100.0 * 1000.0);
 }
 
-void BrisvaneAdEvents::RegisterRevenueHandlers()
+namespace
 {
-    BrisvaneAds::interstitialRevenuePaid = [](const std::string&, const Platform::AdInfo& adInfo)
-    { OnInterstitialAdRevenuePaidEvent(adInfo, BrisvaneAds::interstitial_placement); };
-    BrisvaneAds::rewardedRevenuePaid = [](const std::string&, const Platform::AdInfo& adInfo)
-    { OnRewardedAdRevenuePaidEvent(adInfo, BrisvaneAds::rewarded_placement); };
-    BrisvaneAds::bannerRevenuePaid = [](const std::string&, const Platform::AdInfo& adInfo)
-    { OnBannerAdRevenuePaidEvent(adInfo); };
+// The loaded context; the review context has the review creative id after the creative's.
+std::string LoadedOrReviewContext(const Platform::AdInfo& adInfo, const std::string* adReviewCreativeId)
+{
+    nlohmann::ordered_json context;
+    context["waterfall_info_name"] = adInfo.WaterfallInfo.Name;
+    context["waterfall_info_latency"] = std::to_string(adInfo.WaterfallInfo.LatencyMillis);
+    context["network"] = adInfo.NetworkName;
+    context["ad_unit_identifier"] = adInfo.AdUnitIdentifier;
+    context["network_placement"] = adInfo.NetworkPlacement;
+    context["creative_identifier"] = adInfo.CreativeIdentifier;
+    if (adReviewCreativeId != nullptr)
+        context["ad_review_creative_id"] = *adReviewCreativeId;
+    context["ad_info_placement"] = adInfo.Placement;
+    context["revenue_cpm"] = BrisvaneAdEvents::RevenueCpm(adInfo.Revenue);
+    return Dump(context);
+}
+} // namespace
+
+std::string BrisvaneAdEvents::LoadedContext(const Platform::AdInfo& adInfo)
+{
+    return LoadedOrReviewContext(adInfo, nullptr);
+}
+
+std::string BrisvaneAdEvents::ReviewContext(const Platform::AdInfo& adInfo, const std::string& adReviewCreativeId)
+{
+    return LoadedOrReviewContext(adInfo, &adReviewCreativeId);
+}
+
+std::string BrisvaneAdEvents::PaidContext(const std::string& placement, const Platform::AdInfo& adInfo)
+{
+    nlohmann::ordered_json context;
+    context["placement"] = placement;
+    AdMembers(context, adInfo);
+    return Dump(context);
+}
+
+std::string BrisvaneAdEvents::ClosedContext(const std::string& placement, const Platform::AdInfo& adInfo,
+                                            double adDurationSeconds)
+{
+    nlohmann::ordered_json context;
+    context["placement"] = placement;
+    AdMembers(context, adInfo);
+    // nearbyint rounds in the default mode: to nearest, halves to even.
+    context["duration"] = fmt::format("{}", static_cast<int64_t>(std::nearbyint(adDurationSeconds)));
+    return Dump(context);
+}
+
+std::string BrisvaneAdEvents::BannerContext(const Platform::AdInfo& adInfo)
+{
+    return PaidContext("banner", adInfo);
+}
+
+std::string BrisvaneAdEvents::RewardedFailureContext(const Platform::AdErrorInfo& error)
+{
+    nlohmann::ordered_json context;
+    context["error_info"] = error.ToString();
+    context["waterfall_info_name"] = error.WaterfallInfo.Name;
+    context["waterfall_info_latency"] = std::to_string(error.WaterfallInfo.LatencyMillis);
+    return Dump(context);
+}
+
+std::string BrisvaneAdEvents::SerializeErrorData(const Platform::AdErrorInfo& error)
+{
+    nlohmann::ordered_json context;
+    context["error_info"] = error.ToString();
+    context["waterfall_info_name"] = error.WaterfallInfo.Name;
+    context["waterfall_info_latency"] = error.WaterfallInfo.LatencyMillis;
+    return Dump(context);
+}
+
+std::string BrisvaneAdEvents::WaterfallList(const Platform::AdWaterfallInfo& waterfall)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Platform::AdNetworkResponse& response : waterfall.NetworkResponses)
+    {
+        nlohmann::ordered_json element;
+        element["network_name"] = response.NetworkName;
+        element["ad_load_state"] = Platform::AdLoadStateName(response.LoadState);
+        element["latency"] = std::to_string(response.LatencyMillis);
+        std::string code, message;
+        if (response.Error)
+        {
+            const char* name = Platform::AdErrorCodeName(response.Error->Code);
+            code = name != nullptr ? name : std::to_string(static_cast<int32_t>(response.Error->Code));
+            message = response.Error->Message;
+        }
+        element["error_code"] = code;
+        element["error_message"] = message;
+        list.push_back(std::move(element));
+    }
+    return Dump(list);
+}
+
+void BrisvaneAdEvents::SendWaterfallInfo(const std::string& eventName, const Platform::AdInfo& adInfo)
+{
+    BrisvaneManager::SendEvent(eventName, WaterfallList(adInfo.WaterfallInfo), true);
+}
+
+void BrisvaneAdEvents::SendWaterfallErrorInfo(const std::string& eventName, const Platform::AdErrorInfo& error)
+{
+    BrisvaneManager::SendEvent(eventName, WaterfallList(error.WaterfallInfo), true);
+}
+
+std::string BrisvaneAdEvents::NetworkInfo(const std::vector<Platform::MediatedNetworkInfo>& networks)
+{
+    nlohmann::ordered_json byName = nlohmann::ordered_json::object();
+    for (const Platform::MediatedNetworkInfo& network : networks)
+    {
+        nlohmann::ordered_json versions;
+        versions["AdapterVersion"] = network.AdapterVersion;
+        versions["SdkVersion"] = network.SdkVersion;
+        byName[network.Name] = std::move(versions);
+    }
+    nlohmann::ordered_json document;
+    document["network_info"] = std::move(byName);
+    return Dump(document);
+}
+
+void BrisvaneAdEvents::SendNetworkSdkInfo(const std::vector<Platform::MediatedNetworkInfo>& networks)
+{
+    BrisvaneManager::SendEvent("networks_info", NetworkInfo(networks), true);
 }
 
 void BrisvaneAdEvents::OnInterstitialAdRevenuePaidEvent(const Platform::AdInfo& adInfo,
                                                         const std::string& interstitialPlacement)
 {
     BrisvaneManager::SendAdEvent("int_paid", interstitialPlacement, adInfo.NetworkName, adInfo.NetworkPlacement,
-                                 adInfo.Revenue, BrisvaneAds::ClickContext(interstitialPlacement, adInfo), false);
+                                 adInfo.Revenue, PaidContext(interstitialPlacement, adInfo), false);
     SendAdInfoAdjust(adInfo);
     if (!BrisvaneRemoteConfig::gameInternalSettings.firebase_ads_events_enabled)
         return;
@@ -82,7 +213,7 @@ void BrisvaneAdEvents::OnRewardedAdRevenuePaidEvent(const Platform::AdInfo& adIn
                                                     const std::string& rewardedPlacement)
 {
     BrisvaneManager::SendAdEvent("rew_paid", rewardedPlacement, adInfo.NetworkName, adInfo.NetworkPlacement,
-                                 adInfo.Revenue, BrisvaneAds::ClickContext(rewardedPlacement, adInfo), false);
+                                 adInfo.Revenue, PaidContext(rewardedPlacement, adInfo), false);
     SendAdInfoAdjust(adInfo);
     if (!BrisvaneRemoteConfig::gameInternalSettings.firebase_ads_events_enabled)
         return;
@@ -100,7 +231,7 @@ void BrisvaneAdEvents::OnBannerAdRevenuePaidEvent(const Platform::AdInfo& adInfo
     BrisvaneManager::SendAdEvent("banner_shown", "banner", adInfo.NetworkName, adInfo.NetworkPlacement, adInfo.Revenue,
                                  "", true);
     BrisvaneManager::SendAdEvent("banner_paid", "banner", adInfo.NetworkName, adInfo.NetworkPlacement, adInfo.Revenue,
-                                 BrisvaneAds::ClickContext("banner", adInfo), false);
+                                 BannerContext(adInfo), false);
     SendAdInfoAdjust(adInfo);
     if (!BrisvaneRemoteConfig::gameInternalSettings.firebase_ads_events_enabled)
         return;
@@ -124,12 +255,6 @@ void BrisvaneAdEvents::SendAdInfoAdjust(const Platform::AdInfo& adInfo)
         record.AdImpressionsCount = watchedAdsCounter;
     if (BrisvaneManager::runtime != nullptr)
         Platform::AttributionSdkStandIn::Ensure(*BrisvaneManager::runtime).TrackAdRevenue(std::move(record));
-}
-
-void BrisvaneAdEvents::ShowMediationDebugger()
-{
-    if (BrisvaneRemoteConfig::mediation_debugger && BrisvaneManager::runtime != nullptr)
-        Platform::AdMediationStandIn::Ensure(*BrisvaneManager::runtime).ShowMediationDebugger();
 }
 
 bool BrisvaneAdEvents::FindAdsWatchedCounter(const std::string& keyword, const std::string& data)

@@ -1,8 +1,8 @@
 #pragma once
-// The ad layer's revenue reporting: the CPM text of every ad context (a point whatever the locale), the revenue
-// handlers (the paid events, the attribution SDK and the analytics SDK), the watched-ads counters and the
-// running revenue block that sends "AdsShown10" every ten full-screen impressions and survives restarts. The
-// other ad events' contexts are BrisvaneAds'. Static state; main thread only.
+// What the ad layer reports: the ad events' contexts (built with the JSON writer, the CPM written with a point
+// whatever the locale), the waterfall and network-version events, the revenue handlers (to analytics, the
+// attribution SDK and the analytics SDK), the watched-ads counters and the running revenue block that sends
+// "AdsShown10" every ten full-screen impressions and survives restarts. Static state; main thread only.
 
 #include "platform/admediation/AdMediationRecords.h"
 
@@ -30,8 +30,28 @@ public:
     // a point.
     static std::string RevenueCpm(double revenue);
 
-    // Hands the three revenue handlers below to the ad layer (BrisvaneAds); at every SDK start.
-    static void RegisterRevenueHandlers();
+    // The ad events' contexts: JSON objects of string values, members in the order the events define.
+    static std::string LoadedContext(const Platform::AdInfo& adInfo);
+    static std::string ReviewContext(const Platform::AdInfo& adInfo, const std::string& adReviewCreativeId);
+    // Paid and click contexts; `placement` is the ad layer's interstitial or rewarded placement.
+    static std::string PaidContext(const std::string& placement, const Platform::AdInfo& adInfo);
+    // The paid context and "duration", the show's length in whole seconds (halves to even).
+    static std::string ClosedContext(const std::string& placement, const Platform::AdInfo& adInfo,
+                                     double adDurationSeconds);
+    // Banner paid and banner click: the placement is "banner".
+    static std::string BannerContext(const Platform::AdInfo& adInfo);
+    static std::string RewardedFailureContext(const Platform::AdErrorInfo& error);
+    // {"error_info", "waterfall_info_name", "waterfall_info_latency" (a number)}.
+    static std::string SerializeErrorData(const Platform::AdErrorInfo& error);
+    // [{"network_name", "ad_load_state", "latency", "error_code", "error_message"}, ...]; "[]" for none.
+    static std::string WaterfallList(const Platform::AdWaterfallInfo& waterfall);
+    static void SendWaterfallInfo(const std::string& eventName, const Platform::AdInfo& adInfo);
+    static void SendWaterfallErrorInfo(const std::string& eventName, const Platform::AdErrorInfo& error);
+    // {"network_info": {name: {"AdapterVersion", "SdkVersion"}}}; a repeated name replaces the earlier entry.
+    static std::string NetworkInfo(const std::vector<Platform::MediatedNetworkInfo>& networks);
+    // "networks_info", once at start-up.
+    static void SendNetworkSdkInfo(const std::vector<Platform::MediatedNetworkInfo>& networks);
+
     // Revenue callbacks: the paid event, the attribution record, then (while "firebase_ads_events_enabled")
     // the analytics SDK's revenue and, for full-screen ads, the block of ten.
     static void OnInterstitialAdRevenuePaidEvent(const Platform::AdInfo& adInfo,
@@ -40,9 +60,6 @@ public:
     static void OnBannerAdRevenuePaidEvent(const Platform::AdInfo& adInfo);
     // The impression's revenue to the attribution SDK, with the watched count when this impression raised it.
     static void SendAdInfoAdjust(const Platform::AdInfo& adInfo);
-
-    // Opens the mediation SDK's debugger when the remote "mediation_debugger" flag is on.
-    static void ShowMediationDebugger();
 
     // Raises the counter the placement names ("rewarded", else "interstitial" or an "int_" placement; any
     // letter case) and sets watchedAdsCounter; false (nothing raised) for other or empty placements.

@@ -88,7 +88,6 @@ void BrisvaneManager::Init(Engine::Runtime& runtimeToUse, std::optional<Brisvane
     Engine::GameObject& object = runtimeToUse.Scenes().PersistentScene().CreateGameObject(ObjectName);
     instance = object.AddComponent<BrisvaneManager>();
     BrisvaneAdEvents::LoadRevenueData();
-    BrisvaneAdEvents::RegisterRevenueHandlers();
 
     LoadSettings();
     deviceId = preferences.GetString("brisvane_deviceId");

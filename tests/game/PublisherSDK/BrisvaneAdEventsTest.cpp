@@ -171,10 +171,7 @@ TEST_F(BrisvaneAdEventsTest, TheAnalyticsBundleSkipsMissingAndUnsupportedValues)
 
 TEST_F(BrisvaneAdEventsTest, APaidInterstitialSendsItsEventWithAWellFormedContext)
 {
-    // Through the handler the ad layer calls, with its placement.
-    BrisvaneAds::interstitial_placement = "int_gameplay";
-    ASSERT_TRUE(BrisvaneAds::interstitialRevenuePaid);
-    BrisvaneAds::interstitialRevenuePaid("unit-1", Ad("int_gameplay", 0.0125));
+    BrisvaneAdEvents::OnInterstitialAdRevenuePaidEvent(Ad("int_gameplay", 0.0125), "int_gameplay");
     std::vector<nlohmann::json> paid = Records("int_paid");
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid[0].at("placement"), "int_gameplay");
@@ -199,6 +196,24 @@ TEST_F(BrisvaneAdEventsTest, APaidInterstitialSendsItsEventWithAWellFormedContex
     EXPECT_EQ(attribution[0].Source, "applovin_max_sdk");
     EXPECT_EQ(attribution[0].Currency, "USD");
     EXPECT_EQ(attribution[0].AdImpressionsCount, std::optional<int32_t>(1)) << "an int_ placement is counted";
+}
+
+TEST_F(BrisvaneAdEventsTest, AShownInterstitialsRevenueIsReportedUnderItsPlacement)
+{
+    Platform::AdMediationStandIn::Ensure(*Runtime).GetSettings().Interstitial.Revenue = 0.0125;
+    ASSERT_TRUE(RunUntil([] { return BrisvaneAds::InterstitialReady(); }));
+    bool closed = false;
+    ASSERT_TRUE(Brisvane::ShowInterstitial(
+        "int_gameplay", [&] { closed = true; }, true));
+    ASSERT_TRUE(RunUntil([&] { return closed; }));
+    std::vector<nlohmann::json> paid = Records("int_paid");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].at("placement"), "int_gameplay");
+    nlohmann::json context = nlohmann::json::parse(paid[0].at("context").get<std::string>());
+    EXPECT_EQ(context.at("placement"), "int_gameplay");
+    EXPECT_EQ(context.at("revenue_cpm"), "1250");
+    EXPECT_EQ(Runtime->Preferences().GetInt(BrisvaneAdEvents::WatchedInterstitialCounter, 0), 1);
+    EXPECT_EQ(BrisvaneAdEvents::_counterForAdsRevenue, 1);
 }
 
 TEST_F(BrisvaneAdEventsTest, TenFullScreenImpressionsMakeOneBlockAndBannersNeverCount)
@@ -245,23 +260,22 @@ TEST_F(BrisvaneAdEventsTest, LoadedReviewClosedAndErrorContextsHoldTheirMembersI
 {
     Platform::AdInfo ad = Ad("", 0.002);
     EXPECT_EQ(
-        Keys(BrisvaneAds::LoadedContext(ad)),
+        Keys(BrisvaneAdEvents::LoadedContext(ad)),
         (std::vector<std::string>{"waterfall_info_name", "waterfall_info_latency", "network", "ad_unit_identifier",
                                   "network_placement", "creative_identifier", "ad_info_placement", "revenue_cpm"}));
-    const std::string reviewId = "rv-1";
-    std::vector<std::string> review = Keys(BrisvaneAds::LoadedContext(ad, &reviewId));
+    std::vector<std::string> review = Keys(BrisvaneAdEvents::ReviewContext(ad, "rv-1"));
     ASSERT_EQ(review.size(), 9u);
     EXPECT_EQ(review[6], "ad_review_creative_id");
-    EXPECT_EQ(nlohmann::json::parse(BrisvaneAds::LoadedContext(ad)).at("waterfall_info_latency"), "412");
+    EXPECT_EQ(nlohmann::json::parse(BrisvaneAdEvents::LoadedContext(ad)).at("waterfall_info_latency"), "412");
 
     struct Case
     {
-        float Seconds;
+        double Seconds;
         const char* Duration;
     };
-    for (Case c : {Case{2.5f, "2"}, Case{3.5f, "4"}, Case{2.4f, "2"}, Case{0.0f, "0"}})
+    for (Case c : {Case{2.5, "2"}, Case{3.5, "4"}, Case{2.4, "2"}, Case{0.0, "0"}})
     {
-        nlohmann::json closed = nlohmann::json::parse(BrisvaneAds::ClosedContext("int_x", ad, c.Seconds));
+        nlohmann::json closed = nlohmann::json::parse(BrisvaneAdEvents::ClosedContext("int_x", ad, c.Seconds));
         EXPECT_EQ(closed.at("duration"), c.Duration) << c.Seconds;
     }
 
@@ -270,17 +284,17 @@ TEST_F(BrisvaneAdEventsTest, LoadedReviewClosedAndErrorContextsHoldTheirMembersI
     error.Message = "No \"fill\"";
     error.WaterfallInfo.Name = "wf";
     error.WaterfallInfo.LatencyMillis = 90;
-    nlohmann::json serialized = nlohmann::json::parse(BrisvaneAds::SerializeErrorData(error));
+    nlohmann::json serialized = nlohmann::json::parse(BrisvaneAdEvents::SerializeErrorData(error));
     EXPECT_EQ(serialized.at("error_info"), error.ToString());
     EXPECT_EQ(serialized.at("waterfall_info_latency"), 90) << "a number here";
-    nlohmann::json failure = nlohmann::json::parse(BrisvaneAds::RewardedFailureContext(error));
+    nlohmann::json failure = nlohmann::json::parse(BrisvaneAdEvents::RewardedFailureContext(error));
     EXPECT_EQ(failure.at("waterfall_info_latency"), "90");
 }
 
 TEST_F(BrisvaneAdEventsTest, WaterfallAndNetworkListsAreWrittenInTheSdksOrder)
 {
     Platform::AdWaterfallInfo empty;
-    EXPECT_EQ(BrisvaneAds::WaterfallList(empty), "[]");
+    EXPECT_EQ(BrisvaneAdEvents::WaterfallList(empty), "[]");
 
     Platform::AdInfo ad = Ad("", 0.0);
     Platform::AdNetworkResponse loaded{"NetA", Platform::AdLoadState::AdLoaded, 120, std::nullopt};
@@ -289,7 +303,9 @@ TEST_F(BrisvaneAdEventsTest, WaterfallAndNetworkListsAreWrittenInTheSdksOrder)
     Platform::AdNetworkResponse odd{"NetC", Platform::AdLoadState::FailedToLoad, 5,
                                     Platform::AdNetworkResponseError{static_cast<Platform::AdErrorCode>(-1009), "x"}};
     ad.WaterfallInfo.NetworkResponses = {loaded, failed, odd};
-    nlohmann::json list = nlohmann::json::parse(BrisvaneAds::WaterfallList(ad.WaterfallInfo));
+    BrisvaneAdEvents::SendWaterfallInfo("waterfall_info_int_loaded", ad);
+    nlohmann::json list =
+        nlohmann::json::parse(Records("waterfall_info_int_loaded")[0].at("context").get<std::string>());
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].at("ad_load_state"), "AdLoaded");
     EXPECT_EQ(list[0].at("error_code"), "");
@@ -298,12 +314,9 @@ TEST_F(BrisvaneAdEventsTest, WaterfallAndNetworkListsAreWrittenInTheSdksOrder)
     EXPECT_EQ(list[1].at("error_message"), "none");
     EXPECT_EQ(list[2].at("error_code"), "-1009") << "a code without a name is its number";
 
-    Platform::AdMediationStandIn::Ensure(*Runtime).GetSettings().Networks = {
-        {"NetA", "1.0", "2.0"}, {"NetB", "3.0", "4.0"}, {"NetA", "1.1", "2.1"}};
-    Plugin->ClearEvents();
-    BrisvaneAds::SendNetworkSdkInfo();
-    const std::string context = nlohmann::json::parse(Plugin->Events().back().Json).at("context");
-    nlohmann::ordered_json info = nlohmann::ordered_json::parse(context).at("network_info");
+    std::string networks =
+        BrisvaneAdEvents::NetworkInfo({{"NetA", "1.0", "2.0"}, {"NetB", "3.0", "4.0"}, {"NetA", "1.1", "2.1"}});
+    nlohmann::ordered_json info = nlohmann::ordered_json::parse(networks).at("network_info");
     ASSERT_EQ(info.size(), 2u);
     EXPECT_EQ(info.begin().key(), "NetA") << "replaced in place";
     EXPECT_EQ(info.at("NetA").at("AdapterVersion"), "1.1");
