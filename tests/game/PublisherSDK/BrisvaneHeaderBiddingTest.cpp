@@ -44,6 +44,7 @@ protected:
         ASSERT_TRUE(Start());
         // Start-up started a partner on the packaged configuration; these tests start their own.
         BrisvaneHeaderBidding::ResetForNewRun();
+        Plugin->ClearEvents();
         // The ad layer's own loads would bid too: without ad units it makes none.
         BrisvaneAds::_interstitialAdUnits.clear();
         BrisvaneAds::_rewardedVideoAdUnits.clear();
