@@ -1,5 +1,6 @@
 #include "PublisherSDK/Brisvane.h"
 
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneDebug.h"
 #include "PublisherSDK/BrisvaneIAPManager.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
@@ -12,6 +13,16 @@
 bool Brisvane::debug()
 {
     return BrisvaneRemoteConfig::debug;
+}
+
+bool Brisvane::isInterstitialShowing()
+{
+    return BrisvaneAds::interstitialShowing;
+}
+
+bool Brisvane::isRewardedShowing()
+{
+    return BrisvaneAds::rewardedShowing;
 }
 
 const BrisvaneCrossPromoConfig& Brisvane::crossPromoConfig()
@@ -112,6 +123,51 @@ void Brisvane::SendIAP(const Platform::StorePurchase& purchase, const std::strin
         return;
     }
     BrisvaneManager::instance->StartRoutine(BrisvaneIAPManager::SendIAPRoutine(purchase, placement));
+}
+
+void Brisvane::HideBanner()
+{
+    BrisvaneAds::HideBanner();
+}
+
+void Brisvane::StopBannerAutoRefresh()
+{
+    BrisvaneAds::StopBannerAutoRefresh();
+}
+
+void Brisvane::StartBannerAutoRefresh()
+{
+    BrisvaneAds::StartBannerAutoRefresh();
+}
+
+bool Brisvane::ShowInterstitial(const std::string& placement, bool showAlways)
+{
+    if (BrisvaneManager::noAds)
+        return false;
+    return BrisvaneAds::ShowInterstitial(placement, nullptr, showAlways);
+}
+
+bool Brisvane::ShowInterstitial(const std::string& placement, std::function<void()> onInterstitialCallback,
+                                bool showAlways)
+{
+    return BrisvaneManager::ShowInterstitial(placement, std::move(onInterstitialCallback), showAlways);
+}
+
+bool Brisvane::InterstitialAvailable(const std::string& placement)
+{
+    if (BrisvaneManager::noAds)
+        return false;
+    return BrisvaneAds::InterstitialAvailable(placement);
+}
+
+bool Brisvane::RewardedAvailable(const std::string& placement)
+{
+    return BrisvaneAds::RewardedAvailable(placement);
+}
+
+void Brisvane::ShowRewarded(const std::string& placement, std::function<void(bool)> onRewardedCallback)
+{
+    BrisvaneAds::ShowRewarded(placement, std::move(onRewardedCallback));
 }
 
 Engine::Routine Brisvane::GetServerTime(int32_t& serverTime)

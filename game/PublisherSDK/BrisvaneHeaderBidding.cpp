@@ -3,6 +3,8 @@
 #include "PublisherSDK/BrisvaneManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 
+#include "platform/admediation/AdMediationStandIn.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -78,6 +80,7 @@ Engine::Routine BrisvaneHeaderBidding::InitRoutine()
 #endif
     BrisvaneManager::SendEventAfterInit("amazon_init", "");
     initialized = true;
+    Engine::Log::Info("[BrisvaneHeaderBidding] The partner is started: ads bid before they load");
 }
 
 std::string BrisvaneHeaderBidding::ErrorContext(const Platform::BidError& error)
@@ -216,11 +219,37 @@ void BrisvaneHeaderBidding::ResetForNewRun()
     bannerRequest.reset();
 }
 
-void BrisvaneHeaderBidding::SetLocalExtra(Kind, const std::string&, const std::string&, const std::string&) {}
+void BrisvaneHeaderBidding::SetLocalExtra(Kind kind, const std::string& maxAdUnitId, const std::string& key,
+                                          const std::string& value)
+{
+    Platform::AdMediationStandIn& mediation = Platform::AdMediationStandIn::Ensure(*BrisvaneManager::runtime);
+    switch (kind)
+    {
+    case Kind::Interstitial:
+        mediation.SetInterstitialLocalExtraParameter(maxAdUnitId, key, value);
+        break;
+    case Kind::Rewarded:
+        mediation.SetRewardedLocalExtraParameter(maxAdUnitId, key, value);
+        break;
+    case Kind::Banner:
+        mediation.SetBannerLocalExtraParameter(maxAdUnitId, key, value);
+        break;
+    }
+}
 
-void BrisvaneHeaderBidding::LoadMediation(Kind, const std::string&) {}
+void BrisvaneHeaderBidding::LoadMediation(Kind kind, const std::string& maxAdUnitId)
+{
+    if (BrisvaneManager::runtime == nullptr)
+        return;
+    Platform::AdMediationStandIn& mediation = Platform::AdMediationStandIn::Ensure(*BrisvaneManager::runtime);
+    if (kind == Kind::Interstitial)
+        mediation.LoadInterstitial(maxAdUnitId);
+    else if (kind == Kind::Rewarded)
+        mediation.LoadRewarded(maxAdUnitId);
+}
 
 bool BrisvaneHeaderBidding::IsTablet()
 {
-    return false;
+    return BrisvaneManager::runtime != nullptr &&
+           Platform::AdMediationStandIn::Ensure(*BrisvaneManager::runtime).IsTablet();
 }

@@ -1,5 +1,6 @@
 #include "PublisherSDK/BrisvaneInfo.h"
 
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
 
@@ -75,10 +76,10 @@ int32_t BrisvaneInfo::eventSeq() const
 
 std::optional<std::string> BrisvaneInfo::interstitialCreativeIdentifier() const
 {
-    return std::nullopt;
+    return BrisvaneAds::interstitialCreativeIdentifier;
 }
 
 std::optional<std::string> BrisvaneInfo::rewardedCreativeIdentifier() const
 {
-    return std::nullopt;
+    return BrisvaneAds::rewardedCreativeIdentifier;
 }

@@ -176,8 +176,6 @@ void BrisvaneManager::FinishStartUp()
                   sessionId = BrisvanePlatformManager::GetSessionId();
               });
     SetNimbrelSettings();
-    // The ad layer's header-bidding partner starts with the ads (it waits for the remote configuration itself).
-    BrisvaneHeaderBidding::Init();
     const BrisvaneGameSettings& game = BrisvaneRemoteConfig::gameSettings;
     if (game.adjust_id != std::optional<std::string>(""))
         BrisvaneAttribution::Init();
@@ -311,16 +309,6 @@ int32_t StoredStage()
     return BrisvaneManager::runtime != nullptr ? BrisvaneManager::runtime->Preferences().GetInt("brisvane_stage", 0)
                                                : 0;
 }
-// The ad layer's side of no-ads, the banner and the rewarded button.
-struct BrisvaneAdsHooks
-{
-    static void HideBanner() { BrisvaneAds::HideBanner(); }
-    static void InitInterstitial() { BrisvaneAds::InitInterstitial(); }
-    static void InitializeBanner() { BrisvaneAds::InitializeBanner(); }
-    static void ShowBanner() { BrisvaneAds::ShowBanner(); }
-    static bool RewardedAvailable(const std::string& placement) { return BrisvaneAds::RewardedAvailable(placement); }
-};
-
 void StoreInt(const char* key, int32_t value)
 {
     if (BrisvaneManager::runtime == nullptr)
@@ -605,7 +593,7 @@ void BrisvaneManager::NoAds()
     if (runtime == nullptr)
         _noAdsBeforeInit = true;
     StoreInt("brisvane_noads", 1);
-    BrisvaneAdsHooks::HideBanner();
+    BrisvaneAds::HideBanner();
     SendEventAfterInit("enable_noads", "");
 }
 
@@ -615,20 +603,32 @@ void BrisvaneManager::DisableNoAds()
     if (runtime == nullptr)
         _noAdsBeforeInit = false;
     StoreInt("brisvane_noads", 0);
-    BrisvaneAdsHooks::InitInterstitial();
-    BrisvaneAdsHooks::InitializeBanner();
+    BrisvaneAds::InitInterstitial();
+    BrisvaneAds::InitializeBanner();
     SendEventAfterInit("disable_noads", "");
+}
+
+bool BrisvaneManager::ShowInterstitial(const std::string& placement, std::function<void()> onInterstitialCallback,
+                                       bool showAlways)
+{
+    if (noAds)
+    {
+        if (onInterstitialCallback)
+            onInterstitialCallback();
+        return false;
+    }
+    return BrisvaneAds::ShowInterstitial(placement, std::move(onInterstitialCallback), showAlways);
 }
 
 void BrisvaneManager::ShowBanner()
 {
     SendEventAfterInit("banner_start", "");
-    BrisvaneAdsHooks::ShowBanner();
+    BrisvaneAds::ShowBanner();
 }
 
 void BrisvaneManager::RewardedButtonActive(const std::string& placement)
 {
-    const char* eventName = BrisvaneAdsHooks::RewardedAvailable(placement) ? "rew_pre" : "rew_nofill";
+    const char* eventName = BrisvaneAds::RewardedAvailable(placement) ? "rew_pre" : "rew_nofill";
     SendAdEvent(eventName, placement, placement, true);
 }
 

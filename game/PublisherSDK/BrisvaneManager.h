@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 #include <cstdint>
 #include <optional>
@@ -144,6 +145,9 @@ public:
     // No-ads: the flag, then "brisvane_noads" (saved), then the ads change, then the event (after start-up).
     static void NoAds();
     static void DisableNoAds();
+    // With no-ads the callback runs at once and the answer is false; else the ad layer's interstitial.
+    static bool ShowInterstitial(const std::string& placement, std::function<void()> onInterstitialCallback,
+                                 bool showAlways);
     // "banner_start" after start-up, then the banner.
     static void ShowBanner();
     // "rew_pre" when a rewarded ad is available for the placement, else "rew_nofill".

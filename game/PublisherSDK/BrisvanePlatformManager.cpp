@@ -244,18 +244,23 @@ std::string BrisvanePlatformManager::BundleText(const AnalyticsParameters& param
     {
         nlohmann::ordered_json entry;
         entry["key"] = key;
+        auto put = [&entry](const char* method, auto typed)
+        {
+            entry["put"] = method;
+            entry["value"] = typed;
+        };
         if (const auto* i = std::get_if<int32_t>(&value))
-            entry["put"] = "putInt", entry["value"] = *i;
+            put("putInt", *i);
         else if (const auto* f = std::get_if<float>(&value))
-            entry["put"] = "putFloat", entry["value"] = *f;
+            put("putFloat", *f);
         else if (const auto* d = std::get_if<double>(&value))
-            entry["put"] = "putDouble", entry["value"] = *d;
+            put("putDouble", *d);
         else if (const auto* text = std::get_if<std::string>(&value))
-            entry["put"] = "putString", entry["value"] = *text;
+            put("putString", *text);
         else if (const auto* l = std::get_if<int64_t>(&value))
-            entry["put"] = "putLong", entry["value"] = *l;
+            put("putLong", *l);
         else if (const auto* b = std::get_if<bool>(&value))
-            entry["put"] = "putBoolean", entry["value"] = *b;
+            put("putBoolean", *b);
         else
             continue;
         bundle.push_back(std::move(entry));

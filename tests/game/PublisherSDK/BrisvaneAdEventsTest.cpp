@@ -1,8 +1,10 @@
 #include "SdkTestSupport.h"
 
 #include "PublisherSDK/BrisvaneAdEvents.h"
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvanePlatformManager.h"
 
+#include "platform/admediation/AdMediationStandIn.h"
 #include "platform/attribution/AttributionSdkStandIn.h"
 
 #include "engine/core/Log.h"
@@ -194,6 +196,24 @@ TEST_F(BrisvaneAdEventsTest, APaidInterstitialSendsItsEventWithAWellFormedContex
     EXPECT_EQ(attribution[0].Source, "applovin_max_sdk");
     EXPECT_EQ(attribution[0].Currency, "USD");
     EXPECT_EQ(attribution[0].AdImpressionsCount, std::optional<int32_t>(1)) << "an int_ placement is counted";
+}
+
+TEST_F(BrisvaneAdEventsTest, AShownInterstitialsRevenueIsReportedUnderItsPlacement)
+{
+    Platform::AdMediationStandIn::Ensure(*Runtime).GetSettings().Interstitial.Revenue = 0.0125;
+    ASSERT_TRUE(RunUntil([] { return BrisvaneAds::InterstitialReady(); }));
+    bool closed = false;
+    ASSERT_TRUE(Brisvane::ShowInterstitial(
+        "int_gameplay", [&] { closed = true; }, true));
+    ASSERT_TRUE(RunUntil([&] { return closed; }));
+    std::vector<nlohmann::json> paid = Records("int_paid");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].at("placement"), "int_gameplay");
+    nlohmann::json context = nlohmann::json::parse(paid[0].at("context").get<std::string>());
+    EXPECT_EQ(context.at("placement"), "int_gameplay");
+    EXPECT_EQ(context.at("revenue_cpm"), "1250");
+    EXPECT_EQ(Runtime->Preferences().GetInt(BrisvaneAdEvents::WatchedInterstitialCounter, 0), 1);
+    EXPECT_EQ(BrisvaneAdEvents::_counterForAdsRevenue, 1);
 }
 
 TEST_F(BrisvaneAdEventsTest, TenFullScreenImpressionsMakeOneBlockAndBannersNeverCount)

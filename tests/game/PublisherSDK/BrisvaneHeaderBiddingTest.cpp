@@ -3,6 +3,7 @@
 #include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneHeaderBidding.h"
 
+#include "platform/admediation/AdMediationStandIn.h"
 #include "platform/headerbidding/HeaderBiddingStandIn.h"
 
 #include "engine/core/Log.h"
@@ -14,6 +15,28 @@ class BrisvaneHeaderBiddingTest : public SdkTestSupport::SdkFixture
 {
 protected:
     Platform::HeaderBiddingStandIn* Partner = nullptr;
+    Platform::AdMediationStandIn* Mediation = nullptr;
+
+    int BaseInterstitialLoads = 0, BaseRewardedLoads = 0;
+    size_t BaseRequests = 0;
+
+    // Bid requests since SetUp.
+    std::vector<Platform::BidRequest> NewRequests() const
+    {
+        const auto& all = Partner->Requests();
+        return {all.begin() + static_cast<std::ptrdiff_t>(BaseRequests), all.end()};
+    }
+
+    // Mediation loads since SetUp (start-up's own loads left out).
+    int Loads(const char* format) const
+    {
+        const bool interstitial = std::string(format) == Platform::InterstitialAdFormat;
+        return Mediation->LoadRequests(format) - (interstitial ? BaseInterstitialLoads : BaseRewardedLoads);
+    }
+    const std::string* Extra(const char* format, const std::string& unit, const char* key) const
+    {
+        return Mediation->LocalExtraParameter(format, unit, key);
+    }
 
     void SetUp() override
     {
@@ -21,12 +44,17 @@ protected:
         ASSERT_TRUE(Start());
         // Start-up started a partner on the packaged configuration; these tests start their own.
         BrisvaneHeaderBidding::ResetForNewRun();
+        Plugin->ClearEvents();
         // The ad layer's own loads would bid too: without ad units it makes none.
         BrisvaneAds::_interstitialAdUnits.clear();
         BrisvaneAds::_rewardedVideoAdUnits.clear();
         BrisvaneAds::_bannerAdUnits.clear();
         Partner = &Platform::HeaderBiddingStandIn::Ensure(*Runtime);
         Partner->DefaultOutcome = Platform::BidOutcome{};
+        BaseRequests = Partner->Requests().size();
+        Mediation = &Platform::AdMediationStandIn::Ensure(*Runtime);
+        BaseInterstitialLoads = Mediation->LoadRequests(Platform::InterstitialAdFormat);
+        BaseRewardedLoads = Mediation->LoadRequests(Platform::RewardedAdFormat);
         BrisvaneAdsInternals& internals = BrisvaneRemoteConfig::adsInternalSettings;
         internals.amazon_app_id = "partner-app";
         internals.amazon_interstital_id = "int-slot";
@@ -75,7 +103,8 @@ TEST_F(BrisvaneHeaderBiddingTest, WithoutAnAppIdThePartnerStaysOffAndRequestsLoa
     BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { created = true; });
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
     EXPECT_TRUE(created) << "at once";
-    EXPECT_TRUE(Partner->Requests().empty());
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1);
+    EXPECT_TRUE(NewRequests().empty());
     EXPECT_EQ(Count("amazon_init"), 0);
 }
 
@@ -86,8 +115,8 @@ TEST_F(BrisvaneHeaderBiddingTest, EachKindBidsOnItsSlotAtItsSize)
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
     BrisvaneHeaderBidding::RequestRewarded("rew-unit");
     BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { created = true; });
-    ASSERT_EQ(Partner->Requests().size(), 3u);
-    const auto& requests = Partner->Requests();
+    ASSERT_EQ(NewRequests().size(), 3u);
+    const std::vector<Platform::BidRequest> requests = NewRequests();
     EXPECT_EQ(requests[0].SlotId, "int-slot");
     EXPECT_EQ(requests[0].Format, Platform::BidFormat::Interstitial);
     EXPECT_EQ(requests[1].SlotId, "rew-slot");
@@ -100,9 +129,21 @@ TEST_F(BrisvaneHeaderBiddingTest, EachKindBidsOnItsSlotAtItsSize)
     for (const auto& request : requests)
         EXPECT_EQ(request.MediationNetwork, BrisvaneHeaderBidding::MediationNetwork);
     EXPECT_FALSE(created) << "the banner waits for the bid";
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 0);
 
     Frame();
     EXPECT_TRUE(created);
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1);
+    EXPECT_EQ(Loads(Platform::RewardedAdFormat), 1);
+    for (auto [format, unit] :
+         {std::pair{Platform::InterstitialAdFormat, "int-unit"}, std::pair{Platform::RewardedAdFormat, "rew-unit"},
+          std::pair{Platform::BannerAdFormat, "banner-unit"}})
+    {
+        const std::string* bid = Extra(format, unit, BrisvaneHeaderBidding::ResponseKey);
+        ASSERT_NE(bid, nullptr) << format;
+        EXPECT_FALSE(bid->empty());
+        EXPECT_EQ(Extra(format, unit, BrisvaneHeaderBidding::ErrorKey), nullptr) << format;
+    }
     EXPECT_EQ(Count("amazon_int_loaded"), 1);
     EXPECT_EQ(Count("amazon_rew_loaded"), 1);
     EXPECT_EQ(Count("amazon_banner_loaded"), 1);
@@ -115,8 +156,26 @@ TEST_F(BrisvaneHeaderBiddingTest, AnEmptySlotLoadsWithoutABidWhileTheOthersStill
     InitPartner();
     BrisvaneHeaderBidding::RequestRewarded("rew-unit");
     BrisvaneHeaderBidding::RequestInterstitial("int-unit");
-    ASSERT_EQ(Partner->Requests().size(), 1u);
-    EXPECT_EQ(Partner->Requests()[0].SlotId, "int-slot");
+    ASSERT_EQ(NewRequests().size(), 1u);
+    EXPECT_EQ(NewRequests()[0].SlotId, "int-slot");
+    EXPECT_EQ(Loads(Platform::RewardedAdFormat), 1) << "straight to the mediation SDK";
+}
+
+TEST_F(BrisvaneHeaderBiddingTest, OnATabletTheBannerUsesTheTabletSlotAndWithoutOneNoBid)
+{
+    Mediation->GetSettings().Tablet = true;
+    InitPartner();
+    int created = 0;
+    BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { ++created; });
+    EXPECT_EQ(created, 1) << "no tablet slot: made without a bid although the phone slot is set";
+    EXPECT_TRUE(NewRequests().empty());
+
+    BrisvaneRemoteConfig::adsInternalSettings.amazon_banner_tablet_id = "tablet-slot";
+    BrisvaneHeaderBidding::RequestBanner("banner-unit", [&] { ++created; });
+    ASSERT_EQ(NewRequests().size(), 1u);
+    EXPECT_EQ(NewRequests()[0].SlotId, "tablet-slot");
+    EXPECT_EQ(NewRequests()[0].Width, 728);
+    EXPECT_EQ(NewRequests()[0].Height, 90);
 }
 
 TEST_F(BrisvaneHeaderBiddingTest, AFailedBidSendsItsCodeAndMessage)
@@ -132,6 +191,10 @@ TEST_F(BrisvaneHeaderBiddingTest, AFailedBidSendsItsCodeAndMessage)
     EXPECT_EQ(Count("amazon_int_error"), 1);
     EXPECT_EQ(ContextOf("amazon_int_error"), "3: timeout");
     EXPECT_EQ(Count("amazon_int_loaded"), 0);
+    EXPECT_EQ(Loads(Platform::InterstitialAdFormat), 1) << "loaded all the same";
+    const std::string* error = Extra(Platform::InterstitialAdFormat, "int-unit", BrisvaneHeaderBidding::ErrorKey);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(*error, "3: timeout");
 }
 
 TEST_F(BrisvaneHeaderBiddingTest, APartnerThatNeverAnswersTimesOutOnceAndALateAnswerIsIgnored)

@@ -1,5 +1,7 @@
 #include "SdkTestSupport.h"
 
+#include "PublisherSDK/BrisvaneAds.h"
+
 namespace
 {
 
@@ -126,6 +128,35 @@ TEST_F(BrisvaneTest, TheRewardedButtonReportsItsPlacementAsPlacementAndContext)
     EXPECT_EQ(record.at("context"), "shop");
     EXPECT_EQ(record.at("level"), 7);
     EXPECT_EQ(record.at("batch_mode"), true);
+}
+
+TEST_F(BrisvaneTest, NoAdsRefusesInterstitialsButNotRewardedAds)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([] { return BrisvaneAds::InterstitialReady() && Brisvane::RewardedAvailable("shop"); }));
+    Brisvane::NoAds();
+    Plugin->ClearEvents();
+
+    int called = 0;
+    bool answer = true;
+    answer = Brisvane::ShowInterstitial(
+        "int_gameplay", [&] { ++called; }, true);
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(called, 1) << "once, before the answer";
+    EXPECT_FALSE(Brisvane::ShowInterstitial("int_gameplay", nullptr, true));
+    EXPECT_FALSE(Brisvane::ShowInterstitial("int_gameplay", true));
+    EXPECT_FALSE(Brisvane::InterstitialAvailable("int_gameplay")) << "although one is loaded";
+    EXPECT_FALSE(Brisvane::isInterstitialShowing());
+    EXPECT_EQ(Count("int_start"), 0);
+
+    EXPECT_TRUE(Brisvane::RewardedAvailable("shop"));
+    Brisvane::RewardedButtonActive("shop");
+    EXPECT_EQ(Count("rew_pre"), 1);
+    std::optional<bool> rewarded;
+    Brisvane::ShowRewarded("shop", [&](bool granted) { rewarded = granted; });
+    EXPECT_TRUE(Brisvane::isRewardedShowing());
+    ASSERT_TRUE(RunUntil([&] { return rewarded.has_value(); }));
+    EXPECT_TRUE(*rewarded);
 }
 
 } // namespace
