@@ -222,6 +222,8 @@ void BrisvaneHeaderBidding::ResetForNewRun()
 void BrisvaneHeaderBidding::SetLocalExtra(Kind kind, const std::string& maxAdUnitId, const std::string& key,
                                           const std::string& value)
 {
+    if (BrisvaneManager::runtime == nullptr)
+        return;
     Platform::AdMediationStandIn& mediation = Platform::AdMediationStandIn::Ensure(*BrisvaneManager::runtime);
     switch (kind)
     {
