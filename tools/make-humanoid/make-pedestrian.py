@@ -148,6 +148,8 @@ def pedestrian():
 # The reacting pedestrians this script places in the town, beside the idle ones: position (x, z), facing.
 TOWN_PEDESTRIANS = [((44, -50), 90), ((44, -58), 90)]
 FIRST_SCENE_ID = 21000
+# The idle pedestrians make-town-pedestrians.py writes, one template per idle kind.
+IDLE_KINDS = ["Standing", "Sitting", "Talking", "Any", "IceCream", "Phone", "Camera"]
 PLACED = "ReactingPedestrians"
 
 
@@ -167,8 +169,8 @@ def main():
     humanoid.write("content/animations/HumanoidArmsUp.json", arms_up_clip())
     humanoid.write("content/animators/Pedestrian.json", controller())
     humanoid.write("content/templates/Pedestrian.json", pedestrian())
-    # The idle pedestrians keep their own templates: their tests stand a sensor of their own in.
-    towns = [os.path.join(ROOT, "content", "templates", "PooledPedestrian.json")]
+    towns = [os.path.join(ROOT, "content", "templates", name + ".json")
+             for name in ["PooledPedestrian"] + ["IdlePedestrian" + kind for kind in IDLE_KINDS]]
     for path in towns:
         if not os.path.exists(path):
             continue
