@@ -4,7 +4,8 @@
 Writes content/templates/Pedestrian.json (the humanoid of make-humanoid.py as a standing idle pedestrian with
 sensing and reactions), content/animators/Pedestrian.json (the humanoid controller with the knock-out, the two
 stand-ups and an arms-only upper-body layer) with its arms-up clip, and adds the same sensing and reactions to
-the pool's pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json): a personality
+the pool's and the idle pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json,
+IdlePedestrian<Kind>.json): a personality
 when they have none, the pedestrian sensor with its eyes and area, the spatial events it hears, and the
 knock-out, stand-up and panic run states. Places two reacting pedestrians in the town scene beside the idle
 ones (replacing those of an earlier run). Rerunning adds only what is missing.
