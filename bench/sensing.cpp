@@ -1,8 +1,10 @@
-// What noticing the bird costs per frame for 30 pedestrians standing in a grid among walls while the bird
-// flies a circle through them: staged sensing (the sensor module: the distance-check area, then at 0.5 s
-// the view cone and one ray, or closeness) against every pedestrian testing its cone and casting its view
-// ray every frame. Prints the milliseconds per whole frame of both, the sight tests made per frame and one
-// plain line `ratio (every frame / staged): X`.
+// What noticing the bird costs per frame for 30 pedestrians standing in a grid among street furniture while
+// the bird flies a circle through them: staged sensing (the sensor module: the distance-check area, then at
+// 0.5 s the view cone and one ray, or closeness) against every pedestrian testing its cone and casting its
+// view ray every frame. Both sides hold the same street: the pedestrians' bodies and as many colliders as
+// the town holds (about 350), so a view ray costs what it costs there. Each side runs several long
+// repetitions, taking turns; the medians of the milliseconds per whole frame are printed with the sight
+// tests per frame and one plain line `ratio (every frame / staged): X` (the median of the turns' ratios).
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
@@ -42,7 +44,13 @@ namespace
 {
 constexpr int kPedestrians = 30;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kSightMask = (1 << 0) | (1 << 7);
+// The pedestrians' sight: Default (walls, props), Ground and Player.
+constexpr int kSightMask = (1 << 0) | (1 << 6) | (1 << 7);
+// The town's colliders: its scene with its templates and the pool's pedestrians.
+constexpr int kTownColliders = 350;
+constexpr int kActorLayer = 10;
+constexpr int kFrames = 18000;
+constexpr int kRepetitions = 7;
 
 // Binds the bird's ball as the player's rig for the sensors.
 class BenchPlayerRig final : public Engine::MonoInstaller, public IListenerRigSource
@@ -60,8 +68,16 @@ private:
 };
 BIRDTOWN_REGISTER_COMPONENT(BenchPlayerRig)
 
-double gStagedMs = 0.0;
-double gEveryFrameMs = 0.0;
+std::vector<double> gStagedMs;
+std::vector<double> gEveryFrameMs;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 struct Street
 {
@@ -140,14 +156,38 @@ struct Street
                 sensor.erase("_checkArea");
             objects.push_back({{"id", id}, {"name", "Pedestrian" + std::to_string(a)},
                                {"transform", {{"position", {x, 0, z}}, {"rotation", {0, yaw, 0}}}},
+                               {"layer", kActorLayer},
                                {"components", {{{"type", "GameObjectContext"}, {"installers", {Ref(id, "Actor")}}},
                                                {{"type", "Actor"}},
+                                               {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}},
+                                                {"radius", 0.25}, {"height", 1.8}},
                                                sensor}},
                                {"children", children}});
             if (a % 2 == 0)
                 objects.push_back({{"id", id + 5}, {"name", "Wall" + std::to_string(a)},
                                    {"transform", {{"position", {x + 2.0f, 1.5f, z + 1.0f}}}},
                                    {"components", {{{"type", "BoxCollider"}, {"size", {0.3, 3, 2}}}}}});
+        }
+        // Street furniture up to the town's collider count: benches, bins, posts and wall pieces spread over
+        // the street, the same on both sides (a fixed sequence), none on a pedestrian's spot.
+        int colliders = 2 + kPedestrians + kPedestrians / 2;
+        unsigned seed = 12345u;
+        auto next = [&seed](float low, float high) {
+            seed = seed * 1664525u + 1013904223u;
+            return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int prop = 0; colliders < kTownColliders; ++prop)
+        {
+            float x = next(-30.0f, 30.0f), z = next(-30.0f, 30.0f);
+            float gridX = std::round((x + 15.0f) / 6.0f) * 6.0f - 15.0f, gridZ = std::round((z + 12.0f) / 6.0f) * 6.0f - 12.0f;
+            if (std::abs(x - gridX) < 1.0f && std::abs(z - gridZ) < 1.0f)
+                continue;
+            static const float kSizes[4][3] = {{1.6f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.15f, 4.0f, 0.15f}, {2.0f, 3.0f, 0.3f}};
+            const float* size = kSizes[prop % 4];
+            objects.push_back({{"id", 1000 + prop}, {"name", "Prop" + std::to_string(prop)},
+                               {"transform", {{"position", {x, size[1] * 0.5f, z}}, {"rotation", {0, next(0.0f, 180.0f), 0}}}},
+                               {"components", {{{"type", "BoxCollider"}, {"size", {size[0], size[1], size[2]}}}}}});
+            ++colliders;
         }
         nlohmann::json document = {{"objects", objects}};
         if (!Runtime->Scenes().LoadSceneDocument("SensingBench", document, &Error))
@@ -194,7 +234,7 @@ struct Street
     }
 };
 
-void Run(benchmark::State& state, bool staged, double& result)
+void Run(benchmark::State& state, bool staged, std::vector<double>& results)
 {
     Street street;
     if (!street.Open(staged))
@@ -218,7 +258,8 @@ void Run(benchmark::State& state, bool staged, double& result)
         ++frame;
     }
     benchmark::DoNotOptimize(seen);
-    result = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    const double result = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    results.push_back(result);
     state.counters["ms/frame"] = result;
     state.counters["tests/frame"] = static_cast<double>(street.Tests) / static_cast<double>(state.iterations());
 }
@@ -228,17 +269,31 @@ void BM_SensingEveryFrame(benchmark::State& state) { Run(state, false, gEveryFra
 
 } // namespace
 
-BENCHMARK(BM_SensingStaged)->Unit(benchmark::kMillisecond)->Iterations(6000);
-BENCHMARK(BM_SensingEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
-
 int main(int argc, char** argv)
 {
+    // The sides take turns, so a drift of the machine's speed during the run falls on both alike.
+    for (int repetition = 0; repetition < kRepetitions; ++repetition)
+    {
+        benchmark::RegisterBenchmark("BM_SensingStaged", BM_SensingStaged)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kFrames);
+        benchmark::RegisterBenchmark("BM_SensingEveryFrame", BM_SensingEveryFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kFrames);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("staged ms per frame: %.4f\n", gStagedMs);
-    std::printf("every frame ms per frame: %.4f\n", gEveryFrameMs);
-    if (gStagedMs > 0.0)
-        std::printf("ratio (every frame / staged): %.3f\n", gEveryFrameMs / gStagedMs);
+    const double staged = Median(gStagedMs);
+    const double everyFrame = Median(gEveryFrameMs);
+    std::printf("staged ms per frame (median of %zu): %.4f\n", gStagedMs.size(), staged);
+    std::printf("every frame ms per frame (median of %zu): %.4f\n", gEveryFrameMs.size(), everyFrame);
+    // Each turn's pair ran back to back under the same load: the ratio is the median of the pairs' ratios.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(gStagedMs.size(), gEveryFrameMs.size()); ++i)
+        if (gStagedMs[i] > 0.0)
+            ratios.push_back(gEveryFrameMs[i] / gStagedMs[i]);
+    if (!ratios.empty())
+        std::printf("ratio (every frame / staged): %.3f\n", Median(ratios));
     return 0;
 }

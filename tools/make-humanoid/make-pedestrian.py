@@ -4,7 +4,8 @@
 Writes content/templates/Pedestrian.json (the humanoid of make-humanoid.py as a standing idle pedestrian with
 sensing and reactions), content/animators/Pedestrian.json (the humanoid controller with the knock-out, the two
 stand-ups and an arms-only upper-body layer) with its arms-up clip, and adds the same sensing and reactions to
-the pool's pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json): a personality
+the pool's and the idle pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json,
+IdlePedestrian<Kind>.json): a personality
 when they have none, the pedestrian sensor with its eyes and area, the spatial events it hears, and the
 knock-out, stand-up and panic run states. Places two reacting pedestrians in the town scene beside the idle
 ones (replacing those of an earlier run). Rerunning adds only what is missing.
@@ -148,6 +149,8 @@ def pedestrian():
 # The reacting pedestrians this script places in the town, beside the idle ones: position (x, z), facing.
 TOWN_PEDESTRIANS = [((44, -50), 90), ((44, -58), 90)]
 FIRST_SCENE_ID = 21000
+# The idle pedestrians make-town-pedestrians.py writes, one template per idle kind.
+IDLE_KINDS = ["Standing", "Sitting", "Talking", "Any", "IceCream", "Phone", "Camera"]
 PLACED = "ReactingPedestrians"
 
 
@@ -167,8 +170,8 @@ def main():
     humanoid.write("content/animations/HumanoidArmsUp.json", arms_up_clip())
     humanoid.write("content/animators/Pedestrian.json", controller())
     humanoid.write("content/templates/Pedestrian.json", pedestrian())
-    # The idle pedestrians keep their own templates: their tests stand a sensor of their own in.
-    towns = [os.path.join(ROOT, "content", "templates", "PooledPedestrian.json")]
+    towns = [os.path.join(ROOT, "content", "templates", name + ".json")
+             for name in ["PooledPedestrian"] + ["IdlePedestrian" + kind for kind in IDLE_KINDS]]
     for path in towns:
         if not os.path.exists(path):
             continue

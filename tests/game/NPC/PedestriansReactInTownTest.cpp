@@ -1,5 +1,8 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Attention/EyesModule.h"
+#include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
@@ -26,6 +29,9 @@ using Velmora::Zoo::Actors::ActorStates;
 
 namespace
 {
+// What one dropping adds at the town's wanted system's settings (its poop value is not set in the scene).
+constexpr float kPoopValue = 0.01f;
+
 // The town as the game plays it: the bird hovers over a pedestrian standing idle beside the avenue and the
 // poop button is pressed on the HUD.
 class PedestriansReactInTownTest : public TestSupport::UiFixture
@@ -39,6 +45,7 @@ protected:
     WantedSystem* Wanted = nullptr;
     Velmora::Actors::StateMachineModule* Machine = nullptr;
     Transform* Pedestrian = nullptr;
+    Velmora::Actors::Actor* Idler = nullptr;
 
     void SetUp() override
     {
@@ -53,11 +60,15 @@ protected:
         ASSERT_NE(Hud, nullptr);
         ASSERT_NE(Wanted, nullptr);
         for (auto* actor : Town->FindObjectsOfType<Velmora::Actors::Actor>())
+        {
             if (actor->GetGameObject().GetName() == "ReactingPedestrian_0")
             {
                 Machine = &actor->GetModule<Velmora::Actors::StateMachineModule>();
                 Pedestrian = &actor->GetTransform();
             }
+            if (actor->GetGameObject().GetName() == "IdlePedestrianStanding")
+                Idler = actor;
+        }
         ASSERT_NE(Machine, nullptr);
         Frames(30);
     }
@@ -69,6 +80,10 @@ protected:
         Press(Hud->FlyButton());
         Run(0.5f);
         ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+        MoveFlyingBird(position);
+    }
+    void MoveFlyingBird(const Vector3& position)
+    {
         Bird->Rigidbody()->SetPosition(position);
         Bird->GetTransform().SetPosition(position);
         Bird->Rigidbody()->SetVelocity({0, 0, 0});
@@ -86,14 +101,19 @@ TEST_F(PedestriansReactInTownTest, PoopingOnAPedestrianMakesItFleeAndRaisesTheWa
     hub.OnActorTriggered.Subscribe([&](ActorType) { ++triggered; });
     Engine::Random::Seed(5);
     ASSERT_TRUE(Machine->IsIdleState());
-    const float before = Wanted->Level();
+    // Below two stars nobody flees at the sight of the bird; off zero the curve scales the increase.
+    Wanted->SetWantedLevel(0.6f);
     HoverAt(Pedestrian->GetPosition() + Vector3(0.0f, 4.0f, 0.0f));
+    const float before = Wanted->Level();
+    const float factor = Wanted->IncreaseCurve().Evaluate(before / static_cast<float>(Wanted->MaxLevel()));
+    ASSERT_LT(factor, 0.9f) << "the curve must tell a scaled increase from a plain one";
+    const float expected = before + factor * kPoopValue;
     Press(Hud->PoopButton());
     Run(1.0f);
     EXPECT_EQ(pooped, 1);
     EXPECT_EQ(triggered, 1);
     EXPECT_TRUE(Machine->IsState(ActorStates::ActorPanicRun)) << "state " << Machine->CurrentStateID();
-    EXPECT_GT(Wanted->Level(), before) << "the pooped event raised the wanted level";
+    EXPECT_NEAR(Wanted->Level(), expected, 1e-5f) << "one dropping: the poop value times the curve at the level";
     // It runs off from where it stood.
     Vector3 start = Pedestrian->GetPosition();
     float farthest = 0.0f;
@@ -103,4 +123,31 @@ TEST_F(PedestriansReactInTownTest, PoopingOnAPedestrianMakesItFleeAndRaisesTheWa
         farthest = std::max(farthest, Distance(Pedestrian->GetPosition(), start));
     }
     EXPECT_GT(farthest, 1.5f);
+}
+
+TEST_F(PedestriansReactInTownTest, AnIdlePedestrianFollowsTheBirdHoveringInViewWithHeadAndEyesAndLetsGoWhenItLeaves)
+{
+    ASSERT_NE(Idler, nullptr);
+    ASSERT_TRUE(Idler->GetModule<Velmora::Actors::StateMachineModule>().IsState(ActorStates::IdleStanding));
+    auto& attention = Idler->GetModule<Velmora::Actors::AttentionModule>();
+    auto& head = Idler->GetModule<Velmora::Actors::HeadIKModule>();
+    auto& eyes = Idler->GetModule<Velmora::Actors::EyesModule>();
+    Transform* rig = Bird->LocomotionRigTransform();
+    ASSERT_NE(rig, nullptr);
+
+    // It stands facing +x: the bird hovers 5 m ahead of it, a little above its eyes.
+    HoverAt(Idler->GetTransform().GetPosition() + Vector3(5.0f, 2.5f, 0.0f));
+    Run(1.0f);
+    EXPECT_EQ(attention.Target(), rig);
+    ASSERT_NE(attention.LookPoint(), nullptr);
+    EXPECT_EQ(head.Target(), attention.LookPoint());
+    EXPECT_EQ(eyes.Target(), attention.LookPoint());
+    EXPECT_LT(Distance(attention.LookPoint()->GetPosition(), rig->GetPosition()), 0.05f) << "the look rides the bird";
+    EXPECT_GT(head.Weight(), 0.0f);
+
+    MoveFlyingBird(Idler->GetTransform().GetPosition() + Vector3(80.0f, 10.0f, 0.0f));
+    Run(1.0f);
+    EXPECT_EQ(attention.Target(), nullptr);
+    EXPECT_EQ(head.Target(), nullptr);
+    EXPECT_EQ(eyes.Target(), nullptr);
 }

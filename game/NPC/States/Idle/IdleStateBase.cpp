@@ -85,6 +85,9 @@ void IdleStateBase::OnPlayerEnterArea()
 
 void IdleStateBase::OnPlayerExitArea()
 {
+    // The sensor reports the exit before the loss of a standing detection: let go of the bird here.
+    if (IsWatchingDetection())
+        OnPlayerLost();
     StopWatchingDetection();
 }
 

@@ -1,10 +1,11 @@
 #include "game/Actors/Support/ActorSceneFixture.h"
 
+#include "NPC/Sensing/PedestrianSensorModule.h"
+
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/IPlayerAreaSensor.h"
 #include "NPC/States/Idle/IdleStateBase.h"
@@ -15,10 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/di/DiContainer.h"
-#include "engine/di/MonoInstaller.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/serialization/Archive.h"
 
 using Velmora::Actors::AttentionModule;
 using Velmora::Actors::StateMachineModule;
@@ -26,58 +24,17 @@ using Velmora::Zoo::Actors::ActorStates;
 using Velmora::Zoo::Actors::IdleStateBase;
 using Velmora::Zoo::Actors::IPlayerAreaSensor;
 
-// A sensor the test drives by hand, bound in the actor's sub-container under the states' interface.
-class IdleTestSensor final : public Velmora::Actors::ActorModuleOf<IdleTestSensor>, public IPlayerAreaSensor
-{
-public:
-    using Interfaces = Engine::TypeList<IPlayerAreaSensor>;
-    void InitializeModule() override {}
-    void Serialize(Engine::Archive&) override {}
-    Engine::Event<>& OnPlayerEnterArea() override { return Enter; }
-    Engine::Event<>& OnPlayerExitArea() override { return Exit; }
-    Engine::Event<>& OnPlayerDetected() override { return Detected; }
-    Engine::Event<>& OnPlayerLost() override { return Lost; }
-    bool IsPlayerInArea() const override { return InArea; }
-
-    void PlayerEnters()
-    {
-        InArea = true;
-        Enter.Invoke();
-    }
-    void PlayerLeaves()
-    {
-        InArea = false;
-        Exit.Invoke();
-    }
-
-    Engine::Event<> Enter, Exit, Detected, Lost;
-    bool InArea = false;
-};
-BIRDTOWN_REGISTER_COMPONENT(IdleTestSensor)
-
-// The bird's rig as the idle states find it: this object's transform, bound for the scene.
-class IdleTestBird final : public Engine::MonoInstaller, public IListenerRigSource
-{
-public:
-    void InstallBindings(Engine::DiContainer& container) override
-    {
-        container.Bind<IListenerRigSource>().FromInstance(*this).NonLazy();
-    }
-    void Serialize(Engine::Archive&) override {}
-    Engine::Transform* LocomotionRigTransform() override { return &GetTransform(); }
-};
-BIRDTOWN_REGISTER_COMPONENT(IdleTestBird)
-
 namespace
 {
-// An idle pedestrian of the given template at (0, 0, 0) facing +x, with the test sensor, on a walkable
-// slab with the path finder over it; the bird's rig stands at (0, 2, 8).
+// An idle pedestrian of the given template at (0, 0, 0) facing +x, with its own sensor, on a walkable
+// slab with the path finder over it; the bird (a ball on the player layer with the player's agent) starts
+// far outside the sensor's area and is moved into its sight, behind its back or away.
 class IdleStatesTest : public TestSupport::ActorSceneFixture
 {
 protected:
     Velmora::Actors::Actor* Actor = nullptr;
     StateMachineModule* Machine = nullptr;
-    IdleTestSensor* Sensor = nullptr;
+    PedestrianSensorModule* Sensor = nullptr;
     AttentionModule* Attention = nullptr;
     Engine::Transform* Bird = nullptr;
 
@@ -90,22 +47,36 @@ protected:
                 "nodeSize": 0.5, "scanHeight": 10, "walkableMask": 64, "obstacleMask": 1, "agentRadius": 0.3,
                 "agentHeight": 1.8, "maxClimb": 0.4, "maxSlope": 45}]},
               {"type": "FunnelModifier"}, {"type": "PathfindingCalculatorService"}]},
-            {"id": 12, "name": "Bird", "transform": {"position": [0, 2, 8]}},
+            {"id": 12, "name": "Bird", "layer": 7, "transform": {"position": [0, 1.6, 60]},
+              "components": [{"type": "SphereCollider", "radius": 0.2},
+                             {"type": "DistanceCheckAgent", "agentType": "Player"}]},
             {"id": 13, "name": "Idler", "template": "templates/IdlePedestrian)" +
                               kind + R"(", "transform": {"rotation": [0, 90, 0]},
-              "children": [{"name": "Sensor", "components": [{"type": "IdleTestSensor"}]}]})";
+              "components": []})";
         if (!extra.empty())
             objects += "," + extra;
         std::string error;
-        ASSERT_TRUE(LoadScene(objects, &error, true, {R"({"type": "IdleTestBird"})"})) << error;
+        ASSERT_TRUE(LoadScene(objects, &error, true,
+                              {R"({"type": "PlayerRigStandIn", "_rig": {"ref": 12, "component": "Transform"}})"}))
+            << error;
         Frame();
         Actor = Find<Velmora::Actors::Actor>("Idler");
         ASSERT_NE(Actor, nullptr);
         Machine = &Actor->GetModule<StateMachineModule>();
-        Sensor = &Actor->GetModule<IdleTestSensor>();
+        Sensor = &Actor->GetModule<PedestrianSensorModule>();
         Attention = &Actor->GetModule<AttentionModule>();
-        Bird = &Find<IdleTestBird>("Installers")->GetTransform();
+        Bird = Find<Engine::Transform>("Bird");
     }
+
+    // Moves the bird and lets the sensor's area check and its next sight test (every 0.5 s) see it.
+    void MoveBird(const Engine::Vector3& position)
+    {
+        Bird->SetPosition(position);
+        Frames(40);
+    }
+    static constexpr Engine::Vector3 InSight{5.0f, 1.6f, 0.0f};
+    static constexpr Engine::Vector3 BehindItsBack{-5.0f, 1.6f, 0.0f};
+    static constexpr Engine::Vector3 FarAway{0.0f, 1.6f, 60.0f};
 
     IdleStateBase& Idle() { return *dynamic_cast<IdleStateBase*>(Machine->IdleState()); }
     Engine::Vector3 RootPosition() { return Actor->GetTransform().GetPosition(); }
@@ -128,28 +99,36 @@ TEST_F(IdleStatesTest, TheIdlePointIsWhereTheActorStoodAndStaysThereWhenItWalksA
 TEST_F(IdleStatesTest, TheActorLooksAtTheBirdWhileSeenInTheAreaAndStopsWithTheState)
 {
     LoadIdler("Standing");
-    Sensor->Detected.Invoke();
+    const size_t lostBefore = Sensor->OnPlayerLost().HandlerCount();
+    Sensor->OnPlayerDetected().Invoke();
     EXPECT_EQ(Attention->Target(), nullptr) << "detection counts only after an area entry";
-    Sensor->PlayerEnters();
-    Sensor->Detected.Invoke();
+
+    MoveBird(InSight);
+    ASSERT_TRUE(Sensor->IsPlayerDetected());
     EXPECT_EQ(Attention->Target(), Bird);
-    Sensor->Lost.Invoke();
-    EXPECT_EQ(Attention->Target(), nullptr);
-    Sensor->Detected.Invoke();
-    Sensor->PlayerLeaves();
+    MoveBird(BehindItsBack);
+    ASSERT_TRUE(Sensor->IsPlayerInArea());
+    EXPECT_FALSE(Sensor->IsPlayerDetected());
+    EXPECT_EQ(Attention->Target(), nullptr) << "out of sight it lets go";
+    MoveBird(InSight);
+    EXPECT_EQ(Attention->Target(), Bird) << "seen again";
+    MoveBird(FarAway);
+    EXPECT_FALSE(Sensor->IsPlayerInArea());
+    EXPECT_EQ(Attention->Target(), nullptr) << "seen as it left the area: it lets go all the same";
     EXPECT_FALSE(Idle().IsWatchingDetection());
 
     // The state ends with the bird inside the area: the look at the bird ends with it.
-    Sensor->PlayerEnters();
-    Sensor->PlayerEnters();
-    EXPECT_EQ(Sensor->Detected.HandlerCount(), 1u) << "a second entry adds no second look";
+    MoveBird(InSight);
+    const size_t detectedInArea = Sensor->OnPlayerDetected().HandlerCount();
+    Sensor->OnAgentInArea(nullptr, nullptr);
+    EXPECT_EQ(Sensor->OnPlayerDetected().HandlerCount(), detectedInArea) << "a second entry adds no second look";
     Machine->ChangeState(ActorStates::ReturnToIdle);
     EXPECT_FALSE(Idle().IsWatchingArea());
     EXPECT_FALSE(Idle().IsWatchingDetection());
-    EXPECT_EQ(Sensor->Detected.HandlerCount(), 0u);
-    EXPECT_EQ(Sensor->Lost.HandlerCount(), 0u);
+    EXPECT_EQ(Sensor->OnPlayerDetected().HandlerCount(), detectedInArea - 1);
+    EXPECT_EQ(Sensor->OnPlayerLost().HandlerCount(), lostBefore);
     Attention->SetEnabled(true);
-    Sensor->Detected.Invoke();
+    Sensor->OnPlayerDetected().Invoke();
     EXPECT_EQ(Attention->Target(), nullptr) << "a later state does not inherit the look";
 }
 
@@ -178,7 +157,8 @@ TEST_F(IdleStatesTest, ReturnWalksBackOntoTheIdlePointEntersTheIdleStateAndLooks
     auto* body = Actor->GetComponent<Engine::Rigidbody>();
     bool kinematic = body->IsKinematic();
     Actor->GetTransform().SetPositionAndRotation({6.0f, 0.0f, 4.0f}, Engine::Euler(0.0f, 200.0f, 0.0f));
-    Sensor->PlayerEnters();
+    MoveBird(InSight);
+    ASSERT_TRUE(Sensor->IsPlayerInArea());
     Machine->ChangeState(ActorStates::ReturnToIdle);
     Frame();
     EXPECT_FALSE(Attention->IsEnabled()) << "no looking around on the way";
