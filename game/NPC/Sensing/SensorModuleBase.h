@@ -62,7 +62,7 @@ public:
     IPoliceSpawner* PoliceSpawner() const { return _policeSpawner; }
 
     bool IsPlayerInArea() const override { return _isPlayerInArea; }
-    bool IsPlayerDetected() const { return _isPlayerDetected; }
+    bool IsPlayerDetected() const override { return _isPlayerDetected; }
     Engine::Event<>& OnPlayerEnterArea() override { return _onPlayerEnterArea; }
     Engine::Event<>& OnPlayerExitArea() override { return _onPlayerExitArea; }
     // The head-to-player distance at every test.

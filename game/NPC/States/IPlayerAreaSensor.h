@@ -18,6 +18,7 @@ public:
     virtual Engine::Event<>& OnPlayerDetected() = 0;
     virtual Engine::Event<>& OnPlayerLost() = 0;
     virtual bool IsPlayerInArea() const = 0;
+    virtual bool IsPlayerDetected() const = 0;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -55,6 +55,14 @@ void IdleStateBase::OnStartState()
             _enterConnection = sensor->OnPlayerEnterArea().Subscribe([this] { OnPlayerEnterArea(); });
         if (!_exitConnection)
             _exitConnection = sensor->OnPlayerExitArea().Subscribe([this] { OnPlayerExitArea(); });
+        // A state entered with the bird already about (back at the spot after a walk) picks up where the
+        // sensor stands instead of waiting for the bird to leave and come back.
+        if (sensor->IsPlayerInArea())
+        {
+            OnPlayerEnterArea();
+            if (sensor->IsPlayerDetected())
+                OnPlayerDetected();
+        }
     }
     _hasStartedOnce = true;
 }

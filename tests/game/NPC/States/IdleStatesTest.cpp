@@ -177,6 +177,8 @@ TEST_F(IdleStatesTest, ReturnWalksBackOntoTheIdlePointEntersTheIdleStateAndLooks
     EXPECT_GT(Engine::Dot(Actor->GetTransform().Forward(), Engine::Vector3(1, 0, 0)), 0.9f) << "turned as it stood";
     EXPECT_EQ(body->IsKinematic(), kinematic) << "the final strafe gave the body back";
     EXPECT_TRUE(Attention->IsEnabled()) << "back at its place it looks around again";
+    Frames(40);
+    EXPECT_EQ(Attention->Target(), Bird) << "the bird it saw on the way home is still in sight: it looks at it";
 }
 
 TEST_F(IdleStatesTest, ReturnStartedBesideTheIdlePointOnlyStrafesOntoIt)

@@ -107,6 +107,7 @@ public:
     Engine::Event<>& OnPlayerDetected() override { return Unused; }
     Engine::Event<>& OnPlayerLost() override { return Unused; }
     bool IsPlayerInArea() const override { return false; }
+    bool IsPlayerDetected() const override { return false; }
     Engine::Event<> EnterArea;
     Engine::Event<> Unused;
 };
