@@ -16,13 +16,10 @@ ColorCullingRenderFeature::ColorCullingRenderFeature(ColorCullingSettings featur
 void ColorCullingRenderFeature::Create()
 {
     _colorCullingRenderPass = std::make_unique<ColorCullingRenderPass>(settings);
-    _countPass = std::make_unique<ColorCullingCountPass>(*_colorCullingRenderPass);
 }
 
 void ColorCullingRenderFeature::AddRenderPasses(Engine::RenderPassQueue& queue, const Engine::RenderingData&)
 {
-    if (!_colorCullingRenderPass)
-        return;
-    queue.EnqueuePass(*_colorCullingRenderPass);
-    queue.EnqueuePass(*_countPass);
+    if (_colorCullingRenderPass)
+        queue.EnqueuePass(*_colorCullingRenderPass);
 }

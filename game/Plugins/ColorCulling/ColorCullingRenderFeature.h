@@ -1,9 +1,8 @@
 #pragma once
 // The pipeline feature of the colour-ID occlusion culling: adds ColorCullingRenderPass, at the point before
-// rendering, and ColorCullingCountPass, after rendering, to every camera the renderer draws. Added to the
-// render pipeline when the game starts; owned by the pipeline; main thread only.
+// rendering, to every camera the renderer draws. Added to the render pipeline when the game starts; owned by
+// the pipeline; main thread only.
 
-#include "Plugins/ColorCulling/ColorCullingCountPass.h"
 #include "Plugins/ColorCulling/ColorCullingRenderPass.h"
 #include "Plugins/ColorCulling/ColorCullingSettings.h"
 
@@ -27,9 +26,7 @@ public:
 
     ColorCullingSettings settings;
     ColorCullingRenderPass* Pass() const { return _colorCullingRenderPass.get(); }
-    ColorCullingCountPass* CountPass() const { return _countPass.get(); }
 
 private:
     std::unique_ptr<ColorCullingRenderPass> _colorCullingRenderPass;
-    std::unique_ptr<ColorCullingCountPass> _countPass;
 };

@@ -111,36 +111,20 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
             _colorCullingSettings.occludeMesh, 0, _cullingMaterial, kOccludeePass,
             std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(count)),
             &_materialPropertyBlock);
-    context.ExecuteCommandBuffer(*commands);
-    Engine::CommandBufferPool::Release(commands);
-    // The surface rasterizes while the camera draws; the count after the draws finds it done.
-    context.Flush();
-    _pendingRun = PendingRun{camera, renderingData.Frame, system, NextOffset()};
-    _flipOrder = !_flipOrder;
-}
 
-void ColorCullingRenderPass::CountPendingRun(Engine::RenderContext& context, Engine::RenderingData& renderingData)
-{
-    if (!_pendingRun || _pendingRun->TargetCamera != renderingData.TargetCamera ||
-        _pendingRun->Frame != renderingData.Frame)
-        return;
-    const PendingRun run = *_pendingRun;
-    _pendingRun.reset();
-    ColorCullingSystem* system = ColorCullingSystem::Instance;
-    if (!ColorCullingSystem::IsAvailable || system == nullptr || system != run.System || system->IsDisposed())
-        return;
+    // Counted here, before the camera's draws: where a dispatch first finishes the rendering queued
+    // before it (llvmpipe), it then waits for this small surface only, not for the camera's frame.
     const auto& compute = _colorCullingSettings.colorSearchComputeShader;
-    const auto& surface = system->CullingSurface();
     const std::shared_ptr<Engine::GraphicsBuffer>& visibility = system->VisibilityBuffer();
-
-    std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("ColorCullingPass");
     commands->SetComputeBufferParam(compute, kClearBufferIndex, "_VisibilityBuffer", visibility);
     commands->DispatchCompute(compute, _clearBufferKernel,
                               (visibility->Count() + kClearGroupSize - 1) / kClearGroupSize, 1, 1);
     commands->SetComputeTextureParam(compute, kCountColorsIndex, "_ColorTexture", surface);
     commands->SetComputeBufferParam(compute, kCountColorsIndex, "_VisibilityBuffer", visibility);
-    commands->SetComputeIntParam(compute, "_Offset", run.Offset);
+    commands->SetComputeIntParam(compute, "_Offset", NextOffset());
     commands->SetComputeFloatParam(compute, "_TextureSize", static_cast<float>(ColorCullingSystem::SurfaceSize));
+    _flipOrder = !_flipOrder;
+
     context.ExecuteCommandBuffer(*commands);
     commands->Clear();
     commands->AsyncCompute = true;

@@ -1,12 +1,11 @@
 #pragma once
-// One colour-ID culling run per frame at most, around a game camera's frame: before the camera draws, when
-// the culling system is ready, draws the occluders and the occludees in their slot colours into the
-// system's 256 x 256 surface as the camera sees them and hands that to the GPU; after the camera's draws
-// (ColorCullingCountPass calls CountPendingRun) clears and fills the 128 visibility marks with the compute
-// shader and asks the system to read them back. Counting late lets the surface rasterize while the camera
-// draws; where compute runs at once and first finishes the rendering queued before it (llvmpipe), that
-// finish is the frame's own, which the frame waits for before it is shown anyway. The only place a culling
-// run starts. Owned by ColorCullingRenderFeature; main thread, inside the renderer's frame.
+// One colour-ID culling run per frame at most, before a game camera draws: when the culling system is
+// ready, draws the occluders and the occludees in their slot colours into the system's 256 x 256 surface
+// as the camera sees them, clears and fills the 128 visibility marks with the compute shader, and asks the
+// system to read them back. Counting before the camera's draws matters where a dispatch first finishes all
+// rendering queued before it (llvmpipe): there it waits for the small surface, not the camera's frame. The
+// only place a culling run starts. Owned by ColorCullingRenderFeature; main thread, inside the renderer's
+// frame.
 
 #include "Plugins/ColorCulling/ColorCullingSettings.h"
 
@@ -17,17 +16,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace Engine
 {
-class Camera;
 class Transform;
 } // namespace Engine
-
-class ColorCullingSystem;
 
 class ColorCullingRenderPass final : public Engine::RenderPass
 {
@@ -39,9 +34,6 @@ public:
     explicit ColorCullingRenderPass(const ColorCullingSettings& colorCullingSettings);
 
     void Execute(Engine::RenderContext& context, Engine::RenderingData& renderingData) override;
-    // The second half of the run this pass started for the same camera and frame, if any.
-    void CountPendingRun(Engine::RenderContext& context, Engine::RenderingData& renderingData);
-    bool HasPendingRun() const { return _pendingRun.has_value(); }
 
     // Grows the managed array to the native length when shorter, then copies every native element to its
     // start (later entries keep their old values).
@@ -58,15 +50,6 @@ public:
     int NextOffset() const { return _flipOrder ? 0 : 1; }
 
 private:
-    // A run whose surface is drawn and whose marks are not counted yet.
-    struct PendingRun
-    {
-        const Engine::Camera* TargetCamera = nullptr;
-        uint64_t Frame = 0;
-        const ColorCullingSystem* System = nullptr;
-        int Offset = 0;
-    };
-
     ColorCullingSettings _colorCullingSettings;
     std::shared_ptr<Engine::Material> _cullingMaterial;
     std::vector<Engine::Matrix4x4> _managedMatrices;
@@ -78,5 +61,4 @@ private:
     // The frame whose flag this pass last cleared: only the first camera of a frame clears it.
     uint64_t _clearedFrame = UINT64_MAX;
     bool _warnedIncomplete = false;
-    std::optional<PendingRun> _pendingRun;
 };

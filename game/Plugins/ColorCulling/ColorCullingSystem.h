@@ -3,7 +3,7 @@
 // Every occludee is drawn in a colour that encodes its slot, behind the static occluders, into a small
 // off-screen surface; a compute pass marks the slot colours left on it; the marks are read back without
 // waiting and turned here into per-occludee state changes. ColorCullingRenderPass drives a run
-// (UpdateOccludee before a camera's draws ... AllowDataReadback after them); at most one run is in flight.
+// (UpdateOccludee ... AllowDataReadback, before a camera's draws); at most one run is in flight.
 // One per scene context, made by ColorCullingSystemInstaller and disposed with the context. Main thread only.
 
 #include "GeneralTools/StaticList/StaticList.h"

@@ -1,6 +1,6 @@
 // Colour-ID culling on the GPU (headless Mesa): the pass draws occluders and occludees into the culling
-// surface before the camera's draws, counts the slot colours left after them, and the read-back reaches
-// the system in a later frame.
+// surface and counts the slot colours left, both before the camera's draws, and the read-back reaches the
+// system in a later frame.
 #include "engine/render/RenderFixture.h"
 
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -190,7 +190,7 @@ TEST_F(ColorCullingRenderPassTest, RunsDrawEveryOccludeeAsOneInstanceAndAlternat
     EXPECT_EQ(visible, 40);
 }
 
-TEST_F(ColorCullingRenderPassTest, SurfaceIsDrawnBeforeTheCameraDrawsAndCountedAfterIt)
+TEST_F(ColorCullingRenderPassTest, SurfaceIsDrawnAndCountedBeforeTheCameraDraws)
 {
     MakeSystem();
     MakeOcclude({0, 0, 5});
@@ -200,14 +200,13 @@ TEST_F(ColorCullingRenderPassTest, SurfaceIsDrawnBeforeTheCameraDrawsAndCountedA
     ASSERT_TRUE(ColorCullingSystem::WillBeExecutedThisFrame);
     ASSERT_EQ(probe.BeforeOpaques.size(), 1u);
     ASSERT_EQ(probe.AfterTransparents.size(), 1u);
-    // The surface draws came first; no dispatch may wait for the camera's draws to be done.
+    // A dispatch may finish the rendering queued before it: only the surface may be queued then, so both
+    // kernels run before the camera draws anything and none after.
     EXPECT_EQ(probe.BeforeOpaques[0].InstancedDraws, 1);
-    EXPECT_EQ(probe.BeforeOpaques[0].ComputeDispatches, 0);
+    EXPECT_EQ(probe.BeforeOpaques[0].ComputeDispatches, 2);
     EXPECT_GT(probe.AfterTransparents[0].DrawCalls, probe.BeforeOpaques[0].DrawCalls);
-    EXPECT_EQ(probe.AfterTransparents[0].ComputeDispatches, 0);
     EXPECT_EQ(_renderer->LastFrameStats().ComputeDispatches, 2);
-    EXPECT_FALSE(Feature->Pass()->HasPendingRun());
-    EXPECT_FALSE(System->IsReadyForNextSync()) << "the read-back is asked for after the count";
+    EXPECT_FALSE(System->IsReadyForNextSync()) << "the read-back is asked for with the count";
 }
 
 TEST_F(ColorCullingRenderPassTest, OnlyGameCamerasStartRunsAndALaterCameraKeepsTheFlag)
