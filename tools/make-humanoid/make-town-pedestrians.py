@@ -9,11 +9,18 @@ made. Run from the repository root after make-humanoid.py: tools/make-humanoid/m
 """
 
 import copy
+import importlib.util
 import json
 import os
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+humanoid_source = importlib.util.spec_from_file_location("make_humanoid", os.path.join(HERE, "make-humanoid.py"))
+humanoid = importlib.util.module_from_spec(humanoid_source)
+humanoid_source.loader.exec_module(humanoid)
+ref = humanoid.ref
+write = humanoid.write
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
 HUMANOID = os.path.join(ROOT, "content", "templates", "Humanoid.json")
 CONTROLLER = os.path.join(ROOT, "content", "animators", "Humanoid.json")
@@ -133,21 +140,6 @@ CLIPS = {
         "upperArm_R": [[-50, 0, 10], [-50, 0, -5], [-50, 0, 10]], "lowerArm_R": [[-70, 0, 0]] * 3,
         "upperArm_L": [[-50, 0, -10], [-50, 0, 5], [-50, 0, -10]], "lowerArm_L": [[-70, 0, 0]] * 3})),
 }
-
-
-def ref(object_id, component=None):
-    r = {"ref": object_id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def write(path, document):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as out:
-        json.dump(document, out, indent=1)
-        out.write("\n")
 
 
 def add_controller_states():
