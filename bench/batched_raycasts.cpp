@@ -3,7 +3,9 @@
 // rays per second for both and their ratio, and checks that both give the same hits. Then the same rays one
 // by one in a town ten times the size (9,000 props at the same spacing, the rays' corner unchanged), for what
 // a query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much
-// of the larger town's data the caches hold.
+// of the larger town's data the caches hold. The machine's speed drifts from second to second, so the
+// printed ratios come from rounds that take turns (batched, then one by one, swapping which goes first each
+// round) and are the medians of the rounds' own ratios.
 
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
@@ -17,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -188,6 +191,76 @@ int CompareResults(int& hits)
     return differing;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Rays per second over `casts` rounds of kRays each, after a warm-up round.
+template <typename Cast> double RaysPerSecond(int casts, Cast&& cast)
+{
+    cast();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < casts; ++i)
+        cast();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(casts) * kRays / seconds;
+}
+
+struct Rounds
+{
+    std::vector<double> batchedOverSingle;
+    std::vector<double> largeOverSingle;
+};
+
+// Alternating rounds of the batched cast, the one-by-one cast and the one-by-one cast among 9,000 props.
+Rounds TakeTurns(int rounds)
+{
+    Field field;
+    Field large(90, 100);
+    Systems systems(field);
+    Engine::RaycastHit hit;
+    const auto oneByOne = [&hit](Field& f)
+    {
+        return [&hit, &f]
+        {
+            int hits = 0;
+            for (const RaycastCommand& r : f.Rays)
+                hits += f.Physics.Raycast(r.origin, r.direction, r.distance, {r.layerMask}, &hit) ? 1 : 0;
+            gSink = hits;
+        };
+    };
+    const auto batched = [&]
+    {
+        const ScheduledRaycastHandle first = systems.Cast(field);
+        int hits = 0;
+        for (const RaycastHit& record : systems.Factory->TryGetHits(first, kRays))
+            hits += record.collider ? 1 : 0;
+        gSink = hits;
+    };
+    Rounds result;
+    for (int round = 0; round < rounds; ++round)
+    {
+        double batchedRate = 0.0;
+        double singleRate = 0.0;
+        if (round % 2 == 0)
+        {
+            batchedRate = RaysPerSecond(200, batched);
+            singleRate = RaysPerSecond(30, oneByOne(field));
+        }
+        else
+        {
+            singleRate = RaysPerSecond(30, oneByOne(field));
+            batchedRate = RaysPerSecond(200, batched);
+        }
+        const double largeRate = RaysPerSecond(30, oneByOne(large));
+        result.batchedOverSingle.push_back(batchedRate / singleRate);
+        result.largeOverSingle.push_back(singleRate / largeRate);
+    }
+    return result;
+}
+
 BENCHMARK(BatchedOnWorkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneByOneOnMainThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(OneByOneAmong9000)->Unit(benchmark::kMillisecond);
@@ -205,12 +278,15 @@ int main(int argc, char** argv)
     const double spread = gRaysPerSecond["one by one spread over 9000 props"];
     std::printf("batched on %d workers: %.0f rays per second\none by one on the main thread: %.0f rays per second\n",
                 Engine::JobSystem::JobWorkerMaximumCount(), batched, single);
-    if (single > 0.0)
-        std::printf("ratio (batched / one by one): %.2f\n", batched / single);
-    if (large > 0.0 && single > 0.0)
-        std::printf("one by one among 9000 props: %.0f rays per second\n"
-                    "ratio (query at 9000 colliders / at 900): %.2f\n",
-                    large, single / large);
+    if (large > 0.0)
+        std::printf("one by one among 9000 props: %.0f rays per second\n", large);
+    constexpr int rounds = 9;
+    const Rounds turns = TakeTurns(rounds);
+    std::printf("ratio (batched / one by one): %.2f\n", Median(turns.batchedOverSingle));
+    std::printf("ratio (query at 9000 colliders / at 900): %.2f\n", Median(turns.largeOverSingle));
+    std::printf("(medians of %d alternating rounds; batched / one by one ranged %.2f-%.2f)\n", rounds,
+                *std::min_element(turns.batchedOverSingle.begin(), turns.batchedOverSingle.end()),
+                *std::max_element(turns.batchedOverSingle.begin(), turns.batchedOverSingle.end()));
     if (spread > 0.0 && single > 0.0)
         std::printf("one by one spread over 9000 props: %.0f rays per second (%.2f x the time at 900)\n", spread,
                     single / spread);

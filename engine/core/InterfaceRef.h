@@ -6,7 +6,6 @@
 
 #include "engine/core/Object.h"
 
-#include <memory>
 
 namespace Engine
 {
@@ -20,25 +19,25 @@ public:
     {
         if (auto* object = dynamic_cast<Object*>(service); object != nullptr)
         {
-            _life = object->LifeToken();
+            _life = object->LifeId();
             _isObject = true;
         }
     }
 
-    I* Get() const { return _service != nullptr && !(_isObject && _life.expired()) ? _service : nullptr; }
+    I* Get() const { return _service != nullptr && !(_isObject && !Detail::LifeTable::IsAlive(_life)) ? _service : nullptr; }
     I* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
     void Reset()
     {
         _service = nullptr;
-        _life.reset();
+        _life = {};
         _isObject = false;
     }
 
 private:
     I* _service = nullptr;
-    std::weak_ptr<void> _life;
+    Detail::LifeId _life;
     bool _isObject = false;
 };
 

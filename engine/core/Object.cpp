@@ -11,7 +11,8 @@ namespace
 int gNextInstanceId = 1;
 }
 
-Object::Object() : _instanceId(gNextInstanceId++), _life(std::make_shared<char>(0))
+Object::Object()
+    : _instanceId(gNextInstanceId++), _life(std::make_shared<char>(0)), _lifeId(Detail::LifeTable::Acquire())
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
 }
@@ -21,7 +22,18 @@ Object::Object(std::string name) : Object()
     _name = std::move(name);
 }
 
-Object::~Object() = default;
+Object::~Object()
+{
+    Detail::LifeTable::End(_lifeId);
+    Detail::LifeTable::Release(_lifeId.slot);
+}
+
+void Object::ExpireLifeToken()
+{
+    _life.reset();
+    Detail::LifeTable::End(_lifeId);
+    _lifeId.generation = 0;
+}
 
 void Object::Destroy(Object* object, float delaySeconds)
 {

@@ -1,8 +1,12 @@
 #pragma once
 // A weak reference to an engine object that reads false once the object is destroyed.
-// Hold this, not a raw pointer, across frames. Main thread only.
+// Hold this, not a raw pointer, across frames. Made, copied and read on any thread (copying writes
+// nothing shared); the object itself is destroyed on the main thread.
 
-#include <memory>
+#include "engine/core/LifeTable.h"
+
+#include <cstddef>
+#include <type_traits>
 
 namespace Engine
 {
@@ -15,7 +19,7 @@ public:
     Ref(T* object) : _object(object)
     {
         if (object != nullptr)
-            _life = object->LifeToken();
+            _life = object->LifeId();
     }
     Ref(T& object) : Ref(&object) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -23,7 +27,7 @@ public:
     {
     }
 
-    T* Get() const { return _object != nullptr && !_life.expired() ? _object : nullptr; }
+    T* Get() const { return _object != nullptr && Detail::LifeTable::IsAlive(_life) ? _object : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -35,12 +39,12 @@ public:
     void Reset()
     {
         _object = nullptr;
-        _life.reset();
+        _life = {};
     }
 
 private:
     T* _object = nullptr;
-    std::weak_ptr<void> _life;
+    Detail::LifeId _life;
 };
 
 } // namespace Engine

@@ -38,6 +38,10 @@ constexpr auto c_mainPoll = std::chrono::microseconds(100);
 // thread shares next, or the first job of the next flush, is often that close, and a worker that is awake
 // for it spares the main thread a wake-up (and can invite helpers itself).
 constexpr auto c_workerLinger = std::chrono::microseconds(100);
+// The most workers one thread wakes for a node at a time: the waker pays inside its system call for each
+// thread it wakes, and those it woke invite the rest. Fewer (two were tried) leave a big node to ramp up
+// over several wake-up hops while most of the machine sleeps.
+constexpr std::int64_t c_wakeAtOnce = 8;
 
 void CpuRelax()
 {
@@ -337,7 +341,7 @@ bool JobQueue::ShareIfWorth(const NodePtr& nodePtr)
         return true;
     const std::int64_t have = 1 + node.Helpers.load(std::memory_order_relaxed);
     const int count = static_cast<int>(std::min<std::int64_t>(
-        {worth - have, 2, static_cast<std::int64_t>(_sleepers.load(std::memory_order_relaxed))}));
+        {worth - have, c_wakeAtOnce, static_cast<std::int64_t>(_sleepers.load(std::memory_order_relaxed))}));
     if (count > 0)
     {
         node.Helpers.fetch_add(count, std::memory_order_relaxed);

@@ -181,22 +181,14 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastRequest> rays, std::span<
         return;
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    // All walks first, then all records: a record's references count on their collider's shared counter,
-    // and the few colliders most rays hit would pass that counter from worker to worker at every ray.
-    // Made back to back, the counter mostly stays in this thread's cache.
-    thread_local std::vector<NearestHit> found;
-    found.assign(count, NearestHit{});
     for (size_t i = 0; i < count; ++i)
     {
         const RaycastRequest& request = rays[i];
         const PreparedRay ray(request.direction, request.maxDistance);
-        if (ray.valid)
-            found[i] = NearestRayHit(*_impl, request.origin, ray, QueryFilter(*_impl, request.parameters),
-                                     request.parameters.hitBackfaces);
-    }
-    for (size_t i = 0; i < count; ++i)
-    {
-        const NearestHit& nearest = found[i];
+        if (!ray.valid)
+            continue;
+        const NearestHit nearest = NearestRayHit(*_impl, request.origin, ray, QueryFilter(*_impl, request.parameters),
+                                                 request.parameters.hitBackfaces);
         RaycastHit& hit = hits[i];
         if (nearest.state != nullptr && (!hit.collider || nearest.shapeHit.distance < hit.distance))
             hit = MakeHit(*nearest.state, nearest.shapeHit);

@@ -14,7 +14,7 @@ BatchedQueryStart StartBatchedQuery(const Engine::Component& owner, int count)
     // Several shares per thread that takes part (the workers and the waiting main thread), so a thread
     // slowed by other work holds up no more than a small share; never so small that handing shares
     // out costs more than the queries.
-    constexpr int SharesPerThread = 4;
+    constexpr int SharesPerThread = 16;
     constexpr int SmallestShare = 16;
     const int threads = start.jobs->JobWorkerCount() + 1;
     start.minPerJob = std::max(SmallestShare, count / (SharesPerThread * threads));

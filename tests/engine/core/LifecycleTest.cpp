@@ -178,6 +178,31 @@ TEST_F(LifecycleTest, DestroyRunsAtFrameEndAndRefGoesFalse)
     EXPECT_EQ(early.Get(), nullptr);
 }
 
+// A destroyed object's place in the life table goes to objects made later: references to the old one must
+// stay dead, whichever new object took its place.
+TEST_F(LifecycleTest, RefsStayDeadWhenLaterObjectsTakeTheirPlace)
+{
+    std::vector<Ref<GameObject>> old;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject& go = PersistentScene().CreateGameObject("Old");
+        old.emplace_back(&go);
+        Object::Destroy(&go);
+    }
+    Frame();
+    std::vector<Ref<GameObject>> fresh;
+    for (int i = 0; i < 3; ++i)
+        fresh.emplace_back(&PersistentScene().CreateGameObject("New"));
+    for (const Ref<GameObject>& ref : old)
+    {
+        EXPECT_FALSE(ref);
+        for (const Ref<GameObject>& other : fresh)
+            EXPECT_FALSE(ref == other);
+    }
+    for (const Ref<GameObject>& ref : fresh)
+        EXPECT_TRUE(ref);
+}
+
 namespace
 {
 class IService
