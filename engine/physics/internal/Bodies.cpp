@@ -155,9 +155,15 @@ void PhysicsWorld::Impl::UpdateColliderWorldShape(ColliderState& state, const Ve
     const Bounds& bounds = state.worldShape.bounds;
     btDbvtVolume volume = btDbvtVolume::FromMM(ToBullet(bounds.Min()), ToBullet(bounds.Max()));
     if (state.leaf == nullptr)
+    {
         state.leaf = queryTree.insert(volume, &state);
+        ++queryTreeChanges;
+    }
     else
+    {
         queryTree.update(state.leaf, volume);
+        queryTreeMoved = true;
+    }
 }
 
 void PhysicsWorld::Impl::Attach(ColliderState& state)
@@ -238,6 +244,7 @@ void PhysicsWorld::Impl::Detach(ColliderState& state)
     {
         queryTree.remove(state.leaf);
         state.leaf = nullptr;
+        ++queryTreeChanges;
     }
     if (BodyState* body = state.body)
     {
@@ -480,9 +487,29 @@ void PhysicsWorld::Impl::Unwatch(BodyState& state)
     StopWatching(state, changedBodies);
 }
 
+bool PhysicsWorld::Impl::QueryTreeWorn() const
+{
+    constexpr int SmallestRebuild = 8;
+    return queryTreeChanges >= SmallestRebuild && queryTreeChanges * 4 >= queryTree.m_leaves;
+}
+
+void PhysicsWorld::Impl::MaintainQueryTree()
+{
+    if (QueryTreeWorn())
+    {
+        // Split all the way down: Bullet's default bottom-up finish for small subtrees costs far more to
+        // build and walks no faster.
+        queryTree.optimizeTopDown(2);
+        queryTreeChanges = 0;
+    }
+    else if (queryTreeMoved)
+        queryTree.optimizeIncremental(1);
+    queryTreeMoved = false;
+}
+
 bool PhysicsWorld::Impl::NeedsSync(bool everything) const
 {
-    if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty)
+    if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty || QueryTreeWorn())
         return true;
     if (everything)
         for (const ColliderState* collider : colliders)
@@ -606,6 +633,7 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
         }
     for (BodyState* body : moved)
         RefreshBodyColliders(*body);
+    MaintainQueryTree();
 }
 
 void PhysicsWorld::Impl::Integrate(float dt)

@@ -48,8 +48,14 @@ struct PhysicsWorld::Impl
     std::unique_ptr<btMultiBodyDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
-    // One leaf per registered collider, for queries.
+    // One leaf per registered collider, for queries. Leaves are inserted one by one as colliders register,
+    // in scene order, which leaves a tree of overlapping boxes that a ray has to walk twice as far as a
+    // top-down built one: the tree is rebuilt top-down once inserts and removals since the last build
+    // reach a quarter of its leaves (so a scene load is followed by one rebuild, and churn costs a
+    // logarithmic share per change), and each sync that moved leaves tidies a little of it.
     btDbvt queryTree;
+    int queryTreeChanges = 0;
+    bool queryTreeMoved = false;
     // Stepping, syncing and registration take it exclusively; queries share it.
     mutable std::shared_mutex mutex;
 
@@ -134,6 +140,9 @@ struct PhysicsWorld::Impl
     // says whether that sync has anything to do.
     void SyncLocked(bool everything);
     bool NeedsSync(bool everything) const;
+    // Whether the query tree is due a rebuild; MaintainQueryTree does it (and the tidying), exclusively.
+    bool QueryTreeWorn() const;
+    void MaintainQueryTree();
     void Integrate(float dt);
     void WriteBack();
 

@@ -105,8 +105,8 @@ struct PreparedRay
     }
 };
 
-// The nearest hit of a ray, in the order RaycastAll would list it first (the first of equally
-// near hits in tree order). Under the shared lock.
+// The nearest hit of a ray, the one RaycastAll lists first (of equally near hits, the oldest collider:
+// the tree's order changes when it is rebuilt). Under the shared lock.
 struct NearestHit
 {
     const ColliderState* state = nullptr;
@@ -124,18 +124,14 @@ NearestHit NearestRayHit(const PhysicsWorld::Impl& impl, const Vector3& origin, 
                      return;
                  ShapeHit shapeHit;
                  if (RayShape(state.worldShape, origin, ray.unit, ray.length, hitBackfaces, shapeHit) &&
-                     (nearest.state == nullptr || shapeHit.distance < nearest.shapeHit.distance))
+                     (nearest.state == nullptr || shapeHit.distance < nearest.shapeHit.distance ||
+                      (shapeHit.distance == nearest.shapeHit.distance && state.id < nearest.state->id)))
                  {
                      nearest.state = &state;
                      nearest.shapeHit = shapeHit;
                  }
              });
     return nearest;
-}
-
-bool NearerFirst(const RaycastHit& a, const RaycastHit& b)
-{
-    return a.distance < b.distance;
 }
 
 // Sweeps list equally near hits by instance id.
@@ -214,7 +210,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
                  if (RayShape(state.worldShape, origin, ray.unit, ray.length, parameters.hitBackfaces, shapeHit))
                      hits.push_back(MakeHit(state, shapeHit));
              });
-    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), NearerFirst);
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), NearerOrOlderFirst);
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,

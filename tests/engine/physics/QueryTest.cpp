@@ -493,3 +493,65 @@ TEST_F(QueryTest, ZeroLengthCapsuleCastAndCapsuleOverlapsFindWhatTouchesTheCapsu
     EXPECT_EQ(names(Physics::OverlapCapsule(Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f), 0.15f)),
               (Names{"Floor"}));
 }
+
+// The query tree is rebuilt after many colliders come or go: every ray must still find the collider under
+// it, through loads, removals and moves, and of two colliders in the same place the older one, as the
+// first of RaycastAll, however the tree was built.
+TEST_F(QueryTest, RaysFindTheRightCollidersThroughTreeRebuilds)
+{
+    constexpr int Side = 18;
+    std::vector<SphereCollider*> spheres;
+    for (int x = 0; x < Side; ++x)
+        for (int z = 0; z < Side; ++z)
+            spheres.push_back(&Sphere("S", Vector3(3.0f * x, 0.0f, 3.0f * z), 1.0f));
+    const auto expectRays = [&](const char* when)
+    {
+        for (int i = 0; i < Side * Side; ++i)
+        {
+            const Vector3 centre(3.0f * static_cast<float>(i / Side), 0.0f, 3.0f * static_cast<float>(i % Side));
+            RaycastHit hit;
+            const bool found = Physics::Raycast(centre + Vector3(0.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f);
+            SphereCollider* expected = spheres[static_cast<size_t>(i)];
+            ASSERT_EQ(found, expected != nullptr) << when << ", sphere " << i;
+            if (found)
+            {
+                EXPECT_EQ(hit.collider.Get(), expected) << when << ", sphere " << i;
+                EXPECT_NEAR(hit.distance, 4.0f, 1e-4f) << when << ", sphere " << i;
+            }
+        }
+    };
+    expectRays("after the load");
+
+    for (size_t i = 0; i < spheres.size(); i += 2)
+    {
+        Object::Destroy(&spheres[i]->GetGameObject());
+        spheres[i] = nullptr;
+    }
+    Frame(Dt);
+    expectRays("after half were destroyed");
+
+    // The survivors move one row along; the last row leaves the grid.
+    for (size_t i = 0; i < spheres.size(); ++i)
+        if (spheres[i] != nullptr && i % Side != Side - 1)
+            spheres[i]->GetTransform().SetPosition(spheres[i]->GetTransform().GetPosition() + Vector3(0, 0, 3.0f));
+    std::vector<SphereCollider*> moved(spheres.size(), nullptr);
+    for (size_t i = 0; i < spheres.size(); ++i)
+        if (spheres[i] != nullptr && i % Side != Side - 1)
+            moved[i + 1] = spheres[i];
+        else if (spheres[i] != nullptr)
+            spheres[i]->GetTransform().SetPosition(Vector3(-100.0f, 0.0f, 0.0f));
+    spheres = moved;
+    expectRays("after the moves");
+
+    auto& older = Box("Older", Vector3(200.0f, 0.0f, 0.0f));
+    auto& newer = Box("Newer", Vector3(200.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 40; ++i)
+        Box("Filler", Vector3(210.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(200.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f));
+    EXPECT_EQ(hit.collider.Get(), &older);
+    const std::vector<RaycastHit> all = Physics::RaycastAll(Vector3(200.0f, 5.0f, 0.0f), Vectors::Down, 10.0f);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider.Get(), &older);
+    EXPECT_EQ(all[1].collider.Get(), &newer);
+}
