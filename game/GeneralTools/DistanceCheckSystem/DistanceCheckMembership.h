@@ -94,6 +94,10 @@ public:
     {
         return AgentAt(index) != nullptr ? _agentSlots[static_cast<size_t>(index)].Transform : nullptr;
     }
+    // The transform of a member, unchecked: ApplyChanges leaves no empty or destroyed slot, so until
+    // anything is destroyed after it, every slot below the count holds a live member.
+    const Engine::Transform& LiveAgentTransform(int index) const { return *_agentSlots[static_cast<size_t>(index)].Transform; }
+    const Engine::Transform& LiveAreaTransform(int index) const { return *_areaSlots[static_cast<size_t>(index)].Transform; }
     int PendingChangeCount() const { return static_cast<int>(_elementChanges.size()); }
     // Moves on whenever a member joins or leaves, that is whenever slots may have been renumbered.
     uint64_t Revision() const { return _revision; }
