@@ -109,9 +109,10 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
 [[gnu::always_inline]] inline float AreaGrid::HoldsWithClearance(int area, const Engine::Vector3& point,
                                                                  bool& inside) const
 {
-    const Reach& reach = _reach[static_cast<size_t>(area)];
-    const Box& box = _boxes[static_cast<size_t>(area)];
-    const Shape& shape = _shapes[static_cast<size_t>(area)];
+    const Record& record = _records[static_cast<size_t>(area)];
+    const Reach& reach = record.Clearing;
+    const Box& box = record.Bounds;
+    const Shape& shape = record.Form;
     // Signed depth into the area's box along each world axis, positive inside.
     const float depthX = std::min(point.x - box.Low.x, box.High.x - point.x);
     const float depthY = std::min(point.y - box.Low.y, box.High.y - point.y);
@@ -166,9 +167,10 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
 
 [[gnu::always_inline]] inline bool AreaGrid::Holds(int area, const Engine::Vector3& point) const
 {
-    const Box& box = _boxes[static_cast<size_t>(area)];
+    const Record& record = _records[static_cast<size_t>(area)];
+    const Box& box = record.Bounds;
     return point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
-           point.y >= box.Low.y && point.y <= box.High.y && ShapeContains(_shapes[static_cast<size_t>(area)], point);
+           point.y >= box.Low.y && point.y <= box.High.y && ShapeContains(record.Form, point);
 }
 
 bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& point)
@@ -178,9 +180,7 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
 
 void AreaGrid::Build(std::span<const QueryBatchParams> areas)
 {
-    _shapes.clear();
-    _reach.clear();
-    _boxes.assign(areas.size(), Box{});
+    _records.assign(areas.size(), Record{});
     _cellStart.clear();
     _cellAreas.clear();
     _everywhere.clear();
@@ -196,8 +196,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     for (size_t i = 0; i < areas.size(); ++i)
     {
         const Shape shape = MakeShape(areas[i]);
-        _shapes.push_back(shape);
-        _reach.push_back(MakeReach(shape));
+        _records[i].Form = shape;
+        _records[i].Clearing = MakeReach(shape);
         if (shape.Form != 0 && shape.Form != 1)
             continue; // matches nothing
         Engine::Vector3 extent;
@@ -218,8 +218,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
-        _reach[i].Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
-        _boxes[i] = {low, high};
+        _records[i].Clearing.Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
+        _records[i].Bounds = {low, high};
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
         gridMax = Engine::Max(gridMax, high);

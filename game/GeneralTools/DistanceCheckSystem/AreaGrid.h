@@ -45,7 +45,7 @@ public:
 private:
     // An area as its test reads it.
     // A box around every point an area's test passes (endless where that is not known): most candidates
-    // of a cell fail here, before the test. Kept apart from the shapes, so that the rejects read little.
+    // of a cell fail here, before the test.
     struct Box
     {
         Engine::Vector3 Low{-std::numeric_limits<float>::infinity()};
@@ -107,9 +107,15 @@ private:
     // grid: to no listed area's box); at most 0 when none is known.
     float OutsideClearance(const Engine::Vector3& point, int cell, const int (&index)[3]) const;
 
-    std::vector<Shape> _shapes;
-    std::vector<Box> _boxes;
-    std::vector<Reach> _reach;
+    // What a test reads of an area, together: a lookup runs cold (the frame's other work has moved it out
+    // of the nearer caches), so each candidate costs the lines it touches. Two lines.
+    struct alignas(64) Record
+    {
+        Box Bounds;
+        Reach Clearing;
+        Shape Form;
+    };
+    std::vector<Record> _records;
     Engine::Vector3 _min{0.0f};
     Engine::Vector3 _cellSize{1.0f};
     Engine::Vector3 _inverseCellSize{1.0f};

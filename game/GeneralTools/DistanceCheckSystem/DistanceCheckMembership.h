@@ -138,6 +138,10 @@ private:
     // Liveness of the members, slot for slot with the two lists.
     std::vector<Slot<DistanceCheckAgent>> _agentSlots;
     std::vector<Slot<DistanceCheckArea>> _areaSlots;
+    // The slots' lives again, packed, so that the check for destroyed members each ApplyChanges makes
+    // reads little.
+    std::vector<Engine::Detail::LifeId> _agentLives;
+    std::vector<Engine::Detail::LifeId> _areaLives;
     std::vector<ElementChange> _elementChanges;
     ElementChangeComparer _elementsChangeComparer;
     uint64_t _revision = 0;
