@@ -3,7 +3,8 @@
 // against a brute-force pass over all agent-area pairs in an ordinary update that keeps a membership table
 // and raises the same enter and leave events, once on the main thread and once split by area over the
 // engine's job workers (scheduled and waited for in the same update). All run inside the engine's frame
-// loop with the same scene. Prints ms per frame for each and the ratios. Then the system's frame with no
+// loop with the same scene. Prints ms per frame for each, and the ratios as medians of rounds that take
+// turns (each round's own ratios, the range beside them). Then the system's frame with no
 // job workers against the default count, in rounds that alternate the two so that a drifting machine load
 // weighs on both alike, each with the process's CPU time per frame (which shows what idle workers burn).
 
@@ -249,20 +250,38 @@ void SystemFrames(benchmark::State& state, const char* name, int jobWorkers)
     RunFrames(state, name, SystemScene, jobWorkers);
 }
 
+Wanderers BruteForceScene(Engine::Scene& scene, bool parallel)
+{
+    auto* brute = scene.CreateGameObject("BruteForce").AddComponent<BruteForce>();
+    brute->Parallel = parallel;
+    for (const Placement& p : MakeAreas())
+    {
+        Engine::GameObject& go = scene.CreateGameObject("Area");
+        go.GetTransform().SetPosition(p.Position);
+        go.GetTransform().SetLocalScale(p.Scale);
+        go.GetTransform().SetEulerAngles(p.Euler);
+        brute->Areas.push_back(&go.GetTransform());
+        brute->AreaIsBox.push_back(p.Box);
+    }
+    Wanderers wanderers(scene, nullptr);
+    brute->Agents = wanderers.Transforms();
+    return wanderers;
+}
+
 struct Measured
 {
     double Ms = 0.0;
     double CpuMs = 0.0;
 };
 
-// Wall and process CPU time per frame of the system over `frames` frames, after a warm-up.
-Measured MeasureSystem(int jobWorkers, int frames)
+// Wall and process CPU time per frame over `frames` frames of the scene `setup` makes, after a warm-up.
+template <typename Setup> Measured MeasureFrames(Setup&& setup, int jobWorkers, int frames)
 {
     Engine::ManualClock clock;
     Engine::RuntimeOptions options;
     options.JobWorkers = jobWorkers;
     Engine::Runtime runtime(options, &clock);
-    Wanderers wanderers = SystemScene(runtime.Scenes().PersistentScene());
+    Wanderers wanderers = setup(runtime.Scenes().PersistentScene());
     const auto frame = [&]
     {
         wanderers.Move();
@@ -279,10 +298,61 @@ Measured MeasureSystem(int jobWorkers, int frames)
     return {ms / frames, (ProcessCpuMs() - cpuStart) / frames};
 }
 
+Measured MeasureSystem(int jobWorkers, int frames)
+{
+    return MeasureFrames(SystemScene, jobWorkers, frames);
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+struct Ratios
+{
+    std::vector<double> bruteOverSystem;
+    std::vector<double> parallelOverSystem;
+};
+
+// The system, the brute force and the parallel brute force in rounds that take turns (the order turns
+// with each round), so that a drifting machine load weighs on all three alike; each round's own ratios.
+Ratios TakeTurns(int rounds, int framesPerRound)
+{
+    Ratios ratios;
+    for (int round = 0; round < rounds; ++round)
+    {
+        double ms[3] = {0.0, 0.0, 0.0};
+        for (int turn = 0; turn < 3; ++turn)
+        {
+            const int which = (turn + round) % 3;
+            if (which == 0)
+                ms[0] = MeasureSystem(-1, framesPerRound).Ms;
+            else if (which == 1)
+                ms[1] = MeasureFrames([](Engine::Scene& scene) { return BruteForceScene(scene, false); }, -1,
+                                      framesPerRound / 8)
+                            .Ms;
+            else
+                ms[2] = MeasureFrames([](Engine::Scene& scene) { return BruteForceScene(scene, true); }, -1,
+                                      framesPerRound / 2)
+                            .Ms;
+        }
+        if (ms[0] > 0.0)
+        {
+            ratios.bruteOverSystem.push_back(ms[1] / ms[0]);
+            ratios.parallelOverSystem.push_back(ms[2] / ms[0]);
+        }
+    }
+    return ratios;
+}
+
+void PrintRatio(const char* name, const std::vector<double>& rounds)
+{
+    if (rounds.empty())
+        return;
+    std::printf("%s: %.2f\n", name, Median(rounds));
+    std::printf("(median of %zu alternating rounds, ranged %.2f-%.2f)\n", rounds.size(),
+                *std::min_element(rounds.begin(), rounds.end()), *std::max_element(rounds.begin(), rounds.end()));
 }
 
 // The system with no workers and with the default count, in alternating rounds; prints the medians.
@@ -319,24 +389,6 @@ void DistanceCheckSystemFramesNoWorkers(benchmark::State& state)
     SystemFrames(state, "distance-check system, 0 workers", 0);
 }
 
-Wanderers BruteForceScene(Engine::Scene& scene, bool parallel)
-{
-    auto* brute = scene.CreateGameObject("BruteForce").AddComponent<BruteForce>();
-    brute->Parallel = parallel;
-    for (const Placement& p : MakeAreas())
-    {
-        Engine::GameObject& go = scene.CreateGameObject("Area");
-        go.GetTransform().SetPosition(p.Position);
-        go.GetTransform().SetLocalScale(p.Scale);
-        go.GetTransform().SetEulerAngles(p.Euler);
-        brute->Areas.push_back(&go.GetTransform());
-        brute->AreaIsBox.push_back(p.Box);
-    }
-    Wanderers wanderers(scene, nullptr);
-    brute->Agents = wanderers.Transforms();
-    return wanderers;
-}
-
 void BruteForceFrames(benchmark::State& state)
 {
     RunFrames(state, "brute force", [](Engine::Scene& scene) { return BruteForceScene(scene, false); });
@@ -360,17 +412,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double system = gMsPerFrame["distance-check system"];
+    // The ratios come from rounds of their own below, not from these single runs.
     const double brute = gMsPerFrame["brute force"];
     const double parallel = gMsPerFrame["parallel brute force"];
     std::printf("%d agents, %d areas\n", kAgents, kAreas);
     std::printf("distance-check system: %.3f ms per frame\nbrute force over all pairs: %.3f ms per frame\n"
                 "parallel brute force on %d workers: %.3f ms per frame\n",
                 system, brute, Engine::JobSystem::JobWorkerMaximumCount(), parallel);
-    if (system > 0.0)
-    {
-        std::printf("ratio (brute force / distance-check system): %.2f\n", brute / system);
-        std::printf("ratio (parallel brute force / distance-check system): %.2f\n", parallel / system);
-    }
+    const Ratios ratios = TakeTurns(9, 800);
+    PrintRatio("ratio (brute force / distance-check system)", ratios.bruteOverSystem);
+    PrintRatio("ratio (parallel brute force / distance-check system)", ratios.parallelOverSystem);
     CompareWorkerCounts();
     return 0;
 }

@@ -26,12 +26,14 @@ bool SameList(const std::vector<int>& a, const std::vector<int>& b)
 }
 } // namespace
 
-void AgentAreaIndex::Look(Agent& agent, const Engine::Vector3& position, std::vector<int>& found) const
+void AgentAreaIndex::Look(size_t i, const Engine::Vector3& position, std::vector<int>& found)
 {
-    float clearance = 0.0f;
-    _grid.AreasAt(position, found, agent.Cell, clearance);
-    agent.Tested = position;
-    agent.Clearance2 = clearance * clearance;
+    AreaGrid::Clearance clearance;
+    _grid.AreasAt(position, found, clearance);
+    _tested[i] = position;
+    _anywhere2[i] = clearance.Anywhere * clearance.Anywhere;
+    _cell[i] = clearance.Cell;
+    _inCell2[i] = clearance.InCell * clearance.InCell;
 }
 
 void AgentAreaIndex::Clear()
@@ -52,18 +54,22 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _valid = false;
     }
     const size_t count = positions.size();
-    if (!_valid || _agents.size() != count || members.size() != areas.size())
+    if (!_valid || _tested.size() != count || members.size() != areas.size())
     {
         _touched.assign(members.size(), 1);
-        _agents.resize(count);
+        _tested.resize(count);
+        _anywhere2.resize(count);
+        _cell.resize(count);
+        _inCell2.resize(count);
+        _areas.resize(count);
         for (std::vector<int>& list : members)
             list.clear();
         for (size_t i = 0; i < count; ++i)
         {
-            Agent& agent = _agents[i];
-            agent.Areas.clear();
-            Look(agent, positions[i], agent.Areas);
-            for (int area : agent.Areas)
+            std::vector<int>& own = _areas[i];
+            own.clear();
+            Look(i, positions[i], own);
+            for (int area : own)
                 if (static_cast<size_t>(area) < members.size())
                     members[static_cast<size_t>(area)].push_back(static_cast<int>(i));
         }
@@ -72,35 +78,38 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     }
     _touched.assign(members.size(), 0);
 
+    const Engine::Vector3* position = positions.data();
+    const Engine::Vector3* tested = _tested.data();
+    const float* anywhere2 = _anywhere2.data();
     for (size_t i = 0; i < count; ++i)
     {
-        Agent& agent = _agents[i];
-        const Engine::Vector3& position = positions[i];
-        const Engine::Vector3 moved = position - agent.Tested;
-        if (Engine::Dot(moved, moved) < agent.Clearance2 ? _grid.CellIndexOf(position) == agent.Cell
-                                                         : SameBits(position, agent.Tested))
+        const Engine::Vector3 moved = position[i] - tested[i];
+        const float moved2 = Engine::Dot(moved, moved);
+        if (moved2 < anywhere2[i] ||
+            (moved2 < _inCell2[i] ? _grid.CellIndexOf(position[i]) == _cell[i] : SameBits(position[i], tested[i])))
             continue;
         _found.clear();
-        Look(agent, position, _found);
-        if (SameList(_found, agent.Areas))
+        Look(i, position[i], _found);
+        std::vector<int>& own = _areas[i];
+        if (SameList(_found, own))
             continue;
         // Both ascending: walk them together, taking the agent out of the areas it left and into the
         // ones it entered, in place in each ascending member list.
         const int self = static_cast<int>(i);
         size_t a = 0;
         size_t b = 0;
-        while (a < agent.Areas.size() || b < _found.size())
+        while (a < own.size() || b < _found.size())
         {
-            if (b == _found.size() || (a < agent.Areas.size() && agent.Areas[a] < _found[b]))
+            if (b == _found.size() || (a < own.size() && own[a] < _found[b]))
             {
-                const auto area = static_cast<size_t>(agent.Areas[a++]);
+                const auto area = static_cast<size_t>(own[a++]);
                 _touched[area] = 1;
                 std::vector<int>& list = members[area];
                 const auto at = std::lower_bound(list.begin(), list.end(), self);
                 if (at != list.end() && *at == self)
                     list.erase(at);
             }
-            else if (a == agent.Areas.size() || _found[b] < agent.Areas[a])
+            else if (a == own.size() || _found[b] < own[a])
             {
                 const auto area = static_cast<size_t>(_found[b++]);
                 _touched[area] = 1;
@@ -113,6 +122,6 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
                 ++b;
             }
         }
-        agent.Areas.swap(_found);
+        own.swap(_found);
     }
 }

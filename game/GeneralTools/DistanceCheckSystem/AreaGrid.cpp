@@ -14,6 +14,9 @@ constexpr int c_maximumCellsPerAxis = 256;
 constexpr int c_widestListedArea = 256;
 // Relative to the widest, the thinnest spread of areas that is still split into cells.
 constexpr float c_thinAxis = 0.25f;
+// How many cells around an area's own the clearance outside a cell measures the area's real gap over;
+// further off, an area counts as this many cells away.
+constexpr int c_ringCells = 2;
 
 bool Finite(const Engine::Vector3& v)
 {
@@ -106,25 +109,25 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
 [[gnu::always_inline]] inline float AreaGrid::HoldsWithClearance(int area, const Engine::Vector3& point,
                                                                  bool& inside) const
 {
-    const Reach& reach = _reach[static_cast<size_t>(area)];
-    const Box& box = _boxes[static_cast<size_t>(area)];
+    const Record& record = _records[static_cast<size_t>(area)];
+    const Reach& reach = record.Clearing;
+    const Box& box = record.Bounds;
+    const Shape& shape = record.Form;
     // Signed depth into the area's box along each world axis, positive inside.
     const float depthX = std::min(point.x - box.Low.x, box.High.x - point.x);
     const float depthY = std::min(point.y - box.Low.y, box.High.y - point.y);
     const float depthZ = std::min(point.z - box.Low.z, box.High.z - point.z);
-    inside = false;
-    if (!(point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
-          point.y >= box.Low.y && point.y <= box.High.y))
-        // Nothing holds the point until it reaches the box.
-        return -std::min(std::min(depthX, depthY), depthZ) - reach.Slack;
-    const Shape& shape = _shapes[static_cast<size_t>(area)];
+    const float boxDepth = std::min(std::min(depthX, depthY), depthZ);
+    const bool inBox = point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z &&
+                       point.z <= box.High.z && point.y >= box.Low.y && point.y <= box.High.y;
     // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
     // and a bound from below on the distance outside).
     float shapeDepth = c_endless;
+    bool inShape = false;
     if (shape.Form == 0)
     {
         const float squared = Engine::SqrMagnitude(point - shape.Centre);
-        inside = squared <= shape.Half.x;
+        inShape = squared <= shape.Half.x;
         shapeDepth = reach.Scale.x - std::sqrt(squared);
     }
     else if (shape.Form == 1)
@@ -133,7 +136,7 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
         const float along0 = std::abs(Engine::Dot(shape.Axis0, offset));
         const float along1 = std::abs(Engine::Dot(shape.Axis1, offset));
         const float along2 = std::abs(Engine::Dot(shape.Axis2, offset));
-        inside = along2 <= shape.Half.z && along0 <= shape.Half.x && along1 <= shape.Half.y;
+        inShape = along2 <= shape.Half.z && along0 <= shape.Half.x && along1 <= shape.Half.y;
         // A zero axis passes every point alike.
         if (reach.Scale.x != 0.0f)
             shapeDepth = (shape.Half.x - along0) * reach.Scale.x;
@@ -142,9 +145,10 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
         if (reach.Scale.z != 0.0f)
             shapeDepth = std::min(shapeDepth, (shape.Half.z - along2) * reach.Scale.z);
     }
-    // Held while it stays in both; otherwise not held until it reaches the shape.
-    const float clearance =
-        inside ? std::min(std::min(std::min(depthX, depthY), depthZ), shapeDepth) : -shapeDepth;
+    inside = inBox && inShape;
+    // Held while it stays in both; otherwise not held until it reaches both (either distance bounds the
+    // way there from below).
+    const float clearance = inside ? std::min(boxDepth, shapeDepth) : std::max(-boxDepth, -shapeDepth);
     return clearance - reach.Slack;
 }
 
@@ -163,9 +167,10 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
 
 [[gnu::always_inline]] inline bool AreaGrid::Holds(int area, const Engine::Vector3& point) const
 {
-    const Box& box = _boxes[static_cast<size_t>(area)];
+    const Record& record = _records[static_cast<size_t>(area)];
+    const Box& box = record.Bounds;
     return point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
-           point.y >= box.Low.y && point.y <= box.High.y && ShapeContains(_shapes[static_cast<size_t>(area)], point);
+           point.y >= box.Low.y && point.y <= box.High.y && ShapeContains(record.Form, point);
 }
 
 bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& point)
@@ -175,12 +180,11 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
 
 void AreaGrid::Build(std::span<const QueryBatchParams> areas)
 {
-    _shapes.clear();
-    _reach.clear();
-    _boxes.assign(areas.size(), Box{});
+    _records.assign(areas.size(), Record{});
     _cellStart.clear();
     _cellAreas.clear();
     _everywhere.clear();
+    _outside.clear();
     _cells[0] = _cells[1] = _cells[2] = 0;
 
     // Each area's box, widened a little so that rounding never leaves a point of the area outside it.
@@ -192,8 +196,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     for (size_t i = 0; i < areas.size(); ++i)
     {
         const Shape shape = MakeShape(areas[i]);
-        _shapes.push_back(shape);
-        _reach.push_back(MakeReach(shape));
+        _records[i].Form = shape;
+        _records[i].Clearing = MakeReach(shape);
         if (shape.Form != 0 && shape.Form != 1)
             continue; // matches nothing
         Engine::Vector3 extent;
@@ -214,8 +218,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
-        _reach[i].Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
-        _boxes[i] = {low, high};
+        _records[i].Clearing.Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
+        _records[i].Bounds = {low, high};
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
         gridMax = Engine::Max(gridMax, high);
@@ -255,6 +259,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         totalCells *= cells;
     }
     _min = gridMin;
+    _max = gridMax;
+    _cellSlack = c_relativeSlack * (1.0f + MaxAbs(gridMin) + MaxAbs(gridMax));
 
     // Two passes over the areas: count per cell, then fill, so each cell's list is ascending.
     struct CellRange
@@ -310,18 +316,96 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
                     _cellAreas[static_cast<size_t>(fill[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)]++)] =
                         static_cast<int>(i);
     }
+
+    // How near each cell comes to the areas it does not list. Those listed within c_ringCells cells of it
+    // by their boxes' real gap, found from each area's side: the cells around its own range. Any other lies
+    // more than c_ringCells cells off along an axis that is split.
+    float ring = c_endless;
+    for (int axis = 0; axis < 3; ++axis)
+        if (_cells[axis] > 1)
+            ring = std::min(ring, static_cast<float>(c_ringCells) * _cellSize[axis]);
+    _outside.assign(static_cast<size_t>(totalCells), ring);
+    for (size_t i = 0; i < areas.size(); ++i)
+    {
+        if (!listed[i])
+            continue;
+        const CellRange& r = ranges[i];
+        int low[3];
+        int high[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            low[axis] = std::max(0, r.Low[axis] - c_ringCells);
+            high[axis] = std::min(_cells[axis] - 1, r.High[axis] + c_ringCells);
+        }
+        // Along each axis, the gap between the area's box and the cells at each index.
+        const auto gap = [&](int axis, int index)
+        {
+            const float cellLow = _min[axis] + static_cast<float>(index) * _cellSize[axis];
+            const float cellHigh = cellLow + _cellSize[axis];
+            return std::max({0.0f, lows[i][axis] - cellHigh, cellLow - highs[i][axis]});
+        };
+        for (int z = low[2]; z <= high[2]; ++z)
+        {
+            const float gz = gap(2, z);
+            for (int y = low[1]; y <= high[1]; ++y)
+            {
+                const float gy = gap(1, y);
+                const bool inZY = z >= r.Low[2] && z <= r.High[2] && y >= r.Low[1] && y <= r.High[1];
+                for (int x = low[0]; x <= high[0]; ++x)
+                {
+                    if (inZY && x >= r.Low[0] && x <= r.High[0])
+                        continue; // lists the area
+                    const float gx = gap(0, x);
+                    float& outside = _outside[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)];
+                    outside = std::min(outside, std::sqrt(gx * gx + gy * gy + gz * gz));
+                }
+            }
+        }
+    }
+    for (float& outside : _outside)
+        outside -= _cellSlack;
 }
 
-void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, int& cell, float& clearance) const
+float AreaGrid::OutsideClearance(const Engine::Vector3& point, int cell, const int (&index)[3]) const
 {
-    cell = CellIndexOf(point);
+    if (_cells[0] == 0)
+        return c_endless; // no area is listed
+    if (cell < 0)
+    {
+        // Off the grid: every listed box lies in the grid's box.
+        float off = 0.0f;
+        for (int axis = 0; axis < 3; ++axis)
+            off = std::max({off, _min[axis] - point[axis], point[axis] - _max[axis]});
+        return off - _cellSlack;
+    }
+    // On the way to an area the cell does not list, a point leaves the cell through a face to another
+    // cell, and then goes at least as far as the cell's gap to that area.
+    float leave = c_endless;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (_cells[axis] <= 1)
+            continue;
+        const float cellLow = _min[axis] + static_cast<float>(index[axis]) * _cellSize[axis];
+        const float cellHigh = cellLow + _cellSize[axis];
+        leave = std::min({leave, point[axis] - cellLow, cellHigh - point[axis]});
+    }
+    return std::max(leave, 0.0f) + _outside[static_cast<size_t>(cell)] - _cellSlack;
+}
+
+void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, Clearance& clearance) const
+{
+    int cell = -1;
+    int index[3] = {0, 0, 0};
     const int* listed = nullptr;
     const int* listedEnd = nullptr;
-    if (cell >= 0)
+    if (CellOf(point, cell, index))
     {
         listed = _cellAreas.data() + _cellStart[static_cast<size_t>(cell)];
         listedEnd = _cellAreas.data() + _cellStart[static_cast<size_t>(cell) + 1];
     }
+    else
+        cell = -1;
+    clearance.Cell = cell;
     // Rounding grows with the point's own coordinates too.
     const float pointSlack = c_relativeSlack * MaxAbs(point);
     // Written so that a NaN anywhere leaves no clearance.
@@ -336,32 +420,37 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, int&
                 out.push_back(*listed);
             nearest = c < nearest ? c : (c >= nearest ? nearest : 0.0f);
         }
-        clearance = nearest > 0.0f ? nearest : 0.0f;
-        return;
     }
-    bool known = nearest > 0.0f;
-    auto wide = _everywhere.begin();
-    while (listed != listedEnd || wide != _everywhere.end())
+    else
     {
-        int area;
-        if (wide == _everywhere.end() || (listed != listedEnd && *listed < *wide))
-            area = *listed++;
-        else
-            area = *wide++;
-        bool inside = false;
-        const float c = HoldsWithClearance(area, point, inside) - pointSlack;
-        if (inside)
-            out.push_back(area);
-        if (known)
+        bool known = nearest > 0.0f;
+        auto wide = _everywhere.begin();
+        while (listed != listedEnd || wide != _everywhere.end())
         {
-            // Written so that a NaN leaves no clearance.
-            if (c > 0.0f)
-                nearest = std::min(nearest, c);
+            int area;
+            if (wide == _everywhere.end() || (listed != listedEnd && *listed < *wide))
+                area = *listed++;
             else
-                known = false;
+                area = *wide++;
+            bool inside = false;
+            const float c = HoldsWithClearance(area, point, inside) - pointSlack;
+            if (inside)
+                out.push_back(area);
+            if (known)
+            {
+                // Written so that a NaN leaves no clearance.
+                if (c > 0.0f)
+                    nearest = std::min(nearest, c);
+                else
+                    known = false;
+            }
         }
+        if (!known)
+            nearest = 0.0f;
     }
-    clearance = known ? nearest : 0.0f;
+    clearance.InCell = nearest > 0.0f ? nearest : 0.0f;
+    const float outside = clearance.InCell > 0.0f ? OutsideClearance(point, cell, index) - pointSlack : 0.0f;
+    clearance.Anywhere = outside > 0.0f ? std::min(clearance.InCell, outside) : 0.0f;
 }
 
 void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) const

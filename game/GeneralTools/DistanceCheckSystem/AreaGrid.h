@@ -22,23 +22,30 @@ public:
 
     // Appends the index of every area holding `point`, ascending.
     void AreasAt(const Engine::Vector3& point, std::vector<int>& out) const;
-    // The same, and also `point`'s cell (CellIndexOf) and a clearance: every point of that cell nearer
-    // than the clearance to `point` is held by the same areas. 0 where no such distance is known.
-    void AreasAt(const Engine::Vector3& point, std::vector<int>& out, int& cell, float& clearance) const;
+    // How far a point may move and still be held by the same areas; 0 where no such distance is known.
+    struct Clearance
+    {
+        // The point's cell (CellIndexOf), and a distance that holds for the points of that cell.
+        int Cell = -1;
+        float InCell = 0.0f;
+        // A distance that holds in every cell; never above InCell.
+        float Anywhere = 0.0f;
+    };
+    // The same, and also how far `point` may move before that may change.
+    void AreasAt(const Engine::Vector3& point, std::vector<int>& out, Clearance& clearance) const;
     // The cell `point` falls in, -1 off the grid (a NaN is off the grid).
     int CellIndexOf(const Engine::Vector3& point) const
     {
         int cell = 0;
         return CellOf(point, cell) ? cell : -1;
     }
-
     // Whether `point` lies in the area: boundary included, a NaN anywhere fails.
     static bool Contains(const QueryBatchParams& area, const Engine::Vector3& point);
 
 private:
     // An area as its test reads it.
     // A box around every point an area's test passes (endless where that is not known): most candidates
-    // of a cell fail here, before the test. Kept apart from the shapes, so that the rejects read little.
+    // of a cell fail here, before the test.
     struct Box
     {
         Engine::Vector3 Low{-std::numeric_limits<float>::infinity()};
@@ -74,11 +81,11 @@ private:
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
     // ShapeContains of area `area`, after its box.
     bool Holds(int area, const Engine::Vector3& point) const;
-    bool CellOf(const Engine::Vector3& point, int& cell) const
+    // The cell `point` falls in, and its index along each axis; false off the grid (a NaN is off it).
+    bool CellOf(const Engine::Vector3& point, int& cell, int (&index)[3]) const
     {
         if (_cells[0] == 0)
             return false;
-        int index[3];
         for (int axis = 0; axis < 3; ++axis)
         {
             const float t = (point[axis] - _min[axis]) * _inverseCellSize[axis];
@@ -91,10 +98,24 @@ private:
         cell = (index[2] * _cells[1] + index[1]) * _cells[0] + index[0];
         return true;
     }
+    bool CellOf(const Engine::Vector3& point, int& cell) const
+    {
+        int index[3];
+        return CellOf(point, cell, index);
+    }
+    // A distance below which `point` comes to the box of no area that its cell does not list (off the
+    // grid: to no listed area's box); at most 0 when none is known.
+    float OutsideClearance(const Engine::Vector3& point, int cell, const int (&index)[3]) const;
 
-    std::vector<Shape> _shapes;
-    std::vector<Box> _boxes;
-    std::vector<Reach> _reach;
+    // What a test reads of an area, together: a lookup runs cold (the frame's other work has moved it out
+    // of the nearer caches), so each candidate costs the lines it touches. Two lines.
+    struct alignas(64) Record
+    {
+        Box Bounds;
+        Reach Clearing;
+        Shape Form;
+    };
+    std::vector<Record> _records;
     Engine::Vector3 _min{0.0f};
     Engine::Vector3 _cellSize{1.0f};
     Engine::Vector3 _inverseCellSize{1.0f};
@@ -104,4 +125,11 @@ private:
     std::vector<int> _cellAreas;
     // Areas tested for every point, ascending.
     std::vector<int> _everywhere;
+    // Per cell, a distance below which no point of the cell comes to the box of an area the cell does not
+    // list; each is less the rounding of the cell's bounds.
+    std::vector<float> _outside;
+    // The grid's box: every listed area's box lies in it.
+    Engine::Vector3 _max{0.0f};
+    // Rounding of the cell bounds, relative to the grid's size and place.
+    float _cellSlack = 0.0f;
 };

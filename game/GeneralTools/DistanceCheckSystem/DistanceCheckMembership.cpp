@@ -49,6 +49,13 @@ struct NativeIntList
     int& operator[](size_t i) const { return List[static_cast<int>(i)]; }
     void resize(size_t n) const { List.SetLength(static_cast<int>(n)); }
 };
+bool AllAlive(const std::vector<Engine::Detail::LifeId>& lives)
+{
+    bool alive = true;
+    for (const Engine::Detail::LifeId& life : lives)
+        alive &= Engine::Detail::LifeTable::IsAlive(life);
+    return alive;
+}
 } // namespace
 
 int DistanceCheckMembership::ElementChangeComparer::Compare(const ElementChange& x, const ElementChange& y) const
@@ -108,7 +115,9 @@ void DistanceCheckMembership::UnregisterArea(DistanceCheckArea& area)
 void DistanceCheckMembership::ApplyChanges()
 {
     // Members destroyed without a removal of their own are removed too, so that no slot keeps a dead
-    // element that a later swap-back would touch.
+    // element that a later swap-back would touch. Mostly there are none: a first pass only looks.
+    if (_elementChanges.empty() && AllAlive(_agentLives) && AllAlive(_areaLives))
+        return;
     for (int i = 0; i < static_cast<int>(_agentSlots.size()); ++i)
         if (!_agentSlots[static_cast<size_t>(i)].Life)
             RecordChange({ElementType::Agent, ElementOperationType::Remove, i, nullptr, nullptr,
@@ -174,6 +183,7 @@ void DistanceCheckMembership::AddAgent(DistanceCheckAgent* agent)
         return;
     ++_revision;
     _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent), &agent->GetTransform()});
+    _agentLives.push_back(agent->LifeId());
     AgentsPositions.Add(agent->GetTransform().GetPosition());
 }
 
@@ -195,6 +205,8 @@ void DistanceCheckMembership::RemoveAgent(int index)
     ++_revision;
     _agentSlots[slot] = _agentSlots.back();
     _agentSlots.pop_back();
+    _agentLives[slot] = _agentLives.back();
+    _agentLives.pop_back();
     AgentsPositions.RemoveAtSwapBack(s);
     RemapAgentIndex(s, last == s ? -1 : last);
 }
@@ -228,6 +240,7 @@ void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
         return;
     ++_revision;
     _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area), &area->GetTransform()});
+    _areaLives.push_back(area->LifeId());
     const Engine::Transform& t = area->GetTransform();
     QueryBatchParams query;
     query.position = t.GetPosition();
@@ -267,6 +280,8 @@ void DistanceCheckMembership::RemoveArea(int index)
     ++_revision;
     _areaSlots[sIndex] = _areaSlots.back();
     _areaSlots.pop_back();
+    _areaLives[sIndex] = _areaLives.back();
+    _areaLives.pop_back();
     AreasData.RemoveAtSwapBack(s);
     AreasTransforms.RemoveAtSwapBack(s);
     ReleaseAreaContainers(sIndex);
@@ -333,6 +348,8 @@ void DistanceCheckMembership::Release()
             area->SetAddedToList(false);
     _agentSlots.clear();
     _areaSlots.clear();
+    _agentLives.clear();
+    _areaLives.clear();
     _distanceCheckAgents.Clear();
     _distanceCheckAreas.Clear();
 }

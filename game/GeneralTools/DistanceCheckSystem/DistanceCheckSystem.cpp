@@ -159,12 +159,12 @@ void DistanceCheckSystem::ProcessSortJobResults()
 
 void DistanceCheckSystem::UpdatePositions()
 {
-    // Transforms are main-thread objects: read here, written into the buffer the pass reads.
+    // Transforms are main-thread objects: read here, written into the buffer the pass reads. Run right
+    // after ApplyChanges, so every slot holds a live agent.
     Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
     const int count = AgentCount();
     for (int i = 0; i < count; ++i)
-        if (const Engine::Transform* transform = _membership.AgentTransformAt(i))
-            positions[i] = transform->GetPosition();
+        positions[i] = _membership.LiveAgentTransform(i).GetPosition();
 }
 
 void DistanceCheckSystem::DoJob()
@@ -174,16 +174,25 @@ void DistanceCheckSystem::DoJob()
 
     if (_isNeedCentersUpdate)
     {
-        // A few hundred copies: cheaper here than as jobs of their own.
+        // Run right after ApplyChanges, so every slot holds a live area. An area whose transform has not
+        // changed since it was last read (in the same slot) keeps its query.
+        if (m.Revision() != _placedRevision || _placedVersions.size() != static_cast<size_t>(n))
+        {
+            _placedVersions.assign(static_cast<size_t>(n), 0);
+            _placedRevision = m.Revision();
+        }
         const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
         for (int i = 0; i < n; ++i)
         {
-            if (DistanceCheckArea* area = AreaAt(i))
-            {
-                const Engine::Transform& t = area->GetTransform();
-                m.AreasTransforms[i] = {t.GetPosition(), t.GetLocalScale(), t.GetRotation()};
-            }
+            const Engine::Transform& t = m.LiveAreaTransform(i);
+            uint64_t& placed = _placedVersions[static_cast<size_t>(i)];
+            const uint64_t version = t.Version();
+            if (placed != 0 && version == placed)
+                continue;
+            m.AreasTransforms[i] = {t.GetPosition(), t.GetLocalScale(), t.GetRotation()};
             areaJob.Execute(i, m.AreasTransforms[i]);
+            // Read after the pose, which a dirty transform rebuilds.
+            placed = t.Version();
         }
     }
     // Slots renumbered since the last pass: every agent's list is out of date.
@@ -329,5 +338,6 @@ void DistanceCheckSystem::ReleaseAll()
 {
     _areaIndex.Clear();
     _quietAreas.clear();
+    _placedVersions.clear();
     _membership.Release();
 }

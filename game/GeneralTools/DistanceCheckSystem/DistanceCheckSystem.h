@@ -131,6 +131,10 @@ private:
     // The membership revision the index's agent slots stand for.
     uint64_t _indexedRevision = 0;
     Engine::FrameStepHandle _frameEndStep;
+    // Per area slot, the transform version its query was last made from (0: not yet); as of membership
+    // revision _placedRevision.
+    std::vector<uint64_t> _placedVersions;
+    uint64_t _placedRevision = 0;
     // Per area, whether the last comparison left it quiet; as of membership revision _quietRevision.
     std::vector<char> _quietAreas;
     uint64_t _quietRevision = 0;

@@ -11,6 +11,9 @@ EventsData& PatternEventRegistry::EntryFor(const EventPattern& pattern)
 
 EventsData* PatternEventRegistry::FindDispatchEntry(DistanceCheckAgent& agent, DistanceCheckArea& area)
 {
+    // Most scenes subscribe to no pattern: no need to make the keys.
+    if (_eventsData.empty())
+        return nullptr;
     const int t = agent.agentType.Value;
     const int z = area.AreaZoneType.Value;
     const EventPattern patterns[] = {

@@ -228,3 +228,52 @@ TEST(AreaGridTest, IndexKeepsListsOnlyWhileClearOfEveryEdge)
         }
     }
 }
+
+// Many small areas over many cells, so that agents keep their lists while crossing cells: walking in steps
+// from below a cell's size to several cells, and off the grid and back, each frame's lists must be what the
+// exact test finds. A clearance that counted only the areas of the agent's own cell would keep stale lists.
+TEST(AreaGridTest, IndexKeepsListsAcrossCellsOnlyWhileNoAreaIsNear)
+{
+    std::mt19937 random(33);
+    std::uniform_real_distribution<float> where(-100.0f, 100.0f);
+    std::uniform_real_distribution<float> size(0.5f, 6.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<QueryBatchParams> areas;
+    for (int i = 0; i < 300; ++i)
+    {
+        QueryBatchParams a;
+        a.formType = i % 2;
+        a.position = Vector3(where(random), unit(random), where(random));
+        a.size = Vector3(size(random), size(random), size(random));
+        a.rotation = glm::normalize(Quaternion(1.0f, 0.0f, unit(random), 0.0f));
+        areas.push_back(a);
+    }
+    for (float stride : {0.3f, 1.7f, 9.0f})
+    {
+        std::vector<Vector3> points;
+        std::vector<Vector3> steps;
+        std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+        for (int i = 0; i < 400; ++i)
+        {
+            points.push_back({where(random) * 1.2f, unit(random), where(random) * 1.2f});
+            const float h = turn(random);
+            steps.push_back(Vector3(std::cos(h), 0.0f, std::sin(h)) * stride);
+        }
+        AgentAreaIndex index;
+        std::vector<std::vector<int>> members(areas.size());
+        for (int frame = 0; frame < 80; ++frame)
+        {
+            index.Update(points, areas, members);
+            const std::vector<std::vector<int>> expected = AllPairs(points, areas);
+            for (size_t a = 0; a < areas.size(); ++a)
+                ASSERT_EQ(members[a], expected[a]) << "stride " << stride << ", frame " << frame << ", area " << a;
+            for (size_t i = 0; i < points.size(); ++i)
+            {
+                points[i] += steps[i];
+                // Turn back at the edge of a field a little wider than the grid.
+                if (std::abs(points[i].x) > 130.0f || std::abs(points[i].z) > 130.0f)
+                    steps[i] = -steps[i];
+            }
+        }
+    }
+}

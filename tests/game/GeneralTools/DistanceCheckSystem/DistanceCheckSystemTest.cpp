@@ -97,6 +97,27 @@ TEST_F(DistanceCheckSystemTest, MovingAndScalingAnAreaIsSeenAtTheEndOfTheFrame)
     EXPECT_EQ(Step(), Strings{"out:A:Zone"});
 }
 
+// Areas keep their queries while their transforms stay put: a turn, and a move of the parent alone, must
+// still reach them.
+TEST_F(DistanceCheckSystemTest, TurnsAndParentMovesOfAJoinedAreaAreSeen)
+{
+    Engine::GameObject& parent = PersistentScene().CreateGameObject("Parent");
+    DistanceCheckArea& area = MakeArea("Strip", AreaFormType::Box, {0, 0, 0}, {20, 2, 2});
+    area.GetTransform().SetParent(&parent.GetTransform());
+    MakeAgent("A", {0, 0, 8});
+    Step();
+    Step();
+    area.GetTransform().SetEulerAngles({0, 90, 0});
+    Step();
+    EXPECT_EQ(Step(), Strings{"in:A:Strip"});
+    parent.GetTransform().SetPosition({0, 0, 30});
+    Step();
+    EXPECT_EQ(Step(), Strings{"out:A:Strip"});
+    parent.GetTransform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Step(), Strings{"in:A:Strip"});
+}
+
 TEST_F(DistanceCheckSystemTest, RemovedAgentHandsItsIndexOverWithoutFalseEvents)
 {
     DistanceCheckArea& zone = MakeArea("Zone", AreaFormType::Box, {0, 0, 0}, {10, 10, 10});
