@@ -1,5 +1,6 @@
 // 10,000 rays a physics step cast through RaycastFactory (queued in one call, one batch on the job workers,
-// waited for by the job manager, the records read in place) against the same rays cast one by one on the main thread, in a town of 900 props. Prints
+// waited for by the job manager, the records read in place in the next step, as the factory's callers read
+// them, while that step's batch is cast) against the same rays cast one by one on the main thread, in a town of 900 props. Prints
 // rays per second for both and their ratio, and checks that both give the same hits. Then the same rays one
 // by one in a town ten times the size (9,000 props at the same spacing, the rays' corner unchanged), for what
 // a query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much
@@ -109,29 +110,36 @@ struct Systems
         Manager->FixedUpdate();
         return first;
     }
+
+    // One step in the factory's rhythm: this step's rays are queued and sent out, the last step's records
+    // are read while they are cast, and the step waits for its batch. Returns the hits read (none at the
+    // first step).
+    int Step(const Field& field)
+    {
+        const ScheduledRaycastHandle first = Factory->ScheduleRays(field.Rays);
+        Manager->Update();
+        int hits = 0;
+        for (const RaycastHit& record : Factory->TryGetHits(_last, kRays))
+            hits += record.collider ? 1 : 0;
+        Manager->FixedUpdate();
+        _last = first;
+        return hits;
+    }
+
+private:
+    ScheduledRaycastHandle _last;
 };
 
 void BatchedOnWorkers(benchmark::State& state)
 {
     Field field;
     Systems systems(field);
+    systems.Step(field);
     const auto start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration reading{};
     for (auto _ : state)
-    {
-        const ScheduledRaycastHandle first = systems.Cast(field);
-        const auto read = std::chrono::steady_clock::now();
-        int hits = 0;
-        for (const RaycastHit& hit : systems.Factory->TryGetHits(first, kRays))
-            hits += hit.collider ? 1 : 0;
-        gSink = hits;
-        reading += std::chrono::steady_clock::now() - read;
-    }
+        gSink = systems.Step(field);
     Report(state, "batched on workers", start);
     state.counters["hits"] = gSink;
-    // The main thread's own share, which no worker takes over: going through the 10,000 records.
-    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(reading).count() /
-                                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void CastOneByOne(benchmark::State& state, const char* name, Field& field)
@@ -232,14 +240,7 @@ Rounds TakeTurns(int rounds)
             gSink = hits;
         };
     };
-    const auto batched = [&]
-    {
-        const ScheduledRaycastHandle first = systems.Cast(field);
-        int hits = 0;
-        for (const RaycastHit& record : systems.Factory->TryGetHits(first, kRays))
-            hits += record.collider ? 1 : 0;
-        gSink = hits;
-    };
+    const auto batched = [&] { gSink = systems.Step(field); };
     Rounds result;
     for (int round = 0; round < rounds; ++round)
     {
