@@ -172,26 +172,45 @@ std::shared_ptr<Mesh> Capsule(int rings, int segments)
 // Most a coarser form's outline may lie inside the round shape's, in pixels.
 constexpr float kMaxOutlineErrorPixels = 0.25f;
 
-// Pixels per object unit below which a round form of radius 0.5 with rows `rowStep` and columns
-// `columnStep` radians apart strays less than kMaxOutlineErrorPixels from the circle it stands for.
-float MaxPixelsPerUnit(float rowStep, float columnStep)
+// Distance of a point from the core line (or point) of a round shape of radius 0.5.
+float FromSphereCentre(const Vector3& p) { return Magnitude(p); }
+float FromCapsuleAxis(const Vector3& p) { return Magnitude(p - Vector3(0.0f, std::clamp(p.y, -0.5f, 0.5f), 0.0f)); }
+float FromCylinderAxis(const Vector3& p) { return Magnitude(Vector3(p.x, 0.0f, p.z)); }
+
+// Deepest the middle of an edge between two points of the round surface lies inside it: where an
+// outline drawn from the mesh strays furthest from the true one.
+float MaxSag(const Mesh& mesh, float (*fromCore)(const Vector3&))
 {
-    float half = std::max(rowStep, columnStep) * 0.5f;
-    return kMaxOutlineErrorPixels / (0.5f * (1.0f - std::cos(half)));
+    const std::vector<Vector3>& p = mesh.GetVertices();
+    std::vector<int> t = mesh.GetTriangles();
+    float sag = 0.0f;
+    auto onSurface = [&](const Vector3& v) { return std::abs(fromCore(v) - 0.5f) < 1e-4f; };
+    for (size_t i = 0; i < t.size(); ++i)
+    {
+        const Vector3& a = p[static_cast<size_t>(t[i])];
+        const Vector3& b = p[static_cast<size_t>(t[i % 3 == 2 ? i - 2 : i + 1])];
+        if (onSurface(a) && onSurface(b))
+            sag = std::max(sag, 0.5f - fromCore((a + b) * 0.5f));
+    }
+    return sag;
 }
 
-// The full form (24 columns, `rings` rows over `ringSpan` radians) and coarser ones for small renderers.
-std::shared_ptr<Mesh> WithLevels(std::shared_ptr<Mesh> (*make)(int, int), int rings, float ringSpan)
+// The full form (24 columns, `rings` rows over `ringSpan` radians) and coarser ones, each serving
+// while its outline stays within kMaxOutlineErrorPixels of the round shape's.
+std::shared_ptr<Mesh> WithLevels(std::shared_ptr<Mesh> (*make)(int, int), int rings, float ringSpan,
+                                 float (*fromCore)(const Vector3&))
 {
     std::shared_ptr<Mesh> full = make(rings, 24);
     std::vector<Mesh::ScreenSizeLevel> levels;
     for (int segments : {8, 12, 16, 20})
     {
         // Rows about as far apart as the columns.
-        int levelRings = std::max(1, static_cast<int>(std::lround(ringSpan / (2.0f * kPi / static_cast<float>(segments)))));
-        levels.push_back({MaxPixelsPerUnit(ringSpan / static_cast<float>(levelRings),
-                                           2.0f * kPi / static_cast<float>(segments)),
-                          make(levelRings, segments)});
+        int levelRings =
+            std::max(1, static_cast<int>(std::lround(ringSpan / (2.0f * kPi / static_cast<float>(segments)))));
+        std::shared_ptr<Mesh> form = make(levelRings, segments);
+        float sag = MaxSag(*form, fromCore);
+        if (sag > 0.0f)
+            levels.push_back({kMaxOutlineErrorPixels / sag, std::move(form)});
     }
     full->SetScreenSizeLevels(std::move(levels));
     return full;
@@ -235,11 +254,11 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Create(PrimitiveType type)
     switch (type)
     {
     case PrimitiveType::Sphere:
-        return WithLevels(&Sphere, 16, kPi);
+        return WithLevels(&Sphere, 16, kPi, &FromSphereCentre);
     case PrimitiveType::Capsule:
-        return WithLevels(&Capsule, 8, kPi * 0.5f);
+        return WithLevels(&Capsule, 8, kPi * 0.5f, &FromCapsuleAxis);
     case PrimitiveType::Cylinder:
-        return WithLevels(&Cylinder, 1, 0.0f);
+        return WithLevels(&Cylinder, 1, 0.0f, &FromCylinderAxis);
     case PrimitiveType::Cube:
         return Cube();
     case PrimitiveType::Plane:
