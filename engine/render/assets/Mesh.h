@@ -172,7 +172,8 @@ public:
 
     // Coarser forms drawn where the mesh covers few pixels: a level serves while one object-space unit
     // spans fewer than its MaxPixelsPerUnit pixels on screen (levels coarsest first). An edit of this
-    // mesh drops them, so they never stand in for a shape the mesh no longer has.
+    // mesh drops them, so they never stand in for a shape the mesh no longer has. Forms without the
+    // mesh's sub-mesh count are left out.
     struct ScreenSizeLevel
     {
         float MaxPixelsPerUnit = 0.0f;

@@ -146,10 +146,13 @@ TEST(MeshTest, ScreenSizeLevelsServeBelowTheirSizeUntilTheMeshIsEdited)
     auto full = PrimitiveMeshes::Create(PrimitiveType::Cube);
     auto coarse = PrimitiveMeshes::Create(PrimitiveType::Quad);
     auto middle = PrimitiveMeshes::Create(PrimitiveType::Plane);
-    full->SetScreenSizeLevels({{20.0f, middle}, {5.0f, coarse}, {100.0f, nullptr}});
+    auto twoParts = PrimitiveMeshes::Create(PrimitiveType::Quad);
+    twoParts->SetSubMeshCount(2);
+    full->SetScreenSizeLevels({{20.0f, middle}, {5.0f, coarse}, {100.0f, nullptr}, {200.0f, twoParts}});
     EXPECT_EQ(&full->ForScreenSize(1.0f), coarse.get());
     EXPECT_EQ(&full->ForScreenSize(5.0f), middle.get());
     EXPECT_EQ(&full->ForScreenSize(20.0f), full.get());
+    EXPECT_EQ(&full->ForScreenSize(150.0f), full.get());
     // A changed mesh no longer matches its coarser forms.
     full->SetVertices(std::vector<Vector3>(full->GetVertices()));
     EXPECT_FALSE(full->HasScreenSizeLevels());
