@@ -659,6 +659,27 @@ void Mesh::Upload()
     _dirty = false;
 }
 
+void Mesh::SetScreenSizeLevels(std::vector<ScreenSizeLevel> levels)
+{
+    // A stand-in must have the same sub-meshes: renderers pick theirs by index.
+    std::erase_if(levels, [this](const ScreenSizeLevel& l)
+                  { return !l.Form || l.Form.get() == this || l.Form->SubMeshCount() != SubMeshCount(); });
+    std::sort(levels.begin(), levels.end(), [](const ScreenSizeLevel& a, const ScreenSizeLevel& b)
+              { return a.MaxPixelsPerUnit < b.MaxPixelsPerUnit; });
+    _levels = std::move(levels);
+    _levelsVersion = _version;
+}
+
+Mesh& Mesh::ForScreenSize(float pixelsPerUnit)
+{
+    if (!HasScreenSizeLevels())
+        return *this;
+    for (const ScreenSizeLevel& level : _levels)
+        if (pixelsPerUnit < level.MaxPixelsPerUnit)
+            return *level.Form;
+    return *this;
+}
+
 bool Mesh::BindForDraw()
 {
     if (_dirty || !_gpu || !GraphicsDevice::IsAlive(_gpu->Generation))

@@ -170,6 +170,20 @@ public:
     // Changes since creation; renderers compare it to notice edits.
     uint64_t Version() const { return _version; }
 
+    // Coarser forms drawn where the mesh covers few pixels: a level serves while one object-space unit
+    // spans fewer than its MaxPixelsPerUnit pixels on screen (levels coarsest first). An edit of this
+    // mesh drops them, so they never stand in for a shape the mesh no longer has. Forms without the
+    // mesh's sub-mesh count are left out.
+    struct ScreenSizeLevel
+    {
+        float MaxPixelsPerUnit = 0.0f;
+        std::shared_ptr<Mesh> Form;
+    };
+    void SetScreenSizeLevels(std::vector<ScreenSizeLevel> levels);
+    bool HasScreenSizeLevels() const { return !_levels.empty() && _levelsVersion == _version; }
+    // The level serving at `pixelsPerUnit`, or this mesh.
+    Mesh& ForScreenSize(float pixelsPerUnit);
+
     // Renderer side: uploads when needed and binds the vertex array; false when nothing to draw.
     bool BindForDraw();
     // Uploaded to the live context with no change pending: what BindForDraw bound last still holds.
@@ -212,6 +226,8 @@ private:
     int _uploadedVertexCount = 0;
     std::unique_ptr<Gpu> _gpu;
     std::array<std::shared_ptr<GraphicsBuffer>, 8> _streamViews;
+    std::vector<ScreenSizeLevel> _levels;
+    uint64_t _levelsVersion = 0;
 };
 
 } // namespace Engine

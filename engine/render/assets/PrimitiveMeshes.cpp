@@ -2,8 +2,10 @@
 
 #include "engine/render/assets/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -109,10 +111,10 @@ std::shared_ptr<Mesh> Cube()
     return b.Build("Cube");
 }
 
-std::shared_ptr<Mesh> Sphere()
+std::shared_ptr<Mesh> Sphere(int rings, int segments)
 {
     Builder b;
-    SphereBand(b, Vectors::Zero, 0.5f, 0.0f, kPi, 16, 24, 0.0f, 1.0f);
+    SphereBand(b, Vectors::Zero, 0.5f, 0.0f, kPi, rings, segments, 0.0f, 1.0f);
     return b.Build("Sphere");
 }
 
@@ -135,10 +137,10 @@ void CylinderSide(Builder& b, float radius, float y0, float y1, int segments, fl
     }
 }
 
-std::shared_ptr<Mesh> Cylinder()
+// Straight sides: rows make no difference.
+std::shared_ptr<Mesh> Cylinder(int /*rings*/, int segments)
 {
     Builder b;
-    const int segments = 24;
     CylinderSide(b, 0.5f, -1.0f, 1.0f, segments, 0.0f, 1.0f);
     for (float y : {1.0f, -1.0f})
     {
@@ -157,14 +159,61 @@ std::shared_ptr<Mesh> Cylinder()
     return b.Build("Cylinder");
 }
 
-std::shared_ptr<Mesh> Capsule()
+// `rings` per end cap.
+std::shared_ptr<Mesh> Capsule(int rings, int segments)
 {
     Builder b;
-    const int segments = 24;
-    SphereBand(b, Vector3(0.0f, 0.5f, 0.0f), 0.5f, 0.0f, kPi * 0.5f, 8, segments, 0.0f, 0.25f);
+    SphereBand(b, Vector3(0.0f, 0.5f, 0.0f), 0.5f, 0.0f, kPi * 0.5f, rings, segments, 0.0f, 0.25f);
     CylinderSide(b, 0.5f, -0.5f, 0.5f, segments, 0.25f, 0.75f);
-    SphereBand(b, Vector3(0.0f, -0.5f, 0.0f), 0.5f, kPi * 0.5f, kPi, 8, segments, 0.75f, 1.0f);
+    SphereBand(b, Vector3(0.0f, -0.5f, 0.0f), 0.5f, kPi * 0.5f, kPi, rings, segments, 0.75f, 1.0f);
     return b.Build("Capsule");
+}
+
+// Most a coarser form's outline may lie inside the round shape's, in pixels.
+constexpr float kMaxOutlineErrorPixels = 0.25f;
+
+// Distance of a point from the core line (or point) of a round shape of radius 0.5.
+float FromSphereCentre(const Vector3& p) { return Magnitude(p); }
+float FromCapsuleAxis(const Vector3& p) { return Magnitude(p - Vector3(0.0f, std::clamp(p.y, -0.5f, 0.5f), 0.0f)); }
+float FromCylinderAxis(const Vector3& p) { return Magnitude(Vector3(p.x, 0.0f, p.z)); }
+
+// Deepest the middle of an edge between two points of the round surface lies inside it: where an
+// outline drawn from the mesh strays furthest from the true one.
+float MaxSag(const Mesh& mesh, float (*fromCore)(const Vector3&))
+{
+    const std::vector<Vector3>& p = mesh.GetVertices();
+    std::vector<int> t = mesh.GetTriangles();
+    float sag = 0.0f;
+    auto onSurface = [&](const Vector3& v) { return std::abs(fromCore(v) - 0.5f) < 1e-4f; };
+    for (size_t i = 0; i < t.size(); ++i)
+    {
+        const Vector3& a = p[static_cast<size_t>(t[i])];
+        const Vector3& b = p[static_cast<size_t>(t[i % 3 == 2 ? i - 2 : i + 1])];
+        if (onSurface(a) && onSurface(b))
+            sag = std::max(sag, 0.5f - fromCore((a + b) * 0.5f));
+    }
+    return sag;
+}
+
+// The full form (24 columns, `rings` rows over `ringSpan` radians) and coarser ones, each serving
+// while its outline stays within kMaxOutlineErrorPixels of the round shape's.
+std::shared_ptr<Mesh> WithLevels(std::shared_ptr<Mesh> (*make)(int, int), int rings, float ringSpan,
+                                 float (*fromCore)(const Vector3&))
+{
+    std::shared_ptr<Mesh> full = make(rings, 24);
+    std::vector<Mesh::ScreenSizeLevel> levels;
+    for (int segments : {8, 12, 16, 20})
+    {
+        // Rows about as far apart as the columns.
+        int levelRings =
+            std::max(1, static_cast<int>(std::lround(ringSpan / (2.0f * kPi / static_cast<float>(segments)))));
+        std::shared_ptr<Mesh> form = make(levelRings, segments);
+        float sag = MaxSag(*form, fromCore);
+        if (sag > 0.0f)
+            levels.push_back({kMaxOutlineErrorPixels / sag, std::move(form)});
+    }
+    full->SetScreenSizeLevels(std::move(levels));
+    return full;
 }
 
 std::shared_ptr<Mesh> Plane()
@@ -205,11 +254,11 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Create(PrimitiveType type)
     switch (type)
     {
     case PrimitiveType::Sphere:
-        return Sphere();
+        return WithLevels(&Sphere, 16, kPi, &FromSphereCentre);
     case PrimitiveType::Capsule:
-        return Capsule();
+        return WithLevels(&Capsule, 8, kPi * 0.5f, &FromCapsuleAxis);
     case PrimitiveType::Cylinder:
-        return Cylinder();
+        return WithLevels(&Cylinder, 1, 0.0f, &FromCylinderAxis);
     case PrimitiveType::Cube:
         return Cube();
     case PrimitiveType::Plane:

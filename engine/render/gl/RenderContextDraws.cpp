@@ -7,6 +7,7 @@
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/assets/Texture2D.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/render/gl/BuiltinShaderIds.h"
 #include "engine/render/gl/GlStateTables.h"
@@ -16,6 +17,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace Engine
 {
@@ -31,6 +35,45 @@ template <typename E> E Clamped(float v, int max)
     int i = static_cast<int>(v + 0.5f);
     return static_cast<E>(std::clamp(i, 0, max));
 }
+
+// How big things look through one camera, for picking a mesh's screen-size level.
+struct ScreenScale
+{
+    Matrix4x4 ViewProjection{1.0f};
+    float HalfHeight = 0.0f;
+    float FocalX = 0.0f; // clip x (and y) per metre sideways at depth 1
+    float FocalY = 0.0f;
+    bool Perspective = true;
+
+    explicit ScreenScale(const Camera& camera)
+        : ViewProjection(camera.ViewProjectionMatrix()),
+          HalfHeight(static_cast<float>(camera.PixelHeight()) * 0.5f)
+    {
+        const Matrix4x4& m = ViewProjection;
+        FocalX = Magnitude(Vector3(m[0][0], m[1][0], m[2][0]));
+        FocalY = Magnitude(Vector3(m[0][1], m[1][1], m[2][1]));
+        // Clip w is the view depth in a perspective and 1 in an orthographic projection.
+        Perspective = m[0][3] != 0.0f || m[1][3] != 0.0f || m[2][3] != 0.0f;
+    }
+
+    // Pixels one object unit of `mesh` drawn at `matrix` spans at most: taken at the near side of
+    // its bounds and grown by the stretch a wide perspective gives things away from the centre.
+    float PixelsPerUnit(const Mesh& mesh, const Matrix4x4& matrix) const
+    {
+        float scale = std::sqrt(std::max({SqrMagnitude(Vector3(matrix[0])), SqrMagnitude(Vector3(matrix[1])),
+                                          SqrMagnitude(Vector3(matrix[2]))}));
+        if (!Perspective)
+            return scale * FocalY * HalfHeight;
+        const Bounds& bounds = mesh.GetBounds();
+        Vector4 clip = ViewProjection * (matrix * Vector4(bounds.center, 1.0f));
+        float nearest = clip.w - (Magnitude(bounds.center) + Magnitude(bounds.extents)) * scale;
+        if (nearest <= 1e-3f || FocalX <= 0.0f || FocalY <= 0.0f)
+            return std::numeric_limits<float>::infinity();
+        float x = std::min(std::abs(clip.x / clip.w), 2.0f) / FocalX;
+        float y = std::min(std::abs(clip.y / clip.w), 2.0f) / FocalY;
+        return scale * FocalY * HalfHeight / nearest * (1.0f + x * x + y * y);
+    }
+};
 } // namespace
 
 struct RenderContext::DrawItem
@@ -44,6 +87,7 @@ struct RenderContext::DrawItem
     // Instance ids, not addresses: the same scene draws in the same order in every run.
     int ShaderId;
     int MaterialId;
+    Mesh* DrawMesh; // the renderer's mesh or its level for the renderer's size on screen
 };
 
 const PropertyValue* RenderContext::Lookup(int id, const Material& material, const PropertySheet* block) const
@@ -379,6 +423,7 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                                   const FilteringSettings& filtering)
 {
     ForgetBindings();
+    std::optional<ScreenScale> screen;
     std::vector<DrawItem> items;
     for (const VisibleRenderer& v : culling.Visible)
     {
@@ -388,6 +433,13 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
         if ((filtering.LayerMask & (1u << r.GetGameObject().GetLayer())) == 0 ||
             (filtering.RenderingLayerMask & r.RenderingLayerMask()) == 0)
             continue;
+        Mesh* drawMesh = v.Draw.DrawMesh;
+        if (drawMesh->HasScreenSizeLevels() && _camera != nullptr)
+        {
+            if (!screen)
+                screen.emplace(*_camera);
+            drawMesh = &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld));
+        }
         const auto& materials = r.SharedMaterials();
         int subMeshes = v.Draw.DrawMesh->SubMeshCount();
         if (subMeshes == 0)
@@ -401,7 +453,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             if (queue < filtering.Queues.Lower || queue > filtering.Queues.Upper)
                 continue;
             items.push_back({&v, material, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m), queue,
-                             r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID()});
+                             r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID(),
+                             drawMesh});
         }
     }
     if (drawing.Sorting == SortingCriteria::CommonOpaque)
@@ -433,7 +486,7 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
     {
         const MaterialPropertyBlock* properties = item.Visible->Target->PropertyBlockFor(item.MaterialIndex);
         const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
-        Mesh& mesh = *item.Visible->Draw.DrawMesh;
+        Mesh& mesh = *item.DrawMesh;
         if (drawing.OverrideMaterial)
         {
             Material& o = *drawing.OverrideMaterial;

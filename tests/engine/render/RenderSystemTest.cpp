@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/Texture2D.h"
 #include "engine/render/components/Light.h"
 #include "engine/storage/AtomicFile.h"
@@ -232,4 +233,73 @@ TEST_F(RenderSystemTest, BrokenShadersLogOnceAndMissingOnesDrawMagenta)
     EXPECT_EQ(log.Count("'Broken' pass 'Forward' [] does not compile"), 1);
     EXPECT_TRUE(Near(PixelAt(camera, {-2, 0, 0}), 0, 0, 255)) << "nothing drawn";
     EXPECT_TRUE(Near(PixelAt(camera, {2, 0, 0}), 255, 0, 255)) << Describe(PixelAt(camera, {2, 0, 0}));
+}
+
+TEST_F(RenderSystemTest, SmallRoundPrimitivesDrawCoarserFormsThatCoverTheSamePixels)
+{
+    // Each primitive at several sizes, in the middle and towards a corner of the view, drawn once with
+    // its screen-size levels and once as the full form: the covered pixels match but for a few along the outline.
+    struct Case
+    {
+        PrimitiveType Type;
+        float Scale;
+        Vector3 Position;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Sphere, 0.5f, {0.0f, 0.0f, 0.0f}},   {PrimitiveType::Sphere, 1.5f, {0.0f, 0.0f, 0.0f}},
+        {PrimitiveType::Sphere, 3.0f, {3.0f, 3.0f, 0.0f}},   {PrimitiveType::Sphere, 6.0f, {0.0f, 0.0f, 0.0f}},
+        {PrimitiveType::Capsule, 1.0f, {-4.0f, 2.0f, 0.0f}}, {PrimitiveType::Capsule, 3.0f, {0.0f, 0.0f, 0.0f}},
+        {PrimitiveType::Cylinder, 2.0f, {0.0f, -2.0f, 0.0f}},
+    };
+    MakeCamera();
+    for (const Case& c : cases)
+    {
+        const char* name = PrimitiveMeshes::Name(c.Type);
+        MeshRenderer& shape = MakePrimitive(c.Type, c.Position, Unlit(Color::Red()), c.Scale);
+        auto covered = [&]
+        {
+            RunFrame();
+            int w = 0;
+            int h = 0;
+            std::vector<uint8_t> pixels = _renderer->ReadScreenPixels(w, h);
+            std::vector<bool> mask;
+            for (size_t i = 0; i < pixels.size(); i += 4)
+                mask.push_back(pixels[i] > 128);
+            return mask;
+        };
+        std::vector<bool> withLevels = covered();
+        int levelTriangles = _renderer->LastFrameStats().Triangles;
+        auto full = PrimitiveMeshes::Create(c.Type);
+        full->SetScreenSizeLevels({});
+        shape.GetComponent<MeshFilter>()->SetSharedMesh(full);
+        std::vector<bool> fullForm = covered();
+        int fullTriangles = _renderer->LastFrameStats().Triangles;
+        ASSERT_EQ(withLevels.size(), fullForm.size());
+        // Pixels may only flip along the outline: each differing one borders one of the other coverage.
+        auto at = [&](int x, int y) { return fullForm[static_cast<size_t>(y * kSize + x)]; };
+        int area = 0;
+        int outline = 0;
+        int differ = 0;
+        for (int y = 1; y + 1 < kSize; ++y)
+            for (int x = 1; x + 1 < kSize; ++x)
+            {
+                bool in = at(x, y);
+                bool edge = at(x - 1, y) != in || at(x + 1, y) != in || at(x, y - 1) != in || at(x, y + 1) != in;
+                area += in ? 1 : 0;
+                outline += in && edge ? 1 : 0;
+                if (withLevels[static_cast<size_t>(y * kSize + x)] != in)
+                {
+                    ++differ;
+                    EXPECT_TRUE(edge) << name << " " << c.Scale << " at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(area, 0) << name << " " << c.Scale;
+        EXPECT_LE(differ * 4, outline) << name << " " << c.Scale << " over " << area << " pixels";
+        EXPECT_LE(levelTriangles, fullTriangles) << name << " " << c.Scale;
+        if (c.Scale <= 1.5f)
+        {
+            EXPECT_LT(levelTriangles * 2, fullTriangles) << name << " " << c.Scale;
+        }
+        shape.GetGameObject().SetActive(false);
+    }
 }

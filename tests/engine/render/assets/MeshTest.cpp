@@ -105,3 +105,56 @@ TEST(MeshTest, QuadsBecomeTrianglesAndClonesAreDeep)
     EXPECT_EQ(mesh.GetVertices()[0], Vector3(0.0f));
     EXPECT_GT(copy->Version(), 0u);
 }
+
+TEST(MeshTest, RoundPrimitivesHaveCoarserLevelsOfTheSameShapeForSmallSizes)
+{
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder})
+    {
+        auto full = PrimitiveMeshes::Create(type);
+        const char* name = PrimitiveMeshes::Name(type);
+        ASSERT_TRUE(full->HasScreenSizeLevels()) << name;
+        EXPECT_EQ(&full->ForScreenSize(1e6f), full.get()) << name;
+        // Coarsest first: each larger size gets the same or a finer form, never more than the full one.
+        size_t previous = 0;
+        for (float pixels : {0.5f, 4.0f, 8.0f, 16.0f, 24.0f, 32.0f, 48.0f, 64.0f})
+        {
+            Mesh& form = full->ForScreenSize(pixels);
+            size_t triangles = form.GetTriangles().size();
+            EXPECT_GE(triangles, previous) << name << " at " << pixels;
+            EXPECT_LE(triangles, full->GetTriangles().size()) << name;
+            previous = triangles;
+            Vector3 size = form.GetBounds().Size();
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(size[axis], full->GetBounds().Size()[axis], 1e-4f) << name << " at " << pixels;
+            const auto& p = form.GetVertices();
+            const auto& n = form.GetNormals();
+            std::vector<int> t = form.GetTriangles();
+            for (size_t i = 0; i < t.size(); i += 3)
+            {
+                size_t a = static_cast<size_t>(t[i]);
+                size_t b = static_cast<size_t>(t[i + 1]);
+                size_t d = static_cast<size_t>(t[i + 2]);
+                ASSERT_GT(Dot(Cross(p[b] - p[a], p[d] - p[a]), n[a] + n[b] + n[d]), 0.0f) << name << " at " << pixels;
+            }
+        }
+        EXPECT_LT(full->ForScreenSize(0.5f).GetTriangles().size() * 2, full->GetTriangles().size()) << name;
+    }
+}
+
+TEST(MeshTest, ScreenSizeLevelsServeBelowTheirSizeUntilTheMeshIsEdited)
+{
+    auto full = PrimitiveMeshes::Create(PrimitiveType::Cube);
+    auto coarse = PrimitiveMeshes::Create(PrimitiveType::Quad);
+    auto middle = PrimitiveMeshes::Create(PrimitiveType::Plane);
+    auto twoParts = PrimitiveMeshes::Create(PrimitiveType::Quad);
+    twoParts->SetSubMeshCount(2);
+    full->SetScreenSizeLevels({{20.0f, middle}, {5.0f, coarse}, {100.0f, nullptr}, {200.0f, twoParts}});
+    EXPECT_EQ(&full->ForScreenSize(1.0f), coarse.get());
+    EXPECT_EQ(&full->ForScreenSize(5.0f), middle.get());
+    EXPECT_EQ(&full->ForScreenSize(20.0f), full.get());
+    EXPECT_EQ(&full->ForScreenSize(150.0f), full.get());
+    // A changed mesh no longer matches its coarser forms.
+    full->SetVertices(std::vector<Vector3>(full->GetVertices()));
+    EXPECT_FALSE(full->HasScreenSizeLevels());
+    EXPECT_EQ(&full->ForScreenSize(1.0f), full.get());
+}
