@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <span>
@@ -283,7 +282,6 @@ int main(int argc, char** argv)
     if (large > 0.0)
         std::printf("one by one among 9000 props: %.0f rays per second\n", large);
     constexpr int rounds = 9;
-    if (std::getenv("NOTURNS")) return 0;
     const Rounds turns = TakeTurns(rounds);
     std::printf("ratio (batched / one by one): %.2f\n", Median(turns.batchedOverSingle));
     std::printf("ratio (query at 9000 colliders / at 900): %.2f\n", Median(turns.largeOverSingle));
