@@ -1,12 +1,12 @@
 // 10,000 rays a physics step cast through RaycastFactory (queued in one call, one batch on the job workers,
 // waited for by the job manager, the records read in place in the next step, as the factory's callers read
-// them, while that step's batch is cast) against the same rays cast one by one on the main thread, in a town of 900 props. Prints
-// rays per second for both and their ratio, and checks that both give the same hits. Then the same rays one
-// by one in a town ten times the size (9,000 props at the same spacing, the rays' corner unchanged), for what
-// a query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much
-// of the larger town's data the caches hold. The machine's speed drifts from second to second, so the
-// printed ratios come from rounds that take turns (batched, then one by one, swapping which goes first each
-// round) and are the medians of the rounds' own ratios.
+// them, while that step's batch is cast) against the same rays cast one by one on the main thread, in a town of 900
+// props. Prints rays per second for both and their ratio, and checks that both give the same hits. Then the same rays
+// one by one in a town ten times the size (9,000 props at the same spacing, the rays' corner unchanged), for what a
+// query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much of the
+// larger town's data the caches hold. The machine's speed drifts from second to second, so the printed ratios come from
+// rounds that take turns (batched, then one by one, swapping which goes first each round) and are the medians of the
+// rounds' own ratios.
 
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
@@ -24,8 +24,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -6,7 +6,6 @@
 
 #include "engine/core/Object.h"
 
-
 namespace Engine
 {
 
@@ -24,7 +23,10 @@ public:
         }
     }
 
-    I* Get() const { return _service != nullptr && !(_isObject && !Detail::LifeTable::IsAlive(_life)) ? _service : nullptr; }
+    I* Get() const
+    {
+        return _service != nullptr && (!_isObject || Detail::LifeTable::IsAlive(_life)) ? _service : nullptr;
+    }
     I* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 

@@ -60,7 +60,8 @@ void LifeTable::End(LifeId id)
 {
     if (id.generation == 0)
         return;
-    std::atomic<uint32_t>& generation = _chunks[id.slot >> ChunkBits].load(std::memory_order_relaxed)[id.slot & (ChunkSize - 1)];
+    std::atomic<uint32_t>& generation =
+        _chunks[id.slot >> ChunkBits].load(std::memory_order_relaxed)[id.slot & (ChunkSize - 1)];
     uint32_t next = generation.load(std::memory_order_relaxed) + 1;
     if (next == 0)
         next = 1;

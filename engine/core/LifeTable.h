@@ -6,8 +6,8 @@
 // atomic count on the object's control block, which worker threads filling query results with
 // references to the same few colliders fought over).
 //
-// A slot is taken and ended by its object (made on the main thread); IsAlive may be read from any thread. Chunks are never
-// freed, so a reference read on a worker while the main thread creates objects never touches freed memory.
+// A slot is taken and ended by its object (made on the main thread); IsAlive may be read from any thread. Chunks are
+// never freed, so a reference read on a worker while the main thread creates objects never touches freed memory.
 
 #include <atomic>
 #include <cstdint>
@@ -34,8 +34,7 @@ public:
         if (id.generation == 0)
             return false;
         const std::atomic<uint32_t>* chunk = _chunks[id.slot >> ChunkBits].load(std::memory_order_acquire);
-        return chunk != nullptr &&
-               chunk[id.slot & (ChunkSize - 1)].load(std::memory_order_relaxed) == id.generation;
+        return chunk != nullptr && chunk[id.slot & (ChunkSize - 1)].load(std::memory_order_relaxed) == id.generation;
     }
 
     // A free slot (a reused one first) and its current generation.

@@ -13,16 +13,14 @@ Run from the repository root after make-humanoid.py and make-town-pedestrians.py
 tools/make-humanoid/make-pedestrian.py
 """
 
-import importlib.util
 import json
 import os
 import sys
 
+from humanoid_generator import humanoid
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-humanoid_source = importlib.util.spec_from_file_location("make_humanoid", os.path.join(HERE, "make-humanoid.py"))
-humanoid = importlib.util.module_from_spec(humanoid_source)
-humanoid_source.loader.exec_module(humanoid)
 ref = humanoid.ref
 
 # Ids inside the templates, apart from the humanoid's and make-town-pedestrians.py's (30-59, 160-161).

@@ -9,16 +9,14 @@ made. Run from the repository root after make-humanoid.py: tools/make-humanoid/m
 """
 
 import copy
-import importlib.util
 import json
 import os
 import sys
 
+from humanoid_generator import humanoid
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-humanoid_source = importlib.util.spec_from_file_location("make_humanoid", os.path.join(HERE, "make-humanoid.py"))
-humanoid = importlib.util.module_from_spec(humanoid_source)
-humanoid_source.loader.exec_module(humanoid)
 ref = humanoid.ref
 write = humanoid.write
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")

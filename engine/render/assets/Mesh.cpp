@@ -664,7 +664,8 @@ void Mesh::SetScreenSizeLevels(std::vector<ScreenSizeLevel> levels)
     // A stand-in must have the same sub-meshes: renderers pick theirs by index.
     std::erase_if(levels, [this](const ScreenSizeLevel& l)
                   { return !l.Form || l.Form.get() == this || l.Form->SubMeshCount() != SubMeshCount(); });
-    std::sort(levels.begin(), levels.end(), [](const ScreenSizeLevel& a, const ScreenSizeLevel& b)
+    std::sort(levels.begin(), levels.end(),
+              [](const ScreenSizeLevel& a, const ScreenSizeLevel& b)
               { return a.MaxPixelsPerUnit < b.MaxPixelsPerUnit; });
     _levels = std::move(levels);
     _levelsVersion = _version;

@@ -173,9 +173,18 @@ std::shared_ptr<Mesh> Capsule(int rings, int segments)
 constexpr float kMaxOutlineErrorPixels = 0.25f;
 
 // Distance of a point from the core line (or point) of a round shape of radius 0.5.
-float FromSphereCentre(const Vector3& p) { return Magnitude(p); }
-float FromCapsuleAxis(const Vector3& p) { return Magnitude(p - Vector3(0.0f, std::clamp(p.y, -0.5f, 0.5f), 0.0f)); }
-float FromCylinderAxis(const Vector3& p) { return Magnitude(Vector3(p.x, 0.0f, p.z)); }
+float FromSphereCentre(const Vector3& p)
+{
+    return Magnitude(p);
+}
+float FromCapsuleAxis(const Vector3& p)
+{
+    return Magnitude(p - Vector3(0.0f, std::clamp(p.y, -0.5f, 0.5f), 0.0f));
+}
+float FromCylinderAxis(const Vector3& p)
+{
+    return Magnitude(Vector3(p.x, 0.0f, p.z));
+}
 
 // Deepest the middle of an edge between two points of the round surface lies inside it: where an
 // outline drawn from the mesh strays furthest from the true one.

@@ -46,8 +46,7 @@ struct ScreenScale
     bool Perspective = true;
 
     explicit ScreenScale(const Camera& camera)
-        : ViewProjection(camera.ViewProjectionMatrix()),
-          HalfHeight(static_cast<float>(camera.PixelHeight()) * 0.5f)
+        : ViewProjection(camera.ViewProjectionMatrix()), HalfHeight(static_cast<float>(camera.PixelHeight()) * 0.5f)
     {
         const Matrix4x4& m = ViewProjection;
         FocalX = Magnitude(Vector3(m[0][0], m[1][0], m[2][0]));
@@ -60,8 +59,8 @@ struct ScreenScale
     // its bounds and grown by the stretch a wide perspective gives things away from the centre.
     float PixelsPerUnit(const Mesh& mesh, const Matrix4x4& matrix) const
     {
-        float scale = std::sqrt(std::max({SqrMagnitude(Vector3(matrix[0])), SqrMagnitude(Vector3(matrix[1])),
-                                          SqrMagnitude(Vector3(matrix[2]))}));
+        float scale = std::sqrt(std::max(
+            {SqrMagnitude(Vector3(matrix[0])), SqrMagnitude(Vector3(matrix[1])), SqrMagnitude(Vector3(matrix[2]))}));
         if (!Perspective)
             return scale * FocalY * HalfHeight;
         const Bounds& bounds = mesh.GetBounds();

@@ -118,8 +118,8 @@ AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
     const float depthY = std::min(point.y - box.Low.y, box.High.y - point.y);
     const float depthZ = std::min(point.z - box.Low.z, box.High.z - point.z);
     const float boxDepth = std::min(std::min(depthX, depthY), depthZ);
-    const bool inBox = point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z &&
-                       point.z <= box.High.z && point.y >= box.Low.y && point.y <= box.High.y;
+    const bool inBox = point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
+                       point.y >= box.Low.y && point.y <= box.High.y;
     // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
     // and a bound from below on the distance outside).
     float shapeDepth = c_endless;

@@ -49,12 +49,9 @@ struct NativeIntList
     int& operator[](size_t i) const { return List[static_cast<int>(i)]; }
     void resize(size_t n) const { List.SetLength(static_cast<int>(n)); }
 };
-bool AllAlive(const std::vector<Engine::Detail::LifeId>& lives)
+template <typename Slots> bool AllAlive(const Slots& slots)
 {
-    bool alive = true;
-    for (const Engine::Detail::LifeId& life : lives)
-        alive &= Engine::Detail::LifeTable::IsAlive(life);
-    return alive;
+    return std::all_of(slots.begin(), slots.end(), [](const auto& slot) { return static_cast<bool>(slot.Life); });
 }
 } // namespace
 
@@ -116,7 +113,7 @@ void DistanceCheckMembership::ApplyChanges()
 {
     // Members destroyed without a removal of their own are removed too, so that no slot keeps a dead
     // element that a later swap-back would touch. Mostly there are none: a first pass only looks.
-    if (_elementChanges.empty() && AllAlive(_agentLives) && AllAlive(_areaLives))
+    if (_elementChanges.empty() && AllAlive(_agentSlots) && AllAlive(_areaSlots))
         return;
     for (int i = 0; i < static_cast<int>(_agentSlots.size()); ++i)
         if (!_agentSlots[static_cast<size_t>(i)].Life)
@@ -183,7 +180,6 @@ void DistanceCheckMembership::AddAgent(DistanceCheckAgent* agent)
         return;
     ++_revision;
     _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent), &agent->GetTransform()});
-    _agentLives.push_back(agent->LifeId());
     AgentsPositions.Add(agent->GetTransform().GetPosition());
 }
 
@@ -205,8 +201,6 @@ void DistanceCheckMembership::RemoveAgent(int index)
     ++_revision;
     _agentSlots[slot] = _agentSlots.back();
     _agentSlots.pop_back();
-    _agentLives[slot] = _agentLives.back();
-    _agentLives.pop_back();
     AgentsPositions.RemoveAtSwapBack(s);
     RemapAgentIndex(s, last == s ? -1 : last);
 }
@@ -240,7 +234,6 @@ void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
         return;
     ++_revision;
     _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area), &area->GetTransform()});
-    _areaLives.push_back(area->LifeId());
     const Engine::Transform& t = area->GetTransform();
     QueryBatchParams query;
     query.position = t.GetPosition();
@@ -280,8 +273,6 @@ void DistanceCheckMembership::RemoveArea(int index)
     ++_revision;
     _areaSlots[sIndex] = _areaSlots.back();
     _areaSlots.pop_back();
-    _areaLives[sIndex] = _areaLives.back();
-    _areaLives.pop_back();
     AreasData.RemoveAtSwapBack(s);
     AreasTransforms.RemoveAtSwapBack(s);
     ReleaseAreaContainers(sIndex);
@@ -348,8 +339,6 @@ void DistanceCheckMembership::Release()
             area->SetAddedToList(false);
     _agentSlots.clear();
     _areaSlots.clear();
-    _agentLives.clear();
-    _areaLives.clear();
     _distanceCheckAgents.Clear();
     _distanceCheckAreas.Clear();
 }

@@ -96,8 +96,14 @@ public:
     }
     // The transform of a member, unchecked: ApplyChanges leaves no empty or destroyed slot, so until
     // anything is destroyed after it, every slot below the count holds a live member.
-    const Engine::Transform& LiveAgentTransform(int index) const { return *_agentSlots[static_cast<size_t>(index)].Transform; }
-    const Engine::Transform& LiveAreaTransform(int index) const { return *_areaSlots[static_cast<size_t>(index)].Transform; }
+    const Engine::Transform& LiveAgentTransform(int index) const
+    {
+        return *_agentSlots[static_cast<size_t>(index)].Transform;
+    }
+    const Engine::Transform& LiveAreaTransform(int index) const
+    {
+        return *_areaSlots[static_cast<size_t>(index)].Transform;
+    }
     int PendingChangeCount() const { return static_cast<int>(_elementChanges.size()); }
     // Moves on whenever a member joins or leaves, that is whenever slots may have been renumbered.
     uint64_t Revision() const { return _revision; }
@@ -138,10 +144,6 @@ private:
     // Liveness of the members, slot for slot with the two lists.
     std::vector<Slot<DistanceCheckAgent>> _agentSlots;
     std::vector<Slot<DistanceCheckArea>> _areaSlots;
-    // The slots' lives again, packed, so that the check for destroyed members each ApplyChanges makes
-    // reads little.
-    std::vector<Engine::Detail::LifeId> _agentLives;
-    std::vector<Engine::Detail::LifeId> _areaLives;
     std::vector<ElementChange> _elementChanges;
     ElementChangeComparer _elementsChangeComparer;
     uint64_t _revision = 0;

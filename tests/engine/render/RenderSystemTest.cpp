@@ -246,9 +246,9 @@ TEST_F(RenderSystemTest, SmallRoundPrimitivesDrawCoarserFormsThatCoverTheSamePix
         Vector3 Position;
     };
     const Case cases[] = {
-        {PrimitiveType::Sphere, 0.5f, {0.0f, 0.0f, 0.0f}},   {PrimitiveType::Sphere, 1.5f, {0.0f, 0.0f, 0.0f}},
-        {PrimitiveType::Sphere, 3.0f, {3.0f, 3.0f, 0.0f}},   {PrimitiveType::Sphere, 6.0f, {0.0f, 0.0f, 0.0f}},
-        {PrimitiveType::Capsule, 1.0f, {-4.0f, 2.0f, 0.0f}}, {PrimitiveType::Capsule, 3.0f, {0.0f, 0.0f, 0.0f}},
+        {PrimitiveType::Sphere, 0.5f, {0.0f, 0.0f, 0.0f}},    {PrimitiveType::Sphere, 1.5f, {0.0f, 0.0f, 0.0f}},
+        {PrimitiveType::Sphere, 3.0f, {3.0f, 3.0f, 0.0f}},    {PrimitiveType::Sphere, 6.0f, {0.0f, 0.0f, 0.0f}},
+        {PrimitiveType::Capsule, 1.0f, {-4.0f, 2.0f, 0.0f}},  {PrimitiveType::Capsule, 3.0f, {0.0f, 0.0f, 0.0f}},
         {PrimitiveType::Cylinder, 2.0f, {0.0f, -2.0f, 0.0f}},
     };
     MakeCamera();

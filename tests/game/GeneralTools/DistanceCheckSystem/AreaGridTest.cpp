@@ -108,6 +108,20 @@ std::vector<std::vector<int>> AllPairs(const std::vector<Vector3>& points, const
     return members;
 }
 
+// One pass of the index, then every area's members against the exact test.
+::testing::AssertionResult UpdateMatchesExactTest(AgentAreaIndex& index, const std::vector<Vector3>& points,
+                                                  const std::vector<QueryBatchParams>& areas,
+                                                  std::vector<std::vector<int>>& members)
+{
+    index.Update(points, areas, members);
+    const std::vector<std::vector<int>> expected = AllPairs(points, areas);
+    for (size_t a = 0; a < areas.size(); ++a)
+        if (members[a] != expected[a])
+            return ::testing::AssertionFailure() << "area " << a << " holds " << members[a].size()
+                                                 << " agents, the exact test finds " << expected[a].size();
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<std::vector<int>> GridMembers(const std::vector<Vector3>& points,
                                           const std::vector<QueryBatchParams>& areas)
 {
@@ -171,10 +185,7 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
             areas.pop_back();
             members.pop_back();
         }
-        index.Update(points, areas, members);
-        const std::vector<std::vector<int>> expected = AllPairs(points, areas);
-        for (size_t a = 0; a < areas.size(); ++a)
-            ASSERT_EQ(members[a], expected[a]) << "frame " << frame << ", area " << a;
+        ASSERT_TRUE(UpdateMatchesExactTest(index, points, areas, members)) << "frame " << frame;
     }
 }
 
@@ -219,10 +230,8 @@ TEST(AreaGridTest, IndexKeepsListsOnlyWhileClearOfEveryEdge)
         const int frames = stride < 0.01f ? 400 : 60;
         for (int frame = 0; frame < frames; ++frame)
         {
-            index.Update(points, areas, members);
-            const std::vector<std::vector<int>> expected = AllPairs(points, areas);
-            for (size_t a = 0; a < areas.size(); ++a)
-                ASSERT_EQ(members[a], expected[a]) << "stride " << stride << ", frame " << frame << ", area " << a;
+            ASSERT_TRUE(UpdateMatchesExactTest(index, points, areas, members))
+                << "stride " << stride << ", frame " << frame;
             for (size_t i = 0; i < points.size(); ++i)
                 points[i] += steps[i];
         }
@@ -263,10 +272,8 @@ TEST(AreaGridTest, IndexKeepsListsAcrossCellsOnlyWhileNoAreaIsNear)
         std::vector<std::vector<int>> members(areas.size());
         for (int frame = 0; frame < 80; ++frame)
         {
-            index.Update(points, areas, members);
-            const std::vector<std::vector<int>> expected = AllPairs(points, areas);
-            for (size_t a = 0; a < areas.size(); ++a)
-                ASSERT_EQ(members[a], expected[a]) << "stride " << stride << ", frame " << frame << ", area " << a;
+            ASSERT_TRUE(UpdateMatchesExactTest(index, points, areas, members))
+                << "stride " << stride << ", frame " << frame;
             for (size_t i = 0; i < points.size(); ++i)
             {
                 points[i] += steps[i];
