@@ -28,17 +28,33 @@ RunResult RunBirdtown(const std::string& arguments)
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-std::string TempDataDir()
+// A data folder of the test's own, removed with everything the game saved in it when the test ends.
+class TempDataDir
 {
-    auto dir = std::filesystem::temp_directory_path() / ("birdtown-e2e-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+public:
+    TempDataDir()
+        : _path(std::filesystem::temp_directory_path() / ("birdtown-e2e-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(_path);
+    }
+    ~TempDataDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+    std::string Path() const { return _path.string(); }
+
+private:
+    std::filesystem::path _path;
+};
 } // namespace
 
 TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
 {
-    RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + TempDataDir() + "\"");
+    TempDataDir data;
+    RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + data.Path() + "\"");
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_NE(result.Output.find("Loaded scene 'SplashScene'"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << result.Output;
@@ -65,7 +81,8 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
         EXPECT_NE(bad.Output.find(c.Message), std::string::npos) << c.Arguments << ": " << bad.Output;
     }
 
-    RunResult scene = RunBirdtown("--headless --frames 2 --scene NoSuchPlace --data-dir \"" + TempDataDir() + "\"");
+    TempDataDir data;
+    RunResult scene = RunBirdtown("--headless --frames 2 --scene NoSuchPlace --data-dir \"" + data.Path() + "\"");
     EXPECT_NE(scene.ExitCode, 0);
     EXPECT_NE(scene.Output.find("NoSuchPlace"), std::string::npos) << scene.Output;
 
