@@ -19,6 +19,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/widgets/Image.h"
 
+#include <optional>
+
 using namespace Engine;
 using Velmora::VR::Locomotion::Locomotion;
 
@@ -67,7 +69,19 @@ protected:
     }
     void TearDown() override { BrisvaneConfig::remoteConfig.UseLegacyBalance = SavedLegacy; }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    // Where the bird is held between frames once HoverAt placed it: left to itself a bird hovering this low
+    // sinks to the ground, and where it comes to rest there differs from run to run, which the test is not about.
+    std::optional<Vector3> Held;
+
+    void Run(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+        {
+            if (Held)
+                Place(*Held);
+            Frames(1);
+        }
+    }
     void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     void TakeOff()
     {
@@ -75,11 +89,15 @@ protected:
         Run(0.5f);
         ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
     }
-    void HoverAt(const Vector3& position)
+    void Place(const Vector3& position)
     {
         Bird->Rigidbody()->SetPosition(position);
         Bird->GetTransform().SetPosition(position);
         Bird->Rigidbody()->SetVelocity({0, 0, 0});
+    }
+    void HoverAt(const Vector3& position)
+    {
+        Held = position;
         Run(0.2f);
     }
     std::string Track() const
