@@ -8,6 +8,7 @@ namespace Engine::Detail
 {
 
 std::atomic<std::atomic<uint32_t>*> LifeTable::_chunks[LifeTable::MaxChunks];
+std::atomic<uint64_t> LifeTable::_ended{0};
 
 namespace
 {
@@ -66,6 +67,7 @@ void LifeTable::End(LifeId id)
     if (next == 0)
         next = 1;
     generation.store(next, std::memory_order_release);
+    _ended.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void LifeTable::Release(uint32_t slot)

@@ -43,9 +43,13 @@ public:
     static void End(LifeId id);
     // Gives the slot back for reuse once its owner is gone (after End).
     static void Release(uint32_t slot);
+    // How many lives have ended so far: while it stays the same, every reference alive when it was read
+    // still is, so a holder of many references can skip looking at each of them.
+    static uint64_t EndedCount() { return _ended.load(std::memory_order_acquire); }
 
 private:
     static std::atomic<std::atomic<uint32_t>*> _chunks[MaxChunks];
+    static std::atomic<uint64_t> _ended;
 };
 
 } // namespace Engine::Detail

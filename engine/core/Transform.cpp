@@ -48,15 +48,32 @@ uint64_t Transform::LatestVersion()
     return gLatestStamp.load(std::memory_order_relaxed);
 }
 
+namespace
+{
+// Whether a transform with these flags is dirty enough already for a change of this kind: then so is its
+// subtree, and its listeners heard it.
+bool Covered(bool dirty, bool rotationScaleDirty, bool rotationOrScale)
+{
+    return dirty && (rotationScaleDirty || !rotationOrScale);
+}
+} // namespace
+
 void Transform::MarkDirty(bool rotationOrScale)
 {
     _stamp = NextStamp();
-    const auto covered = [rotationOrScale](const Transform& t)
-    { return t._dirty && (t._rotationScaleDirty || !rotationOrScale); };
-    if (covered(*this))
+    if (Covered(_dirty, _rotationScaleDirty, rotationOrScale))
         return;
     _dirty = true;
     _rotationScaleDirty = _rotationScaleDirty || rotationOrScale;
+    // Most transforms that move are leaves nobody listens to: the rest is out of line, so that their
+    // change skips its register saves.
+    if (_listeners.empty() && _children.empty())
+        return;
+    TellListenersAndMarkSubtree(rotationOrScale);
+}
+
+void Transform::TellListenersAndMarkSubtree(bool rotationOrScale)
+{
     // Listeners hear a transform when it turns dirty; one already dirty was heard when it turned.
     for (ChangeListener* listener : _listeners)
         listener->TransformChanged(*this);
@@ -69,7 +86,7 @@ void Transform::MarkDirty(bool rotationOrScale)
     {
         Transform* t = stack.back();
         stack.pop_back();
-        if (covered(*t))
+        if (Covered(t->_dirty, t->_rotationScaleDirty, rotationOrScale))
             continue;
         t->_dirty = true;
         t->_rotationScaleDirty = t->_rotationScaleDirty || rotationOrScale;

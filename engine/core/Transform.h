@@ -132,6 +132,8 @@ private:
     // A local value or the parent changed: stamps this transform and marks its subtree dirty. Only the
     // positions on the chain moved when rotationOrScale is false.
     void MarkDirty(bool rotationOrScale = true);
+    // The part of MarkDirty a transform with listeners or children pays, kept out of line.
+    [[gnu::noinline]] void TellListenersAndMarkSubtree(bool rotationOrScale);
     void UpdateCache() const
     {
         if (_dirty)

@@ -4,6 +4,7 @@
 #include "GeneralTools/DistanceCheckSystem/NativeListPool.h"
 #include "GeneralTools/DistanceCheckSystem/UnsafeListPool.h"
 
+#include "engine/core/LifeTable.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -112,9 +113,15 @@ void DistanceCheckMembership::UnregisterArea(DistanceCheckArea& area)
 void DistanceCheckMembership::ApplyChanges()
 {
     // Members destroyed without a removal of their own are removed too, so that no slot keeps a dead
-    // element that a later swap-back would touch. Mostly there are none: a first pass only looks.
-    if (_elementChanges.empty() && AllAlive(_agentSlots) && AllAlive(_areaSlots))
+    // element that a later swap-back would touch. Mostly there are none: with no life ended anywhere since
+    // the last look nothing is read, else a first pass only looks.
+    const uint64_t ended = Engine::Detail::LifeTable::EndedCount();
+    if (_elementChanges.empty() && (ended == _endedWhenChecked || (AllAlive(_agentSlots) && AllAlive(_areaSlots))))
+    {
+        _endedWhenChecked = ended;
         return;
+    }
+    _endedWhenChecked = ended;
     for (int i = 0; i < static_cast<int>(_agentSlots.size()); ++i)
         if (!_agentSlots[static_cast<size_t>(i)].Life)
             RecordChange({ElementType::Agent, ElementOperationType::Remove, i, nullptr, nullptr,

@@ -147,4 +147,6 @@ private:
     std::vector<ElementChange> _elementChanges;
     ElementChangeComparer _elementsChangeComparer;
     uint64_t _revision = 0;
+    // The engine's count of ended lives when every member was last seen alive; none dead while it holds.
+    uint64_t _endedWhenChecked = ~uint64_t{0};
 };
