@@ -1,3 +1,5 @@
+#include "support/RuntimeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,34 +29,12 @@ RunResult RunBirdtown(const std::string& arguments)
     int status = pipe != nullptr ? pclose(pipe) : -1;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
-
-// A data folder of the test's own, removed with everything the game saved in it when the test ends.
-class TempDataDir
-{
-public:
-    TempDataDir()
-        : _path(std::filesystem::temp_directory_path() / ("birdtown-e2e-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDataDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    std::string Path() const { return _path.string(); }
-
-private:
-    std::filesystem::path _path;
-};
 } // namespace
 
 TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
 {
-    TempDataDir data;
-    RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + data.Path() + "\"");
+    TestSupport::TempDataFolder data;
+    RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + data.Path.string() + "\"");
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_NE(result.Output.find("Loaded scene 'SplashScene'"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << result.Output;
@@ -81,8 +61,9 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
         EXPECT_NE(bad.Output.find(c.Message), std::string::npos) << c.Arguments << ": " << bad.Output;
     }
 
-    TempDataDir data;
-    RunResult scene = RunBirdtown("--headless --frames 2 --scene NoSuchPlace --data-dir \"" + data.Path() + "\"");
+    TestSupport::TempDataFolder data;
+    RunResult scene =
+        RunBirdtown("--headless --frames 2 --scene NoSuchPlace --data-dir \"" + data.Path.string() + "\"");
     EXPECT_NE(scene.ExitCode, 0);
     EXPECT_NE(scene.Output.find("NoSuchPlace"), std::string::npos) << scene.Output;
 
