@@ -13,12 +13,28 @@ GameObject::GameObject(Scene& scene, std::string name) : Object(std::move(name))
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const
+void GameObject::RefreshActiveInHierarchy()
 {
-    for (const Transform* t = _transform; t != nullptr; t = t->GetParent())
-        if (!t->GetGameObject()._activeSelf)
-            return false;
-    return _transform != nullptr || _activeSelf;
+    const Transform* parent = _transform != nullptr ? _transform->GetParent() : nullptr;
+    const bool active = _activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
+    if (active == _activeInHierarchy)
+        return; // the subtree below follows this object alone: it is in line already
+    _activeInHierarchy = active;
+    if (_transform == nullptr)
+        return;
+    // Below a changed object every object follows it, except under an inactive one, which stays out.
+    std::vector<Transform*> stack(_transform->_children.begin(), _transform->_children.end());
+    while (!stack.empty())
+    {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->GetGameObject();
+        const bool now = go._activeSelf && active;
+        if (now == go._activeInHierarchy)
+            continue;
+        go._activeInHierarchy = now;
+        stack.insert(stack.end(), t->_children.begin(), t->_children.end());
+    }
 }
 
 void GameObject::SetActive(bool active)
@@ -28,6 +44,7 @@ void GameObject::SetActive(bool active)
         return;
     bool wasActive = ActiveInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     if (ActiveInHierarchy() != wasActive)
         _scene->GetRuntime().Behaviours().OnActiveInHierarchyChanged(*this);
 }

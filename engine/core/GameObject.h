@@ -26,7 +26,8 @@ public:
     Scene& GetScene() const { return *_scene; }
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date by SetActive and Transform::SetParent, so that asking costs no walk up the hierarchy.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Activation reaches the whole subtree: Awake/OnEnable or OnDisable run at once.
     void SetActive(bool active);
 
@@ -75,9 +76,13 @@ private:
     friend class Scene;
     friend class BehaviourRunner;
     friend class Component;
+    friend class Transform;
 
     GameObject(Scene& scene, std::string name);
     void ScheduleDestroy(float delaySeconds) override;
+    // Brings _activeInHierarchy of this object and its subtree in line with the hierarchy, after this
+    // object's own flag or its parent changed.
+    void RefreshActiveInHierarchy();
 
     template <typename T> void AppendComponents(std::vector<T*>& found) const
     {
@@ -90,6 +95,8 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
+    // Whether this and every ancestor are active.
+    bool _activeInHierarchy = true;
     int _layer = 0;
     std::string _tag = "Untagged";
 };

@@ -334,6 +334,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     MarkDirty();
 
+    GetGameObject().RefreshActiveInHierarchy();
     if (GetGameObject().ActiveInHierarchy() != wasActive)
         GetRuntime().Behaviours().OnActiveInHierarchyChanged(GetGameObject());
 }

@@ -129,6 +129,7 @@ public:
 
 private:
     friend class BehaviourRunner;
+    friend class GameObject;
     // A local value or the parent changed: stamps this transform and marks its subtree dirty. Only the
     // positions on the chain moved when rotationOrScale is false.
     void MarkDirty(bool rotationOrScale = true);

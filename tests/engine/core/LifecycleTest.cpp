@@ -288,3 +288,54 @@ TEST_F(LifecycleTest, ComponentLookupsRespectActivity)
     EXPECT_EQ(PersistentScene().FindObjectsOfType<Quiet>(true).size(), 1u);
     EXPECT_EQ(PersistentScene().FindObjectsOfType<Quiet>(false).size(), 0u);
 }
+
+// The activity a walk up the hierarchy finds, to hold the kept flag against.
+bool WalkedActive(const GameObject& go)
+{
+    for (const Transform* t = &go.GetTransform(); t != nullptr; t = t->GetParent())
+        if (!t->GetGameObject().ActiveSelf())
+            return false;
+    return true;
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationAndReparentingAcrossTheSubtree)
+{
+    // A - B - C - D, with E under B and F a root of its own.
+    Scene& scene = PersistentScene();
+    GameObject& a = scene.CreateGameObject("A");
+    GameObject& b = scene.CreateGameObject("B", &a.GetTransform());
+    GameObject& c = scene.CreateGameObject("C", &b.GetTransform());
+    GameObject& d = scene.CreateGameObject("D", &c.GetTransform());
+    GameObject& e = scene.CreateGameObject("E", &b.GetTransform());
+    GameObject& f = scene.CreateGameObject("F");
+    const std::vector<GameObject*> all = {&a, &b, &c, &d, &e, &f};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"C off", [&] { c.SetActive(false); }},
+        {"A off over an inactive C", [&] { a.SetActive(false); }},
+        {"A on: C's subtree stays out", [&] { a.SetActive(true); }},
+        {"C on", [&] { c.SetActive(true); }},
+        {"F off", [&] { f.SetActive(false); }},
+        {"B under inactive F", [&] { b.GetTransform().SetParent(&f.GetTransform()); }},
+        {"D off inside the inactive subtree", [&] { d.SetActive(false); }},
+        {"F on", [&] { f.SetActive(true); }},
+        {"B back to the root", [&] { b.GetTransform().SetParent(nullptr); }},
+        {"D on", [&] { d.SetActive(true); }},
+        {"E under D, B off", [&] {
+             e.GetTransform().SetParent(&d.GetTransform());
+             b.SetActive(false);
+         }},
+        {"a new child of an inactive object", [&] {
+             GameObject& g = scene.CreateGameObject("G", &e.GetTransform());
+             EXPECT_FALSE(g.ActiveInHierarchy());
+             b.SetActive(true);
+             EXPECT_TRUE(g.ActiveInHierarchy());
+         }},
+    };
+    for (const auto& [name, step] : steps)
+    {
+        SCOPED_TRACE(name);
+        step();
+        for (const GameObject* go : all)
+            EXPECT_EQ(go->ActiveInHierarchy(), WalkedActive(*go)) << go->GetName();
+    }
+}
