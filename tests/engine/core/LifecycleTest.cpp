@@ -320,11 +320,15 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationAndReparentingAcrossTheS
         {"F on", [&] { f.SetActive(true); }},
         {"B back to the root", [&] { b.GetTransform().SetParent(nullptr); }},
         {"D on", [&] { d.SetActive(true); }},
-        {"E under D, B off", [&] {
+        {"E under D, B off",
+         [&]
+         {
              e.GetTransform().SetParent(&d.GetTransform());
              b.SetActive(false);
          }},
-        {"a new child of an inactive object", [&] {
+        {"a new child of an inactive object",
+         [&]
+         {
              GameObject& g = scene.CreateGameObject("G", &e.GetTransform());
              EXPECT_FALSE(g.ActiveInHierarchy());
              b.SetActive(true);
