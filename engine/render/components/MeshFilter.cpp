@@ -40,7 +40,7 @@ void MeshFilter::Resolve() const
         _mesh = assets.LoadMesh(_meshPath.Path);
 }
 
-std::shared_ptr<Mesh> MeshFilter::SharedMesh() const
+const std::shared_ptr<Mesh>& MeshFilter::SharedMesh() const
 {
     Resolve();
     return _mesh;

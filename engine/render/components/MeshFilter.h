@@ -22,7 +22,7 @@ public:
     void Serialize(Archive& archive) override;
 
     // The shared mesh (loaded from the data on first use); null when none or it failed to load.
-    std::shared_ptr<Mesh> SharedMesh() const;
+    const std::shared_ptr<Mesh>& SharedMesh() const;
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // This filter's own copy.
     std::shared_ptr<Mesh> GetMesh();

@@ -9,11 +9,21 @@ namespace Engine
 
 BIRDTOWN_REGISTER_COMPONENT(MeshRenderer)
 
+Mesh* MeshRenderer::FilterMesh() const
+{
+    MeshFilter* filter = _filter.Get();
+    if (filter == nullptr || filter->IsPendingDestroy())
+    {
+        filter = GetComponent<MeshFilter>();
+        _filter = filter;
+    }
+    return filter != nullptr ? filter->SharedMesh().get() : nullptr;
+}
+
 Bounds MeshRenderer::GetLocalBounds() const
 {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
-    std::shared_ptr<Mesh> mesh = filter != nullptr ? filter->SharedMesh() : nullptr;
-    return mesh ? mesh->GetBounds() : Bounds{};
+    const Mesh* mesh = FilterMesh();
+    return mesh != nullptr ? mesh->GetBounds() : Bounds{};
 }
 
 Bounds MeshRenderer::GetBounds() const
@@ -23,11 +33,10 @@ Bounds MeshRenderer::GetBounds() const
 
 bool MeshRenderer::PrepareDraw(const Camera&, RendererDrawData& out)
 {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
-    std::shared_ptr<Mesh> mesh = filter != nullptr ? filter->SharedMesh() : nullptr;
-    if (!mesh)
+    Mesh* mesh = FilterMesh();
+    if (mesh == nullptr)
         return false;
-    out.DrawMesh = mesh.get();
+    out.DrawMesh = mesh;
     out.LocalToWorld = GetTransform().LocalToWorldMatrix();
     return true;
 }

@@ -3,6 +3,7 @@
 // extra materials draw the last sub-mesh again (how outline and overlay materials are stacked).
 // Main thread only.
 
+#include "engine/core/Ref.h"
 #include "engine/render/components/Renderer.h"
 
 namespace Engine
@@ -17,6 +18,13 @@ public:
     Bounds GetBounds() const override;
     Bounds GetLocalBounds() const override;
     bool PrepareDraw(const Camera& camera, RendererDrawData& out) override;
+
+private:
+    // The mesh of the object's MeshFilter, or null. The renderer culls and draws every frame, so it keeps
+    // the filter it found and looks again only once that filter is gone or going (or none was found).
+    Mesh* FilterMesh() const;
+
+    mutable Ref<MeshFilter> _filter;
 };
 
 } // namespace Engine

@@ -132,6 +132,43 @@ TEST_F(RenderSystemTest, FrustumCullingSkipsRenderersOutsideTheViewAndKeepsThose
     }
 }
 
+TEST_F(RenderSystemTest, RenderersFollowTheirFiltersMeshWhenTheFilterComesLateAndItsMeshChanges)
+{
+    // The renderer keeps the filter it found between frames: a filter added after the renderer and a
+    // new mesh on it must both show in the bounds and the draws of the next frame.
+    MakeCamera();
+    GameObject& go = _scene->CreateGameObject("Late");
+    go.GetTransform().SetLocalScale(Vector3(2.0f));
+    auto& renderer = *go.AddComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(Unlit(Color::Red()));
+    RunFrame();
+    EXPECT_EQ(renderer.GetLocalBounds(), Bounds{});
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
+    EXPECT_FALSE(renderer.IsVisible());
+
+    auto* filter = go.AddComponent<MeshFilter>();
+    filter->SetSharedMesh(Assets().Primitive(PrimitiveType::Cube));
+    RunFrame();
+    EXPECT_EQ(renderer.GetBounds().Size(), Vector3(2.0f));
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1);
+    EXPECT_TRUE(renderer.IsVisible());
+
+    std::shared_ptr<Mesh> wide = Assets().Primitive(PrimitiveType::Cube)->Clone();
+    wide->SetBounds({Vector3(1.0f, 0.0f, 0.0f), Vector3(3.0f, 0.5f, 0.5f)});
+    filter->SetSharedMesh(wide);
+    EXPECT_EQ(renderer.GetLocalBounds().Size(), Vector3(6.0f, 1.0f, 1.0f));
+    EXPECT_EQ(renderer.GetBounds().center, Vector3(2.0f, 0.0f, 0.0f));
+    // Moving the object moves the world box along.
+    go.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(renderer.GetBounds().center, Vector3(2.0f, 1.0f, 0.0f));
+
+    filter->SetSharedMesh(nullptr);
+    RunFrame();
+    EXPECT_EQ(renderer.GetLocalBounds(), Bounds{});
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
+    EXPECT_FALSE(renderer.IsVisible());
+}
+
 TEST_F(RenderSystemTest, DirectionalLightShadesFacesByTheirAngleToTheSun)
 {
     Camera& camera = MakeCamera();
