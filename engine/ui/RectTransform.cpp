@@ -23,28 +23,54 @@ Vector2 RectTransform::ParentSize() const
     return parent != nullptr ? parent->GetRect().Size() : Vector2(0.0f);
 }
 
-Rect RectTransform::GetRect() const
+Rect RectTransform::RectIn(const Rect* parentRect) const
 {
-    Vector2 size = ParentSize() * (_anchorMax - _anchorMin) + _sizeDelta;
+    Vector2 parentSize = parentRect != nullptr ? parentRect->Size() : Vector2(0.0f);
+    Vector2 size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
     Vector2 min = -_pivot * size;
     return {min.x, min.y, size.x, size.y};
+}
+
+Rect RectTransform::GetRect() const
+{
+    RectTransform* parent = GetParentRect();
+    if (parent == nullptr)
+        return RectIn(nullptr);
+    Rect parentRect = parent->GetRect();
+    return RectIn(&parentRect);
+}
+
+Vector2 RectTransform::ReferenceIn(const Rect* parentRect) const
+{
+    if (parentRect == nullptr)
+        return Vector2(0.0f);
+    Vector2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
+    return parentRect->Min() + parentRect->Size() * anchor;
 }
 
 Vector2 RectTransform::ComputeReference() const
 {
     RectTransform* parent = GetParentRect();
     if (parent == nullptr)
-        return Vector2(0.0f);
+        return ReferenceIn(nullptr);
     Rect parentRect = parent->GetRect();
-    Vector2 anchor = _anchorMin + (_anchorMax - _anchorMin) * _pivot;
-    return parentRect.Min() + parentRect.Size() * anchor;
+    return ReferenceIn(&parentRect);
 }
 
 void RectTransform::EnsureSynced() const
 {
+    RectTransform* parent = GetParentRect();
+    if (parent == nullptr)
+        return EnsureSyncedIn(nullptr);
+    Rect parentRect = parent->GetRect();
+    EnsureSyncedIn(&parentRect);
+}
+
+void RectTransform::EnsureSyncedIn(const Rect* parentRect) const
+{
     Transform& transform = GetTransform();
     const void* parent = transform.GetParent();
-    Vector2 reference = ComputeReference();
+    Vector2 reference = ReferenceIn(parentRect);
     Vector3 local = transform.GetLocalPosition();
     Vector3 wanted = local;
     if (!_initialised)
@@ -72,11 +98,22 @@ template <typename F> void RectTransform::Change(F&& change)
 
 void RectTransform::SyncSubtree()
 {
-    EnsureSynced();
+    RectTransform* parent = GetParentRect();
+    if (parent == nullptr)
+        return SyncSubtreeIn(nullptr);
+    Rect parentRect = parent->GetRect();
+    SyncSubtreeIn(&parentRect);
+}
+
+void RectTransform::SyncSubtreeIn(const Rect* parentRect)
+{
+    EnsureSyncedIn(parentRect);
+    // Syncing moves positions only: the rectangles, which follow anchors and sizes, stay as they are.
+    const Rect rect = RectIn(parentRect);
     Transform& transform = GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i)
         if (auto* child = transform.GetChild(i)->GetGameObject().GetComponent<RectTransform>())
-            child->SyncSubtree();
+            child->SyncSubtreeIn(&rect);
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value)

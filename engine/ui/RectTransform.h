@@ -75,6 +75,12 @@ private:
     Vector2 ParentSize() const;
     Vector2 ComputeReference() const;
     void EnsureSynced() const;
+    // The same for a parent rectangle already known (null: no parent RectTransform), so that a walk down
+    // the tree works each rectangle out once instead of again for every element below it.
+    Rect RectIn(const Rect* parentRect) const;
+    Vector2 ReferenceIn(const Rect* parentRect) const;
+    void EnsureSyncedIn(const Rect* parentRect) const;
+    void SyncSubtreeIn(const Rect* parentRect);
     template <typename F> void Change(F&& change);
 
     Vector2 _anchorMin{0.5f};
