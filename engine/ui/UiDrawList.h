@@ -51,6 +51,8 @@ private:
     std::vector<UiVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<UiDrawBatch> _batches;
+    // Append's table from a mesh's vertex to its copy in this list; every entry unmapped between calls.
+    std::vector<uint32_t> _remap;
 };
 
 } // namespace Engine
