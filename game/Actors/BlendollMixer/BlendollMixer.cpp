@@ -390,12 +390,15 @@ void BlendollMixer::SetBonesTransformDirectly(Bone& bone)
     Quaternion r;
     bone.animTransform->GetPositionAndRotation(p, r);
     r = r * bone.rotOffset;
-    if (bone.physTransform)
-        bone.physTransform->SetPositionAndRotation(p, r);
-    if (bone.rigidbody)
+    Engine::Transform* phys = bone.physTransform.Get();
+    if (phys != nullptr)
+        phys->SetPositionAndRotation(p, r);
+    // A body's pose is its transform's: when the body sits on the physical bone just placed, placing it
+    // again would write the same values.
+    if (Engine::Rigidbody* body = bone.rigidbody.Get(); body != nullptr && &body->GetTransform() != phys)
     {
-        bone.rigidbody->SetPosition(p);
-        bone.rigidbody->SetRotation(r);
+        body->SetPosition(p);
+        body->SetRotation(r);
     }
 }
 
