@@ -1,5 +1,6 @@
 #include "platform/pathfinding/RvoSimulator.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,30 @@ constexpr int SampleDirections = 16;
 // How much one second less until a collision weighs against a metre per second off the wish.
 constexpr float CollisionWeight = 1.5f;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+// Cosine and sine of each sample direction's angle from straight ahead, alternating right then left so
+// that ties go right. The same for every agent and ring, so worked out once.
+struct SampleTurn
+{
+    float Cos;
+    float Sin;
+};
+const std::array<SampleTurn, SampleDirections>& SampleTurns()
+{
+    static const std::array<SampleTurn, SampleDirections> turns = []
+    {
+        std::array<SampleTurn, SampleDirections> result{};
+        for (int k = 0; k < SampleDirections; ++k)
+        {
+            int step = (k + 1) / 2;
+            float angle =
+                (k % 2 == 1 ? 1.0f : -1.0f) * static_cast<float>(step) * 2.0f * Engine::Mathf::Pi / SampleDirections;
+            result[static_cast<size_t>(k)] = {std::cos(angle), std::sin(angle)};
+        }
+        return result;
+    }();
+    return turns;
+}
 } // namespace
 
 int RvoSimulator::AddAgent(const RvoAgent& agent)
@@ -135,17 +160,13 @@ Engine::Vector2 RvoSimulator::ChooseVelocity(int self)
         }
     };
     consider(wish);
+    const std::array<SampleTurn, SampleDirections>& turns = SampleTurns();
     for (int ring = SampleRings; ring >= 1; --ring)
     {
         float speed = a.maxSpeed * static_cast<float>(ring) / SampleRings;
-        for (int k = 0; k < SampleDirections; ++k)
+        for (const SampleTurn& turn : turns)
         {
-            // Angles from straight ahead, alternating right then left, so ties go right.
-            int step = (k + 1) / 2;
-            float angle =
-                (k % 2 == 1 ? 1.0f : -1.0f) * static_cast<float>(step) * 2.0f * Engine::Mathf::Pi / SampleDirections;
-            float c = std::cos(angle), s = std::sin(angle);
-            Engine::Vector2 direction = forward * c + right * s;
+            Engine::Vector2 direction = forward * turn.Cos + right * turn.Sin;
             consider(direction * speed);
         }
     }
