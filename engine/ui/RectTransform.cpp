@@ -31,13 +31,16 @@ Rect RectTransform::RectIn(const Rect* parentRect) const
     return {min.x, min.y, size.x, size.y};
 }
 
-Rect RectTransform::GetRect() const
+std::optional<Rect> RectTransform::ParentLocalRect() const
 {
     RectTransform* parent = GetParentRect();
-    if (parent == nullptr)
-        return RectIn(nullptr);
-    Rect parentRect = parent->GetRect();
-    return RectIn(&parentRect);
+    return parent != nullptr ? std::optional<Rect>(parent->GetRect()) : std::nullopt;
+}
+
+Rect RectTransform::GetRect() const
+{
+    const std::optional<Rect> parentRect = ParentLocalRect();
+    return RectIn(parentRect ? &*parentRect : nullptr);
 }
 
 Vector2 RectTransform::ReferenceIn(const Rect* parentRect) const
@@ -48,22 +51,10 @@ Vector2 RectTransform::ReferenceIn(const Rect* parentRect) const
     return parentRect->Min() + parentRect->Size() * anchor;
 }
 
-Vector2 RectTransform::ComputeReference() const
-{
-    RectTransform* parent = GetParentRect();
-    if (parent == nullptr)
-        return ReferenceIn(nullptr);
-    Rect parentRect = parent->GetRect();
-    return ReferenceIn(&parentRect);
-}
-
 void RectTransform::EnsureSynced() const
 {
-    RectTransform* parent = GetParentRect();
-    if (parent == nullptr)
-        return EnsureSyncedIn(nullptr);
-    Rect parentRect = parent->GetRect();
-    EnsureSyncedIn(&parentRect);
+    const std::optional<Rect> parentRect = ParentLocalRect();
+    EnsureSyncedIn(parentRect ? &*parentRect : nullptr);
 }
 
 void RectTransform::EnsureSyncedIn(const Rect* parentRect) const
@@ -98,11 +89,8 @@ template <typename F> void RectTransform::Change(F&& change)
 
 void RectTransform::SyncSubtree()
 {
-    RectTransform* parent = GetParentRect();
-    if (parent == nullptr)
-        return SyncSubtreeIn(nullptr);
-    Rect parentRect = parent->GetRect();
-    SyncSubtreeIn(&parentRect);
+    const std::optional<Rect> parentRect = ParentLocalRect();
+    SyncSubtreeIn(parentRect ? &*parentRect : nullptr);
 }
 
 void RectTransform::SyncSubtreeIn(const Rect* parentRect)

@@ -7,6 +7,8 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
+#include <optional>
+
 namespace Engine
 {
 
@@ -73,7 +75,8 @@ public:
 
 private:
     Vector2 ParentSize() const;
-    Vector2 ComputeReference() const;
+    // The parent's rectangle in its own local space; none at a root.
+    std::optional<Rect> ParentLocalRect() const;
     void EnsureSynced() const;
     // The same for a parent rectangle already known (null: no parent RectTransform), so that a walk down
     // the tree works each rectangle out once instead of again for every element below it.
