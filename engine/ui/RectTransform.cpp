@@ -100,8 +100,21 @@ void RectTransform::SyncSubtreeIn(const Rect* parentRect)
     const Rect rect = RectIn(parentRect);
     Transform& transform = GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i)
-        if (auto* child = transform.GetChild(i)->GetGameObject().GetComponent<RectTransform>())
+        if (RectTransform* child = ChildRectAt(i, *transform.GetChild(i)))
             child->SyncSubtreeIn(&rect);
+}
+
+RectTransform* RectTransform::ChildRectAt(int index, Transform& child)
+{
+    if (_childRects.size() < static_cast<size_t>(index) + 1)
+        _childRects.resize(static_cast<size_t>(index) + 1);
+    ChildRect& slot = _childRects[static_cast<size_t>(index)];
+    if (slot.Child == &child)
+        if (RectTransform* known = slot.Rect.Get())
+            return known;
+    RectTransform* found = child.GetGameObject().GetComponent<RectTransform>();
+    slot = {&child, found};
+    return found;
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value)

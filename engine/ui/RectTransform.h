@@ -4,10 +4,12 @@
 // rotation and scale. One per UI object; main thread only.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 #include <optional>
+#include <vector>
 
 namespace Engine
 {
@@ -84,6 +86,10 @@ private:
     Vector2 ReferenceIn(const Rect* parentRect) const;
     void EnsureSyncedIn(const Rect* parentRect) const;
     void SyncSubtreeIn(const Rect* parentRect);
+    // The RectTransform of the child transform at `index`, or null. The sync walk runs every frame, so
+    // what it found is kept by index and looked up again only for a slot whose child changed, whose
+    // RectTransform went, or that had none.
+    RectTransform* ChildRectAt(int index, Transform& child);
     template <typename F> void Change(F&& change);
 
     Vector2 _anchorMin{0.5f};
@@ -98,6 +104,13 @@ private:
     // anchoredPosition given before the first match (scene data or code), applied then.
     mutable bool _hasPendingAnchored = false;
     mutable Vector2 _pendingAnchored{0.0f};
+
+    struct ChildRect
+    {
+        const Transform* Child = nullptr;
+        Ref<RectTransform> Rect;
+    };
+    std::vector<ChildRect> _childRects;
 };
 
 } // namespace Engine

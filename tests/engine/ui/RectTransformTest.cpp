@@ -94,6 +94,32 @@ TEST_F(RectTransformTest, AnchoredPositionSurvivesParentChangesAndFollowsLocalMo
     EXPECT_EQ(child.GetOffsetMax(), Vector2(-10, 30));
 }
 
+TEST_F(RectTransformTest, TheSyncWalkReachesChildrenThatGainARectangleOrTakeAnothersPlace)
+{
+    // The canvas keeps the rectangles of its children between updates; a child that gets one late and
+    // a child that replaces another at the same index must both follow the screen from then on.
+    Canvas& canvas = MakeCanvas();
+    GameObject& plain = PersistentScene().CreateGameObject("Plain", &canvas.GetTransform());
+    Ui.ForceUpdateCanvases();
+    auto* late = plain.AddComponent<RectTransform>();
+    late->SetAnchors({1, 1}, {1, 1});
+    late->SetAnchoredPosition({-10, -10});
+    EXPECT_EQ(Vector2(plain.GetTransform().GetLocalPosition()), Vector2(390, 290));
+    Ui.SetScreenSize({1000, 500});
+    Ui.ForceUpdateCanvases();
+    EXPECT_EQ(Vector2(plain.GetTransform().GetLocalPosition()), Vector2(490, 240));
+
+    Object::Destroy(&plain);
+    Frame();
+    ASSERT_EQ(canvas.GetTransform().ChildCount(), 0);
+    RectTransform& next = MakeRect(canvas, "Next", {0, 0}, {0, 0}, {0.5f, 0.5f}, {20, 20}, {10, 10});
+    Ui.ForceUpdateCanvases();
+    EXPECT_EQ(Vector2(next.GetTransform().GetLocalPosition()), Vector2(-490, -240));
+    Ui.SetScreenSize({800, 600});
+    Ui.ForceUpdateCanvases();
+    EXPECT_EQ(Vector2(next.GetTransform().GetLocalPosition()), Vector2(-390, -290));
+}
+
 TEST_F(RectTransformTest, ScreenPointsMapToLocalPointsAndFailEdgeOn)
 {
     Canvas& canvas = MakeCanvas();
