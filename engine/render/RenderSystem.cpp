@@ -155,8 +155,26 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
     auto planes = camera.CalculateFrustumPlanes();
     Vector3 eye = camera.GetTransform().GetPosition();
     uint32_t mask = camera.CullingMask();
-    for (Renderer* r : _world.Renderers())
+    // The walk waits on memory more than it computes: each renderer is asked for some steps before its
+    // turn, its game object when the renderer has come, and the object's transform when that has.
+    const std::vector<Renderer*>& renderers = _world.Renderers();
+    constexpr size_t rendererAhead = 8;
+    constexpr size_t objectAhead = 4;
+    constexpr size_t transformAhead = 2;
+    for (size_t i = 0; i < renderers.size(); ++i)
     {
+        if (i + rendererAhead < renderers.size())
+            __builtin_prefetch(renderers[i + rendererAhead]);
+        if (i + objectAhead < renderers.size())
+            __builtin_prefetch(&renderers[i + objectAhead]->GetGameObject());
+        if (i + transformAhead < renderers.size())
+        {
+            const char* transform =
+                reinterpret_cast<const char*>(&renderers[i + transformAhead]->GetGameObject().GetTransform());
+            __builtin_prefetch(transform);
+            __builtin_prefetch(transform + 64);
+        }
+        Renderer* r = renderers[i];
         if (!r->IsRenderable())
             continue;
         if ((mask & (1u << r->GetGameObject().GetLayer())) == 0)
