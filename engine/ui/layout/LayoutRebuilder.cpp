@@ -6,6 +6,8 @@
 #include "engine/ui/layout/ILayoutController.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -18,6 +20,21 @@ struct Node
     GameObject* Object;
     int Depth;
 };
+
+// Whether a component's class is a layout controller. Every canvas asks this of each component in its
+// tree at every update, mostly of classes that are not, and a failing cross-cast is slow: each class's
+// answer is kept by its type_info (a class met under two type_infos is merely asked twice).
+bool IsLayoutController(const Component& component)
+{
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(component);
+    for (const auto& [knownType, isController] : known)
+        if (knownType == type)
+            return isController;
+    const bool isController = dynamic_cast<const ILayoutController*>(&component) != nullptr;
+    known.emplace_back(type, isController);
+    return isController;
+}
 
 bool Usable(Component& component)
 {
@@ -78,7 +95,7 @@ void LayoutRebuilder::RebuildTree(RectTransform& root)
     bool anyController = false;
     for (const Node& node : nodes)
         for (const auto& component : node.Object->Components())
-            anyController = anyController || dynamic_cast<ILayoutController*>(component.get()) != nullptr;
+            anyController = anyController || IsLayoutController(*component);
     if (!anyController)
         return;
     // Copy: controllers may activate or create objects while the pass runs.
