@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiComponentCast.h"
 #include "engine/ui/widgets/Mask.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void Visit(const GameObject& object, WalkState state, const IUiEventCamera* came
 {
     for (const auto& component : object.Components())
     {
-        auto* group = dynamic_cast<CanvasGroup*>(component.get());
+        auto* group = ComponentAs<CanvasGroup>(*component);
         if (group == nullptr || !group->IsEnabled() || group->IsPendingDestroy())
             continue;
         if (group->GetIgnoreParentGroups())
@@ -49,9 +50,9 @@ void Visit(const GameObject& object, WalkState state, const IUiEventCamera* came
         state.Blocks = state.Blocks && group->GetBlocksRaycasts();
     }
 
-    Mask* mask = object.GetComponent<Mask>();
+    Mask* mask = FirstComponentAs<Mask>(object);
     bool masking = mask != nullptr && mask->IsEnabled();
-    if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->IsEnabled())
+    if (Graphic* graphic = FirstComponentAs<Graphic>(object); graphic != nullptr && graphic->IsEnabled())
     {
         CanvasTree::Entry entry;
         entry.Target = graphic;

@@ -3,11 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponentCast.h"
 #include "engine/ui/layout/ILayoutController.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
-#include <typeinfo>
-#include <utility>
 #include <vector>
 
 namespace Engine
@@ -20,21 +19,6 @@ struct Node
     GameObject* Object;
     int Depth;
 };
-
-// Whether a component's class is a layout controller. Every canvas asks this of each component in its
-// tree at every update, mostly of classes that are not, and a failing cross-cast is slow: each class's
-// answer is kept by its type_info (a class met under two type_infos is merely asked twice).
-bool IsLayoutController(const Component& component)
-{
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(component);
-    for (const auto& [knownType, isController] : known)
-        if (knownType == type)
-            return isController;
-    const bool isController = dynamic_cast<const ILayoutController*>(&component) != nullptr;
-    known.emplace_back(type, isController);
-    return isController;
-}
 
 bool Usable(Component& component)
 {
@@ -51,7 +35,7 @@ void CollectNodes(GameObject& object, int depth, std::vector<Node>& nodes)
     for (int i = 0; i < transform.ChildCount(); ++i)
     {
         GameObject& child = transform.GetChild(i)->GetGameObject();
-        if (child.ActiveSelf() && child.GetComponent<RectTransform>() != nullptr)
+        if (child.ActiveSelf() && FirstComponentAs<RectTransform>(child) != nullptr)
             CollectNodes(child, depth + 1, nodes);
     }
 }
@@ -59,7 +43,7 @@ void CollectNodes(GameObject& object, int depth, std::vector<Node>& nodes)
 template <typename F> void ForEachElement(GameObject& object, F&& f)
 {
     for (const auto& component : object.Components())
-        if (auto* element = dynamic_cast<ILayoutElement*>(component.get()); element != nullptr && Usable(*component))
+        if (auto* element = ComponentAs<ILayoutElement>(*component); element != nullptr && Usable(*component))
             f(*element);
 }
 
@@ -67,8 +51,7 @@ void ForEachController(GameObject& object, bool horizontal)
 {
     std::vector<ILayoutController*> controllers;
     for (const auto& component : object.Components())
-        if (auto* controller = dynamic_cast<ILayoutController*>(component.get());
-            controller != nullptr && Usable(*component))
+        if (auto* controller = ComponentAs<ILayoutController>(*component); controller != nullptr && Usable(*component))
             controllers.push_back(controller);
     // Self-sizing first: a group then places children in the size its fitter chose.
     for (int pass = 0; pass < 2; ++pass)
@@ -95,7 +78,7 @@ void LayoutRebuilder::RebuildTree(RectTransform& root)
     bool anyController = false;
     for (const Node& node : nodes)
         for (const auto& component : node.Object->Components())
-            anyController = anyController || IsLayoutController(*component);
+            anyController = anyController || IsComponentOfClass<ILayoutController>(*component);
     if (!anyController)
         return;
     // Copy: controllers may activate or create objects while the pass runs.
