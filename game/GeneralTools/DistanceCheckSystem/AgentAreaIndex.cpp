@@ -92,12 +92,35 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
 {
     // The records hold only 4-byte fields, so no padding takes part in the comparison; an empty span may
     // carry a null pointer, which memcmp must not see.
-    if (areas.size() != _gridAreas.size() ||
-        (!areas.empty() && std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0))
+    if (areas.size() != _gridAreas.size())
     {
-        _grid.Build(areas);
+        _moving.assign(areas.size(), 0);
+        _grid.Build(areas, _moving);
         _gridAreas.assign(areas.begin(), areas.end());
         _valid = false;
+    }
+    else if (!areas.empty() &&
+             std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0)
+    {
+        // An area that changed its query is one that moves: from then on it stays out of the cells and is
+        // tested for every agent, and only a newly moving area costs a rebuild.
+        bool rebuild = false;
+        for (size_t a = 0; a < areas.size(); ++a)
+        {
+            if (std::memcmp(&areas[a], &_gridAreas[a], sizeof(QueryBatchParams)) == 0)
+                continue;
+            _gridAreas[a] = areas[a];
+            if (_moving[a] != 0)
+                _grid.Replace(static_cast<int>(a), areas[a]);
+            else
+                rebuild = true;
+            _moving[a] = 1;
+        }
+        if (rebuild)
+        {
+            _grid.Build(areas, _moving);
+            _valid = false;
+        }
     }
     const size_t count = positions.size();
     const Engine::Vector3* position = positions.data();

@@ -3,7 +3,8 @@
 // of cells of an AreaGrid over the areas (the cell it was placed in and the cells one step around it): only
 // the areas those cells list can hold it while it stays in the block, so each area keeps the agents whose
 // blocks list it, and each pass tests every area against just those, one area at a time; an agent that
-// left its block is placed again. The grid is rebuilt only when an area's query changed. The per-area
+// left its block is placed again. An area whose query changes is kept out of the grid's cells from then on
+// and tested for every agent, so the grid is rebuilt only when a resting area starts to move. The per-area
 // member lists (ascending, as the comparison with the last members reads them) are edited only where an
 // agent came in or went out. Owned by DistanceCheckSystem, which runs it at the end of each frame; one
 // thread at a time.
@@ -35,8 +36,10 @@ private:
     void Place(size_t i, const Engine::Vector3& position, std::span<std::vector<int>> members);
 
     AreaGrid _grid;
-    // The queries the grid was built from.
+    // The queries the grid stands for, and per area whether it changed since the count of areas last did
+    // (such an area is kept out of the grid's cells).
     std::vector<QueryBatchParams> _gridAreas;
+    std::vector<char> _moving;
     bool _valid = false;
     // Per agent, the cell its block is centred on (Centre[0] < 0 for a block off the grid), and the areas
     // that block lists, ascending.

@@ -94,7 +94,32 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
     return ShapeContains(MakeShape(area), point);
 }
 
-void AreaGrid::Build(std::span<const QueryBatchParams> areas)
+void AreaGrid::SetMoving(int area, const QueryBatchParams& query)
+{
+    Record& record = _records[static_cast<size_t>(area)];
+    record = Record{};
+    record.Form = MakeShape(query);
+    if (record.Form.Form != 0 && record.Form.Form != 1)
+        return;
+    // The box as Build makes it, or the endless one where that is not known: the test reads it first.
+    Engine::Vector3 extent;
+    if (record.Form.Form == 0)
+        extent = Engine::Vector3(std::abs(query.size.x * 0.5f));
+    else if (!BoxExtent(record.Form, extent))
+        return;
+    const Engine::Vector3 pad = (glm::abs(record.Form.Centre) + extent) * 1e-4f + Engine::Vector3(1e-4f);
+    const Engine::Vector3 low = record.Form.Centre - extent - pad;
+    const Engine::Vector3 high = record.Form.Centre + extent + pad;
+    if (Finite(low) && Finite(high))
+        record.Bounds = {low, high};
+}
+
+void AreaGrid::Replace(int area, const QueryBatchParams& query)
+{
+    SetMoving(area, query);
+}
+
+void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const char> moving)
 {
     _records.assign(areas.size(), Record{});
     _cellStart.clear();
@@ -110,6 +135,13 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     Engine::Vector3 gridMax(-std::numeric_limits<float>::max());
     for (size_t i = 0; i < areas.size(); ++i)
     {
+        // An area that moves stays out of the cells, so that its moves leave the grid as it is.
+        if (i < moving.size() && moving[i] != 0)
+        {
+            SetMoving(static_cast<int>(i), areas[i]);
+            _everywhere.push_back(static_cast<int>(i));
+            continue;
+        }
         const Shape shape = MakeShape(areas[i]);
         _records[i].Form = shape;
         if (shape.Form != 0 && shape.Form != 1)

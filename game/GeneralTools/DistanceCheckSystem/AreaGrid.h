@@ -18,7 +18,11 @@
 class AreaGrid
 {
 public:
-    void Build(std::span<const QueryBatchParams> areas);
+    // Areas flagged in `moving` (none when empty) are tested for every point, so that Replace can follow
+    // them without a rebuild.
+    void Build(std::span<const QueryBatchParams> areas, std::span<const char> moving = {});
+    // Takes the new query of area `area`, which must have been flagged moving at the last Build.
+    void Replace(int area, const QueryBatchParams& query);
 
     // Appends the index of every area holding `point`, ascending.
     void AreasAt(const Engine::Vector3& point, std::vector<int>& out) const;
@@ -64,6 +68,8 @@ private:
     };
 
     static Shape MakeShape(const QueryBatchParams& area);
+    // Sets the record of area `area`, tested for every point, from its query.
+    void SetMoving(int area, const QueryBatchParams& query);
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
     // ShapeContains of area `area`, after its box.

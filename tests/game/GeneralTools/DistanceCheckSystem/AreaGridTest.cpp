@@ -175,6 +175,12 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
         // Every other agent moves; at frame 20 an area moves and another grows, at frame 30 one goes.
         for (size_t i = static_cast<size_t>(frame % 2); i < points.size(); i += 2)
             points[i] += Vector3(step(random), 0.0f, step(random));
+        // A few areas move, turn or grow every frame, as carried areas do: they are followed without
+        // building the cells again for the others.
+        for (size_t a : {1u, 6u, 11u})
+            areas[a].position += Vector3(2.0f, 0.0f, step(random));
+        areas[8].rotation = glm::normalize(Quaternion(1.0f, 0.0f, 0.1f * static_cast<float>(frame), 0.0f));
+        areas[9].size *= 1.05f;
         if (frame == 20)
         {
             areas[3].position += Vector3(15.0f, 0.0f, 0.0f);
