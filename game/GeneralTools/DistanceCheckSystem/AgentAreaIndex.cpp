@@ -30,33 +30,50 @@ void AgentAreaIndex::Clear()
     *this = AgentAreaIndex();
 }
 
+std::span<const int> AgentAreaIndex::BlockAreas(int key, const int* index, size_t memberCount)
+{
+    const auto slot = static_cast<size_t>(key);
+    if (_blockFirst[slot] < 0)
+    {
+        if (++_stamp == 0)
+        {
+            _seen.assign(_seen.size(), 0);
+            _stamp = 1;
+        }
+        const size_t first = _blockPool.size();
+        _grid.AreasAround(index, _blockPool, _seen, _stamp);
+        // Areas past the member lists are not followed.
+        while (_blockPool.size() > first && static_cast<size_t>(_blockPool.back()) >= memberCount)
+            _blockPool.pop_back();
+        _blockFirst[slot] = static_cast<int>(first);
+        _blockCount[slot] = static_cast<int>(_blockPool.size() - first);
+    }
+    return {_blockPool.data() + _blockFirst[slot], static_cast<size_t>(_blockCount[slot])};
+}
+
 void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<std::vector<int>> members)
 {
     Block& block = _blocks[i];
+    const Block last = block;
     int index[3];
-    const bool onGrid = _grid.CellPlace(position, index);
+    int cell = 0;
+    const bool onGrid = _grid.CellPlace(position, index, cell);
     block.Centre[0] = onGrid ? index[0] : -1;
     block.Centre[1] = onGrid ? index[1] : 0;
     block.Centre[2] = onGrid ? index[2] : 0;
-    _around.clear();
-    if (++_stamp == 0)
-    {
-        _seen.assign(_seen.size(), 0);
-        _stamp = 1;
-    }
-    _grid.AreasAround(onGrid ? index : nullptr, _around, _seen, _stamp);
-    // Areas past the member lists are not followed.
-    while (!_around.empty() && static_cast<size_t>(_around.back()) >= members.size())
-        _around.pop_back();
-    std::vector<int>& before = _blockAreas[i];
+    block.Key = onGrid ? cell : _grid.CellCount();
+    // The new block's areas first: gathering them may move the pool, the last block's are gathered already.
+    const std::span<const int> after = BlockAreas(block.Key, onGrid ? index : nullptr, members.size());
+    const std::span<const int> before =
+        last.Key >= 0 ? BlockAreas(last.Key, last.Centre, members.size()) : std::span<const int>();
     const int self = static_cast<int>(i);
     // Both ascending: walk them together. An area the new block does not list cannot hold the agent now;
     // an area it adds takes it as not inside, and the pass tests it there.
     size_t a = 0;
     size_t b = 0;
-    while (a < before.size() || b < _around.size())
+    while (a < before.size() || b < after.size())
     {
-        if (b == _around.size() || (a < before.size() && before[a] < _around[b]))
+        if (b == after.size() || (a < before.size() && before[a] < after[b]))
         {
             const auto area = static_cast<size_t>(before[a++]);
             std::vector<int>& near = _near[area];
@@ -72,9 +89,9 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
             _inside[area][slot] = _inside[area].back();
             _inside[area].pop_back();
         }
-        else if (a == before.size() || _around[b] < before[a])
+        else if (a == before.size() || after[b] < before[a])
         {
-            const auto area = static_cast<size_t>(_around[b++]);
+            const auto area = static_cast<size_t>(after[b++]);
             _near[area].push_back(self);
             _inside[area].push_back(0);
         }
@@ -84,7 +101,6 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
             ++b;
         }
     }
-    before.swap(_around);
 }
 
 void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
@@ -131,7 +147,9 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         for (std::vector<int>& list : members)
             list.clear();
         _blocks.assign(count, Block{});
-        _blockAreas.assign(count, {});
+        _blockFirst.assign(static_cast<size_t>(_grid.CellCount()) + 1, -1);
+        _blockCount.assign(_blockFirst.size(), 0);
+        _blockPool.clear();
         _near.assign(members.size(), {});
         _inside.assign(members.size(), {});
         for (size_t i = 0; i < count; ++i)

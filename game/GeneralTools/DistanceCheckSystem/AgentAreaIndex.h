@@ -46,14 +46,20 @@ private:
     struct Block
     {
         int Centre[3] = {-1, 0, 0};
+        // The cell's number, CellCount() off the grid, -1 for no block yet.
+        int Key = -1;
     };
     std::vector<Block> _blocks;
-    std::vector<std::vector<int>> _blockAreas;
+    // The areas of the block with a key, gathered the first time an agent is placed in it:
+    // _blockPool[_blockFirst[key] .. + _blockCount[key]); _blockFirst[key] < 0 while not gathered.
+    std::span<const int> BlockAreas(int key, const int* index, size_t memberCount);
+    std::vector<int> _blockFirst;
+    std::vector<int> _blockCount;
+    std::vector<int> _blockPool;
     // Per area, the agents whose blocks list it, and whether each was inside at the last pass.
     std::vector<std::vector<int>> _near;
     std::vector<std::vector<char>> _inside;
     std::vector<int> _changed;
-    std::vector<int> _around;
     // Marks for gathering a block's areas once each.
     std::vector<unsigned> _seen;
     unsigned _stamp = 0;

@@ -35,6 +35,12 @@ public:
         int cell = 0;
         return CellOf(point, cell, index);
     }
+    // The same and the cell's number, below CellCount().
+    bool CellPlace(const Engine::Vector3& point, int (&index)[3], int& cell) const
+    {
+        return CellOf(point, cell, index);
+    }
+    int CellCount() const { return _cells[0] * _cells[1] * _cells[2]; }
     // Appends, ascending and once each, every area AreasAt tests for a point in any cell within one step
     // of cell `index` along every axis (the areas those cells list and the ones tested everywhere); with
     // `index` null, the ones it tests for a point off the grid. `seen` holds a mark per area (or is
