@@ -77,23 +77,19 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
         {
             const auto area = static_cast<size_t>(before[a++]);
             std::vector<int>& near = _near[area];
-            const auto at = std::find(near.begin(), near.end(), self);
-            const auto slot = static_cast<size_t>(at - near.begin());
-            if (_inside[area][slot] != 0)
+            const auto at = std::find_if(near.begin(), near.end(), [&](int entry) { return entry >> 1 == self; });
+            if ((*at & 1) != 0)
             {
                 Leave(members[area], self);
                 _touched[area] = 1;
             }
             *at = near.back();
             near.pop_back();
-            _inside[area][slot] = _inside[area].back();
-            _inside[area].pop_back();
         }
         else if (a == before.size() || after[b] < before[a])
         {
             const auto area = static_cast<size_t>(after[b++]);
-            _near[area].push_back(self);
-            _inside[area].push_back(0);
+            _near[area].push_back(self * 2);
         }
         else
         {
@@ -151,7 +147,6 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _blockCount.assign(_blockFirst.size(), 0);
         _blockPool.clear();
         _near.assign(members.size(), {});
-        _inside.assign(members.size(), {});
         for (size_t i = 0; i < count; ++i)
             Place(i, position[i], members);
         _valid = true;
@@ -169,24 +164,31 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         }
     }
 
+    // Each area's list lies apart on the heap: the one two areas ahead, and its record, are started on
+    // their way.
+    constexpr size_t ahead = 2;
     for (size_t area = 0; area < _near.size(); ++area)
     {
-        const std::vector<int>& near = _near[area];
+        if (area + ahead < _near.size())
+        {
+            __builtin_prefetch(_near[area + ahead].data());
+            _grid.Prefetch(static_cast<int>(area + ahead));
+        }
+        std::vector<int>& near = _near[area];
         if (near.empty())
             continue;
         _changed.clear();
-        std::vector<char>& inside = _inside[area];
-        _grid.Retest(static_cast<int>(area), near, position, inside.data(), _changed);
+        _grid.Retest(static_cast<int>(area), near, position, _changed);
         if (_changed.empty())
             continue;
         _touched[area] = 1;
         for (int j : _changed)
         {
-            const auto slot = static_cast<size_t>(j);
-            if (inside[slot] != 0)
-                Join(members[area], near[slot]);
+            const int entry = near[static_cast<size_t>(j)];
+            if ((entry & 1) != 0)
+                Join(members[area], entry >> 1);
             else
-                Leave(members[area], near[slot]);
+                Leave(members[area], entry >> 1);
         }
     }
 }

@@ -41,8 +41,8 @@ private:
     std::vector<QueryBatchParams> _gridAreas;
     std::vector<char> _moving;
     bool _valid = false;
-    // Per agent, the cell its block is centred on (Centre[0] < 0 for a block off the grid), and the areas
-    // that block lists, ascending.
+    // Per agent, the cell its block is centred on (Centre[0] < 0 for a block off the grid), and which
+    // block that is.
     struct Block
     {
         int Centre[3] = {-1, 0, 0};
@@ -56,9 +56,9 @@ private:
     std::vector<int> _blockFirst;
     std::vector<int> _blockCount;
     std::vector<int> _blockPool;
-    // Per area, the agents whose blocks list it, and whether each was inside at the last pass.
+    // Per area, the agents whose blocks list it, each as its index times two, plus one where it was inside
+    // at the last pass.
     std::vector<std::vector<int>> _near;
-    std::vector<std::vector<char>> _inside;
     std::vector<int> _changed;
     // Marks for gathering a block's areas once each.
     std::vector<unsigned> _seen;

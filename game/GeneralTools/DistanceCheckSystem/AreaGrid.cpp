@@ -330,7 +330,7 @@ void AreaGrid::AreasAround(const int* index, std::vector<int>& out, std::vector<
     std::sort(out.begin() + first, out.end());
 }
 
-void AreaGrid::Retest(int area, std::span<const int> agents, const Engine::Vector3* positions, char* inside,
+void AreaGrid::Retest(int area, std::span<int> entries, const Engine::Vector3* positions,
                       std::vector<int>& changed) const
 {
     // One area against its agents, four at a time: Holds' comparisons and sums, lane for lane the scalar
@@ -338,13 +338,13 @@ void AreaGrid::Retest(int area, std::span<const int> agents, const Engine::Vecto
     const Record& record = _records[static_cast<size_t>(area)];
     const Box& box = record.Bounds;
     const Shape& shape = record.Form;
-    const size_t count = agents.size();
-    const int* agent = agents.data();
+    const size_t count = entries.size();
+    int* entry = entries.data();
     const auto note = [&](size_t j, bool held)
     {
-        if (static_cast<char>(held) != inside[j])
+        if (static_cast<int>(held) != (entry[j] & 1))
         {
-            inside[j] = static_cast<char>(held);
+            entry[j] ^= 1;
             changed.push_back(static_cast<int>(j));
         }
     };
@@ -377,10 +377,10 @@ void AreaGrid::Retest(int area, std::span<const int> agents, const Engine::Vecto
     size_t j = 0;
     for (; j + 4 <= count; j += 4)
     {
-        const Engine::Vector3& p0 = positions[agent[j]];
-        const Engine::Vector3& p1 = positions[agent[j + 1]];
-        const Engine::Vector3& p2 = positions[agent[j + 2]];
-        const Engine::Vector3& p3 = positions[agent[j + 3]];
+        const Engine::Vector3& p0 = positions[entry[j] >> 1];
+        const Engine::Vector3& p1 = positions[entry[j + 1] >> 1];
+        const Engine::Vector3& p2 = positions[entry[j + 2] >> 1];
+        const Engine::Vector3& p3 = positions[entry[j + 3] >> 1];
         const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
         const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
         const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
@@ -404,13 +404,12 @@ void AreaGrid::Retest(int area, std::span<const int> agents, const Engine::Vecto
                                                _mm_and_ps(_mm_cmple_ps(along0, half.X), _mm_cmple_ps(along1, half.Y))));
         }
         const int bits = _mm_movemask_ps(held);
-        const int before = (inside[j] != 0 ? 1 : 0) | (inside[j + 1] != 0 ? 2 : 0) | (inside[j + 2] != 0 ? 4 : 0) |
-                           (inside[j + 3] != 0 ? 8 : 0);
+        const int before = (entry[j] & 1) | (entry[j + 1] & 1) << 1 | (entry[j + 2] & 1) << 2 | (entry[j + 3] & 1) << 3;
         if (bits == before)
             continue;
         for (size_t k = 0; k < 4; ++k)
             note(j + k, ((bits >> k) & 1) != 0);
     }
     for (; j < count; ++j)
-        note(j, Holds(area, positions[agent[j]]));
+        note(j, Holds(area, positions[entry[j] >> 1]));
 }

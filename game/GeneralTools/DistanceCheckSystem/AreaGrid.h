@@ -46,11 +46,17 @@ public:
     // `index` null, the ones it tests for a point off the grid. `seen` holds a mark per area (or is
     // filled with them), each below `stamp` on the way in.
     void AreasAround(const int* index, std::vector<int>& out, std::vector<unsigned>& seen, unsigned stamp) const;
-    // Tests area `area` against positions[agents[j]] for every j, by the test AreasAt puts to it, where
-    // inside[j] says whether it held at the last test: sets inside[j] to what it finds, and appends j to
-    // `changed` where that differs.
-    void Retest(int area, std::span<const int> agents, const Engine::Vector3* positions, char* inside,
-                std::vector<int>& changed) const;
+    // Tests area `area` against the agents of `entries`, by the test AreasAt puts to it: entries[j] is an
+    // agent's index times two, plus one where the area held positions[index] at the last test. Sets that
+    // one to what it finds, and appends j to `changed` where that differs.
+    void Retest(int area, std::span<int> entries, const Engine::Vector3* positions, std::vector<int>& changed) const;
+    // Starts bringing in what Retest reads of area `area`.
+    void Prefetch(int area) const
+    {
+        const Record* record = _records.data() + area;
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+    }
 
 private:
     // An area as its test reads it.
