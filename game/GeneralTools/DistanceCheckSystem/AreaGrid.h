@@ -3,8 +3,8 @@
 // queries and kept while they stay the same: a point is tested only against the areas whose boxes
 // touch its cell. The tests are the k-d tree's sphere and oriented-box tests, float for float, so a
 // point counts as inside exactly when the tree's query would return it. Areas whose box is not finite or
-// spans many cells are tested for every point. Plain value; Build on one thread, queries from any number
-// at once.
+// spans many cells, and areas flagged as moving, are tested for every point; a moving area's new query is
+// taken without a rebuild. Plain value; Build and Replace on one thread, queries from any number at once.
 
 #include "GeneralTools/DistanceCheckSystem/KNN-main/QueryBatchParams.h"
 
