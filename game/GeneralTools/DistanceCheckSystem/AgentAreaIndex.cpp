@@ -1,44 +1,102 @@
 #include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace
 {
-bool SameBits(const Engine::Vector3& a, const Engine::Vector3& b)
+// Whether cell `index` lies within one step of `centre` along every axis.
+bool InBlock(const int (&index)[3], const int (&centre)[3])
 {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    const auto near = [](int a, int b) { return static_cast<unsigned>(a - b + 1) <= 2u; };
+    return near(index[0], centre[0]) && near(index[1], centre[1]) && near(index[2], centre[2]);
 }
 
-// A short list, mostly empty or of one: a loop beats the library compare here.
-bool SameList(const std::vector<int>& a, const std::vector<int>& b)
+void Join(std::vector<int>& list, int agent)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    list.insert(std::lower_bound(list.begin(), list.end(), agent), agent);
+}
+
+void Leave(std::vector<int>& list, int agent)
+{
+    const auto at = std::lower_bound(list.begin(), list.end(), agent);
+    if (at != list.end() && *at == agent)
+        list.erase(at);
 }
 } // namespace
-
-void AgentAreaIndex::Look(size_t i, const Engine::Vector3& position, std::vector<int>& found)
-{
-    AreaGrid::Clearance clearance;
-    _grid.AreasAt(position, found, clearance);
-    _tested[i] = position;
-    _anywhere2[i] = clearance.Anywhere * clearance.Anywhere;
-    _cell[i] = clearance.Cell;
-    _inCell2[i] = clearance.InCell * clearance.InCell;
-}
 
 void AgentAreaIndex::Clear()
 {
     *this = AgentAreaIndex();
+}
+
+std::span<const int> AgentAreaIndex::BlockAreas(int key, const int* index, size_t memberCount)
+{
+    const auto slot = static_cast<size_t>(key);
+    if (_blockFirst[slot] < 0)
+    {
+        if (++_stamp == 0)
+        {
+            _seen.assign(_seen.size(), 0);
+            _stamp = 1;
+        }
+        const size_t first = _blockPool.size();
+        _grid.AreasAround(index, _blockPool, _seen, _stamp);
+        // Areas past the member lists are not followed.
+        while (_blockPool.size() > first && static_cast<size_t>(_blockPool.back()) >= memberCount)
+            _blockPool.pop_back();
+        _blockFirst[slot] = static_cast<int>(first);
+        _blockCount[slot] = static_cast<int>(_blockPool.size() - first);
+    }
+    return {_blockPool.data() + _blockFirst[slot], static_cast<size_t>(_blockCount[slot])};
+}
+
+void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<std::vector<int>> members)
+{
+    Block& block = _blocks[i];
+    const Block last = block;
+    int index[3];
+    int cell = 0;
+    const bool onGrid = _grid.CellPlace(position, index, cell);
+    block.Centre[0] = onGrid ? index[0] : -1;
+    block.Centre[1] = onGrid ? index[1] : 0;
+    block.Centre[2] = onGrid ? index[2] : 0;
+    block.Key = onGrid ? cell : _grid.CellCount();
+    // The new block's areas first: gathering them may move the pool, the last block's are gathered already.
+    const std::span<const int> after = BlockAreas(block.Key, onGrid ? index : nullptr, members.size());
+    const std::span<const int> before =
+        last.Key >= 0 ? BlockAreas(last.Key, last.Centre, members.size()) : std::span<const int>();
+    const int self = static_cast<int>(i);
+    // Both ascending: walk them together. An area the new block does not list cannot hold the agent now;
+    // an area it adds takes it as not inside, and the pass tests it there.
+    size_t a = 0;
+    size_t b = 0;
+    while (a < before.size() || b < after.size())
+    {
+        if (b == after.size() || (a < before.size() && before[a] < after[b]))
+        {
+            const auto area = static_cast<size_t>(before[a++]);
+            std::vector<int>& near = _near[area];
+            const auto at = std::find_if(near.begin(), near.end(), [&](int entry) { return entry >> 1 == self; });
+            if ((*at & 1) != 0)
+            {
+                Leave(members[area], self);
+                _touched[area] = 1;
+            }
+            *at = near.back();
+            near.pop_back();
+        }
+        else if (a == before.size() || after[b] < before[a])
+        {
+            const auto area = static_cast<size_t>(after[b++]);
+            _near[area].push_back(self * 2);
+        }
+        else
+        {
+            ++a;
+            ++b;
+        }
+    }
 }
 
 void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
@@ -46,82 +104,91 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
 {
     // The records hold only 4-byte fields, so no padding takes part in the comparison; an empty span may
     // carry a null pointer, which memcmp must not see.
-    if (areas.size() != _gridAreas.size() ||
-        (!areas.empty() && std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0))
+    if (areas.size() != _gridAreas.size())
     {
-        _grid.Build(areas);
+        _moving.assign(areas.size(), 0);
+        _grid.Build(areas, _moving);
         _gridAreas.assign(areas.begin(), areas.end());
         _valid = false;
     }
-    const size_t count = positions.size();
-    if (!_valid || _tested.size() != count || members.size() != areas.size())
+    else if (!areas.empty() &&
+             std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0)
     {
+        // An area that changed its query is one that moves: from then on it stays out of the cells and is
+        // tested for every agent, and only a newly moving area costs a rebuild.
+        bool rebuild = false;
+        for (size_t a = 0; a < areas.size(); ++a)
+        {
+            if (std::memcmp(&areas[a], &_gridAreas[a], sizeof(QueryBatchParams)) == 0)
+                continue;
+            _gridAreas[a] = areas[a];
+            if (_moving[a] != 0)
+                _grid.Replace(static_cast<int>(a), areas[a]);
+            else
+                rebuild = true;
+            _moving[a] = 1;
+        }
+        if (rebuild)
+        {
+            _grid.Build(areas, _moving);
+            _valid = false;
+        }
+    }
+    const size_t count = positions.size();
+    const Engine::Vector3* position = positions.data();
+    if (!_valid || _blocks.size() != count || members.size() != areas.size())
+    {
+        // Afresh: nothing holds anyone, and every agent is placed.
         _touched.assign(members.size(), 1);
-        _tested.resize(count);
-        _anywhere2.resize(count);
-        _cell.resize(count);
-        _inCell2.resize(count);
-        _areas.resize(count);
         for (std::vector<int>& list : members)
             list.clear();
+        _blocks.assign(count, Block{});
+        _blockFirst.assign(static_cast<size_t>(_grid.CellCount()) + 1, -1);
+        _blockCount.assign(_blockFirst.size(), 0);
+        _blockPool.clear();
+        _near.assign(members.size(), {});
+        for (size_t i = 0; i < count; ++i)
+            Place(i, position[i], members);
+        _valid = true;
+    }
+    else
+    {
+        _touched.assign(members.size(), 0);
         for (size_t i = 0; i < count; ++i)
         {
-            std::vector<int>& own = _areas[i];
-            own.clear();
-            Look(i, positions[i], own);
-            for (int area : own)
-                if (static_cast<size_t>(area) < members.size())
-                    members[static_cast<size_t>(area)].push_back(static_cast<int>(i));
+            int index[3];
+            const Block& block = _blocks[i];
+            const bool onGrid = _grid.CellPlace(position[i], index);
+            if (onGrid ? block.Centre[0] < 0 || !InBlock(index, block.Centre) : block.Centre[0] >= 0)
+                Place(i, position[i], members);
         }
-        _valid = true;
-        return;
     }
-    _touched.assign(members.size(), 0);
 
-    const Engine::Vector3* position = positions.data();
-    const Engine::Vector3* tested = _tested.data();
-    const float* anywhere2 = _anywhere2.data();
-    for (size_t i = 0; i < count; ++i)
+    // Each area's list lies apart on the heap: the one two areas ahead, and its record, are started on
+    // their way.
+    constexpr size_t ahead = 2;
+    for (size_t area = 0; area < _near.size(); ++area)
     {
-        const Engine::Vector3 moved = position[i] - tested[i];
-        const float moved2 = Engine::Dot(moved, moved);
-        if (moved2 < anywhere2[i] ||
-            (moved2 < _inCell2[i] ? _grid.CellIndexOf(position[i]) == _cell[i] : SameBits(position[i], tested[i])))
-            continue;
-        _found.clear();
-        Look(i, position[i], _found);
-        std::vector<int>& own = _areas[i];
-        if (SameList(_found, own))
-            continue;
-        // Both ascending: walk them together, taking the agent out of the areas it left and into the
-        // ones it entered, in place in each ascending member list.
-        const int self = static_cast<int>(i);
-        size_t a = 0;
-        size_t b = 0;
-        while (a < own.size() || b < _found.size())
+        if (area + ahead < _near.size())
         {
-            if (b == _found.size() || (a < own.size() && own[a] < _found[b]))
-            {
-                const auto area = static_cast<size_t>(own[a++]);
-                _touched[area] = 1;
-                std::vector<int>& list = members[area];
-                const auto at = std::lower_bound(list.begin(), list.end(), self);
-                if (at != list.end() && *at == self)
-                    list.erase(at);
-            }
-            else if (a == own.size() || _found[b] < own[a])
-            {
-                const auto area = static_cast<size_t>(_found[b++]);
-                _touched[area] = 1;
-                std::vector<int>& list = members[area];
-                list.insert(std::lower_bound(list.begin(), list.end(), self), self);
-            }
-            else
-            {
-                ++a;
-                ++b;
-            }
+            __builtin_prefetch(_near[area + ahead].data());
+            _grid.Prefetch(static_cast<int>(area + ahead));
         }
-        own.swap(_found);
+        std::vector<int>& near = _near[area];
+        if (near.empty())
+            continue;
+        _changed.clear();
+        _grid.Retest(static_cast<int>(area), near, position, _changed);
+        if (_changed.empty())
+            continue;
+        _touched[area] = 1;
+        for (int j : _changed)
+        {
+            const int entry = near[static_cast<size_t>(j)];
+            if ((entry & 1) != 0)
+                Join(members[area], entry >> 1);
+            else
+                Leave(members[area], entry >> 1);
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 
 namespace
@@ -14,23 +15,12 @@ constexpr int c_maximumCellsPerAxis = 256;
 constexpr int c_widestListedArea = 256;
 // Relative to the widest, the thinnest spread of areas that is still split into cells.
 constexpr float c_thinAxis = 0.25f;
-// How many cells around an area's own the clearance outside a cell measures the area's real gap over;
-// further off, an area counts as this many cells away.
-constexpr int c_ringCells = 2;
 
 bool Finite(const Engine::Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-float MaxAbs(const Engine::Vector3& v)
-{
-    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-}
-
-// Rounding of a test near an area, relative to the sizes that take part: far above float's epsilon.
-constexpr float c_relativeSlack = 1e-4f;
-constexpr float c_endless = std::numeric_limits<float>::infinity();
 } // namespace
 
 // Half extents, along the world axes, of the points a box test passes. The rotation is used as given, so its
@@ -78,80 +68,6 @@ AreaGrid::Shape AreaGrid::MakeShape(const QueryBatchParams& area)
     return shape;
 }
 
-AreaGrid::Reach AreaGrid::MakeReach(const Shape& shape)
-{
-    Reach reach;
-    // A test that never passes (an unknown form, a negative half extent) keeps any clearance right.
-    float widest = 0.0f;
-    if (shape.Form == 0)
-    {
-        reach.Scale.x = std::sqrt(shape.Half.x);
-        widest = reach.Scale.x;
-    }
-    else if (shape.Form == 1)
-    {
-        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
-        for (int i = 0; i < 3; ++i)
-        {
-            const float length = Engine::Magnitude(*axes[i]);
-            reach.Scale[i] = length > 0.0f ? 1.0f / length : 0.0f;
-            widest = std::max(widest, std::abs(shape.Half[i]) * reach.Scale[i]);
-        }
-    }
-    const bool finite = Finite(shape.Centre) && Finite(shape.Half) && Finite(shape.Axis0) && Finite(shape.Axis1) &&
-                        Finite(shape.Axis2) && Finite(reach.Scale) && std::isfinite(widest);
-    reach.Slack = finite ? c_relativeSlack * (1.0f + MaxAbs(shape.Centre) + widest)
-                         : std::numeric_limits<float>::quiet_NaN();
-    return reach;
-}
-
-// The test of Holds, float for float, with the clearance worked out of the same sums.
-[[gnu::always_inline]] inline float AreaGrid::HoldsWithClearance(int area, const Engine::Vector3& point,
-                                                                 bool& inside) const
-{
-    const Record& record = _records[static_cast<size_t>(area)];
-    const Reach& reach = record.Clearing;
-    const Box& box = record.Bounds;
-    const Shape& shape = record.Form;
-    // Signed depth into the area's box along each world axis, positive inside.
-    const float depthX = std::min(point.x - box.Low.x, box.High.x - point.x);
-    const float depthY = std::min(point.y - box.Low.y, box.High.y - point.y);
-    const float depthZ = std::min(point.z - box.Low.z, box.High.z - point.z);
-    const float boxDepth = std::min(std::min(depthX, depthY), depthZ);
-    const bool inBox = point.x >= box.Low.x && point.x <= box.High.x && point.z >= box.Low.z && point.z <= box.High.z &&
-                       point.y >= box.Low.y && point.y <= box.High.y;
-    // Signed distance to the shape's surface, positive inside (for a box, to its nearest slab face inside
-    // and a bound from below on the distance outside).
-    float shapeDepth = c_endless;
-    bool inShape = false;
-    if (shape.Form == 0)
-    {
-        const float squared = Engine::SqrMagnitude(point - shape.Centre);
-        inShape = squared <= shape.Half.x;
-        shapeDepth = reach.Scale.x - std::sqrt(squared);
-    }
-    else if (shape.Form == 1)
-    {
-        const Engine::Vector3 offset = point - shape.Centre;
-        const float along0 = std::abs(Engine::Dot(shape.Axis0, offset));
-        const float along1 = std::abs(Engine::Dot(shape.Axis1, offset));
-        const float along2 = std::abs(Engine::Dot(shape.Axis2, offset));
-        inShape = along2 <= shape.Half.z && along0 <= shape.Half.x && along1 <= shape.Half.y;
-        // A zero axis passes every point alike.
-        if (reach.Scale.x != 0.0f)
-            shapeDepth = (shape.Half.x - along0) * reach.Scale.x;
-        if (reach.Scale.y != 0.0f)
-            shapeDepth = std::min(shapeDepth, (shape.Half.y - along1) * reach.Scale.y);
-        if (reach.Scale.z != 0.0f)
-            shapeDepth = std::min(shapeDepth, (shape.Half.z - along2) * reach.Scale.z);
-    }
-    inside = inBox && inShape;
-    // Held while it stays in both; otherwise not held until it reaches both (either distance bounds the
-    // way there from below).
-    const float clearance = inside ? std::min(boxDepth, shapeDepth) : std::max(-boxDepth, -shapeDepth);
-    return clearance - reach.Slack;
-}
-
 // Inlined: it is the inner loop of every lookup.
 [[gnu::always_inline]] inline bool AreaGrid::ShapeContains(const Shape& shape, const Engine::Vector3& point)
 {
@@ -178,13 +94,37 @@ bool AreaGrid::Contains(const QueryBatchParams& area, const Engine::Vector3& poi
     return ShapeContains(MakeShape(area), point);
 }
 
-void AreaGrid::Build(std::span<const QueryBatchParams> areas)
+void AreaGrid::SetMoving(int area, const QueryBatchParams& query)
+{
+    Record& record = _records[static_cast<size_t>(area)];
+    record = Record{};
+    record.Form = MakeShape(query);
+    if (record.Form.Form != 0 && record.Form.Form != 1)
+        return;
+    // The box as Build makes it, or the endless one where that is not known: the test reads it first.
+    Engine::Vector3 extent;
+    if (record.Form.Form == 0)
+        extent = Engine::Vector3(std::abs(query.size.x * 0.5f));
+    else if (!BoxExtent(record.Form, extent))
+        return;
+    const Engine::Vector3 pad = (glm::abs(record.Form.Centre) + extent) * 1e-4f + Engine::Vector3(1e-4f);
+    const Engine::Vector3 low = record.Form.Centre - extent - pad;
+    const Engine::Vector3 high = record.Form.Centre + extent + pad;
+    if (Finite(low) && Finite(high))
+        record.Bounds = {low, high};
+}
+
+void AreaGrid::Replace(int area, const QueryBatchParams& query)
+{
+    SetMoving(area, query);
+}
+
+void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const char> moving)
 {
     _records.assign(areas.size(), Record{});
     _cellStart.clear();
     _cellAreas.clear();
     _everywhere.clear();
-    _outside.clear();
     _cells[0] = _cells[1] = _cells[2] = 0;
 
     // Each area's box, widened a little so that rounding never leaves a point of the area outside it.
@@ -195,9 +135,15 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
     Engine::Vector3 gridMax(-std::numeric_limits<float>::max());
     for (size_t i = 0; i < areas.size(); ++i)
     {
+        // An area that moves stays out of the cells, so that its moves leave the grid as it is.
+        if (i < moving.size() && moving[i] != 0)
+        {
+            SetMoving(static_cast<int>(i), areas[i]);
+            _everywhere.push_back(static_cast<int>(i));
+            continue;
+        }
         const Shape shape = MakeShape(areas[i]);
         _records[i].Form = shape;
-        _records[i].Clearing = MakeReach(shape);
         if (shape.Form != 0 && shape.Form != 1)
             continue; // matches nothing
         Engine::Vector3 extent;
@@ -218,7 +164,6 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         }
         lows[i] = low;
         highs[i] = high;
-        _records[i].Clearing.Slack += c_relativeSlack * std::max(MaxAbs(low), MaxAbs(high));
         _records[i].Bounds = {low, high};
         listed[i] = 1;
         gridMin = Engine::Min(gridMin, low);
@@ -259,8 +204,6 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
         totalCells *= cells;
     }
     _min = gridMin;
-    _max = gridMax;
-    _cellSlack = c_relativeSlack * (1.0f + MaxAbs(gridMin) + MaxAbs(gridMax));
 
     // Two passes over the areas: count per cell, then fill, so each cell's list is ascending.
     struct CellRange
@@ -316,141 +259,6 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas)
                     _cellAreas[static_cast<size_t>(fill[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)]++)] =
                         static_cast<int>(i);
     }
-
-    // How near each cell comes to the areas it does not list. Those listed within c_ringCells cells of it
-    // by their boxes' real gap, found from each area's side: the cells around its own range. Any other lies
-    // more than c_ringCells cells off along an axis that is split.
-    float ring = c_endless;
-    for (int axis = 0; axis < 3; ++axis)
-        if (_cells[axis] > 1)
-            ring = std::min(ring, static_cast<float>(c_ringCells) * _cellSize[axis]);
-    _outside.assign(static_cast<size_t>(totalCells), ring);
-    for (size_t i = 0; i < areas.size(); ++i)
-    {
-        if (!listed[i])
-            continue;
-        const CellRange& r = ranges[i];
-        int low[3];
-        int high[3];
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            low[axis] = std::max(0, r.Low[axis] - c_ringCells);
-            high[axis] = std::min(_cells[axis] - 1, r.High[axis] + c_ringCells);
-        }
-        // Along each axis, the gap between the area's box and the cells at each index.
-        const auto gap = [&](int axis, int index)
-        {
-            const float cellLow = _min[axis] + static_cast<float>(index) * _cellSize[axis];
-            const float cellHigh = cellLow + _cellSize[axis];
-            return std::max({0.0f, lows[i][axis] - cellHigh, cellLow - highs[i][axis]});
-        };
-        for (int z = low[2]; z <= high[2]; ++z)
-        {
-            const float gz = gap(2, z);
-            for (int y = low[1]; y <= high[1]; ++y)
-            {
-                const float gy = gap(1, y);
-                const bool inZY = z >= r.Low[2] && z <= r.High[2] && y >= r.Low[1] && y <= r.High[1];
-                for (int x = low[0]; x <= high[0]; ++x)
-                {
-                    if (inZY && x >= r.Low[0] && x <= r.High[0])
-                        continue; // lists the area
-                    const float gx = gap(0, x);
-                    float& outside = _outside[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)];
-                    outside = std::min(outside, std::sqrt(gx * gx + gy * gy + gz * gz));
-                }
-            }
-        }
-    }
-    for (float& outside : _outside)
-        outside -= _cellSlack;
-}
-
-float AreaGrid::OutsideClearance(const Engine::Vector3& point, int cell, const int (&index)[3]) const
-{
-    if (_cells[0] == 0)
-        return c_endless; // no area is listed
-    if (cell < 0)
-    {
-        // Off the grid: every listed box lies in the grid's box.
-        float off = 0.0f;
-        for (int axis = 0; axis < 3; ++axis)
-            off = std::max({off, _min[axis] - point[axis], point[axis] - _max[axis]});
-        return off - _cellSlack;
-    }
-    // On the way to an area the cell does not list, a point leaves the cell through a face to another
-    // cell, and then goes at least as far as the cell's gap to that area.
-    float leave = c_endless;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        if (_cells[axis] <= 1)
-            continue;
-        const float cellLow = _min[axis] + static_cast<float>(index[axis]) * _cellSize[axis];
-        const float cellHigh = cellLow + _cellSize[axis];
-        leave = std::min({leave, point[axis] - cellLow, cellHigh - point[axis]});
-    }
-    return std::max(leave, 0.0f) + _outside[static_cast<size_t>(cell)] - _cellSlack;
-}
-
-void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out, Clearance& clearance) const
-{
-    int cell = -1;
-    int index[3] = {0, 0, 0};
-    const int* listed = nullptr;
-    const int* listedEnd = nullptr;
-    if (CellOf(point, cell, index))
-    {
-        listed = _cellAreas.data() + _cellStart[static_cast<size_t>(cell)];
-        listedEnd = _cellAreas.data() + _cellStart[static_cast<size_t>(cell) + 1];
-    }
-    else
-        cell = -1;
-    clearance.Cell = cell;
-    // Rounding grows with the point's own coordinates too.
-    const float pointSlack = c_relativeSlack * MaxAbs(point);
-    // Written so that a NaN anywhere leaves no clearance.
-    float nearest = Finite(point) ? c_endless : 0.0f;
-    if (_everywhere.empty())
-    {
-        for (; listed != listedEnd; ++listed)
-        {
-            bool inside = false;
-            const float c = HoldsWithClearance(*listed, point, inside) - pointSlack;
-            if (inside)
-                out.push_back(*listed);
-            nearest = c < nearest ? c : (c >= nearest ? nearest : 0.0f);
-        }
-    }
-    else
-    {
-        bool known = nearest > 0.0f;
-        auto wide = _everywhere.begin();
-        while (listed != listedEnd || wide != _everywhere.end())
-        {
-            int area;
-            if (wide == _everywhere.end() || (listed != listedEnd && *listed < *wide))
-                area = *listed++;
-            else
-                area = *wide++;
-            bool inside = false;
-            const float c = HoldsWithClearance(area, point, inside) - pointSlack;
-            if (inside)
-                out.push_back(area);
-            if (known)
-            {
-                // Written so that a NaN leaves no clearance.
-                if (c > 0.0f)
-                    nearest = std::min(nearest, c);
-                else
-                    known = false;
-            }
-        }
-        if (!known)
-            nearest = 0.0f;
-    }
-    clearance.InCell = nearest > 0.0f ? nearest : 0.0f;
-    const float outside = clearance.InCell > 0.0f ? OutsideClearance(point, cell, index) - pointSlack : 0.0f;
-    clearance.Anywhere = outside > 0.0f ? std::min(clearance.InCell, outside) : 0.0f;
 }
 
 void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) const
@@ -482,4 +290,126 @@ void AreaGrid::AreasAt(const Engine::Vector3& point, std::vector<int>& out) cons
         if (Holds(area, point))
             out.push_back(area);
     }
+}
+
+void AreaGrid::AreasAround(const int* index, std::vector<int>& out, std::vector<unsigned>& seen, unsigned stamp) const
+{
+    // The cells' lists are ascending each, and the areas of a block are few: each area once by its stamp,
+    // then sorted.
+    seen.resize(_records.size(), 0);
+    const auto first = static_cast<std::ptrdiff_t>(out.size());
+    const auto take = [&](int area)
+    {
+        unsigned& mark = seen[static_cast<size_t>(area)];
+        if (mark != stamp)
+        {
+            mark = stamp;
+            out.push_back(area);
+        }
+    };
+    if (index != nullptr && _cells[0] != 0)
+    {
+        int low[3];
+        int high[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            low[axis] = std::max(0, index[axis] - 1);
+            high[axis] = std::min(_cells[axis] - 1, index[axis] + 1);
+        }
+        for (int z = low[2]; z <= high[2]; ++z)
+            for (int y = low[1]; y <= high[1]; ++y)
+                for (int x = low[0]; x <= high[0]; ++x)
+                {
+                    const auto cell = static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x);
+                    for (int c = _cellStart[cell]; c < _cellStart[cell + 1]; ++c)
+                        take(_cellAreas[static_cast<size_t>(c)]);
+                }
+    }
+    for (int area : _everywhere)
+        take(area);
+    std::sort(out.begin() + first, out.end());
+}
+
+void AreaGrid::Retest(int area, std::span<int> entries, const Engine::Vector3* positions,
+                      std::vector<int>& changed) const
+{
+    // One area against its agents, four at a time: Holds' comparisons and sums, lane for lane the scalar
+    // ones (the dot products summed x, y, then z, as glm does), so each lane finds what Holds finds.
+    const Record& record = _records[static_cast<size_t>(area)];
+    const Box& box = record.Bounds;
+    const Shape& shape = record.Form;
+    const size_t count = entries.size();
+    int* entry = entries.data();
+    const auto note = [&](size_t j, bool held)
+    {
+        if (static_cast<int>(held) != (entry[j] & 1))
+        {
+            entry[j] ^= 1;
+            changed.push_back(static_cast<int>(j));
+        }
+    };
+    if (shape.Form != 0 && shape.Form != 1)
+    {
+        for (size_t j = 0; j < count; ++j)
+            note(j, false);
+        return;
+    }
+    const bool sphere = shape.Form == 0;
+    struct Lanes
+    {
+        __m128 X;
+        __m128 Y;
+        __m128 Z;
+    };
+    const auto splat = [](const Engine::Vector3& v) {
+        return Lanes{_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)};
+    };
+    const Lanes low = splat(box.Low);
+    const Lanes high = splat(box.High);
+    const Lanes centre = splat(shape.Centre);
+    const Lanes half = splat(shape.Half);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const auto dot = [](const Engine::Vector3& axis, __m128 x, __m128 y, __m128 z)
+    {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(axis.x), x), _mm_mul_ps(_mm_set1_ps(axis.y), y)),
+                          _mm_mul_ps(_mm_set1_ps(axis.z), z));
+    };
+    size_t j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        const Engine::Vector3& p0 = positions[entry[j] >> 1];
+        const Engine::Vector3& p1 = positions[entry[j + 1] >> 1];
+        const Engine::Vector3& p2 = positions[entry[j + 2] >> 1];
+        const Engine::Vector3& p3 = positions[entry[j + 3] >> 1];
+        const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
+        const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
+        const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
+        __m128 held = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, low.X), _mm_cmple_ps(x, high.X)),
+                                 _mm_and_ps(_mm_cmpge_ps(z, low.Z), _mm_cmple_ps(z, high.Z)));
+        held = _mm_and_ps(held, _mm_and_ps(_mm_cmpge_ps(y, low.Y), _mm_cmple_ps(y, high.Y)));
+        const __m128 ox = _mm_sub_ps(x, centre.X);
+        const __m128 oy = _mm_sub_ps(y, centre.Y);
+        const __m128 oz = _mm_sub_ps(z, centre.Z);
+        if (sphere)
+        {
+            const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
+            held = _mm_and_ps(held, _mm_cmple_ps(squared, half.X));
+        }
+        else
+        {
+            const __m128 along0 = _mm_andnot_ps(sign, dot(shape.Axis0, ox, oy, oz));
+            const __m128 along1 = _mm_andnot_ps(sign, dot(shape.Axis1, ox, oy, oz));
+            const __m128 along2 = _mm_andnot_ps(sign, dot(shape.Axis2, ox, oy, oz));
+            held = _mm_and_ps(held, _mm_and_ps(_mm_cmple_ps(along2, half.Z),
+                                               _mm_and_ps(_mm_cmple_ps(along0, half.X), _mm_cmple_ps(along1, half.Y))));
+        }
+        const int bits = _mm_movemask_ps(held);
+        const int before = (entry[j] & 1) | (entry[j + 1] & 1) << 1 | (entry[j + 2] & 1) << 2 | (entry[j + 3] & 1) << 3;
+        if (bits == before)
+            continue;
+        for (size_t k = 0; k < 4; ++k)
+            note(j + k, ((bits >> k) & 1) != 0);
+    }
+    for (; j < count; ++j)
+        note(j, Holds(area, positions[entry[j] >> 1]));
 }

@@ -3,8 +3,8 @@
 // queries and kept while they stay the same: a point is tested only against the areas whose boxes
 // touch its cell. The tests are the k-d tree's sphere and oriented-box tests, float for float, so a
 // point counts as inside exactly when the tree's query would return it. Areas whose box is not finite or
-// spans many cells are tested for every point. Plain value; Build on one thread, queries from any number
-// at once.
+// spans many cells, and areas flagged as moving, are tested for every point; a moving area's new query is
+// taken without a rebuild. Plain value; Build and Replace on one thread, queries from any number at once.
 
 #include "GeneralTools/DistanceCheckSystem/KNN-main/QueryBatchParams.h"
 
@@ -18,29 +18,45 @@
 class AreaGrid
 {
 public:
-    void Build(std::span<const QueryBatchParams> areas);
+    // Areas flagged in `moving` (none when empty) are tested for every point, so that Replace can follow
+    // them without a rebuild.
+    void Build(std::span<const QueryBatchParams> areas, std::span<const char> moving = {});
+    // Takes the new query of area `area`, which must have been flagged moving at the last Build.
+    void Replace(int area, const QueryBatchParams& query);
 
     // Appends the index of every area holding `point`, ascending.
     void AreasAt(const Engine::Vector3& point, std::vector<int>& out) const;
-    // How far a point may move and still be held by the same areas; 0 where no such distance is known.
-    struct Clearance
-    {
-        // The point's cell (CellIndexOf), and a distance that holds for the points of that cell.
-        int Cell = -1;
-        float InCell = 0.0f;
-        // A distance that holds in every cell; never above InCell.
-        float Anywhere = 0.0f;
-    };
-    // The same, and also how far `point` may move before that may change.
-    void AreasAt(const Engine::Vector3& point, std::vector<int>& out, Clearance& clearance) const;
-    // The cell `point` falls in, -1 off the grid (a NaN is off the grid).
-    int CellIndexOf(const Engine::Vector3& point) const
-    {
-        int cell = 0;
-        return CellOf(point, cell) ? cell : -1;
-    }
     // Whether `point` lies in the area: boundary included, a NaN anywhere fails.
     static bool Contains(const QueryBatchParams& area, const Engine::Vector3& point);
+
+    // The index along each axis of the cell `point` falls in; false off the grid (a NaN is off it).
+    bool CellPlace(const Engine::Vector3& point, int (&index)[3]) const
+    {
+        int cell = 0;
+        return CellOf(point, cell, index);
+    }
+    // The same and the cell's number, below CellCount().
+    bool CellPlace(const Engine::Vector3& point, int (&index)[3], int& cell) const
+    {
+        return CellOf(point, cell, index);
+    }
+    int CellCount() const { return _cells[0] * _cells[1] * _cells[2]; }
+    // Appends, ascending and once each, every area AreasAt tests for a point in any cell within one step
+    // of cell `index` along every axis (the areas those cells list and the ones tested everywhere); with
+    // `index` null, the ones it tests for a point off the grid. `seen` holds a mark per area (or is
+    // filled with them), each below `stamp` on the way in.
+    void AreasAround(const int* index, std::vector<int>& out, std::vector<unsigned>& seen, unsigned stamp) const;
+    // Tests area `area` against the agents of `entries`, by the test AreasAt puts to it: entries[j] is an
+    // agent's index times two, plus one where the area held positions[index] at the last test. Sets that
+    // one to what it finds, and appends j to `changed` where that differs.
+    void Retest(int area, std::span<int> entries, const Engine::Vector3* positions, std::vector<int>& changed) const;
+    // Starts bringing in what Retest reads of area `area`.
+    void Prefetch(int area) const
+    {
+        const Record* record = _records.data() + area;
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
+    }
 
 private:
     // An area as its test reads it.
@@ -63,20 +79,9 @@ private:
         int Form = -1;
     };
 
-    // What the clearance reads of an area: for a sphere x is the radius; for a box the inverse lengths
-    // of its axes (0 for a zero axis). Slack covers the rounding of both tests near the area; NaN where
-    // some part is not finite and no clearance is known near it.
-    struct Reach
-    {
-        Engine::Vector3 Scale{0.0f};
-        float Slack = 0.0f;
-    };
-
     static Shape MakeShape(const QueryBatchParams& area);
-    static Reach MakeReach(const Shape& shape);
-    // Sets `inside` to Holds(area, point) and returns how far `point` may move before that may change,
-    // less the slack; below 0 when not known.
-    float HoldsWithClearance(int area, const Engine::Vector3& point, bool& inside) const;
+    // Sets the record of area `area`, tested for every point, from its query.
+    void SetMoving(int area, const QueryBatchParams& query);
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
     // ShapeContains of area `area`, after its box.
@@ -103,16 +108,12 @@ private:
         int index[3];
         return CellOf(point, cell, index);
     }
-    // A distance below which `point` comes to the box of no area that its cell does not list (off the
-    // grid: to no listed area's box); at most 0 when none is known.
-    float OutsideClearance(const Engine::Vector3& point, int cell, const int (&index)[3]) const;
 
     // What a test reads of an area, together: a lookup runs cold (the frame's other work has moved it out
     // of the nearer caches), so each candidate costs the lines it touches. Two lines.
     struct alignas(64) Record
     {
         Box Bounds;
-        Reach Clearing;
         Shape Form;
     };
     std::vector<Record> _records;
@@ -125,11 +126,4 @@ private:
     std::vector<int> _cellAreas;
     // Areas tested for every point, ascending.
     std::vector<int> _everywhere;
-    // Per cell, a distance below which no point of the cell comes to the box of an area the cell does not
-    // list; each is less the rounding of the cell's bounds.
-    std::vector<float> _outside;
-    // The grid's box: every listed area's box lies in it.
-    Engine::Vector3 _max{0.0f};
-    // Rounding of the cell bounds, relative to the grid's size and place.
-    float _cellSlack = 0.0f;
 };

@@ -306,10 +306,13 @@ void DistanceCheckMembership::ReleaseAreaContainers(size_t slot)
     NativeHashSetPool<int>::ReleaseArray(result.LastInArea);
 }
 
-void DistanceCheckMembership::CommitDetectedMembers()
+void DistanceCheckMembership::CommitDetectedMembers(std::span<const int> areas)
 {
-    for (size_t i = 0; i < DetectedAgentsResults.size() && i < SortJobResults.size(); ++i)
+    for (const int area : areas)
     {
+        const auto i = static_cast<size_t>(area);
+        if (i >= DetectedAgentsResults.size() || i >= SortJobResults.size())
+            continue;
         SortJobResult& r = SortJobResults[i];
         if (!r.isChanged)
             continue;

@@ -15,6 +15,7 @@
 #include "engine/jobs/NativeList.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class DistanceCheckMembership
@@ -71,8 +72,9 @@ public:
     void AddArea(DistanceCheckArea* area);
     void RemoveArea(int index);
 
-    // Makes each changed area's detected members its last members, once its events were raised.
-    void CommitDetectedMembers();
+    // Makes each changed area's detected members its last members, once its events were raised; `areas`
+    // holds every area marked changed.
+    void CommitDetectedMembers(std::span<const int> areas);
 
     int AgentCount() const { return _distanceCheckAgents.Length(); }
     int AreaCount() const { return _distanceCheckAreas.Length(); }

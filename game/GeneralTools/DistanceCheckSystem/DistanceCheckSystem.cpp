@@ -125,8 +125,11 @@ void DistanceCheckSystem::ProcessSortJobResults()
     if (!IsDistanceCalculated)
         return;
     const std::vector<SortJobResult>& results = _membership.SortJobResults;
-    for (size_t i = 0; i < results.size(); ++i)
+    for (const int changed : _changedAreas)
     {
+        const auto i = static_cast<size_t>(changed);
+        if (i >= results.size())
+            continue;
         const SortJobResult& r = results[i];
         if (!r.isChanged)
             continue;
@@ -154,7 +157,8 @@ void DistanceCheckSystem::ProcessSortJobResults()
             RaiseGuarded("A leave", "agent", *agent, *area, [&] { agent->OnAgentLeaveArea.Invoke(*area); });
         }
     }
-    _membership.CommitDetectedMembers();
+    _membership.CommitDetectedMembers(_changedAreas);
+    _changedAreas.clear();
 }
 
 void DistanceCheckSystem::UpdatePositions()
@@ -216,12 +220,16 @@ void DistanceCheckSystem::DoJob()
         _quietAreas.assign(areaCount, 0);
         _quietRevision = m.Revision();
     }
+    // A quiet area is not marked changed either, so the areas compared here are the only ones that can be.
+    _changedAreas.clear();
     for (size_t i = 0; i < areaCount; ++i)
     {
         if (_quietAreas[i] != 0 && !_areaIndex.Touched(i))
             continue;
         sortJob.Execute(static_cast<int>(i));
         const SortJobResult& result = m.SortJobResults[i];
+        if (result.isChanged)
+            _changedAreas.push_back(static_cast<int>(i));
         _quietAreas[i] = !result.isChanged && result.InArea.IsEmpty() && result.LeaveArea.IsEmpty() &&
                          result.LastInArea.IsEmpty();
     }
@@ -337,6 +345,7 @@ void DistanceCheckSystem::Dispose()
 void DistanceCheckSystem::ReleaseAll()
 {
     _areaIndex.Clear();
+    _changedAreas.clear();
     _quietAreas.clear();
     _placedVersions.clear();
     _membership.Release();

@@ -138,4 +138,6 @@ private:
     // Per area, whether the last comparison left it quiet; as of membership revision _quietRevision.
     std::vector<char> _quietAreas;
     uint64_t _quietRevision = 0;
+    // The areas the last pass marked changed, ascending: the event pass and the commit read only these.
+    std::vector<int> _changedAreas;
 };

@@ -175,6 +175,12 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
         // Every other agent moves; at frame 20 an area moves and another grows, at frame 30 one goes.
         for (size_t i = static_cast<size_t>(frame % 2); i < points.size(); i += 2)
             points[i] += Vector3(step(random), 0.0f, step(random));
+        // A few areas move, turn or grow every frame, as carried areas do: they are followed without
+        // building the cells again for the others.
+        for (size_t a : {1u, 6u, 11u})
+            areas[a].position += Vector3(2.0f, 0.0f, step(random));
+        areas[8].rotation = glm::normalize(Quaternion(1.0f, 0.0f, 0.1f * static_cast<float>(frame), 0.0f));
+        areas[9].size *= 1.05f;
         if (frame == 20)
         {
             areas[3].position += Vector3(15.0f, 0.0f, 0.0f);
@@ -189,9 +195,9 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
     }
 }
 
-// Agents that keep their lists while they stay clear of every edge: creeping across sphere surfaces and
-// box faces (turned, non-unit and unturned) in steps from a millimetre to a few metres, each frame's lists
-// must still be what the exact test finds. A clearance that reached past an edge would keep a stale list.
+// Agents creeping across sphere surfaces and box faces (turned, non-unit and unturned) in steps from a
+// millimetre to a few metres: each frame's lists must still be what the exact test finds. A test that
+// differed from the exact one near an edge, float for float, would keep a stale list.
 TEST(AreaGridTest, IndexKeepsListsOnlyWhileClearOfEveryEdge)
 {
     std::vector<QueryBatchParams> areas;
@@ -238,9 +244,9 @@ TEST(AreaGridTest, IndexKeepsListsOnlyWhileClearOfEveryEdge)
     }
 }
 
-// Many small areas over many cells, so that agents keep their lists while crossing cells: walking in steps
-// from below a cell's size to several cells, and off the grid and back, each frame's lists must be what the
-// exact test finds. A clearance that counted only the areas of the agent's own cell would keep stale lists.
+// Many small areas over many cells, so that agents cross cells: walking in steps from below a cell's size
+// to several cells, and off the grid and back, each frame's lists must be what the exact test finds. An
+// agent that kept the areas around a cell it has left would keep stale lists.
 TEST(AreaGridTest, IndexKeepsListsAcrossCellsOnlyWhileNoAreaIsNear)
 {
     std::mt19937 random(33);
@@ -281,6 +287,34 @@ TEST(AreaGridTest, IndexKeepsListsAcrossCellsOnlyWhileNoAreaIsNear)
                 if (std::abs(points[i].x) > 130.0f || std::abs(points[i].z) > 130.0f)
                     steps[i] = -steps[i];
             }
+        }
+    }
+}
+
+// Agents that leave the cells around the one they were placed in by jumps rather than steps: across many
+// cells at once, off the grid, to a NaN or an endless place and back, or onto the spot they were placed
+// at. Each frame's lists must still be what the exact test finds, the areas tested everywhere included.
+TEST(AreaGridTest, IndexFollowsAgentsThatJumpAwayAndBack)
+{
+    const std::vector<QueryBatchParams> areas = MixedAreas(8, 90);
+    std::vector<Vector3> points = KnnTest::Uniform(12, 300, 60.0f);
+    const std::vector<Vector3> start = points;
+    const float nan = std::nanf("");
+    const float endless = std::numeric_limits<float>::infinity();
+    const Vector3 jumps[] = {{55.0f, 0.0f, -55.0f}, {400.0f, 0.0f, 0.0f}, {nan, 0.0f, 0.0f},
+                             {0.0f, endless, 0.0f}, {-1e9f, 0.0f, 1e9f},  {0.0f, 0.0f, 0.0f}};
+    std::mt19937 random(4);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(jumps)));
+    AgentAreaIndex index;
+    std::vector<std::vector<int>> members(areas.size());
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        ASSERT_TRUE(UpdateMatchesExactTest(index, points, areas, members)) << "frame " << frame;
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            // One in the table's length plus one goes back to where it started.
+            const int jump = pick(random);
+            points[i] = jump < static_cast<int>(std::size(jumps)) ? start[i] * 0.5f + jumps[jump] : start[i];
         }
     }
 }
