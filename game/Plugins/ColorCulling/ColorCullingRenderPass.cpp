@@ -34,6 +34,8 @@ ColorCullingRenderPass::ColorCullingRenderPass(const ColorCullingSettings& color
       _managedMatrices(InitialArraySize, Engine::Matrix4x4(1.0f)),
       _managedColors(InitialArraySize, Engine::Vector4(0.0f))
 {
+    // Draws into and counts the system's own surface only.
+    UsesCameraTarget = false;
     if (const auto& shader = _colorCullingSettings.colorSearchComputeShader)
     {
         _countColorsKernel = shader->FindKernel("CountColors");
