@@ -223,13 +223,22 @@ void RenderSystem::RenderCamera(Camera& camera)
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Event < b.Event; });
 
     _context.SetupCameraProperties(camera);
+    // Issued with the camera's target bound, before the first step that may touch it.
     CameraClearFlags flags = camera.ClearFlags();
-    if (flags != CameraClearFlags::Nothing)
+    bool clearPending = flags != CameraClearFlags::Nothing;
+    auto clear = [&]
+    {
+        if (!clearPending)
+            return;
+        clearPending = false;
         _context.ClearRenderTarget(true, flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor,
                                    camera.BackgroundColor());
+    };
 
     for (const Step& step : steps)
     {
+        if (step.Pass == nullptr || step.Pass->UsesCameraTarget)
+            clear();
         if (step.Pass != nullptr)
         {
             step.Pass->Execute(_context, data);

@@ -3,7 +3,9 @@
 // frame where passes go. Equal events run in the order they were queued; the built-in opaque and
 // transparent draws sit between BeforeRenderingOpaques and AfterRenderingOpaques, and between
 // BeforeRenderingTransparents and AfterRenderingTransparents. After each pass the camera's
-// target, viewport and matrices are set again. Owned by its feature; main thread only.
+// target, viewport and matrices are set again. The camera's target is cleared before the first
+// step that may touch it: passes that declare they never do (UsesCameraTarget false) may run
+// before the clear. Owned by its feature; main thread only.
 
 #include <string>
 
@@ -44,6 +46,10 @@ public:
 
     RenderPassEvent Event;
     std::string Name;
+    // False for a pass that neither draws into nor reads the camera's target (it works on targets
+    // of its own). The camera's clear then waits until after it, so a software rasterizer is not
+    // handed the cleared camera target as a batch of its own when the pass switches targets.
+    bool UsesCameraTarget = true;
 };
 
 } // namespace Engine

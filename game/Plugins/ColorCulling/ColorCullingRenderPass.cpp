@@ -5,16 +5,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/GeometryUtility.h"
 #include "engine/math/Matrix.h"
 #include "engine/render/assets/ComputeShader.h"
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/Renderer.h"
 #include "engine/render/pipeline/CommandBuffer.h"
 #include "engine/render/pipeline/RenderContext.h"
 #include "engine/render/pipeline/RenderingData.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -34,6 +38,8 @@ ColorCullingRenderPass::ColorCullingRenderPass(const ColorCullingSettings& color
       _managedMatrices(InitialArraySize, Engine::Matrix4x4(1.0f)),
       _managedColors(InitialArraySize, Engine::Vector4(0.0f))
 {
+    // Draws into and counts the system's own surface only.
+    UsesCameraTarget = false;
     if (const auto& shader = _colorCullingSettings.colorSearchComputeShader)
     {
         _countColorsKernel = shader->FindKernel("CountColors");
@@ -89,27 +95,47 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
     ColorCullingSystem::WillBeExecutedThisFrame = true;
     system->UpdateOccludee();
     ConvertColorArray(_managedColors, system->OccludeColors());
-    _materialPropertyBlock.SetVectorArray(ColorCullingRenderFeature::InstanceColorHash, _managedColors);
+    ConvertMatrixArray(_managedMatrices, system->OccludeMatrices());
 
     std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("ColorCullingPass");
     const Engine::Matrix4x4 projection = Engine::Perspective(
         camera->FieldOfView() * kFieldOfViewScale, camera->Aspect(), camera->NearClipPlane(), camera->FarClipPlane());
-    commands->SetViewProjectionMatrices(ComputeViewMatrixFromTransform(camera->GetTransform()), projection);
+    const Engine::Matrix4x4 view = ComputeViewMatrixFromTransform(camera->GetTransform());
+    commands->SetViewProjectionMatrices(view, projection);
+    // What lies wholly outside the surface's view leaves no pixel on it: it is not drawn.
+    const std::array<Engine::Plane, 6> planes = Engine::GeometryUtility::CalculateFrustumPlanes(projection * view);
+    auto inView = [&planes](const Engine::Bounds& local, const Engine::Matrix4x4& matrix)
+    {
+        Engine::Bounds world = Engine::TransformBounds(local, matrix);
+        // Grown a little, so that rounding never drops a box that touches the view's edge.
+        world.extents += Engine::Vector3(1e-3f) * (1.0f + Engine::Magnitude(world.extents));
+        return Engine::GeometryUtility::TestPlanesAABB(planes, world);
+    };
 
     commands->SetRenderTarget(Engine::RenderTargetIdentifier(surface));
     commands->ClearRenderTarget(true, true, Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     const auto& meshes = system->OccluderMeshes();
     const auto& occluderMatrices = system->OccluderMatrices();
     for (size_t j = 0; j < meshes.size(); ++j)
-        if (meshes[j])
+        if (meshes[j] && inView(meshes[j]->GetBounds(), occluderMatrices[j]))
             commands->DrawMesh(meshes[j], occluderMatrices[j], _cullingMaterial, 0, kOccluderPass, nullptr);
 
-    ConvertMatrixArray(_managedMatrices, system->OccludeMatrices());
+    // The occludees in view keep their order and their slot colours, moved to the front.
+    const Engine::Bounds& occludeBounds = _colorCullingSettings.occludeMesh->GetBounds();
     const int count = system->OccludeCount();
-    if (count > 0)
+    int drawn = 0;
+    for (int i = 0; i < count; ++i)
+        if (inView(occludeBounds, _managedMatrices[static_cast<size_t>(i)]))
+        {
+            _managedMatrices[static_cast<size_t>(drawn)] = _managedMatrices[static_cast<size_t>(i)];
+            _managedColors[static_cast<size_t>(drawn)] = _managedColors[static_cast<size_t>(i)];
+            ++drawn;
+        }
+    _materialPropertyBlock.SetVectorArray(ColorCullingRenderFeature::InstanceColorHash, _managedColors);
+    if (drawn > 0)
         commands->DrawMeshInstanced(
             _colorCullingSettings.occludeMesh, 0, _cullingMaterial, kOccludeePass,
-            std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(count)),
+            std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(drawn)),
             &_materialPropertyBlock);
 
     // Counted here, before the camera's draws: where a dispatch first finishes the rendering queued

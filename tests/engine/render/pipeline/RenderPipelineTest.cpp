@@ -122,6 +122,55 @@ TEST_F(RenderPipelineTest, PassesRunAtTheirEventsAroundTheBuiltInDraws)
     EXPECT_TRUE(order.empty());
 }
 
+TEST_F(RenderPipelineTest, CameraClearsBeforeThePassesThatMayTouchItsTarget)
+{
+    // Passes that declare they never touch the camera's target may run before the camera's clear: what
+    // the last of them draws there anyway is cleared away unless a pass that may touch the target, or
+    // a built-in draw, came before it.
+    struct Case
+    {
+        const char* Name;
+        std::vector<bool> UsesCameraTarget; // one pass each, at BeforeRendering; the last draws a quad
+        bool QuadKept;
+    };
+    const Case cases[] = {
+        {"a pass that may touch the target", {true}, true},
+        {"a pass that never does", {false}, false},
+        {"after one that may", {true, false}, true},
+        {"after one that never does", {false, false}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Camera& camera = MakeCamera();
+        auto quad = Assets().Primitive(PrimitiveType::Quad);
+        auto green = Flat(Color::Green());
+        auto own = std::make_shared<RenderTexture>(RenderTextureDescriptor{}, "Own");
+        LambdaFeature& feature = Feature();
+        for (size_t i = 0; i < c.UsesCameraTarget.size(); ++i)
+        {
+            bool last = i + 1 == c.UsesCameraTarget.size();
+            Add(feature, RenderPassEvent::BeforeRendering,
+                [&, last](RenderContext& context, RenderingData&)
+                {
+                    context.SetRenderTarget(RenderTargetIdentifier(own));
+                    context.ClearRenderTarget(true, true, Color::Red());
+                    if (!last)
+                        return;
+                    context.SetupCameraProperties(camera);
+                    context.DrawMesh(*quad, At({0, 0, 0}, 2.0f), *green);
+                });
+            feature.Passes.back()->UsesCameraTarget = c.UsesCameraTarget[i];
+        }
+        RunFrame();
+        Color32 expected = c.QuadKept ? Color32{0, 255, 0, 255} : Color32{0, 0, 255, 255};
+        EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), expected.r, expected.g, expected.b))
+            << Describe(PixelAt(camera, {0, 0, 0}));
+        feature.SetActive(false);
+        camera.GetGameObject().SetActive(false);
+    }
+}
+
 TEST_F(RenderPipelineTest, InstancedDrawsReadPerInstanceColoursAcrossBatches)
 {
     Camera& camera = MakeCamera();

@@ -13,6 +13,7 @@
 #include "engine/render/pipeline/RenderContext.h"
 #include "engine/render/pipeline/RenderFeature.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -159,6 +160,41 @@ TEST_F(ColorCullingRenderPassTest, OnlyTheHiddenOccludeeIsInvisibleAndTheBackgro
     EXPECT_TRUE(open.IsVisible());
     EXPECT_FALSE(offScreen.IsVisible());
     EXPECT_EQ(hidden.ElementIndex(), 0);
+}
+
+TEST_F(ColorCullingRenderPassTest, WhatLiesOutsideTheSurfaceViewIsNotDrawnAndTheRestKeepTheirSlots)
+{
+    MakeSystem();
+    // Half the height the surface sees at the occludees' depth (15 in front of the camera).
+    const float halfHeight = 15.0f * std::tan(Camera->FieldOfView() * 1.1f * 0.5f * 3.14159265f / 180.0f);
+    // Out of view both nearer (behind the camera) and farther than those in view, so that whichever
+    // way the system sorts them, a slot colour left behind by the packing marks the wrong occludee.
+    ColorCullingOcclude& outLeft = MakeOcclude({-60, 0, 5});
+    ColorCullingOcclude& left = MakeOcclude({-3, 0, 5});
+    ColorCullingOcclude& behind = MakeOcclude({0, 2, -13});
+    ColorCullingOcclude& right = MakeOcclude({3, 0, 5});
+    ColorCullingOcclude& behindLow = MakeOcclude({0, -1, -14});
+    // Its centre lies outside the view, its lower edge half a unit inside.
+    ColorCullingOcclude& edge = MakeOcclude({0, halfHeight + 1.5f, 5}, 4.0f);
+    // Out of view as well: the occluder is not drawn either, and hides nothing.
+    MakeWall({60, 0, 0}, {10, 10, 0.5f});
+    Frames(20);
+    EXPECT_TRUE(left.IsVisible());
+    EXPECT_TRUE(right.IsVisible());
+    EXPECT_TRUE(edge.IsVisible()) << "a box reaching into the view is drawn";
+    EXPECT_FALSE(outLeft.IsVisible());
+    EXPECT_FALSE(behind.IsVisible());
+    EXPECT_FALSE(behindLow.IsVisible());
+    auto& probe = _renderer->Pipeline().AddFeature<StatsProbeFeature>();
+    for (int i = 0; i < 4 && probe.BeforeOpaques.empty(); ++i)
+    {
+        RunFrame();
+        if (!ColorCullingSystem::WillBeExecutedThisFrame)
+            probe.BeforeOpaques.clear();
+    }
+    ASSERT_EQ(probe.BeforeOpaques.size(), 1u);
+    EXPECT_EQ(probe.BeforeOpaques[0].InstancesDrawn, 3);
+    EXPECT_EQ(probe.BeforeOpaques[0].DrawCalls, 1) << "the occluder out of view is not drawn";
 }
 
 TEST_F(ColorCullingRenderPassTest, RunsDrawEveryOccludeeAsOneInstanceAndAlternateTheOffset)
