@@ -26,7 +26,14 @@ public:
     ~Transform() override;
 
     // The world getters are inline: on a clean transform they are a flag test and a copy.
-    Vector3 GetPosition() const { return Vector3(LocalToWorldMatrix()[3]); }
+    // A root whose position alone moved is cleaned here, as Rebuild would: only the translation column
+    // changes, and most moving transforms are such roots.
+    Vector3 GetPosition() const
+    {
+        if (_dirty && _parent == nullptr && !_rotationScaleDirty)
+            CleanRootTranslation();
+        return Vector3(LocalToWorldMatrix()[3]);
+    }
     void SetPosition(const Vector3& position);
     Quaternion GetRotation() const
     {
@@ -141,6 +148,14 @@ private:
             Rebuild();
     }
     void Rebuild() const;
+    // Rebuild's work for a dirty root with only its position moved.
+    void CleanRootTranslation() const
+    {
+        _localToWorld[3] = Vector4(_localPosition, 1.0f);
+        _version = _stamp;
+        _worldToLocalValid = false;
+        _dirty = false;
+    }
     Vector3 LossyScaleFromChain() const;
     uint64_t VersionFromChain() const;
     static uint64_t NextStamp();

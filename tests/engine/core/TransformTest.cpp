@@ -95,6 +95,37 @@ TEST_F(TransformTest, ChangeListenersHearEveryMoveOfTheirTransformUntilEitherGoe
     EXPECT_TRUE(recorder.Destroyed);
 }
 
+// GetPosition cleans a root whose position alone moved itself: reading it must leave the transform as a
+// full rebuild would, so the next move is heard, the version holds still and the matrix is whole.
+TEST_F(TransformTest, ReadingAMovedRootsPositionCleansItAsAFullRebuildWould)
+{
+    struct Counter final : Transform::ChangeListener
+    {
+        int Heard = 0;
+        void TransformChanged(Transform&) override { ++Heard; }
+        void TransformDestroyed(Transform&) override {}
+    };
+    Transform& root = PersistentScene().CreateGameObject("Root").GetTransform();
+    root.SetRotation(Euler(0, 30, 0));
+    root.SetLocalScale({2, 1, 1});
+    (void)root.GetPosition(); // rotation and scale moved too: the full rebuild
+    Counter counter;
+    root.AddChangeListener(counter);
+    for (int move = 1; move <= 3; ++move)
+    {
+        SCOPED_TRACE(move);
+        const Vector3 target(1.5f * static_cast<float>(move), -2.0f, 0.25f);
+        root.SetPosition(target);
+        const uint64_t version = root.Version();
+        EXPECT_EQ(root.GetPosition(), target);
+        EXPECT_EQ(counter.Heard, move);
+        EXPECT_EQ(root.Version(), version);
+        EXPECT_EQ(root.LocalToWorldMatrix(), TRS(target, root.GetLocalRotation(), root.GetLocalScale()));
+        EXPECT_EQ(root.WorldToLocalMatrix(), InverseMatrix(root.LocalToWorldMatrix()));
+    }
+    root.RemoveChangeListener(counter);
+}
+
 namespace
 {
 // Two roots; Mid and its children move between them during the cases.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 
 using namespace Engine;
 
@@ -75,6 +77,60 @@ TEST(NativeHashSetTest, IteratesEveryElementAndGrowsPastItsCapacity)
     NativeHashSet<int> never;
     EXPECT_EQ(never.begin(), never.end());
     EXPECT_FALSE(never.Contains(0));
+}
+
+// Random adds, removes and clears over a small key range, so that probes run through removed slots and
+// the table grows and is rebuilt; after every step the set holds what a std::set holds, and without
+// removals since the last clear it iterates in the order of the adds.
+TEST(NativeHashSetTest, MatchesAStdSetOverRandomOperations)
+{
+    std::mt19937 random(7);
+    for (const int keyRange : {12, 200, 3000})
+    {
+        SCOPED_TRACE(keyRange);
+        NativeHashSet<int> set(4, Allocator::Persistent);
+        std::set<int> expected;
+        std::vector<int> added;
+        bool removedSinceClear = false;
+        std::uniform_int_distribution<int> key(-keyRange / 4, keyRange);
+        std::uniform_int_distribution<int> op(0, 99);
+        for (int step = 0; step < 20000; ++step)
+        {
+            const int value = key(random);
+            const int roll = op(random);
+            if (roll < 55)
+            {
+                const bool isNew = expected.insert(value).second;
+                ASSERT_EQ(set.Add(value), isNew) << step;
+                if (isNew)
+                    added.push_back(value);
+            }
+            else if (roll < 98)
+            {
+                const bool wasIn = expected.erase(value) > 0;
+                ASSERT_EQ(set.Remove(value), wasIn) << step;
+                removedSinceClear = removedSinceClear || wasIn;
+            }
+            else
+            {
+                set.Clear();
+                expected.clear();
+                added.clear();
+                removedSinceClear = false;
+            }
+            ASSERT_EQ(set.Count(), static_cast<int>(expected.size())) << step;
+            ASSERT_EQ(set.Contains(value), expected.count(value) > 0) << step;
+            if (step % 97 == 0)
+            {
+                const std::vector<int> iterated(set.begin(), set.end());
+                ASSERT_EQ(std::set<int>(iterated.begin(), iterated.end()), expected) << step;
+                if (!removedSinceClear)
+                {
+                    ASSERT_EQ(iterated, added) << step;
+                }
+            }
+        }
+    }
 }
 
 TEST(NativeHashSetTest, CopiesShareStorageAndDisposeReachesEveryCopy)
