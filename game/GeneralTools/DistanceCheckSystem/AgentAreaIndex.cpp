@@ -150,12 +150,17 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         for (size_t i = 0; i < count; ++i)
             Place(i, position[i], members);
         _valid = true;
+        _points.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            _points[i] = {position[i].x, position[i].y, position[i].z, 0.0f};
     }
     else
     {
         _touched.assign(members.size(), 0);
+        _points.resize(count);
         for (size_t i = 0; i < count; ++i)
         {
+            _points[i] = {position[i].x, position[i].y, position[i].z, 0.0f};
             int index[3];
             const Block& block = _blocks[i];
             const bool onGrid = _grid.CellPlace(position[i], index);
@@ -178,7 +183,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         if (near.empty())
             continue;
         _changed.clear();
-        _grid.Retest(static_cast<int>(area), near, position, _changed);
+        _grid.Retest(static_cast<int>(area), near, _points.data(), _changed);
         if (_changed.empty())
             continue;
         _touched[area] = 1;

@@ -59,6 +59,8 @@ private:
     // Per area, the agents whose blocks list it, each as its index times two, plus one where it was inside
     // at the last pass.
     std::vector<std::vector<int>> _near;
+    // The positions of this pass, copied as the agents are walked, in the layout Retest loads.
+    std::vector<AreaGrid::Point> _points;
     std::vector<int> _changed;
     // Marks for gathering a block's areas once each.
     std::vector<unsigned> _seen;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #include <limits>
 
 namespace
@@ -330,8 +331,7 @@ void AreaGrid::AreasAround(const int* index, std::vector<int>& out, std::vector<
     std::sort(out.begin() + first, out.end());
 }
 
-void AreaGrid::Retest(int area, std::span<int> entries, const Engine::Vector3* positions,
-                      std::vector<int>& changed) const
+void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const
 {
     // One area against its agents, four at a time: Holds' comparisons and sums, lane for lane the scalar
     // ones (the dot products summed x, y, then z, as glm does), so each lane finds what Holds finds.
@@ -377,13 +377,12 @@ void AreaGrid::Retest(int area, std::span<int> entries, const Engine::Vector3* p
     size_t j = 0;
     for (; j + 4 <= count; j += 4)
     {
-        const Engine::Vector3& p0 = positions[entry[j] >> 1];
-        const Engine::Vector3& p1 = positions[entry[j + 1] >> 1];
-        const Engine::Vector3& p2 = positions[entry[j + 2] >> 1];
-        const Engine::Vector3& p3 = positions[entry[j + 3] >> 1];
-        const __m128 x = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
-        const __m128 y = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
-        const __m128 z = _mm_setr_ps(p0.z, p1.z, p2.z, p3.z);
+        // Four loads turned into x, y and z lanes: the same floats the scalar test reads.
+        __m128 x = _mm_load_ps(&points[entry[j] >> 1].X);
+        __m128 y = _mm_load_ps(&points[entry[j + 1] >> 1].X);
+        __m128 z = _mm_load_ps(&points[entry[j + 2] >> 1].X);
+        [[maybe_unused]] __m128 unused = _mm_load_ps(&points[entry[j + 3] >> 1].X);
+        _MM_TRANSPOSE4_PS(x, y, z, unused);
         __m128 held = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, low.X), _mm_cmple_ps(x, high.X)),
                                  _mm_and_ps(_mm_cmpge_ps(z, low.Z), _mm_cmple_ps(z, high.Z)));
         held = _mm_and_ps(held, _mm_and_ps(_mm_cmpge_ps(y, low.Y), _mm_cmple_ps(y, high.Y)));
@@ -411,5 +410,8 @@ void AreaGrid::Retest(int area, std::span<int> entries, const Engine::Vector3* p
             note(j + k, ((bits >> k) & 1) != 0);
     }
     for (; j < count; ++j)
-        note(j, Holds(area, positions[entry[j] >> 1]));
+    {
+        const Point& p = points[entry[j] >> 1];
+        note(j, Holds(area, Engine::Vector3(p.X, p.Y, p.Z)));
+    }
 }

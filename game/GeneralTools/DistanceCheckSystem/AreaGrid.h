@@ -46,10 +46,18 @@ public:
     // `index` null, the ones it tests for a point off the grid. `seen` holds a mark per area (or is
     // filled with them), each below `stamp` on the way in.
     void AreasAround(const int* index, std::vector<int>& out, std::vector<unsigned>& seen, unsigned stamp) const;
+    // A point as Retest reads it: one aligned 16-byte load, the fourth float unused.
+    struct alignas(16) Point
+    {
+        float X = 0.0f;
+        float Y = 0.0f;
+        float Z = 0.0f;
+        float Unused = 0.0f;
+    };
     // Tests area `area` against the agents of `entries`, by the test AreasAt puts to it: entries[j] is an
-    // agent's index times two, plus one where the area held positions[index] at the last test. Sets that
+    // agent's index times two, plus one where the area held points[index] at the last test. Sets that
     // one to what it finds, and appends j to `changed` where that differs.
-    void Retest(int area, std::span<int> entries, const Engine::Vector3* positions, std::vector<int>& changed) const;
+    void Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const;
     // Starts bringing in what Retest reads of area `area`.
     void Prefetch(int area) const
     {
