@@ -374,14 +374,13 @@ void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(axis.x), x), _mm_mul_ps(_mm_set1_ps(axis.y), y)),
                           _mm_mul_ps(_mm_set1_ps(axis.z), z));
     };
-    size_t j = 0;
-    for (; j + 4 <= count; j += 4)
+    // Four agents' held bits: four loads turned into x, y and z lanes, the same floats the scalar test reads.
+    const auto test = [&](int a0, int a1, int a2, int a3)
     {
-        // Four loads turned into x, y and z lanes: the same floats the scalar test reads.
-        __m128 x = _mm_load_ps(&points[entry[j] >> 1].X);
-        __m128 y = _mm_load_ps(&points[entry[j + 1] >> 1].X);
-        __m128 z = _mm_load_ps(&points[entry[j + 2] >> 1].X);
-        [[maybe_unused]] __m128 unused = _mm_load_ps(&points[entry[j + 3] >> 1].X);
+        __m128 x = _mm_load_ps(&points[a0].X);
+        __m128 y = _mm_load_ps(&points[a1].X);
+        __m128 z = _mm_load_ps(&points[a2].X);
+        [[maybe_unused]] __m128 unused = _mm_load_ps(&points[a3].X);
         _MM_TRANSPOSE4_PS(x, y, z, unused);
         __m128 held = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, low.X), _mm_cmple_ps(x, high.X)),
                                  _mm_and_ps(_mm_cmpge_ps(z, low.Z), _mm_cmple_ps(z, high.Z)));
@@ -402,16 +401,26 @@ void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std
             held = _mm_and_ps(held, _mm_and_ps(_mm_cmple_ps(along2, half.Z),
                                                _mm_and_ps(_mm_cmple_ps(along0, half.X), _mm_cmple_ps(along1, half.Y))));
         }
-        const int bits = _mm_movemask_ps(held);
+        return _mm_movemask_ps(held);
+    };
+    size_t j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        const int bits = test(entry[j] >> 1, entry[j + 1] >> 1, entry[j + 2] >> 1, entry[j + 3] >> 1);
         const int before = (entry[j] & 1) | (entry[j + 1] & 1) << 1 | (entry[j + 2] & 1) << 2 | (entry[j + 3] & 1) << 3;
         if (bits == before)
             continue;
         for (size_t k = 0; k < 4; ++k)
             note(j + k, ((bits >> k) & 1) != 0);
     }
-    for (; j < count; ++j)
+    // The last one to three in one more group, the missing lanes filled with the first agent's point and
+    // their bits dropped: lanes do not mix, so each kept lane finds what a full group would.
+    if (j < count)
     {
-        const Point& p = points[entry[j] >> 1];
-        note(j, Holds(area, Engine::Vector3(p.X, p.Y, p.Z)));
+        const size_t left = count - j;
+        const int first = entry[j] >> 1;
+        const int bits = test(first, left > 1 ? entry[j + 1] >> 1 : first, left > 2 ? entry[j + 2] >> 1 : first, first);
+        for (size_t k = 0; k < left; ++k)
+            note(j + k, ((bits >> k) & 1) != 0);
     }
 }
