@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
-#include <xmmintrin.h>
 #include <limits>
+#include <xmmintrin.h>
 
 namespace
 {

@@ -227,8 +227,7 @@ void DistanceCheckSystem::DoJob()
     constexpr size_t ahead = 2;
     for (size_t i = 0; i < areaCount; ++i)
     {
-        if (const size_t next = i + ahead;
-            next < areaCount && (_quietAreas[next] == 0 || _areaIndex.Touched(next)))
+        if (const size_t next = i + ahead; next < areaCount && (_quietAreas[next] == 0 || _areaIndex.Touched(next)))
         {
             const SortJobResult& upcoming = m.SortJobResults[next];
             __builtin_prefetch(m.PreviousDetectedAgentsResultsList[next].begin());
