@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace
 {
-// Whether cell `index` lies within one step of `centre` along every axis.
-bool InBlock(const int (&index)[3], const int (&centre)[3])
-{
-    const auto near = [](int a, int b) { return static_cast<unsigned>(a - b + 1) <= 2u; };
-    return near(index[0], centre[0]) && near(index[1], centre[1]) && near(index[2], centre[2]);
-}
-
 void Join(std::vector<int>& list, int agent)
 {
     list.insert(std::lower_bound(list.begin(), list.end(), agent), agent);
@@ -158,13 +152,42 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     {
         _touched.assign(members.size(), 0);
         _points.resize(count);
+        // CellPlace and InBlock for the three axes at once, lane for lane the same float and integer steps
+        // (a NaN fails the range test in its lane as it does there); the fourth lane always passes.
+        Engine::Vector3 gridMin;
+        Engine::Vector3 inverse;
+        int cells[3];
+        _grid.CellMapping(gridMin, inverse, cells);
+        const __m128 low = _mm_setr_ps(gridMin.x, gridMin.y, gridMin.z, 0.0f);
+        const __m128 scale = _mm_setr_ps(inverse.x, inverse.y, inverse.z, 0.0f);
+        const __m128 far = _mm_setr_ps(static_cast<float>(cells[0]), static_cast<float>(cells[1]),
+                                       static_cast<float>(cells[2]), 0.0f);
+        const __m128i last = _mm_setr_epi32(cells[0] - 1, cells[1] - 1, cells[2] - 1, 0);
+        const __m128i minusTwo = _mm_set1_epi32(-2);
+        const __m128i two = _mm_set1_epi32(2);
         for (size_t i = 0; i < count; ++i)
         {
-            _points[i] = {position[i].x, position[i].y, position[i].z, 0.0f};
-            int index[3];
+            // Stored whole: a load of four floats just written one by one would wait for the stores.
+            const __m128 point = _mm_setr_ps(position[i].x, position[i].y, position[i].z, 0.0f);
+            _mm_store_ps(&_points[i].X, point);
             const Block& block = _blocks[i];
-            const bool onGrid = _grid.CellPlace(position[i], index);
-            if (onGrid ? block.Centre[0] < 0 || !InBlock(index, block.Centre) : block.Centre[0] >= 0)
+            const __m128 t = _mm_mul_ps(_mm_sub_ps(point, low), scale);
+            const bool onGrid =
+                _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(t, _mm_setzero_ps()), _mm_cmple_ps(t, far))) == 0xF;
+            bool place;
+            if (!onGrid || block.Centre[0] < 0)
+                place = onGrid || block.Centre[0] >= 0;
+            else
+            {
+                __m128i index = _mm_cvttps_epi32(t);
+                const __m128i over = _mm_cmpgt_epi32(index, last);
+                index = _mm_or_si128(_mm_andnot_si128(over, index), _mm_and_si128(over, last));
+                const __m128i centre = _mm_setr_epi32(block.Centre[0], block.Centre[1], block.Centre[2], 0);
+                const __m128i step = _mm_sub_epi32(index, centre);
+                const __m128i near = _mm_and_si128(_mm_cmpgt_epi32(step, minusTwo), _mm_cmplt_epi32(step, two));
+                place = _mm_movemask_ps(_mm_castsi128_ps(near)) != 0xF;
+            }
+            if (place)
                 Place(i, position[i], members);
         }
     }

@@ -41,6 +41,16 @@ public:
         return CellOf(point, cell, index);
     }
     int CellCount() const { return _cells[0] * _cells[1] * _cells[2]; }
+    // What CellPlace computes a point's cell from: index = min(int((point - min) * inverse), cells - 1)
+    // along each axis, on the grid where 0 <= (point - min) * inverse <= cells.
+    void CellMapping(Engine::Vector3& min, Engine::Vector3& inverse, int (&cells)[3]) const
+    {
+        min = _min;
+        inverse = _inverseCellSize;
+        cells[0] = _cells[0];
+        cells[1] = _cells[1];
+        cells[2] = _cells[2];
+    }
     // Appends, ascending and once each, every area AreasAt tests for a point in any cell within one step
     // of cell `index` along every axis (the areas those cells list and the ones tested everywhere); with
     // `index` null, the ones it tests for a point off the grid. `seen` holds a mark per area (or is
