@@ -160,8 +160,8 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _grid.CellMapping(gridMin, inverse, cells);
         const __m128 low = _mm_setr_ps(gridMin.x, gridMin.y, gridMin.z, 0.0f);
         const __m128 scale = _mm_setr_ps(inverse.x, inverse.y, inverse.z, 0.0f);
-        const __m128 far = _mm_setr_ps(static_cast<float>(cells[0]), static_cast<float>(cells[1]),
-                                       static_cast<float>(cells[2]), 0.0f);
+        const __m128 far =
+            _mm_setr_ps(static_cast<float>(cells[0]), static_cast<float>(cells[1]), static_cast<float>(cells[2]), 0.0f);
         const __m128i last = _mm_setr_epi32(cells[0] - 1, cells[1] - 1, cells[2] - 1, 0);
         const __m128i minusTwo = _mm_set1_epi32(-2);
         const __m128i two = _mm_set1_epi32(2);
