@@ -222,19 +222,8 @@ void DistanceCheckSystem::DoJob()
     }
     // A quiet area is not marked changed either, so the areas compared here are the only ones that can be.
     _changedAreas.clear();
-    // Each area's last members and sets lie apart on the heap: those of the area compared two ahead are
-    // started on their way.
-    constexpr size_t ahead = 2;
     for (size_t i = 0; i < areaCount; ++i)
     {
-        if (const size_t next = i + ahead; next < areaCount && (_quietAreas[next] == 0 || _areaIndex.Touched(next)))
-        {
-            const SortJobResult& upcoming = m.SortJobResults[next];
-            __builtin_prefetch(m.PreviousDetectedAgentsResultsList[next].begin());
-            __builtin_prefetch(upcoming.InArea.begin());
-            __builtin_prefetch(upcoming.LeaveArea.begin());
-            __builtin_prefetch(upcoming.LastInArea.begin());
-        }
         if (_quietAreas[i] != 0 && !_areaIndex.Touched(i))
             continue;
         sortJob.Execute(static_cast<int>(i));
