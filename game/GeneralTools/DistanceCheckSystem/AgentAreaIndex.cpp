@@ -152,8 +152,9 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
     {
         _touched.assign(members.size(), 0);
         _points.resize(count);
-        // CellPlace and InBlock for the three axes at once, lane for lane the same float and integer steps
-        // (a NaN fails the range test in its lane as it does there); the fourth lane always passes.
+        // CellPlace and the test whether the agent is still within one cell of its block's centre, for the three
+        // axes at once, lane for lane the same float and integer steps (a NaN fails the range test in its lane as
+        // it does in CellPlace); the fourth lane always passes.
         Engine::Vector3 gridMin;
         Engine::Vector3 inverse;
         int cells[3];

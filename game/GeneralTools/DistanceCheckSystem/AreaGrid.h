@@ -29,13 +29,8 @@ public:
     // Whether `point` lies in the area: boundary included, a NaN anywhere fails.
     static bool Contains(const QueryBatchParams& area, const Engine::Vector3& point);
 
-    // The index along each axis of the cell `point` falls in; false off the grid (a NaN is off it).
-    bool CellPlace(const Engine::Vector3& point, int (&index)[3]) const
-    {
-        int cell = 0;
-        return CellOf(point, cell, index);
-    }
-    // The same and the cell's number, below CellCount().
+    // The index along each axis of the cell `point` falls in, and the cell's number, below CellCount();
+    // false off the grid (a NaN is off it).
     bool CellPlace(const Engine::Vector3& point, int (&index)[3], int& cell) const
     {
         return CellOf(point, cell, index);
@@ -77,7 +72,6 @@ public:
     }
 
 private:
-    // An area as its test reads it.
     // A box around every point an area's test passes (endless where that is not known): most candidates
     // of a cell fail here, before the test.
     struct Box
