@@ -34,13 +34,18 @@ void Transform::RemoveChangeListener(ChangeListener& listener)
 
 namespace
 {
-// Every change takes the next stamp; atomic only so that runtimes on other threads (tests) stay apart.
+// Every change takes the next stamp. Transforms are made and changed on the main thread only (the scene and
+// the setters check it in debug builds), so the counter has one writer: a plain load and store rather than a
+// locked add, which would also wait for every store before it to drain. Atomic so that other threads may
+// read it.
 std::atomic<uint64_t> gLatestStamp{0};
 } // namespace
 
 uint64_t Transform::NextStamp()
 {
-    return gLatestStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    const uint64_t next = gLatestStamp.load(std::memory_order_relaxed) + 1;
+    gLatestStamp.store(next, std::memory_order_relaxed);
+    return next;
 }
 
 uint64_t Transform::LatestVersion()

@@ -160,27 +160,30 @@ private:
     uint64_t VersionFromChain() const;
     static uint64_t NextStamp();
 
-    Vector3 _localPosition{0.0f};
-    Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 _localScale{1.0f};
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-
+    // Laid out for the common move: setting and reading a root's position touches the world matrix's
+    // translation column and the fields after it up to the listeners, about two cache lines, which a frame
+    // that moves many transforms then finds in cache.
+    //
     // The cache. A dirty transform's descendants are all dirty too (and dirty in rotation or scale when
     // it is), so marking stops at a child already dirty that way, and a rebuild cleans the parent chain
     // first. When only positions moved, a rebuild redoes the matrix's translation column alone.
     mutable Matrix4x4 _localToWorld{1.0f};
-    mutable Matrix4x4 _worldToLocal{1.0f}; // valid while _worldToLocalValid
-    mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable Vector3 _lossyScale{1.0f}; // valid while _lossyScaleValid
-    mutable uint64_t _version = 0; // the largest stamp on the chain up to the root, while not dirty
+    Vector3 _localPosition{0.0f};
     mutable bool _dirty = true;
     mutable bool _rotationScaleDirty = true; // the rest of the matrix and the world rotation need it too
     mutable bool _worldToLocalValid = false;
     mutable bool _lossyScaleValid = false;
+    Transform* _parent = nullptr;
     uint64_t _stamp = NextStamp(); // when this transform's own local values or parent last changed
-    uint64_t _versionSeen = 0; // Version() at the last ClearHasChanged
+    mutable uint64_t _version = 0; // the largest stamp on the chain up to the root, while not dirty
+    std::vector<Transform*> _children;
     std::vector<ChangeListener*> _listeners;
+    Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 _localScale{1.0f};
+    mutable Matrix4x4 _worldToLocal{1.0f}; // valid while _worldToLocalValid
+    mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 _lossyScale{1.0f}; // valid while _lossyScaleValid
+    uint64_t _versionSeen = 0;         // Version() at the last ClearHasChanged
 };
 
 } // namespace Engine
