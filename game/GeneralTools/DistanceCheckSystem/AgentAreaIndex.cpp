@@ -94,7 +94,7 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
 }
 
 void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
-                            std::span<std::vector<int>> members)
+                            std::span<std::vector<int>> members, bool requeried)
 {
     // The records hold only 4-byte fields, so no padding takes part in the comparison; an empty span may
     // carry a null pointer, which memcmp must not see.
@@ -105,7 +105,7 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _gridAreas.assign(areas.begin(), areas.end());
         _valid = false;
     }
-    else if (!areas.empty() &&
+    else if (requeried && !areas.empty() &&
              std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0)
     {
         // An area that changed its query is one that moves: from then on it stays out of the cells and is

@@ -24,9 +24,10 @@ public:
 
     // Leaves members[a] holding the index of every agent inside area a, ascending. positions[i] is agent
     // i; areas[a] the query of area a. Between passes nobody else may change `members`, unless the index
-    // is invalidated.
+    // is invalidated. `requeried` false promises that no query changed since the last Update (same count,
+    // same values), which spares comparing them.
     void Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
-                std::span<std::vector<int>> members);
+                std::span<std::vector<int>> members, bool requeried = true);
     // Whether the last Update changed (or refilled) members[area].
     bool Touched(size_t area) const { return area >= _touched.size() || _touched[area] != 0; }
 

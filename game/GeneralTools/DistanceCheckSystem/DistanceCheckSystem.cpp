@@ -131,7 +131,8 @@ void DistanceCheckSystem::ProcessSortJobResults()
         if (i >= results.size())
             continue;
         const SortJobResult& r = results[i];
-        if (!r.isChanged)
+        // A change that only forgot the last entries raises nothing.
+        if (!r.isChanged || (r.InArea.IsEmpty() && r.LeaveArea.IsEmpty()))
             continue;
         DistanceCheckArea* area = AreaAt(static_cast<int>(i));
         // An area disabled or destroyed since the pass ran is on its way out: it reports nothing more.
@@ -157,6 +158,14 @@ void DistanceCheckSystem::ProcessSortJobResults()
             RaiseGuarded("A leave", "agent", *agent, *area, [&] { agent->OnAgentLeaveArea.Invoke(*area); });
         }
     }
+    // The commit makes each changed area's last members its current ones.
+    if (_quietRevision == _membership.Revision() && _inSync.size() == results.size())
+        for (const int changed : _changedAreas)
+        {
+            const auto i = static_cast<size_t>(changed);
+            if (i < results.size() && i < _membership.DetectedAgentsResults.size() && results[i].isChanged)
+                _inSync[i] = 1;
+        }
     _membership.CommitDetectedMembers(_changedAreas);
     _changedAreas.clear();
 }
@@ -175,6 +184,8 @@ void DistanceCheckSystem::DoJob()
 {
     DistanceCheckMembership& m = _membership;
     const int n = m.AreasData.Length();
+    // Whether any query may differ from the one the index last saw.
+    bool requeried = false;
 
     if (_isNeedCentersUpdate)
     {
@@ -195,6 +206,7 @@ void DistanceCheckSystem::DoJob()
                 continue;
             m.AreasTransforms[i] = {t.GetPosition(), t.GetLocalScale(), t.GetRotation()};
             areaJob.Execute(i, m.AreasTransforms[i]);
+            requeried = true;
             // Read after the pose, which a dirty transform rebuilds.
             placed = t.Version();
         }
@@ -204,11 +216,12 @@ void DistanceCheckSystem::DoJob()
     {
         _areaIndex.Invalidate();
         _indexedRevision = m.Revision();
+        requeried = true;
     }
 
     // Run here rather than as a job: with the areas indexed, the pass over the agents costs a few tens of
     // microseconds, less than waking a worker and waiting for it in the next frame step.
-    _areaIndex.Update(m.AgentsPositions.AsSpan(), m.AreasData.AsSpan(), m.DetectedAgentsResults);
+    _areaIndex.Update(m.AgentsPositions.AsSpan(), m.AreasData.AsSpan(), m.DetectedAgentsResults, requeried);
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(m.PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(m.DetectedAgentsResults),
                                   std::span<SortJobResult>(m.SortJobResults)};
@@ -218,20 +231,34 @@ void DistanceCheckSystem::DoJob()
     if (m.Revision() != _quietRevision || _quietAreas.size() != areaCount)
     {
         _quietAreas.assign(areaCount, 0);
+        _inSync.assign(areaCount, 0);
         _quietRevision = m.Revision();
     }
     // A quiet area is not marked changed either, so the areas compared here are the only ones that can be.
     _changedAreas.clear();
     for (size_t i = 0; i < areaCount; ++i)
     {
-        if (_quietAreas[i] != 0 && !_areaIndex.Touched(i))
+        const bool touched = _areaIndex.Touched(i);
+        if (_quietAreas[i] != 0 && !touched)
             continue;
-        sortJob.Execute(static_cast<int>(i));
-        const SortJobResult& result = m.SortJobResults[i];
+        SortJobResult& result = m.SortJobResults[i];
+        if (!touched && _inSync[i] != 0)
+        {
+            // The last members are the current ones, so the comparison would find nobody entered or left,
+            // and a change only where last entries are there to forget.
+            result.InArea.Clear();
+            result.LeaveArea.Clear();
+            result.isChanged = !result.LastInArea.IsEmpty();
+            result.LastInArea.Clear();
+        }
+        else
+            sortJob.Execute(static_cast<int>(i));
         if (result.isChanged)
             _changedAreas.push_back(static_cast<int>(i));
-        _quietAreas[i] = !result.isChanged && result.InArea.IsEmpty() && result.LeaveArea.IsEmpty() &&
-                         result.LastInArea.IsEmpty();
+        // Nobody entered or left: the current members are the last ones (the lists hold each agent once).
+        const bool same = result.InArea.IsEmpty() && result.LeaveArea.IsEmpty();
+        _inSync[i] = same ? 1 : 0;
+        _quietAreas[i] = !result.isChanged && same && result.LastInArea.IsEmpty();
     }
     IsDistanceCalculated = true;
 }
@@ -347,6 +374,7 @@ void DistanceCheckSystem::ReleaseAll()
     _areaIndex.Clear();
     _changedAreas.clear();
     _quietAreas.clear();
+    _inSync.clear();
     _placedVersions.clear();
     _membership.Release();
 }

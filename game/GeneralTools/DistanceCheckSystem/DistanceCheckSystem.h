@@ -137,6 +137,9 @@ private:
     uint64_t _placedRevision = 0;
     // Per area, whether the last comparison left it quiet; as of membership revision _quietRevision.
     std::vector<char> _quietAreas;
+    // Per area, whether its last members are known to equal its current ones (the index has not edited
+    // them since they were compared or committed); as of _quietRevision too.
+    std::vector<char> _inSync;
     uint64_t _quietRevision = 0;
     // The areas the last pass marked changed, ascending: the event pass and the commit read only these.
     std::vector<int> _changedAreas;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <stdexcept>
 
 using namespace Engine;
@@ -429,6 +430,80 @@ TEST_F(DistanceCheckSystemTest, DisabledSystemPausesAndResumesWithoutDuplicates)
     Step();
     EXPECT_EQ(Sorted(Step()), (Strings{"in:Late:Zone", "out:A:Zone"}));
     EXPECT_EQ(Step(), Strings{});
+}
+
+// Agents wandering over overlapping spheres, with jumps, for hundreds of frames: every frame raises exactly
+// the changes between the last two passes, area by area in area order, each area's entries before its
+// leaves and both in agent order. Points and centres lie on a quarter-metre lattice and no squared radius
+// is a lattice distance, so no point sits on a boundary.
+TEST_F(DistanceCheckSystemTest, EveryFrameRaisesTheChangesOfTheLastPassInOrder)
+{
+    constexpr int agents = 30;
+    constexpr float radii[] = {3.1f, 4.6f, 6.2f};
+    std::mt19937 random(5);
+    const auto lattice = [&](int steps)
+    { return 0.25f * static_cast<float>(random() % (2 * steps + 1)) - 0.25f * steps; };
+    std::vector<Vector3> centres;
+    std::vector<float> squaredRadii;
+    for (int a = 0; a < 8; ++a)
+    {
+        centres.push_back({lattice(40), 0.0f, lattice(40)});
+        const float r = radii[a % 3];
+        squaredRadii.push_back(r * r);
+        MakeArea(fmt::format("Z{}", a), AreaFormType::Sphere, centres.back(), Vector3(2.0f * r));
+    }
+    std::vector<Vector3> positions;
+    std::vector<DistanceCheckAgent*> members;
+    for (int i = 0; i < agents; ++i)
+    {
+        positions.push_back({lattice(40), 0.0f, lattice(40)});
+        members.push_back(&MakeAgent(fmt::format("A{}", i), positions.back()));
+    }
+    const auto membership = [&]
+    {
+        std::vector<std::vector<bool>> inside(centres.size(), std::vector<bool>(agents));
+        for (size_t a = 0; a < centres.size(); ++a)
+            for (int i = 0; i < agents; ++i)
+            {
+                const Vector3 d = positions[static_cast<size_t>(i)] - centres[a];
+                inside[a][static_cast<size_t>(i)] = d.x * d.x + d.z * d.z <= squaredRadii[a];
+            }
+        return inside;
+    };
+    const auto event = [](const char* kind, int agent, size_t area)
+    { return fmt::format("{}:A{}:Z{}", kind, agent, area); };
+    std::vector<std::vector<bool>> beforeLast(centres.size(), std::vector<bool>(agents));
+    std::vector<std::vector<bool>> last = beforeLast;
+    int raised = 0;
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        Strings expected;
+        for (size_t a = 0; a < centres.size(); ++a)
+        {
+            for (int i = 0; i < agents; ++i)
+                if (last[a][static_cast<size_t>(i)] && !beforeLast[a][static_cast<size_t>(i)])
+                    expected.push_back(event("in", i, a));
+            for (int i = 0; i < agents; ++i)
+                if (!last[a][static_cast<size_t>(i)] && beforeLast[a][static_cast<size_t>(i)])
+                    expected.push_back(event("out", i, a));
+        }
+        // This frame's pass samples the positions set here.
+        if (frame > 0)
+            for (int i = 0; i < agents; ++i)
+            {
+                Vector3& p = positions[static_cast<size_t>(i)];
+                if (random() % 40 == 0)
+                    p = {lattice(40), 0.0f, lattice(40)};
+                else
+                    p += Vector3(lattice(2), 0.0f, lattice(2));
+                MoveTo(*members[static_cast<size_t>(i)], p);
+            }
+        ASSERT_EQ(Step(), expected) << "frame " << frame;
+        raised += static_cast<int>(expected.size());
+        beforeLast = last;
+        last = membership();
+    }
+    EXPECT_GT(raised, 200);
 }
 
 TEST_F(DistanceCheckSystemTest, QueriesReadTheLastChainBetweenTheSteps)
