@@ -24,6 +24,58 @@ bool Finite(const Engine::Vector3& v)
 
 } // namespace
 
+// Whether any point of the closed box [low, high] may pass the shape's test: false only when the whole box
+// lies clear of the shape by more than float rounding can bridge. In doubles; a sphere by its distance to
+// the box, a box by its three slabs (each |Axis_i . o| <= Half_i taken over the box), which leaves out every
+// cell a slab misses though not every cell the box misses.
+bool AreaGrid::CellMayHold(const Shape& shape, const Engine::Vector3& low, const Engine::Vector3& high)
+{
+    double centre[3];
+    double half[3];
+    double reach = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        centre[axis] = (static_cast<double>(low[axis]) + static_cast<double>(high[axis])) * 0.5 -
+                       static_cast<double>(shape.Centre[axis]);
+        half[axis] = (static_cast<double>(high[axis]) - static_cast<double>(low[axis])) * 0.5;
+        reach =
+            std::max(reach, std::abs(centre[axis]) + half[axis] + std::abs(static_cast<double>(shape.Centre[axis])));
+    }
+    // Generous next to float rounding over the offsets involved.
+    const double slack = reach * 1e-4 + 1e-4;
+    if (shape.Form == 0)
+    {
+        double squared = 0.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const double gap = std::max(0.0, std::abs(centre[axis]) - half[axis]);
+            squared += gap * gap;
+        }
+        const double radius = std::sqrt(std::max(0.0, static_cast<double>(shape.Half.x)));
+        return std::sqrt(squared) <= radius + slack;
+    }
+    if (shape.Form != 1)
+        return false;
+    const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Engine::Vector3& a = *axes[i];
+        double along = 0.0;
+        double spread = 0.0;
+        double length = 0.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            along += static_cast<double>(a[axis]) * centre[axis];
+            spread += std::abs(static_cast<double>(a[axis])) * half[axis];
+            length += std::abs(static_cast<double>(a[axis]));
+        }
+        const double limit = std::abs(static_cast<double>(shape.Half[i]));
+        if (std::abs(along) - spread > limit + slack * std::max(1.0, length) + limit * 1e-4)
+            return false;
+    }
+    return true;
+}
+
 // Half extents, along the world axes, of the points a box test passes. The rotation is used as given, so its
 // axes need not be unit or at right angles: the box is the set of offsets o with |Axis_i . o| <= Half_i,
 // and its reach along world axis j is the sum of |inverse(M)_ji| Half_i, M having the axes as rows. False
@@ -213,6 +265,22 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const ch
         int High[3];
     };
     std::vector<CellRange> ranges(areas.size());
+    // A cell of an area's box range that its shape cannot reach does not list it. The cell is widened by
+    // a little more than rounding in CellOf can move a point across its faces; the grid's far faces are
+    // open-ended, as CellOf puts points on them in the last cell.
+    const auto touches = [&](size_t area, int x, int y, int z)
+    {
+        const int at[3] = {x, y, z};
+        Engine::Vector3 low;
+        Engine::Vector3 high;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float margin = (std::abs(_min[axis]) + extent[axis]) * 1e-4f + 1e-4f;
+            low[axis] = _min[axis] + _cellSize[axis] * static_cast<float>(at[axis]) - margin;
+            high[axis] = _min[axis] + _cellSize[axis] * static_cast<float>(at[axis] + 1) + margin;
+        }
+        return CellMayHold(_records[area].Form, low, high);
+    };
     _cellStart.assign(static_cast<size_t>(totalCells) + 1, 0);
     const int widest = std::max(c_widestListedArea, totalCells / 8);
     for (size_t i = 0; i < areas.size(); ++i)
@@ -242,7 +310,8 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const ch
         for (int z = r.Low[2]; z <= r.High[2]; ++z)
             for (int y = r.Low[1]; y <= r.High[1]; ++y)
                 for (int x = r.Low[0]; x <= r.High[0]; ++x)
-                    ++_cellStart[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x) + 1];
+                    if (touches(i, x, y, z))
+                        ++_cellStart[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x) + 1];
     }
     std::sort(_everywhere.begin(), _everywhere.end());
     for (int c = 0; c < totalCells; ++c)
@@ -257,8 +326,9 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const ch
         for (int z = r.Low[2]; z <= r.High[2]; ++z)
             for (int y = r.Low[1]; y <= r.High[1]; ++y)
                 for (int x = r.Low[0]; x <= r.High[0]; ++x)
-                    _cellAreas[static_cast<size_t>(fill[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)]++)] =
-                        static_cast<int>(i);
+                    if (touches(i, x, y, z))
+                        _cellAreas[static_cast<size_t>(
+                            fill[static_cast<size_t>((z * _cells[1] + y) * _cells[0] + x)]++)] = static_cast<int>(i);
     }
 }
 

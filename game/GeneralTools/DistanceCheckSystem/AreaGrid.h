@@ -96,6 +96,7 @@ private:
     void SetMoving(int area, const QueryBatchParams& query);
     static bool BoxExtent(const Shape& shape, Engine::Vector3& extent);
     static bool ShapeContains(const Shape& shape, const Engine::Vector3& point);
+    static bool CellMayHold(const Shape& shape, const Engine::Vector3& low, const Engine::Vector3& high);
     // ShapeContains of area `area`, after its box.
     bool Holds(int area, const Engine::Vector3& point) const;
     // The cell `point` falls in, and its index along each axis; false off the grid (a NaN is off it).

@@ -162,6 +162,58 @@ TEST(AreaGridTest, FindsWhatTheTreeQueriesAndTheExactTestFind)
     }
 }
 
+// Points on and just either side of every sphere's surface and every box's faces and corners: the cells
+// along an area's edge, which its box range reaches but its shape barely does, must still list it.
+TEST(AreaGridTest, PointsAlongEveryEdgeFindTheirAreas)
+{
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const std::vector<QueryBatchParams> areas = MixedAreas(12, 80);
+    // The offset from a box's centre where its test reads `along` (in half extents) on its three axes,
+    // the axes made from the rotation as the test makes them.
+    const auto boxOffset = [](const QueryBatchParams& a, const Vector3& along)
+    {
+        const float x = a.rotation.x;
+        const float y = a.rotation.y;
+        const float z = a.rotation.z;
+        const float w = a.rotation.w;
+        const Vector3 axis0(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + z * w), 2.0f * (x * z - y * w));
+        const Vector3 axis1(2.0f * (x * y - z * w), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + x * w));
+        const Vector3 axis2(2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y));
+        const glm::mat3 rows = glm::transpose(glm::mat3(axis0, axis1, axis2));
+        return glm::inverse(rows) * (a.size * 0.5f * along);
+    };
+    std::vector<Vector3> points;
+    for (const QueryBatchParams& a : areas)
+    {
+        if (!std::isfinite(a.size.x) || (a.formType != 0 && a.formType != 1))
+            continue;
+        for (int k = 0; k < 60; ++k)
+        {
+            Vector3 u(unit(random), unit(random), unit(random));
+            for (int axis = 0; axis < 3; ++axis)
+                if (k % 5 == 0 || axis == k % 3)
+                    u[axis] = u[axis] < 0.0f ? -1.0f : 1.0f; // on a face, or every fifth on a corner
+            for (float f : {0.9999f, 1.0f, 1.0001f})
+            {
+                const Vector3 offset =
+                    a.formType == 0 ? glm::normalize(u) * (std::abs(a.size.x) * 0.5f * f) : boxOffset(a, u * f);
+                if (Engine::Dot(offset, offset) < 1e6f)
+                    points.push_back(a.position + offset);
+            }
+        }
+    }
+    const std::vector<std::vector<int>> exact = AllPairs(points, areas);
+    const std::vector<std::vector<int>> gridded = GridMembers(points, areas);
+    size_t held = 0;
+    for (size_t a = 0; a < areas.size(); ++a)
+    {
+        EXPECT_EQ(gridded[a], exact[a]) << "area " << a;
+        held += exact[a].size();
+    }
+    EXPECT_GT(held, points.size() / 3);
+}
+
 TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
 {
     std::vector<QueryBatchParams> areas = MixedAreas(5, 60);
