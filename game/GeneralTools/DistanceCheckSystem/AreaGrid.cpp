@@ -401,87 +401,99 @@ void AreaGrid::AreasAround(const int* index, std::vector<int>& out, std::vector<
     std::sort(out.begin() + first, out.end());
 }
 
-void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const
+namespace
 {
-    // One area against its agents, four at a time: Holds' comparisons and sums, lane for lane the scalar
-    // ones (the dot products summed x, y, then z, as glm does), so each lane finds what Holds finds.
-    const Record& record = _records[static_cast<size_t>(area)];
-    const Box& box = record.Bounds;
-    const Shape& shape = record.Form;
+// Four agents' points as x, y and z lanes: four aligned loads and a transpose, the floats as stored.
+struct Lanes
+{
+    __m128 X;
+    __m128 Y;
+    __m128 Z;
+};
+
+[[gnu::always_inline]] inline Lanes LoadFour(const AreaGrid::Point* points, int a0, int a1, int a2, int a3)
+{
+    __m128 x = _mm_load_ps(&points[a0].X);
+    __m128 y = _mm_load_ps(&points[a1].X);
+    __m128 z = _mm_load_ps(&points[a2].X);
+    __m128 unused = _mm_load_ps(&points[a3].X);
+    _MM_TRANSPOSE4_PS(x, y, z, unused);
+    return {x, y, z};
+}
+
+// The shape tests of AreaGrid::Contains, lane for lane the same floats and operations (sums taken x, y,
+// then z, as glm does), so each lane finds what the scalar test finds. Everything an area's test reads is
+// splatted once, into memory operands the loop can use.
+struct SphereLanes
+{
+    __m128 Centre[3];
+    __m128 Squared;
+
+    [[gnu::always_inline]] int Held(const Lanes& p) const
+    {
+        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
+        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
+        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
+        const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
+        return _mm_movemask_ps(_mm_cmple_ps(squared, Squared));
+    }
+};
+
+struct BoxLanes
+{
+    __m128 Centre[3];
+    __m128 Half[3];
+    // Axis i's x, y and z at 3 i .. 3 i + 2.
+    __m128 Axes[9];
+
+    [[gnu::always_inline]] __m128 Along(int axis, __m128 ox, __m128 oy, __m128 oz) const
+    {
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        const __m128* a = Axes + 3 * axis;
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], ox), _mm_mul_ps(a[1], oy)), _mm_mul_ps(a[2], oz));
+        return _mm_andnot_ps(sign, dot);
+    }
+    [[gnu::always_inline]] int Held(const Lanes& p) const
+    {
+        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
+        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
+        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
+        const __m128 held = _mm_and_ps(
+            _mm_cmple_ps(Along(2, ox, oy, oz), Half[2]),
+            _mm_and_ps(_mm_cmple_ps(Along(0, ox, oy, oz), Half[0]), _mm_cmple_ps(Along(1, ox, oy, oz), Half[1])));
+        return _mm_movemask_ps(held);
+    }
+};
+
+// Tests `test` against the agents of `entries` (index times two, plus one where held at the last test):
+// sets that bit to what it finds and appends the entry's place to `changed` where that differs.
+template <typename Test>
+void RetestEntries(const Test& test, std::span<int> entries, const AreaGrid::Point* points, std::vector<int>& changed)
+{
     const size_t count = entries.size();
     int* entry = entries.data();
-    const auto note = [&](size_t j, bool held)
+    const auto note = [&](size_t from, int bits, size_t lanes)
     {
-        if (static_cast<int>(held) != (entry[j] & 1))
+        for (size_t k = 0; k < lanes; ++k)
         {
-            entry[j] ^= 1;
-            changed.push_back(static_cast<int>(j));
+            const int held = (bits >> k) & 1;
+            if (held != (entry[from + k] & 1))
+            {
+                entry[from + k] ^= 1;
+                changed.push_back(static_cast<int>(from + k));
+            }
         }
-    };
-    if (shape.Form != 0 && shape.Form != 1)
-    {
-        for (size_t j = 0; j < count; ++j)
-            note(j, false);
-        return;
-    }
-    const bool sphere = shape.Form == 0;
-    struct Lanes
-    {
-        __m128 X;
-        __m128 Y;
-        __m128 Z;
-    };
-    const auto splat = [](const Engine::Vector3& v) {
-        return Lanes{_mm_set1_ps(v.x), _mm_set1_ps(v.y), _mm_set1_ps(v.z)};
-    };
-    const Lanes low = splat(box.Low);
-    const Lanes high = splat(box.High);
-    const Lanes centre = splat(shape.Centre);
-    const Lanes half = splat(shape.Half);
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const auto dot = [](const Engine::Vector3& axis, __m128 x, __m128 y, __m128 z)
-    {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(axis.x), x), _mm_mul_ps(_mm_set1_ps(axis.y), y)),
-                          _mm_mul_ps(_mm_set1_ps(axis.z), z));
-    };
-    // Four agents' held bits: four loads turned into x, y and z lanes, the same floats the scalar test reads.
-    const auto test = [&](int a0, int a1, int a2, int a3)
-    {
-        __m128 x = _mm_load_ps(&points[a0].X);
-        __m128 y = _mm_load_ps(&points[a1].X);
-        __m128 z = _mm_load_ps(&points[a2].X);
-        [[maybe_unused]] __m128 unused = _mm_load_ps(&points[a3].X);
-        _MM_TRANSPOSE4_PS(x, y, z, unused);
-        __m128 held = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(x, low.X), _mm_cmple_ps(x, high.X)),
-                                 _mm_and_ps(_mm_cmpge_ps(z, low.Z), _mm_cmple_ps(z, high.Z)));
-        held = _mm_and_ps(held, _mm_and_ps(_mm_cmpge_ps(y, low.Y), _mm_cmple_ps(y, high.Y)));
-        const __m128 ox = _mm_sub_ps(x, centre.X);
-        const __m128 oy = _mm_sub_ps(y, centre.Y);
-        const __m128 oz = _mm_sub_ps(z, centre.Z);
-        if (sphere)
-        {
-            const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
-            held = _mm_and_ps(held, _mm_cmple_ps(squared, half.X));
-        }
-        else
-        {
-            const __m128 along0 = _mm_andnot_ps(sign, dot(shape.Axis0, ox, oy, oz));
-            const __m128 along1 = _mm_andnot_ps(sign, dot(shape.Axis1, ox, oy, oz));
-            const __m128 along2 = _mm_andnot_ps(sign, dot(shape.Axis2, ox, oy, oz));
-            held = _mm_and_ps(held, _mm_and_ps(_mm_cmple_ps(along2, half.Z),
-                                               _mm_and_ps(_mm_cmple_ps(along0, half.X), _mm_cmple_ps(along1, half.Y))));
-        }
-        return _mm_movemask_ps(held);
     };
     size_t j = 0;
     for (; j + 4 <= count; j += 4)
     {
-        const int bits = test(entry[j] >> 1, entry[j + 1] >> 1, entry[j + 2] >> 1, entry[j + 3] >> 1);
-        const int before = (entry[j] & 1) | (entry[j + 1] & 1) << 1 | (entry[j + 2] & 1) << 2 | (entry[j + 3] & 1) << 3;
-        if (bits == before)
-            continue;
-        for (size_t k = 0; k < 4; ++k)
-            note(j + k, ((bits >> k) & 1) != 0);
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry + j));
+        // The held bits as they were, one per lane.
+        const int before = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(four, 31)));
+        const int bits =
+            test.Held(LoadFour(points, entry[j] >> 1, entry[j + 1] >> 1, entry[j + 2] >> 1, entry[j + 3] >> 1));
+        if (bits != before)
+            note(j, bits, 4);
     }
     // The last one to three in one more group, the missing lanes filled with the first agent's point and
     // their bits dropped: lanes do not mix, so each kept lane finds what a full group would.
@@ -489,8 +501,44 @@ void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std
     {
         const size_t left = count - j;
         const int first = entry[j] >> 1;
-        const int bits = test(first, left > 1 ? entry[j + 1] >> 1 : first, left > 2 ? entry[j + 2] >> 1 : first, first);
-        for (size_t k = 0; k < left; ++k)
-            note(j + k, ((bits >> k) & 1) != 0);
+        const int bits = test.Held(
+            LoadFour(points, first, left > 1 ? entry[j + 1] >> 1 : first, left > 2 ? entry[j + 2] >> 1 : first, first));
+        note(j, bits, left);
     }
+}
+} // namespace
+
+void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const
+{
+    // The shape's own test alone: the box around it holds every point the test passes, so it would only
+    // repeat the answer.
+    const Shape& shape = _records[static_cast<size_t>(area)].Form;
+    if (shape.Form == 0)
+    {
+        SphereLanes sphere;
+        for (int axis = 0; axis < 3; ++axis)
+            sphere.Centre[axis] = _mm_set1_ps(shape.Centre[axis]);
+        sphere.Squared = _mm_set1_ps(shape.Half.x);
+        RetestEntries(sphere, entries, points, changed);
+    }
+    else if (shape.Form == 1)
+    {
+        BoxLanes box;
+        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            box.Centre[axis] = _mm_set1_ps(shape.Centre[axis]);
+            box.Half[axis] = _mm_set1_ps(shape.Half[axis]);
+            for (int c = 0; c < 3; ++c)
+                box.Axes[3 * axis + c] = _mm_set1_ps((*axes[axis])[c]);
+        }
+        RetestEntries(box, entries, points, changed);
+    }
+    else
+        for (size_t j = 0; j < entries.size(); ++j)
+            if ((entries[j] & 1) != 0)
+            {
+                entries[j] ^= 1;
+                changed.push_back(static_cast<int>(j));
+            }
 }

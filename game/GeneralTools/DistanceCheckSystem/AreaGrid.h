@@ -59,7 +59,7 @@ public:
         float Z = 0.0f;
         float Unused = 0.0f;
     };
-    // Tests area `area` against the agents of `entries`, by the test AreasAt puts to it: entries[j] is an
+    // Tests area `area` against the agents of `entries`, by the test Contains puts to it: entries[j] is an
     // agent's index times two, plus one where the area held points[index] at the last test. Sets that
     // one to what it finds, and appends j to `changed` where that differs.
     void Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const;
