@@ -1,6 +1,7 @@
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 
 #include "engine/core/Log.h"
+#include "engine/jobs/CopyForJobs.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(RaycastFactory)
@@ -74,7 +75,9 @@ ScheduledRaycastHandle RaycastFactory::ScheduleRays(std::span<const RaycastComma
         return {};
     Engine::NativeList<RaycastCommand>& commands = _ring.WriteCommands();
     const int first = commands.Length();
-    commands.AddRange(rays);
+    // Only the batch's jobs read the commands, so a large span is copied around this thread's caches.
+    commands.SetLength(first + static_cast<int>(rays.size()));
+    Engine::CopyForJobs(commands.AsSpan().subspan(static_cast<size_t>(first)), rays);
     return ScheduledRaycastHandle(_ring.WriteIndex(), first);
 }
 
