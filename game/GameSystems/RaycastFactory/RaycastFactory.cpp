@@ -1,7 +1,7 @@
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 
 #include "engine/core/Log.h"
-#include "engine/jobs/CopyForJobs.h"
+#include "engine/jobs/CopyForOtherThreads.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(RaycastFactory)
@@ -77,7 +77,7 @@ ScheduledRaycastHandle RaycastFactory::ScheduleRays(std::span<const RaycastComma
     const int first = commands.Length();
     // Only the batch's jobs read the commands, so a large span is copied around this thread's caches.
     commands.SetLength(first + static_cast<int>(rays.size()));
-    Engine::CopyForJobs(commands.AsSpan().subspan(static_cast<size_t>(first)), rays);
+    Engine::CopyForOtherThreads(commands.AsSpan().subspan(static_cast<size_t>(first)), rays);
     return ScheduledRaycastHandle(_ring.WriteIndex(), first);
 }
 

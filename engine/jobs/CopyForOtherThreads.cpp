@@ -1,4 +1,4 @@
-#include "engine/jobs/CopyForJobs.h"
+#include "engine/jobs/CopyForOtherThreads.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,12 +13,11 @@ namespace Engine
 namespace
 {
 constexpr std::size_t c_lineBytes = 64;
-// Below this, the lines the copy writes are few enough to take back plainly, and the next reader may well
-// find them in a cache.
-constexpr std::size_t c_streamedBytes = 16 * 1024;
+// Below this, the lines the copy writes are few enough to take back plainly.
+constexpr std::size_t c_streamedBytes = 1024;
 } // namespace
 
-void CopyBytesForJobs(void* to, const void* from, std::size_t bytes)
+void CopyBytesForOtherThreads(void* to, const void* from, std::size_t bytes)
 {
 #if defined(__SSE2__)
     if (bytes >= c_streamedBytes)

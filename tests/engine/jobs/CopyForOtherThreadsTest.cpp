@@ -1,4 +1,4 @@
-#include "engine/jobs/CopyForJobs.h"
+#include "engine/jobs/CopyForOtherThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@ using namespace Engine;
 
 // Sizes on either side of the streamed threshold and of a cache line, at every alignment of the target
 // within a line: every byte arrives, and the bytes around the target are left alone.
-TEST(CopyForJobsTest, CopiesEveryByteAndNothingAround)
+TEST(CopyForOtherThreadsTest, CopiesEveryByteAndNothingAround)
 {
-    const std::size_t sizes[] = {0, 1, 63, 64, 65, 16 * 1024 - 1, 16 * 1024, 16 * 1024 + 1, 100'003};
+    const std::size_t sizes[] = {0, 1, 63, 64, 65, 1023, 1024, 1025, 4096, 100'003};
     const std::size_t offsets[] = {0, 1, 8, 16, 33, 63};
     for (std::size_t size : sizes)
         for (std::size_t offset : offsets)
@@ -24,7 +24,7 @@ TEST(CopyForJobsTest, CopiesEveryByteAndNothingAround)
             auto* base =
                 reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(to.data()) + 64 + 63) / 64 * 64);
             std::uint8_t* target = base + offset;
-            CopyBytesForJobs(target, from.data(), size);
+            CopyBytesForOtherThreads(target, from.data(), size);
             for (std::size_t i = 0; i < size; ++i)
                 ASSERT_EQ(target[i], from[i]) << "size " << size << " offset " << offset << " byte " << i;
             for (std::uint8_t* byte = to.data(); byte < target; ++byte)
@@ -34,7 +34,7 @@ TEST(CopyForJobsTest, CopiesEveryByteAndNothingAround)
         }
 }
 
-TEST(CopyForJobsTest, CopiesElementsOfATypedSpan)
+TEST(CopyForOtherThreadsTest, CopiesElementsOfATypedSpan)
 {
     struct Ray
     {
@@ -46,7 +46,7 @@ TEST(CopyForJobsTest, CopiesElementsOfATypedSpan)
     for (std::size_t i = 0; i < from.size(); ++i)
         from[i] = {{float(i), 1.0f, 2.0f}, float(i) * 0.5f, i % 3 == 0};
     std::vector<Ray> to(from.size() + 1, Ray{{-1.0f, -1.0f, -1.0f}, -1.0f, false});
-    CopyForJobs(std::span<Ray>(to).subspan(1), std::span<const Ray>(from));
+    CopyForOtherThreads(std::span<Ray>(to).subspan(1), std::span<const Ray>(from));
     EXPECT_EQ(to[0].length, -1.0f);
     for (std::size_t i = 0; i < from.size(); ++i)
     {
