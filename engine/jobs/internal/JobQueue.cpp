@@ -1,6 +1,7 @@
 #include "engine/jobs/internal/JobQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/jobs/internal/ThreadWait.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,14 +12,15 @@
 #include <system_error>
 
 #if defined(__linux__)
-#include <linux/futex.h>
 #include <pthread.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace Engine
 {
+
+using Detail::CpuRelax;
+using Detail::SleepOn;
+using Detail::WakeOn;
 
 namespace
 {
@@ -43,47 +45,11 @@ constexpr auto c_workerLinger = std::chrono::microseconds(100);
 // over several wake-up hops while most of the machine sleeps.
 constexpr std::int64_t c_wakeAtOnce = 8;
 
-void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
 std::int64_t NanosSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Sleeping and waking on a 32-bit word straight through the kernel: unlike a condition variable's notify,
-// a wake never blocks the waking thread (glibc's can wait for woken threads that have no core yet), and
-// unlike std::atomic::wait a sleep does not yield in a loop first.
-static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) && std::atomic<std::uint32_t>::is_always_lock_free);
-
-// Sleeps while word holds `seen`; may return early.
-void SleepOn(std::atomic<std::uint32_t>& word, std::uint32_t seen)
-{
-#if defined(__linux__)
-    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
-#else
-    word.wait(seen, std::memory_order_seq_cst);
-#endif
-}
-
-// Wakes up to `count` threads sleeping on word (after the caller changed it).
-void WakeOn(std::atomic<std::uint32_t>& word, int count)
-{
-#if defined(__linux__)
-    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
-#else
-    if (count == 1)
-        word.notify_one();
-    else
-        word.notify_all();
-#endif
-}
 } // namespace
 
 JobQueue::JobQueue(int workerCount) : _mainThread(std::this_thread::get_id()), _workerCount(workerCount)

@@ -6,6 +6,7 @@
 
 #include "engine/jobs/JobHandle.h"
 #include "engine/jobs/internal/JobNode.h"
+#include "engine/jobs/internal/QueueMutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -111,7 +112,7 @@ private:
     std::vector<NodePtr> _flushing; // reused by Flush so it allocates nothing per frame
     std::atomic<int> _unfinished{0};
 
-    std::mutex _mutex; // guards _ready and _forMain, and reads of _mainState that decide a hand-over
+    Detail::QueueMutex _mutex; // guards _ready and _forMain, and reads of _mainState that decide a hand-over
     // Runnable nodes; a node stays queued until its last batch is claimed (or a claimer finds none left).
     std::deque<NodePtr> _ready;
     std::atomic<int> _queued{0}; // _ready's length, for polling without the lock
