@@ -57,6 +57,8 @@ void GameObject::SetLayer(int layer)
         Log::Error("[GameObject] Layer {} of '{}' is outside 0..31", layer, GetName());
         return;
     }
+    if (layer != _layer)
+        ++s_layerChangeCount;
     _layer = layer;
 }
 

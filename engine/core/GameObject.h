@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
 
     int GetLayer() const { return _layer; }
     void SetLayer(int layer);
+    // How many times any object's layer has changed so far (main thread): while it reads the same, no
+    // layer changed anywhere, so a system that keeps copies of layers need not look at every object.
+    static uint64_t LayerChangeCount() { return s_layerChangeCount; }
     const std::string& GetTag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
@@ -99,6 +103,7 @@ private:
     bool _activeInHierarchy = true;
     int _layer = 0;
     std::string _tag = "Untagged";
+    static inline uint64_t s_layerChangeCount = 0;
 };
 
 } // namespace Engine

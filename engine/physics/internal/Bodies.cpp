@@ -511,7 +511,7 @@ bool PhysicsWorld::Impl::NeedsSync(bool everything) const
 {
     if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty || QueryTreeWorn())
         return true;
-    if (everything)
+    if (everything && layersComparedAt != GameObject::LayerChangeCount())
         for (const ColliderState* collider : colliders)
             if (collider->owner->GetGameObject().GetLayer() != collider->layer)
                 return true;
@@ -526,6 +526,8 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
     std::vector<ColliderState*> changedColliderList = TakeChanged(changedColliders);
     const std::vector<BodyState*>& bodyList = everything ? bodies : changedBodyList;
     const std::vector<ColliderState*> colliderList = everything ? colliders : std::move(changedColliderList);
+    if (everything)
+        layersComparedAt = GameObject::LayerChangeCount();
 
     // Bodies first: colliders measure themselves against their body's pose.
     std::vector<BodyState*> moved;

@@ -79,6 +79,8 @@ struct PhysicsWorld::Impl
     std::map<Detail::PairKey, PairState> pairs;
     bool stepping = false;
     bool delivering = false;
+    // GameObject::LayerChangeCount() when a sync last compared every collider's layer (none yet: all ones).
+    uint64_t layersComparedAt = ~uint64_t(0);
 
     Impl(PhysicsWorld& world, PhysicsSystem& system, Scene* scene);
     ~Impl();
@@ -137,7 +139,8 @@ struct PhysicsWorld::Impl
     // Bodies.cpp: step pieces. SyncLocked applies what the queues say changed; with `everything`
     // (a step, SyncTransforms) it visits every collider and body, for the layers, which nothing
     // reports (the queries that sync without it read layers from the objects instead). NeedsSync
-    // says whether that sync has anything to do.
+    // says whether that sync has anything to do; it looks at the layers only when some object's layer
+    // changed since the last sync that did.
     void SyncLocked(bool everything);
     bool NeedsSync(bool everything) const;
     // Whether the query tree is due a rebuild; MaintainQueryTree does it (and the tidying), exclusively.

@@ -125,6 +125,29 @@ TEST_F(RaycastFactoryTest, BatchesSeeObjectsMovedOnTheMainThreadSinceTheLastStep
     EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
 }
 
+TEST_F(RaycastFactoryTest, BatchesSeeLayersChangedOnTheMainThreadSinceTheLastStep)
+{
+    // A step has compared every collider's layer; then the wall leaves layer 3 before a batch that has no
+    // step before it, and after the next step comes back before another such batch.
+    FrameWithSteps(0.02f, 1);
+    Wall->GetGameObject().SetLayer(4);
+    ScheduledRaycastHandle moved = RayAtWall();
+    ScheduledRaycastHandle onNewLayer = Factory->ScheduleRay({0, 1, 0}, {0, 0, 1}, 10.0f, 1 << 4, false);
+    FrameWithSteps(0.005f, 0);
+    FrameWithSteps(0.015f, 1);
+    Wall->GetGameObject().SetLayer(3);
+    ScheduledRaycastHandle back = RayAtWall();
+    FrameWithSteps(0.005f, 0);
+    FrameWithSteps(0.015f, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Factory->TryGetHit(moved, hit));
+    EXPECT_FALSE(hit.collider) << "the wall is no longer on layer 3";
+    ASSERT_TRUE(Factory->TryGetHit(onNewLayer, hit));
+    EXPECT_TRUE(hit.collider);
+    ASSERT_TRUE(Factory->TryGetHit(back, hit));
+    EXPECT_TRUE(hit.collider) << "the wall is on layer 3 again";
+}
+
 TEST_F(RaycastFactoryTest, EveryRayOfALargeBatchGetsItsOwnRecord)
 {
     // Enough rays that the batch is split into shares for several jobs.
