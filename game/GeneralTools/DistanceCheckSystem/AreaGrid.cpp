@@ -535,10 +535,12 @@ void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std
         RetestEntries(box, entries, points, changed);
     }
     else
-        for (size_t j = 0; j < entries.size(); ++j)
-            if ((entries[j] & 1) != 0)
-            {
-                entries[j] ^= 1;
-                changed.push_back(static_cast<int>(j));
-            }
+    {
+        // An unknown form holds nothing.
+        struct Nothing
+        {
+            int Held(const Lanes&) const { return 0; }
+        };
+        RetestEntries(Nothing{}, entries, points, changed);
+    }
 }

@@ -241,18 +241,12 @@ void DistanceCheckSystem::DoJob()
         const bool touched = _areaIndex.Touched(i);
         if (_quietAreas[i] != 0 && !touched)
             continue;
-        SortJobResult& result = m.SortJobResults[i];
+        // The last members are the current ones while the index leaves them be: no lists to compare.
         if (!touched && _inSync[i] != 0)
-        {
-            // The last members are the current ones, so the comparison would find nobody entered or left,
-            // and a change only where last entries are there to forget.
-            result.InArea.Clear();
-            result.LeaveArea.Clear();
-            result.isChanged = !result.LastInArea.IsEmpty();
-            result.LastInArea.Clear();
-        }
+            sortJob.ExecuteUnchanged(static_cast<int>(i));
         else
             sortJob.Execute(static_cast<int>(i));
+        const SortJobResult& result = m.SortJobResults[i];
         if (result.isChanged)
             _changedAreas.push_back(static_cast<int>(i));
         // Nobody entered or left: the current members are the last ones (the lists hold each agent once).

@@ -22,6 +22,18 @@ void DistanceSortJob::Execute(int index) const
     FindUnpairedValues(previous, current, result);
 }
 
+void DistanceSortJob::ExecuteUnchanged(int index) const
+{
+    const size_t slot = static_cast<size_t>(index);
+    if (slot >= results.size())
+        return;
+    SortJobResult& result = results[slot];
+    result.isChanged = false;
+    result.LeaveArea.Clear();
+    result.InArea.Clear();
+    Conclude(result);
+}
+
 void DistanceSortJob::FindUnpairedValues(std::span<const int> list1, std::span<const int> list2, SortJobResult& result)
 {
     result.isChanged = false;
@@ -66,7 +78,11 @@ void DistanceSortJob::FindUnpairedValues(std::span<const int> list1, std::span<c
         for (int value : list1)
             result.InArea.Remove(value);
     }
+    Conclude(result);
+}
 
+void DistanceSortJob::Conclude(SortJobResult& result)
+{
     if (!IsIntersectsWith(result.InArea, result.LastInArea))
     {
         result.isChanged = true;

@@ -21,6 +21,9 @@ struct DistanceSortJob
     std::span<SortJobResult> results;
 
     void Execute(int index) const;
+    // What Execute finds for an area whose current members are known to equal its previous ones: nobody
+    // entered or left, and a change only where last entries are there to forget. Reads neither list.
+    void ExecuteUnchanged(int index) const;
 
     // True when every element of `container` is in `other`, with both sets empty counting as true and
     // exactly one empty as false. A containment test, whatever the name says.
@@ -28,5 +31,7 @@ struct DistanceSortJob
 
 private:
     static void FindUnpairedValues(std::span<const int> list1, std::span<const int> list2, SortJobResult& result);
+    // With InArea and LeaveArea found: marks the result changed and brings LastInArea up to date.
+    static void Conclude(SortJobResult& result);
     static void CopyFromTo(Engine::NativeHashSet<int>& to, const Engine::NativeHashSet<int>& from);
 };

@@ -95,6 +95,40 @@ TEST_F(DistanceSortJobTest, EntriesAlreadyReportedDoNotMarkTheAreaAgain)
     EXPECT_EQ(Current[0], (std::vector<int>{5, 6}));
 }
 
+// For an area whose members have not changed since they became its previous ones, the shortcut finds what
+// the comparison finds, frame after frame, whatever the last comparison left behind.
+TEST_F(DistanceSortJobTest, UnchangedMembersGiveWhatTheComparisonGives)
+{
+    struct Case
+    {
+        std::vector<int> Previous;
+        std::vector<int> Current;
+    };
+    const Case cases[] = {{{}, {5}}, {{1, 2}, {2, 3}}, {{4}, {}}, {{1}, {1}}};
+    for (const Case& c : cases)
+    {
+        Results[0].LastInArea.Clear();
+        Run(c.Previous, c.Current);
+        std::vector<SortJobResult> shortcut{SortJobResult{SetOf({}), SetOf({}), SetOf({}), false}};
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            shortcut[0].InArea = SetOf({});
+            shortcut[0].LeaveArea = SetOf({});
+            shortcut[0].LastInArea = SetOf({});
+            for (int v : Results[0].LastInArea)
+                shortcut[0].LastInArea.Add(v);
+            for (int v : Results[0].InArea)
+                shortcut[0].InArea.Add(v);
+            DistanceSortJob{Previous, Current, shortcut}.ExecuteUnchanged(0);
+            const SortJobResult& compared = Run(c.Current, c.Current);
+            EXPECT_EQ(Values(shortcut[0].InArea), Values(compared.InArea)) << "frame " << frame;
+            EXPECT_EQ(Values(shortcut[0].LeaveArea), Values(compared.LeaveArea)) << "frame " << frame;
+            EXPECT_EQ(Values(shortcut[0].LastInArea), Values(compared.LastInArea)) << "frame " << frame;
+            EXPECT_EQ(shortcut[0].isChanged, compared.isChanged) << "frame " << frame;
+        }
+    }
+}
+
 TEST(DistanceSortJobContainment, IsIntersectsWithIsAContainmentTest)
 {
     struct Case
