@@ -3,7 +3,7 @@
 // found within a radius. Each worker thread keeps one and reuses its storage, so queries stop allocating once
 // warm. Used by KnnContainer only.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/MinMaxHeap.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/MinMaxHeap.h"
 #include "engine/math/Vector.h"
 
 #include <cstddef>

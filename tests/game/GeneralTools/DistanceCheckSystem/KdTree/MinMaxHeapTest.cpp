@@ -1,4 +1,4 @@
-#include "GeneralTools/DistanceCheckSystem/KNN-main/MinMaxHeap.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/MinMaxHeap.h"
 
 #include <gtest/gtest.h>
 

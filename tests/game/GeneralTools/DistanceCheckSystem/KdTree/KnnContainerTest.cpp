@@ -1,6 +1,6 @@
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnContainer.h"
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnRebuildJob.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnRebuildJob.h"
 #include "KnnTestPoints.h"
 #include "engine/core/Log.h"
 

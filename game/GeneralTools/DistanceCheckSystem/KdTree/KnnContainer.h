@@ -4,7 +4,7 @@
 // each with its own `Points` view. Rebuild on one thread at a time; queries may run on many threads at once
 // between rebuilds, never during one. Constructed and disposed by its owner on the main thread.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KdNode.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KdNode.h"
 #include "engine/math/Quaternion.h"
 
 #include <memory>
@@ -57,25 +57,25 @@ public:
 private:
     struct Storage
     {
-        std::vector<int> m_permutation;
-        // Points[m_permutation[i]] as of the last rebuild: a leaf's points lie side by side for the queries.
-        std::vector<Engine::Vector3> m_leafPoints;
-        std::vector<KdNode> m_nodes;
-        int m_rootNodeIndex = -1;
-        // Levels below the root; a depth-first walk never has more than m_depth + 1 nodes waiting.
-        int m_depth = 0;
+        std::vector<int> _permutation;
+        // Points[_permutation[i]] as of the last rebuild: a leaf's points lie side by side for the queries.
+        std::vector<Engine::Vector3> _leafPoints;
+        std::vector<KdNode> _nodes;
+        int _rootNodeIndex = -1;
+        // Levels below the root; a depth-first walk never has more than _depth + 1 nodes waiting.
+        int _depth = 0;
         struct PendingSplit
         {
             int NodeIndex = -1;
             int Depth = 0;
         };
-        // Nodes waiting to be split, first in first out; m_buildQueueHead is the next to take.
-        std::vector<PendingSplit> m_buildQueue;
-        size_t m_buildQueueHead = 0;
+        // Nodes waiting to be split, first in first out; _buildQueueHead is the next to take.
+        std::vector<PendingSplit> _buildQueue;
+        size_t _buildQueueHead = 0;
         // Point count of the last rebuild; queries refuse a Points view of another length.
-        size_t m_builtPointCount = 0;
+        size_t _builtPointCount = 0;
         // Set by Dispose, so that copies still holding the storage refuse to use it.
-        bool m_disposed = false;
+        bool _disposed = false;
     };
 
     // Null when this copy has no storage or the storage was disposed through any copy.

@@ -1,6 +1,6 @@
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnContainer.h"
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnQueryTemp.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnQueryTemp.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -68,16 +68,16 @@ KnnContainer::KnnContainer(std::span<const Engine::Vector3> points, bool buildNo
     : Points(points), _storage(std::make_shared<Storage>())
 {
     size_t n = points.size();
-    _storage->m_permutation.reserve(n);
-    _storage->m_leafPoints.reserve(n);
-    _storage->m_nodes.reserve(4 * (n / c_maxPointsPerLeafNode + 1 + (n % c_maxPointsPerLeafNode != 0)) + 1);
+    _storage->_permutation.reserve(n);
+    _storage->_leafPoints.reserve(n);
+    _storage->_nodes.reserve(4 * (n / c_maxPointsPerLeafNode + 1 + (n % c_maxPointsPerLeafNode != 0)) + 1);
     if (buildNow)
         Rebuild();
 }
 
 KnnContainer::Storage* KnnContainer::LiveStorage() const
 {
-    return _storage && !_storage->m_disposed ? _storage.get() : nullptr;
+    return _storage && !_storage->_disposed ? _storage.get() : nullptr;
 }
 
 void KnnContainer::Rebuild()
@@ -95,36 +95,36 @@ void KnnContainer::Rebuild()
     Storage& storage = *_storage;
     int n = static_cast<int>(Points.size());
 
-    storage.m_nodes.clear();
-    storage.m_permutation.resize(static_cast<size_t>(n));
-    std::iota(storage.m_permutation.begin(), storage.m_permutation.end(), 0);
+    storage._nodes.clear();
+    storage._permutation.resize(static_cast<size_t>(n));
+    std::iota(storage._permutation.begin(), storage._permutation.end(), 0);
     // Partitioned together with the permutation, so the build reads points in sequence too.
-    storage.m_leafPoints.assign(Points.begin(), Points.end());
-    storage.m_builtPointCount = Points.size();
+    storage._leafPoints.assign(Points.begin(), Points.end());
+    storage._builtPointCount = Points.size();
 
     int root = GetKdNode(storage, MakeBounds(), 0, n);
-    storage.m_rootNodeIndex = root;
-    storage.m_depth = 0;
-    storage.m_buildQueue.clear();
-    storage.m_buildQueueHead = 0;
+    storage._rootNodeIndex = root;
+    storage._depth = 0;
+    storage._buildQueue.clear();
+    storage._buildQueueHead = 0;
     // The root is always split once, so even an empty tree has two (empty) leaves.
-    storage.m_buildQueue.push_back({root, 0});
+    storage._buildQueue.push_back({root, 0});
 
-    while (storage.m_buildQueueHead < storage.m_buildQueue.size())
+    while (storage._buildQueueHead < storage._buildQueue.size())
     {
-        Storage::PendingSplit parent = storage.m_buildQueue[storage.m_buildQueueHead++];
+        Storage::PendingSplit parent = storage._buildQueue[storage._buildQueueHead++];
         int positive = -1;
         int negative = -1;
         SplitNode(storage, parent.NodeIndex, positive, negative);
         int childDepth = parent.Depth + 1;
-        storage.m_depth = std::max(storage.m_depth, childDepth);
+        storage._depth = std::max(storage._depth, childDepth);
         if (ShouldSplit(storage, negative, parent.NodeIndex))
-            storage.m_buildQueue.push_back({negative, childDepth});
+            storage._buildQueue.push_back({negative, childDepth});
         if (ShouldSplit(storage, positive, parent.NodeIndex))
-            storage.m_buildQueue.push_back({positive, childDepth});
+            storage._buildQueue.push_back({positive, childDepth});
     }
-    storage.m_buildQueue.clear();
-    storage.m_buildQueueHead = 0;
+    storage._buildQueue.clear();
+    storage._buildQueueHead = 0;
 }
 
 void KnnContainer::Dispose()
@@ -133,34 +133,34 @@ void KnnContainer::Dispose()
         return;
     // Free the shared storage itself so every copy sees the disposal, then let go of it.
     *_storage = Storage{};
-    _storage->m_disposed = true;
+    _storage->_disposed = true;
     _storage.reset();
 }
 
 bool KnnContainer::IsBuilt() const
 {
-    return LiveStorage() && _storage->m_rootNodeIndex >= 0;
+    return LiveStorage() && _storage->_rootNodeIndex >= 0;
 }
 
 KdNode KnnContainer::RootNode() const
 {
     if (!IsBuilt())
         return KdNode{};
-    return _storage->m_nodes[static_cast<size_t>(_storage->m_rootNodeIndex)];
+    return _storage->_nodes[static_cast<size_t>(_storage->_rootNodeIndex)];
 }
 
 std::span<const KdNode> KnnContainer::Nodes() const
 {
     if (!LiveStorage())
         return {};
-    return _storage->m_nodes;
+    return _storage->_nodes;
 }
 
 std::span<const int> KnnContainer::Permutation() const
 {
     if (!LiveStorage())
         return {};
-    return _storage->m_permutation;
+    return _storage->_permutation;
 }
 
 KdNodeBounds KnnContainer::MakeBounds() const
@@ -186,13 +186,13 @@ int KnnContainer::GetKdNode(Storage& storage, const KdNodeBounds& bounds, int st
     node.Bounds = bounds;
     node.Start = start;
     node.End = end;
-    storage.m_nodes.push_back(node);
-    return static_cast<int>(storage.m_nodes.size()) - 1;
+    storage._nodes.push_back(node);
+    return static_cast<int>(storage._nodes.size()) - 1;
 }
 
 void KnnContainer::SplitNode(Storage& storage, int parentIndex, int& posNodeIndex, int& negNodeIndex) const
 {
-    KdNode parent = storage.m_nodes[static_cast<size_t>(parentIndex)];
+    KdNode parent = storage._nodes[static_cast<size_t>(parentIndex)];
     Engine::Vector3 size = parent.Bounds.Size();
     int axis = 0;
     if (size.x < size.y)
@@ -214,7 +214,7 @@ void KnnContainer::SplitNode(Storage& storage, int parentIndex, int& posNodeInde
         // point set: flatten it so the next split picks another axis instead of cutting the same one forever.
         bool allOnPlane = true;
         for (int i = parent.Start; i < parent.End && allOnPlane; ++i)
-            allOnPlane = storage.m_leafPoints[static_cast<size_t>(i)][axis] == pivot;
+            allOnPlane = storage._leafPoints[static_cast<size_t>(i)][axis] == pivot;
         if (allOnPlane)
             positiveBounds.Max[axis] = pivot;
     }
@@ -222,7 +222,7 @@ void KnnContainer::SplitNode(Storage& storage, int parentIndex, int& posNodeInde
     negNodeIndex = GetKdNode(storage, negativeBounds, parent.Start, split);
     posNodeIndex = GetKdNode(storage, positiveBounds, split, parent.End);
 
-    KdNode& written = storage.m_nodes[static_cast<size_t>(parentIndex)];
+    KdNode& written = storage._nodes[static_cast<size_t>(parentIndex)];
     written.PartitionAxis = axis;
     written.PartitionCoordinate = pivot;
     written.NegativeChildIndex = negNodeIndex;
@@ -241,7 +241,7 @@ float KnnContainer::CalculatePivot(const Storage& storage, int start, int end, f
     float smallestPositive = c_largestFloat;
     for (int i = start; i < end; ++i)
     {
-        float coordinate = storage.m_leafPoints[static_cast<size_t>(i)][axis];
+        float coordinate = storage._leafPoints[static_cast<size_t>(i)][axis];
         if (coordinate < mid)
         {
             negativeSeen = true;
@@ -262,8 +262,8 @@ float KnnContainer::CalculatePivot(const Storage& storage, int start, int end, f
 
 int KnnContainer::Partition(Storage& storage, int start, int end, float partitionPivot, int axis) const
 {
-    std::vector<int>& permutation = storage.m_permutation;
-    std::vector<Engine::Vector3>& points = storage.m_leafPoints;
+    std::vector<int>& permutation = storage._permutation;
+    std::vector<Engine::Vector3>& points = storage._leafPoints;
     auto below = [&](int slot) { return points[static_cast<size_t>(slot)][axis] < partitionPivot; };
     int left = start - 1;
     int right = end;
@@ -286,14 +286,14 @@ int KnnContainer::Partition(Storage& storage, int start, int end, float partitio
 
 bool KnnContainer::ShouldSplit(const Storage& storage, int childIndex, int parentIndex) const
 {
-    const KdNode& child = storage.m_nodes[static_cast<size_t>(childIndex)];
+    const KdNode& child = storage._nodes[static_cast<size_t>(childIndex)];
     if (child.Count() <= c_maxPointsPerLeafNode)
         return false;
     Engine::Vector3 size = child.Bounds.Size();
     if (size.x == 0.0f && size.y == 0.0f && size.z == 0.0f)
         return false; // all its points coincide
     // A split that moved no point and did not narrow the region would repeat for ever.
-    const KdNode& parent = storage.m_nodes[static_cast<size_t>(parentIndex)];
+    const KdNode& parent = storage._nodes[static_cast<size_t>(parentIndex)];
     return child.Count() < parent.Count() || !SameBounds(child.Bounds, parent.Bounds);
 }
 
@@ -304,15 +304,15 @@ const KnnContainer::Storage* KnnContainer::QueryableStorage() const
         Engine::Log::Error("[KnnContainer] Query on a container without storage (not created or disposed)");
         return nullptr;
     }
-    if (_storage->m_rootNodeIndex < 0)
+    if (_storage->_rootNodeIndex < 0)
     {
         Engine::Log::Error("[KnnContainer] Query before the first rebuild");
         return nullptr;
     }
-    if (Points.size() != _storage->m_builtPointCount)
+    if (Points.size() != _storage->_builtPointCount)
     {
         Engine::Log::Error("[KnnContainer] Query over {} points but the tree was built from {}", Points.size(),
-                           _storage->m_builtPointCount);
+                           _storage->_builtPointCount);
         return nullptr;
     }
     return _storage.get();
@@ -324,20 +324,20 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
     if (result.empty())
         return 0;
     const Storage* storage = QueryableStorage();
-    if (!storage || storage->m_permutation.empty())
+    if (!storage || storage->_permutation.empty())
         return 0;
 
     // With k above the point count the heap simply never fills and every point is a candidate.
-    int k = static_cast<int>(std::min(result.size(), storage->m_permutation.size()));
+    int k = static_cast<int>(std::min(result.size(), storage->_permutation.size()));
     KnnQueryTemp& temp = ThreadQueryTemp();
     MinMaxHeap<int>& best = temp.MaxHeap;
     best.Reset(k);
-    const KdNode* nodes = storage->m_nodes.data();
-    const Engine::Vector3* points = storage->m_leafPoints.data();
-    const int* permutation = storage->m_permutation.data();
-    QueryNode* stack = temp.Stack(static_cast<size_t>(storage->m_depth) + 1);
+    const KdNode* nodes = storage->_nodes.data();
+    const Engine::Vector3* points = storage->_leafPoints.data();
+    const int* permutation = storage->_permutation.data();
+    QueryNode* stack = temp.Stack(static_cast<size_t>(storage->_depth) + 1);
     int top = 0;
-    stack[top++] = RootQueryNode(storage->m_nodes, storage->m_rootNodeIndex, queryPosition);
+    stack[top++] = RootQueryNode(storage->_nodes, storage->_rootNodeIndex, queryPosition);
 
     // Depth first, nearest child first, so the best distance shrinks early and prunes the rest. Largest
     // squared distance still of interest: with ties going to the lower index, a point at exactly bssr may
@@ -378,12 +378,12 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
     KnnQueryTemp& temp = ThreadQueryTemp();
     std::vector<RangeCandidate>& found = temp.InRange;
     found.clear();
-    const KdNode* nodes = storage->m_nodes.data();
-    const Engine::Vector3* points = storage->m_leafPoints.data();
-    const int* permutation = storage->m_permutation.data();
-    QueryNode* stack = temp.Stack(static_cast<size_t>(storage->m_depth) + 1);
+    const KdNode* nodes = storage->_nodes.data();
+    const Engine::Vector3* points = storage->_leafPoints.data();
+    const int* permutation = storage->_permutation.data();
+    QueryNode* stack = temp.Stack(static_cast<size_t>(storage->_depth) + 1);
     int top = 0;
-    stack[top++] = RootQueryNode(storage->m_nodes, storage->m_rootNodeIndex, queryPosition);
+    stack[top++] = RootQueryNode(storage->_nodes, storage->_rootNodeIndex, queryPosition);
 
     while (top > 0)
     {
@@ -416,16 +416,16 @@ void KnnContainer::QueryBox(const Engine::Vector3& queryPosition, const Engine::
     const Storage* storage = QueryableStorage();
     if (!storage)
         return;
-    const Engine::Vector3* points = storage->m_leafPoints.data();
-    const int* permutation = storage->m_permutation.data();
+    const Engine::Vector3* points = storage->_leafPoints.data();
+    const int* permutation = storage->_permutation.data();
 
     // The planes alone decide which children count; depth first, positive side first.
     std::vector<int>& stack = ThreadQueryTemp().BoxStack;
     stack.clear();
-    stack.push_back(storage->m_rootNodeIndex);
+    stack.push_back(storage->_rootNodeIndex);
     while (!stack.empty())
     {
-        const KdNode& node = storage->m_nodes[static_cast<size_t>(stack.back())];
+        const KdNode& node = storage->_nodes[static_cast<size_t>(stack.back())];
         stack.pop_back();
         if (!node.Leaf())
         {
@@ -454,8 +454,8 @@ void KnnContainer::QueryBox(const Engine::Vector3& center, const Engine::Vector3
     const Storage* storage = QueryableStorage();
     if (!storage)
         return;
-    const Engine::Vector3* points = storage->m_leafPoints.data();
-    const int* permutation = storage->m_permutation.data();
+    const Engine::Vector3* points = storage->_leafPoints.data();
+    const int* permutation = storage->_permutation.data();
 
     // Columns of the rotation matrix: the box's local axes in world space. Built from the raw components so
     // that an all-zero quaternion gives the identity.
@@ -473,10 +473,10 @@ void KnnContainer::QueryBox(const Engine::Vector3& center, const Engine::Vector3
     // Depth first, positive side first.
     std::vector<int>& stack = ThreadQueryTemp().BoxStack;
     stack.clear();
-    stack.push_back(storage->m_rootNodeIndex);
+    stack.push_back(storage->_rootNodeIndex);
     while (!stack.empty())
     {
-        const KdNode& node = storage->m_nodes[static_cast<size_t>(stack.back())];
+        const KdNode& node = storage->_nodes[static_cast<size_t>(stack.back())];
         stack.pop_back();
         if (!node.Leaf())
         {

@@ -1,4 +1,4 @@
-#include "GeneralTools/DistanceCheckSystem/KNN-main/RangeQueryResult.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/RangeQueryResult.h"
 
 #include <gtest/gtest.h>
 

@@ -3,20 +3,20 @@
 // Each result keeps at most its own capacity, farthest points first. The caller owns all three spans until
 // the job has completed.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/RangeQueryResult.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnContainer.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/RangeQueryResult.h"
 
 struct QueryRangeBatchJob
 {
-    KnnContainer m_container;
-    std::span<const Engine::Vector3> m_queryPositions;
+    KnnContainer _container;
+    std::span<const Engine::Vector3> _queryPositions;
     // Radius of each query, metres.
-    std::span<const float> m_queryRanges;
+    std::span<const float> _queryRanges;
     std::span<RangeQueryResult> Results;
 
     QueryRangeBatchJob(const KnnContainer& container, std::span<const Engine::Vector3> queryPositions,
                        std::span<const float> ranges, std::span<RangeQueryResult> results)
-        : m_container(container), m_queryPositions(queryPositions), m_queryRanges(ranges), Results(results)
+        : _container(container), _queryPositions(queryPositions), _queryRanges(ranges), Results(results)
     {
     }
 

@@ -13,7 +13,7 @@ public:
 
     int Length = 0;
 
-    int Capacity() const { return m_capacity; }
+    int Capacity() const { return _capacity; }
     // Throws std::out_of_range outside 0 .. Length-1.
     int operator[](int index) const;
     // Copies the first min(capacity, list length) indices; returns false when some did not fit.
@@ -25,6 +25,6 @@ public:
     void Dispose();
 
 private:
-    std::vector<int> m_indices;
-    int m_capacity = 0;
+    std::vector<int> _indices;
+    int _capacity = 0;
 };

@@ -1,6 +1,6 @@
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryAnyFormBatchJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryKNearestBatchJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryRangeBatchJob.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryAnyFormBatchJob.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryKNearestBatchJob.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryRangeBatchJob.h"
 
 #include "KnnTestPoints.h"
 
@@ -25,7 +25,7 @@ TEST_F(KnnBatchJobsTest, KNearestBatchSplitsTheSlotsEvenlyAndLeavesTheRemainder)
     std::vector<Vector3> queries{Vector3(0.0f), Vector3(10.0f, 0.0f, -5.0f), Vector3(-30.0f, 20.0f, 1.0f)};
     std::vector<int> results(10, 777);
     QueryKNearestBatchJob job(_tree, queries, results);
-    EXPECT_EQ(job.m_k, 3);
+    EXPECT_EQ(job._k, 3);
     // Two batches, as a parallel job would hand them out.
     job.Execute(0, 2);
     job.Execute(2, 5);
@@ -40,7 +40,7 @@ TEST_F(KnnBatchJobsTest, KNearestBatchSplitsTheSlotsEvenlyAndLeavesTheRemainder)
 
     std::vector<int> none(2, 5);
     QueryKNearestBatchJob tooFewSlots(_tree, queries, none);
-    EXPECT_EQ(tooFewSlots.m_k, 0);
+    EXPECT_EQ(tooFewSlots._k, 0);
     tooFewSlots.Run();
     EXPECT_EQ(none, std::vector<int>(2, 5));
 }

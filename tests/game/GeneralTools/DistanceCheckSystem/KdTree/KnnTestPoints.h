@@ -1,7 +1,7 @@
 #pragma once
 // Point sets and brute-force answers shared by the k-d tree tests.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnContainer.h"
 #include "engine/math/Quaternion.h"
 
 #include <algorithm>

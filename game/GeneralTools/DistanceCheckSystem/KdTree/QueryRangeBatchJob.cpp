@@ -1,10 +1,10 @@
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryRangeBatchJob.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryRangeBatchJob.h"
 
 #include <algorithm>
 
 int QueryRangeBatchJob::Length() const
 {
-    return static_cast<int>(std::min({m_queryPositions.size(), m_queryRanges.size(), Results.size()}));
+    return static_cast<int>(std::min({_queryPositions.size(), _queryRanges.size(), Results.size()}));
 }
 
 void QueryRangeBatchJob::Execute(int startIndex, int count) const
@@ -16,7 +16,7 @@ void QueryRangeBatchJob::Execute(int startIndex, int count) const
     {
         size_t slot = static_cast<size_t>(i);
         list.clear();
-        m_container.QueryRange(m_queryPositions[slot], m_queryRanges[slot], list);
+        _container.QueryRange(_queryPositions[slot], _queryRanges[slot], list);
         Results[slot].SetResults(list);
     }
 }

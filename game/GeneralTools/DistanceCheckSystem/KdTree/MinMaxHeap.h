@@ -36,10 +36,10 @@ public:
 
     int Count = 0;
 
-    int Capacity() const { return m_capacity; }
-    bool IsFull() const { return Count == m_capacity; }
-    float HeadValue() const { return m_slots[1].Value; }
-    const T& HeadKey() const { return m_slots[1].Key; }
+    int Capacity() const { return _capacity; }
+    bool IsFull() const { return Count == _capacity; }
+    float HeadValue() const { return _slots[1].Value; }
+    const T& HeadKey() const { return _slots[1].Key; }
 
     void PushObjMax(const T& key, float val) { Push<true>(key, val); }
     void PushObjMin(const T& key, float val) { Push<false>(key, val); }
@@ -47,8 +47,8 @@ public:
     // Takes the head out and moves the last pair into its place without reordering.
     T PopHeadObj()
     {
-        T head = std::move(m_slots[1].Key);
-        m_slots[1] = std::move(m_slots[static_cast<size_t>(Count)]);
+        T head = std::move(_slots[1].Key);
+        _slots[1] = std::move(_slots[static_cast<size_t>(Count)]);
         Count -= 1;
         return head;
     }
@@ -70,10 +70,10 @@ public:
     void Resize(int newSize)
     {
         newSize = std::max(newSize, 0);
-        if (static_cast<int>(m_slots.size()) < newSize + 1)
-            m_slots.resize(static_cast<size_t>(newSize) + 1);
-        m_capacity = newSize;
-        Count = std::min(Count, m_capacity);
+        if (static_cast<int>(_slots.size()) < newSize + 1)
+            _slots.resize(static_cast<size_t>(newSize) + 1);
+        _capacity = newSize;
+        Count = std::min(Count, _capacity);
     }
     // Empties the heap and sets its capacity, keeping the storage.
     void Reset(int capacity)
@@ -83,9 +83,9 @@ public:
     }
     void Dispose()
     {
-        m_slots = {};
+        _slots = {};
         Count = 0;
-        m_capacity = 0;
+        _capacity = 0;
     }
 
 private:
@@ -108,15 +108,15 @@ private:
         Slot slot{key, val};
         if (IsFull())
         {
-            if (m_capacity > 0 && Better<IsMax>(m_slots[1], slot))
+            if (_capacity > 0 && Better<IsMax>(_slots[1], slot))
             {
-                m_slots[1] = std::move(slot);
+                _slots[1] = std::move(slot);
                 BubbleDown<IsMax>(1);
             }
             return;
         }
         Count += 1;
-        m_slots[static_cast<size_t>(Count)] = std::move(slot);
+        _slots[static_cast<size_t>(Count)] = std::move(slot);
         BubbleUp<IsMax>(Count);
     }
 
@@ -149,9 +149,9 @@ private:
             Swap(index, left);
     }
 
-    const Slot& At(int index) const { return m_slots[static_cast<size_t>(index)]; }
-    void Swap(int a, int b) { std::swap(m_slots[static_cast<size_t>(a)], m_slots[static_cast<size_t>(b)]); }
+    const Slot& At(int index) const { return _slots[static_cast<size_t>(index)]; }
+    void Swap(int a, int b) { std::swap(_slots[static_cast<size_t>(a)], _slots[static_cast<size_t>(b)]); }
 
-    std::vector<Slot> m_slots;
-    int m_capacity = 0;
+    std::vector<Slot> _slots;
+    int _capacity = 0;
 };
