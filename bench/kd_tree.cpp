@@ -2,7 +2,7 @@
 // nanoflann runs with its default leaf size (10) and with ours (64). Ends with the ratios of CPU time per
 // iteration, ours over nanoflann's: "nanoflann" alone is the run with our leaf size.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/KnnContainer.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/KnnContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <nanoflann.hpp>

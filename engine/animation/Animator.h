@@ -16,11 +16,11 @@
 
 #include <limits>
 #include <map>
-#include <span>
-#include <utility>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -214,15 +214,21 @@ private:
         float clampWeight = 0.5f;
     };
 
+    // Binding, here and in AnimatorBinder.
     void Bind();
+    void BindHumanBones();
+    void ClearBinding();
     void ResetPlayback();
+    // State machines, in internal/AnimatorStateMachine.cpp.
     void StartState(int layer, int state, float normalizedTime, bool keepWhenPlaying);
     void StartTransition(int layer, int state, float duration, bool fixedDuration, float offset, bool offsetIsFixed,
                          float transitionTime);
     int ResolveLayer(int stateHash, int layer, int& stateIndex) const;
     void UpdateStateMachines(float deltaTime);
+    // What an evaluation hands on, in internal/AnimatorOutput.cpp.
     void WritePose();
     void ApplyRootMotion(float deltaTime);
+    void RunIKPass();
     void RunIK();
     void DispatchEvents();
     void RefreshReceivers();

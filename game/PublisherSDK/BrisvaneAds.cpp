@@ -1,3 +1,11 @@
+// In this file, in order:
+//   start-up: mediation, clocks, Init and its routine, loading interstitials and rewarded ads
+//   and their load events
+//   interstitial pacing and showing, and its display events
+//   rewarded ads: showing, the reward, and their display events
+//   banner: enabling, creation, show and hide, auto refresh, its events
+//   reset for a new run, destroy
+
 #include "PublisherSDK/BrisvaneAds.h"
 
 #include "PublisherSDK/BrisvaneAdEvents.h"

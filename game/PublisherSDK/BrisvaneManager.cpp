@@ -1,3 +1,11 @@
+// In this file, in order:
+//   start-up: Init, the init routine, FinishStartUp, the IDFA check, Android messages
+//   analytics: SendEvent, level, stage, economy and progression events, crash keys
+//   attribution and conversion data, events held until init
+//   ads: ad events, no-ads, interstitial, banner, rewarded button
+//   game load time, localisation, saved settings and install info, timestamps, old files
+//   pings and the offline ping, then the life cycle (update, focus, pause, enable, destroy, reset)
+
 #include "PublisherSDK/BrisvaneManager.h"
 
 #include "PublisherSDK/BrisvaneAdEvents.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An Animator's bound state: the channels its clips drive (flat float buffers), each clip's
 // curve-to-channel table, the per-layer playback of the state machines, parameter values and
-// the scratch lists an evaluation fills. Built by Animator::Bind; an evaluation only reads and
+// the scratch lists an evaluation fills. Built by AnimatorBinder; an evaluation only reads and
 // writes these buffers, so it allocates nothing.
 
 #include "engine/animation/AnimationEvent.h"

@@ -6,7 +6,7 @@
 // spans many cells, and areas flagged as moving, are tested for every point; a moving area's new query is
 // taken without a rebuild. Plain value; Build and Replace on one thread, queries from any number at once.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryBatchParams.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryBatchParams.h"
 
 #include "engine/math/Vector.h"
 

@@ -7,7 +7,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/Jobs/DistanceAreasUpdateJob.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryBatchParams.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryBatchParams.h"
 #include "GeneralTools/DistanceCheckSystem/SortJobResult.h"
 #include "GeneralTools/StaticList/StaticList.h"
 

@@ -1,3 +1,12 @@
+// In this file, in order:
+//   playback and cross-fades; transitions by conditions and exit time; clip events
+//   root motion (transform, kinematic body, turns); override controllers
+//   layers (override masks, additive), blend trees, parameters, update modes, disabling
+//   blend shapes, skinning, the IK pass, culling modes, 2D blend trees
+//   the AnimationSystem sampling many animators in jobs
+//   rebinding: a controller swapped from an event, bones added later; start events,
+//   cycle offsets, mirrored states
+
 #include "AnimationTestRig.h"
 
 #include "engine/animation/AnimationSystem.h"

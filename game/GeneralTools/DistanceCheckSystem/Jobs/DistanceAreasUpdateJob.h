@@ -4,7 +4,7 @@
 // transforms on the main thread at the end of the frame (transforms are main-thread objects) and owns both
 // buffers until the job has completed.
 
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryBatchParams.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryBatchParams.h"
 
 #include "engine/math/Quaternion.h"
 

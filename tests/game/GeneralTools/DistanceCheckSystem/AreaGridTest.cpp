@@ -1,8 +1,8 @@
 #include "GeneralTools/DistanceCheckSystem/AreaGrid.h"
 #include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
-#include "GeneralTools/DistanceCheckSystem/KNN-main/QueryAnyFormBatchJob.h"
+#include "GeneralTools/DistanceCheckSystem/KdTree/QueryAnyFormBatchJob.h"
 
-#include "KNN-main/KnnTestPoints.h"
+#include "KdTree/KnnTestPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "GameSystems/AudioManager/ActorHitSender.h"
-
-BIRDTOWN_REGISTER_COMPONENT(ActorHitSender)

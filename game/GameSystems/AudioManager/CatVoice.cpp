@@ -1,3 +1,0 @@
-#include "GameSystems/AudioManager/CatVoice.h"
-
-BIRDTOWN_REGISTER_COMPONENT(CatVoice)

@@ -1,3 +1,0 @@
-#include "UI/HUD/DebugPauseHandler.h"
-
-BIRDTOWN_REGISTER_COMPONENT(DebugPauseHandler)
