@@ -1,0 +1,3 @@
+#include "GameSystems/AudioManager/ActorHitSender.h"
+
+BIRDTOWN_REGISTER_COMPONENT(ActorHitSender)

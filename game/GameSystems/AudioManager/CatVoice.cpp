@@ -1,0 +1,3 @@
+#include "GameSystems/AudioManager/CatVoice.h"
+
+BIRDTOWN_REGISTER_COMPONENT(CatVoice)

@@ -1,0 +1,3 @@
+#include "UI/HUD/DebugPauseHandler.h"
+
+BIRDTOWN_REGISTER_COMPONENT(DebugPauseHandler)
