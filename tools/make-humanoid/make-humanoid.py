@@ -179,6 +179,7 @@ def physical_object(name):
     components.append({"type": "ActorBone"})
     if name in ("head", "spine"):
         components.append({"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"})
+        components.append({"type": "ActorHitSender"})
     if parent is not None:
         anchor = [0.0, 0.0, 0.0]
         components.append({
@@ -198,6 +199,8 @@ def physical_object(name):
             "rotationDriveMode": 1,
             "slerpDrive": {"positionSpring": 0, "positionDamper": 0, "maximumForce": 100000},
         })
+        # The joint's set-up command, for re-capturing its target rotation after the rest pose changes.
+        components.append({"type": "CalculateJointTargetRotation"})
     children = [physical_object(p[0]) for p in PHYSICAL if physical_parent(p[0]) == name]
     return {"id": phys_id(name), "name": name + "_phys", "layer": CHARACTER_LAYER, "transform": {"position": local},
             "components": components, "children": children}
