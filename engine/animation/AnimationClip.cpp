@@ -276,13 +276,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
                 Fail(file, where, "missing 'function'");
             event.stringParameter = Text(e, "string", file, where);
             event.floatParameter = Number(e, "float", 0.0f, file, where);
-            auto intValue = e.find("int");
-            if (intValue != e.end())
-            {
-                if (!intValue->is_number_integer())
-                    Fail(file, where, "'int' must be a whole number");
-                event.intParameter = intValue->get<int>();
-            }
+            event.intParameter = Integer(e, "int", event.intParameter, file, where);
             clip->AddEvent(std::move(event));
         }
     }

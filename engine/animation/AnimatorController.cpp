@@ -263,7 +263,6 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (parameter.name.empty())
                 Fail(file, where, "missing 'name'");
             std::string type = Text(p, "type", file, where);
-            auto value = p.find("default");
             if (type == "float")
             {
                 parameter.type = AnimatorControllerParameterType::Float;
@@ -272,9 +271,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             else if (type == "int")
             {
                 parameter.type = AnimatorControllerParameterType::Int;
-                if (value != p.end() && !value->is_number_integer())
-                    Fail(file, where, "'default' must be a whole number");
-                parameter.defaultInt = value != p.end() ? value->get<int>() : 0;
+                parameter.defaultInt = Integer(p, "default", 0, file, where);
             }
             else if (type == "bool" || type == "trigger")
             {

@@ -23,23 +23,23 @@ class JsonInteger
 public:
     // The value as T, or nullopt with `error` saying why ("expected a whole number, got 2.5",
     // "3000000000 is outside -2147483648..2147483647").
-    template <std::integral T>
-        requires(!std::is_same_v<T, bool>)
-    static std::optional<T> Read(const nlohmann::json& j, std::string& error)
+    // Json is nlohmann::json or nlohmann::ordered_json.
+    template <std::integral T, typename Json = nlohmann::json>
+    requires(!std::is_same_v<T, bool>) static std::optional<T> Read(const Json& j, std::string& error)
     {
         if (j.is_number_unsigned())
         {
-            if (uint64_t u = j.get<uint64_t>(); std::in_range<T>(u))
+            if (uint64_t u = j.template get<uint64_t>(); std::in_range<T>(u))
                 return static_cast<T>(u);
         }
         else if (j.is_number_integer())
         {
-            if (int64_t s = j.get<int64_t>(); std::in_range<T>(s))
+            if (int64_t s = j.template get<int64_t>(); std::in_range<T>(s))
                 return static_cast<T>(s);
         }
         else if (j.is_number_float())
         {
-            double d = j.get<double>();
+            double d = j.template get<double>();
             if (!std::isfinite(d) || d != std::trunc(d))
             {
                 error = "expected a whole number, got " + j.dump();

@@ -1,23 +1,13 @@
 #include "PublisherSDK/BrisvaneJsonReader.h"
 
 #include "engine/core/Log.h"
+#include "engine/serialization/JsonFieldReader.h"
 
-#include <cctype>
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace
 {
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+using Fields = Engine::JsonFieldReader;
 
 std::string_view Trimmed(const std::string& text)
 {
@@ -26,6 +16,17 @@ std::string_view Trimmed(const std::string& text)
         return {};
     size_t end = text.find_last_not_of(" \t\r\n");
     return std::string_view(text).substr(begin, end - begin + 1);
+}
+
+// A number in a text: the JSON number it spells, or null.
+nlohmann::json SpelledNumber(const nlohmann::json& node)
+{
+    std::string_view text = Trimmed(node.get_ref<const std::string&>());
+    double number = 0.0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return nullptr;
+    return number;
 }
 } // namespace
 
@@ -36,15 +37,7 @@ BrisvaneJsonReader::BrisvaneJsonReader(const nlohmann::json& object, std::string
 
 const nlohmann::json* BrisvaneJsonReader::Find(std::string_view name) const
 {
-    if (!_object.is_object())
-        return nullptr;
-    auto exact = _object.find(std::string(name));
-    if (exact != _object.end())
-        return &*exact;
-    for (auto it = _object.begin(); it != _object.end(); ++it)
-        if (SameIgnoringCase(it.key(), name))
-            return &*it;
-    return nullptr;
+    return Fields(_object, {.AnyCaseKeys = true}).Find(name);
 }
 
 void BrisvaneJsonReader::ReportError(const std::string& memberPath, const char* expected)
@@ -53,94 +46,56 @@ void BrisvaneJsonReader::ReportError(const std::string& memberPath, const char* 
                        expected);
 }
 
+// The remote configuration also writes numbers and flags as texts ("50", " True "): such a text is read as
+// the JSON value it spells, then converted with the same checks.
 bool BrisvaneJsonReader::Convert(const nlohmann::json& node, bool& value, const std::string&)
 {
-    if (node.is_boolean())
-    {
-        value = node.get<bool>();
-        return true;
-    }
+    nlohmann::json spelled;
     if (node.is_string())
     {
         std::string_view text = Trimmed(node.get_ref<const std::string&>());
-        if (SameIgnoringCase(text, "true") || SameIgnoringCase(text, "false"))
-        {
-            value = SameIgnoringCase(text, "true");
-            return true;
-        }
+        if (Fields::SameIgnoringCase(text, "true") || Fields::SameIgnoringCase(text, "false"))
+            spelled = Fields::SameIgnoringCase(text, "true");
     }
-    return false;
+    Engine::JsonFieldResult<bool> read = Fields::Convert<bool>(node.is_string() ? spelled : node);
+    if (read.Ok())
+        value = read.Value;
+    return read.Ok();
 }
 
 bool BrisvaneJsonReader::Convert(const nlohmann::json& node, int32_t& value, const std::string&)
 {
-    if (node.is_number_integer())
-    {
-        if (node.is_number_unsigned())
-        {
-            auto number = node.get<uint64_t>();
-            if (number > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-                return false;
-            value = static_cast<int32_t>(number);
-            return true;
-        }
-        auto number = node.get<int64_t>();
-        if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-            return false;
-        value = static_cast<int32_t>(number);
-        return true;
-    }
-    if (node.is_number_float())
-    {
-        double number = node.get<double>();
-        if (std::floor(number) != number || number < std::numeric_limits<int32_t>::min() ||
-            number > std::numeric_limits<int32_t>::max())
-            return false;
-        value = static_cast<int32_t>(number);
-        return true;
-    }
+    nlohmann::json spelled;
     if (node.is_string())
     {
         std::string_view text = Trimmed(node.get_ref<const std::string&>());
         if (!text.empty() && text.front() == '+')
             text.remove_prefix(1);
-        int32_t number = 0;
+        int64_t number = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size())
-            return false;
-        value = number;
-        return true;
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+            spelled = number;
     }
-    return false;
+    Engine::JsonFieldResult<int32_t> read = Fields::Convert<int32_t>(node.is_string() ? spelled : node);
+    if (read.Ok())
+        value = read.Value;
+    return read.Ok();
 }
 
 bool BrisvaneJsonReader::Convert(const nlohmann::json& node, double& value, const std::string&)
 {
-    if (node.is_number())
-    {
-        value = node.get<double>();
-        return true;
-    }
-    if (node.is_string())
-    {
-        std::string_view text = Trimmed(node.get_ref<const std::string&>());
-        double number = 0.0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size())
-            return false;
-        value = number;
-        return true;
-    }
-    return false;
+    Engine::JsonFieldResult<double> read = Fields::Convert<double>(node.is_string() ? SpelledNumber(node) : node);
+    if (read.Ok())
+        value = read.Value;
+    return read.Ok();
 }
 
-bool BrisvaneJsonReader::Convert(const nlohmann::json& node, float& value, const std::string& path)
+bool BrisvaneJsonReader::Convert(const nlohmann::json& node, float& value, const std::string&)
 {
-    double number = 0.0;
-    if (!Convert(node, number, path) || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
-        return false;
-    value = static_cast<float>(number);
-    return true;
+    Engine::JsonFieldResult<float> read = Fields::Convert<float>(node.is_string() ? SpelledNumber(node) : node);
+    if (read.Ok())
+        value = read.Value;
+    return read.Ok();
 }
 
 bool BrisvaneJsonReader::Convert(const nlohmann::json& node, std::string& value, const std::string&)

@@ -3,7 +3,9 @@
 // present; a name matches exactly first and otherwise without regard to case; unknown members are ignored;
 // a member that cannot be converted is logged ("[BrisvaneRemoteConfig] ...", naming the member, never its
 // value, since some members are keys) and skipped, and the rest is still read. Null sets an optional text or
-// list to none. Records read themselves with `void Read(BrisvaneJsonReader&)`. Any thread; one per object read.
+// list to none. Lookup and the checked conversions are Engine::JsonFieldReader's; this reader adds texts that
+// spell numbers and flags. Records read themselves with `void Read(BrisvaneJsonReader&)`. Any thread; one per
+// object read.
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,8 @@
 #include "engine/async/Delay.h"
 #include "engine/core/ArgumentNullException.h"
 #include "engine/core/DateTime.h"
+#include "engine/serialization/Base64.h"
+#include "engine/serialization/JsonFieldReader.h"
 #include "engine/web/HttpClient.h"
 #include "engine/web/UrlEscape.h"
 #include "platform/gameserver/ApiResponseException.h"
@@ -19,29 +21,6 @@ namespace Platform
 namespace
 {
 
-std::string Base64(std::string_view bytes)
-{
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3)
-    {
-        unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-        out += {alphabet[n >> 18], alphabet[n >> 12 & 63], alphabet[n >> 6 & 63], alphabet[n & 63]};
-    }
-    if (i + 1 == bytes.size())
-    {
-        unsigned n = (unsigned char)bytes[i] << 16;
-        out += {alphabet[n >> 18], alphabet[n >> 12 & 63], '=', '='};
-    }
-    else if (i + 2 == bytes.size())
-    {
-        unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8;
-        out += {alphabet[n >> 18], alphabet[n >> 12 & 63], alphabet[n >> 6 & 63], '='};
-    }
-    return out;
-}
-
 nlohmann::ordered_json VariablesJson(const GameServerSession::Variables& variables)
 {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -56,47 +35,53 @@ void RequireSession(const IGameServerClient::SessionPtr& session)
         throw Engine::ArgumentNullException("session", "The call needs a session.");
 }
 
-// Field readers that turn a missing or mistyped field into InvalidServerAnswerException.
+// Field readers that turn a missing or mistyped field into InvalidServerAnswerException; a null text or list
+// reads as an absent one.
+[[noreturn]] void Refuse(const char* name, Engine::JsonFieldFault fault, const std::string& detail, const char* kind)
+{
+    if (fault == Engine::JsonFieldFault::Missing)
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
+    if (fault == Engine::JsonFieldFault::OutOfRange)
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is out of range: {}.", name, detail));
+    throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not {}.", name, kind));
+}
+
 const nlohmann::ordered_json& Field(const nlohmann::ordered_json& json, const char* name)
 {
-    if (!json.is_object() || !json.contains(name))
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
-    return json.at(name);
+    const nlohmann::ordered_json* member = Engine::OrderedJsonFieldReader(json).Find(name);
+    if (member == nullptr)
+        Refuse(name, Engine::JsonFieldFault::Missing, {}, "");
+    return *member;
 }
 
 std::string Text(const nlohmann::ordered_json& json, const char* name, bool required = false)
 {
-    if (!json.is_object() || !json.contains(name) || json.at(name).is_null())
-    {
-        if (required)
-            throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
-        return {};
-    }
-    const nlohmann::ordered_json& value = json.at(name);
-    if (!value.is_string())
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a text.", name));
-    return value.get<std::string>();
+    Engine::OrderedJsonFieldReader reader(json, {.NullIsAbsent = true});
+    Engine::JsonFieldResult<std::string> read =
+        required ? reader.Required<std::string>(name) : reader.Optional<std::string>(name, {});
+    if (!read.Ok())
+        Refuse(name, read.Fault, read.Detail, "a text");
+    return std::move(read.Value);
 }
 
 int Integer(const nlohmann::ordered_json& json, const char* name)
 {
-    if (!json.is_object() || !json.contains(name))
-        return 0;
-    const nlohmann::ordered_json& value = json.at(name);
-    if (!value.is_number_integer())
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a whole number.", name));
-    return value.get<int>();
+    Engine::JsonFieldResult<int> read = Engine::OrderedJsonFieldReader(json).Optional<int>(name, 0);
+    if (!read.Ok())
+        Refuse(name, read.Fault, read.Detail, "a whole number");
+    return read.Value;
 }
 
 const nlohmann::ordered_json& List(const nlohmann::ordered_json& json, const char* name)
 {
     static const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
-    if (!json.is_object() || !json.contains(name) || json.at(name).is_null())
+    Engine::JsonFieldResult<const nlohmann::ordered_json*> read =
+        Engine::OrderedJsonFieldReader(json, {.NullIsAbsent = true}).List(name);
+    if (read.Fault == Engine::JsonFieldFault::Missing)
         return empty;
-    const nlohmann::ordered_json& value = json.at(name);
-    if (!value.is_array())
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not a list.", name));
-    return value;
+    if (!read.Ok())
+        Refuse(name, read.Fault, read.Detail, "a list");
+    return *read.Value;
 }
 
 StorageObject ReadObject(const nlohmann::ordered_json& json)
@@ -263,7 +248,7 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
         request.Body = *call.Body;
     }
     if (call.Authorization == Auth::ServerKey)
-        request.Headers.push_back({"Authorization", "Basic " + Base64(_options.ServerKey + ":")});
+        request.Headers.push_back({"Authorization", "Basic " + Engine::Base64::Encode(_options.ServerKey + ":")});
     else
     {
         RequireSession(call.Session);
@@ -283,15 +268,11 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
     if (!response.Succeeded())
     {
         nlohmann::ordered_json error = nlohmann::ordered_json::parse(response.Body, nullptr, false);
-        std::string message;
-        int code = -1;
-        if (error.is_object() && error.contains("message") && error["message"].is_string())
-            message = error["message"].get<std::string>();
-        else
-            message = response.Body.substr(0, 200);
-        if (error.is_object() && error.contains("code") && error["code"].is_number_integer())
-            code = error["code"].get<int>();
-        throw ApiResponseException(response.StatusCode, message, code);
+        // An error body that is not the server's own shape still reports its start and the status.
+        Engine::OrderedJsonFieldReader fields(error);
+        Engine::JsonFieldResult<std::string> message = fields.Required<std::string>("message");
+        throw ApiResponseException(response.StatusCode, message.Ok() ? message.Value : response.Body.substr(0, 200),
+                                   fields.Optional<int>("code", -1).Value);
     }
     if (response.Body.empty())
         co_return nlohmann::ordered_json();

@@ -2,53 +2,12 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/FormatException.h"
+#include "engine/serialization/Base64.h"
 
 #include <nlohmann/json.hpp>
 
 namespace Platform
 {
-
-namespace
-{
-
-std::string DecodeBase64Url(std::string_view text)
-{
-    auto value = [](char c) -> int
-    {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '-' || c == '+')
-            return 62;
-        if (c == '_' || c == '/')
-            return 63;
-        return -1;
-    };
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (char c : text)
-    {
-        if (c == '=')
-            break;
-        int v = value(c);
-        if (v < 0)
-            throw Engine::FormatException("[GameServerSession] The auth token is not base64url text.");
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8)
-        {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 GameServerSession::GameServerSession(std::string authToken, std::string refreshToken, bool created)
     : _authToken(std::move(authToken)), _refreshToken(std::move(refreshToken)), _created(created)
@@ -57,8 +16,11 @@ GameServerSession::GameServerSession(std::string authToken, std::string refreshT
     size_t second = first == std::string::npos ? std::string::npos : _authToken.find('.', first + 1);
     if (second == std::string::npos)
         throw Engine::FormatException("[GameServerSession] The auth token has not three parts.");
-    nlohmann::ordered_json claims = nlohmann::ordered_json::parse(
-        DecodeBase64Url(std::string_view(_authToken).substr(first + 1, second - first - 1)), nullptr, false);
+    std::optional<std::string> payload =
+        Engine::Base64::Decode(std::string_view(_authToken).substr(first + 1, second - first - 1));
+    if (!payload)
+        throw Engine::FormatException("[GameServerSession] The auth token is not base64url text.");
+    nlohmann::ordered_json claims = nlohmann::ordered_json::parse(*payload, nullptr, false);
     if (!claims.is_object() || !claims.contains("exp") || !claims["exp"].is_number())
         throw Engine::FormatException("[GameServerSession] The auth token carries no expiry.");
     _expireTime = claims["exp"].get<double>();

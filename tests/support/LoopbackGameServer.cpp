@@ -1,6 +1,7 @@
 #include "support/LoopbackGameServer.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/serialization/Base64.h"
 #include "engine/web/UrlEscape.h"
 
 #include <fmt/format.h>
@@ -10,27 +11,6 @@ namespace TestSupport
 
 namespace
 {
-
-std::string Base64Url(std::string_view bytes)
-{
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (unsigned char c : bytes)
-    {
-        buffer = (buffer << 8) | c;
-        bits += 8;
-        while (bits >= 6)
-        {
-            bits -= 6;
-            out.push_back(alphabet[(buffer >> bits) & 63]);
-        }
-    }
-    if (bits > 0)
-        out.push_back(alphabet[(buffer << (6 - bits)) & 63]);
-    return out;
-}
 
 LoopbackResponse Error(int status, const std::string& message, int code)
 {
@@ -101,8 +81,9 @@ std::string LoopbackGameServer::IssueToken(const std::string& userId, double lif
     const Account& account = _accounts.at(userId);
     nlohmann::ordered_json claims = {
         {"uid", userId}, {"usn", account.Username}, {"exp", Now() + lifetime}, {"vrs", vars}};
-    std::string token =
-        Base64Url(R"({"alg":"none"})") + "." + Base64Url(claims.dump()) + ".loopback" + std::to_string(_nextId++);
+    std::string token = Engine::Base64::Encode(R"({"alg":"none"})", Engine::Base64::Alphabet::UrlSafe, false) + "." +
+                        Engine::Base64::Encode(claims.dump(), Engine::Base64::Alphabet::UrlSafe, false) + ".loopback" +
+                        std::to_string(_nextId++);
     _authTokens[token] = {userId, Now() + lifetime};
     return token;
 }
@@ -190,30 +171,7 @@ std::string LoopbackGameServer::UserOf(const LoopbackRequest& request)
 
 LoopbackResponse LoopbackGameServer::Authenticate(const LoopbackRequest& request, const std::string& kind)
 {
-    std::string expected = "Basic " + [&]
-    {
-        // Standard base64 of "key:".
-        static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string bytes = _serverKey + ":";
-        std::string out;
-        unsigned buffer = 0;
-        int bits = 0;
-        for (unsigned char c : bytes)
-        {
-            buffer = (buffer << 8) | c;
-            bits += 8;
-            while (bits >= 6)
-            {
-                bits -= 6;
-                out.push_back(alphabet[(buffer >> bits) & 63]);
-            }
-        }
-        if (bits > 0)
-            out.push_back(alphabet[(buffer << (6 - bits)) & 63]);
-        while (out.size() % 4 != 0)
-            out.push_back('=');
-        return out;
-    }();
+    std::string expected = "Basic " + Engine::Base64::Encode(_serverKey + ":");
     if (request.Header("Authorization") != expected)
         return Error(401, "Server key invalid", 16);
     nlohmann::ordered_json body = BodyOf(request);

@@ -1,14 +1,16 @@
 #pragma once
-// Strict readers for the fields of clip and controller files: a field that is missing takes the fallback,
-// one of the wrong kind throws a SerializationError naming the file, the place in it and the key.
+// The wording of clip and controller files' field errors over JsonFieldReader: a field that is missing takes
+// the fallback, one of the wrong kind throws a SerializationError naming the file, the place in it and the key.
 
+#include "engine/serialization/JsonFieldReader.h"
 #include "engine/serialization/SerializationError.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Engine::AnimationAssetFields
 {
@@ -18,66 +20,63 @@ namespace Engine::AnimationAssetFields
     throw SerializationError(file + ": " + (where.empty() ? "" : where + ": ") + message);
 }
 
-inline void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
+inline void CheckKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, const std::string& file,
                       const std::string& where)
 {
-    if (!j.is_object())
+    JsonFieldReader reader(j);
+    if (!reader.IsObject())
         Fail(file, where, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-    {
-        bool known = false;
-        for (const char* key : allowed)
-            known = known || it.key() == key;
-        if (!known)
-            Fail(file, where, "unknown key '" + it.key() + "'");
-    }
+    if (std::optional<std::string> unknown = reader.UnknownKey(allowed))
+        Fail(file, where, "unknown key '" + *unknown + "'");
 }
 
 inline float Number(const nlohmann::json& j, const char* key, float fallback, const std::string& file,
                     const std::string& where)
 {
-    auto it = j.find(key);
-    if (it == j.end())
-        return fallback;
-    if (!it->is_number())
+    JsonFieldResult<float> read = JsonFieldReader(j).Optional(key, fallback);
+    if (read.Fault == JsonFieldFault::WrongType)
         Fail(file, where, std::string("'") + key + "' must be a number");
-    float v = it->get<float>();
-    if (!std::isfinite(v))
+    if (read.Fault == JsonFieldFault::OutOfRange)
         Fail(file, where, std::string("'") + key + "' must be finite");
-    return v;
+    return read.Value;
+}
+
+inline int Integer(const nlohmann::json& j, const char* key, int fallback, const std::string& file,
+                   const std::string& where)
+{
+    JsonFieldResult<int> read = JsonFieldReader(j).Optional(key, fallback);
+    if (read.Fault == JsonFieldFault::WrongType)
+        Fail(file, where, std::string("'") + key + "' must be a whole number");
+    if (read.Fault == JsonFieldFault::OutOfRange)
+        Fail(file, where, std::string("'") + key + "': " + read.Detail);
+    return read.Value;
 }
 
 inline bool Flag(const nlohmann::json& j, const char* key, bool fallback, const std::string& file,
                  const std::string& where)
 {
-    auto it = j.find(key);
-    if (it == j.end())
-        return fallback;
-    if (!it->is_boolean())
+    JsonFieldResult<bool> read = JsonFieldReader(j).Optional(key, fallback);
+    if (!read.Ok())
         Fail(file, where, std::string("'") + key + "' must be true or false");
-    return it->get<bool>();
+    return read.Value;
 }
 
 inline std::string Text(const nlohmann::json& j, const char* key, const std::string& file, const std::string& where)
 {
-    auto it = j.find(key);
-    if (it == j.end())
-        return {};
-    if (!it->is_string())
+    JsonFieldResult<std::string> read = JsonFieldReader(j).Optional<std::string>(key, {});
+    if (!read.Ok())
         Fail(file, where, std::string("'") + key + "' must be a string");
-    return it->get<std::string>();
+    return std::move(read.Value);
 }
 
 // The list under `key`, or null when there is none.
 inline const nlohmann::json* List(const nlohmann::json& j, const char* key, const std::string& file,
                                   const std::string& where)
 {
-    auto it = j.find(key);
-    if (it == j.end())
-        return nullptr;
-    if (!it->is_array())
+    JsonFieldResult<const nlohmann::json*> read = JsonFieldReader(j).List(key);
+    if (read.Fault == JsonFieldFault::WrongType)
         Fail(file, where, std::string("'") + key + "' must be a list");
-    return &*it;
+    return read.Value;
 }
 
 } // namespace Engine::AnimationAssetFields

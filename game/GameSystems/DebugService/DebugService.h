@@ -1,10 +1,18 @@
 #pragma once
 // The bird's movement, flight and camera tunables and the ads switch. Its defaults are the values the game
-// plays with; the debug panel changes them while the game runs, and nothing is saved, so each start begins
-// with the defaults. A game-wide single instance bound by DebugServiceInstaller; main thread only.
+// plays with (the flight speeds from FlightTuningRecord); the debug panel changes them while the game runs, and
+// nothing is saved, so each start begins with the defaults. A game-wide single instance bound by
+// DebugServiceInstaller; main thread only.
+
+#include "Player/LocomotionSystem/FlightTuningRecord.h"
 
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
+
+namespace Engine
+{
+class Runtime;
+}
 
 class DebugService final : public Engine::IInitializable
 {
@@ -19,6 +27,8 @@ public:
     // Raised by the panel to switch the town's actors between ragdoll and animation.
     Engine::Event<> OnRagdollToggle;
 
+    // Takes the flight speeds from their record asset.
+    void Construct(Engine::Runtime& runtime);
     // Takes DebugOn from the remote configuration once; later changes of the remote flag are not seen.
     void Initialize() override;
 
@@ -32,20 +42,18 @@ public:
     float DebugMovementSpeed() const { return _debugMovementSpeed; }
     void SetDebugMovementSpeed(float value) { _debugMovementSpeed = value; }
     // Flying speed while boosting, metres per second.
-    float DebugBoostFlySpeed() const { return _debugBoostFlySpeed; }
-    void SetDebugBoostFlySpeed(float value) { _debugBoostFlySpeed = value; }
+    float DebugBoostFlySpeed() const { return _flight.BoostFlySpeed; }
+    void SetDebugBoostFlySpeed(float value) { _flight.BoostFlySpeed = value; }
     // Flying speed at full input, metres per second.
-    float DebugFlySpeed() const { return _debugFlySpeed; }
-    void SetDebugFlySpeed(float value) { _debugFlySpeed = value; }
+    float DebugFlySpeed() const { return _flight.FlySpeed; }
+    void SetDebugFlySpeed(float value) { _flight.FlySpeed = value; }
     // Forward input from which flight boosts.
-    float DebugFlyBoostMargin() const { return _flyBoostMargin; }
-    void SetDebugFlyBoostMargin(float value) { _flyBoostMargin = value; }
+    float DebugFlyBoostMargin() const { return _flight.BoostMargin; }
+    void SetDebugFlyBoostMargin(float value) { _flight.BoostMargin = value; }
 
 private:
     float _debugRotationSpeedInScope = 4.65f;
     float _debugRotationSpeed = 10.0f;
     float _debugMovementSpeed = 2.33f;
-    float _debugBoostFlySpeed = 10.0f;
-    float _debugFlySpeed = 5.0f;
-    float _flyBoostMargin = 2.5f;
+    FlightTuningRecord _flight;
 };

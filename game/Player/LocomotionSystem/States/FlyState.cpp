@@ -152,7 +152,7 @@ void FlyState::OnUpdate(const Engine::Vector2& input)
         model->CheckGroundDistance();
     }
 
-    const float margin = _debugService != nullptr ? _debugService->DebugFlyBoostMargin() : 2.5f;
+    const float margin = _debugService != nullptr ? _debugService->DebugFlyBoostMargin() : _defaults.BoostMargin;
     const bool sprint = _playerInputFacade != nullptr && _playerInputFacade->IsSprintPressed();
     if (input.y >= margin || sprint)
     {
@@ -176,12 +176,12 @@ void FlyState::OnUpdate(const Engine::Vector2& input)
     if (_boost)
     {
         _time = 0.0f;
-        target = forward * (_debugService != nullptr ? _debugService->DebugBoostFlySpeed() : 10.0f);
+        target = forward * (_debugService != nullptr ? _debugService->DebugBoostFlySpeed() : _defaults.BoostFlySpeed);
         rate = _boostVelocityLerpSpeed;
     }
     else
     {
-        const float speed = _debugService != nullptr ? _debugService->DebugFlySpeed() : 5.0f;
+        const float speed = _debugService != nullptr ? _debugService->DebugFlySpeed() : _defaults.FlySpeed;
         const float x = Engine::Mathf::Clamp(input.x, -1.0f, 1.0f) * speed;
         const float y = Engine::Mathf::Clamp(input.y, -1.0f, 1.0f) * speed;
         if (x != 0.0f || y != 0.0f)

@@ -1,9 +1,11 @@
 #pragma once
-// Flight. The fly press toggles it; while flying the bird moves where the camera looks at 5 m/s, boosts to
-// 10 m/s while the movement input reaches the boost margin (2.5 joystick radii forward), bobs when there is
-// no input, and a boosted contact with a landing layer is a crash. It drives the flight model each step,
-// clears the body's gravity force and tells the paw and the event hub. A locomotion state; main thread only.
+// Flight. The fly press toggles it; while flying the bird moves where the camera looks at the fly speed, boosts
+// to the boost speed while the movement input reaches the boost margin forward (FlightTuningRecord, through the
+// debug service), bobs when there is no input, and a boosted contact with a landing layer is a crash. It drives
+// the flight model each step, clears the body's gravity force and tells the paw and the event hub. A locomotion
+// state; main thread only.
 
+#include "Player/LocomotionSystem/FlightTuningRecord.h"
 #include "Player/LocomotionSystem/LocomotionState.h"
 
 #include "engine/core/Event.h"
@@ -83,6 +85,8 @@ private:
     IPlayerInputFacade* _playerInputFacade = nullptr;
     HandsGrabber* _handsGrabber = nullptr;
     DebugService* _debugService = nullptr;
+    // The flight speeds where no debug service is bound.
+    FlightTuningRecord _defaults;
     PlayerHealth* _playerHealth = nullptr;
     Velmora::VR::Locomotion::PlayerAnimator* _playerAnimator = nullptr;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
