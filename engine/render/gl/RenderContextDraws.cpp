@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/assets/Mesh.h"
@@ -10,7 +11,6 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/render/gl/BuiltinShaderIds.h"
-#include "engine/render/gl/GlStateTables.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/UniformBinder.h"
 
@@ -153,51 +153,6 @@ ResolvedRenderState RenderContext::Resolve(const RenderState& s, const Material&
     return r;
 }
 
-void RenderContext::ApplyState(const ResolvedRenderState& s)
-{
-    if (_state && *_state == s)
-        return;
-    glFrontFace(_invertCulling ? GL_CCW : GL_CW);
-    if (s.Cull == CullMode::Off)
-        glDisable(GL_CULL_FACE);
-    else
-    {
-        glEnable(GL_CULL_FACE);
-        glCullFace(s.Cull == CullMode::Front ? GL_FRONT : GL_BACK);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GlStateTables::Compare(s.ZTest));
-    glDepthMask(s.ZWrite ? GL_TRUE : GL_FALSE);
-    if (s.Blend)
-    {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GlStateTables::Blend(s.SrcBlend), GlStateTables::Blend(s.DstBlend),
-                            GlStateTables::Blend(s.SrcBlendAlpha), GlStateTables::Blend(s.DstBlendAlpha));
-    }
-    else
-        glDisable(GL_BLEND);
-    glColorMask((s.ColorMask & ColorWriteRed) != 0, (s.ColorMask & ColorWriteGreen) != 0,
-                (s.ColorMask & ColorWriteBlue) != 0, (s.ColorMask & ColorWriteAlpha) != 0);
-    if (s.OffsetFactor != 0.0f || s.OffsetUnits != 0.0f)
-    {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(s.OffsetFactor, s.OffsetUnits);
-    }
-    else
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    if (s.Stencil)
-    {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GlStateTables::Compare(s.StencilComp), s.StencilRef, s.StencilReadMask);
-        glStencilOp(GlStateTables::Stencil(s.StencilFail), GlStateTables::Stencil(s.StencilZFail),
-                    GlStateTables::Stencil(s.StencilPass));
-        glStencilMask(s.StencilWriteMask);
-    }
-    else
-        glDisable(GL_STENCIL_TEST);
-    _state = s;
-}
-
 Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
 {
     const ShaderProperty* p = shader.FindProperty(id);
@@ -213,16 +168,12 @@ Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
 void RenderContext::ForgetBindings()
 {
     _bound.reset();
-    _program = 0;
     _boundMesh = nullptr;
 }
 
 void RenderContext::UseProgram(const ShaderProgram& program)
 {
-    if (_program == program.Handle())
-        return;
-    glUseProgram(program.Handle());
-    _program = program.Handle();
+    RenderBackend::UseProgram(program.Handle());
 }
 
 bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
@@ -235,15 +186,15 @@ bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass&
                         block != nullptr ? block->Stamp() : 0,
                         _cameraValues.Stamp(),
                         _world.Globals().Stamp()};
-    if (_bound && *_bound == bound && _program == program.Handle())
+    if (_bound && *_bound == bound && RenderBackend::CurrentProgram() == program.Handle())
     {
-        ApplyState(_boundState);
+        RenderBackend::ApplyRenderState(_boundState, _invertCulling);
         return true;
     }
     _bound.reset();
     UseProgram(program);
     _boundState = Resolve(pass.State, material, block);
-    ApplyState(_boundState);
+    RenderBackend::ApplyRenderState(_boundState, _invertCulling);
     Shader& shader = *material.GetShader();
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
@@ -293,7 +244,7 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     _bound.reset();
     _boundMesh = nullptr;
     UseProgram(*program);
-    ApplyState(Resolve(shaderPass.State, material, block));
+    RenderBackend::ApplyRenderState(Resolve(shaderPass.State, material, block), _invertCulling);
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
     if (_instanceBuffer == 0)

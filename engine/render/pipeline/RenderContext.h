@@ -103,9 +103,6 @@ public:
 
     // A framebuffer reading from (or drawing into) a texture's mip and slice; 0 when impossible.
     uint32_t FramebufferFor(Texture& texture, int mipLevel = 0, int slice = 0);
-    // Forgets cached GL state (after outside code touched GL): render state, the program in use
-    // and the material values last sent.
-    void InvalidateState();
     // Frame start: state reset and per-frame values (time, light, fog).
     void BeginFrame(float timeSeconds);
 
@@ -139,9 +136,9 @@ private:
     bool BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
                       const PropertySheet* block);
     void UseProgram(const ShaderProgram& program);
-    // Programs, textures or values may have changed behind the cache's back.
+    // Textures, vertex arrays or values may have changed since the last bind (the backend keeps the
+    // program and render state itself).
     void ForgetBindings();
-    void ApplyState(const ResolvedRenderState& state);
     ResolvedRenderState Resolve(const RenderState& state, const Material& material, const PropertySheet* block) const;
     const PropertyValue* Lookup(int id, const Material& material, const PropertySheet* block) const;
     Texture* DefaultTexture(const Shader& shader, int id);
@@ -156,10 +153,8 @@ private:
     int _targetWidth = 1;
     int _targetHeight = 1;
     PropertySheet _cameraValues;
-    std::optional<ResolvedRenderState> _state;
     std::optional<BoundMaterial> _bound;
     ResolvedRenderState _boundState;
-    uint32_t _program = 0;            // in use, as far as this context knows; 0 when unknown
     const Mesh* _boundMesh = nullptr; // whose vertex array (without instance streams) is bound
     bool _invertCulling = false;
     FrameStats _stats;
