@@ -36,6 +36,17 @@ template <typename E> E Clamped(float v, int max)
     return static_cast<E>(std::clamp(i, 0, max));
 }
 
+// True when `f` holds for a material property the render state reads.
+template <typename F> bool AnyStateProperty(const RenderState& s, F&& f)
+{
+    for (const StateValue* v : {&s.Cull, &s.ZWrite, &s.ZTest, &s.SrcBlend, &s.DstBlend, &s.SrcBlendAlpha,
+                                &s.DstBlendAlpha, &s.ColorMask, &s.StencilRef, &s.StencilReadMask, &s.StencilWriteMask,
+                                &s.StencilComp, &s.StencilPass, &s.StencilFail, &s.StencilZFail})
+        if (v->PropertyId >= 0 && f(v->PropertyId))
+            return true;
+    return false;
+}
+
 // How big things look through one camera, for picking a mesh's screen-size level.
 struct ScreenScale
 {
@@ -176,7 +187,44 @@ void RenderContext::UseProgram(const ShaderProgram& program)
     RenderBackend::UseProgram(program.Handle());
 }
 
-bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
+MaterialPassBake& RenderContext::Bake(Material& material, int pass, const ShaderPass& shaderPass)
+{
+    Shader& shader = *material.GetShader();
+    std::vector<MaterialPassBake>& bakes = material.PassBakes();
+    if (bakes.size() < static_cast<size_t>(shader.PassCount()))
+        bakes.resize(static_cast<size_t>(shader.PassCount()));
+    MaterialPassBake& bake = bakes[static_cast<size_t>(pass)];
+    int globalKeywords = _world.GlobalKeywordSetId();
+    if (bake.Valid && bake.ValuesStamp == material.Values().Stamp() && bake.ShaderId == shader.GetInstanceID() &&
+        bake.KeywordSet == material.KeywordSetId() && bake.GlobalKeywordSet == globalKeywords &&
+        (!bake.ReadsOutside ||
+         (bake.CameraStamp == _cameraValues.Stamp() && bake.GlobalStamp == _world.Globals().Stamp())))
+        return bake;
+    bake.ValuesStamp = material.Values().Stamp();
+    bake.ShaderId = shader.GetInstanceID();
+    bake.KeywordSet = material.KeywordSetId();
+    bake.GlobalKeywordSet = globalKeywords;
+    // A value the material does not set comes from the camera, the globals or the shader's default.
+    bake.ReadsOutside =
+        AnyStateProperty(shaderPass.State, [&](int id) { return material.Values().Find(id) == nullptr; });
+    bake.CameraStamp = _cameraValues.Stamp();
+    bake.GlobalStamp = _world.Globals().Stamp();
+    bake.Program = nullptr; // fetched by the first plain draw
+    bake.State = Resolve(shaderPass.State, material, nullptr);
+    bake.Valid = true;
+    return bake;
+}
+
+const ResolvedRenderState& RenderContext::StateFor(const MaterialPassBake& bake, const ShaderPass& shaderPass,
+                                                   const Material& material, const PropertySheet* block)
+{
+    if (block == nullptr || !AnyStateProperty(shaderPass.State, [&](int id) { return block->Find(id) != nullptr; }))
+        return bake.State;
+    _blockState = Resolve(shaderPass.State, material, block);
+    return _blockState;
+}
+
+bool RenderContext::BindMaterial(const ShaderProgram& program, const ResolvedRenderState& state, Material& material,
                                  const PropertySheet* block)
 {
     BoundMaterial bound{&program,
@@ -188,13 +236,12 @@ bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass&
                         _world.Globals().Stamp()};
     if (_bound && *_bound == bound && RenderBackend::CurrentProgram() == program.Handle())
     {
-        RenderBackend::ApplyRenderState(_boundState, _invertCulling);
+        RenderBackend::ApplyRenderState(state, _invertCulling);
         return true;
     }
     _bound.reset();
     UseProgram(program);
-    _boundState = Resolve(pass.State, material, block);
-    RenderBackend::ApplyRenderState(_boundState, _invertCulling);
+    RenderBackend::ApplyRenderState(state, _invertCulling);
     Shader& shader = *material.GetShader();
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
@@ -212,7 +259,11 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     if (!material.GetShaderPassEnabled(shaderPass.LightMode))
         return;
     bool instanced = matrix == nullptr;
-    ShaderProgram* program = shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), instanced);
+    MaterialPassBake& bake = Bake(material, pass, shaderPass);
+    if (!instanced && bake.Program == nullptr)
+        bake.Program = shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), false);
+    ShaderProgram* program =
+        instanced ? shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), true) : bake.Program;
     if (program == nullptr)
         return;
     // Draws of one mesh in a row keep its vertex array and stream constants.
@@ -227,7 +278,7 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     int trianglesPerDraw = d.Topology == MeshTopology::Triangles ? d.IndexCount / 3 : 0;
     if (!instanced)
     {
-        if (!BindMaterial(*program, shaderPass, material, block))
+        if (!BindMaterial(*program, StateFor(bake, shaderPass, material, block), material, block))
             return;
         // Per-object values win over any material or block value of the same name.
         if (const ShaderProgram::Uniform* u = program->ObjectToWorld())
@@ -244,7 +295,7 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     _bound.reset();
     _boundMesh = nullptr;
     UseProgram(*program);
-    RenderBackend::ApplyRenderState(Resolve(shaderPass.State, material, block), _invertCulling);
+    RenderBackend::ApplyRenderState(StateFor(bake, shaderPass, material, block), _invertCulling);
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
     if (_instanceBuffer == 0)
