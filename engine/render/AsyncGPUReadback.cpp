@@ -2,12 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/assets/Texture.h"
 #include "engine/render/pipeline/RenderContext.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +35,8 @@ struct ReadbackState
     ReadbackCallback Callback;
     // While pending:
     uint64_t Generation = 0;
-    GLuint Pbo = 0;
-    GLsync Fence = nullptr;
+    uint32_t Pbo = 0;
+    GpuFence* Fence = nullptr;
     size_t Size = 0;
     int64_t IssuedFrame = 0;
     ReadbackPixels Pixels = ReadbackPixels::Raw;
@@ -64,33 +63,27 @@ void ReleaseGpu(ReadbackState& s)
 {
     if (GraphicsDevice::IsAlive(s.Generation))
     {
-        if (s.Fence != nullptr)
-            glDeleteSync(s.Fence);
-        if (s.Pbo != 0)
-            glDeleteBuffers(1, &s.Pbo);
+        RenderBackend::DeleteFence(s.Fence);
+        RenderBackend::DestroyBuffer(s.Pbo);
     }
     s.Fence = nullptr;
     s.Pbo = 0;
 }
 
-// Maps the pack buffer and converts the bytes to the request's layout.
+// Reads the pack buffer and converts the bytes to the request's layout.
 bool Collect(ReadbackState& s)
 {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, s.Pbo);
-    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(s.Size), GL_MAP_READ_BIT);
-    if (mapped == nullptr)
-    {
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    std::vector<uint8_t> read(s.Size);
+    if (!RenderBackend::ReadBuffer(s.Pbo, 0, read))
         return false;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(mapped);
+    const uint8_t* bytes = read.data();
     size_t pixels = static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height);
     switch (s.Pixels)
     {
     case ReadbackPixels::Raw:
     case ReadbackPixels::Rgba8:
     case ReadbackPixels::FloatRgba:
-        s.Data.assign(bytes, bytes + s.Size);
+        s.Data = std::move(read);
         break;
     case ReadbackPixels::Rgba8ToR8:
     case ReadbackPixels::Rgba8ToA8:
@@ -118,8 +111,6 @@ bool Collect(ReadbackState& s)
         break;
     }
     }
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return true;
 }
 
@@ -181,8 +172,7 @@ void AsyncGPUReadbackRequest::WaitForCompletion()
     bool ok = GraphicsDevice::IsAlive(s.Generation) && s.Fence != nullptr;
     if (ok)
     {
-        GLenum result = glClientWaitSync(s.Fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
-        ok = (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED) && Collect(s);
+        ok = RenderBackend::WaitFence(s.Fence, 5'000'000'000ull) == FenceStatus::Signalled && Collect(s);
     }
     if (s.Owner != nullptr)
         std::erase_if(s.Owner->_pending, [&](const std::shared_ptr<ReadbackState>& p) { return p.get() == &s; });
@@ -220,7 +210,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Fail(ReadbackCallback callback, const 
 
 AsyncGPUReadbackRequest AsyncGPUReadback::Issue(std::shared_ptr<ReadbackState> state)
 {
-    state->Fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    state->Fence = RenderBackend::InsertFence();
     state->IssuedFrame = _frameCounter();
     state->Owner = this;
     state->Generation = GraphicsDevice::Current();
@@ -244,21 +234,16 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Request(const std::shared_ptr<Graphics
         return Fail(std::move(callback), "the buffer is missing or released");
     if (size == 0 || offset + size > buffer->SizeInBytes())
         return Fail(std::move(callback), "the range lies outside the buffer");
-    GLuint source = buffer->NativeHandle();
+    uint32_t source = buffer->NativeHandle();
     if (source == 0)
         return Fail(std::move(callback), "the buffer has no GPU storage");
     auto state = std::make_shared<ReadbackState>();
     state->Callback = std::move(callback);
     state->Width = static_cast<int>(size);
     state->Size = size;
-    glGenBuffers(1, &state->Pbo);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, state->Pbo);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_READ);
-    glBindBuffer(GL_COPY_READ_BUFFER, source);
-    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), 0,
-                        static_cast<GLsizeiptr>(size));
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    state->Pbo = RenderBackend::CreateBuffer();
+    RenderBackend::AllocateBuffer(state->Pbo, size, nullptr, BufferUsage::StreamRead);
+    RenderBackend::CopyBuffer(source, offset, state->Pbo, 0, size);
     return Issue(std::move(state));
 }
 
@@ -290,7 +275,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Te
     auto* rt = dynamic_cast<RenderTexture*>(texture.get());
     if (rt != nullptr && !rt->HasColor())
         return Fail(std::move(callback), "depth-only targets cannot be read back");
-    GLuint fbo = _context.FramebufferFor(*texture, mipLevel, slice);
+    uint32_t fbo = _context.FramebufferFor(*texture, mipLevel, slice);
     if (fbo == 0)
         return Fail(std::move(callback), "the texture cannot be read");
     auto state = std::make_shared<ReadbackState>();
@@ -312,21 +297,11 @@ AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Te
                         : format == TextureFormat::Alpha8 ? ReadbackPixels::Rgba8ToA8
                                                           : ReadbackPixels::Rgba8;
     state->Size = static_cast<size_t>(width) * static_cast<size_t>(height) * (floats ? 16 : 4);
-    glGenBuffers(1, &state->Pbo);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, state->Pbo);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(state->Size), nullptr, GL_STREAM_READ);
-    GLint previousRead = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, floats ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR)
+    state->Pbo = RenderBackend::CreateBuffer();
+    RenderBackend::AllocateBuffer(state->Pbo, state->Size, nullptr, BufferUsage::StreamRead);
+    if (!RenderBackend::ReadPixelsToBuffer(fbo, x, y, width, height, floats, state->Pbo))
     {
-        glDeleteBuffers(1, &state->Pbo);
+        RenderBackend::DestroyBuffer(state->Pbo);
         state->Pbo = 0;
         return Fail(std::move(state->Callback), "GL refused to read the texture");
     }
@@ -356,13 +331,13 @@ void AsyncGPUReadback::Update()
             }
             else
             {
-                GLenum result = glClientWaitSync(s.Fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
-                if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED)
+                FenceStatus status = RenderBackend::WaitFence(s.Fence, 0);
+                if (status == FenceStatus::Signalled)
                 {
                     complete = true;
                     error = !Collect(s);
                 }
-                else if (result == GL_WAIT_FAILED)
+                else if (status == FenceStatus::Failed)
                 {
                     complete = true;
                     error = true;

@@ -1,8 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
 #include "engine/core/Log.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/RenderBackend.h"
 
 namespace Engine
 {
@@ -12,27 +11,12 @@ namespace
 uint64_t gNextGeneration = 0;
 uint64_t gCurrent = 0;
 GraphicsCapabilities gCapabilities;
-
-const char* GlString(GLenum name)
-{
-    const GLubyte* text = glGetString(name);
-    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
-}
 } // namespace
 
 uint64_t GraphicsDevice::ContextCreated()
 {
     gCurrent = ++gNextGeneration;
-    gCapabilities = {};
-    gCapabilities.Version = GlString(GL_VERSION);
-    gCapabilities.Renderer = GlString(GL_RENDERER);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gCapabilities.MaxTextureSize);
-    gCapabilities.Compute = epoxy_gl_version() >= 31;
-    if (gCapabilities.Compute)
-        glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &gCapabilities.MaxComputeWorkGroupInvocations);
-    while (glGetError() != GL_NO_ERROR)
-    {
-    }
+    gCapabilities = RenderBackend::ContextCreated();
     return gCurrent;
 }
 
@@ -71,8 +55,8 @@ bool GraphicsDevice::SupportsRenderTextureFormat(TextureFormat format)
     case TextureFormat::RFloat:
     case TextureFormat::R11G11B10Float:
         // Float colour targets are an extension on GL ES.
-        return epoxy_has_gl_extension("GL_EXT_color_buffer_float") ||
-               (format == TextureFormat::RGBAHalf && epoxy_has_gl_extension("GL_EXT_color_buffer_half_float"));
+        return RenderBackend::HasExtension("GL_EXT_color_buffer_float") ||
+               (format == TextureFormat::RGBAHalf && RenderBackend::HasExtension("GL_EXT_color_buffer_half_float"));
     }
     return false;
 }
@@ -80,7 +64,7 @@ bool GraphicsDevice::SupportsRenderTextureFormat(TextureFormat format)
 void GraphicsDevice::Finish()
 {
     if (HasContext())
-        glFinish();
+        RenderBackend::Finish();
 }
 
 bool GraphicsDevice::CheckErrors(const char* where)
@@ -88,7 +72,7 @@ bool GraphicsDevice::CheckErrors(const char* where)
     if (!HasContext())
         return true;
     bool clean = true;
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    for (uint32_t error = RenderBackend::NextError(); error != 0; error = RenderBackend::NextError())
     {
         Log::Error("[GraphicsDevice] GL error 0x{:04x} in {}", static_cast<unsigned>(error), where);
         clean = false;

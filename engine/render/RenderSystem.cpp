@@ -5,13 +5,13 @@
 #include "engine/core/MainThread.h"
 #include "engine/math/GeometryUtility.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/pipeline/RenderingData.h"
 #include "engine/storage/AtomicFile.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -133,7 +133,7 @@ void RenderSystem::RenderSingleCamera(Camera& camera)
         return;
     EnsureScreen();
     RenderCamera(camera);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderBackend::BindFramebuffer(0);
 }
 
 void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& commands)
@@ -243,7 +243,6 @@ void RenderSystem::RenderCamera(Camera& camera)
         {
             step.Pass->Execute(_context, data);
             _context.SetupCameraProperties(camera);
-            _context.InvalidateState();
             continue;
         }
         DrawingSettings drawing;
@@ -267,14 +266,10 @@ void RenderSystem::Present()
 {
     if (_surface == nullptr || !_surface->IsOpen() || !_screen)
         return;
-    GLuint source = _screen->Framebuffer();
+    uint32_t source = _screen->Framebuffer();
     if (source == 0)
         return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _screen->Width(), _screen->Height(), 0, 0, _surface->Width(), _surface->Height(),
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderBackend::BlitToWindow(source, _screen->Width(), _screen->Height(), _surface->Width(), _surface->Height());
     _surface->SwapBuffers();
 }
 
@@ -288,11 +283,7 @@ std::vector<uint8_t> RenderSystem::ReadScreenPixels(int& width, int& height)
     width = _screen->Width();
     height = _screen->Height();
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen->Framebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    RenderBackend::ReadPixels(_screen->Framebuffer(), 0, 0, width, height, false, pixels.data());
     return pixels;
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/assets/Texture2D.h"
 #include "engine/render/components/Camera.h"
@@ -14,8 +16,6 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTexture.h"
-
-#include <epoxy/gl.h>
 
 #include <cmath>
 #include <unordered_map>
@@ -56,6 +56,20 @@ void main()
     o_color = v_color * t;
 }
 )";
+// Alpha blended over the scene, no depth, no culling, all colours written.
+ResolvedRenderState UiState()
+{
+    ResolvedRenderState state;
+    state.Cull = CullMode::Off;
+    state.ZWrite = false;
+    state.ZTest = CompareFunction::Always;
+    state.Blend = true;
+    state.SrcBlend = BlendMode::SrcAlpha;
+    state.DstBlend = BlendMode::OneMinusSrcAlpha;
+    state.SrcBlendAlpha = BlendMode::One;
+    state.DstBlendAlpha = BlendMode::OneMinusSrcAlpha;
+    return state;
+}
 } // namespace
 
 struct UiRenderer::Gpu
@@ -72,9 +86,9 @@ struct UiRenderer::Gpu
     int ScreenLocation = -1;
     int TextureLocation = -1;
     int AlphaOnlyLocation = -1;
-    GLuint Vao = 0;
-    GLuint Vbo = 0;
-    GLuint Ibo = 0;
+    uint32_t Vao = 0;
+    uint32_t Vbo = 0;
+    uint32_t Ibo = 0;
     std::shared_ptr<Texture2D> White;
     std::unordered_map<uint64_t, CachedTexture> Textures;
     bool Failed = false;
@@ -86,12 +100,9 @@ struct UiRenderer::Gpu
         // Objects of a context that is gone went with it.
         if (GraphicsDevice::IsAlive(Generation))
         {
-            if (Vao != 0)
-                glDeleteVertexArrays(1, &Vao);
-            if (Vbo != 0)
-                glDeleteBuffers(1, &Vbo);
-            if (Ibo != 0)
-                glDeleteBuffers(1, &Ibo);
+            RenderBackend::DestroyVertexArray(Vao);
+            RenderBackend::DestroyBuffer(Vbo);
+            RenderBackend::DestroyBuffer(Ibo);
         }
         Vao = Vbo = Ibo = 0;
         Program.reset();
@@ -119,25 +130,21 @@ struct UiRenderer::Gpu
             Failed = true;
             return false;
         }
-        ScreenLocation = glGetUniformLocation(Program->Handle(), "u_screen");
-        TextureLocation = glGetUniformLocation(Program->Handle(), "u_texture");
-        AlphaOnlyLocation = glGetUniformLocation(Program->Handle(), "u_alphaOnly");
-        glGenVertexArrays(1, &Vao);
-        glGenBuffers(1, &Vbo);
-        glGenBuffers(1, &Ibo);
-        glBindVertexArray(Vao);
-        glBindBuffer(GL_ARRAY_BUFFER, Vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
-        const GLsizei stride = sizeof(UiVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, Uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, Tint)));
-        glBindVertexArray(0);
+        ScreenLocation = RenderBackend::UniformLocation(Program->Handle(), "u_screen");
+        TextureLocation = RenderBackend::UniformLocation(Program->Handle(), "u_texture");
+        AlphaOnlyLocation = RenderBackend::UniformLocation(Program->Handle(), "u_alphaOnly");
+        Vao = RenderBackend::CreateVertexArray();
+        Vbo = RenderBackend::CreateBuffer();
+        Ibo = RenderBackend::CreateBuffer();
+        RenderBackend::BindVertexArray(Vao);
+        RenderBackend::SetIndexBuffer(Ibo);
+        using Component = VertexStreamLayout::Component;
+        const int stride = sizeof(UiVertex);
+        RenderBackend::SetVertexStream(0, Vbo, {2, Component::Float, stride, offsetof(UiVertex, Position), 0});
+        RenderBackend::SetVertexStream(1, Vbo, {2, Component::Float, stride, offsetof(UiVertex, Uv), 0});
+        RenderBackend::SetVertexStream(2, Vbo,
+                                       {4, Component::UnsignedByteNormalized, stride, offsetof(UiVertex, Tint), 0});
+        RenderBackend::BindVertexArray(0);
         White = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false, "UiWhite");
         White->SetPixel(0, 0, Color::White());
         White->Apply(false);
@@ -236,28 +243,18 @@ void UiRenderer::Draw(RenderContext& context)
     context.SetRenderTarget(RenderTargetIdentifier(context.ScreenTarget()));
     const int width = context.TargetWidth();
     const int height = context.TargetHeight();
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    glUseProgram(_gpu->Program->Handle());
-    glUniform2f(_gpu->ScreenLocation, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(_gpu->TextureLocation, 0);
-    glBindVertexArray(_gpu->Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _gpu->Vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gpu->Ibo);
+    RenderBackend::SetViewport(0, 0, width, height);
+    RenderBackend::ApplyRenderState(UiState(), false);
+    RenderBackend::UseProgram(_gpu->Program->Handle());
+    RenderBackend::SetUniform(_gpu->ScreenLocation, Vector2(static_cast<float>(width), static_cast<float>(height)));
+    RenderBackend::SetUniform(_gpu->TextureLocation, 0);
+    RenderBackend::BindVertexArray(_gpu->Vao);
     for (const UiDrawList* list : lists)
     {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Vertices().size() * sizeof(UiVertex)),
-                     list->Vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->Indices().size() * sizeof(uint32_t)),
-                     list->Indices().data(), GL_STREAM_DRAW);
+        RenderBackend::AllocateBuffer(_gpu->Vbo, list->Vertices().size() * sizeof(UiVertex), list->Vertices().data(),
+                                      BufferUsage::Stream);
+        RenderBackend::AllocateBuffer(_gpu->Ibo, list->Indices().size() * sizeof(uint32_t), list->Indices().data(),
+                                      BufferUsage::Stream);
         for (const UiDrawBatch& batch : list->Batches())
         {
             if (batch.Clipped)
@@ -268,29 +265,23 @@ void UiRenderer::Draw(RenderContext& context)
                 int y2 = static_cast<int>(std::ceil(batch.ClipRect.YMax()));
                 if (x2 <= x || y2 <= y)
                     continue;
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(x, y, x2 - x, y2 - y);
+                RenderBackend::SetScissor(true, x, y, x2 - x, y2 - y);
             }
             else
-                glDisable(GL_SCISSOR_TEST);
+                RenderBackend::SetScissor(false);
             Texture2D& texture = _gpu->TextureFor(batch.Texture);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, texture.NativeHandle());
-            glUniform1i(_gpu->AlphaOnlyLocation,
-                        batch.Texture && batch.Texture->Format() == UiTextureFormat::Alpha8 ? 1 : 0);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.FirstIndex) * sizeof(uint32_t)));
+            RenderBackend::BindTexture(0, texture.NativeHandle(), TextureDimension::Tex2D);
+            RenderBackend::SetUniform(_gpu->AlphaOnlyLocation,
+                                      batch.Texture && batch.Texture->Format() == UiTextureFormat::Alpha8 ? 1 : 0);
+            RenderBackend::DrawIndexed(MeshTopology::Triangles, static_cast<int>(batch.IndexCount), true,
+                                       static_cast<size_t>(batch.FirstIndex), 0, 1);
             ++_lastDrawCalls;
             context.Stats().DrawCalls++;
             context.Stats().Triangles += static_cast<int>(batch.IndexCount / 3);
         }
     }
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDepthMask(GL_TRUE);
-    // The renderer caches GL state; it must not trust what it last set.
-    context.InvalidateState();
+    RenderBackend::SetScissor(false);
+    RenderBackend::BindVertexArray(0);
     _gpu->Prune();
     GraphicsDevice::CheckErrors("UiRenderer::Draw");
 }

@@ -2,11 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/UniformBinder.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <sstream>
@@ -179,7 +178,7 @@ bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ)
     if (program == nullptr)
         return false;
     const PropertySheet& kernelValues = _kernelValues[static_cast<size_t>(kernel)];
-    glUseProgram(program->Handle());
+    RenderBackend::UseProgram(program->Handle());
     bool ok = UniformBinder::Bind(*program,
                                   [&](int id) -> const PropertyValue*
                                   {
@@ -193,9 +192,7 @@ bool ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ)
                    _kernels[static_cast<size_t>(kernel)]);
         return false;
     }
-    glDispatchCompute(static_cast<GLuint>(groupsX), static_cast<GLuint>(groupsY), static_cast<GLuint>(groupsZ));
-    // Later draws, copies and read-backs see what the kernel wrote.
-    glMemoryBarrier(GL_ALL_BARRIER_BITS);
+    RenderBackend::DispatchCompute(groupsX, groupsY, groupsZ);
     return true;
 }
 

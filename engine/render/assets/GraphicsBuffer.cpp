@@ -2,8 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/RenderBackend.h"
 
 #include <algorithm>
 
@@ -42,12 +41,8 @@ uint32_t GraphicsBuffer::NativeHandle()
     _handle = 0;
     if (!GraphicsDevice::HasContext() || _external)
         return 0;
-    GLuint handle = 0;
-    glGenBuffers(1, &handle);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, handle);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(4, SizeInBytes())), _shadow.data(),
-                 GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    uint32_t handle = RenderBackend::CreateBuffer();
+    RenderBackend::AllocateBuffer(handle, std::max<size_t>(4, SizeInBytes()), _shadow.data(), BufferUsage::Dynamic);
     _handle = handle;
     _generation = GraphicsDevice::Current();
     return _handle;
@@ -70,10 +65,7 @@ bool GraphicsBuffer::SetBytes(std::span<const uint8_t> bytes, int destinationEle
     std::copy(bytes.begin(), bytes.end(), _shadow.begin() + static_cast<std::ptrdiff_t>(offset));
     if (_handle != 0 && GraphicsDevice::IsAlive(_generation))
     {
-        glBindBuffer(GL_COPY_WRITE_BUFFER, _handle);
-        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()),
-                        bytes.data());
-        glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+        RenderBackend::UpdateBuffer(_handle, offset, bytes.size(), bytes.data());
     }
     else
         NativeHandle();
@@ -87,14 +79,7 @@ std::vector<uint8_t> GraphicsBuffer::GetBytes() const
     if (_handle == 0 || !GraphicsDevice::IsAlive(_generation) || SizeInBytes() == 0)
         return _shadow;
     std::vector<uint8_t> out(SizeInBytes());
-    glBindBuffer(GL_COPY_READ_BUFFER, _handle);
-    void* mapped = glMapBufferRange(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(out.size()), GL_MAP_READ_BIT);
-    if (mapped != nullptr)
-    {
-        std::memcpy(out.data(), mapped, out.size());
-        glUnmapBuffer(GL_COPY_READ_BUFFER);
-    }
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    RenderBackend::ReadBuffer(_handle, 0, out);
     return out;
 }
 
@@ -129,10 +114,7 @@ void GraphicsBuffer::UnlockBufferAfterWrite(int writtenCount)
 void GraphicsBuffer::Release()
 {
     if (_handle != 0 && GraphicsDevice::IsAlive(_generation) && !_external)
-    {
-        GLuint handle = _handle;
-        glDeleteBuffers(1, &handle);
-    }
+        RenderBackend::DestroyBuffer(_handle);
     _handle = 0;
     _released = true;
     _shadow.clear();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/assets/PropertySheet.h"
+#include "engine/render/assets/RenderState.h"
 
 #include <memory>
 #include <string>
@@ -17,8 +18,28 @@ namespace Engine
 {
 
 class Shader;
+class ShaderProgram;
 class Texture;
 class GraphicsBuffer;
+
+// What the renderer baked from one shader pass of a material: the program of its plain variant and
+// its render state (blend, depth, stencil, cull, colour mask) with the material's floats read, so
+// draws apply it instead of resolving it. It holds while the key matches: the material's values
+// stamp, shader and keyword sets, and the camera and global stamps only when the state reads a
+// value the material does not set. Kept by the material, filled by the RenderContext; main thread.
+struct MaterialPassBake
+{
+    uint64_t ValuesStamp = 0;
+    int ShaderId = 0; // instance id: a new shader at the same address is another shader
+    int KeywordSet = -1;
+    int GlobalKeywordSet = -1;
+    bool ReadsOutside = false;
+    uint64_t CameraStamp = 0;
+    uint64_t GlobalStamp = 0;
+    bool Valid = false;
+    ShaderProgram* Program = nullptr; // null until a plain draw asked for it
+    ResolvedRenderState State;
+};
 
 class Material : public Object
 {
@@ -93,6 +114,8 @@ public:
     void CopyPropertiesFrom(const Material& other);
     const PropertySheet& Values() const { return _values; }
     PropertySheet& MutableValues() { return _values; }
+    // The renderer's bakes, one per shader pass (a cache: copies start without them).
+    std::vector<MaterialPassBake>& PassBakes() const { return _passBakes; }
 
 private:
     void KeywordsChanged();
@@ -104,6 +127,7 @@ private:
     std::vector<std::string> _disabledPasses;
     int _renderQueue = -1;
     bool _enableInstancing = false;
+    mutable std::vector<MaterialPassBake> _passBakes;
 };
 
 } // namespace Engine

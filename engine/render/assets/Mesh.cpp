@@ -2,9 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/assets/GraphicsBuffer.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <limits>
@@ -15,24 +14,7 @@ namespace Engine
 namespace
 {
 constexpr int kStreamCount = 8; // position, normal, tangent, colour, uv0..uv3
-constexpr GLuint kInstanceMatrixLocation = 8;
-
-GLenum GlTopology(MeshTopology topology)
-{
-    switch (topology)
-    {
-    case MeshTopology::Lines:
-        return GL_LINES;
-    case MeshTopology::LineStrip:
-        return GL_LINE_STRIP;
-    case MeshTopology::Points:
-        return GL_POINTS;
-    case MeshTopology::Triangles:
-    case MeshTopology::Quads:
-        break;
-    }
-    return GL_TRIANGLES;
-}
+constexpr int kInstanceMatrixLocation = 8;
 
 Bounds BoundsOf(const std::vector<Vector3>& positions, const std::vector<uint32_t>& indices, int start, int count,
                 int baseVertex)
@@ -61,10 +43,10 @@ Bounds BoundsOf(const std::vector<Vector3>& positions, const std::vector<uint32_
 struct Mesh::Gpu
 {
     uint64_t Generation = 0;
-    GLuint Vao = 0;
-    GLuint Buffers[kStreamCount] = {};
+    uint32_t Vao = 0;
+    uint32_t Buffers[kStreamCount] = {};
     size_t BufferSizes[kStreamCount] = {};
-    GLuint Indices = 0;
+    uint32_t Indices = 0;
     size_t IndexBytes = 0;
     bool Wide = false; // 32-bit indices on the GPU
     bool HasStream[kStreamCount] = {};
@@ -73,11 +55,10 @@ struct Mesh::Gpu
     {
         if (!GraphicsDevice::IsAlive(Generation))
             return;
-        glDeleteBuffers(kStreamCount, Buffers);
-        if (Indices != 0)
-            glDeleteBuffers(1, &Indices);
-        if (Vao != 0)
-            glDeleteVertexArrays(1, &Vao);
+        for (uint32_t buffer : Buffers)
+            RenderBackend::DestroyBuffer(buffer);
+        RenderBackend::DestroyBuffer(Indices);
+        RenderBackend::DestroyVertexArray(Vao);
     }
 };
 
@@ -605,29 +586,30 @@ void Mesh::Upload()
     {
         _gpu = std::make_unique<Gpu>();
         _gpu->Generation = GraphicsDevice::Current();
-        glGenVertexArrays(1, &_gpu->Vao);
-        glGenBuffers(kStreamCount, _gpu->Buffers);
-        glGenBuffers(1, &_gpu->Indices);
+        _gpu->Vao = RenderBackend::CreateVertexArray();
+        for (uint32_t& buffer : _gpu->Buffers)
+            buffer = RenderBackend::CreateBuffer();
+        _gpu->Indices = RenderBackend::CreateBuffer();
     }
     Gpu& gpu = *_gpu;
-    glBindVertexArray(gpu.Vao);
-    GLenum usage = _dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    auto stream = [&](int slot, const void* data, size_t bytes, GLint components)
+    RenderBackend::BindVertexArray(gpu.Vao);
+    BufferUsage usage = _dynamic ? BufferUsage::Dynamic : BufferUsage::Static;
+    auto stream = [&](int slot, const void* data, size_t bytes, int components)
     {
         gpu.HasStream[slot] = bytes > 0;
         if (bytes == 0)
         {
-            glDisableVertexAttribArray(static_cast<GLuint>(slot));
+            RenderBackend::DisableVertexStream(slot);
             return;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.Buffers[slot]);
         if (gpu.BufferSizes[slot] == bytes)
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+            RenderBackend::UpdateBuffer(gpu.Buffers[slot], 0, bytes, data);
         else
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, usage);
+            RenderBackend::AllocateBuffer(gpu.Buffers[slot], bytes, data, usage);
         gpu.BufferSizes[slot] = bytes;
-        glEnableVertexAttribArray(static_cast<GLuint>(slot));
-        glVertexAttribPointer(static_cast<GLuint>(slot), components, GL_FLOAT, GL_FALSE, 0, nullptr);
+        VertexStreamLayout layout;
+        layout.Components = components;
+        RenderBackend::SetVertexStream(slot, gpu.Buffers[slot], layout);
     };
     size_t n = _positions.size();
     stream(0, _positions.data(), n * sizeof(Vector3), 3);
@@ -641,20 +623,19 @@ void Mesh::Upload()
         stream(4 + c, uv.data(), uv.size() == n ? n * sizeof(Vector4) : 0, 4);
     }
     gpu.Wide = _indexFormat == IndexFormat::UInt32 || n > 65535;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
+    RenderBackend::SetIndexBuffer(gpu.Indices);
     if (gpu.Wide)
     {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * 4), _indices.data(), usage);
+        RenderBackend::AllocateBuffer(gpu.Indices, _indices.size() * 4, _indices.data(), usage);
         gpu.IndexBytes = _indices.size() * 4;
     }
     else
     {
         std::vector<uint16_t> narrow(_indices.begin(), _indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * 2), narrow.data(), usage);
+        RenderBackend::AllocateBuffer(gpu.Indices, narrow.size() * 2, narrow.data(), usage);
         gpu.IndexBytes = narrow.size() * 2;
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    RenderBackend::BindVertexArray(0);
     _uploadedVertexCount = static_cast<int>(n);
     _dirty = false;
 }
@@ -687,19 +668,19 @@ bool Mesh::BindForDraw()
         Upload();
     if (!_gpu || !GraphicsDevice::IsAlive(_gpu->Generation) || _uploadedVertexCount == 0)
         return false;
-    glBindVertexArray(_gpu->Vao);
+    RenderBackend::BindVertexArray(_gpu->Vao);
     // Streams the mesh lacks read these constants instead.
     if (!_gpu->HasStream[1])
-        glVertexAttrib4f(1, 0.0f, 0.0f, -1.0f, 0.0f);
+        RenderBackend::SetVertexConstant(1, Vector4(0.0f, 0.0f, -1.0f, 0.0f));
     if (!_gpu->HasStream[2])
-        glVertexAttrib4f(2, 1.0f, 0.0f, 0.0f, 1.0f);
+        RenderBackend::SetVertexConstant(2, Vector4(1.0f, 0.0f, 0.0f, 1.0f));
     if (!_gpu->HasStream[3])
-        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-    for (GLuint c = 4; c < 8; ++c)
+        RenderBackend::SetVertexConstant(3, Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    for (int c = 4; c < 8; ++c)
         if (!_gpu->HasStream[c])
-            glVertexAttrib4f(c, 0.0f, 0.0f, 0.0f, 0.0f);
-    for (GLuint i = 0; i < 4; ++i)
-        glDisableVertexAttribArray(kInstanceMatrixLocation + i);
+            RenderBackend::SetVertexConstant(c, Vector4(0.0f));
+    for (int i = 0; i < 4; ++i)
+        RenderBackend::DisableVertexStream(kInstanceMatrixLocation + i);
     return true;
 }
 
@@ -712,15 +693,14 @@ void Mesh::BindInstanceMatrices(uint32_t buffer, size_t offsetBytes) const
 {
     if (!_gpu)
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    for (GLuint i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i)
     {
-        glEnableVertexAttribArray(kInstanceMatrixLocation + i);
-        glVertexAttribPointer(kInstanceMatrixLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              reinterpret_cast<const void*>(offsetBytes + i * sizeof(Vector4)));
-        glVertexAttribDivisor(kInstanceMatrixLocation + i, 1);
+        VertexStreamLayout column;
+        column.StrideBytes = sizeof(Matrix4x4);
+        column.OffsetBytes = offsetBytes + static_cast<size_t>(i) * sizeof(Vector4);
+        column.Divisor = 1;
+        RenderBackend::SetVertexStream(kInstanceMatrixLocation + i, buffer, column);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void Mesh::DrawSubMesh(int subMesh, int instances) const
@@ -730,12 +710,8 @@ void Mesh::DrawSubMesh(int subMesh, int instances) const
     const SubMeshDescriptor& d = _subMeshes[static_cast<size_t>(subMesh)];
     if (d.IndexCount == 0)
         return;
-    GLenum type = _gpu->Wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-    const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(d.IndexStart) * (_gpu->Wide ? 4 : 2));
-    if (instances == 1)
-        glDrawElementsBaseVertex(GlTopology(d.Topology), d.IndexCount, type, offset, d.BaseVertex);
-    else
-        glDrawElementsInstancedBaseVertex(GlTopology(d.Topology), d.IndexCount, type, offset, instances, d.BaseVertex);
+    RenderBackend::DrawIndexed(d.Topology, d.IndexCount, _gpu->Wide, static_cast<size_t>(d.IndexStart), d.BaseVertex,
+                               instances);
 }
 
 uint32_t Mesh::NativeVertexBuffer(VertexAttribute attribute)

@@ -2,9 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/gl/GlFormats.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/RenderBackend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,21 +23,6 @@ std::vector<PoolEntry>& Pool()
 {
     static std::vector<PoolEntry> pool;
     return pool;
-}
-
-GLenum DepthFormat(const RenderTextureDescriptor& d)
-{
-    if (d.Stencil)
-        return GL_DEPTH24_STENCIL8;
-    switch (d.DepthBits)
-    {
-    case 16:
-        return GL_DEPTH_COMPONENT16;
-    case 32:
-        return GL_DEPTH_COMPONENT32F;
-    default:
-        return GL_DEPTH_COMPONENT24;
-    }
 }
 } // namespace
 
@@ -88,23 +71,13 @@ bool RenderTexture::Create()
     if (HasColor())
     {
         EnsureHandle();
-        GlFormat f = GlFormats::Of(_format);
-        GLenum target = GlTarget();
-        glBindTexture(target, _handle);
-        if (_dimension == TextureDimension::Tex2DArray)
-            glTexStorage3D(target, _mipCount, f.Internal, _width, _height, _depth);
-        else
-            glTexStorage2D(target, _mipCount, f.Internal, _width, _height);
+        RenderBackend::AllocateTextureStorage(_handle, _dimension, _format, _width, _height, _depth, _mipCount);
         _samplingDirty = true;
         ApplySampling();
     }
     if (_descriptor.DepthBits > 0 || _descriptor.Stencil)
     {
-        GLuint rb = 0;
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthFormat(_descriptor), _width, _height);
-        _depthBuffer = rb;
+        _depthBuffer = RenderBackend::CreateDepthBuffer(_width, _height, _descriptor.DepthBits, _descriptor.Stencil);
     }
     _created = true;
     if (Framebuffer(0, 0) == 0)
@@ -120,15 +93,8 @@ void RenderTexture::DestroyGpu()
     if (GraphicsDevice::IsAlive(_generation))
     {
         for (auto& [key, fbo] : _framebuffers)
-        {
-            GLuint f = fbo;
-            glDeleteFramebuffers(1, &f);
-        }
-        if (_depthBuffer != 0)
-        {
-            GLuint rb = _depthBuffer;
-            glDeleteRenderbuffers(1, &rb);
-        }
+            RenderBackend::DestroyFramebuffer(fbo);
+        RenderBackend::DestroyDepthBuffer(_depthBuffer);
     }
     _framebuffers.clear();
     _depthBuffer = 0;
@@ -169,36 +135,26 @@ uint32_t RenderTexture::Framebuffer(int mipLevel, int slice)
     auto key = std::make_pair(mipLevel, slice);
     if (auto it = _framebuffers.find(key); it != _framebuffers.end())
         return it->second;
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    FramebufferAttachments attachments;
     if (HasColor())
     {
-        if (_dimension == TextureDimension::Tex2DArray)
-            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, _handle, mipLevel, slice);
-        else
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _handle, mipLevel);
-        GLenum buffer = GL_COLOR_ATTACHMENT0;
-        glDrawBuffers(1, &buffer);
-    }
-    else
-    {
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
+        attachments.Color = _handle;
+        attachments.ColorDimension = _dimension;
+        attachments.MipLevel = mipLevel;
+        attachments.Slice = slice;
     }
     // The depth buffer has the size of mip 0; deeper mips draw without depth.
-    if (_depthBuffer != 0 && mipLevel == 0)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                  _descriptor.Stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                  GL_RENDERBUFFER, _depthBuffer);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE)
+    if (mipLevel == 0)
+    {
+        attachments.Depth = _depthBuffer;
+        attachments.DepthHasStencil = _descriptor.Stencil;
+    }
+    uint32_t status = 0;
+    uint32_t fbo = RenderBackend::CreateFramebuffer(attachments, status);
+    if (fbo == 0)
     {
         Log::Error("[RenderTexture] '{}' ({}x{}) cannot be drawn into (status 0x{:x})", GetName(), _width, _height,
-                   static_cast<unsigned>(status));
-        glDeleteFramebuffers(1, &fbo);
+                   status);
         return 0;
     }
     _framebuffers[key] = fbo;
@@ -209,8 +165,7 @@ void RenderTexture::GenerateMips()
 {
     if (_mipCount > 1 && HasColor() && NativeHandle() != 0)
     {
-        glBindTexture(GlTarget(), _handle);
-        glGenerateMipmap(GlTarget());
+        RenderBackend::GenerateMips(_handle, _dimension);
     }
 }
 

@@ -1,9 +1,7 @@
 #include "engine/render/assets/Texture.h"
 
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/gl/GlFormats.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/RenderBackend.h"
 
 namespace Engine
 {
@@ -50,20 +48,6 @@ void Texture::SetWrapMode(TextureWrapMode mode)
     _samplingDirty = true;
 }
 
-uint32_t Texture::GlTarget() const
-{
-    switch (_dimension)
-    {
-    case TextureDimension::Tex2DArray:
-        return GL_TEXTURE_2D_ARRAY;
-    case TextureDimension::Cube:
-        return GL_TEXTURE_CUBE_MAP;
-    case TextureDimension::Tex2D:
-        break;
-    }
-    return GL_TEXTURE_2D;
-}
-
 bool Texture::HandleIsLive() const
 {
     return _handle != 0 && GraphicsDevice::IsAlive(_generation);
@@ -76,9 +60,7 @@ uint32_t Texture::EnsureHandle()
     _handle = 0;
     if (!GraphicsDevice::HasContext())
         return 0;
-    GLuint handle = 0;
-    glGenTextures(1, &handle);
-    _handle = handle;
+    _handle = RenderBackend::CreateTexture();
     _generation = GraphicsDevice::Current();
     _samplingDirty = true;
     return _handle;
@@ -87,10 +69,7 @@ uint32_t Texture::EnsureHandle()
 void Texture::ReleaseHandle()
 {
     if (HandleIsLive())
-    {
-        GLuint handle = _handle;
-        glDeleteTextures(1, &handle);
-    }
+        RenderBackend::DestroyTexture(_handle);
     _handle = 0;
     _generation = 0;
 }
@@ -99,27 +78,7 @@ void Texture::ApplySampling()
 {
     if (!_samplingDirty || !HandleIsLive())
         return;
-    GLenum target = GlTarget();
-    glBindTexture(target, _handle);
-    bool mips = _mipCount > 1;
-    GLint minFilter = _filter == FilterMode::Point      ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
-                      : _filter == FilterMode::Bilinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR)
-                                                        : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    GLint magFilter = _filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    // Float formats other than half are not filterable on every GL ES device.
-    if (!GlFormats::IsFilterable(_format))
-    {
-        minFilter = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
-        magFilter = GL_NEAREST;
-    }
-    GLint wrap = _wrap == TextureWrapMode::Repeat  ? GL_REPEAT
-                 : _wrap == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE
-                                                   : GL_MIRRORED_REPEAT;
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, _mipCount - 1);
+    RenderBackend::SetSampling(_handle, _dimension, _format, _filter, _wrap, _mipCount);
     _samplingDirty = false;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Base of GPU textures: size, format, filtering and wrapping, and the GL texture behind it.
+// Base of GPU textures: size, format, filtering and wrapping, and the GPU texture behind it.
 // Texture2D holds CPU pixels and uploads them on Apply; RenderTexture is drawn into.
 // Owned through shared_ptr by materials and whoever made them; main thread only.
 
@@ -61,13 +61,12 @@ public:
     TextureWrapMode GetWrapMode() const { return _wrap; }
     void SetWrapMode(TextureWrapMode mode);
 
-    // The GL texture, made (and filled) on demand; 0 without a context.
+    // The backend's texture, made (and filled) on demand; 0 without a context.
     virtual uint32_t NativeHandle() = 0;
-    uint32_t GlTarget() const;
 
 protected:
     Texture(std::string name, int width, int height, TextureFormat format);
-    // Creates the GL object when missing and the context allows; returns it.
+    // Creates the GPU object when missing and the context allows; returns it.
     uint32_t EnsureHandle();
     void ReleaseHandle();
     void ApplySampling();

@@ -2,10 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/assets/PngDecoder.h"
-#include "engine/render/gl/GlFormats.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -79,7 +78,8 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const uint8_t> bytes, 
     std::optional<DecodedImage> image = PngDecoder::Decode(bytes, error);
     if (!image)
         return nullptr;
-    auto texture = std::make_shared<Texture2D>(image->Width, image->Height, TextureFormat::RGBA32, false, std::move(name));
+    auto texture =
+        std::make_shared<Texture2D>(image->Width, image->Height, TextureFormat::RGBA32, false, std::move(name));
     texture->_pixels = std::move(image->Pixels);
     texture->Apply(false);
     return texture;
@@ -314,21 +314,8 @@ void Texture2D::Upload()
         return;
     if (_pixels.empty())
         return; // made unreadable and already on the GPU in an earlier context
-    GlFormat f = GlFormats::Of(_format);
-    glBindTexture(GL_TEXTURE_2D, _handle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(f.Internal), _width, _height, 0, f.Format, f.Type,
-                 _pixels.data());
-    if (_format == TextureFormat::Alpha8)
-    {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ZERO);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ZERO);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ZERO);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    }
-    if (_mipCount > 1 && (_updateMips || fresh))
-        glGenerateMipmap(GL_TEXTURE_2D);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    RenderBackend::UploadTexture2D(_handle, _format, _width, _height, _pixels.data(),
+                                   _mipCount > 1 && (_updateMips || fresh));
     _samplingDirty = true;
     ApplySampling();
     _dirty = false;

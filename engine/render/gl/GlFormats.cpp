@@ -29,6 +29,20 @@ GlFormat GlFormats::Of(TextureFormat format)
     return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
 
+uint32_t GlFormats::Target(TextureDimension dimension)
+{
+    switch (dimension)
+    {
+    case TextureDimension::Tex2DArray:
+        return GL_TEXTURE_2D_ARRAY;
+    case TextureDimension::Cube:
+        return GL_TEXTURE_CUBE_MAP;
+    case TextureDimension::Tex2D:
+        break;
+    }
+    return GL_TEXTURE_2D;
+}
+
 bool GlFormats::IsFilterable(TextureFormat format)
 {
     return format != TextureFormat::RGBAFloat && format != TextureFormat::RFloat;

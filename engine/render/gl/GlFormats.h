@@ -21,6 +21,8 @@ class GlFormats
 public:
     GlFormats() = delete;
     static GlFormat Of(TextureFormat format);
+    // The texture target a texture of that shape binds to.
+    static uint32_t Target(TextureDimension dimension);
     static bool IsFilterable(TextureFormat format);
     static bool IsColorRenderable(TextureFormat format);
 };

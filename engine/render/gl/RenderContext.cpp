@@ -25,15 +25,9 @@ RenderContext::~RenderContext()
     }
 }
 
-void RenderContext::InvalidateState()
-{
-    _state.reset();
-    ForgetBindings();
-}
-
 void RenderContext::BeginFrame(float timeSeconds)
 {
-    InvalidateState();
+    ForgetBindings();
     _stats = {};
     if (!GraphicsDevice::IsAlive(_generation))
     {

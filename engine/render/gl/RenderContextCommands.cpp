@@ -144,15 +144,15 @@ void RenderContext::ExecuteCommandBuffer(const CommandBuffer& commands)
             },
             command);
         // Consecutive draws share material bindings; anything else (dispatches, callbacks, target
-        // changes) may have touched GL behind them.
+        // changes) may have bound textures or vertex arrays behind them.
         bool draw = std::holds_alternative<Commands::DrawMesh>(command) ||
                     std::holds_alternative<Commands::DrawMeshInstanced>(command) ||
                     std::holds_alternative<Commands::DrawRenderer>(command);
         if (!draw)
             ForgetBindings();
     }
-    // Commands may have bound programs and buffers behind the cache's back.
-    InvalidateState();
+    // Commands may have bound textures and vertex arrays behind the cache's back.
+    ForgetBindings();
 }
 
 } // namespace Engine

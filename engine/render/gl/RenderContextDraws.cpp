@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/assets/Mesh.h"
@@ -10,7 +11,6 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/render/gl/BuiltinShaderIds.h"
-#include "engine/render/gl/GlStateTables.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/UniformBinder.h"
 
@@ -34,6 +34,17 @@ template <typename E> E Clamped(float v, int max)
 {
     int i = static_cast<int>(v + 0.5f);
     return static_cast<E>(std::clamp(i, 0, max));
+}
+
+// True when `f` holds for a material property the render state reads.
+template <typename F> bool AnyStateProperty(const RenderState& s, F&& f)
+{
+    for (const StateValue* v : {&s.Cull, &s.ZWrite, &s.ZTest, &s.SrcBlend, &s.DstBlend, &s.SrcBlendAlpha,
+                                &s.DstBlendAlpha, &s.ColorMask, &s.StencilRef, &s.StencilReadMask, &s.StencilWriteMask,
+                                &s.StencilComp, &s.StencilPass, &s.StencilFail, &s.StencilZFail})
+        if (v->PropertyId >= 0 && f(v->PropertyId))
+            return true;
+    return false;
 }
 
 // How big things look through one camera, for picking a mesh's screen-size level.
@@ -153,51 +164,6 @@ ResolvedRenderState RenderContext::Resolve(const RenderState& s, const Material&
     return r;
 }
 
-void RenderContext::ApplyState(const ResolvedRenderState& s)
-{
-    if (_state && *_state == s)
-        return;
-    glFrontFace(_invertCulling ? GL_CCW : GL_CW);
-    if (s.Cull == CullMode::Off)
-        glDisable(GL_CULL_FACE);
-    else
-    {
-        glEnable(GL_CULL_FACE);
-        glCullFace(s.Cull == CullMode::Front ? GL_FRONT : GL_BACK);
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GlStateTables::Compare(s.ZTest));
-    glDepthMask(s.ZWrite ? GL_TRUE : GL_FALSE);
-    if (s.Blend)
-    {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GlStateTables::Blend(s.SrcBlend), GlStateTables::Blend(s.DstBlend),
-                            GlStateTables::Blend(s.SrcBlendAlpha), GlStateTables::Blend(s.DstBlendAlpha));
-    }
-    else
-        glDisable(GL_BLEND);
-    glColorMask((s.ColorMask & ColorWriteRed) != 0, (s.ColorMask & ColorWriteGreen) != 0,
-                (s.ColorMask & ColorWriteBlue) != 0, (s.ColorMask & ColorWriteAlpha) != 0);
-    if (s.OffsetFactor != 0.0f || s.OffsetUnits != 0.0f)
-    {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(s.OffsetFactor, s.OffsetUnits);
-    }
-    else
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    if (s.Stencil)
-    {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GlStateTables::Compare(s.StencilComp), s.StencilRef, s.StencilReadMask);
-        glStencilOp(GlStateTables::Stencil(s.StencilFail), GlStateTables::Stencil(s.StencilZFail),
-                    GlStateTables::Stencil(s.StencilPass));
-        glStencilMask(s.StencilWriteMask);
-    }
-    else
-        glDisable(GL_STENCIL_TEST);
-    _state = s;
-}
-
 Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
 {
     const ShaderProperty* p = shader.FindProperty(id);
@@ -213,19 +179,52 @@ Texture* RenderContext::DefaultTexture(const Shader& shader, int id)
 void RenderContext::ForgetBindings()
 {
     _bound.reset();
-    _program = 0;
     _boundMesh = nullptr;
 }
 
 void RenderContext::UseProgram(const ShaderProgram& program)
 {
-    if (_program == program.Handle())
-        return;
-    glUseProgram(program.Handle());
-    _program = program.Handle();
+    RenderBackend::UseProgram(program.Handle());
 }
 
-bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
+MaterialPassBake& RenderContext::Bake(Material& material, int pass, const ShaderPass& shaderPass)
+{
+    Shader& shader = *material.GetShader();
+    std::vector<MaterialPassBake>& bakes = material.PassBakes();
+    if (bakes.size() < static_cast<size_t>(shader.PassCount()))
+        bakes.resize(static_cast<size_t>(shader.PassCount()));
+    MaterialPassBake& bake = bakes[static_cast<size_t>(pass)];
+    int globalKeywords = _world.GlobalKeywordSetId();
+    if (bake.Valid && bake.ValuesStamp == material.Values().Stamp() && bake.ShaderId == shader.GetInstanceID() &&
+        bake.KeywordSet == material.KeywordSetId() && bake.GlobalKeywordSet == globalKeywords &&
+        (!bake.ReadsOutside ||
+         (bake.CameraStamp == _cameraValues.Stamp() && bake.GlobalStamp == _world.Globals().Stamp())))
+        return bake;
+    bake.ValuesStamp = material.Values().Stamp();
+    bake.ShaderId = shader.GetInstanceID();
+    bake.KeywordSet = material.KeywordSetId();
+    bake.GlobalKeywordSet = globalKeywords;
+    // A value the material does not set comes from the camera, the globals or the shader's default.
+    bake.ReadsOutside =
+        AnyStateProperty(shaderPass.State, [&](int id) { return material.Values().Find(id) == nullptr; });
+    bake.CameraStamp = _cameraValues.Stamp();
+    bake.GlobalStamp = _world.Globals().Stamp();
+    bake.Program = nullptr; // fetched by the first plain draw
+    bake.State = Resolve(shaderPass.State, material, nullptr);
+    bake.Valid = true;
+    return bake;
+}
+
+const ResolvedRenderState& RenderContext::StateFor(const MaterialPassBake& bake, const ShaderPass& shaderPass,
+                                                   const Material& material, const PropertySheet* block)
+{
+    if (block == nullptr || !AnyStateProperty(shaderPass.State, [&](int id) { return block->Find(id) != nullptr; }))
+        return bake.State;
+    _blockState = Resolve(shaderPass.State, material, block);
+    return _blockState;
+}
+
+bool RenderContext::BindMaterial(const ShaderProgram& program, const ResolvedRenderState& state, Material& material,
                                  const PropertySheet* block)
 {
     BoundMaterial bound{&program,
@@ -235,15 +234,14 @@ bool RenderContext::BindMaterial(const ShaderProgram& program, const ShaderPass&
                         block != nullptr ? block->Stamp() : 0,
                         _cameraValues.Stamp(),
                         _world.Globals().Stamp()};
-    if (_bound && *_bound == bound && _program == program.Handle())
+    if (_bound && *_bound == bound && RenderBackend::CurrentProgram() == program.Handle())
     {
-        ApplyState(_boundState);
+        RenderBackend::ApplyRenderState(state, _invertCulling);
         return true;
     }
     _bound.reset();
     UseProgram(program);
-    _boundState = Resolve(pass.State, material, block);
-    ApplyState(_boundState);
+    RenderBackend::ApplyRenderState(state, _invertCulling);
     Shader& shader = *material.GetShader();
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
@@ -261,7 +259,11 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     if (!material.GetShaderPassEnabled(shaderPass.LightMode))
         return;
     bool instanced = matrix == nullptr;
-    ShaderProgram* program = shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), instanced);
+    MaterialPassBake& bake = Bake(material, pass, shaderPass);
+    if (!instanced && bake.Program == nullptr)
+        bake.Program = shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), false);
+    ShaderProgram* program =
+        instanced ? shader.GetProgram(pass, material.KeywordSetId(), _world.GlobalKeywordSetId(), true) : bake.Program;
     if (program == nullptr)
         return;
     // Draws of one mesh in a row keep its vertex array and stream constants.
@@ -276,7 +278,7 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     int trianglesPerDraw = d.Topology == MeshTopology::Triangles ? d.IndexCount / 3 : 0;
     if (!instanced)
     {
-        if (!BindMaterial(*program, shaderPass, material, block))
+        if (!BindMaterial(*program, StateFor(bake, shaderPass, material, block), material, block))
             return;
         // Per-object values win over any material or block value of the same name.
         if (const ShaderProgram::Uniform* u = program->ObjectToWorld())
@@ -293,7 +295,7 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     _bound.reset();
     _boundMesh = nullptr;
     UseProgram(*program);
-    ApplyState(Resolve(shaderPass.State, material, block));
+    RenderBackend::ApplyRenderState(StateFor(bake, shaderPass, material, block), _invertCulling);
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
     if (_instanceBuffer == 0)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/RenderTexture.h"
@@ -89,7 +90,7 @@ void RenderContext::SetRenderTarget(const RenderTargetIdentifier& target)
 
 void RenderContext::Flush()
 {
-    glFlush();
+    RenderBackend::Flush();
 }
 
 void RenderContext::SetViewport(const Rect& r)
@@ -100,35 +101,7 @@ void RenderContext::SetViewport(const Rect& r)
 
 void RenderContext::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth, int stencil)
 {
-    GLbitfield bits = 0;
-    if (clearColor)
-    {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(color.r, color.g, color.b, color.a);
-        bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if (clearDepth)
-    {
-        glDepthMask(GL_TRUE);
-        glClearDepthf(depth);
-        glStencilMask(0xff);
-        glClearStencil(stencil);
-        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    // The viewport limits what a clear touches only through the scissor.
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    bool partial = viewport[0] != 0 || viewport[1] != 0 || viewport[2] != _targetWidth || viewport[3] != _targetHeight;
-    if (partial)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
-    if (bits != 0)
-        glClear(bits);
-    if (partial)
-        glDisable(GL_SCISSOR_TEST);
-    _state.reset();
+    RenderBackend::Clear(clearColor, color, clearDepth, depth, stencil, _targetWidth, _targetHeight);
 }
 
 void RenderContext::SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection)

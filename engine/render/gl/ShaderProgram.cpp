@@ -1,6 +1,7 @@
 #include "engine/render/gl/ShaderProgram.h"
 
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/gl/BuiltinShaderIds.h"
 
@@ -86,7 +87,7 @@ bool IsImage(GLenum type)
 ShaderProgram::~ShaderProgram()
 {
     if (_handle != 0 && GraphicsDevice::IsAlive(_generation))
-        glDeleteProgram(_handle);
+        RenderBackend::DestroyProgram(_handle);
 }
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& vertexSource, const std::string& fragmentSource,

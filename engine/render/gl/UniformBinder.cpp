@@ -79,7 +79,8 @@ void BindTexture(const ShaderProgram::Uniform& u, Texture* texture)
                     : u.GlType == GL_SAMPLER_CUBE   ? GL_TEXTURE_CUBE_MAP
                     : u.GlType == GL_SAMPLER_3D     ? GL_TEXTURE_3D
                                                     : GL_TEXTURE_2D;
-    GLuint handle = texture != nullptr && texture->GlTarget() == target ? texture->NativeHandle() : 0;
+    GLuint handle =
+        texture != nullptr && GlFormats::Target(texture->Dimension()) == target ? texture->NativeHandle() : 0;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.TextureUnit));
     glBindTexture(target, handle);
 }

@@ -30,6 +30,7 @@ class RenderWorld;
 class Camera;
 class Mesh;
 class Material;
+struct MaterialPassBake;
 class MaterialPropertyBlock;
 class Renderer;
 class Texture;
@@ -103,9 +104,6 @@ public:
 
     // A framebuffer reading from (or drawing into) a texture's mip and slice; 0 when impossible.
     uint32_t FramebufferFor(Texture& texture, int mipLevel = 0, int slice = 0);
-    // Forgets cached GL state (after outside code touched GL): render state, the program in use
-    // and the material values last sent.
-    void InvalidateState();
     // Frame start: state reset and per-frame values (time, light, fog).
     void BeginFrame(float timeSeconds);
 
@@ -134,14 +132,19 @@ private:
     void DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass);
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
                   std::span<const Matrix4x4> instances, const PropertySheet* block);
-    // Puts the program in use and sends the material's values, render state and textures unless
+    // Puts the program in use, applies `state` and sends the material's values and textures unless
     // the last bind sent the same; false when a storage block it reads has no buffer.
-    bool BindMaterial(const ShaderProgram& program, const ShaderPass& pass, Material& material,
+    bool BindMaterial(const ShaderProgram& program, const ResolvedRenderState& state, Material& material,
                       const PropertySheet* block);
+    // The material pass's bake, made again when its key changed.
+    MaterialPassBake& Bake(Material& material, int pass, const ShaderPass& shaderPass);
+    // The render state a draw with `block` uses: the bake's unless the block sets one of its values.
+    const ResolvedRenderState& StateFor(const MaterialPassBake& bake, const ShaderPass& shaderPass,
+                                        const Material& material, const PropertySheet* block);
     void UseProgram(const ShaderProgram& program);
-    // Programs, textures or values may have changed behind the cache's back.
+    // Textures, vertex arrays or values may have changed since the last bind (the backend keeps the
+    // program and render state itself).
     void ForgetBindings();
-    void ApplyState(const ResolvedRenderState& state);
     ResolvedRenderState Resolve(const RenderState& state, const Material& material, const PropertySheet* block) const;
     const PropertyValue* Lookup(int id, const Material& material, const PropertySheet* block) const;
     Texture* DefaultTexture(const Shader& shader, int id);
@@ -156,10 +159,8 @@ private:
     int _targetWidth = 1;
     int _targetHeight = 1;
     PropertySheet _cameraValues;
-    std::optional<ResolvedRenderState> _state;
     std::optional<BoundMaterial> _bound;
-    ResolvedRenderState _boundState;
-    uint32_t _program = 0;            // in use, as far as this context knows; 0 when unknown
+    ResolvedRenderState _blockState;  // StateFor's result when a block overrides the bake
     const Mesh* _boundMesh = nullptr; // whose vertex array (without instance streams) is bound
     bool _invertCulling = false;
     FrameStats _stats;

@@ -1,5 +1,6 @@
 #include "engine/render/RenderFixture.h"
 
+#include "engine/render/assets/MaterialPropertyBlock.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/pipeline/CommandBuffer.h"
@@ -230,6 +231,34 @@ TEST_F(RenderPipelineTest, StencilMasksLaterDraws)
     fill->SetFloat("_StencilRef", 2.0f);
     RunFrame();
     EXPECT_TRUE(Near(PixelAt(camera, {0, 0, 0}), 0, 0, 255));
+}
+
+TEST_F(RenderPipelineTest, StateFloatsFollowTheMaterialAndTheRenderersBlocks)
+{
+    Camera& camera = MakeCamera();
+    RenderState state;
+    state.ColorMask = {static_cast<float>(ColorWriteAll), Shader::PropertyToID("_ColorMask")};
+    auto material = Flat(Color::Red(), state);
+    material->SetFloat("_ColorMask", static_cast<float>(ColorWriteAll));
+    MakePrimitive(PrimitiveType::Quad, {-3.0f, 0.0f, 0.0f}, material, 2.0f);
+    MeshRenderer& blocked = MakePrimitive(PrimitiveType::Quad, {3.0f, 0.0f, 0.0f}, material, 2.0f);
+    MaterialPropertyBlock block;
+    block.SetFloat(Shader::PropertyToID("_ColorMask"), 0.0f);
+    blocked.SetPropertyBlock(block);
+    RunFrame();
+    // One material, two states in the same list: the block's float wins for its renderer only.
+    EXPECT_TRUE(Near(PixelAt(camera, {-3.0f, 0.0f, 0.0f}), 255, 0, 0)) << Describe(PixelAt(camera, {-3, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {3.0f, 0.0f, 0.0f}), 0, 0, 255)) << Describe(PixelAt(camera, {3, 0, 0}));
+
+    // A change of the material's float reaches the next frame; then the block is dropped.
+    material->SetFloat("_ColorMask", 0.0f);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {-3.0f, 0.0f, 0.0f}), 0, 0, 255)) << Describe(PixelAt(camera, {-3, 0, 0}));
+    material->SetFloat("_ColorMask", static_cast<float>(ColorWriteAll));
+    blocked.SetPropertyBlock(MaterialPropertyBlock{});
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {-3.0f, 0.0f, 0.0f}), 255, 0, 0)) << Describe(PixelAt(camera, {-3, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {3.0f, 0.0f, 0.0f}), 255, 0, 0)) << Describe(PixelAt(camera, {3, 0, 0}));
 }
 
 TEST_F(RenderPipelineTest, RendererListsDrawOnlyThePassesAskedFor)
