@@ -94,10 +94,11 @@ inline constexpr int AllLayers = -1;
 inline constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
 } // namespace LayerMasks
 
-// What a Physics query asks for beyond its geometry. The default, QueryFilter{}, is what every
-// query did before it had a filter: the query's own layer default (every layer but "Ignore
-// Raycast" for casts and checks, every layer for overlaps) and the global trigger and back-face
-// settings of the caller's runtime, read when the query runs.
+// What a Physics query asks for beyond its geometry. The default, QueryFilter{}, asks for the
+// query's own layer default (every layer but "Ignore Raycast" for casts and checks, every layer
+// for overlaps) and for the global trigger and back-face settings of the caller's runtime, read
+// when the query runs. Write it positionally ({mask}, {mask, triggers}): GCC 12 warns about
+// designated initializers that leave members out.
 struct QueryFilter
 {
     // Bit n picks layer n; empty for the query's own default.
@@ -107,7 +108,7 @@ struct QueryFilter
 };
 
 // A query's filter with the layer default and the back-face setting resolved: what the worlds
-// and batched queries take (a batch is resolved when it is made, not when a job runs it).
+// and the batched queries take.
 struct QueryParameters
 {
     int layerMask = LayerMasks::DefaultRaycastLayers;
