@@ -226,7 +226,7 @@ struct Street
             float cosine = distance > 1e-6f ? Engine::Dot(toBird, forward) / distance : 1.0f;
             bool inCone = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float> <= 45.0f;
             Engine::RaycastHit hit;
-            bool sees = Engine::Physics::Raycast(origin, toBird, hit, 10.0f, kSightMask) && hit.collider &&
+            bool sees = Engine::Physics::Raycast(*head, origin, toBird, hit, 10.0f, {kSightMask}) && hit.collider &&
                         hit.collider->GetGameObject().GetLayer() == PlayerLayer;
             seen += (inCone && sees) || distance <= 2.0f ? 1 : 0;
         }

@@ -1,278 +1,308 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 
 namespace Engine
 {
 
-PhysicsSystem* Physics::System(const char* call)
+namespace
 {
-    PhysicsSystem* system = PhysicsSystem::Current();
+template <typename T> int CopyOut(const std::vector<T>& found, std::span<T> results)
+{
+    size_t count = std::min(found.size(), results.size());
+    std::copy_n(found.begin(), count, results.begin());
+    return static_cast<int>(count);
+}
+
+bool RaycastIn(PhysicsSystem* system, PhysicsContext context, const Vector3& origin, const Vector3& direction,
+               float maxDistance, const QueryFilter& filter, RaycastHit* hit)
+{
     if (system == nullptr)
-        Log::Error("[Physics] {} called without a PhysicsSystem", call);
+        return false;
+    const QueryParameters parameters = system->Resolve(filter, LayerMasks::DefaultRaycastLayers);
+    bool found = false;
+    system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                            { found = world.Raycast(origin, direction, maxDistance, parameters, hit); });
+    return found;
+}
+} // namespace
+
+PhysicsSystem* Physics::System(PhysicsContext context, const char* call)
+{
+    PhysicsSystem* system = context.GetScene().GetRuntime().GetSubsystem<PhysicsSystem>();
+    if (system == nullptr)
+        Log::Error("[Physics] {} called in a runtime without a PhysicsSystem", call);
     return system;
 }
 
-QueryParameters Physics::Parameters(int layerMask, QueryTriggerInteraction triggers)
+void Physics::SetSimulationMode(PhysicsContext context, SimulationMode mode)
 {
-    QueryParameters parameters;
-    parameters.layerMask = layerMask;
-    parameters.hitTriggers = triggers;
-    PhysicsSystem* system = PhysicsSystem::Current();
-    parameters.hitBackfaces = system != nullptr && system->QueriesHitBackfaces();
-    return parameters;
-}
-
-void Physics::SetSimulationMode(SimulationMode mode)
-{
-    if (PhysicsSystem* system = System("SetSimulationMode"))
+    if (PhysicsSystem* system = System(context, "SetSimulationMode"))
         system->SetSimulationMode(mode);
 }
 
-SimulationMode Physics::GetSimulationMode()
+SimulationMode Physics::GetSimulationMode(PhysicsContext context)
 {
-    PhysicsSystem* system = System("GetSimulationMode");
+    PhysicsSystem* system = System(context, "GetSimulationMode");
     return system != nullptr ? system->GetSimulationMode() : SimulationMode::FixedUpdate;
 }
 
-void Physics::Simulate(float dt)
+void Physics::Simulate(PhysicsContext context, float dt)
 {
-    if (PhysicsSystem* system = System("Simulate"))
+    if (PhysicsSystem* system = System(context, "Simulate"))
         system->Simulate(dt);
 }
 
-void Physics::SyncTransforms()
+void Physics::SyncTransforms(PhysicsContext context)
 {
-    if (PhysicsSystem* system = System("SyncTransforms"))
+    if (PhysicsSystem* system = System(context, "SyncTransforms"))
         system->SyncTransforms();
 }
 
-Vector3 Physics::GetGravity()
+Vector3 Physics::GetGravity(PhysicsContext context)
 {
-    PhysicsSystem* system = System("GetGravity");
+    PhysicsSystem* system = System(context, "GetGravity");
     return system != nullptr ? system->GetGravity() : Vector3(0.0f, -9.81f, 0.0f);
 }
 
-void Physics::SetGravity(const Vector3& gravity)
+void Physics::SetGravity(PhysicsContext context, const Vector3& gravity)
 {
-    if (PhysicsSystem* system = System("SetGravity"))
+    if (PhysicsSystem* system = System(context, "SetGravity"))
         system->SetGravity(gravity);
 }
 
-bool Physics::QueriesHitTriggers()
+bool Physics::QueriesHitTriggers(PhysicsContext context)
 {
-    PhysicsSystem* system = System("QueriesHitTriggers");
+    PhysicsSystem* system = System(context, "QueriesHitTriggers");
     return system == nullptr || system->QueriesHitTriggers();
 }
 
-void Physics::SetQueriesHitTriggers(bool hit)
+void Physics::SetQueriesHitTriggers(PhysicsContext context, bool hit)
 {
-    if (PhysicsSystem* system = System("SetQueriesHitTriggers"))
+    if (PhysicsSystem* system = System(context, "SetQueriesHitTriggers"))
         system->SetQueriesHitTriggers(hit);
 }
 
-bool Physics::QueriesHitBackfaces()
+bool Physics::QueriesHitBackfaces(PhysicsContext context)
 {
-    PhysicsSystem* system = System("QueriesHitBackfaces");
+    PhysicsSystem* system = System(context, "QueriesHitBackfaces");
     return system != nullptr && system->QueriesHitBackfaces();
 }
 
-void Physics::SetQueriesHitBackfaces(bool hit)
+void Physics::SetQueriesHitBackfaces(PhysicsContext context, bool hit)
 {
-    if (PhysicsSystem* system = System("SetQueriesHitBackfaces"))
+    if (PhysicsSystem* system = System(context, "SetQueriesHitBackfaces"))
         system->SetQueriesHitBackfaces(hit);
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore)
 {
-    if (PhysicsSystem* system = System("IgnoreCollision"))
+    if (PhysicsSystem* system = System(a, "IgnoreCollision"))
         system->IgnoreCollision(a, b, ignore);
 }
 
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b)
 {
-    PhysicsSystem* system = System("GetIgnoreCollision");
+    PhysicsSystem* system = System(a, "GetIgnoreCollision");
     return system != nullptr && system->GetIgnoreCollision(a, b);
 }
 
-void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
+void Physics::IgnoreLayerCollision(PhysicsContext context, int layerA, int layerB, bool ignore)
 {
-    if (PhysicsSystem* system = System("IgnoreLayerCollision"))
+    if (PhysicsSystem* system = System(context, "IgnoreLayerCollision"))
         system->IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB)
+bool Physics::GetIgnoreLayerCollision(PhysicsContext context, int layerA, int layerB)
 {
-    PhysicsSystem* system = System("GetIgnoreLayerCollision");
+    PhysicsSystem* system = System(context, "GetIgnoreLayerCollision");
     return system != nullptr && system->GetIgnoreLayerCollision(layerA, layerB);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers)
+bool Physics::Raycast(PhysicsContext context, const Vector3& origin, const Vector3& direction, float maxDistance,
+                      const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("Raycast");
-    return system != nullptr &&
-           system->Raycast(origin, direction, maxDistance, Parameters(layerMask, triggers), nullptr);
+    return RaycastIn(System(context, "Raycast"), context, origin, direction, maxDistance, filter, nullptr);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers)
+bool Physics::Raycast(PhysicsContext context, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, const QueryFilter& filter)
 {
-    return Raycast(origin, direction, hit, maxDistance, Parameters(layerMask, triggers));
+    return RaycastIn(System(context, "Raycast"), context, origin, direction, maxDistance, filter, &hit);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      const QueryParameters& parameters)
+std::vector<RaycastHit> Physics::RaycastAll(PhysicsContext context, const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("Raycast");
-    return system != nullptr && system->Raycast(origin, direction, maxDistance, parameters, &hit);
+    std::vector<RaycastHit> hits;
+    if (PhysicsSystem* system = System(context, "RaycastAll"))
+    {
+        const QueryParameters parameters = system->Resolve(filter, DefaultRaycastLayers);
+        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                                { world.RaycastAll(origin, direction, maxDistance, parameters, hits); });
+    }
+    return hits;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers)
+int Physics::RaycastNonAlloc(PhysicsContext context, const Vector3& origin, const Vector3& direction,
+                             std::span<RaycastHit> results, float maxDistance, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("RaycastAll");
-    if (system == nullptr)
-        return {};
-    return system->RaycastAll(origin, direction, maxDistance, Parameters(layerMask, triggers));
+    return CopyOut(RaycastAll(context, origin, direction, maxDistance, filter), results);
 }
 
-int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                             float maxDistance, int layerMask, QueryTriggerInteraction triggers)
-{
-    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-    size_t count = std::min(hits.size(), results.size());
-    std::copy_n(hits.begin(), count, results.begin());
-    return static_cast<int>(count);
-}
-
-bool Physics::Linecast(const Vector3& start, const Vector3& end, int layerMask, QueryTriggerInteraction triggers)
+bool Physics::Linecast(PhysicsContext context, const Vector3& start, const Vector3& end, const QueryFilter& filter)
 {
     RaycastHit hit;
-    return Linecast(start, end, hit, layerMask, triggers);
+    return Linecast(context, start, end, hit, filter);
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
-                       QueryTriggerInteraction triggers)
+bool Physics::Linecast(PhysicsContext context, const Vector3& start, const Vector3& end, RaycastHit& hit,
+                       const QueryFilter& filter)
 {
     Vector3 delta = end - start;
-    return Raycast(start, delta, hit, Magnitude(delta), layerMask, triggers);
+    return Raycast(context, start, delta, hit, Magnitude(delta), filter);
 }
 
-bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance, int layerMask, QueryTriggerInteraction triggers)
+bool Physics::SphereCast(PhysicsContext context, const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("SphereCast");
-    return system != nullptr &&
-           system->SphereCast(origin, radius, direction, maxDistance, Parameters(layerMask, triggers), &hit);
-}
-
-std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                               float maxDistance, int layerMask, QueryTriggerInteraction triggers)
-{
-    PhysicsSystem* system = System("SphereCastAll");
+    PhysicsSystem* system = System(context, "SphereCast");
     if (system == nullptr)
-        return {};
-    return system->SphereCastAll(origin, radius, direction, maxDistance, Parameters(layerMask, triggers));
+        return false;
+    const QueryParameters parameters = system->Resolve(filter, DefaultRaycastLayers);
+    bool found = false;
+    system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                            { found = world.SphereCast(origin, radius, direction, maxDistance, parameters, &hit); });
+    return found;
 }
 
-int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
-                                std::span<RaycastHit> results, float maxDistance, int layerMask,
-                                QueryTriggerInteraction triggers)
+std::vector<RaycastHit> Physics::SphereCastAll(PhysicsContext context, const Vector3& origin, float radius,
+                                               const Vector3& direction, float maxDistance, const QueryFilter& filter)
 {
-    std::vector<RaycastHit> hits = SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
-    size_t count = std::min(hits.size(), results.size());
-    std::copy_n(hits.begin(), count, results.begin());
-    return static_cast<int>(count);
+    std::vector<RaycastHit> hits;
+    if (PhysicsSystem* system = System(context, "SphereCastAll"))
+    {
+        const QueryParameters parameters = system->Resolve(filter, DefaultRaycastLayers);
+        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                                { world.SphereCastAll(origin, radius, direction, maxDistance, parameters, hits); });
+    }
+    return hits;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
-                                              QueryTriggerInteraction triggers)
+int Physics::SphereCastNonAlloc(PhysicsContext context, const Vector3& origin, float radius, const Vector3& direction,
+                                std::span<RaycastHit> results, float maxDistance, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("OverlapSphere");
-    if (system == nullptr)
-        return {};
-    return system->OverlapSphere(center, radius, Parameters(layerMask, triggers));
+    return CopyOut(SphereCastAll(context, origin, radius, direction, maxDistance, filter), results);
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
-                                   QueryTriggerInteraction triggers)
+std::vector<Collider*> Physics::OverlapSphere(PhysicsContext context, const Vector3& center, float radius,
+                                              const QueryFilter& filter)
 {
-    std::vector<Collider*> found = OverlapSphere(center, radius, layerMask, triggers);
-    size_t count = std::min(found.size(), results.size());
-    std::copy_n(found.begin(), count, results.begin());
-    return static_cast<int>(count);
+    std::vector<Collider*> found;
+    if (PhysicsSystem* system = System(context, "OverlapSphere"))
+    {
+        const QueryParameters parameters = system->Resolve(filter, AllLayers);
+        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                                { world.OverlapSphere(center, radius, parameters, found); });
+    }
+    return found;
 }
 
-std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                           const Quaternion& orientation, int layerMask,
-                                           QueryTriggerInteraction triggers)
+int Physics::OverlapSphereNonAlloc(PhysicsContext context, const Vector3& center, float radius,
+                                   std::span<Collider*> results, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("OverlapBox");
-    if (system == nullptr)
-        return {};
-    return system->OverlapBox(center, halfExtents, orientation, Parameters(layerMask, triggers));
+    return CopyOut(OverlapSphere(context, center, radius, filter), results);
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers)
+std::vector<Collider*> Physics::OverlapBox(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, const QueryFilter& filter)
 {
-    std::vector<Collider*> found = OverlapBox(center, halfExtents, orientation, layerMask, triggers);
-    size_t count = std::min(found.size(), results.size());
-    std::copy_n(found.begin(), count, results.begin());
-    return static_cast<int>(count);
+    std::vector<Collider*> found;
+    if (PhysicsSystem* system = System(context, "OverlapBox"))
+    {
+        const QueryParameters parameters = system->Resolve(filter, AllLayers);
+        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                                { world.OverlapBox(center, halfExtents, orientation, parameters, found); });
+    }
+    return found;
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers)
+int Physics::OverlapBoxNonAlloc(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
+                                std::span<Collider*> results, const Quaternion& orientation, const QueryFilter& filter)
 {
-    return !OverlapSphere(center, radius, layerMask, triggers).empty();
+    return CopyOut(OverlapBox(context, center, halfExtents, orientation, filter), results);
 }
 
-bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, int layerMask,
-                       QueryTriggerInteraction triggers)
+bool Physics::CheckSphere(PhysicsContext context, const Vector3& center, float radius, const QueryFilter& filter)
 {
-    return !OverlapBox(center, halfExtents, orientation, layerMask, triggers).empty();
+    QueryFilter check = filter;
+    check.layerMask = filter.layerMask.value_or(DefaultRaycastLayers);
+    return !OverlapSphere(context, center, radius, check).empty();
 }
 
-bool Physics::CapsuleCast(const Vector3& point0, const Vector3& point1, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers)
+bool Physics::CheckBox(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
+                       const Quaternion& orientation, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("CapsuleCast");
-    return system != nullptr && system->CapsuleCast(point0, point1, radius, direction, maxDistance,
-                                                    Parameters(layerMask, triggers), &hit);
+    QueryFilter check = filter;
+    check.layerMask = filter.layerMask.value_or(DefaultRaycastLayers);
+    return !OverlapBox(context, center, halfExtents, orientation, check).empty();
 }
 
-std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point0, const Vector3& point1, float radius,
-                                                const Vector3& direction, float maxDistance, int layerMask,
-                                                QueryTriggerInteraction triggers)
+bool Physics::CapsuleCast(PhysicsContext context, const Vector3& point0, const Vector3& point1, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("CapsuleCastAll");
-    if (system == nullptr)
-        return {};
-    return system->CapsuleCastAll(point0, point1, radius, direction, maxDistance, Parameters(layerMask, triggers));
+    std::vector<RaycastHit> hits = CapsuleCastAll(context, point0, point1, radius, direction, maxDistance, filter);
+    if (hits.empty())
+        return false;
+    hit = hits.front();
+    return true;
 }
 
-std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                               int layerMask, QueryTriggerInteraction triggers)
+std::vector<RaycastHit> Physics::CapsuleCastAll(PhysicsContext context, const Vector3& point0, const Vector3& point1,
+                                                float radius, const Vector3& direction, float maxDistance,
+                                                const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("OverlapCapsule");
-    if (system == nullptr)
-        return {};
-    return system->OverlapCapsule(point0, point1, radius, Parameters(layerMask, triggers));
+    std::vector<RaycastHit> hits;
+    if (PhysicsSystem* system = System(context, "CapsuleCastAll"))
+    {
+        const QueryParameters parameters = system->Resolve(filter, DefaultRaycastLayers);
+        system->QuerySceneWorld(
+            context.GetScene(), [&](const PhysicsWorld& world)
+            { world.CapsuleCastAll(point0, point1, radius, direction, maxDistance, parameters, hits); });
+    }
+    return hits;
 }
 
-bool Physics::CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, int layerMask,
-                           QueryTriggerInteraction triggers)
+std::vector<Collider*> Physics::OverlapCapsule(PhysicsContext context, const Vector3& point0, const Vector3& point1,
+                                               float radius, const QueryFilter& filter)
 {
-    return !OverlapCapsule(point0, point1, radius, layerMask, triggers).empty();
+    std::vector<Collider*> found;
+    if (PhysicsSystem* system = System(context, "OverlapCapsule"))
+    {
+        const QueryParameters parameters = system->Resolve(filter, AllLayers);
+        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
+                                { world.OverlapCapsule(point0, point1, radius, parameters, found); });
+    }
+    return found;
 }
 
-Collider* Physics::FindColliderByInstanceId(int instanceId)
+bool Physics::CheckCapsule(PhysicsContext context, const Vector3& point0, const Vector3& point1, float radius,
+                           const QueryFilter& filter)
 {
-    PhysicsSystem* system = System("FindColliderByInstanceId");
+    QueryFilter check = filter;
+    check.layerMask = filter.layerMask.value_or(DefaultRaycastLayers);
+    return !OverlapCapsule(context, point0, point1, radius, check).empty();
+}
+
+Collider* Physics::FindColliderByInstanceId(PhysicsContext context, int instanceId)
+{
+    PhysicsSystem* system = System(context, "FindColliderByInstanceId");
     return system != nullptr ? system->FindCollider(instanceId) : nullptr;
 }
 

@@ -17,23 +17,8 @@
 namespace Engine
 {
 
-namespace
-{
-// Live systems, most recent last; the static Physics calls use the last.
-std::vector<PhysicsSystem*>& LiveSystems()
-{
-    static std::vector<PhysicsSystem*> systems;
-    return systems;
-}
-std::mutex gLiveSystemsMutex;
-} // namespace
-
 PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _mainThread(std::this_thread::get_id())
 {
-    {
-        std::lock_guard lock(gLiveSystemsMutex);
-        LiveSystems().push_back(this);
-    }
     AssetDatabase& assets = runtime.Assets();
     if (assets.Exists("physics/Layers"))
     {
@@ -66,19 +51,9 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _mainThread(
 PhysicsSystem::~PhysicsSystem()
 {
     _runtime.Loop().RemoveStep(_stepHandle);
-    {
-        std::unique_lock lock(_worldsMutex);
-        _worldOrder.clear();
-        _worlds.clear();
-    }
-    std::lock_guard lock(gLiveSystemsMutex);
-    std::erase(LiveSystems(), this);
-}
-
-PhysicsSystem* PhysicsSystem::Current()
-{
-    std::lock_guard lock(gLiveSystemsMutex);
-    return LiveSystems().empty() ? nullptr : LiveSystems().back();
+    std::unique_lock lock(_worldsMutex);
+    _worldOrder.clear();
+    _worlds.clear();
 }
 
 PhysicsWorld& PhysicsSystem::WorldFor(Scene& scene)

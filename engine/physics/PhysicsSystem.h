@@ -4,7 +4,8 @@
 // layers and their collision matrix, trigger and back-face defaults for queries) and the
 // stepping. In SimulationMode::FixedUpdate the frame loop's physics step advances every world
 // by the fixed delta; in SimulationMode::Script only Simulate does. Queries here search every
-// world. Attach one to a runtime before its scenes load:
+// world (batched queries use them); the static Physics calls search their caller's scene's world.
+// Attach one to a runtime before its scenes load:
 //   runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
 // Main thread, except the queries (see PhysicsWorld).
 
@@ -35,9 +36,6 @@ public:
     // built-in layers are kept) and hooks the physics step.
     explicit PhysicsSystem(Runtime& runtime);
     ~PhysicsSystem() override;
-
-    // The system the static Physics calls use: the most recently made one still alive.
-    static PhysicsSystem* Current();
 
     Runtime& GetRuntime() const { return _runtime; }
     // The world of `scene`, made on first use.
@@ -78,6 +76,25 @@ public:
     {
         return interaction == QueryTriggerInteraction::UseGlobal ? _queriesHitTriggers.load()
                                                                  : interaction == QueryTriggerInteraction::Collide;
+    }
+
+    // `filter` with its layer default (`defaultLayerMask` when it names none) and its back faces
+    // resolved against the global setting now; triggers stay for the world to resolve.
+    QueryParameters Resolve(const QueryFilter& filter, int defaultLayerMask) const
+    {
+        return {filter.layerMask.value_or(defaultLayerMask), filter.triggers,
+                filter.backfaces == QueryBackfaceInteraction::UseGlobal
+                    ? _queriesHitBackfaces.load()
+                    : filter.backfaces == QueryBackfaceInteraction::Hit};
+    }
+    // Calls `query(world)` with the world of `scene`, holding the world list as the queries below
+    // do; does not call it when the scene has no world (none of its components needed one yet).
+    template <typename Query> void QuerySceneWorld(const Scene& scene, Query&& query) const
+    {
+        std::shared_lock lock = LockWorldsForQuery();
+        auto it = _worlds.find(&scene);
+        if (it != _worlds.end())
+            query(static_cast<const PhysicsWorld&>(*it->second));
     }
 
     // Queries over every world; see PhysicsWorld for their meaning.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -31,9 +32,17 @@ enum class ForceMode
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction
 {
-    UseGlobal, // as Physics::QueriesHitTriggers says
+    UseGlobal, // as the runtime's Physics::QueriesHitTriggers says
     Ignore,
     Collide,
+};
+
+// Whether a query reports triangles of mesh colliders seen from behind.
+enum class QueryBackfaceInteraction
+{
+    UseGlobal, // as the runtime's Physics::QueriesHitBackfaces says
+    Ignore,
+    Hit,
 };
 
 // Who advances the simulation.
@@ -85,7 +94,21 @@ inline constexpr int AllLayers = -1;
 inline constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
 } // namespace LayerMasks
 
-// What a query asks for beyond its geometry.
+// What a Physics query asks for beyond its geometry. The default, QueryFilter{}, asks for the
+// query's own layer default (every layer but "Ignore Raycast" for casts and checks, every layer
+// for overlaps) and for the global trigger and back-face settings of the caller's runtime, read
+// when the query runs. Write it positionally ({mask}, {mask, triggers}): GCC 12 warns about
+// designated initializers that leave members out.
+struct QueryFilter
+{
+    // Bit n picks layer n; empty for the query's own default.
+    std::optional<int> layerMask;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+    QueryBackfaceInteraction backfaces = QueryBackfaceInteraction::UseGlobal;
+};
+
+// A query's filter with the layer default and the back-face setting resolved: what the worlds
+// and the batched queries take.
 struct QueryParameters
 {
     int layerMask = LayerMasks::DefaultRaycastLayers;

@@ -25,13 +25,13 @@ bool SyncsBeforeQueries(const PhysicsWorld::Impl& impl)
 
 // Which colliders one query looks at. The sync before a main-thread query leaves layers to the
 // next step (no listener reports them), so such a query reads each object's layer itself.
-struct QueryFilter
+struct CandidateFilter
 {
     int layerMask = 0;
     bool triggers = false;
     bool liveLayers = false;
 
-    QueryFilter(const PhysicsWorld::Impl& impl, const QueryParameters& parameters)
+    CandidateFilter(const PhysicsWorld::Impl& impl, const QueryParameters& parameters)
         : layerMask(parameters.layerMask), triggers(impl.system.HitsTriggers(parameters.hitTriggers)),
           liveLayers(SyncsBeforeQueries(impl))
     {
@@ -114,7 +114,7 @@ struct NearestHit
 };
 
 NearestHit NearestRayHit(const PhysicsWorld::Impl& impl, const Vector3& origin, const PreparedRay& ray,
-                         const QueryFilter& filter, bool hitBackfaces)
+                         const CandidateFilter& filter, bool hitBackfaces)
 {
     NearestHit nearest;
     VisitRay(impl.queryTree, origin, origin + ray.unit * ray.length,
@@ -162,7 +162,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
     const NearestHit nearest =
-        NearestRayHit(*_impl, origin, ray, QueryFilter(*_impl, parameters), parameters.hitBackfaces);
+        NearestRayHit(*_impl, origin, ray, CandidateFilter(*_impl, parameters), parameters.hitBackfaces);
     if (nearest.state == nullptr)
         return false;
     if (hit != nullptr)
@@ -183,8 +183,8 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastRequest> rays, std::span<
         const PreparedRay ray(request.direction, request.maxDistance);
         if (!ray.valid)
             continue;
-        const NearestHit nearest = NearestRayHit(*_impl, request.origin, ray, QueryFilter(*_impl, request.parameters),
-                                                 request.parameters.hitBackfaces);
+        const NearestHit nearest = NearestRayHit(
+            *_impl, request.origin, ray, CandidateFilter(*_impl, request.parameters), request.parameters.hitBackfaces);
         RaycastHit& hit = hits[i];
         if (nearest.state != nullptr && (!hit.collider || nearest.shapeHit.distance < hit.distance))
             hit = MakeHit(*nearest.state, nearest.shapeHit);
@@ -199,7 +199,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
         return;
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    const QueryFilter filter(*_impl, parameters);
+    const CandidateFilter filter(*_impl, parameters);
     size_t first = hits.size();
     VisitRay(_impl->queryTree, origin, origin + ray.unit * ray.length,
              [&](const ColliderState& state)
@@ -234,7 +234,7 @@ void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vect
     float length = SqrMagnitude(unit) == 0.0f ? 0.0f : std::min(maxDistance, 1e5f);
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    const QueryFilter filter(*_impl, parameters);
+    const CandidateFilter filter(*_impl, parameters);
     size_t first = hits.size();
     Vector3 end = origin + unit * length;
     Vector3 min = Min(origin, end) - Vector3(radius);
@@ -258,7 +258,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const Quer
         return;
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    const QueryFilter filter(*_impl, parameters);
+    const CandidateFilter filter(*_impl, parameters);
     std::vector<const ColliderState*> states;
     VisitVolume(_impl->queryTree, btDbvtVolume::FromCR(ToBullet(center), radius),
                 [&](const ColliderState& state)
@@ -277,7 +277,7 @@ void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
 {
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    const QueryFilter filter(*_impl, parameters);
+    const CandidateFilter filter(*_impl, parameters);
     Vector3 half = glm::abs(halfExtents);
     Quaternion rotation = NormalizeQuaternion(orientation);
     Matrix3x3 r = glm::mat3_cast(rotation);
@@ -307,7 +307,7 @@ void PhysicsWorld::CapsuleCastAll(const Vector3& point0, const Vector3& point1, 
     float length = SqrMagnitude(unit) == 0.0f ? 0.0f : std::min(maxDistance, 1e5f);
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    const QueryFilter filter(*_impl, parameters);
+    const CandidateFilter filter(*_impl, parameters);
     size_t first = hits.size();
     Vector3 offset = unit * length;
     Vector3 min = Min(Min(point0, point1), Min(point0 + offset, point1 + offset)) - Vector3(radius);
@@ -331,7 +331,7 @@ void PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, 
         return;
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
-    const QueryFilter filter(*_impl, parameters);
+    const CandidateFilter filter(*_impl, parameters);
     std::vector<const ColliderState*> states;
     Vector3 min = Min(point0, point1) - Vector3(radius);
     Vector3 max = Max(point0, point1) + Vector3(radius);

@@ -81,8 +81,8 @@ void HealthModule::Serialize(Engine::Archive& archive)
 
 void HealthModule::InitializeModule()
 {
-    _playerHitLayer = Engine::LayerMask::GetMask({"Player", "Hand"});
-    _poopLayer = Engine::LayerMask::NameToLayer("Poop");
+    _playerHitLayer = Engine::LayerMask::GetMask(*this, {"Player", "Hand"});
+    _poopLayer = Engine::LayerMask::NameToLayer(*this, "Poop");
 }
 
 void HealthModule::OnEnable()

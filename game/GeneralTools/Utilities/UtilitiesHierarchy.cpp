@@ -203,21 +203,21 @@ void Utilities::SetGameLayerRecursive(Engine::GameObject& obj, int layer)
                      });
 }
 
-int Utilities::GetPhysicsLayerMask(int currentLayer)
+int Utilities::GetPhysicsLayerMask(Engine::PhysicsContext context, int currentLayer)
 {
     if (currentLayer < 0 || currentLayer >= 32)
     {
         Engine::Log::Error("[Utilities] GetPhysicsLayerMask of layer {}: layers are 0..31", currentLayer);
         return 0;
     }
-    if (Engine::PhysicsSystem::Current() == nullptr)
+    if (context.GetScene().GetRuntime().GetSubsystem<Engine::PhysicsSystem>() == nullptr)
     {
         Engine::Log::Error("[Utilities] GetPhysicsLayerMask needs a physics system");
         return 0;
     }
     uint32_t mask = 0;
     for (int layer = 0; layer < 32; ++layer)
-        if (!Engine::Physics::GetIgnoreLayerCollision(currentLayer, layer))
+        if (!Engine::Physics::GetIgnoreLayerCollision(context, currentLayer, layer))
             mask |= 1u << static_cast<uint32_t>(layer);
     return static_cast<int>(mask);
 }

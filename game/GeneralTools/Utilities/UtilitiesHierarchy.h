@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsContext.h"
 
 #include <optional>
 #include <span>
@@ -61,9 +62,9 @@ bool Contains(int mask, int layer);
 void SetAbsoluteLayer(Engine::GameObject& gameObject, int layerMask);
 // `obj` and its whole subtree, pre-order.
 void SetGameLayerRecursive(Engine::GameObject& obj, int layer);
-// Bit i set when the physics layer matrix lets `currentLayer` collide with layer i. 0 (logged) for a
-// layer outside 0..31 or without a physics system.
-int GetPhysicsLayerMask(int currentLayer);
+// Bit i set when the physics layer matrix of `context`'s runtime lets `currentLayer` collide with layer i.
+// 0 (logged) for a layer outside 0..31 or without a physics system.
+int GetPhysicsLayerMask(Engine::PhysicsContext context, int currentLayer);
 // Ignores (or stops ignoring) collisions between every collider of `colliders0` and every one of
 // `colliders1`; pairs within one list are left alone, null entries skipped.
 void IgnoreCollision(std::span<Engine::Collider* const> colliders0, std::span<Engine::Collider* const> colliders1,

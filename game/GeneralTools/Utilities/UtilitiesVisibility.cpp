@@ -97,13 +97,15 @@ bool BoxVisible(const Vector3& center, const Vector3& size, const Engine::Quater
 }
 
 template <typename Cam>
-bool UnblockedBoxVisible(const Vector3& center, const Vector3& size, const Engine::Quaternion& rot, const Cam& camera,
-                         int layerMask)
+bool UnblockedBoxVisible(Engine::PhysicsContext context, const Vector3& center, const Vector3& size,
+                         const Engine::Quaternion& rot, const Cam& camera, int layerMask)
 {
     Vector3 eye = CameraPosition(camera);
     return AnyOfThreeBoxPoints(center, size, rot,
-                               [&](const Vector3& p)
-                               { return InViewport(p, camera) && !Engine::Physics::Linecast(eye, p, layerMask); });
+                               [&](const Vector3& p) {
+                                   return InViewport(p, camera) &&
+                                          !Engine::Physics::Linecast(context, eye, p, {layerMask});
+                               });
 }
 
 template <typename Cam> bool BoundsVisible(const Engine::Bounds& bounds, const Cam& camera)
@@ -220,16 +222,16 @@ bool Utilities::IsBoxVisible(const Vector3& center, const Vector3& size, const Q
     return BoxVisible(center, size, rot, camera);
 }
 
-bool Utilities::IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
-                             const CameraView& camera, int layerMask)
+bool Utilities::IsBoxVisible(Engine::PhysicsContext context, const Vector3& center, const Vector3& size,
+                             const Quaternion& rot, const CameraView& camera, int layerMask)
 {
-    return UnblockedBoxVisible(center, size, rot, camera, layerMask);
+    return UnblockedBoxVisible(context, center, size, rot, camera, layerMask);
 }
 
 bool Utilities::IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot,
                              const Engine::Camera& camera, int layerMask)
 {
-    return UnblockedBoxVisible(center, size, rot, camera, layerMask);
+    return UnblockedBoxVisible(camera, center, size, rot, camera, layerMask);
 }
 
 bool Utilities::IsVisible(const Vector3& pos, const Vector3& boundsSize, const CameraView& camera)

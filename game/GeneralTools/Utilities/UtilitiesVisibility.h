@@ -6,6 +6,8 @@
 #include "GeneralTools/Utilities/CameraView.h"
 #include "GeneralTools/Utilities/UtilitiesMathTypes.h"
 
+#include "engine/physics/PhysicsContext.h"
+
 namespace Engine
 {
 class Camera;
@@ -44,9 +46,10 @@ bool IsVisibleInCameraNative(const Vector3& point, const Vector2& offset, const 
 bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot, const CameraView& camera);
 bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot, const Engine::Camera& camera);
 // The same three points, each counting only when a line cast from the camera's position to it hits no
-// collider of `layerMask` (triggers as the physics settings say). Needs the physics system.
-bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot, const CameraView& camera,
-                  int layerMask);
+// collider of `layerMask` (triggers as the physics settings say) in the world of the camera's scene, or of
+// `context`'s for a CameraView. Needs the physics system.
+bool IsBoxVisible(Engine::PhysicsContext context, const Vector3& center, const Vector3& size, const Quaternion& rot,
+                  const CameraView& camera, int layerMask);
 bool IsBoxVisible(const Vector3& center, const Vector3& size, const Quaternion& rot, const Engine::Camera& camera,
                   int layerMask);
 // False only when the box lies wholly outside one of the camera's six frustum planes.

@@ -56,7 +56,7 @@ void SensorModuleBase::InitializeModule()
     _updateWait = Engine::WaitForSeconds(_inAreaUpdateInterval);
     if (_playerRig != nullptr)
         _playerTransform = _playerRig->LocomotionRigTransform();
-    _playerLayer = Engine::LayerMask::NameToLayer("Player");
+    _playerLayer = Engine::LayerMask::NameToLayer(*this, "Player");
 }
 
 void SensorModuleBase::OnEnable()
@@ -170,7 +170,7 @@ bool SensorModuleBase::IsPlayerInFOV() const
     if (angle > double(_fovAngle) + 1e-4)
         return false;
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(origin, toPlayer, hit, _fovDistance, _fovLayerMask))
+    if (!Engine::Physics::Raycast(*this, origin, toPlayer, hit, _fovDistance, {_fovLayerMask}))
         return false;
     const Engine::Collider* collider = hit.collider.Get();
     return collider != nullptr && collider->GetGameObject().GetLayer() == _playerLayer;

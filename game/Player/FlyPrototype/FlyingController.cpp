@@ -168,16 +168,17 @@ void FlyingController::CheckInteractables()
     if (rig == nullptr)
         return;
     const float dt = StepTime();
-    const bool backFaces = Engine::Physics::QueriesHitBackfaces();
-    Engine::Physics::SetQueriesHitBackfaces(true);
+    // Mesh colliders count from behind too, for this check only.
+    const Engine::QueryFilter interactables{_interactableLayerMask, Engine::QueryTriggerInteraction::UseGlobal,
+                                            Engine::QueryBackfaceInteraction::Hit};
 
     const Engine::Vector3 origin = rig->Head().GetPosition();
     const Engine::Vector3 dir = rig->Head().Forward();
     float target = 1.0f;
     if (_boostValue > 0.0f)
     {
-        const int found = Engine::Physics::OverlapSphereNonAlloc(origin + dir * 0.5f, 2.0f, _boostProximityResults,
-                                                                 _interactableLayerMask);
+        const int found = Engine::Physics::OverlapSphereNonAlloc(*this, origin + dir * 0.5f, 2.0f,
+                                                                 _boostProximityResults, interactables);
         if (found > 0 && _boostProximityResults[0] != nullptr)
         {
             _boostProximityDetectedLastFrame = true;
@@ -196,19 +197,18 @@ void FlyingController::CheckInteractables()
     else
     {
         Engine::RaycastHit hit;
-        if (Engine::Physics::SphereCast(origin, 0.25f, dir, hit, _interactableDetectDistance, _interactableLayerMask))
+        if (Engine::Physics::SphereCast(*this, origin, 0.25f, dir, hit, _interactableDetectDistance, interactables))
         {
             const int layer = hit.collider.Get() != nullptr ? hit.collider->GetGameObject().GetLayer() : -1;
             const float nearness = hit.distance / _interactableDetectDistance;
-            if (layer == Engine::LayerMask::NameToLayer("Pickup"))
+            if (layer == Engine::LayerMask::NameToLayer(*this, "Pickup"))
                 target = 1.0f;
-            else if (layer == Engine::LayerMask::NameToLayer("Ground"))
+            else if (layer == Engine::LayerMask::NameToLayer(*this, "Ground"))
                 target = Engine::Dot(hit.normal, Engine::Vectors::Up) > 0.5f ? 1.0f : nearness;
             else
                 target = nearness;
         }
     }
-    Engine::Physics::SetQueriesHitBackfaces(backFaces);
 
     const float maxStep = target > _interactableNormalizedDistance ? dt : 4.0f * dt;
     _interactableNormalizedDistance = Engine::Mathf::MoveTowards(_interactableNormalizedDistance, target, maxStep);
@@ -220,9 +220,9 @@ void FlyingController::CheckGroundDistance()
     float target = 1.0f;
     if (Engine::Transform* point = _groundPoint.Get())
     {
-        const int count = Engine::Physics::SphereCastNonAlloc(point->GetPosition(), _landingCheckRadius,
-                                                              point->Forward(), _landingChecksHits,
-                                                              _landingCheckDistance, _groundLayerMask);
+        const int count =
+            Engine::Physics::SphereCastNonAlloc(*this, point->GetPosition(), _landingCheckRadius, point->Forward(),
+                                                _landingChecksHits, _landingCheckDistance, {_groundLayerMask});
         float nearest = Engine::Mathf::Infinity;
         for (int i = 0; i < count; ++i)
             if (Engine::Dot(_landingChecksHits[i].normal, Engine::Vectors::Up) >= 0.5f)

@@ -64,7 +64,7 @@ IWorldButton* DraggingInputs::WorldButtonAt(const Engine::Vector2& screenPositio
         return nullptr;
     const Engine::Ray ray = camera->ScreenPointToRay(Engine::Vector3(screenPosition, 0.0f));
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(ray.origin, ray.direction, hit, Engine::Mathf::Infinity, _buttonLayer))
+    if (!Engine::Physics::Raycast(*this, ray.origin, ray.direction, hit, Engine::Mathf::Infinity, {_buttonLayer}))
         return nullptr;
     Engine::Collider* collider = hit.collider.Get();
     return collider != nullptr ? collider->GetGameObject().GetComponent<IWorldButton>() : nullptr;

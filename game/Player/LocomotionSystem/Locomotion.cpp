@@ -92,8 +92,8 @@ void Locomotion::FixedUpdate()
 
     _isGrounded = false;
     if (NonVrLocomotionRig* rig = _locomotionRig.Get(); rig != nullptr && rig->GroundPoint() != nullptr)
-        _isGrounded = Engine::Physics::OverlapSphereNonAlloc(rig->GroundPoint()->GetPosition(), 0.1f,
-                                                             _groundCheckResults, _groundMask) > 0;
+        _isGrounded = Engine::Physics::OverlapSphereNonAlloc(*this, rig->GroundPoint()->GetPosition(), 0.1f,
+                                                             _groundCheckResults, {_groundMask}) > 0;
 
     _exitedStates.clear();
     for (const Engine::Ref<LocomotionState>& ref : _states)

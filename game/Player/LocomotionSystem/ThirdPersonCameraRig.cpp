@@ -46,8 +46,8 @@ Engine::Vector3 ThirdPersonCameraRig::WantedPosition() const
     const float distance = Engine::Magnitude(toWanted);
     Engine::RaycastHit hit;
     if (_collisionMask != 0 && distance > 0.00001f &&
-        Engine::Physics::SphereCast(origin, _collisionRadius, toWanted / distance, hit, distance, _collisionMask,
-                                    Engine::QueryTriggerInteraction::Ignore))
+        Engine::Physics::SphereCast(*this, origin, _collisionRadius, toWanted / distance, hit, distance,
+                                    {_collisionMask, Engine::QueryTriggerInteraction::Ignore}))
         return origin + toWanted / distance * hit.distance;
     return wanted;
 }

@@ -42,7 +42,7 @@ void PoopLogic::Serialize(Engine::Archive& archive)
 void PoopLogic::Init()
 {
     ProjectileRaycast::Init();
-    _groundLayer = Engine::LayerMask::NameToLayer("Ground");
+    _groundLayer = Engine::LayerMask::NameToLayer(*this, "Ground");
 }
 
 void PoopLogic::SetForce(const Engine::Vector3& force)

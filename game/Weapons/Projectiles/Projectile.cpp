@@ -23,7 +23,7 @@ void Projectile::Serialize(Engine::Archive& archive)
 
 void Projectile::Init()
 {
-    _playerLayer = Engine::LayerMask::NameToLayer("Player");
+    _playerLayer = Engine::LayerMask::NameToLayer(*this, "Player");
 }
 
 void Projectile::Setup(Engine::Transform& /*point*/, bool /*parentToPoint*/) {}
@@ -34,8 +34,8 @@ void Projectile::HitPlayer()
         _playerHealth->ApplyDamage(_playerDamage);
 }
 
-Engine::Vector3 Projectile::PredictTarget(const Engine::Vector3& shotPoint, float shotForce,
-                                          const Engine::Vector3& originTargetPosition,
+Engine::Vector3 Projectile::PredictTarget(Engine::PhysicsContext context, const Engine::Vector3& shotPoint,
+                                          float shotForce, const Engine::Vector3& originTargetPosition,
                                           const Engine::Vector3& targetVelocity, float predictionMultiplier,
                                           float verticalOffsetMultiplier)
 {
@@ -50,7 +50,7 @@ Engine::Vector3 Projectile::PredictTarget(const Engine::Vector3& shotPoint, floa
     if (verticalOffsetMultiplier > 0.0f)
     {
         const float t = Engine::Magnitude(target - shotPoint) / shotForce;
-        const float drop = t * (t * (0.5f * std::fabs(Engine::Physics::GetGravity().y)));
+        const float drop = t * (t * (0.5f * std::fabs(Engine::Physics::GetGravity(context).y)));
         target = target + Engine::Vector3(0.0f, 1.0f, 0.0f) * (drop * verticalOffsetMultiplier);
     }
     return target;

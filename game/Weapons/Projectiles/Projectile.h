@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/PhysicsContext.h"
 
 namespace Engine
 {
@@ -31,9 +32,10 @@ public:
     void SetPlayerDamage(float damage) { _playerDamage = damage; }
     bool IsActive() const { return _isActive; }
 
-    // The point to aim at so that a shot of speed shotForce meets a target moving with targetVelocity.
-    static Engine::Vector3 PredictTarget(const Engine::Vector3& shotPoint, float shotForce,
-                                         const Engine::Vector3& originTargetPosition,
+    // The point to aim at so that a shot of speed shotForce meets a target moving with targetVelocity,
+    // under the gravity of the context's runtime.
+    static Engine::Vector3 PredictTarget(Engine::PhysicsContext context, const Engine::Vector3& shotPoint,
+                                         float shotForce, const Engine::Vector3& originTargetPosition,
                                          const Engine::Vector3& targetVelocity, float predictionMultiplier,
                                          float verticalOffsetMultiplier);
 

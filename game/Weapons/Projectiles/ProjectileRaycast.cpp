@@ -71,7 +71,7 @@ void ProjectileRaycast::Activate(const Engine::Vector3& force)
 void ProjectileRaycast::Tick(float delta)
 {
     if (_addGravity)
-        _direction = _direction + Engine::Physics::GetGravity() * (_gravityMultiplier * delta);
+        _direction = _direction + Engine::Physics::GetGravity(*this) * (_gravityMultiplier * delta);
     Engine::Transform& transform = GetTransform();
     transform.SetPosition(transform.GetPosition() + _direction * (_movementSpeed * delta));
     if (_updateRotation)

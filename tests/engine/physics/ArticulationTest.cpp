@@ -119,7 +119,7 @@ TEST_F(ArticulationTest, JointPositionsRoundTripAndMoveTheLinksAtOnce)
     EXPECT_NEAR(p.x, 0.0f, 1e-4f);
     EXPECT_NEAR(std::fabs(p.y - 5.0f), 1.0f, 1e-4f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f, p.y, -3.0f), Vectors::Forward, hit));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f, p.y, -3.0f), Vectors::Forward, hit));
     EXPECT_EQ(hit.articulationBody.Get(), &arm);
     EXPECT_EQ(hit.rigidbody.Get(), nullptr);
 

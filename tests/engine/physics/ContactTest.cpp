@@ -207,8 +207,8 @@ TEST_F(ContactTest, LayerMatrixAndIgnoredPairsLetBodiesPass)
     Body(other);
     other.GetGameObject().SetLayer(9);
     floor.GetGameObject().SetLayer(6);
-    Physics::IgnoreLayerCollision(6, 9);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 6));
+    Physics::IgnoreLayerCollision(PersistentScene(), 6, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(PersistentScene(), 9, 6));
     Steps(20);
     EXPECT_LT(other.GetTransform().GetPosition().y, 0.0f);
 }
@@ -219,7 +219,7 @@ TEST_F(ContactTest, LayerChangeWhileRestingTakesEffect)
     floor.GetGameObject().SetLayer(6);
     auto& ball = Sphere("Ball", Vector3(0.0f, 0.5f, 0.0f), 0.5f);
     Body(ball);
-    Physics::IgnoreLayerCollision(6, 8);
+    Physics::IgnoreLayerCollision(PersistentScene(), 6, 8);
     Steps(10);
     EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.5f, 0.02f);
     ball.GetGameObject().SetLayer(8);

@@ -28,10 +28,10 @@ TEST_F(PhysicsSystemTest, FrameLoopStepsUntilScriptModeTakesOver)
     float y = ball.GetTransform().GetPosition().y;
     EXPECT_LT(y, 10.0f);
 
-    Physics::SetSimulationMode(SimulationMode::Script);
+    Physics::SetSimulationMode(PersistentScene(), SimulationMode::Script);
     Steps(5);
     EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, y);
-    Physics::Simulate(Dt);
+    Physics::Simulate(PersistentScene(), Dt);
     EXPECT_LT(ball.GetTransform().GetPosition().y, y);
     EXPECT_EQ(System.StepCount(), 4u);
 }
@@ -41,21 +41,21 @@ TEST_F(PhysicsSystemTest, SimulateOutsideScriptModeIsRefused)
     auto& ball = Sphere("Ball", Vector3(0.0f, 10.0f, 0.0f));
     Body(ball);
     LogCapture capture;
-    Physics::Simulate(Dt);
+    Physics::Simulate(PersistentScene(), Dt);
     EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, 10.0f);
     EXPECT_TRUE(capture.Contains("Simulate"));
-    Physics::SetSimulationMode(SimulationMode::Script);
-    Physics::Simulate(0.0f);
+    Physics::SetSimulationMode(PersistentScene(), SimulationMode::Script);
+    Physics::Simulate(PersistentScene(), 0.0f);
     EXPECT_FLOAT_EQ(ball.GetTransform().GetPosition().y, 10.0f);
 }
 
 TEST_F(PhysicsSystemTest, LayersComeFromContent)
 {
-    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::NameToLayer("Player"), 7);
-    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
-    EXPECT_EQ(LayerMask::LayerToName(6), "Ground");
-    EXPECT_EQ(LayerMask::GetMask({"Ground", "Player", "Nope"}), (1 << 6) | (1 << 7));
+    EXPECT_EQ(LayerMask::NameToLayer(PersistentScene(), "Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer(PersistentScene(), "Player"), 7);
+    EXPECT_EQ(LayerMask::NameToLayer(PersistentScene(), "Nope"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(PersistentScene(), 6), "Ground");
+    EXPECT_EQ(LayerMask::GetMask(PersistentScene(), {"Ground", "Player", "Nope"}), (1 << 6) | (1 << 7));
 }
 
 TEST_F(PhysicsSystemTest, MalformedLayerDataKeepsTheTable)
@@ -96,7 +96,7 @@ TEST_F(PhysicsSystemTest, CollidersAreFoundByInstanceIdOnlyWhileInTheWorld)
     const int boxId = box.GetInstanceID();
     const int ballId = ball.GetInstanceID();
     EXPECT_EQ(System.FindCollider(boxId), &box);
-    EXPECT_EQ(Physics::FindColliderByInstanceId(ballId), &ball);
+    EXPECT_EQ(Physics::FindColliderByInstanceId(PersistentScene(), ballId), &ball);
     // Ids of other objects, and ids never handed out, find nothing.
     EXPECT_EQ(System.FindCollider(box.GetGameObject().GetInstanceID()), nullptr);
     EXPECT_EQ(System.FindCollider(0), nullptr);

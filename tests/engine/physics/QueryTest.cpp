@@ -1,11 +1,16 @@
 #include "PhysicsFixture.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,49 +61,49 @@ TEST_F(QueryTest, RaysHitEachShapeAtItsSurface)
     for (const Case& c : cases)
     {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit)) << c.target;
+        ASSERT_TRUE(Physics::Raycast(PersistentScene(), c.origin, c.direction, hit)) << c.target;
         EXPECT_EQ(hit.collider->GetGameObject().GetName(), c.target);
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.target;
         EXPECT_NEAR(Distance(hit.normal, c.normal), 0.0f, 1e-4f) << c.target;
         EXPECT_NEAR(Distance(hit.point, c.origin + Normalize(c.direction) * c.distance), 0.0f, 1e-4f);
     }
-    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), 3.9f));
-    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0.0f)));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(0, 0, 0), Vector3(0, 0, 1), 3.9f));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(0, 0, 0), Vector3(0.0f)));
     // A ray starting inside a convex shape does not hit it.
-    EXPECT_FALSE(Physics::Raycast(Vector3(5, 0, 0), Vector3(0, 1, 0)));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(5, 0, 0), Vector3(0, 1, 0)));
 }
 
 TEST_F(QueryTest, MeshHitsGiveTriangleAndTextureCoordinateAndSkipBackFaces)
 {
     Quad("Quad", Vector3(0.0f));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.5f, 1.0f, -0.5f), Vectors::Down, hit));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.5f, 1.0f, -0.5f), Vectors::Down, hit));
     EXPECT_NEAR(hit.distance, 1.0f, 1e-5f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
     EXPECT_EQ(hit.triangleIndex, 1);
     EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-4f);
     EXPECT_NEAR(hit.textureCoord.y, 0.25f, 1e-4f);
 
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, -1.0f, 0.0f), Vectors::Up, hit));
-    Physics::SetQueriesHitBackfaces(true);
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f, -1.0f, 0.0f), Vectors::Up, hit));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(0.0f, -1.0f, 0.0f), Vectors::Up, hit));
+    Physics::SetQueriesHitBackfaces(PersistentScene(), true);
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f, -1.0f, 0.0f), Vectors::Up, hit));
     EXPECT_NEAR(hit.normal.y, -1.0f, 1e-5f);
-    Physics::SetQueriesHitBackfaces(false);
-    QueryParameters perQuery;
-    perQuery.hitBackfaces = true;
-    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, -1.0f, 0.0f), Vectors::Up, hit, 10.0f, perQuery));
+    Physics::SetQueriesHitBackfaces(PersistentScene(), false);
+    const QueryFilter perQuery{Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal,
+                               QueryBackfaceInteraction::Hit};
+    EXPECT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f, -1.0f, 0.0f), Vectors::Up, hit, 10.0f, perQuery));
 }
 
 TEST_F(QueryTest, MeshFollowsItsObjectScaleAndRotation)
 {
     MeshCollider& quad = Quad("Quad", Vector3(0.0f, 2.0f, 0.0f));
     quad.GetTransform().SetLocalScale(Vector3(2.0f, 1.0f, 2.0f));
-    EXPECT_TRUE(Physics::Raycast(Vector3(1.5f, 5.0f, 1.5f), Vectors::Down));
-    EXPECT_FALSE(Physics::Raycast(Vector3(2.5f, 5.0f, 0.0f), Vectors::Down));
+    EXPECT_TRUE(Physics::Raycast(PersistentScene(), Vector3(1.5f, 5.0f, 1.5f), Vectors::Down));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(2.5f, 5.0f, 0.0f), Vectors::Down));
     // Turned over, it faces down: a ray from above sees its back.
     quad.GetTransform().SetRotation(Euler(180.0f, 0.0f, 0.0f));
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
-    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, -5.0f, 0.0f), Vectors::Up));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
+    EXPECT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f, -5.0f, 0.0f), Vectors::Up));
     EXPECT_NEAR(quad.GetBounds().extents.x, 2.0f, 1e-4f);
 }
 
@@ -109,34 +114,36 @@ TEST_F(QueryTest, TriggerModesAndLayerMasksFilterHits)
     Box("Wall", Vector3(0.0f, 0.0f, 5.0f));
     auto name = [](const RaycastHit& hit) { return hit.collider->GetGameObject().GetName(); };
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit));
     EXPECT_EQ(name(hit), "Trigger");
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit, 100.0f, Physics::DefaultRaycastLayers,
-                                 QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit, 100.0f,
+                                 {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore}));
     EXPECT_EQ(name(hit), "Wall");
-    Physics::SetQueriesHitTriggers(false);
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit));
+    Physics::SetQueriesHitTriggers(PersistentScene(), false);
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit));
     EXPECT_EQ(name(hit), "Wall");
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit, 100.0f, Physics::DefaultRaycastLayers,
-                                 QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit, 100.0f,
+                                 {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide}));
     EXPECT_EQ(name(hit), "Trigger");
-    Physics::SetQueriesHitTriggers(true);
+    Physics::SetQueriesHitTriggers(PersistentScene(), true);
 
     trigger.GetGameObject().SetLayer(3);
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit, 100.0f, ~(1 << 3)));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit, 100.0f, {~(1 << 3)}));
     EXPECT_EQ(name(hit), "Wall");
     // "Ignore Raycast" is left out unless asked for.
     trigger.GetGameObject().SetLayer(LayerMasks::IgnoreRaycastLayer);
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit));
     EXPECT_EQ(name(hit), "Wall");
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), Vectors::Forward, hit, 100.0f, Physics::AllLayers));
+    ASSERT_TRUE(
+        Physics::Raycast(PersistentScene(), Vector3(0.0f), Vectors::Forward, hit, 100.0f, {Physics::AllLayers}));
     EXPECT_EQ(name(hit), "Trigger");
 
-    std::vector<RaycastHit> all = Physics::RaycastAll(Vector3(0.0f), Vectors::Forward, 100.0f, Physics::AllLayers);
+    std::vector<RaycastHit> all =
+        Physics::RaycastAll(PersistentScene(), Vector3(0.0f), Vectors::Forward, 100.0f, {Physics::AllLayers});
     ASSERT_EQ(all.size(), 2u);
     EXPECT_LT(all[0].distance, all[1].distance);
-    EXPECT_TRUE(Physics::Linecast(Vector3(0.0f), Vector3(0.0f, 0.0f, 4.6f)));
-    EXPECT_FALSE(Physics::Linecast(Vector3(0.0f), Vector3(0.0f, 0.0f, 4.4f)));
+    EXPECT_TRUE(Physics::Linecast(PersistentScene(), Vector3(0.0f), Vector3(0.0f, 0.0f, 4.6f)));
+    EXPECT_FALSE(Physics::Linecast(PersistentScene(), Vector3(0.0f), Vector3(0.0f, 0.0f, 4.4f)));
 }
 
 TEST_F(QueryTest, SphereCastsReachTheRoundedSurfaces)
@@ -147,22 +154,22 @@ TEST_F(QueryTest, SphereCastsReachTheRoundedSurfaces)
     Quad("Quad", Vector3(20.0f, 0.0f, 0.0f));
     RaycastHit hit;
     // Face: 5 - 0.5 (box) - 0.5 (sphere).
-    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f), 0.5f, Vectors::Right, hit, 20.0f));
+    ASSERT_TRUE(Physics::SphereCast(PersistentScene(), Vector3(0.0f), 0.5f, Vectors::Right, hit, 20.0f));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
     EXPECT_NEAR(Distance(hit.normal, Vectors::Left), 0.0f, 1e-4f);
     EXPECT_NEAR(Distance(hit.point, Vector3(4.5f, 0.0f, 0.0f)), 0.0f, 1e-4f);
     // Edge: the box's lower front edge at (4.5, 0.4) meets the sphere 0.3 before it.
-    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f, 0.0f, 10.0f), 0.5f, Vectors::Right, hit, 20.0f));
+    ASSERT_TRUE(Physics::SphereCast(PersistentScene(), Vector3(0.0f, 0.0f, 10.0f), 0.5f, Vectors::Right, hit, 20.0f));
     EXPECT_NEAR(hit.distance, 4.2f, 1e-3f);
     EXPECT_NEAR(Distance(hit.normal, Vector3(-0.6f, -0.8f, 0.0f)), 0.0f, 1e-3f);
     // Sphere against sphere.
-    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f, 0.0f, 0.0f), 0.5f, Vectors::Back, hit, 20.0f));
+    ASSERT_TRUE(Physics::SphereCast(PersistentScene(), Vector3(0.0f, 0.0f, 0.0f), 0.5f, Vectors::Back, hit, 20.0f));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
     // Mesh from above.
-    ASSERT_TRUE(Physics::SphereCast(Vector3(20.0f, 1.0f, 0.3f), 0.25f, Vectors::Down, hit, 5.0f));
+    ASSERT_TRUE(Physics::SphereCast(PersistentScene(), Vector3(20.0f, 1.0f, 0.3f), 0.25f, Vectors::Down, hit, 5.0f));
     EXPECT_NEAR(hit.distance, 0.75f, 1e-4f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
-    EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f, 3.0f, 0.0f), 0.5f, Vectors::Right, hit, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast(PersistentScene(), Vector3(0.0f, 3.0f, 0.0f), 0.5f, Vectors::Right, hit, 20.0f));
 }
 
 TEST_F(QueryTest, ZeroLengthSphereCastReportsWhatOverlapsItsStart)
@@ -170,7 +177,7 @@ TEST_F(QueryTest, ZeroLengthSphereCastReportsWhatOverlapsItsStart)
     Box("Near", Vector3(0.3f, 0.0f, 0.0f), Vector3(0.2f));
     Sphere("Touching", Vector3(0.0f, 0.5f, 0.0f), 0.2f);
     Sphere("Far", Vector3(0.0f, 3.0f, 0.0f), 0.2f);
-    std::vector<RaycastHit> hits = Physics::SphereCastAll(Vector3(0.0f), 0.35f, Vectors::Up, 0.0f);
+    std::vector<RaycastHit> hits = Physics::SphereCastAll(PersistentScene(), Vector3(0.0f), 0.35f, Vectors::Up, 0.0f);
     ASSERT_EQ(hits.size(), 2u);
     for (const RaycastHit& hit : hits)
     {
@@ -178,8 +185,8 @@ TEST_F(QueryTest, ZeroLengthSphereCastReportsWhatOverlapsItsStart)
         EXPECT_NEAR(Distance(hit.normal, Vectors::Down), 0.0f, 1e-6f);
     }
     RaycastHit buffer[5];
-    EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f), 0.35f, Vectors::Up, buffer, 0.0f), 2);
-    EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f), 0.05f, Vectors::Up, buffer, 0.0f), 0);
+    EXPECT_EQ(Physics::SphereCastNonAlloc(PersistentScene(), Vector3(0.0f), 0.35f, Vectors::Up, buffer, 0.0f), 2);
+    EXPECT_EQ(Physics::SphereCastNonAlloc(PersistentScene(), Vector3(0.0f), 0.05f, Vectors::Up, buffer, 0.0f), 0);
 }
 
 TEST_F(QueryTest, OverlapsFindTouchingShapesInCreationOrder)
@@ -191,7 +198,7 @@ TEST_F(QueryTest, OverlapsFindTouchingShapesInCreationOrder)
     auto& quad = Quad("Quad", Vector3(0.0f, -0.9f, 0.0f));
     Sphere("Away", Vector3(10.0f, 0.0f, 0.0f), 0.5f);
 
-    std::vector<Collider*> found = Physics::OverlapSphere(Vector3(0.0f), 1.0f);
+    std::vector<Collider*> found = Physics::OverlapSphere(PersistentScene(), Vector3(0.0f), 1.0f);
     ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0], &box);
     EXPECT_EQ(found[1], &ball);
@@ -199,29 +206,30 @@ TEST_F(QueryTest, OverlapsFindTouchingShapesInCreationOrder)
     EXPECT_EQ(found[3], &quad);
 
     Collider* one[1];
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(0.0f), 1.0f, one), 1);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(PersistentScene(), Vector3(0.0f), 1.0f, one), 1);
     EXPECT_EQ(one[0], &box);
 
     // A thin box beside a ball reaches it only when turned towards it.
     Sphere("Target", Vector3(0.0f, 0.0f, -10.0f), 0.5f);
-    EXPECT_FALSE(Physics::CheckBox(Vector3(1.0f, 0.0f, -10.0f), Vector3(0.1f, 0.1f, 0.9f)));
-    EXPECT_TRUE(Physics::CheckBox(Vector3(1.0f, 0.0f, -10.0f), Vector3(0.1f, 0.1f, 0.9f), Euler(0.0f, 90.0f, 0.0f)));
-    EXPECT_FALSE(Physics::CheckSphere(Vector3(5.0f, 0.0f, 0.0f), 1.0f));
-    EXPECT_EQ(Physics::OverlapBox(Vector3(0.0f, -0.95f, 0.0f), Vector3(0.2f)).size(), 1u);
+    EXPECT_FALSE(Physics::CheckBox(PersistentScene(), Vector3(1.0f, 0.0f, -10.0f), Vector3(0.1f, 0.1f, 0.9f)));
+    EXPECT_TRUE(Physics::CheckBox(PersistentScene(), Vector3(1.0f, 0.0f, -10.0f), Vector3(0.1f, 0.1f, 0.9f),
+                                  Euler(0.0f, 90.0f, 0.0f)));
+    EXPECT_FALSE(Physics::CheckSphere(PersistentScene(), Vector3(5.0f, 0.0f, 0.0f), 1.0f));
+    EXPECT_EQ(Physics::OverlapBox(PersistentScene(), Vector3(0.0f, -0.95f, 0.0f), Vector3(0.2f)).size(), 1u);
 }
 
 TEST_F(QueryTest, MovedCollidersAreSeenByTheNextMainThreadQuery)
 {
     auto& box = Box("Box", Vector3(0.0f));
     box.GetTransform().SetPosition(Vector3(10.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(Physics::Raycast(Vector3(10.0f, 5.0f, 0.0f), Vectors::Down));
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
+    EXPECT_TRUE(Physics::Raycast(PersistentScene(), Vector3(10.0f, 5.0f, 0.0f), Vectors::Down));
+    EXPECT_FALSE(Physics::Raycast(PersistentScene(), Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
 
     System.SetAutoSyncTransforms(false);
     box.GetTransform().SetPosition(Vector3(0.0f));
-    EXPECT_TRUE(Physics::Raycast(Vector3(10.0f, 5.0f, 0.0f), Vectors::Down));
+    EXPECT_TRUE(Physics::Raycast(PersistentScene(), Vector3(10.0f, 5.0f, 0.0f), Vectors::Down));
     Steps(1);
-    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
+    EXPECT_TRUE(Physics::Raycast(PersistentScene(), Vector3(0.0f, 5.0f, 0.0f), Vectors::Down));
 }
 
 TEST_F(QueryTest, QueriesSeeMovesOfCollidersParentsAndBodiesWithoutAStep)
@@ -233,10 +241,10 @@ TEST_F(QueryTest, QueriesSeeMovesOfCollidersParentsAndBodiesWithoutAStep)
     Body(ball, 1.0f, false);
     Steps(1);
     // What a ray straight down onto `point` meets first, and the height of its top (to the millimetre).
-    auto onTop = [](const Vector3& point) -> std::pair<std::string, float>
+    auto onTop = [this](const Vector3& point) -> std::pair<std::string, float>
     {
         RaycastHit hit;
-        if (!Physics::Raycast(point + Vector3(0.0f, 10.0f, 0.0f), Vectors::Down, hit))
+        if (!Physics::Raycast(PersistentScene(), point + Vector3(0.0f, 10.0f, 0.0f), Vectors::Down, hit))
             return {"", 0.0f};
         return {hit.collider->GetGameObject().GetName(), std::round((10.0f - hit.distance) * 1000.0f) / 1000.0f};
     };
@@ -318,6 +326,182 @@ TEST_F(QueryTest, BatchedRaysAnswerAsRaysOneByOneOverEveryWorld)
     expectSameAsOneByOne(fromJob);
 }
 
+TEST_F(QueryTest, QueriesSearchOnlyTheWorldOfTheCallersSceneAndRuntime)
+{
+    // The same spot in three worlds: this scene's, another scene's of this runtime, and a second
+    // runtime's, each with its own collider there and its own settings.
+    Box("Here", Vector3(0.0f, 0.0f, 3.0f));
+    Scene other(Runtime, "Other");
+    GameObject& there = other.CreateGameObject("There");
+    there.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 4.0f));
+    auto& thereBox = *there.AddComponent<BoxCollider>();
+    ManualClock secondClock;
+    Engine::Runtime second({}, &secondClock);
+    second.AddSubsystem(std::make_unique<PhysicsSystem>(second));
+    GameObject& elsewhere = second.Scenes().PersistentScene().CreateGameObject("Elsewhere");
+    elsewhere.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 5.0f));
+    elsewhere.AddComponent<BoxCollider>()->SetIsTrigger(true);
+    Scene empty(Runtime, "Empty");
+
+    struct Case
+    {
+        const char* what;
+        PhysicsContext context;
+        const char* seen; // null: nothing
+    };
+    const Case cases[] = {
+        {"this scene", PersistentScene(), "Here"},
+        {"another scene", other, "There"},
+        {"a component of the other scene", thereBox, "There"},
+        {"a second runtime", elsewhere, "Elsewhere"},
+        {"a scene without a world", empty, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.context, Vector3(0.0f), Vectors::Forward, hit);
+        EXPECT_EQ(found, c.seen != nullptr) << c.what;
+        if (found)
+        {
+            EXPECT_EQ(hit.collider->GetGameObject().GetName(), c.seen) << c.what;
+        }
+        const size_t count = c.seen != nullptr ? 1u : 0u;
+        EXPECT_EQ(Physics::RaycastAll(c.context, Vector3(0.0f), Vectors::Forward).size(), count) << c.what;
+        EXPECT_EQ(Physics::SphereCastAll(c.context, Vector3(0.0f), 0.5f, Vectors::Forward).size(), count) << c.what;
+        EXPECT_EQ(Physics::OverlapSphere(c.context, Vector3(0.0f), 10.0f).size(), count) << c.what;
+    }
+
+    // Settings belong to the runtime: the second one's trigger default leaves this one's alone.
+    Physics::SetQueriesHitTriggers(elsewhere, false);
+    EXPECT_FALSE(Physics::Raycast(elsewhere, Vector3(0.0f), Vectors::Forward));
+    EXPECT_TRUE(Physics::QueriesHitTriggers(PersistentScene()));
+    Physics::SetGravity(elsewhere, Vector3(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(Physics::GetGravity(PersistentScene()), Vector3(0.0f, -9.81f, 0.0f));
+
+    // A runtime without physics says so and sees nothing.
+    ManualClock bareClock;
+    Engine::Runtime bare({}, &bareClock);
+    LogCapture capture;
+    EXPECT_FALSE(Physics::Raycast(bare.Scenes().PersistentScene(), Vector3(0.0f), Vectors::Forward));
+    EXPECT_TRUE(capture.Contains("without a PhysicsSystem"));
+}
+
+TEST_F(QueryTest, TheDefaultFilterAsksWhatTheQueriesAskedBeforeTheyHadOne)
+{
+    // Up the y axis from below: a trigger, a box on "Ignore Raycast", the back of a quad, a wall.
+    Box("Trigger", Vector3(0.0f, -3.0f, 0.0f)).SetIsTrigger(true);
+    Box("Hidden", Vector3(0.0f, -1.5f, 0.0f)).GetGameObject().SetLayer(LayerMasks::IgnoreRaycastLayer);
+    Quad("Quad", Vector3(0.0f));
+    Box("Wall", Vector3(0.0f, 2.0f, 0.0f));
+    using Names = std::vector<std::string>;
+    auto names = [](const auto& found)
+    {
+        Names out;
+        for (const auto& item : found)
+        {
+            const Collider* collider = nullptr;
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, RaycastHit>)
+                collider = item.collider.Get();
+            else
+                collider = item;
+            out.push_back(collider->GetGameObject().GetName());
+        }
+        return out;
+    };
+    const Vector3 from(0.0f, -5.0f, 0.0f);
+    const Vector3 p0(0.0f, -5.0f, -0.2f), p1(0.0f, -5.0f, 0.2f);
+    const Vector3 half(0.3f, 4.0f, 0.3f);
+    // What the calls without a filter used to pass: the query's layer default, the trigger setting
+    // left to the world and the back-face setting read at the call.
+    auto old = [&](int layerMask) {
+        return QueryParameters{layerMask, QueryTriggerInteraction::UseGlobal, System.QueriesHitBackfaces()};
+    };
+    const int casts = LayerMasks::DefaultRaycastLayers;
+    const int overlaps = LayerMasks::AllLayers;
+    struct Query
+    {
+        const char* what;
+        std::function<Names()> withDefault;
+        std::function<Names()> asBefore;
+    };
+    const Query queries[] = {
+        {"RaycastAll", [&] { return names(Physics::RaycastAll(PersistentScene(), from, Vectors::Up)); },
+         [&] { return names(System.RaycastAll(from, Vectors::Up, PhysicsInfinity, old(casts))); }},
+        {"Raycast",
+         [&]
+         {
+             RaycastHit hit;
+             return Physics::Raycast(PersistentScene(), from, Vectors::Up, hit) ? names(std::vector{hit}) : Names{};
+         },
+         [&]
+         {
+             RaycastHit hit;
+             return System.Raycast(from, Vectors::Up, PhysicsInfinity, old(casts), &hit) ? names(std::vector{hit})
+                                                                                         : Names{};
+         }},
+        {"Linecast",
+         [&]
+         {
+             RaycastHit hit;
+             return Physics::Linecast(PersistentScene(), from, Vector3(0.0f, 5.0f, 0.0f), hit) ? names(std::vector{hit})
+                                                                                               : Names{};
+         },
+         [&]
+         {
+             RaycastHit hit;
+             return System.Raycast(from, Vectors::Up, 10.0f, old(casts), &hit) ? names(std::vector{hit}) : Names{};
+         }},
+        {"SphereCastAll", [&] { return names(Physics::SphereCastAll(PersistentScene(), from, 0.2f, Vectors::Up)); },
+         [&] { return names(System.SphereCastAll(from, 0.2f, Vectors::Up, PhysicsInfinity, old(casts))); }},
+        {"CapsuleCastAll", [&] { return names(Physics::CapsuleCastAll(PersistentScene(), p0, p1, 0.2f, Vectors::Up)); },
+         [&] { return names(System.CapsuleCastAll(p0, p1, 0.2f, Vectors::Up, PhysicsInfinity, old(casts))); }},
+        {"OverlapSphere", [&] { return names(Physics::OverlapSphere(PersistentScene(), Vector3(0.0f), 4.0f)); },
+         [&] { return names(System.OverlapSphere(Vector3(0.0f), 4.0f, old(overlaps))); }},
+        {"OverlapBox", [&] { return names(Physics::OverlapBox(PersistentScene(), Vector3(0.0f), half)); },
+         [&] { return names(System.OverlapBox(Vector3(0.0f), half, Quaternions::Identity, old(overlaps))); }},
+        {"OverlapCapsule",
+         [&] { return names(Physics::OverlapCapsule(PersistentScene(), Vector3(0, -4, 0), Vector3(0, 3, 0), 0.3f)); },
+         [&] { return names(System.OverlapCapsule(Vector3(0, -4, 0), Vector3(0, 3, 0), 0.3f, old(overlaps))); }},
+        {"CheckSphere",
+         [&] { return Physics::CheckSphere(PersistentScene(), Vector3(0, -1.5f, 0), 0.2f) ? Names{"any"} : Names{}; },
+         [&] { return System.OverlapSphere(Vector3(0, -1.5f, 0), 0.2f, old(casts)).empty() ? Names{} : Names{"any"}; }},
+        {"CheckBox",
+         [&]
+         { return Physics::CheckBox(PersistentScene(), Vector3(0, -3, 0), Vector3(0.2f)) ? Names{"any"} : Names{}; },
+         [&]
+         {
+             return System.OverlapBox(Vector3(0, -3, 0), Vector3(0.2f), Quaternions::Identity, old(casts)).empty()
+                        ? Names{}
+                        : Names{"any"};
+         }},
+    };
+    for (bool triggers : {true, false})
+        for (bool backfaces : {false, true})
+        {
+            System.SetQueriesHitTriggers(triggers);
+            System.SetQueriesHitBackfaces(backfaces);
+            for (const Query& query : queries)
+                EXPECT_EQ(query.withDefault(), query.asBefore())
+                    << query.what << " triggers " << triggers << " back faces " << backfaces;
+        }
+
+    // The table is not empty-handed: the defaults differ between casts and overlaps and follow
+    // the global settings.
+    System.SetQueriesHitTriggers(true);
+    System.SetQueriesHitBackfaces(true);
+    EXPECT_EQ(names(Physics::RaycastAll(PersistentScene(), from, Vectors::Up)), (Names{"Trigger", "Quad", "Wall"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(PersistentScene(), Vector3(0.0f, -1.5f, 0.0f), 0.2f)), (Names{"Hidden"}));
+    EXPECT_FALSE(Physics::CheckSphere(PersistentScene(), Vector3(0.0f, -1.5f, 0.0f), 0.2f));
+    System.SetQueriesHitTriggers(false);
+    System.SetQueriesHitBackfaces(false);
+    EXPECT_EQ(names(Physics::RaycastAll(PersistentScene(), from, Vectors::Up)), (Names{"Wall"}));
+    // A filter that names its own settings overrides the global ones.
+    const QueryFilter everything{LayerMasks::AllLayers, QueryTriggerInteraction::Collide,
+                                 QueryBackfaceInteraction::Hit};
+    EXPECT_EQ(names(Physics::RaycastAll(PersistentScene(), from, Vectors::Up, PhysicsInfinity, everything)),
+              (Names{"Trigger", "Hidden", "Quad", "Wall"}));
+}
+
 TEST_F(QueryTest, ColliderOwnQueriesIgnoreTheRest)
 {
     auto& ball = Sphere("Ball", Vector3(0.0f), 1.0f);
@@ -347,13 +531,13 @@ TEST_F(QueryTest, JobsQueryConcurrentlyBetweenSteps)
             {
                 float x = static_cast<float>(i % 20) * 2.0f;
                 RaycastHit hit;
-                if (Physics::Raycast(Vector3(x, 5.0f, 0.0f), Vectors::Down, hit) && hit.collider.Get() != nullptr &&
-                    std::fabs(hit.distance - 4.5f) < 1e-4f)
+                if (Physics::Raycast(PersistentScene(), Vector3(x, 5.0f, 0.0f), Vectors::Down, hit) &&
+                    hit.collider.Get() != nullptr && std::fabs(hit.distance - 4.5f) < 1e-4f)
                     ++hits;
-                if (Physics::OverlapSphere(Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
+                if (Physics::OverlapSphere(PersistentScene(), Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
                     ++overlaps;
-                if (Physics::CapsuleCast(Vector3(x - 0.5f, 5.0f, 0.0f), Vector3(x + 0.5f, 5.0f, 0.0f), 0.25f,
-                                         Vectors::Down, hit) &&
+                if (Physics::CapsuleCast(PersistentScene(), Vector3(x - 0.5f, 5.0f, 0.0f),
+                                         Vector3(x + 0.5f, 5.0f, 0.0f), 0.25f, Vectors::Down, hit) &&
                     std::fabs(hit.distance - 4.25f) < 1e-3f)
                     ++capsules;
             }
@@ -418,8 +602,8 @@ TEST_F(QueryTest, CapsuleCastsMeetEachShapeWithTheirLength)
     for (const Case& c : cases)
     {
         RaycastHit hit;
-        bool found = Physics::CapsuleCast(CapsuleBottom, CapsuleTop, CapsuleRadius, c.direction, hit, c.maxDistance,
-                                          c.layerMask, c.triggers);
+        bool found = Physics::CapsuleCast(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius, c.direction, hit,
+                                          c.maxDistance, {c.layerMask, c.triggers});
         if (c.target == nullptr)
         {
             EXPECT_FALSE(found) << c.what;
@@ -432,18 +616,19 @@ TEST_F(QueryTest, CapsuleCastsMeetEachShapeWithTheirLength)
     }
     // A sphere at the capsule's middle passes under the ball and the post.
     RaycastHit hit;
-    EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f), CapsuleRadius, Vectors::Back, hit, 20.0f));
-    EXPECT_FALSE(Physics::SphereCast(Vector3(0.0f), CapsuleRadius, Vectors::Left, hit, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast(PersistentScene(), Vector3(0.0f), CapsuleRadius, Vectors::Back, hit, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast(PersistentScene(), Vector3(0.0f), CapsuleRadius, Vectors::Left, hit, 20.0f));
 
-    Physics::SetQueriesHitTriggers(false);
-    ASSERT_TRUE(Physics::CapsuleCast(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right, hit));
+    Physics::SetQueriesHitTriggers(PersistentScene(), false);
+    ASSERT_TRUE(Physics::CapsuleCast(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right, hit));
     EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Box");
-    ASSERT_TRUE(Physics::CapsuleCast(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right, hit, 20.0f,
-                                     Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(Physics::CapsuleCast(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right, hit,
+                                     20.0f, {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide}));
     EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Gate");
-    Physics::SetQueriesHitTriggers(true);
+    Physics::SetQueriesHitTriggers(PersistentScene(), true);
 
-    std::vector<RaycastHit> all = Physics::CapsuleCastAll(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right);
+    std::vector<RaycastHit> all =
+        Physics::CapsuleCastAll(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Right);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider->GetGameObject().GetName(), "Gate");
     EXPECT_EQ(all[1].collider->GetGameObject().GetName(), "Box");
@@ -466,17 +651,17 @@ TEST_F(QueryTest, ZeroLengthCapsuleCastAndCapsuleOverlapsFindWhatTouchesTheCapsu
         return result;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(names(Physics::OverlapCapsule(CapsuleBottom, CapsuleTop, CapsuleRadius)),
+    EXPECT_EQ(names(Physics::OverlapCapsule(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius)),
               (Names{"AboveTop", "Side", "Trigger", "Floor"}));
-    EXPECT_EQ(names(Physics::OverlapCapsule(CapsuleBottom, CapsuleTop, CapsuleRadius, Physics::AllLayers,
-                                            QueryTriggerInteraction::Ignore)),
+    EXPECT_EQ(names(Physics::OverlapCapsule(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius,
+                                            {Physics::AllLayers, QueryTriggerInteraction::Ignore})),
               (Names{"AboveTop", "Side", "Floor"}));
     // The sphere at the capsule's middle reaches only the side box.
-    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0.0f), CapsuleRadius)), (Names{"Side"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(PersistentScene(), Vector3(0.0f), CapsuleRadius)), (Names{"Side"}));
 
     std::vector<RaycastHit> hits =
-        Physics::CapsuleCastAll(CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Up, 0.0f, Physics::AllLayers,
-                                QueryTriggerInteraction::Ignore);
+        Physics::CapsuleCastAll(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius, Vectors::Up, 0.0f,
+                                {Physics::AllLayers, QueryTriggerInteraction::Ignore});
     ASSERT_EQ(hits.size(), 3u);
     for (const RaycastHit& hit : hits)
     {
@@ -484,13 +669,17 @@ TEST_F(QueryTest, ZeroLengthCapsuleCastAndCapsuleOverlapsFindWhatTouchesTheCapsu
         EXPECT_NEAR(Distance(hit.normal, Vectors::Down), 0.0f, 1e-6f);
     }
     // A zero direction also only reports the start.
-    EXPECT_EQ(Physics::CapsuleCastAll(CapsuleBottom, CapsuleTop, CapsuleRadius, Vector3(0.0f)).size(), 4u);
+    EXPECT_EQ(
+        Physics::CapsuleCastAll(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius, Vector3(0.0f)).size(), 4u);
 
-    EXPECT_TRUE(Physics::CheckCapsule(CapsuleBottom, CapsuleTop, CapsuleRadius));
-    EXPECT_FALSE(Physics::CheckCapsule(Vector3(5.0f, -0.5f, 0.0f), Vector3(5.0f, 0.5f, 0.0f), CapsuleRadius));
+    EXPECT_TRUE(Physics::CheckCapsule(PersistentScene(), CapsuleBottom, CapsuleTop, CapsuleRadius));
+    EXPECT_FALSE(
+        Physics::CheckCapsule(PersistentScene(), Vector3(5.0f, -0.5f, 0.0f), Vector3(5.0f, 0.5f, 0.0f), CapsuleRadius));
     // Lying just under the mesh: touching only once the radius reaches it.
-    EXPECT_FALSE(Physics::CheckCapsule(Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f), 0.05f));
-    EXPECT_EQ(names(Physics::OverlapCapsule(Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f), 0.15f)),
+    EXPECT_FALSE(
+        Physics::CheckCapsule(PersistentScene(), Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f), 0.05f));
+    EXPECT_EQ(names(Physics::OverlapCapsule(PersistentScene(), Vector3(-0.5f, -0.8f, 0.6f), Vector3(0.5f, -0.8f, 0.6f),
+                                            0.15f)),
               (Names{"Floor"}));
 }
 
@@ -510,7 +699,8 @@ TEST_F(QueryTest, RaysFindTheRightCollidersThroughTreeRebuilds)
         {
             const Vector3 centre(3.0f * static_cast<float>(i / Side), 0.0f, 3.0f * static_cast<float>(i % Side));
             RaycastHit hit;
-            const bool found = Physics::Raycast(centre + Vector3(0.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f);
+            const bool found =
+                Physics::Raycast(PersistentScene(), centre + Vector3(0.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f);
             SphereCollider* expected = spheres[static_cast<size_t>(i)];
             ASSERT_EQ(found, expected != nullptr) << when << ", sphere " << i;
             if (found)
@@ -548,9 +738,10 @@ TEST_F(QueryTest, RaysFindTheRightCollidersThroughTreeRebuilds)
     for (int i = 0; i < 40; ++i)
         Box("Filler", Vector3(210.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(200.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(200.0f, 5.0f, 0.0f), Vectors::Down, hit, 10.0f));
     EXPECT_EQ(hit.collider.Get(), &older);
-    const std::vector<RaycastHit> all = Physics::RaycastAll(Vector3(200.0f, 5.0f, 0.0f), Vectors::Down, 10.0f);
+    const std::vector<RaycastHit> all =
+        Physics::RaycastAll(PersistentScene(), Vector3(200.0f, 5.0f, 0.0f), Vectors::Down, 10.0f);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider.Get(), &older);
     EXPECT_EQ(all[1].collider.Get(), &newer);

@@ -257,7 +257,7 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirParentsAndMoveWithVelocity)
     Steps(1);
     EXPECT_NEAR(held.GetTransform().GetPosition().x, 5.0f, 1e-5f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(5.0f, 5.0f, 0.0f), Vectors::Down, hit));
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), Vector3(5.0f, 5.0f, 0.0f), Vectors::Down, hit));
     EXPECT_EQ(hit.collider.Get(), &held);
     EXPECT_EQ(hit.rigidbody.Get(), &heldBody);
     // A transform move is a teleport: no velocity for contacts.

@@ -33,8 +33,8 @@ bool StairsState::CanEnterState(const Engine::Vector2& /*input*/)
         return false;
     const float length = _locomotion->ScaledColliderHeight() * _locomotion->ScaleFactor();
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(rig->GetTransform().GetPosition(), -Engine::Vectors::Up, hit, length,
-                                  _stairsLayerMask))
+    if (!Engine::Physics::Raycast(*this, rig->GetTransform().GetPosition(), -Engine::Vectors::Up, hit, length,
+                                  {_stairsLayerMask}))
         return false;
     Engine::Collider* collider = hit.collider.Get();
     if (collider == nullptr || collider->GetGameObject().GetComponent<StairsMarker>() == nullptr)

@@ -125,7 +125,7 @@ TEST_F(HealthModuleTest, KnockOutThrowsTheRagdollAndTellsTheGameOnce)
 TEST_F(HealthModuleTest, HeadHitsKnockOutOnlyFromTheBirdOrHardImpacts)
 {
     Engine::GameObject& dropping = ActiveScene().CreateGameObject("Dropping");
-    dropping.SetLayer(Engine::LayerMask::NameToLayer("Poop"));
+    dropping.SetLayer(Engine::LayerMask::NameToLayer(ActiveScene(), "Poop"));
     HitParams poop = Hit(ImpactType::Poop, 10);
     poop.Invoker = &dropping;
     Health->OnHeadHit(poop);
@@ -133,7 +133,7 @@ TEST_F(HealthModuleTest, HeadHitsKnockOutOnlyFromTheBirdOrHardImpacts)
     EXPECT_EQ(Health->Health(), 100);
 
     Engine::GameObject& paw = ActiveScene().CreateGameObject("Paw");
-    paw.SetLayer(Engine::LayerMask::NameToLayer("Hand"));
+    paw.SetLayer(Engine::LayerMask::NameToLayer(ActiveScene(), "Hand"));
     HitParams grab = Hit(ImpactType::Poop, 0);
     grab.Invoker = &paw;
     Health->OnHeadHit(grab);
@@ -196,7 +196,7 @@ TEST_F(HealthModuleTest, ACrashOnTheBodyReceiverKnocksTheActorOutOnceAndItStands
 {
     // The hit a boosted bird passes to the body part it struck, through the template's receivers.
     Engine::GameObject& bird = ActiveScene().CreateGameObject("Bird");
-    bird.SetLayer(Engine::LayerMask::NameToLayer("Player"));
+    bird.SetLayer(Engine::LayerMask::NameToLayer(ActiveScene(), "Player"));
     auto* spine = Find<HitRecieverBase>("spine_phys");
     ASSERT_NE(spine, nullptr);
     spine->Hit(HitParams(&bird, ImpactType::None, spine, Ragdoll->RootBone()->GetPosition(),

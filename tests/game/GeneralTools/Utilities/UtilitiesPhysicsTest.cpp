@@ -46,9 +46,9 @@ class UtilitiesWithoutPhysicsTest : public TestSupport::RuntimeFixture
 
 TEST_F(UtilitiesPhysicsTest, LayerMaskListsTheLayersTheMatrixLetsCollide)
 {
-    Physics::IgnoreLayerCollision(7, 8);
-    Physics::IgnoreLayerCollision(7, 7);
-    Physics::IgnoreLayerCollision(31, 0);
+    Physics::IgnoreLayerCollision(PersistentScene(), 7, 8);
+    Physics::IgnoreLayerCollision(PersistentScene(), 7, 7);
+    Physics::IgnoreLayerCollision(PersistentScene(), 31, 0);
     struct Case
     {
         int layer;
@@ -56,18 +56,18 @@ TEST_F(UtilitiesPhysicsTest, LayerMaskListsTheLayersTheMatrixLetsCollide)
     };
     for (Case c : {Case{0, 0x7fffffffu}, Case{7, ~((1u << 7) | (1u << 8))}, Case{8, ~(1u << 7)}, Case{31, ~1u},
                    Case{12, 0xffffffffu}})
-        EXPECT_EQ(static_cast<int>(c.mask), Utilities::GetPhysicsLayerMask(c.layer)) << c.layer;
+        EXPECT_EQ(static_cast<int>(c.mask), Utilities::GetPhysicsLayerMask(PersistentScene(), c.layer)) << c.layer;
 
     Engine::LogCapture log;
-    EXPECT_EQ(0, Utilities::GetPhysicsLayerMask(32));
-    EXPECT_EQ(0, Utilities::GetPhysicsLayerMask(-1));
+    EXPECT_EQ(0, Utilities::GetPhysicsLayerMask(PersistentScene(), 32));
+    EXPECT_EQ(0, Utilities::GetPhysicsLayerMask(PersistentScene(), -1));
     EXPECT_EQ(2, log.Count("[Utilities]"));
 }
 
 TEST_F(UtilitiesWithoutPhysicsTest, LayerMaskNeedsAPhysicsSystem)
 {
     Engine::LogCapture log;
-    EXPECT_EQ(0, Utilities::GetPhysicsLayerMask(0));
+    EXPECT_EQ(0, Utilities::GetPhysicsLayerMask(PersistentScene(), 0));
     EXPECT_EQ(1, log.Count("[Utilities]"));
 }
 
@@ -131,15 +131,15 @@ TEST_F(UtilitiesPhysicsTest, MaskedBoxTestSkipsPointsHiddenBehindMaskedColliders
     {
         EXPECT_EQ(c.visible, Utilities::IsBoxVisible(center, c.size, none, camera, c.mask)) << c.name;
         VLM::CameraView view = VLM::CameraView::FromPose(Vector3(0), none, camera.ProjectionMatrix(), {1, 1});
-        EXPECT_EQ(c.visible, Utilities::IsBoxVisible(center, c.size, none, view, c.mask)) << c.name;
+        EXPECT_EQ(c.visible, Utilities::IsBoxVisible(PersistentScene(), center, c.size, none, view, c.mask)) << c.name;
     }
     // Without a mask the wall does not matter.
     EXPECT_TRUE(Utilities::IsBoxVisible(center, Vector3(0), none, camera));
 
     // A trigger wall blocks only while queries hit triggers.
     wall.SetIsTrigger(true);
-    Physics::SetQueriesHitTriggers(false);
+    Physics::SetQueriesHitTriggers(PersistentScene(), false);
     EXPECT_TRUE(Utilities::IsBoxVisible(center, Vector3(0), none, camera, wallLayer));
-    Physics::SetQueriesHitTriggers(true);
+    Physics::SetQueriesHitTriggers(PersistentScene(), true);
     EXPECT_FALSE(Utilities::IsBoxVisible(center, Vector3(0), none, camera, wallLayer));
 }

@@ -171,8 +171,8 @@ TEST_F(DroppingsTest, TheLeadOfAnAimedShot)
 {
     Physics.SetGravity({0, -9.81f, 0});
     const Vector3 target{10, 0, 0};
-    EXPECT_EQ(Projectile::PredictTarget({0, 0, 0}, 10.0f, target, {0, 0, 5}, 0.0f, 0.0f), target);
-    const Vector3 aim = Projectile::PredictTarget({0, 0, 0}, 10.0f, target, {0, 0, 5}, 1.0f, 1.0f);
+    EXPECT_EQ(Projectile::PredictTarget(PersistentScene(), {0, 0, 0}, 10.0f, target, {0, 0, 5}, 0.0f, 0.0f), target);
+    const Vector3 aim = Projectile::PredictTarget(PersistentScene(), {0, 0, 0}, 10.0f, target, {0, 0, 5}, 1.0f, 1.0f);
     EXPECT_NEAR(aim.x, 10.0f, 1e-4f);
     EXPECT_NEAR(aim.y, 6.1313f, 1e-3f);
     EXPECT_NEAR(aim.z, 5.0f, 1e-4f);
