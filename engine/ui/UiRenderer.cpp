@@ -196,8 +196,7 @@ UiRenderer::UiRenderer(Runtime& runtime, RenderSystem& renderer, UiSystem& ui)
 UiRenderer::~UiRenderer()
 {
     _runtime.Loop().RemoveStep(_syncStep);
-    if (_runtime.GetSubsystem<RenderSystem>() == &_renderer)
-        _renderer.EndFrameRendering.Unsubscribe(_drawConnection);
+    _drawConnection.Reset();
 }
 
 UiRenderer* UiRenderer::Attach(Runtime& runtime)

@@ -43,7 +43,7 @@ private:
     UiSystem& _ui;
     std::unique_ptr<Gpu> _gpu;
     FrameStepHandle _syncStep;
-    EventConnection _drawConnection;
+    ScopedConnection _drawConnection;
     int _lastDrawCalls = 0;
 };
 

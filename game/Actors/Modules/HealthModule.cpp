@@ -99,25 +99,28 @@ void HealthModule::Subscribe()
         return;
     _subscribed = true;
     if (RagdollHitReciever* head = _bodyReferences->HeadHitReciever())
-        _headConnection = head->OnHit.Subscribe([this](HitParams hit) { OnHeadHit(hit); });
+        _subscriptions.push_back(head->OnHit.Subscribe([this](HitParams hit) { OnHeadHit(hit); }));
     if (RagdollHitReciever* body = _bodyReferences->BodyHitReciever())
-        _bodyConnection = body->OnHit.Subscribe([this](HitParams hit) { OnBodyHit(hit); });
+        _subscriptions.push_back(body->OnHit.Subscribe([this](HitParams hit) { OnBodyHit(hit); }));
     if (RagdollHitReciever* far = _bodyReferences->ImposterHitReciever())
-        _imposterConnection = far->OnHit.Subscribe([this](HitParams hit) { OnBodyHit(hit); });
+        _subscriptions.push_back(far->OnHit.Subscribe([this](HitParams hit) { OnBodyHit(hit); }));
     if (_collisionModule != nullptr)
-        _collisionConnection = _collisionModule->OnCollisionEnterAction.Subscribe(
-            [this](const Engine::Collision& collision) { OnCollision(collision); });
+        _subscriptions.push_back(_collisionModule->OnCollisionEnterAction.Subscribe(
+            [this](const Engine::Collision& collision) { OnCollision(collision); }));
     if (Velmora::QES::QESReceiver* receiver = _eventReceiver.Get())
-        _explosionConnection = receiver->Subscribe<Velmora::QES::ExplosionEventMessage>(
-            [this](Velmora::QES::QESEventMessage& message) {
+        _subscriptions.push_back(receiver->Subscribe<Velmora::QES::ExplosionEventMessage>(
+            [this](Velmora::QES::QESEventMessage& message)
+            {
                 auto& explosion = static_cast<Velmora::QES::ExplosionEventMessage&>(message);
                 OnExplosion(explosion.Position, explosion.Force, explosion.PlayerDamage);
-            });
+            }));
     // Landings count only once the actor has stood in its idle state.
-    _stateConnection = _stateMachine->StateChanged.Subscribe([this](int, int current) {
-        if (StateBase* idle = _stateMachine->IdleState(); idle != nullptr && idle->StateID() == current)
-            _idleStarted = true;
-    });
+    _subscriptions.push_back(_stateMachine->StateChanged.Subscribe(
+        [this](int, int current)
+        {
+            if (StateBase* idle = _stateMachine->IdleState(); idle != nullptr && idle->StateID() == current)
+                _idleStarted = true;
+        }));
 }
 
 void HealthModule::Unsubscribe()
@@ -125,17 +128,7 @@ void HealthModule::Unsubscribe()
     if (!_subscribed)
         return;
     _subscribed = false;
-    if (RagdollHitReciever* head = _bodyReferences->HeadHitReciever())
-        head->OnHit.Unsubscribe(_headConnection);
-    if (RagdollHitReciever* body = _bodyReferences->BodyHitReciever())
-        body->OnHit.Unsubscribe(_bodyConnection);
-    if (RagdollHitReciever* far = _bodyReferences->ImposterHitReciever())
-        far->OnHit.Unsubscribe(_imposterConnection);
-    if (_collisionModule != nullptr)
-        _collisionModule->OnCollisionEnterAction.Unsubscribe(_collisionConnection);
-    if (Velmora::QES::QESReceiver* receiver = _eventReceiver.Get())
-        receiver->Unsubscribe<Velmora::QES::ExplosionEventMessage>(_explosionConnection);
-    _stateMachine->StateChanged.Unsubscribe(_stateConnection);
+    _subscriptions.clear();
 }
 
 bool HealthModule::IsKnockedOut() const

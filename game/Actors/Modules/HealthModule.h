@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -117,12 +118,8 @@ private:
     HeadIKModule* _headIK = nullptr;
     Velmora::QES::QueriedEventSystem* _queriedEventSystem = nullptr;
 
-    Engine::EventConnection _headConnection;
-    Engine::EventConnection _bodyConnection;
-    Engine::EventConnection _imposterConnection;
-    Engine::EventConnection _collisionConnection;
-    Engine::EventConnection _explosionConnection;
-    Engine::EventConnection _stateConnection;
+    // Made by Subscribe and dropped together by Unsubscribe.
+    std::vector<Engine::ScopedConnection> _subscriptions;
 };
 
 } // namespace Velmora::Actors

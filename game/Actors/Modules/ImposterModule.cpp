@@ -72,10 +72,8 @@ void ImposterModule::InitializeModule()
 
 void ImposterModule::OnDestroy()
 {
-    if (_cullingGroupElement)
-        _cullingGroupElement->OnCullingStateChanged.Unsubscribe(_cullingConnection);
-    if (_stateMachineModule != nullptr)
-        _stateMachineModule->StateChanged.Unsubscribe(_stateConnection);
+    _cullingConnection.Reset();
+    _stateConnection.Reset();
     if (_distanceCheckSystem != nullptr && _onIn)
     {
         _distanceCheckSystem->RemoveEventOnInAreaId(_playerType.Value, _areaInstanceId, _onIn);

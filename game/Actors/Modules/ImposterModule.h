@@ -83,8 +83,8 @@ private:
     RagdollModule* _ragdollModule = nullptr;
     DistanceCheckSystem* _distanceCheckSystem = nullptr;
     int _areaInstanceId = 0;
-    Engine::EventConnection _cullingConnection;
-    Engine::EventConnection _stateConnection;
+    Engine::ScopedConnection _cullingConnection;
+    Engine::ScopedConnection _stateConnection;
     AreaEventCallback _onIn;
     AreaEventCallback _onLeave;
 };

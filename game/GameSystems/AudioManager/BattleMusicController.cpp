@@ -59,10 +59,8 @@ void BattleMusicController::OnEnable()
 
 void BattleMusicController::OnDestroy()
 {
-    if (_wantedSystem)
-        _wantedSystem->WantedLevelChanged().Unsubscribe(_wantedConnection);
-    if (_playerHealth)
-        _playerHealth->PlayerDied().Unsubscribe(_deathConnection);
+    _wantedConnection.Reset();
+    _deathConnection.Reset();
     _wantedSystem.Reset();
     _playerHealth.Reset();
 }

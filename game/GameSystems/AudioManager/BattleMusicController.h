@@ -79,7 +79,7 @@ private:
     Engine::InterfaceRef<IWantedLevelSource> _wantedSystem;
     Engine::InterfaceRef<IPlayerDeathSource> _playerHealth;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
-    Engine::EventConnection _wantedConnection;
-    Engine::EventConnection _deathConnection;
+    Engine::ScopedConnection _wantedConnection;
+    Engine::ScopedConnection _deathConnection;
     bool _subscribed = false;
 };

@@ -26,9 +26,7 @@ void ButtonClickSound::Awake()
 
 void ButtonClickSound::OnDestroy()
 {
-    // The button may go before this component in the same object's teardown.
-    if (_button != nullptr && GetComponent<IClickSource>() == _button)
-        _button->Clicked().Unsubscribe(_connection);
+    _connection.Reset();
     _button = nullptr;
 }
 

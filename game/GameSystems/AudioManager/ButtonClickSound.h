@@ -25,5 +25,5 @@ private:
     IListenerRigSource* _locomotion = nullptr;
     SoundCollection* _soundCollection = nullptr;
     IClickSource* _button = nullptr;
-    Engine::EventConnection _connection;
+    Engine::ScopedConnection _connection;
 };

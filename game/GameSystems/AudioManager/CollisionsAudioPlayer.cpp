@@ -28,9 +28,7 @@ void CollisionsAudioPlayer::OnEnable()
 
 void CollisionsAudioPlayer::OnDisable()
 {
-    if (_pickup != nullptr)
-        _pickup->CollisionEntered().Unsubscribe(_connection);
-    _connection = {};
+    _connection.Reset();
 }
 
 void CollisionsAudioPlayer::PlayCollisionSound(const Engine::Collision& collision)

@@ -26,6 +26,6 @@ private:
     Velmora::Audio::SoundPtr _collisionSound;
     ImpactSoundGate _gate;
     ICollisionEnterSource* _pickup = nullptr;
-    Engine::EventConnection _connection;
+    Engine::ScopedConnection _connection;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
 };

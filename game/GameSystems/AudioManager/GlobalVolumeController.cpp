@@ -29,10 +29,8 @@ void GlobalVolumeController::Initialize()
 
 void GlobalVolumeController::Dispose()
 {
-    if (_playerHealth)
-        _playerHealth->PlayerDied().Unsubscribe(_died);
-    if (_sceneLoading != nullptr)
-        _sceneLoading->SceneLoadingStarted().Unsubscribe(_loadStarted);
+    _died.Reset();
+    _loadStarted.Reset();
     _playerHealth.Reset();
     _sceneLoading = nullptr;
     // The next scene's controller owns the volume from here; a fade of ours must not fight it.

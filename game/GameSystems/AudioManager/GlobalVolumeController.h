@@ -45,8 +45,8 @@ private:
     Engine::Runtime* _runtime = nullptr;
     ISceneLoadStartSource* _sceneLoading = nullptr;
     Engine::InterfaceRef<IPlayerDeathSource> _playerHealth; // a scene object that may be torn down first
-    Engine::EventConnection _loadStarted;
-    Engine::EventConnection _died;
+    Engine::ScopedConnection _loadStarted;
+    Engine::ScopedConnection _died;
     Engine::Tween _fade;
 };
 

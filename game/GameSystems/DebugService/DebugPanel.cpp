@@ -125,19 +125,15 @@ void DebugPanel::RevivePlayer()
 
 void DebugPanel::OnDestroy()
 {
-    for (Connection& connection : _buttonConnections)
-        if (Engine::Button* button = connection.Button.Get())
-            button->OnClick.Unsubscribe(connection.Click);
     _buttonConnections.clear();
-    for (int row = 0; row < RowCount; ++row)
-        if (Engine::Slider* slider = SliderOf(static_cast<Row>(row)))
-            slider->OnValueChanged.Unsubscribe(_sliderConnections[static_cast<size_t>(row)]);
+    for (Engine::ScopedConnection& connection : _sliderConnections)
+        connection.Reset();
 }
 
 void DebugPanel::Listen(Engine::Ref<Engine::Button>& button, void (DebugPanel::*action)())
 {
     if (Engine::Button* target = button.Get())
-        _buttonConnections.push_back({button, target->OnClick.Subscribe([this, action] { (this->*action)(); })});
+        _buttonConnections.push_back(target->OnClick.Subscribe([this, action] { (this->*action)(); }));
 }
 
 void DebugPanel::Open()

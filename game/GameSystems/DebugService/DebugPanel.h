@@ -109,11 +109,6 @@ private:
     ItemSkinService* _itemSkinService = nullptr;
     RecordService* _recordService = nullptr;
 
-    struct Connection
-    {
-        Engine::Ref<Engine::Button> Button;
-        Engine::EventConnection Click;
-    };
-    std::vector<Connection> _buttonConnections;
-    std::array<Engine::EventConnection, RowCount> _sliderConnections{};
+    std::vector<Engine::ScopedConnection> _buttonConnections;
+    std::array<Engine::ScopedConnection, RowCount> _sliderConnections{};
 };

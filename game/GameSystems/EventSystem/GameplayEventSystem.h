@@ -2,7 +2,8 @@
 // The game-wide hub of gameplay events. Features that notice something raise it here; features
 // that react subscribe here, so neither side knows the other. Events are raised synchronously:
 // every listener has run when the raise returns. The events are public fields (subscribe with
-// +=, unsubscribe with the returned connection) and each has one raise operation.
+// +=, unsubscribe with the returned connection or by holding it in an Engine::ScopedConnection)
+// and each has one raise operation.
 // One instance per container that installs it; main thread only.
 
 #include "NPC/ActorType.h"

@@ -41,6 +41,7 @@ public:
     void OnDestroy() override;
 
     // Adds the handler to the list of T. When T is not handled here: logged, nothing added, empty connection.
+    // Hold it in an Engine::ScopedConnection to drop it by scope; that is safe after this receiver is gone.
     template <typename T> Engine::EventConnection Subscribe(Handler handler)
     {
         EventReceived* list = HandlersOf(typeid(T), QESMessageTypes::NameOf<T>());

@@ -38,8 +38,7 @@ void SplashScreenController::Start()
 
 void SplashScreenController::OnDestroy()
 {
-    if (SceneLoadingService* service = _sceneLoadingService.Get())
-        service->OnLoadingProgress.Unsubscribe(_progressConnection);
+    _progressConnection.Reset();
 }
 
 bool SplashScreenController::SdkReadyOrTimedOut()

@@ -50,7 +50,7 @@ private:
     float _sdkWaitTimeout = 10.0f;
 
     Engine::Ref<SceneLoadingService> _sceneLoadingService;
-    Engine::EventConnection _progressConnection;
+    Engine::ScopedConnection _progressConnection;
     Engine::EventConnection _clickConnection;
     float _fillAmount = 0.0f;
     double _waitStart = 0.0;

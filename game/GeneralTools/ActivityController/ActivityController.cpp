@@ -53,13 +53,8 @@ void ActivityController::OnEnable()
 void ActivityController::OnDisable()
 {
     IsMustBeDeactivatedOnStart = false;
-    if (DistanceCheckAgent* agent = _distanceCheckAgent.Get())
-    {
-        agent->OnAgentInArea.Unsubscribe(_inAreaConnection);
-        agent->OnAgentLeaveArea.Unsubscribe(_leaveAreaConnection);
-    }
-    _inAreaConnection = {};
-    _leaveAreaConnection = {};
+    _inAreaConnection.Reset();
+    _leaveAreaConnection.Reset();
     // A disabled controller hears no leaves, so its routines must not act on what it no longer knows, and
     // the agent reports its areas afresh once it is back.
     DisableDeactivationCoroutines();

@@ -78,8 +78,8 @@ protected:
     bool _isActive = true;
     int _presenceZonesCount = 0;
     Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
-    Engine::EventConnection _inAreaConnection;
-    Engine::EventConnection _leaveAreaConnection;
+    Engine::ScopedConnection _inAreaConnection;
+    Engine::ScopedConnection _leaveAreaConnection;
 
 private:
     Engine::Routine DeactivateObjectCoroutine(bool isFirstRun);

@@ -48,7 +48,6 @@ void AreaBasedActivityController::OnEnable()
         Engine::Log::Error("[AreaBasedActivityController] '{}' has no target agent", GetGameObject().GetName());
         return;
     }
-    _subscribedAgent = agent;
     if (NeedToCheckByReference())
     {
         _inAreaConnection =
@@ -65,14 +64,8 @@ void AreaBasedActivityController::OnEnable()
 
 void AreaBasedActivityController::OnDisable()
 {
-    if (DistanceCheckAgent* agent = _subscribedAgent.Get())
-    {
-        agent->OnAgentInArea.Unsubscribe(_inAreaConnection);
-        agent->OnAgentLeaveArea.Unsubscribe(_leaveAreaConnection);
-    }
-    _subscribedAgent.Reset();
-    _inAreaConnection = {};
-    _leaveAreaConnection = {};
+    _inAreaConnection.Reset();
+    _leaveAreaConnection.Reset();
 }
 
 void AreaBasedActivityController::Activate()

@@ -49,7 +49,6 @@ private:
     Engine::Routine DelayedDeactivation();
 
     bool _wasActive = true;
-    Engine::Ref<DistanceCheckAgent> _subscribedAgent;
-    Engine::EventConnection _inAreaConnection;
-    Engine::EventConnection _leaveAreaConnection;
+    Engine::ScopedConnection _inAreaConnection;
+    Engine::ScopedConnection _leaveAreaConnection;
 };

@@ -65,7 +65,6 @@ void ObjectActivityController::OnEnable()
     _fallAsleepOnStartCoroutine = StartRoutine(DeactivateObjectOnStartCoroutine());
     if (DistanceCheckAgent* agent = _distanceCheckAgent.Get())
     {
-        _subscribedAgent = agent;
         _inAreaConnection = agent->OnAgentInArea.Subscribe([this](DistanceCheckArea& area) { CheckCatInArea(area); });
         _leaveAreaConnection =
             agent->OnAgentLeaveArea.Subscribe([this](DistanceCheckArea& area) { CheckCatLeaveArea(area); });
@@ -75,14 +74,8 @@ void ObjectActivityController::OnEnable()
 void ObjectActivityController::OnDisable()
 {
     IsMustBeDeactivatedOnStart = false;
-    if (DistanceCheckAgent* agent = _subscribedAgent.Get())
-    {
-        agent->OnAgentInArea.Unsubscribe(_inAreaConnection);
-        agent->OnAgentLeaveArea.Unsubscribe(_leaveAreaConnection);
-    }
-    _subscribedAgent.Reset();
-    _inAreaConnection = {};
-    _leaveAreaConnection = {};
+    _inAreaConnection.Reset();
+    _leaveAreaConnection.Reset();
     // As ActivityController: routines stop with the component and the count starts again.
     DisableDeactivationCoroutines();
     _presenceZonesCount = 0;

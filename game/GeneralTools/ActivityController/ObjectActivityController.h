@@ -61,5 +61,4 @@ private:
     std::vector<Engine::Ref<Engine::Component>> _activityHandlerObjectsDebug;
     std::vector<Engine::Ref<Engine::Component>> _deactivationBlockerObjectsDebug;
     AreaFunction _targetWakeAreaType = AreaFunction::ActivityPresenceArea;
-    Engine::Ref<DistanceCheckAgent> _subscribedAgent;
 };

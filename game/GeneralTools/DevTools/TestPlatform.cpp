@@ -88,11 +88,8 @@ void TestPlatform::Unsubscribe()
     if (!_subscribed)
         return;
     _subscribed = false;
-    if (DistanceCheckSystem* system = _distanceCheckSystem.Get())
-    {
-        system->OnAgentInArea.Unsubscribe(_inAreaConnection);
-        system->OnAgentLeaveArea.Unsubscribe(_leaveAreaConnection);
-    }
+    _inAreaConnection.Reset();
+    _leaveAreaConnection.Reset();
 }
 
 bool TestPlatform::IsWatched(const DistanceCheckAgent& agent, const DistanceCheckArea& area) const

@@ -49,6 +49,6 @@ private:
     Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     bool _subscribed = false;
-    Engine::EventConnection _inAreaConnection;
-    Engine::EventConnection _leaveAreaConnection;
+    Engine::ScopedConnection _inAreaConnection;
+    Engine::ScopedConnection _leaveAreaConnection;
 };

@@ -58,10 +58,8 @@ void DistanceCheckAgent::AttachAreaHandlers()
 
 void DistanceCheckAgent::DetachAreaHandlers()
 {
-    OnAgentInArea.Unsubscribe(_inAreaConnection);
-    OnAgentLeaveArea.Unsubscribe(_leaveAreaConnection);
-    _inAreaConnection = {};
-    _leaveAreaConnection = {};
+    _inAreaConnection.Reset();
+    _leaveAreaConnection.Reset();
 }
 
 void DistanceCheckAgent::OnInArea(DistanceCheckArea& area)

@@ -49,6 +49,6 @@ private:
 
     std::vector<Engine::Ref<DistanceCheckArea>> areas;
     Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
-    Engine::EventConnection _inAreaConnection;
-    Engine::EventConnection _leaveAreaConnection;
+    Engine::ScopedConnection _inAreaConnection;
+    Engine::ScopedConnection _leaveAreaConnection;
 };

@@ -28,15 +28,11 @@ void SimpleColorCullingActivityController::OnEnable()
     }
     _connection =
         occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
-    _subscribedTo = occlude;
 }
 
 void SimpleColorCullingActivityController::OnDisable()
 {
-    if (ColorCullingOcclude* occlude = _subscribedTo.Get())
-        occlude->OnCullingStateChanged.Unsubscribe(_connection);
-    _subscribedTo.Reset();
-    _connection = {};
+    _connection.Reset();
 }
 
 void SimpleColorCullingActivityController::OnCullingStateChanged(const ColorCullingEvent& cullingEvent)

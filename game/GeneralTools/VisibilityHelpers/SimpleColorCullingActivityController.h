@@ -34,6 +34,5 @@ private:
     // Bands up to and including this one count as active even when hidden.
     int minimumDistance = 0;
     bool _wasActive = false;
-    Engine::EventConnection _connection;
-    Engine::Ref<ColorCullingOcclude> _subscribedTo;
+    Engine::ScopedConnection _connection;
 };

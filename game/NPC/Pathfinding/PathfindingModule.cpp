@@ -30,9 +30,7 @@ void PathfindingModule::InitializeModule()
 
 void PathfindingModule::OnDestroy()
 {
-    if (AIPathModified* agent = _aiPath.Get(); agent != nullptr && _reachedConnection)
-        agent->OnDestinationReached.Unsubscribe(_reachedConnection);
-    _reachedConnection = {};
+    _reachedConnection.Reset();
 }
 
 void PathfindingModule::OnAgentDestinationReached()

@@ -42,5 +42,5 @@ private:
 
     Engine::Ref<Platform::AIDestinationSetter> _aiDestinationSetter;
     Engine::Ref<AIPathModified> _aiPath;
-    Engine::EventConnection _reachedConnection;
+    Engine::ScopedConnection _reachedConnection;
 };

@@ -99,25 +99,29 @@ void PedestrianSensorModule::Subscribe()
     _subscribed = true;
     auto onHit = [this](HitParams hit) { OnHit(hit); };
     if (RagdollHitReciever* head = _bodyReferences->HeadHitReciever())
-        _headHit = head->OnHit.Subscribe(onHit);
+        _subscriptions.push_back(head->OnHit.Subscribe(onHit));
     if (RagdollHitReciever* body = _bodyReferences->BodyHitReciever())
-        _bodyHit = body->OnHit.Subscribe(onHit);
+        _subscriptions.push_back(body->OnHit.Subscribe(onHit));
     if (RagdollHitReciever* far = _bodyReferences->ImposterHitReciever())
-        _imposterHit = far->OnHit.Subscribe(onHit);
+        _subscriptions.push_back(far->OnHit.Subscribe(onHit));
     if (Velmora::QES::QESReceiver* receiver = _eventReceiver.Get())
     {
         using namespace Velmora::QES;
-        _shoot = receiver->Subscribe<ShootEventMessage>([this](QESEventMessage& m) { OnShoot(m); });
-        _knockOut = receiver->Subscribe<KnockOutEventMessage>([this](QESEventMessage& m) { OnKnockOut(m); });
-        _testTrigger = receiver->Subscribe<TestTriggerEventMessage>([this](QESEventMessage&) { TryToReact(); });
-        _poopNearby = receiver->Subscribe<PoopedEventMessage>([this](QESEventMessage& m) { OnPoopNearby(m); });
-        _break = receiver->Subscribe<BreakableEventMessage>([this](QESEventMessage&) { TryToReact(); });
+        _subscriptions.push_back(receiver->Subscribe<ShootEventMessage>([this](QESEventMessage& m) { OnShoot(m); }));
+        _subscriptions.push_back(
+            receiver->Subscribe<KnockOutEventMessage>([this](QESEventMessage& m) { OnKnockOut(m); }));
+        _subscriptions.push_back(
+            receiver->Subscribe<TestTriggerEventMessage>([this](QESEventMessage&) { TryToReact(); }));
+        _subscriptions.push_back(
+            receiver->Subscribe<PoopedEventMessage>([this](QESEventMessage& m) { OnPoopNearby(m); }));
+        _subscriptions.push_back(
+            receiver->Subscribe<BreakableEventMessage>([this](QESEventMessage&) { TryToReact(); }));
     }
-    _enter = OnPlayerEnterArea().Subscribe([this] { OnEnterHandler(); });
-    _exit = OnPlayerExitArea().Subscribe([this] { OnExitHandler(); });
+    _subscriptions.push_back(OnPlayerEnterArea().Subscribe([this] { OnEnterHandler(); }));
+    _subscriptions.push_back(OnPlayerExitArea().Subscribe([this] { OnExitHandler(); }));
     if (::WantedSystem* wanted = WantedSystem())
-        _wantedLevel = wanted->OnWantedLevelChanged.Subscribe(
-            [this](int previous, int current) { OnWantedLevelChange(previous, current); });
+        _subscriptions.push_back(wanted->OnWantedLevelChanged.Subscribe([this](int previous, int current)
+                                                                        { OnWantedLevelChange(previous, current); }));
 }
 
 void PedestrianSensorModule::Unsubscribe()
@@ -125,27 +129,8 @@ void PedestrianSensorModule::Unsubscribe()
     if (!_subscribed)
         return;
     _subscribed = false;
-    if (RagdollHitReciever* head = _bodyReferences->HeadHitReciever())
-        head->OnHit.Unsubscribe(_headHit);
-    if (RagdollHitReciever* body = _bodyReferences->BodyHitReciever())
-        body->OnHit.Unsubscribe(_bodyHit);
-    if (RagdollHitReciever* far = _bodyReferences->ImposterHitReciever())
-        far->OnHit.Unsubscribe(_imposterHit);
-    if (Velmora::QES::QESReceiver* receiver = _eventReceiver.Get())
-    {
-        using namespace Velmora::QES;
-        receiver->Unsubscribe<ShootEventMessage>(_shoot);
-        receiver->Unsubscribe<KnockOutEventMessage>(_knockOut);
-        receiver->Unsubscribe<TestTriggerEventMessage>(_testTrigger);
-        receiver->Unsubscribe<PoopedEventMessage>(_poopNearby);
-        receiver->Unsubscribe<BreakableEventMessage>(_break);
-    }
-    OnPlayerEnterArea().Unsubscribe(_enter);
-    OnPlayerExitArea().Unsubscribe(_exit);
-    OnPlayerDetected().Unsubscribe(_detected);
-    _detected = {};
-    if (::WantedSystem* wanted = WantedSystem())
-        wanted->OnWantedLevelChanged.Unsubscribe(_wantedLevel);
+    _subscriptions.clear();
+    _detected.Reset();
 }
 
 bool PedestrianSensorModule::IsInsideHideZone() const
@@ -267,14 +252,12 @@ void PedestrianSensorModule::OnAgentLeaveArea(DistanceCheckAgent* agent, Distanc
 
 void PedestrianSensorModule::OnEnterHandler()
 {
-    OnPlayerDetected().Unsubscribe(_detected);
     _detected = OnPlayerDetected().Subscribe([this] { OnDetectedHandler(); });
 }
 
 void PedestrianSensorModule::OnExitHandler()
 {
-    OnPlayerDetected().Unsubscribe(_detected);
-    _detected = {};
+    _detected.Reset();
 }
 
 void PedestrianSensorModule::OnDetectedHandler()

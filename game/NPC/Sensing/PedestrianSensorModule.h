@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 
 #include <unordered_set>
+#include <vector>
 
 class GameplayEventSystem;
 class IActorVoicelinePlayer;
@@ -103,16 +104,8 @@ private:
     IActorVoicelinePlayer* _actorVoicelineManager = nullptr;
 
     bool _subscribed = false;
-    Engine::EventConnection _headHit;
-    Engine::EventConnection _bodyHit;
-    Engine::EventConnection _imposterHit;
-    Engine::EventConnection _shoot;
-    Engine::EventConnection _knockOut;
-    Engine::EventConnection _testTrigger;
-    Engine::EventConnection _poopNearby;
-    Engine::EventConnection _break;
-    Engine::EventConnection _enter;
-    Engine::EventConnection _exit;
-    Engine::EventConnection _detected;
-    Engine::EventConnection _wantedLevel;
+    // Made by Subscribe and dropped together by Unsubscribe.
+    std::vector<Engine::ScopedConnection> _subscriptions;
+    // Held only while the player is in the area.
+    Engine::ScopedConnection _detected;
 };

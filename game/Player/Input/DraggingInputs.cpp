@@ -40,9 +40,9 @@ void DraggingInputs::OnDestroy()
     if (input == nullptr || !_subscribed)
         return;
     input->DisableTouchSupport();
-    input->OnFingerDown.Unsubscribe(_downConnection);
-    input->OnFingerMove.Unsubscribe(_moveConnection);
-    input->OnFingerUp.Unsubscribe(_upConnection);
+    _downConnection.Reset();
+    _moveConnection.Reset();
+    _upConnection.Reset();
     _subscribed = false;
 }
 

@@ -56,8 +56,8 @@ private:
     IWorldButton* _pressedButton = nullptr;
     Engine::Ref<Engine::Component> _pressedButtonComponent;
     Engine::Ref<Engine::Camera> _camera;
-    Engine::EventConnection _downConnection;
-    Engine::EventConnection _moveConnection;
-    Engine::EventConnection _upConnection;
+    Engine::ScopedConnection _downConnection;
+    Engine::ScopedConnection _moveConnection;
+    Engine::ScopedConnection _upConnection;
     bool _subscribed = false;
 };

@@ -49,28 +49,19 @@ void MobilePlayerInputFacade::Enable()
         return;
     _enabled = true;
 
-    // Subscribes on an event owned by a component; the unsubscription is skipped once the owner is gone.
-    auto join = [this](Engine::Component* owner, auto& event, auto handler) {
-        Engine::EventConnection connection = event.Subscribe(std::move(handler));
-        Engine::Ref<Engine::Component> ref(owner);
-        auto* target = &event;
-        _unsubscribes.push_back([ref, target, connection, service = owner == nullptr] {
-            if (service || ref.Get() != nullptr)
-                target->Unsubscribe(connection);
-        });
-    };
+    auto join = [this](auto& event, auto handler) { _subscriptions.push_back(event.Subscribe(std::move(handler))); };
     if (DraggingInputs* dragging = _draggingInputs)
     {
-        join(dragging, dragging->OnDrag, [this](Engine::Vector2 step) { OnDrag(step); });
-        join(dragging, dragging->OnDragStop, [this] { _cameraInput = {0.0f, 0.0f}; });
+        join(dragging->OnDrag, [this](Engine::Vector2 step) { OnDrag(step); });
+        join(dragging->OnDragStop, [this] { _cameraInput = {0.0f, 0.0f}; });
     }
     auto joinButton = [&join](CustomButton* button, Engine::Event<>* down, Engine::Event<>* up) {
         if (button == nullptr)
             return;
         if (down != nullptr)
-            join(button, button->OnPointerDownAction, [down] { down->Invoke(); });
+            join(button->OnPointerDownAction, [down] { down->Invoke(); });
         if (up != nullptr)
-            join(button, button->OnPointerUpAction, [up] { up->Invoke(); });
+            join(button->OnPointerUpAction, [up] { up->Invoke(); });
     };
     if (GameUserInterfaceFacade* hud = _gameUserInterfaceFacade)
     {
@@ -85,8 +76,8 @@ void MobilePlayerInputFacade::Enable()
     }
     if (GameplayEventSystem* hub = _gameplayEventSystem)
     {
-        join(nullptr, hub->OnInScope, [this] { _inScope = true; });
-        join(nullptr, hub->OnOutOfScope, [this] { _inScope = false; });
+        join(hub->OnInScope, [this] { _inScope = true; });
+        join(hub->OnOutOfScope, [this] { _inScope = false; });
     }
     if (_persistentUpdateService != nullptr)
         _persistentUpdateService->RegisterUpdate(
@@ -98,9 +89,7 @@ void MobilePlayerInputFacade::Disable()
     if (!_enabled)
         return;
     _enabled = false;
-    for (const std::function<void()>& unsubscribe : _unsubscribes)
-        unsubscribe();
-    _unsubscribes.clear();
+    _subscriptions.clear();
     if (_persistentUpdateService != nullptr)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, _updateHandle);
 }

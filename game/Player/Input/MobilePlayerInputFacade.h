@@ -80,6 +80,6 @@ private:
     bool _isSprintPressed = false;
     bool _inScope = false;
     bool _enabled = false;
-    // Undoes each subscription Enable made; the HUD's buttons may be gone first when the scene unloads.
-    std::vector<std::function<void()>> _unsubscribes;
+    // Every subscription Enable made; the HUD's buttons may be gone first when the scene unloads.
+    std::vector<Engine::ScopedConnection> _subscriptions;
 };

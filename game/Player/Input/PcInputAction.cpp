@@ -21,11 +21,7 @@ PcInputAction::PcInputAction(Engine::AssetDatabase& assets)
     }
 }
 
-PcInputAction::~PcInputAction()
-{
-    for (Registration& registration : _callbackInterfaces)
-        Unregister(registration);
-}
+PcInputAction::~PcInputAction() = default;
 
 Engine::InputAction* PcInputAction::FindAction(std::string_view actionNameOrId) const
 {
@@ -72,26 +68,11 @@ void PcInputAction::AddCallbacks(IGameControlsActions* instance)
     }
 }
 
-void PcInputAction::Unregister(Registration& registration)
-{
-    for (int i = 0; i < ActionCount; ++i)
-    {
-        const size_t base = static_cast<size_t>(i) * 3;
-        if (base + 2 >= registration.Connections.size())
-            break;
-        _actions[i]->Started.Unsubscribe(registration.Connections[base]);
-        _actions[i]->Performed.Unsubscribe(registration.Connections[base + 1]);
-        _actions[i]->Canceled.Unsubscribe(registration.Connections[base + 2]);
-    }
-    registration.Connections.clear();
-}
-
 void PcInputAction::RemoveCallbacks(IGameControlsActions* instance)
 {
     for (auto it = _callbackInterfaces.begin(); it != _callbackInterfaces.end(); ++it)
         if (it->Instance == instance)
         {
-            Unregister(*it);
             _callbackInterfaces.erase(it);
             return;
         }
@@ -99,8 +80,6 @@ void PcInputAction::RemoveCallbacks(IGameControlsActions* instance)
 
 void PcInputAction::SetCallbacks(IGameControlsActions* instance)
 {
-    for (Registration& registration : _callbackInterfaces)
-        Unregister(registration);
     _callbackInterfaces.clear();
     AddCallbacks(instance);
 }

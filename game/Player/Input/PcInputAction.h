@@ -78,9 +78,8 @@ private:
     struct Registration
     {
         IGameControlsActions* Instance = nullptr;
-        std::vector<Engine::EventConnection> Connections;
+        std::vector<Engine::ScopedConnection> Connections;
     };
-    void Unregister(Registration& registration);
 
     std::unique_ptr<Engine::InputActionAsset> _asset;
     Engine::InputActionMap* _gameControls = nullptr;

@@ -76,16 +76,11 @@ void PlayerAnimator::OnEnable()
 
 void PlayerAnimator::OnDisable()
 {
-    if (_playerLocomotion != nullptr)
-        _playerLocomotion->OnFlyStateChanged.Unsubscribe(_flyConnection);
-    if (_handsGrabber != nullptr)
-    {
-        _handsGrabber->OnEndGrab.Unsubscribe(_grabConnection);
-        _handsGrabber->OnEndUngrab.Unsubscribe(_ungrabConnection);
-        _handsGrabber->OnThrow.Unsubscribe(_throwConnection);
-    }
-    if (_attackService != nullptr)
-        _attackService->OnAttack.Unsubscribe(_attackConnection);
+    _flyConnection.Reset();
+    _grabConnection.Reset();
+    _ungrabConnection.Reset();
+    _throwConnection.Reset();
+    _attackConnection.Reset();
 }
 
 void PlayerAnimator::LateUpdate()

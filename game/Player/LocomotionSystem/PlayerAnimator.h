@@ -104,11 +104,11 @@ private:
     Engine::Vector3 _currentMovementVelocity{0.0f};
     Engine::RoutineHandle _hitCoroutine;
     std::vector<const void*> _hitAnimationLockList;
-    Engine::EventConnection _flyConnection;
-    Engine::EventConnection _grabConnection;
-    Engine::EventConnection _ungrabConnection;
-    Engine::EventConnection _throwConnection;
-    Engine::EventConnection _attackConnection;
+    Engine::ScopedConnection _flyConnection;
+    Engine::ScopedConnection _grabConnection;
+    Engine::ScopedConnection _ungrabConnection;
+    Engine::ScopedConnection _throwConnection;
+    Engine::ScopedConnection _attackConnection;
 };
 
 } // namespace Velmora::VR::Locomotion

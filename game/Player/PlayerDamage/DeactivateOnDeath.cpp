@@ -10,15 +10,12 @@ void DeactivateOnDeath::Start()
 {
     if (_playerHealth == nullptr)
         return;
-    _healthLife = _playerHealth->LifeToken();
     _death = _playerHealth->OnDeath.Subscribe([this] { GetGameObject().SetActive(false); });
     _revive = _playerHealth->OnRevive.Subscribe([this] { GetGameObject().SetActive(true); });
 }
 
 void DeactivateOnDeath::OnDestroy()
 {
-    if (_playerHealth == nullptr || _healthLife.expired())
-        return;
-    _playerHealth->OnDeath.Unsubscribe(_death);
-    _playerHealth->OnRevive.Unsubscribe(_revive);
+    _death.Reset();
+    _revive.Reset();
 }

@@ -5,8 +5,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 
-#include <memory>
-
 class PlayerHealth;
 
 class DeactivateOnDeath final : public Engine::Behaviour
@@ -18,7 +16,6 @@ public:
 
 private:
     PlayerHealth* _playerHealth = nullptr;
-    std::weak_ptr<void> _healthLife;
-    Engine::EventConnection _death;
-    Engine::EventConnection _revive;
+    Engine::ScopedConnection _death;
+    Engine::ScopedConnection _revive;
 };

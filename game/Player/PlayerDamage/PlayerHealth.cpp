@@ -122,8 +122,7 @@ void PlayerHealth::OnDestroy()
         _distanceCheckSystem->RemoveEventOnLeaveArea(_playerAgentType, _hubZoneType, AreaFunction::Any,
                                                      _leaveHubArea);
     }
-    if (Velmora::QES::QESReceiver* receiver = _eventReceiver.Get())
-        receiver->Unsubscribe<Velmora::QES::ExplosionEventMessage>(_explosionConnection);
+    _explosionConnection.Reset();
     _fadeTween.Kill();
     _clearTween.Kill();
 }

@@ -121,5 +121,5 @@ private:
     AreaEventCallback _inDeathArea;
     AreaEventCallback _inHubArea;
     AreaEventCallback _leaveHubArea;
-    Engine::EventConnection _explosionConnection;
+    Engine::ScopedConnection _explosionConnection;
 };

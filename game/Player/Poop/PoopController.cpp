@@ -49,9 +49,7 @@ void PoopController::OnEnable()
 
 void PoopController::OnDisable()
 {
-    if (_input != nullptr)
-        _input->PoopPressed().Unsubscribe(_pressed);
-    _pressed = {};
+    _pressed.Reset();
 }
 
 void PoopController::OnPoopPressed()

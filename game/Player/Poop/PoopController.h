@@ -48,5 +48,5 @@ private:
     IPlayerInputFacade* _input = nullptr;
     ObjectPoolMaster* _objectPoolMaster = nullptr;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
-    Engine::EventConnection _pressed;
+    Engine::ScopedConnection _pressed;
 };

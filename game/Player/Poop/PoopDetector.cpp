@@ -22,17 +22,12 @@ void PoopDetector::OnEnable()
     if (!_hitRecieverBase)
         _hitRecieverBase = GetGameObject().GetComponent<HitRecieverBase>();
     if (HitRecieverBase* receiver = _hitRecieverBase.Get())
-    {
-        _subscribedTo = receiver;
         _hit = receiver->OnHit.Subscribe([this](HitParams hitParams) { OnHit(hitParams); });
-    }
 }
 
 void PoopDetector::OnDisable()
 {
-    if (HitRecieverBase* receiver = _subscribedTo.Get())
-        receiver->OnHit.Unsubscribe(_hit);
-    _subscribedTo.Reset();
+    _hit.Reset();
 }
 
 void PoopDetector::OnHit(const HitParams& hitParams)

@@ -32,6 +32,5 @@ private:
     float _lastTimePooped = 0.0f;
     Engine::Ref<HitRecieverBase> _hitRecieverBase;
     GameplayEventSystem* _gameplayEvents = nullptr;
-    Engine::Ref<HitRecieverBase> _subscribedTo;
-    Engine::EventConnection _hit;
+    Engine::ScopedConnection _hit;
 };

@@ -84,8 +84,8 @@ void VMBatcher::Unhook()
 {
     if (_hook == nullptr)
         return;
-    _hook->BeforeRender.Unsubscribe(_beforeRender);
-    _hook->Destroying.Unsubscribe(_hookDestroying);
+    _beforeRender.Reset();
+    _hookDestroying.Reset();
     _hook = nullptr;
 }
 

@@ -121,8 +121,8 @@ private:
     std::vector<int32_t> _hashData;
 
     Engine::BeforeRenderHook* _hook = nullptr;
-    Engine::EventConnection _beforeRender;
-    Engine::EventConnection _hookDestroying;
+    Engine::ScopedConnection _beforeRender;
+    Engine::ScopedConnection _hookDestroying;
 };
 
 } // namespace Velmora::Batcher

@@ -167,14 +167,14 @@ void WantedSystem::OnEnable()
     if (_gameplayEvents != nullptr)
     {
         GameplayEventSystem& hub = *_gameplayEvents;
-        _hubConnections = {
-            hub.OnPooped.Subscribe([this](PoopableType type) { OnPooped(type); }),
-            hub.OnBreak.Subscribe([this](Breakable* breakable) { OnBreak(breakable); }),
-            hub.OnPlayerKnockOutVehicle.Subscribe([this] { OnVehicleBroken(); }),
-            hub.OnPlayerKnockOutActor.Subscribe([this](ActorType type) { OnActorKnockedOut(type); }),
-            hub.OnPlayerKnockOutDrone.Subscribe([this] { OnDroneKnockedOut(); }),
-            hub.OnActorShotTriggered.Subscribe([this](float time) { OnActorShotTriggered(time); }),
-        };
+        _hubConnections.push_back(hub.OnPooped.Subscribe([this](PoopableType type) { OnPooped(type); }));
+        _hubConnections.push_back(hub.OnBreak.Subscribe([this](Breakable* breakable) { OnBreak(breakable); }));
+        _hubConnections.push_back(hub.OnPlayerKnockOutVehicle.Subscribe([this] { OnVehicleBroken(); }));
+        _hubConnections.push_back(
+            hub.OnPlayerKnockOutActor.Subscribe([this](ActorType type) { OnActorKnockedOut(type); }));
+        _hubConnections.push_back(hub.OnPlayerKnockOutDrone.Subscribe([this] { OnDroneKnockedOut(); }));
+        _hubConnections.push_back(
+            hub.OnActorShotTriggered.Subscribe([this](float time) { OnActorShotTriggered(time); }));
     }
     if (DistanceCheckSystem* system = _distanceCheckSystem.Get())
     {
@@ -201,16 +201,6 @@ void WantedSystem::OnDisable()
     if (!_subscribed)
         return;
     _subscribed = false;
-    if (_gameplayEvents != nullptr && _hubConnections.size() == 6)
-    {
-        GameplayEventSystem& hub = *_gameplayEvents;
-        hub.OnPooped.Unsubscribe(_hubConnections[0]);
-        hub.OnBreak.Unsubscribe(_hubConnections[1]);
-        hub.OnPlayerKnockOutVehicle.Unsubscribe(_hubConnections[2]);
-        hub.OnPlayerKnockOutActor.Unsubscribe(_hubConnections[3]);
-        hub.OnPlayerKnockOutDrone.Unsubscribe(_hubConnections[4]);
-        hub.OnActorShotTriggered.Unsubscribe(_hubConnections[5]);
-    }
     _hubConnections.clear();
     if (DistanceCheckSystem* system = _distanceCheckSystem.Get(); system != nullptr && _inHideArea)
     {

@@ -162,7 +162,7 @@ private:
     TaskScheduler* _taskScheduler = nullptr;
     UpdateHandle _updateHandle{this};
     bool _subscribed = false;
-    std::vector<Engine::EventConnection> _hubConnections;
+    std::vector<Engine::ScopedConnection> _hubConnections;
     AreaEventCallback _inHideArea;
     AreaEventCallback _leaveHideArea;
     AreaEventCallback _inWantedArea;

@@ -38,10 +38,8 @@ void GameUserInterfaceFacade::Start()
 
 void GameUserInterfaceFacade::OnDestroy()
 {
-    if (_playerHealth == nullptr)
-        return;
-    _playerHealth->OnDeath.Unsubscribe(_deathConnection);
-    _playerHealth->OnRevive.Unsubscribe(_reviveConnection);
+    _deathConnection.Reset();
+    _reviveConnection.Reset();
 }
 
 void GameUserInterfaceFacade::OnDeath()

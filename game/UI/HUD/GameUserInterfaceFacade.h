@@ -58,6 +58,6 @@ private:
     Engine::Ref<Engine::GameObject> _mayhemRibbon;
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     PlayerHealth* _playerHealth = nullptr;
-    Engine::EventConnection _deathConnection;
-    Engine::EventConnection _reviveConnection;
+    Engine::ScopedConnection _deathConnection;
+    Engine::ScopedConnection _reviveConnection;
 };

@@ -22,10 +22,8 @@ void GameplayPanelCanvas::Start()
 
 void GameplayPanelCanvas::OnDestroy()
 {
-    if (!_playerHealth)
-        return;
-    _playerHealth->OnDeath.Unsubscribe(_deathConnection);
-    _playerHealth->OnRevive.Unsubscribe(_reviveConnection);
+    _deathConnection.Reset();
+    _reviveConnection.Reset();
 }
 
 void GameplayPanelCanvas::OnDeath()

@@ -29,6 +29,6 @@ private:
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     // The bird may be torn down first.
     Engine::Ref<PlayerHealth> _playerHealth;
-    Engine::EventConnection _deathConnection;
-    Engine::EventConnection _reviveConnection;
+    Engine::ScopedConnection _deathConnection;
+    Engine::ScopedConnection _reviveConnection;
 };

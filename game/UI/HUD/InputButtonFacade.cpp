@@ -47,12 +47,10 @@ void InputButtonFacade::Start()
 
 void InputButtonFacade::OnDestroy()
 {
-    if (_gameplayEventSystem == nullptr)
-        return;
-    _gameplayEventSystem->OnPlayerFlyStateChange.Unsubscribe(_flyConnection);
-    _gameplayEventSystem->OnPlayerShot.Unsubscribe(_shotConnection);
-    _gameplayEventSystem->OnPlayerGrab.Unsubscribe(_grabConnection);
-    _gameplayEventSystem->OnPlayerDrop.Unsubscribe(_dropConnection);
+    _flyConnection.Reset();
+    _shotConnection.Reset();
+    _grabConnection.Reset();
+    _dropConnection.Reset();
 }
 
 void InputButtonFacade::SetSprite(Engine::Image* image, const Engine::AssetPath& sprite)

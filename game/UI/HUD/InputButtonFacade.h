@@ -53,8 +53,8 @@ private:
     Engine::Ref<Engine::Text> _ammoText;
     Engine::Ref<Engine::Text> _ammoTextLeft;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
-    Engine::EventConnection _flyConnection;
-    Engine::EventConnection _shotConnection;
-    Engine::EventConnection _grabConnection;
-    Engine::EventConnection _dropConnection;
+    Engine::ScopedConnection _flyConnection;
+    Engine::ScopedConnection _shotConnection;
+    Engine::ScopedConnection _grabConnection;
+    Engine::ScopedConnection _dropConnection;
 };

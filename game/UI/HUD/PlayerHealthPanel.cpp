@@ -25,7 +25,6 @@ void PlayerHealthPanel::Start()
 {
     if (_playerHealth != nullptr)
     {
-        _healthLife = _playerHealth->LifeToken();
         _healthChanged = _playerHealth->OnHealthValueChange.Subscribe([this](float health) { OnHealthChange(health); });
         _damaged = _playerHealth->OnDamage.Subscribe([this] { OnDamage(); });
     }
@@ -35,11 +34,8 @@ void PlayerHealthPanel::Start()
 
 void PlayerHealthPanel::OnDestroy()
 {
-    if (_playerHealth != nullptr && !_healthLife.expired())
-    {
-        _playerHealth->OnHealthValueChange.Unsubscribe(_healthChanged);
-        _playerHealth->OnDamage.Unsubscribe(_damaged);
-    }
+    _healthChanged.Reset();
+    _damaged.Reset();
     _tween.Kill(true);
 }
 

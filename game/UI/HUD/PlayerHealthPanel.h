@@ -35,7 +35,6 @@ private:
     int vibrato = 10;
     float elasticity = 1.0f;
     Engine::Tween _tween;
-    Engine::EventConnection _healthChanged;
-    Engine::EventConnection _damaged;
-    std::weak_ptr<void> _healthLife;
+    Engine::ScopedConnection _healthChanged;
+    Engine::ScopedConnection _damaged;
 };

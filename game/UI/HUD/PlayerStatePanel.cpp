@@ -25,13 +25,9 @@ void PlayerStatePanel::Start()
 
 void PlayerStatePanel::OnDestroy()
 {
-    // The bird may have gone first; its events went with it.
-    if (FlyState* state = flyState.Get())
-    {
-        state->OnBoostStart.Unsubscribe(_boostStarted);
-        state->OnFlyStarted.Unsubscribe(_flyStarted);
-        state->OnFlyStoped.Unsubscribe(_flyStopped);
-    }
+    _boostStarted.Reset();
+    _flyStarted.Reset();
+    _flyStopped.Reset();
 }
 
 void PlayerStatePanel::BoostStarted()

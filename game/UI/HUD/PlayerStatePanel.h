@@ -35,7 +35,7 @@ private:
     const int BOOST = Engine::AnimatorHash::StringToHash("Boost");
     const int MONEY = Engine::AnimatorHash::StringToHash("Money");
     const int GROUNDED = Engine::AnimatorHash::StringToHash("Grounded");
-    Engine::EventConnection _boostStarted;
-    Engine::EventConnection _flyStarted;
-    Engine::EventConnection _flyStopped;
+    Engine::ScopedConnection _boostStarted;
+    Engine::ScopedConnection _flyStarted;
+    Engine::ScopedConnection _flyStopped;
 };

@@ -27,8 +27,7 @@ void RestartHandler::Start()
 
 void RestartHandler::OnDestroy()
 {
-    if (Engine::Button* button = restartButtonInput.Get())
-        button->OnClick.Unsubscribe(_pressed);
+    _pressed.Reset();
 }
 
 void RestartHandler::OnPressed()

@@ -23,5 +23,5 @@ public:
 
 private:
     Engine::Ref<Engine::Button> restartButtonInput;
-    Engine::EventConnection _pressed;
+    Engine::ScopedConnection _pressed;
 };

@@ -63,11 +63,8 @@ void AttentionModule::Start()
 
 void AttentionModule::OnDestroy()
 {
-    if (_bodyReferences != nullptr)
-        if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
-    if (Velmora::Zoo::Actors::IPlayerAreaSensor* sensor = _pedestrianSensor.Get())
-        sensor->OnPlayerEnterArea().Unsubscribe(_sensorConnection);
+    _cullingConnection.Reset();
+    _sensorConnection.Reset();
 }
 
 void AttentionModule::OnEnable()
@@ -136,11 +133,8 @@ void AttentionModule::Awake()
 
 void AttentionModule::OnDisable()
 {
-    if (HandsGrabber* grabber = _handsGrabber.Get())
-    {
-        grabber->OnEndGrab.Unsubscribe(_grabConnection);
-        grabber->OnEndUngrab.Unsubscribe(_ungrabConnection);
-    }
+    _grabConnection.Reset();
+    _ungrabConnection.Reset();
     SetTarget(nullptr, -1.0f, false);
 }
 

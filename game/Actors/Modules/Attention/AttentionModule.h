@@ -81,10 +81,10 @@ private:
     BodyReferencesModule* _bodyReferences = nullptr;
     Engine::Ref<HandsGrabber> _handsGrabber;
     Engine::InterfaceRef<Velmora::Zoo::Actors::IPlayerAreaSensor> _pedestrianSensor;
-    Engine::EventConnection _cullingConnection;
-    Engine::EventConnection _sensorConnection;
-    Engine::EventConnection _grabConnection;
-    Engine::EventConnection _ungrabConnection;
+    Engine::ScopedConnection _cullingConnection;
+    Engine::ScopedConnection _sensorConnection;
+    Engine::ScopedConnection _grabConnection;
+    Engine::ScopedConnection _ungrabConnection;
 
     Engine::Ref<Engine::Transform> _target;
     Engine::Ref<Engine::Transform> _internalTarget;

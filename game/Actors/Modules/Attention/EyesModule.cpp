@@ -68,9 +68,7 @@ void EyesModule::Start()
 
 void EyesModule::OnDestroy()
 {
-    if (_bodyReferences != nullptr)
-        if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
+    _cullingConnection.Reset();
     if (_isUpdateRegistered && _persistentUpdateService != nullptr)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Late, *_updateHandle);
     _isUpdateRegistered = false;

@@ -76,7 +76,7 @@ private:
     FaceBlendshapesModule* _faceBlendshapesModule = nullptr;
     PersistentUpdateService* _persistentUpdateService = nullptr;
     std::unique_ptr<UpdateHandle> _updateHandle;
-    Engine::EventConnection _cullingConnection;
+    Engine::ScopedConnection _cullingConnection;
 };
 
 } // namespace Velmora::Actors

@@ -34,12 +34,9 @@ void HandsIKModule::Start()
 
 void HandsIKModule::OnDestroy()
 {
-    if (_attached)
-        _animatorModule->OnAnimatorIKAction.Unsubscribe(_ikConnection);
+    _ikConnection.Reset();
     _attached = false;
-    if (_bodyReferences != nullptr)
-        if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
+    _cullingConnection.Reset();
 }
 
 void HandsIKModule::OnCullingStateChanged(const ColorCullingEvent& e)
@@ -52,7 +49,7 @@ void HandsIKModule::OnCullingStateChanged(const ColorCullingEvent& e)
     else if (e.hasBecomeInvisible && _attached)
     {
         _attached = false;
-        _animatorModule->OnAnimatorIKAction.Unsubscribe(_ikConnection);
+        _ikConnection.Reset();
     }
 }
 

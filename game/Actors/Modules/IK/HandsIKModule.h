@@ -49,7 +49,7 @@ private:
     Engine::Ref<Engine::Transform> _rightHandTarget;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
-    Engine::EventConnection _cullingConnection;
-    Engine::EventConnection _ikConnection;
+    Engine::ScopedConnection _cullingConnection;
+    Engine::ScopedConnection _ikConnection;
     bool _attached = false;
 };

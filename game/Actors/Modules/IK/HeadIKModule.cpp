@@ -54,9 +54,7 @@ void HeadIKModule::Start()
 void HeadIKModule::OnDestroy()
 {
     Detach();
-    if (_bodyReferences != nullptr)
-        if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            occlude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
+    _cullingConnection.Reset();
 }
 
 void HeadIKModule::OnCullingStateChanged(const ColorCullingEvent& e)
@@ -80,7 +78,7 @@ void HeadIKModule::Detach()
     if (!_attached)
         return;
     _attached = false;
-    _animatorModule->OnAnimatorIKAction.Unsubscribe(_ikConnection);
+    _ikConnection.Reset();
 }
 
 void HeadIKModule::OnAnimatorIK()

@@ -73,8 +73,8 @@ private:
     Engine::Ref<Engine::Transform> _headTransform;
     AnimatorModule* _animatorModule = nullptr;
     BodyReferencesModule* _bodyReferences = nullptr;
-    Engine::EventConnection _cullingConnection;
-    Engine::EventConnection _ikConnection;
+    Engine::ScopedConnection _cullingConnection;
+    Engine::ScopedConnection _ikConnection;
     bool _attached = false;
 };
 

@@ -82,8 +82,7 @@ void LocomotionAnimatorModule::OnEnable()
 
 void LocomotionAnimatorModule::OnDisable()
 {
-    if (_animatorModule != nullptr)
-        _animatorModule->OnAnimatorMoveAction.Unsubscribe(_moveConnection);
+    _moveConnection.Reset();
 }
 
 void LocomotionAnimatorModule::SetFloat(const char* name, float value)

@@ -116,7 +116,7 @@ private:
 
     BodyReferencesModule* _bodyReferences = nullptr;
     AnimatorModule* _animatorModule = nullptr;
-    Engine::EventConnection _moveConnection;
+    Engine::ScopedConnection _moveConnection;
 };
 
 } // namespace Velmora::Actors

@@ -54,8 +54,7 @@ void LocomotionLegsFixer::OnEnable()
 
 void LocomotionLegsFixer::OnDisable()
 {
-    if (_animatorModule != nullptr)
-        _animatorModule->OnAnimatorIKAction.Unsubscribe(_ikConnection);
+    _ikConnection.Reset();
 }
 
 void LocomotionLegsFixer::Crouch(float crouchWeight)

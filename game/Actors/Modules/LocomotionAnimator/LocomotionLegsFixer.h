@@ -68,7 +68,7 @@ private:
     Engine::Ref<Engine::Transform> _leftFoot;
     Engine::Ref<Engine::Transform> _rightFoot;
     AnimatorModule* _animatorModule = nullptr;
-    Engine::EventConnection _ikConnection;
+    Engine::ScopedConnection _ikConnection;
 };
 
 } // namespace Velmora::Actors

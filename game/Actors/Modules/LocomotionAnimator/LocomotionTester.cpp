@@ -42,8 +42,7 @@ void LocomotionTester::OnEnable()
 
 void LocomotionTester::OnDisable()
 {
-    if (_animatorModule != nullptr)
-        _animatorModule->OnAnimatorMoveAction.Unsubscribe(_moveConnection);
+    _moveConnection.Reset();
 }
 
 void LocomotionTester::Update()

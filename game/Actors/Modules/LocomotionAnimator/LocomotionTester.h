@@ -66,7 +66,7 @@ private:
     Engine::Vector3 _velocityLerp{0.0f};
     float _strafeDirection = 180.0f;
     AnimatorModule* _animatorModule = nullptr;
-    Engine::EventConnection _moveConnection;
+    Engine::ScopedConnection _moveConnection;
 };
 
 } // namespace Velmora::Actors

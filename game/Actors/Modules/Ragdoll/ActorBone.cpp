@@ -36,11 +36,8 @@ void ActorBone::Awake()
 
 void ActorBone::OnDestroy()
 {
-    if (ImposterModule* imposter = _imposterRef.Get())
-    {
-        imposter->OnImposterActivated.Unsubscribe(_onFar);
-        imposter->OnImposterDeactivated.Unsubscribe(_onNear);
-    }
+    _onFar.Reset();
+    _onNear.Reset();
 }
 
 void ActorBone::UpdateReferences()

@@ -40,6 +40,6 @@ private:
     Engine::Ref<Pickup> _pickup;
     ImposterModule* _imposterModule = nullptr;
     Engine::Ref<ImposterModule> _imposterRef;
-    Engine::EventConnection _onFar;
-    Engine::EventConnection _onNear;
+    Engine::ScopedConnection _onFar;
+    Engine::ScopedConnection _onNear;
 };

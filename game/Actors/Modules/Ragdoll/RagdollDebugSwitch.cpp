@@ -18,8 +18,7 @@ void RagdollDebugSwitch::Start()
 
 void RagdollDebugSwitch::OnDestroy()
 {
-    if (_debugService != nullptr)
-        _debugService->OnRagdollToggle.Unsubscribe(_connection);
+    _connection.Reset();
 }
 
 void RagdollDebugSwitch::Toggle()

@@ -19,5 +19,5 @@ public:
 
 private:
     DebugService* _debugService = nullptr;
-    Engine::EventConnection _connection;
+    Engine::ScopedConnection _connection;
 };

@@ -62,8 +62,7 @@ void RagdollModule::Start()
 void RagdollModule::OnDestroy()
 {
     DropHeldBoneListeners();
-    if (colorCullingOcclude)
-        colorCullingOcclude->OnCullingStateChanged.Unsubscribe(_cullingConnection);
+    _cullingConnection.Reset();
     if (_persistentUpdateService != nullptr && _updateHandle)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, *_updateHandle);
 }
@@ -96,7 +95,7 @@ void RagdollModule::ActivateRagdoll()
             // Held by the paw: stays kinematic until let go, then falls with the rest.
             HeldBone held{bone, {}};
             held.Connection = pickup->OnUngrab.Subscribe([this, bone](bool) { ReleaseHeldBone(*bone); });
-            _heldBones.push_back(held);
+            _heldBones.push_back(std::move(held));
             continue;
         }
         bone->ToggleKinematic(false);
@@ -120,10 +119,6 @@ void RagdollModule::ReleaseHeldBone(ActorBone& bone)
 
 void RagdollModule::DropHeldBoneListeners()
 {
-    for (HeldBone& held : _heldBones)
-        if (held.Bone)
-            if (Pickup* pickup = held.Bone->GetPickup())
-                pickup->OnUngrab.Unsubscribe(held.Connection);
     _heldBones.clear();
 }
 

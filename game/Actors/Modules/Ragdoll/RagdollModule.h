@@ -79,12 +79,12 @@ private:
     ImposterModule* _imposterModule = nullptr;
     PersistentUpdateService* _persistentUpdateService = nullptr;
     std::unique_ptr<UpdateHandle> _updateHandle;
-    Engine::EventConnection _cullingConnection;
+    Engine::ScopedConnection _cullingConnection;
     // Bones the paw held when the ragdoll started: each turns dynamic when it is let go.
     struct HeldBone
     {
         Engine::Ref<ActorBone> Bone;
-        Engine::EventConnection Connection;
+        Engine::ScopedConnection Connection;
     };
     std::vector<HeldBone> _heldBones;
 };

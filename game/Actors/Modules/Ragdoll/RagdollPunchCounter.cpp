@@ -40,11 +40,8 @@ void RagdollPunchCounter::Start()
 
 void RagdollPunchCounter::OnDestroy()
 {
-    if (_bodyReferences != nullptr)
-        if (RagdollHitReciever* body = _bodyReferences->BodyHitReciever())
-            body->OnHit.Unsubscribe(_hitConnection);
-    if (_stateMachine != nullptr)
-        _stateMachine->StateChanged.Unsubscribe(_stateConnection);
+    _hitConnection.Reset();
+    _stateConnection.Reset();
 }
 
 void RagdollPunchCounter::OnHit(const HitParams& hit)

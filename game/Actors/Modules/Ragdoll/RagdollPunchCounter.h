@@ -37,6 +37,6 @@ private:
     Velmora::Actors::StateMachineModule* _stateMachine = nullptr;
     Velmora::Actors::EmotionsModule* _emotions = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
-    Engine::EventConnection _hitConnection;
-    Engine::EventConnection _stateConnection;
+    Engine::ScopedConnection _hitConnection;
+    Engine::ScopedConnection _stateConnection;
 };

@@ -35,12 +35,8 @@ void RagdollPunchSound::Start()
 
 void RagdollPunchSound::OnDestroy()
 {
-    if (_bodyReferences == nullptr)
-        return;
-    if (RagdollHitReciever* body = _bodyReferences->BodyHitReciever())
-        body->OnHit.Unsubscribe(_bodyConnection);
-    if (RagdollHitReciever* head = _bodyReferences->HeadHitReciever())
-        head->OnHit.Unsubscribe(_headConnection);
+    _bodyConnection.Reset();
+    _headConnection.Reset();
 }
 
 float RagdollPunchSound::Volume(float impulse, float impulseTrigger, float maxImpulse)

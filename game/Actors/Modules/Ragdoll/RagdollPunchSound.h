@@ -34,6 +34,6 @@ private:
     float _maxImpulse = 10.0f;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
-    Engine::EventConnection _bodyConnection;
-    Engine::EventConnection _headConnection;
+    Engine::ScopedConnection _bodyConnection;
+    Engine::ScopedConnection _headConnection;
 };

@@ -49,9 +49,7 @@ void TeethBreakerModule::Start()
 
 void TeethBreakerModule::OnDestroy()
 {
-    if (_bodyReferences != nullptr)
-        if (RagdollHitReciever* head = _bodyReferences->HeadHitReciever())
-            head->OnHit.Unsubscribe(_hitConnection);
+    _hitConnection.Reset();
 }
 
 bool TeethBreakerModule::IsWhole(const Tooth& tooth)

@@ -61,7 +61,7 @@ private:
     std::deque<Engine::Ref<Engine::GameObject>> _looseTeeth;
     BodyReferencesModule* _bodyReferences = nullptr;
     Engine::DiContainer* _container = nullptr;
-    Engine::EventConnection _hitConnection;
+    Engine::ScopedConnection _hitConnection;
 };
 
 } // namespace Velmora::Actors

@@ -57,8 +57,7 @@ void CameraIdleState::OnStartState()
 void CameraIdleState::OnEndState(bool byDestroy)
 {
     IdleStateBase::OnEndState(byDestroy);
-    _animatorModule->OnAnimationEventAction.Unsubscribe(_animationEventConnection);
-    _animationEventConnection = {};
+    _animationEventConnection.Reset();
     StopWatchingBodySockets();
 }
 

@@ -57,7 +57,7 @@ private:
     Engine::Ref<SocketBase> _cameraSocket;
     Engine::Ref<Socketable> _camera;
     Engine::Ref<Engine::ParticleSystem> _flashlightFX;
-    Engine::EventConnection _animationEventConnection;
+    Engine::ScopedConnection _animationEventConnection;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     Velmora::Actors::EmotionsModule* _emotionsModule = nullptr;

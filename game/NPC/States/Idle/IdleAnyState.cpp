@@ -47,8 +47,7 @@ void IdleAnyState::OnStartState()
 void IdleAnyState::OnEndState(bool byDestroy)
 {
     IdleStateBase::OnEndState(byDestroy);
-    _animatorModule->OnAnimationEventAction.Unsubscribe(_animationEventConnection);
-    _animationEventConnection = {};
+    _animationEventConnection.Reset();
     OnEndEvent.Invoke();
 }
 

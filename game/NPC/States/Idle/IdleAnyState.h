@@ -45,7 +45,7 @@ private:
     // Hash of the animator state it plays; scene data may give the state's name instead.
     int _state = 0;
     std::vector<AnimationEventAction> _animationEvents;
-    Engine::EventConnection _animationEventConnection;
+    Engine::ScopedConnection _animationEventConnection;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
 };

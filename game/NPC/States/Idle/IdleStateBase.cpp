@@ -69,13 +69,8 @@ void IdleStateBase::OnStartState()
 
 void IdleStateBase::OnEndState(bool)
 {
-    if (IPlayerAreaSensor* sensor = _sensorModule.Get())
-    {
-        sensor->OnPlayerEnterArea().Unsubscribe(_enterConnection);
-        sensor->OnPlayerExitArea().Unsubscribe(_exitConnection);
-    }
-    _enterConnection = {};
-    _exitConnection = {};
+    _enterConnection.Reset();
+    _exitConnection.Reset();
     // Looking at the bird belongs to the idle activity: later states do not inherit it.
     StopWatchingDetection();
 }
@@ -101,13 +96,8 @@ void IdleStateBase::OnPlayerExitArea()
 
 void IdleStateBase::StopWatchingDetection()
 {
-    if (IPlayerAreaSensor* sensor = _sensorModule.Get())
-    {
-        sensor->OnPlayerDetected().Unsubscribe(_detectedConnection);
-        sensor->OnPlayerLost().Unsubscribe(_lostConnection);
-    }
-    _detectedConnection = {};
-    _lostConnection = {};
+    _detectedConnection.Reset();
+    _lostConnection.Reset();
 }
 
 Engine::Transform* IdleStateBase::BirdTransform() const
@@ -140,24 +130,17 @@ void IdleStateBase::WatchBodySockets(const Velmora::Actors::BodyReferencesModule
         SocketBase* socket = ref.Get();
         if (socket == nullptr)
             continue;
-        SocketWatch watch{ref, {}, {}};
         if (attach)
-            watch.Attached =
-                socket->Attached.Subscribe([this](Socketable* socketable, bool forced) { OnAttach(socketable, forced); });
+            _socketWatches.push_back(socket->Attached.Subscribe([this](Socketable* socketable, bool forced)
+                                                                { OnAttach(socketable, forced); }));
         if (detach)
-            watch.Unattached = socket->Unattached.Subscribe([this](Socketable* socketable) { OnDetach(socketable); });
-        _socketWatches.push_back(watch);
+            _socketWatches.push_back(
+                socket->Unattached.Subscribe([this](Socketable* socketable) { OnDetach(socketable); }));
     }
 }
 
 void IdleStateBase::StopWatchingBodySockets()
 {
-    for (SocketWatch& watch : _socketWatches)
-        if (SocketBase* socket = watch.Socket.Get())
-        {
-            socket->Attached.Unsubscribe(watch.Attached);
-            socket->Unattached.Unsubscribe(watch.Unattached);
-        }
     _socketWatches.clear();
 }
 

@@ -91,17 +91,12 @@ private:
     Engine::InterfaceRef<IListenerRigSource> _playerRig;
     Engine::Ref<Engine::Transform> _targetPoint;
     bool _hasStartedOnce = false;
-    Engine::EventConnection _enterConnection;
-    Engine::EventConnection _exitConnection;
-    Engine::EventConnection _detectedConnection;
-    Engine::EventConnection _lostConnection;
-    struct SocketWatch
-    {
-        Engine::Ref<SocketBase> Socket;
-        Engine::EventConnection Attached;
-        Engine::EventConnection Unattached;
-    };
-    std::vector<SocketWatch> _socketWatches;
+    Engine::ScopedConnection _enterConnection;
+    Engine::ScopedConnection _exitConnection;
+    Engine::ScopedConnection _detectedConnection;
+    Engine::ScopedConnection _lostConnection;
+    // Attach and detach handlers on the body's sockets.
+    std::vector<Engine::ScopedConnection> _socketWatches;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -143,13 +143,8 @@ void ReturnToIdleState::OnUpdateState(float delta)
 void ReturnToIdleState::OnEndState(bool)
 {
     ReleaseBody();
-    if (IPlayerAreaSensor* sensor = _sensorModule.Get())
-    {
-        sensor->OnPlayerEnterArea().Unsubscribe(_enterConnection);
-        sensor->OnPlayerExitArea().Unsubscribe(_exitConnection);
-    }
-    _enterConnection = {};
-    _exitConnection = {};
+    _enterConnection.Reset();
+    _exitConnection.Reset();
     // Back at its place the actor looks around again.
     _attentionModule->SetEnabled(true);
 }

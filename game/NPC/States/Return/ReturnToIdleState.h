@@ -70,8 +70,8 @@ private:
     int _pathWalks = 0;
     int _pathRebuilds = 0;
     Engine::InterfaceRef<IPlayerAreaSensor> _sensorModule;
-    Engine::EventConnection _enterConnection;
-    Engine::EventConnection _exitConnection;
+    Engine::ScopedConnection _enterConnection;
+    Engine::ScopedConnection _exitConnection;
     Velmora::Actors::BodyReferencesModule* _bodyReferencesModule = nullptr;
     Velmora::Actors::LocomotionAnimatorModule* _locomotionModule = nullptr;
     ImposterModule* _imposterModule = nullptr;

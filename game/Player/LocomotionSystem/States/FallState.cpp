@@ -33,8 +33,7 @@ void FallState::Initialize(Locomotion& locomotion)
 
 void FallState::OnDestroy()
 {
-    if (_locomotion != nullptr)
-        _locomotion->OnCollision.Unsubscribe(_landedConnection);
+    _landedConnection.Reset();
 }
 
 bool FallState::CanEnterState(const Engine::Vector2& /*input*/)

@@ -41,7 +41,7 @@ private:
     PlayerAnimator* _playerAnimator = nullptr;
     FlyState* _flyState = nullptr;
     Engine::Vector3 _defaultGravity{0.0f};
-    Engine::EventConnection _landedConnection;
+    Engine::ScopedConnection _landedConnection;
 };
 
 } // namespace Velmora::VR::Locomotion::States

@@ -64,12 +64,9 @@ void FlyState::Initialize(Velmora::VR::Locomotion::Locomotion& locomotion)
 
 void FlyState::OnDestroy()
 {
-    if (_locomotion != nullptr)
-        _locomotion->OnCollision.Unsubscribe(_landedConnection);
-    if (_playerInputFacade != nullptr)
-        _playerInputFacade->FlyPressed().Unsubscribe(_flyConnection);
-    if (_handsGrabber != nullptr)
-        _handsGrabber->OnEndGrab.Unsubscribe(_grabConnection);
+    _landedConnection.Reset();
+    _flyConnection.Reset();
+    _grabConnection.Reset();
 }
 
 bool FlyState::Stop()

@@ -91,7 +91,7 @@ private:
     Velmora::VR::Locomotion::PlayerAnimator* _playerAnimator = nullptr;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     float _time = 0.0f; // seconds
-    Engine::EventConnection _landedConnection;
-    Engine::EventConnection _flyConnection;
-    Engine::EventConnection _grabConnection;
+    Engine::ScopedConnection _landedConnection;
+    Engine::ScopedConnection _flyConnection;
+    Engine::ScopedConnection _grabConnection;
 };

@@ -33,10 +33,8 @@ void JumpState::Initialize(Locomotion& locomotion)
 
 void JumpState::OnDestroy()
 {
-    if (_locomotion != nullptr)
-        _locomotion->OnCollision.Unsubscribe(_landedConnection);
-    if (_playerInputFacade != nullptr)
-        _playerInputFacade->JumpPressed().Unsubscribe(_jumpConnection);
+    _landedConnection.Reset();
+    _jumpConnection.Reset();
 }
 
 bool JumpState::CanEnterState(const Engine::Vector2& /*input*/)

@@ -37,8 +37,8 @@ private:
     float _jumpPower = 1.0f;
     IPlayerInputFacade* _playerInputFacade = nullptr;
     bool _hasJumped = false;
-    Engine::EventConnection _landedConnection;
-    Engine::EventConnection _jumpConnection;
+    Engine::ScopedConnection _landedConnection;
+    Engine::ScopedConnection _jumpConnection;
 };
 
 } // namespace Velmora::VR::Locomotion::States

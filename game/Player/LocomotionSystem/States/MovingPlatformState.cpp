@@ -38,10 +38,8 @@ void MovingPlatformState::OnEnable()
 
 void MovingPlatformState::OnDisable()
 {
-    if (_eventSystem == nullptr)
-        return;
-    _eventSystem->OnMovingPlatformEnter.Unsubscribe(_enterConnection);
-    _eventSystem->OnMovingPlatformExit.Unsubscribe(_exitConnection);
+    _enterConnection.Reset();
+    _exitConnection.Reset();
 }
 
 void MovingPlatformState::OnMovingPlatformExitHandler(Engine::Rigidbody* rb)

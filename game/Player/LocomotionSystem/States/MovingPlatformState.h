@@ -47,6 +47,6 @@ private:
     GameplayEventSystem* _eventSystem = nullptr;
     DebugService* _debugService = nullptr;
     Velmora::VR::Locomotion::PlayerAnimator* _playerAnimator = nullptr;
-    Engine::EventConnection _enterConnection;
-    Engine::EventConnection _exitConnection;
+    Engine::ScopedConnection _enterConnection;
+    Engine::ScopedConnection _exitConnection;
 };

@@ -37,11 +37,8 @@ void BatchArea::OnEnable()
 
 void BatchArea::OnDisable()
 {
-    if (DistanceCheckSystem* system = _distanceCheckSystem.Get())
-    {
-        system->OnAgentInArea.Unsubscribe(_inArea);
-        system->OnAgentLeaveArea.Unsubscribe(_leaveArea);
-    }
+    _inArea.Reset();
+    _leaveArea.Reset();
 }
 
 void BatchArea::Start()

@@ -49,7 +49,7 @@ private:
     std::vector<Engine::Ref<DistanceCheckArea>> _distanceCheckAreas;
     bool _isAreaDisabled = false;
     Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
-    Engine::EventConnection _inArea;
-    Engine::EventConnection _leaveArea;
+    Engine::ScopedConnection _inArea;
+    Engine::ScopedConnection _leaveArea;
     std::map<int, int> _watchedAreasOfAgent; // agent instance id -> watched areas it is in
 };

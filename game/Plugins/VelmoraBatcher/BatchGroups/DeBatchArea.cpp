@@ -32,11 +32,8 @@ void DeBatchArea::OnEnable()
 
 void DeBatchArea::OnDisable()
 {
-    if (DistanceCheckSystem* system = _distanceCheckSystem.Get())
-    {
-        system->OnAgentInArea.Unsubscribe(_inArea);
-        system->OnAgentLeaveArea.Unsubscribe(_leaveArea);
-    }
+    _inArea.Reset();
+    _leaveArea.Reset();
 }
 
 IManagedBatchBehaviour* DeBatchArea::FirstElement(DistanceCheckAgent& agent, DistanceCheckArea& area) const

@@ -31,6 +31,6 @@ private:
 
     Engine::Ref<DistanceCheckArea> _distanceCheckArea;
     Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
-    Engine::EventConnection _inArea;
-    Engine::EventConnection _leaveArea;
+    Engine::ScopedConnection _inArea;
+    Engine::ScopedConnection _leaveArea;
 };

@@ -22,9 +22,6 @@ void RagdollHitReciever::Start()
 
 void RagdollHitReciever::OnDestroy()
 {
-    for (size_t i = 0; i < _hits.size() && i < _connections.size(); ++i)
-        if (_hits[i])
-            _hits[i]->OnHit.Unsubscribe(_connections[i]);
     _connections.clear();
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     std::vector<Engine::Ref<HitRecieverBase>> _hits;
-    std::vector<Engine::EventConnection> _connections;
+    std::vector<Engine::ScopedConnection> _connections;
     // Seconds.
     float _minPeriod = 0.2f;
     // Game time of the last throttled hit let through; far in the past at first.

@@ -47,12 +47,8 @@ void DefaultBatchGroup::SubscribeToBatchElement(IBatchBehaviour* element)
     DefaultBatchElement& e = Checked(element);
     Subscription& s = _subscriptions[e.GetInstanceID()];
     // One subscription per element: a second hand-over replaces the first instead of doubling the calls.
-    if (DefaultBatchElement* old = s.element.Get())
-    {
-        old->OnWakeUp.Unsubscribe(s.wake);
-        old->OnSleep.Unsubscribe(s.sleep);
-    }
-    s.element = &e;
+    s.wake.Reset();
+    s.sleep.Reset();
     // Elements may outlive the group (scene teardown): a dead group hears nothing.
     Engine::Ref<DefaultBatchGroup> self(this);
     s.wake = e.OnWakeUp.Subscribe(
@@ -71,12 +67,6 @@ void DefaultBatchGroup::SubscribeToBatchElement(IBatchBehaviour* element)
 
 void DefaultBatchGroup::Dispose()
 {
-    for (auto& [id, s] : _subscriptions)
-        if (DefaultBatchElement* element = s.element.Get())
-        {
-            element->OnWakeUp.Unsubscribe(s.wake);
-            element->OnSleep.Unsubscribe(s.sleep);
-        }
     _subscriptions.clear();
     BatchGroup::Dispose();
 }
@@ -87,11 +77,6 @@ void DefaultBatchGroup::UnsubscribeFromBatchElement(IBatchBehaviour* element)
     auto it = _subscriptions.find(e.GetInstanceID());
     if (it == _subscriptions.end())
         return;
-    if (DefaultBatchElement* subscribed = it->second.element.Get())
-    {
-        subscribed->OnWakeUp.Unsubscribe(it->second.wake);
-        subscribed->OnSleep.Unsubscribe(it->second.sleep);
-    }
     _subscriptions.erase(it);
 }
 

@@ -58,9 +58,8 @@ private:
     bool _enableLODs = false;
     struct Subscription
     {
-        Engine::Ref<DefaultBatchElement> element;
-        Engine::EventConnection wake;
-        Engine::EventConnection sleep;
+        Engine::ScopedConnection wake;
+        Engine::ScopedConnection sleep;
     };
     std::map<int, Subscription> _subscriptions; // by element instance id
 };
