@@ -88,7 +88,7 @@ void CancellationTokenSource::Cancel()
     _state->Cancel();
 }
 
-void CancellationTokenSource::CancelAfter(Runtime& runtime, double seconds)
+void CancellationTokenSource::CancelAfter(AsyncScheduler& tasks, double seconds)
 {
     ThrowIfDisposed();
     StopTimer();
@@ -98,7 +98,7 @@ void CancellationTokenSource::CancelAfter(Runtime& runtime, double seconds)
         return;
     }
     _timer = std::make_shared<CancellationState>();
-    Task<> wait = DelayRealtime(runtime, seconds, CancellationToken(_timer));
+    Task<> wait = DelayRealtime(tasks, seconds, CancellationToken(_timer));
     // The callback lives in the wait's own state: it must not own that state too.
     std::weak_ptr<Detail::TaskStateBase> waitState = wait.State();
     wait.State()->OnCompleted(

@@ -17,7 +17,7 @@ namespace Engine
 {
 
 class CancellationState;
-class Runtime;
+class AsyncScheduler;
 
 class CancellationTokenSource
 {
@@ -37,9 +37,9 @@ public:
     CancellationToken Token() const;
     bool IsCancellationRequested() const;
     void Cancel();
-    // Cancels after `seconds` of real time, checked once per frame by `runtime`; replaces an
+    // Cancels after `seconds` of real time, checked once per frame by `tasks`; replaces an
     // earlier CancelAfter. Zero or less cancels now.
-    void CancelAfter(Runtime& runtime, double seconds);
+    void CancelAfter(AsyncScheduler& tasks, double seconds);
 
     void Dispose();
     bool IsDisposed() const { return _disposed; }

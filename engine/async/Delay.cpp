@@ -1,24 +1,23 @@
 #include "engine/async/Delay.h"
 
 #include "engine/async/AsyncScheduler.h"
-#include "engine/runtime/Runtime.h"
 
 namespace Engine
 {
 
-Task<> Delay(Runtime& runtime, double seconds, CancellationToken token)
+Task<> Delay(AsyncScheduler& tasks, double seconds, CancellationToken token)
 {
-    return runtime.Tasks().Delay(seconds, TaskTimerClock::GameTime, std::move(token));
+    return tasks.Delay(seconds, TaskTimerClock::GameTime, std::move(token));
 }
 
-Task<> DelayRealtime(Runtime& runtime, double seconds, CancellationToken token)
+Task<> DelayRealtime(AsyncScheduler& tasks, double seconds, CancellationToken token)
 {
-    return runtime.Tasks().Delay(seconds, TaskTimerClock::RealTime, std::move(token));
+    return tasks.Delay(seconds, TaskTimerClock::RealTime, std::move(token));
 }
 
-Task<> Yield(Runtime& runtime, CancellationToken token)
+Task<> Yield(AsyncScheduler& tasks, CancellationToken token)
 {
-    return runtime.Tasks().NextFrame(std::move(token));
+    return tasks.NextFrame(std::move(token));
 }
 
 } // namespace Engine

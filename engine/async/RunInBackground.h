@@ -1,5 +1,5 @@
 #pragma once
-// Runs blocking work (file sweeps, decoding) on one of the runtime's job workers and returns a
+// Runs blocking work (file sweeps, decoding) on one of the job system's workers and returns a
 // task for its result; awaiting it resumes on the main thread. The work must not touch engine
 // objects: give it value copies. An exception from the work faults the task. With no job
 // workers the work runs inside this call. Main thread only.
@@ -8,7 +8,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/jobs/JobSystem.h"
 
 #include <concepts>
 #include <type_traits>
@@ -18,11 +18,11 @@ namespace Engine
 {
 
 template <typename Fn>
-requires std::invocable<Fn&> Task<std::invoke_result_t<Fn&>> RunInBackground(Runtime& runtime, Fn work)
+requires std::invocable<Fn&> Task<std::invoke_result_t<Fn&>> RunInBackground(JobSystem& jobs, Fn work)
 {
     using Result = std::invoke_result_t<Fn&>;
     TaskCompletionSource<Result> source;
-    runtime.Jobs().Schedule(
+    jobs.Schedule(
         [source, work = std::move(work)]() mutable
         {
             try
@@ -40,7 +40,7 @@ requires std::invocable<Fn&> Task<std::invoke_result_t<Fn&>> RunInBackground(Run
                 source.TrySetException(std::current_exception());
             }
         });
-    runtime.Jobs().ScheduleBatchedJobs();
+    jobs.ScheduleBatchedJobs();
     return source.GetTask();
 }
 

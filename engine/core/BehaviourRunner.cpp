@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ bool ByOrder(const Behaviour* a, const Behaviour* b)
 }
 } // namespace
 
-BehaviourRunner::BehaviourRunner(Runtime& runtime) : _runtime(runtime) {}
+BehaviourRunner::BehaviourRunner(World& world) : _world(world) {}
 
 void BehaviourRunner::BeginBatch()
 {
@@ -39,12 +39,14 @@ void BehaviourRunner::EndBatch(const std::vector<GameObject*>& roots)
 
 void BehaviourRunner::CollectBehaviours(GameObject& root, bool activeOnly, std::vector<Behaviour*>& out)
 {
-    root.VisitSubtree(!activeOnly, [&](const GameObject& go) {
-        for (const auto& component : go.Components())
-            if (component->GetComponentType().IsBehaviour && !component->IsPendingDestroy())
-                out.push_back(static_cast<Behaviour*>(component.get()));
-        return true;
-    });
+    root.VisitSubtree(!activeOnly,
+                      [&](const GameObject& go)
+                      {
+                          for (const auto& component : go.Components())
+                              if (component->GetComponentType().IsBehaviour && !component->IsPendingDestroy())
+                                  out.push_back(static_cast<Behaviour*>(component.get()));
+                          return true;
+                      });
 }
 
 void BehaviourRunner::Activate(const std::vector<GameObject*>& roots)
@@ -112,7 +114,7 @@ void BehaviourRunner::Deactivate(GameObject& root)
     std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
     for (Behaviour* b : behaviours)
     {
-        _runtime.Routines().StopAll(*b);
+        _world.Routines().StopAll(*b);
         DisableNow(*b);
     }
 }
@@ -160,7 +162,7 @@ void BehaviourRunner::DestroyComponentNow(Component& component)
         auto& b = static_cast<Behaviour&>(component);
         if (b._destroyed)
             return;
-        _runtime.Routines().StopAll(b);
+        _world.Routines().StopAll(b);
         DisableNow(b);
         b._destroyed = true;
         std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == &b; });
@@ -182,10 +184,12 @@ void BehaviourRunner::DestroyGameObjectNow(GameObject& root)
     Scene& scene = root.GetScene();
     // Children first, so a parent's OnDestroy still sees a whole hierarchy above them.
     std::vector<GameObject*> order;
-    root.VisitSubtree(true, [&](const GameObject& go) {
-        order.push_back(const_cast<GameObject*>(&go));
-        return true;
-    });
+    root.VisitSubtree(true,
+                      [&](const GameObject& go)
+                      {
+                          order.push_back(const_cast<GameObject*>(&go));
+                          return true;
+                      });
     std::vector<Behaviour*> behaviours;
     for (GameObject* go : order)
         for (const auto& component : go->Components())
@@ -193,7 +197,7 @@ void BehaviourRunner::DestroyGameObjectNow(GameObject& root)
                 behaviours.push_back(static_cast<Behaviour*>(component.get()));
     for (Behaviour* b : behaviours)
     {
-        _runtime.Routines().StopAll(*b);
+        _world.Routines().StopAll(*b);
         DisableNow(*b);
     }
     for (auto it = behaviours.rbegin(); it != behaviours.rend(); ++it)
@@ -225,7 +229,8 @@ void BehaviourRunner::RunStarts()
     {
         std::vector<Entry> starts;
         starts.swap(_pendingStarts);
-        std::stable_sort(starts.begin(), starts.end(), [](const Entry& a, const Entry& b) { return a.Order < b.Order; });
+        std::stable_sort(starts.begin(), starts.end(),
+                         [](const Entry& a, const Entry& b) { return a.Order < b.Order; });
         for (size_t i = 0; i < starts.size(); ++i)
         {
             Behaviour* b = starts[i].Target;
@@ -347,7 +352,7 @@ void BehaviourRunner::RunPass(PassFlags pass)
 template <typename F> void BehaviourRunner::ForEachEnabled(F&& call)
 {
     std::vector<Behaviour*> behaviours;
-    for (Scene* scene : _runtime.Scenes().LoadedScenes())
+    for (Scene* scene : _world.LoadedScenes())
         for (GameObject* root : scene->RootObjects())
             CollectBehaviours(*root, true, behaviours);
     std::stable_sort(behaviours.begin(), behaviours.end(), ByOrder);
@@ -372,4 +377,3 @@ void BehaviourRunner::BroadcastApplicationPause(bool paused)
 }
 
 } // namespace Engine
-

@@ -1,5 +1,5 @@
 #pragma once
-// Delivers the life-cycle callbacks of every behaviour of the runtime's scenes, in execution
+// Delivers the life-cycle callbacks of every behaviour of the world's scenes, in execution
 // order: creation (Awake, OnEnable), Start, the three per-frame passes, OnDisable and OnDestroy.
 // The pass lists are changed safely while a pass runs: removals blank their slot and additions
 // wait until the pass is over. An exception from a callback is logged with the object and its class
@@ -17,12 +17,12 @@ namespace Engine
 class Behaviour;
 class Component;
 class GameObject;
-class Runtime;
+class World;
 
 class BehaviourRunner
 {
 public:
-    explicit BehaviourRunner(Runtime& runtime);
+    explicit BehaviourRunner(World& world);
 
     // While a batch is open (scene loading, instantiation), new objects get no callbacks;
     // closing the last batch activates every root queued with EndBatch, in execution order.
@@ -74,7 +74,7 @@ private:
     // Every enabled behaviour of the loaded scenes, in execution order; survives destruction mid-way.
     template <typename F> void ForEachEnabled(F&& call);
 
-    Runtime& _runtime;
+    World& _world;
     PassList _update;
     PassList _fixedUpdate;
     PassList _lateUpdate;

@@ -15,6 +15,7 @@ class GameObject;
 class Transform;
 class Scene;
 class Runtime;
+class World;
 class Archive;
 
 class Component : public Object
@@ -25,6 +26,9 @@ public:
     GameObject& GetGameObject() const { return *_gameObject; }
     Transform& GetTransform() const;
     Scene& GetScene() const;
+    // Time, life cycle and routines of the engine this component runs in.
+    World& GetWorld() const;
+    // The owning runtime, for code above the runtime layer.
     Runtime& GetRuntime() const;
     const ComponentType& GetComponentType() const { return *_type; }
 

@@ -3,8 +3,9 @@
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 namespace Engine
 {
@@ -46,7 +47,7 @@ void GameObject::SetActive(bool active)
     _activeSelf = active;
     RefreshActiveInHierarchy();
     if (ActiveInHierarchy() != wasActive)
-        _scene->GetRuntime().Behaviours().OnActiveInHierarchyChanged(*this);
+        _scene->GetWorld().Behaviours().OnActiveInHierarchyChanged(*this);
 }
 
 void GameObject::SetLayer(int layer)
@@ -58,7 +59,7 @@ void GameObject::SetLayer(int layer)
         return;
     }
     if (layer != _layer)
-        ++s_layerChangeCount;
+        _scene->GetWorld().CountLayerChange();
     _layer = layer;
 }
 
@@ -88,7 +89,7 @@ Component* GameObject::AddComponent(const ComponentType& type)
     component->SetName(GetName());
     Component& added = *component;
     _components.push_back(std::move(component));
-    _scene->GetRuntime().Behaviours().OnComponentAdded(added);
+    _scene->GetWorld().Behaviours().OnComponentAdded(added);
     return &added;
 }
 
@@ -111,6 +112,11 @@ Transform& Component::GetTransform() const
 Scene& Component::GetScene() const
 {
     return _gameObject->GetScene();
+}
+
+World& Component::GetWorld() const
+{
+    return _gameObject->GetScene().GetWorld();
 }
 
 Runtime& Component::GetRuntime() const
@@ -139,7 +145,7 @@ void Behaviour::SetEnabled(bool enabled)
     if (_enabled == enabled)
         return;
     _enabled = enabled;
-    GetRuntime().Behaviours().OnEnabledChanged(*this);
+    GetWorld().Behaviours().OnEnabledChanged(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const
@@ -149,17 +155,17 @@ bool Behaviour::IsActiveAndEnabled() const
 
 RoutineHandle Behaviour::StartRoutine(Routine routine)
 {
-    return GetRuntime().Routines().Start(*this, std::move(routine));
+    return GetWorld().Routines().Start(*this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle)
 {
-    GetRuntime().Routines().Stop(handle);
+    GetWorld().Routines().Stop(handle);
 }
 
 void Behaviour::StopAllRoutines()
 {
-    GetRuntime().Routines().StopAll(*this);
+    GetWorld().Routines().StopAll(*this);
 }
 
 } // namespace Engine

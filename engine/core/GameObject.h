@@ -34,9 +34,6 @@ public:
 
     int GetLayer() const { return _layer; }
     void SetLayer(int layer);
-    // How many times any object's layer has changed so far (main thread): while it reads the same, no
-    // layer changed anywhere, so a system that keeps copies of layers need not look at every object.
-    static uint64_t LayerChangeCount() { return s_layerChangeCount; }
     const std::string& GetTag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
@@ -103,7 +100,6 @@ private:
     bool _activeInHierarchy = true;
     int _layer = 0;
     std::string _tag = "Untagged";
-    static inline uint64_t s_layerChangeCount = 0;
 };
 
 } // namespace Engine
@@ -137,20 +133,24 @@ template <typename F> void GameObject::VisitSubtree(bool includeInactive, F&& vi
 template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive) const
 {
     T* result = nullptr;
-    VisitSubtree(includeInactive, [&](const GameObject& go) {
-        result = go.GetComponent<T>();
-        return result == nullptr;
-    });
+    VisitSubtree(includeInactive,
+                 [&](const GameObject& go)
+                 {
+                     result = go.GetComponent<T>();
+                     return result == nullptr;
+                 });
     return result;
 }
 
 template <typename T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> found;
-    VisitSubtree(includeInactive, [&](const GameObject& go) {
-        go.AppendComponents(found);
-        return true;
-    });
+    VisitSubtree(includeInactive,
+                 [&](const GameObject& go)
+                 {
+                     go.AppendComponents(found);
+                     return true;
+                 });
     return found;
 }
 

@@ -3,14 +3,14 @@
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace Engine
 {
 
-Scene::Scene(Runtime& runtime, std::string name) : _runtime(runtime), _name(std::move(name)) {}
+Scene::Scene(World& world, std::string name) : _world(world), _name(std::move(name)) {}
 
 Scene::~Scene()
 {
@@ -35,11 +35,13 @@ GameObject* Scene::Find(std::string_view name) const
     GameObject* result = nullptr;
     for (GameObject* root : _roots)
     {
-        root->VisitSubtree(false, [&](const GameObject& go) {
-            if (go.GetName() == name)
-                result = const_cast<GameObject*>(&go);
-            return result == nullptr;
-        });
+        root->VisitSubtree(false,
+                           [&](const GameObject& go)
+                           {
+                               if (go.GetName() == name)
+                                   result = const_cast<GameObject*>(&go);
+                               return result == nullptr;
+                           });
         if (result != nullptr)
             return result;
     }
@@ -49,7 +51,7 @@ GameObject* Scene::Find(std::string_view name) const
 void Scene::QueueDestroy(Object& object, float delaySeconds)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
-    double due = _runtime.GetTime().GameTime() + std::max(0.0f, delaySeconds);
+    double due = _world.GetTime().GameTime() + std::max(0.0f, delaySeconds);
     if (delaySeconds <= 0.0f)
         due = -1.0;
     _pendingDestroys.push_back({&object, object.LifeToken(), due});
@@ -72,9 +74,9 @@ void Scene::FlushDestroys(double gameTime)
         if (pending.Life.expired())
             continue;
         if (auto* go = dynamic_cast<GameObject*>(pending.Target))
-            _runtime.Behaviours().DestroyGameObjectNow(*go);
+            _world.Behaviours().DestroyGameObjectNow(*go);
         else if (auto* component = dynamic_cast<Component*>(pending.Target))
-            _runtime.Behaviours().DestroyComponentNow(*component);
+            _world.Behaviours().DestroyComponentNow(*component);
     }
     _flushing = false;
 }
@@ -84,7 +86,7 @@ void Scene::DestroyAll()
     BIRDTOWN_ASSERT_MAIN_THREAD();
     _pendingDestroys.clear();
     while (!_roots.empty())
-        _runtime.Behaviours().DestroyGameObjectNow(*_roots.back());
+        _world.Behaviours().DestroyGameObjectNow(*_roots.back());
     _objects.clear();
 }
 

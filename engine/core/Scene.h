@@ -1,9 +1,10 @@
 #pragma once
 // A loaded scene: owns its game objects, keeps the order of its root objects, and destroys
-// objects at the end of the frame when asked. Scenes are made and unloaded by the SceneManager.
-// Main thread only.
+// objects at the end of the frame when asked. Scenes are made and unloaded by the SceneManager
+// and take part in their World's frames. Main thread only.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 #include <memory>
 #include <string>
@@ -13,19 +14,19 @@
 namespace Engine
 {
 
-class Runtime;
 class DiContainer;
 
 class Scene
 {
 public:
-    Scene(Runtime& runtime, std::string name);
+    Scene(World& world, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& GetName() const { return _name; }
-    Runtime& GetRuntime() const { return _runtime; }
+    World& GetWorld() const { return _world; }
+    Runtime& GetRuntime() const { return _world.GetRuntime(); }
 
     // New object at the origin, under `parent` (keeping local values) or as a root.
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -84,7 +85,7 @@ private:
         double DueTime;
     };
 
-    Runtime& _runtime;
+    World& _world;
     std::string _name;
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;

@@ -22,6 +22,7 @@ public:
     void SetFixedDeltaTime(float seconds);
     // Scaled game time at the start of the frame (fixed time inside a physics step).
     float GameTime() const { return _inFixedStep ? static_cast<float>(_fixedTime) : static_cast<float>(_time); }
+    double GameTimeAsDouble() const { return _inFixedStep ? _fixedTime : _time; }
     float UnscaledTime() const { return static_cast<float>(_unscaledTime); }
     // Unscaled time of the current physics step.
     float FixedUnscaledTime() const { return static_cast<float>(_fixedUnscaledTime); }
@@ -30,6 +31,8 @@ public:
     float RealtimeSinceStartup() const { return static_cast<float>(_clock.Now() - _startup); }
     double RealtimeSinceStartupAsDouble() const { return _clock.Now() - _startup; }
     float TimeSinceLevelLoad() const { return static_cast<float>(_time - _levelLoadTime); }
+    // Starts TimeSinceLevelLoad from now; the scene manager calls it when a scene becomes active.
+    void MarkLevelLoaded() { _levelLoadTime = _time; }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale);
     // Longest frame delta the loop accepts; longer frames are slowed down.
@@ -42,7 +45,6 @@ public:
 
 private:
     friend class FrameLoop;
-    friend class SceneManager;
 
     const IClock& _clock;
     double _startup;

@@ -1,12 +1,12 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Archive.h"
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/serialization/Archive.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <atomic>
@@ -125,8 +125,8 @@ void Transform::Rebuild() const
         // Only positions moved: the translation column of parent * TRS, term by term as the full product
         // forms it, so the result is the one a full rebuild gives.
         const Matrix4x4& parent = _parent->_localToWorld;
-        _localToWorld[3] = parent[0] * _localPosition.x + parent[1] * _localPosition.y +
-                           parent[2] * _localPosition.z + parent[3] * 1.0f;
+        _localToWorld[3] = parent[0] * _localPosition.x + parent[1] * _localPosition.y + parent[2] * _localPosition.z +
+                           parent[3] * 1.0f;
     }
     else
         _localToWorld[3] = Vector4(_localPosition, 1.0f);
@@ -341,7 +341,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
     GetGameObject().RefreshActiveInHierarchy();
     if (GetGameObject().ActiveInHierarchy() != wasActive)
-        GetRuntime().Behaviours().OnActiveInHierarchyChanged(GetGameObject());
+        GetWorld().Behaviours().OnActiveInHierarchyChanged(GetGameObject());
 }
 
 Transform& Transform::Root()

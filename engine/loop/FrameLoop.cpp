@@ -1,9 +1,12 @@
 #include "engine/loop/FrameLoop.h"
 
+#include "engine/core/BehaviourRunner.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainThread.h"
-#include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <fmt/format.h>
 
@@ -36,6 +39,8 @@ const char* StageName(FrameStage stage)
         return "Render";
     case FrameStage::EndOfFrame:
         return "EndOfFrame";
+    case FrameStage::Scenes:
+        return "Scenes";
     case FrameStage::Count:
         break;
     }
@@ -43,7 +48,7 @@ const char* StageName(FrameStage stage)
 }
 } // namespace
 
-FrameLoop::FrameLoop(Runtime& runtime) : _runtime(runtime) {}
+FrameLoop::FrameLoop(World& world) : _world(world) {}
 
 FrameStepHandle FrameLoop::AddStep(FrameStage stage, int order, std::function<void()> step, std::string name)
 {
@@ -108,9 +113,9 @@ void FrameLoop::RunStage(FrameStage stage)
 void FrameLoop::RunFrame(float realDeltaSeconds)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
-    Time& time = _runtime.GetTime();
-    BehaviourRunner& behaviours = _runtime.Behaviours();
-    RoutineScheduler& routines = _runtime.Routines();
+    Time& time = _world.GetTime();
+    BehaviourRunner& behaviours = _world.Behaviours();
+    RoutineScheduler& routines = _world.Routines();
 
     realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
     float clamped = std::min(realDeltaSeconds, time._maximumDeltaTime);
@@ -121,7 +126,7 @@ void FrameLoop::RunFrame(float realDeltaSeconds)
     ++time._frameCount;
 
     RunStage(FrameStage::Input);
-    _runtime.MainThread().Drain();
+    _world.MainThread().Drain();
     behaviours.RunStarts();
 
     _lastFixedSteps = 0;
@@ -132,9 +137,8 @@ void FrameLoop::RunFrame(float realDeltaSeconds)
         // Real time of this step: spread over the frame in proportion to game time.
         float scale = std::max(time._timeScale, 1e-6f);
         time._fixedUnscaledDeltaTime = time._fixedDeltaTime / scale;
-        time._fixedUnscaledTime =
-            std::min(time._unscaledTime, std::max(time._fixedUnscaledTime + time._fixedUnscaledDeltaTime,
-                                                  frameUnscaledStart));
+        time._fixedUnscaledTime = std::min(
+            time._unscaledTime, std::max(time._fixedUnscaledTime + time._fixedUnscaledDeltaTime, frameUnscaledStart));
         time._inFixedStep = true;
         behaviours.RunStarts();
         behaviours.RunPass(PassFixedUpdate);
@@ -156,10 +160,7 @@ void FrameLoop::RunFrame(float realDeltaSeconds)
     RunStage(FrameStage::Render);
     RunStage(FrameStage::EndOfFrame);
     routines.ResumeEndOfFrame();
-
-    for (Scene* scene : _runtime.Scenes().LoadedScenes())
-        scene->FlushDestroys(time._time);
-    _runtime.Scenes().ProcessPendingLoads();
+    RunStage(FrameStage::Scenes);
 }
 
 } // namespace Engine

@@ -12,7 +12,7 @@
 //   8. FrameEnd stage (steps appended at the end of the frame)
 //   9. Culling stage, Render stage
 //  10. EndOfFrame stage (after rendering), routines waiting for the end of frame
-//  11. deferred destroys
+//  11. Scenes stage (the scenes' deferred destroys, then pending scene loads)
 // Engine facilities add their work to the stages with AddStep. Gameplay code is entered only through
 // guarded calls (passes, routines, steps, the dispatcher): an exception is logged with where it came
 // from, the rest of that pass or stage still runs, and no gameplay exception leaves RunFrame. Main thread only.
@@ -26,7 +26,7 @@
 namespace Engine
 {
 
-class Runtime;
+class World;
 
 enum class FrameStage
 {
@@ -39,6 +39,7 @@ enum class FrameStage
     Culling,
     Render,
     EndOfFrame,
+    Scenes,
     Count,
 };
 
@@ -51,7 +52,7 @@ struct FrameStepHandle
 class FrameLoop
 {
 public:
-    explicit FrameLoop(Runtime& runtime);
+    explicit FrameLoop(World& world);
 
     // Runs exactly one frame; `realDeltaSeconds` is the real time since the previous frame.
     void RunFrame(float realDeltaSeconds);
@@ -74,7 +75,7 @@ private:
 
     void RunStage(FrameStage stage);
 
-    Runtime& _runtime;
+    World& _world;
     std::vector<Step> _stages[static_cast<int>(FrameStage::Count)];
     uint64_t _nextId = 0;
     int _lastFixedSteps = 0;

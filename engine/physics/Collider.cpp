@@ -139,7 +139,7 @@ void Collider::Serialize(Archive& archive)
     archive.Field("isTrigger", _isTrigger);
     if (archive.IsReading())
     {
-        if (archive.Node().contains("material"))
+        if (archive.Has("material"))
         {
             PhysicMaterial material;
             archive.Field("material", material);

@@ -439,17 +439,17 @@ void Rigidbody::Serialize(Archive& archive)
     archive.Field("solverVelocityIterations", _solverVelocityIterations);
     if (archive.IsReading())
     {
-        if (archive.Node().contains("centerOfMass"))
+        if (archive.Has("centerOfMass"))
         {
             archive.Field("centerOfMass", _centerOfMass);
             _automaticCenterOfMass = false;
         }
-        if (archive.Node().contains("inertiaTensor"))
+        if (archive.Has("inertiaTensor"))
         {
             archive.Field("inertiaTensor", _inertiaTensor);
             _automaticInertiaTensor = false;
         }
-        if (archive.Node().contains("inertiaTensorRotation"))
+        if (archive.Has("inertiaTensorRotation"))
             archive.Field("inertiaTensorRotation", _inertiaTensorRotation);
         _mass = std::max(_mass, 1e-7f);
         _solverIterations = std::max(1, _solverIterations);

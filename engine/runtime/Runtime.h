@@ -1,14 +1,16 @@
 #pragma once
 // One running engine: time, the frame loop, the behaviours' life cycle, routines, the
 // main-thread dispatcher, loaded scenes, content assets, and the engine facilities
-// (physics, rendering, audio, ...) attached as subsystems. The app makes one; tests make as
-// many as they like, each with its own clock. Main thread only unless a member says otherwise.
+// (physics, rendering, audio, ...) attached as subsystems. The object model reaches the parts it
+// drives through the runtime's World. The app makes one; tests make as many as they like, each
+// with its own clock. Main thread only unless a member says otherwise.
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Clock.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
@@ -58,6 +60,8 @@ public:
     const RuntimeOptions& Options() const { return _options; }
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
+    // Time, life cycle, routines, the dispatcher and the loaded scenes, as the object model sees them.
+    World& GetWorld() { return _world; }
     FrameLoop& Loop() { return _loop; }
     BehaviourRunner& Behaviours() { return _behaviours; }
     RoutineScheduler& Routines() { return _routines; }
@@ -111,6 +115,7 @@ private:
     MainThreadDispatcher _dispatcher;
     RoutineScheduler _routines;
     BehaviourRunner _behaviours;
+    World _world;
     AssetDatabase _assets;
     SceneManager _scenes;
     FrameLoop _loop;

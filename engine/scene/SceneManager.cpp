@@ -4,27 +4,30 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/SceneSerializer.h"
 
 namespace Engine
 {
 
-SceneManager::SceneManager(Runtime& runtime)
-    : _runtime(runtime), _persistent(std::make_unique<Scene>(runtime, "DontDestroyOnLoad"))
+SceneManager::SceneManager(World& world, AssetDatabase& assets)
+    : _world(world), _assets(assets), _persistent(std::make_unique<Scene>(world, "DontDestroyOnLoad"))
 {
+    _world.AddLoadedScene(*_persistent);
 }
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager()
+{
+    if (_active)
+        _world.RemoveLoadedScene(*_active);
+    _world.RemoveLoadedScene(*_persistent);
+}
 
 std::vector<Scene*> SceneManager::LoadedScenes() const
 {
-    std::vector<Scene*> scenes;
-    if (_persistent)
-        scenes.push_back(_persistent.get());
-    if (_active)
-        scenes.push_back(_active.get());
-    return scenes;
+    return _world.LoadedScenes();
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& root)
@@ -42,6 +45,7 @@ void SceneManager::UnloadActive()
     if (OnSceneUnloading)
         OnSceneUnloading(*_active);
     _active->DestroyAll();
+    _world.RemoveLoadedScene(*_active);
     _active.reset();
     SceneUnloaded.Invoke(name);
 }
@@ -60,11 +64,10 @@ bool Failed(const std::string& name, const std::string& message, std::string* er
 bool SceneManager::Activate(const std::string& name, std::string* error)
 {
     std::string path = "scenes/" + name;
-    AssetDatabase& assets = _runtime.Assets();
     try
     {
-        const nlohmann::json& document = assets.LoadJson(path);
-        return ActivateDocument(name, assets.Resolve(path)->string(), document, error);
+        const nlohmann::json& document = _assets.LoadJson(path);
+        return ActivateDocument(name, _assets.Resolve(path)->string(), document, error);
     }
     catch (const SerializationError& e)
     {
@@ -76,12 +79,12 @@ bool SceneManager::ActivateDocument(const std::string& name, const std::string& 
                                     std::string* error)
 {
     // Build the new scene beside the old one first: a bad file must leave the current scene alone.
-    auto scene = std::make_unique<Scene>(_runtime, name);
-    BehaviourRunner& runner = _runtime.Behaviours();
+    auto scene = std::make_unique<Scene>(_world, name);
+    BehaviourRunner& runner = _world.Behaviours();
     runner.BeginBatch();
     try
     {
-        SceneSerializer::Instantiate(document, file, *scene, nullptr, _runtime.Assets());
+        SceneSerializer::Instantiate(document, file, *scene, nullptr, _assets);
         if (OnObjectsCreated)
             OnObjectsCreated(*scene);
     }
@@ -94,7 +97,8 @@ bool SceneManager::ActivateDocument(const std::string& name, const std::string& 
 
     UnloadActive();
     _active = std::move(scene);
-    _runtime.GetTime()._levelLoadTime = _runtime.GetTime()._time;
+    _world.AddLoadedScene(*_active);
+    _world.GetTime().MarkLevelLoaded();
     // The serializer queued the roots with the open batch; closing it activates them.
     runner.EndBatch({});
     if (OnSceneActivated)
@@ -136,7 +140,7 @@ void SceneManager::ProcessPendingLoads()
         // First frame end: read and parse the file (cached for the activation).
         try
         {
-            _runtime.Assets().LoadJson("scenes/" + operation->_sceneName);
+            _assets.LoadJson("scenes/" + operation->_sceneName);
             operation->_progress = 0.9f;
             operation->_stage = 1;
         }
@@ -170,7 +174,7 @@ std::vector<std::string> SceneManager::BuildOrder() const
     std::vector<std::string> order;
     try
     {
-        const nlohmann::json& settings = _runtime.Assets().LoadJson("scenes/BuildSettings");
+        const nlohmann::json& settings = _assets.LoadJson("scenes/BuildSettings");
         for (const auto& entry : settings.value("scenes", nlohmann::json::array()))
             if (entry.is_string())
                 order.push_back(entry.get<std::string>());

@@ -16,8 +16,9 @@
 namespace Engine
 {
 
-class Runtime;
+class AssetDatabase;
 class Scene;
+class World;
 class GameObject;
 
 // Progress of an asynchronous load: 0..0.9 while reading, 1 when the scene is active.
@@ -45,7 +46,8 @@ private:
 class SceneManager
 {
 public:
-    explicit SceneManager(Runtime& runtime);
+    // Loaded scenes take part in `world`; scene files come from `assets`.
+    SceneManager(World& world, AssetDatabase& assets);
     ~SceneManager();
 
     Scene& PersistentScene() { return *_persistent; }
@@ -87,7 +89,8 @@ private:
     bool ActivateDocument(const std::string& name, const std::string& file, const nlohmann::json& document,
                           std::string* error);
 
-    Runtime& _runtime;
+    World& _world;
+    AssetDatabase& _assets;
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _active;
     std::vector<std::shared_ptr<AsyncOperation>> _pending;

@@ -8,7 +8,12 @@
 namespace Engine
 {
 
-std::vector<std::string> Archive::UnclaimedKeys(std::initializer_list<std::string_view> ignored) const
+bool JsonArchive::Has(std::string_view field) const
+{
+    return _node.contains(field);
+}
+
+std::vector<std::string> JsonArchive::UnclaimedKeys(std::initializer_list<std::string_view> ignored) const
 {
     std::vector<std::string> unclaimed;
     if (!_node.is_object())
@@ -24,21 +29,32 @@ std::vector<std::string> Archive::UnclaimedKeys(std::initializer_list<std::strin
     return unclaimed;
 }
 
-std::string Archive::Where(std::string_view field) const
+std::string JsonArchive::Where(std::string_view field) const
 {
-    std::string where = _context.File.empty() ? std::string("<memory>") : _context.File;
-    if (!_context.ObjectName.empty())
-        where += ": object '" + _context.ObjectName + "'";
-    if (!_context.ComponentName.empty())
-        where += ": component '" + _context.ComponentName + "'";
+    const SerializationContext& context = Context();
+    std::string where = context.File.empty() ? std::string("<memory>") : context.File;
+    if (!context.ObjectName.empty())
+        where += ": object '" + context.ObjectName + "'";
+    if (!context.ComponentName.empty())
+        where += ": component '" + context.ComponentName + "'";
     if (!field.empty())
         where += ": field '" + std::string(field) + "'";
     return where;
 }
 
-void Archive::Fail(std::string_view field, std::string_view message) const
+void JsonArchive::Fail(std::string_view field, std::string_view message) const
 {
     throw SerializationError(Where(field) + ": " + std::string(message));
+}
+
+void JsonArchive::VectorField(std::string_view name, Vector3& value)
+{
+    JsonField(name, value);
+}
+
+void JsonArchive::RotationField(std::string_view name, Quaternion& value)
+{
+    JsonField(name, value);
 }
 
 namespace Detail

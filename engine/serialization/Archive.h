@@ -1,6 +1,6 @@
 #pragma once
-// Reads or writes the serialised fields of a component (or of any struct with a
-// `void Serialize(Archive&)` member) by name. In read mode a field missing from the data keeps
+// Every field kind an Archive (engine/core/Archive.h) reads or writes, in the JSON of scene,
+// template and asset files (JsonArchive). In read mode a field missing from the data keeps
 // its code default; a field of the wrong shape, a key no field claims, a dangling object
 // reference or a missing asset raise SerializationError naming file, object, component and field.
 //
@@ -10,10 +10,13 @@
 // nested structs, Ref<GameObject> / Ref<Component type> ({"ref": id[, "component": "Type"]}),
 // and AssetPath (a content path string, checked to exist).
 
+#include "engine/core/Archive.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/serialization/JsonArchive.h"
 #include "engine/serialization/JsonInteger.h"
+#include "engine/serialization/SerializationContext.h"
 #include "engine/serialization/SerializationError.h"
 
 #include <nlohmann/json.hpp>
@@ -42,61 +45,24 @@ struct AssetPath
     friend bool operator==(const AssetPath& a, const AssetPath& b) { return a.Path == b.Path; }
 };
 
-struct SerializationContext
-{
-    std::string File;
-    std::string ObjectName;
-    std::string ComponentName;
-    AssetDatabase* Assets = nullptr;
-    // Read mode: the object a reference names, or nullptr when it names none.
-    std::function<GameObject*(const nlohmann::json& reference)> ResolveObject;
-    // Write mode: the reference written for an object.
-    std::function<nlohmann::json(const GameObject& object)> WriteObject;
-};
-
-class Archive
-{
-public:
-    enum class Mode
-    {
-        Read,
-        Write,
-    };
-
-    Archive(Mode mode, nlohmann::json& node, SerializationContext& context) : _mode(mode), _node(node), _context(context)
-    {
-    }
-
-    bool IsReading() const { return _mode == Mode::Read; }
-    bool IsWriting() const { return _mode == Mode::Write; }
-    SerializationContext& Context() const { return _context; }
-    const nlohmann::json& Node() const { return _node; }
-    // Data keys no Field claimed (read mode), for the strict check after Serialize.
-    std::vector<std::string> UnclaimedKeys(std::initializer_list<std::string_view> ignored = {}) const;
-    // Marks a key as handled by code outside Field (read mode).
-    void Claim(std::string_view key) { _claimed.emplace_back(key); }
-
-    template <typename T> void Field(std::string_view name, T& value);
-
-    [[noreturn]] void Fail(std::string_view field, std::string_view message) const;
-    std::string Where(std::string_view field) const;
-
-private:
-    Mode _mode;
-    nlohmann::json& _node;
-    SerializationContext& _context;
-    std::vector<std::string> _claimed;
-};
-
 // Per-type read and write; specialise (or give the type a Serialize member) to add kinds.
 template <typename T, typename Enable = void> struct FieldSerializer;
 
-template <typename T> concept HasSerializeMember = requires(T& t, Archive& a) { t.Serialize(a); };
+template <typename T>
+concept HasSerializeMember = requires(T& t, Archive& a)
+{
+    t.Serialize(a);
+};
 
 template <typename T> void Archive::Field(std::string_view name, T& value)
 {
+    JsonArchive::Of(*this).JsonField(name, value);
+}
+
+template <typename T> void JsonArchive::JsonField(std::string_view name, T& value)
+{
     std::string key(name);
-    if (_mode == Mode::Read)
+    if (IsReading())
     {
         _claimed.push_back(key);
         auto it = _node.find(key);
@@ -165,7 +131,11 @@ template <> struct FieldSerializer<std::string>
 };
 
 // Enums with names: declare `std::span<const std::pair<E, const char*>> EnumNames(E)` beside the enum.
-template <typename E> concept HasEnumNames = std::is_enum_v<E> && requires(E e) { EnumNames(e); };
+template <typename E>
+concept HasEnumNames = std::is_enum_v<E> && requires(E e)
+{
+    EnumNames(e);
+};
 
 template <typename E> struct FieldSerializer<E, std::enable_if_t<std::is_enum_v<E>>>
 {
@@ -219,17 +189,26 @@ void ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
 
 template <> struct FieldSerializer<Vector2>
 {
-    static void Read(const nlohmann::json& j, Vector2& v, Archive& a, std::string_view f) { Detail::ReadFloats(j, &v.x, 2, 2, a, f); }
+    static void Read(const nlohmann::json& j, Vector2& v, Archive& a, std::string_view f)
+    {
+        Detail::ReadFloats(j, &v.x, 2, 2, a, f);
+    }
     static void Write(nlohmann::json& j, const Vector2& v, Archive&) { j = {v.x, v.y}; }
 };
 template <> struct FieldSerializer<Vector3>
 {
-    static void Read(const nlohmann::json& j, Vector3& v, Archive& a, std::string_view f) { Detail::ReadFloats(j, &v.x, 3, 3, a, f); }
+    static void Read(const nlohmann::json& j, Vector3& v, Archive& a, std::string_view f)
+    {
+        Detail::ReadFloats(j, &v.x, 3, 3, a, f);
+    }
     static void Write(nlohmann::json& j, const Vector3& v, Archive&) { j = {v.x, v.y, v.z}; }
 };
 template <> struct FieldSerializer<Vector4>
 {
-    static void Read(const nlohmann::json& j, Vector4& v, Archive& a, std::string_view f) { Detail::ReadFloats(j, &v.x, 4, 4, a, f); }
+    static void Read(const nlohmann::json& j, Vector4& v, Archive& a, std::string_view f)
+    {
+        Detail::ReadFloats(j, &v.x, 4, 4, a, f);
+    }
     static void Write(nlohmann::json& j, const Vector4& v, Archive&) { j = {v.x, v.y, v.z, v.w}; }
 };
 template <> struct FieldSerializer<Vector2Int>
@@ -303,8 +282,16 @@ template <typename T> struct FieldSerializer<std::map<std::string, T>>
 // A type whose stored form differs from its live state (a map kept as parallel lists) refreshes that form in
 // `OnBeforeSerialize()` before it is written and rebuilds itself in `OnAfterDeserialize()` once it is read; a
 // `false` from the latter fails the field. The nested-struct serialiser below calls both when present.
-template <typename T> concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
-template <typename T> concept HasAfterDeserialize = requires(T& t) { t.OnAfterDeserialize(); };
+template <typename T>
+concept HasBeforeSerialize = requires(T& t)
+{
+    t.OnBeforeSerialize();
+};
+template <typename T>
+concept HasAfterDeserialize = requires(T& t)
+{
+    t.OnAfterDeserialize();
+};
 
 namespace Detail
 {
@@ -324,7 +311,8 @@ template <typename T> void AfterDeserialize(T& v, Archive& a, std::string_view f
 } // namespace Detail
 
 // Nested plain structs.
-template <typename T> struct FieldSerializer<T, std::enable_if_t<HasSerializeMember<T> && !std::is_base_of_v<Component, T>>>
+template <typename T>
+struct FieldSerializer<T, std::enable_if_t<HasSerializeMember<T> && !std::is_base_of_v<Component, T>>>
 {
     static void Read(const nlohmann::json& j, T& v, Archive& a, std::string_view f)
     {
@@ -334,7 +322,7 @@ template <typename T> struct FieldSerializer<T, std::enable_if_t<HasSerializeMem
         SerializationContext& context = a.Context();
         std::string saved = context.ComponentName;
         context.ComponentName = saved + "." + std::string(f);
-        Archive nested(Archive::Mode::Read, copy, context);
+        JsonArchive nested(Archive::Mode::Read, copy, context);
         v.Serialize(nested);
         auto unclaimed = nested.UnclaimedKeys();
         if (!unclaimed.empty())
@@ -345,7 +333,7 @@ template <typename T> struct FieldSerializer<T, std::enable_if_t<HasSerializeMem
     static void Write(nlohmann::json& j, const T& v, Archive& a)
     {
         j = nlohmann::json::object();
-        Archive nested(Archive::Mode::Write, j, a.Context());
+        JsonArchive nested(Archive::Mode::Write, j, a.Context());
         if constexpr (HasBeforeSerialize<T>)
             const_cast<T&>(v).OnBeforeSerialize();
         const_cast<T&>(v).Serialize(nested);
@@ -374,7 +362,8 @@ namespace Engine
 {
 
 // Defined here, where GameObject and Component are complete.
-template <typename T> void FieldSerializer<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, Archive& a, std::string_view f)
+template <typename T>
+void FieldSerializer<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, Archive& a, std::string_view f)
 {
     if (j.is_null())
     {
@@ -386,9 +375,9 @@ template <typename T> void FieldSerializer<Ref<T>>::Read(const nlohmann::json& j
         v = object;
     else
     {
-        Component* c = Detail::FindReferencedComponent(*object, j, a, f, [](GameObject& go) -> Component* {
-            return dynamic_cast<Component*>(go.template GetComponent<T>());
-        });
+        Component* c = Detail::FindReferencedComponent(
+            *object, j, a, f,
+            [](GameObject& go) -> Component* { return dynamic_cast<Component*>(go.template GetComponent<T>()); });
         T* typed = dynamic_cast<T*>(c);
         if (typed == nullptr)
             a.Fail(f, "the referenced component is not of the field's type");

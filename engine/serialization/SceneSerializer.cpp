@@ -2,7 +2,6 @@
 
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/AssetDatabase.h"
 
 #include <unordered_map>
@@ -47,8 +46,8 @@ struct Builder
     }
 
     template <typename T>
-    T Optional(const nlohmann::json& data, const char* key, T fallback, const std::string& file, const std::string& object,
-               bool (nlohmann::json::*check)() const noexcept)
+    T Optional(const nlohmann::json& data, const char* key, T fallback, const std::string& file,
+               const std::string& object, bool (nlohmann::json::*check)() const noexcept)
     {
         auto it = data.find(key);
         if (it == data.end())
@@ -154,7 +153,8 @@ struct Builder
             --HierarchyDepth;
         }
 
-        static const char* known[] = {"id", "name", "active", "layer", "tag", "transform", "components", "children", "template"};
+        static const char* known[] = {"id",        "name",       "active",   "layer",   "tag",
+                                      "transform", "components", "children", "template"};
         for (auto it = data.begin(); it != data.end(); ++it)
             if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
                 std::end(known))
@@ -187,7 +187,8 @@ struct Builder
             context.ComponentName = pending.Target->GetComponentType().Name;
             context.Assets = &Assets;
             auto* ids = pending.Ids;
-            context.ResolveObject = [ids](const nlohmann::json& reference) -> GameObject* {
+            context.ResolveObject = [ids](const nlohmann::json& reference) -> GameObject*
+            {
                 auto it = reference.find("ref");
                 if (it == reference.end() || !it->is_number_integer())
                     return nullptr;
@@ -195,7 +196,7 @@ struct Builder
                 return found == ids->end() ? nullptr : found->second;
             };
             nlohmann::json copy = *pending.Data;
-            Archive archive(Archive::Mode::Read, copy, context);
+            JsonArchive archive(Archive::Mode::Read, copy, context);
             pending.Target->Serialize(archive);
             auto unclaimed = archive.UnclaimedKeys({"type", "enabled"});
             if (!unclaimed.empty())
@@ -211,7 +212,7 @@ std::vector<GameObject*> SceneSerializer::Instantiate(const nlohmann::json& docu
 {
     Builder builder{scene, assets, {}, {}, {}, 0, 0};
     std::vector<GameObject*> roots;
-    BehaviourRunner& runner = scene.GetRuntime().Behaviours();
+    BehaviourRunner& runner = scene.GetWorld().Behaviours();
     runner.BeginBatch();
     try
     {
@@ -244,20 +245,24 @@ nlohmann::json SceneSerializer::Write(const std::vector<GameObject*>& roots)
     std::unordered_map<const GameObject*, int64_t> ids;
     int64_t next = 1;
     for (GameObject* root : roots)
-        root->VisitSubtree(true, [&](const GameObject& go) {
-            ids[&go] = next++;
-            return true;
-        });
+        root->VisitSubtree(true,
+                           [&](const GameObject& go)
+                           {
+                               ids[&go] = next++;
+                               return true;
+                           });
 
     SerializationContext context;
-    context.WriteObject = [&ids](const GameObject& object) {
+    context.WriteObject = [&ids](const GameObject& object)
+    {
         auto it = ids.find(&object);
         if (it != ids.end())
             return nlohmann::json{{"ref", it->second}};
         return nlohmann::json{{"instance", object.GetInstanceID()}};
     };
 
-    std::function<nlohmann::json(const GameObject&)> writeObject = [&](const GameObject& go) {
+    std::function<nlohmann::json(const GameObject&)> writeObject = [&](const GameObject& go)
+    {
         nlohmann::json out;
         out["id"] = ids[&go];
         out["name"] = go.GetName();
@@ -271,7 +276,7 @@ nlohmann::json SceneSerializer::Write(const std::vector<GameObject*>& roots)
         {
             nlohmann::json transform = nlohmann::json::object();
             context.ComponentName = "Transform";
-            Archive archive(Archive::Mode::Write, transform, context);
+            JsonArchive archive(Archive::Mode::Write, transform, context);
             go.GetTransform().Serialize(archive);
             out["transform"] = std::move(transform);
         }
@@ -285,7 +290,7 @@ nlohmann::json SceneSerializer::Write(const std::vector<GameObject*>& roots)
             if (component->GetComponentType().IsBehaviour && !static_cast<Behaviour*>(component.get())->IsEnabled())
                 entry["enabled"] = false;
             context.ComponentName = component->GetComponentType().Name;
-            Archive archive(Archive::Mode::Write, entry, context);
+            JsonArchive archive(Archive::Mode::Write, entry, context);
             component->Serialize(archive);
             components.push_back(std::move(entry));
         }

@@ -258,7 +258,7 @@ void RectTransform::Serialize(Archive& archive)
     archive.Field("sizeDelta", _sizeDelta);
     if (archive.IsReading())
     {
-        if (archive.Node().contains("anchoredPosition"))
+        if (archive.Has("anchoredPosition"))
         {
             Vector2 anchored(0.0f);
             archive.Field("anchoredPosition", anchored);

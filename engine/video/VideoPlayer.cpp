@@ -3,6 +3,7 @@
 #include "engine/async/Delay.h"
 #include "engine/async/RunInBackground.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/video/VideoDecoder.h"
 
 #include <cstring>
@@ -51,7 +52,7 @@ Task<bool> VideoPlayer::PrepareAsync(std::filesystem::path path, double timeoutS
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(timeoutSeconds));
     Task<std::shared_ptr<Decoder>> opening = RunInBackground(
-        _runtime,
+        _runtime.Jobs(),
         [path, deadline]
         {
             auto decoder = std::make_shared<Decoder>();
@@ -69,7 +70,7 @@ Task<bool> VideoPlayer::PrepareAsync(std::filesystem::path path, double timeoutS
             Log::Warning("[VideoPlayer] Cannot prepare {}: {}", path.string(), _error);
             co_return false;
         }
-        Task<> frame = Yield(_runtime);
+        Task<> frame = Yield(_runtime.Tasks());
         co_await frame;
     }
     try

@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/Renderer.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ void Vignette::Update()
         return;
     float v = _visibility;
     if (_canFadeOut)
-        v -= GetRuntime().GetTime().DeltaTime() * _lerpSpeed;
+        v -= GetWorld().GetTime().DeltaTime() * _lerpSpeed;
     _visibility = std::clamp(v, 0.0f, 1.0f);
     if (_visibility == 0.0f)
         GamePointAnalytics::Send("VignetteFadeOut");

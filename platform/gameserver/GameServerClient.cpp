@@ -220,7 +220,7 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::Send(Call call, std::opti
         }
         if (attempt >= policy.MaxAttempts || !MayPass(failure))
             std::rethrow_exception(failure);
-        Engine::Task<> waiting = Engine::DelayRealtime(_runtime, std::min(delay, policy.MaxDelaySeconds), ct);
+        Engine::Task<> waiting = Engine::DelayRealtime(_runtime.Tasks(), std::min(delay, policy.MaxDelaySeconds), ct);
         co_await waiting;
         delay *= 2.0;
     }

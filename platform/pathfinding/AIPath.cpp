@@ -1,7 +1,7 @@
 #include "platform/pathfinding/AIPath.h"
 
 #include "engine/core/Scene.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 #include "platform/pathfinding/FunnelModifier.h"
 #include "platform/pathfinding/GridGraph.h"
@@ -63,7 +63,7 @@ void AIPath::OnPathComplete(Path& path)
 
 void AIPath::Update()
 {
-    float dt = GetRuntime().GetTime().DeltaTime();
+    float dt = GetWorld().GetTime().DeltaTime();
     _sinceSearch += dt;
     if (canSearch && HasDestination() && !_pending && _sinceSearch >= repathRate)
         SearchPath();

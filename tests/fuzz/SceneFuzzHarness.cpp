@@ -65,7 +65,7 @@ void SceneFuzzHarness::LoadTemplate(const std::string& assetPath)
 
 void SceneFuzzHarness::LoadDocument(const nlohmann::json& document, const std::string& file)
 {
-    Engine::Scene scene(_runtime, "Fuzz");
+    Engine::Scene scene(_runtime.GetWorld(), "Fuzz");
     Engine::GameObject& holder = scene.CreateGameObject("Holder");
     holder.SetActive(false);
     Engine::Transform* parent = &holder.GetTransform();

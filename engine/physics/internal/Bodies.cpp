@@ -3,6 +3,7 @@
 // a step or query, the integration of forces, and the write-back after the step).
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/MassProperties.h"
@@ -511,7 +512,8 @@ bool PhysicsWorld::Impl::NeedsSync(bool everything) const
 {
     if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty || QueryTreeWorn())
         return true;
-    if (everything && layersComparedAt != GameObject::LayerChangeCount())
+    if (everything && !colliders.empty() &&
+        layersComparedAt != colliders.front()->owner->GetWorld().LayerChangeCount())
         for (const ColliderState* collider : colliders)
             if (collider->owner->GetGameObject().GetLayer() != collider->layer)
                 return true;
@@ -526,8 +528,8 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
     std::vector<ColliderState*> changedColliderList = TakeChanged(changedColliders);
     const std::vector<BodyState*>& bodyList = everything ? bodies : changedBodyList;
     const std::vector<ColliderState*> colliderList = everything ? colliders : std::move(changedColliderList);
-    if (everything)
-        layersComparedAt = GameObject::LayerChangeCount();
+    if (everything && !colliders.empty())
+        layersComparedAt = colliders.front()->owner->GetWorld().LayerChangeCount();
 
     // Bodies first: colliders measure themselves against their body's pose.
     std::vector<BodyState*> moved;

@@ -79,7 +79,7 @@ struct PhysicsWorld::Impl
     std::map<Detail::PairKey, PairState> pairs;
     bool stepping = false;
     bool delivering = false;
-    // GameObject::LayerChangeCount() when a sync last compared every collider's layer (none yet: all ones).
+    // The colliders' World::LayerChangeCount() when a sync last compared every collider's layer (none yet: all ones).
     uint64_t layersComparedAt = ~uint64_t(0);
 
     Impl(PhysicsWorld& world, PhysicsSystem& system, Scene* scene);

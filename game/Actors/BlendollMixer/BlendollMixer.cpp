@@ -6,12 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <cmath>
@@ -404,7 +404,7 @@ void BlendollMixer::SetBonesTransformDirectly(Bone& bone)
 
 void BlendollMixer::UpdateJoints()
 {
-    float dt = GetRuntime().GetTime().FixedDeltaTime();
+    float dt = GetWorld().GetTime().FixedDeltaTime();
     for (Bone& bone : bones)
     {
         Engine::Rigidbody* rb = bone.rigidbody.Get();
@@ -471,7 +471,7 @@ void BlendollMixer::MixVisual()
         bone.rbLerpRot = bone.rigidbody->GetRotation() * Engine::Inverse(bone.rotOffset);
     }
     if (currentState >= 0 && currentState < static_cast<int>(states.size()) &&
-        states[currentState].UpdateTransition(bones, GetRuntime().GetTime().DeltaTime()))
+        states[currentState].UpdateTransition(bones, GetWorld().GetTime().DeltaTime()))
         return;
     for (Bone& bone : bones)
         if (bone.animTransform && Simulated(bone))

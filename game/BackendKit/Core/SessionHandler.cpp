@@ -9,6 +9,7 @@
 #include "engine/async/Delay.h"
 #include "engine/async/TaskCanceledException.h"
 #include "engine/core/InvalidOperationException.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/storage/PreferenceStore.h"
 #include "platform/gameserver/IDeviceIdentity.h"
 
@@ -222,7 +223,8 @@ Engine::Task<Response<>> SessionHandler::AttemptRestoreSessionAsync()
             _logger->Warning(fmt::format("[{0}] Restore failed on attempt {1}. Retrying in {2}ms...", "SessionHandler",
                                          attemptCount, _retryCooldown.count()));
             Engine::CancellationToken token = CancellationToken();
-            Engine::Task<> pause = Engine::DelayRealtime(_platform.Runtime, _retryCooldown.count() / 1000.0, token);
+            Engine::Task<> pause =
+                Engine::DelayRealtime(_platform.Runtime.Tasks(), _retryCooldown.count() / 1000.0, token);
             co_await pause;
         }
     }

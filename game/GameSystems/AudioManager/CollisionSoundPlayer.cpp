@@ -1,7 +1,7 @@
 #include "GameSystems/AudioManager/CollisionSoundPlayer.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collision.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(CollisionSoundPlayer)
@@ -20,7 +20,7 @@ void CollisionSoundPlayer::OnCollisionEnter(const Engine::Collision& collision)
 
 bool CollisionSoundPlayer::PlayImpact(const Engine::Vector3& impulse)
 {
-    if (!_gate.Pass(GetRuntime().GetTime().GameTime(), impulse))
+    if (!_gate.Pass(GetWorld().GetTime().GameTime(), impulse))
         return false;
     // A full pool means this knock is not heard; the cooldown has restarted all the same.
     if (_audioManager != nullptr)

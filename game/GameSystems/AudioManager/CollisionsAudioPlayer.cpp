@@ -1,8 +1,8 @@
 #include "GameSystems/AudioManager/CollisionsAudioPlayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collision.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(CollisionsAudioPlayer)
@@ -39,7 +39,7 @@ void CollisionsAudioPlayer::PlayCollisionSound(const Engine::Collision& collisio
 
 bool CollisionsAudioPlayer::PlayImpact(const Engine::Vector3& impulse, const Engine::Vector3& contactPoint)
 {
-    if (!_gate.Pass(GetRuntime().GetTime().GameTime(), impulse))
+    if (!_gate.Pass(GetWorld().GetTime().GameTime(), impulse))
         return false;
     if (_audioManager != nullptr)
         _audioManager->PlaySound(_collisionSound, contactPoint);

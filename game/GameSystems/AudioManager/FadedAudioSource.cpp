@@ -1,7 +1,7 @@
 #include "GameSystems/AudioManager/FadedAudioSource.h"
 
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ void FadedAudioSource::Update()
     if (_isAudiosourceExists && !_source)
         _isAudiosourceExists = false;
 
-    float d = FadeTime > 0.0f ? GetRuntime().GetTime().DeltaTime() / FadeTime : 1.0f;
+    float d = FadeTime > 0.0f ? GetWorld().GetTime().DeltaTime() / FadeTime : 1.0f;
     if (IsPlaying && !_isAudiosourceExists && Sound != nullptr && _audioManager != nullptr)
     {
         Engine::AudioSource* source = _audioManager->PlaySound(Sound, GetTransform().GetPosition(), &GetTransform());

@@ -36,7 +36,7 @@ std::shared_ptr<const Sound> Sound::Load(Engine::AssetDatabase& assets, const st
     context.File = assetPath;
     context.ComponentName = "Sound";
     context.Assets = &assets;
-    Engine::Archive archive(Engine::Archive::Mode::Read, data, context);
+    Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
     auto sound = std::make_shared<Sound>();
     sound->Serialize(archive);
     auto unclaimed = archive.UnclaimedKeys();

@@ -9,7 +9,7 @@ std::shared_ptr<SoundCollection> SoundCollection::Load(Engine::AssetDatabase& as
     context.File = assetPath;
     context.ComponentName = "SoundCollection";
     context.Assets = &assets;
-    Engine::Archive archive(Engine::Archive::Mode::Read, data, context);
+    Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
     auto collection = std::make_shared<SoundCollection>();
     collection->Serialize(archive);
     auto unclaimed = archive.UnclaimedKeys();

@@ -3,7 +3,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Sockets/Utils/PhysicsRunner.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(PauseLogic)
@@ -25,7 +25,7 @@ void PauseLogic::Apply(bool paused)
         _persistentUpdateService->SetIsEnabled(!paused);
     if (_physicsRunner != nullptr)
         _physicsRunner->SetNeedToUpdatePhysics(!paused);
-    GetRuntime().GetTime().SetTimeScale(paused ? PausedTimeScale : 1.0f);
+    GetWorld().GetTime().SetTimeScale(paused ? PausedTimeScale : 1.0f);
 }
 
 void PauseLogic::Pause()

@@ -3,7 +3,7 @@
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GameSystems/QueriedEventSystem/ShootEventMessage.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 namespace Velmora::QES
@@ -28,7 +28,7 @@ void DebugSendShootEvent::SendShootEvent()
         return;
     Engine::Vector3 position = GetTransform().GetPosition();
     system->SendSpatialEvent(position, _radius,
-                             std::make_unique<ShootEventMessage>(position, GetRuntime().GetTime().GameTime()));
+                             std::make_unique<ShootEventMessage>(position, GetWorld().GetTime().GameTime()));
 }
 
 } // namespace Velmora::QES

@@ -38,7 +38,7 @@ std::unique_ptr<Record> RecordLoader::Load(Engine::AssetDatabase& assets, std::s
         context.ObjectName = std::string(assetPath);
         context.ComponentName = kind;
         context.Assets = &assets;
-        Engine::Archive archive(Engine::Archive::Mode::Read, copy, context);
+        Engine::JsonArchive archive(Engine::Archive::Mode::Read, copy, context);
         record->Serialize(archive);
         auto unclaimed = archive.UnclaimedKeys({"type"});
         if (!unclaimed.empty())

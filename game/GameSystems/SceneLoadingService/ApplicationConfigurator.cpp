@@ -1,10 +1,10 @@
 #include "GameSystems/SceneLoadingService/ApplicationConfigurator.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 BIRDTOWN_REGISTER_COMPONENT(ApplicationConfigurator)
 
 void ApplicationConfigurator::Awake()
 {
-    GetRuntime().GetTime().SetTargetFrameRate(60);
+    GetWorld().GetTime().SetTargetFrameRate(60);
 }

@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Image.h"
@@ -32,7 +32,7 @@ void SplashScreenController::Serialize(Engine::Archive& archive)
 
 void SplashScreenController::Start()
 {
-    _waitStart = GetRuntime().GetTime().RealtimeSinceStartupAsDouble();
+    _waitStart = GetWorld().GetTime().RealtimeSinceStartupAsDouble();
     StartRoutine(ShowStartScreen());
 }
 
@@ -47,7 +47,7 @@ bool SplashScreenController::SdkReadyOrTimedOut()
         return true;
     if (_sdkWaitTimeout <= 0.0f || _timedOut)
         return _timedOut;
-    double waited = GetRuntime().GetTime().RealtimeSinceStartupAsDouble() - _waitStart;
+    double waited = GetWorld().GetTime().RealtimeSinceStartupAsDouble() - _waitStart;
     if (waited < _sdkWaitTimeout)
         return false;
     _timedOut = true;

@@ -1,6 +1,6 @@
 #include "GeneralTools/DevTools/FpsCounter.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/text/Text.h"
 
@@ -18,7 +18,7 @@ void FpsCounter::Serialize(Engine::Archive& archive)
 
 void FpsCounter::Update()
 {
-    float frameTime = GetRuntime().GetTime().DeltaTime();
+    float frameTime = GetWorld().GetTime().DeltaTime();
     // A frame that took no game time (paused at time scale 0) has no rate to
     // show.
     if (frameTime <= 0.0f)

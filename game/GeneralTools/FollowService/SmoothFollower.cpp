@@ -1,7 +1,7 @@
 #include "GeneralTools/FollowService/SmoothFollower.h"
 
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(SmoothFollower)
@@ -31,7 +31,7 @@ void SmoothFollower::Start()
 
 void SmoothFollower::Update()
 {
-    const float dt = GetRuntime().GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
     _currentSpeed = Approach(_currentSpeed, speed, SpeedRamp * dt);
     if (UseSeparateSpeedForRotation)
         _currentRotationSpeed = Approach(_currentRotationSpeed, rotationSpeed, SpeedRamp * dt);

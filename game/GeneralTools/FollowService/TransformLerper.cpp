@@ -1,7 +1,7 @@
 #include "GeneralTools/FollowService/TransformLerper.h"
 
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(TransformLerper)
@@ -25,7 +25,7 @@ void TransformLerper::Start()
 
 void TransformLerper::Tick()
 {
-    const float step = LerpFactorSpeedChange * GetRuntime().GetTime().DeltaTime();
+    const float step = LerpFactorSpeedChange * GetWorld().GetTime().DeltaTime();
     if (PositionLerpFactor != _currentPositionLerpFactor)
         _currentPositionLerpFactor = Engine::Mathf::MoveTowards(_currentPositionLerpFactor, PositionLerpFactor, step);
     if (RotationLerpFactor != _currentRotationLerpFactor)

@@ -26,7 +26,7 @@ std::optional<ScriptableEnumList> ScriptableEnumList::Load(Engine::AssetDatabase
         Engine::SerializationContext context;
         context.File = std::string(assetPath);
         context.Assets = &assets;
-        Engine::Archive archive(Engine::Archive::Mode::Read, data, context);
+        Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
         ScriptableEnumList list;
         list.Serialize(archive);
         if (auto unclaimed = archive.UnclaimedKeys(); !unclaimed.empty())

@@ -1,7 +1,7 @@
 #include "GeneralTools/SpeedometerSystem/SpeedometerLocal.h"
 
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 #include <cmath>
 
@@ -19,13 +19,13 @@ void SpeedometerLocal::Awake()
     transform.GetPositionAndRotation(PreviousWorldPosition, PreviousWorldRotation);
     PreviousLocalPosition = transform.GetLocalPosition();
     PreviousLocalRotation = transform.GetLocalRotation();
-    PreviousTime = GetRuntime().GetTime().GameTime();
+    PreviousTime = GetWorld().GetTime().GameTime();
     _previousPositionTime = PreviousTime;
 }
 
 void SpeedometerLocal::Update()
 {
-    const float time = GetRuntime().GetTime().GameTime();
+    const float time = GetWorld().GetTime().GameTime();
     LinearCheck(time);
     AngularCheck(time);
 }

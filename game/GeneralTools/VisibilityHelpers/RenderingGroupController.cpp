@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/components/Renderer.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void RenderingGroupController::ApplyAreasChanges()
         _warnedNoAgent = true;
         return;
     }
-    const float now = GetRuntime().GetTime().TimeSinceLevelLoad();
+    const float now = GetWorld().GetTime().TimeSinceLevelLoad();
     for (const Engine::Ref<DistanceCheckArea>& area : agent->Areas())
     {
         const DistanceCheckArea* current = area.Get();

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(MovingPlatform)
@@ -28,7 +28,7 @@ void MovingPlatform::FixedUpdate()
     if (body == nullptr)
         return;
     const Engine::Vector3 target = _origin + (_towardB ? _pointB : _pointA);
-    _position = Engine::MoveTowards(_position, target, _speed * GetRuntime().GetTime().DeltaTime());
+    _position = Engine::MoveTowards(_position, target, _speed * GetWorld().GetTime().DeltaTime());
     if (Engine::Distance(_position, target) < 0.0001f)
         _towardB = !_towardB;
     body->MovePosition(_position);

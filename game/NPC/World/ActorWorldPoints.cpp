@@ -3,8 +3,8 @@
 #include "NPC/World/ActorPool.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Random.h"
-#include "engine/runtime/Runtime.h"
 
 #include <limits>
 
@@ -34,7 +34,7 @@ Engine::Transform* ActorWorldPoints::GetSpawnPoint()
         return nullptr;
     // Points added after Awake (tests, tools) start unused.
     _spawnLastTime.resize(_spawnPoints.size(), 0.0f);
-    float now = GetRuntime().GetTime().GameTime();
+    float now = GetWorld().GetTime().GameTime();
     int count = static_cast<int>(_spawnPoints.size());
     int start = Engine::Random::Range(0, count);
     for (int i = 0; i < count; ++i)

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/text/Text.h"
 
@@ -81,7 +81,7 @@ void FlyingController::Init()
 
 float FlyingController::StepTime() const
 {
-    return GetRuntime().GetTime().DeltaTime();
+    return GetWorld().GetTime().DeltaTime();
 }
 
 void FlyingController::CalculateMomentum()

@@ -10,13 +10,13 @@
 #include "engine/core/Injection.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 using Velmora::VR::Locomotion::Locomotion;
@@ -129,7 +129,7 @@ void Locomotion::Update()
     if (_isActive && body != nullptr)
         _lastFrameActiveVelocity = body->GetVelocity();
 
-    const float dt = GetRuntime().GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
     const Engine::Vector2 cameraInput =
         _playerInputFacade != nullptr ? _playerInputFacade->CameraInput() : Engine::Vector2(0.0f);
 

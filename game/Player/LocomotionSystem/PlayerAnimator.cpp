@@ -14,8 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/serialization/AssetDatabase.h"
 
@@ -85,7 +85,7 @@ void PlayerAnimator::OnDisable()
 
 void PlayerAnimator::LateUpdate()
 {
-    const float dt = GetRuntime().GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
     _currentMovementVelocity = Engine::MoveTowards(_currentMovementVelocity, _targetMovementVelocity, 10.0f * dt);
     if (Engine::Animator* legs = _legAnimator.Get())
     {
@@ -260,7 +260,7 @@ Engine::Routine PlayerAnimator::HitRoutine()
     float t = 0.0f;
     while (t < 1.0f)
     {
-        t += GetRuntime().GetTime().DeltaTime() / transition;
+        t += GetWorld().GetTime().DeltaTime() / transition;
         rig->SetWeight(Engine::Mathf::Clamp01(t));
         co_await Engine::WaitForNextFrame{};
     }
@@ -270,7 +270,7 @@ Engine::Routine PlayerAnimator::HitRoutine()
     t = 1.0f;
     while (t > 0.0f)
     {
-        t -= GetRuntime().GetTime().DeltaTime() / transition;
+        t -= GetWorld().GetTime().DeltaTime() / transition;
         rig->SetWeight(Engine::Mathf::Clamp01(t));
         co_await Engine::WaitForNextFrame{};
     }

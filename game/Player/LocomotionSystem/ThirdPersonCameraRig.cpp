@@ -4,9 +4,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <cmath>
@@ -65,7 +65,7 @@ void ThirdPersonCameraRig::LateUpdate()
     Engine::Transform* pivot = _pivot.Get();
     if (pivot == nullptr)
         return;
-    const float dt = GetRuntime().GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
     // Frame-rate independent easing; the rotation follows at once so the view matches the steering axes.
     const float t = _followSharpness > 0.0f ? 1.0f - std::exp(-_followSharpness * dt) : 1.0f;
     const Engine::Vector3 position = Engine::Lerp(GetTransform().GetPosition(), WantedPosition(), t);

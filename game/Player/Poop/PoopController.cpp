@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(PoopController)
@@ -54,7 +54,7 @@ void PoopController::OnDisable()
 
 void PoopController::OnPoopPressed()
 {
-    const float now = GetRuntime().GetTime().TimeSinceLevelLoad();
+    const float now = GetWorld().GetTime().TimeSinceLevelLoad();
     if (now - _lastShootTime < _shootInterval)
         return;
     _lastShootTime = now;

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(PoopDetector)
@@ -34,7 +34,7 @@ void PoopDetector::OnHit(const HitParams& hitParams)
 {
     if (hitParams.ImpactType != ImpactType::Poop)
         return;
-    const float now = GetRuntime().GetTime().GameTime();
+    const float now = GetWorld().GetTime().GameTime();
     if (now - _lastTimePooped <= _detectionFrequency)
         return;
     _lastTimePooped = now;

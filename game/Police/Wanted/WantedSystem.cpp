@@ -12,8 +12,8 @@
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -510,7 +510,7 @@ Engine::Routine WantedSystem::SetHiddenDelay()
     _hiddenDelayTimer = _hiddenDelay;
     while (_hiddenDelayTimer > 0.0f)
     {
-        _hiddenDelayTimer -= GetRuntime().GetTime().DeltaTime();
+        _hiddenDelayTimer -= GetWorld().GetTime().DeltaTime();
         co_await Engine::WaitForNextFrame{};
     }
     _hiddenDelayTimer = -1.0f;

@@ -1,8 +1,8 @@
 #include "UI/HUD/ImageAlphaLooper.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/widgets/Image.h"
 
@@ -82,7 +82,7 @@ void ImageAlphaLooper::Update()
 {
     if (!_isPlaying || _image.Get() == nullptr)
         return;
-    const Engine::Time& time = GetRuntime().GetTime();
+    const Engine::Time& time = GetWorld().GetTime();
     const float dt = _unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
     _t += dt * _cyclesPerSecond;
     if (_t >= 1.0f)

@@ -35,7 +35,7 @@ Task<> WaitsForDelay(Runtime& runtime, double seconds, CancellationToken token, 
 {
     try
     {
-        co_await Delay(runtime, seconds, token);
+        co_await Delay(runtime.Tasks(), seconds, token);
         log.push_back("elapsed");
     }
     catch (const TaskCanceledException&)
@@ -48,7 +48,7 @@ Task<> WaitsForDelay(Runtime& runtime, double seconds, CancellationToken token, 
 Task<> ProbeOnDelay(Runtime& runtime, int* destroyed, double seconds)
 {
     FrameProbe probe(destroyed);
-    co_await Delay(runtime, seconds);
+    co_await Delay(runtime.Tasks(), seconds);
 }
 
 } // namespace
@@ -187,9 +187,9 @@ TEST_F(CancellationTest, CancelAfterCancelsInRealTimeUnlessDisposedFirst)
 {
     Runtime.GetTime().SetTimeScale(0.0f); // real time runs on regardless
     CancellationTokenSource timed;
-    timed.CancelAfter(Runtime, 1.0);
+    timed.CancelAfter(Runtime.Tasks(), 1.0);
     CancellationTokenSource disposed;
-    disposed.CancelAfter(Runtime, 1.0);
+    disposed.CancelAfter(Runtime.Tasks(), 1.0);
     CancellationToken disposedToken = disposed.Token();
     disposed.Dispose();
 
@@ -225,8 +225,8 @@ TEST(CancellationShutdownTest, ShutdownCancelsTheExitTokenAndEveryPendingDelay)
     EXPECT_EQ(destroyed, 1);
 
     // Waiting after shutdown never hangs.
-    EXPECT_TRUE(Delay(*runtime, 1.0).IsCanceled());
-    EXPECT_TRUE(Yield(*runtime).IsCanceled());
+    EXPECT_TRUE(Delay(runtime->Tasks(), 1.0).IsCanceled());
+    EXPECT_TRUE(Yield(runtime->Tasks()).IsCanceled());
     runtime.reset();
 }
 

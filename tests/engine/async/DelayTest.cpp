@@ -18,7 +18,7 @@ Task<> CountFrames(Runtime& runtime, int count, std::vector<int64_t>& frames)
 {
     for (int i = 0; i < count; ++i)
     {
-        co_await Yield(runtime);
+        co_await Yield(runtime.Tasks());
         frames.push_back(runtime.GetTime().FrameCount());
     }
 }
@@ -28,8 +28,8 @@ Task<> CountFrames(Runtime& runtime, int count, std::vector<int64_t>& frames)
 TEST_F(DelayTest, GameTimeDelayFollowsTheTimeScaleAndRealTimeDelayDoesNot)
 {
     Runtime.GetTime().SetTimeScale(0.5f);
-    Task<> game = Delay(Runtime, 1.0);
-    Task<> real = DelayRealtime(Runtime, 1.0);
+    Task<> game = Delay(Runtime.Tasks(), 1.0);
+    Task<> real = DelayRealtime(Runtime.Tasks(), 1.0);
 
     Frames(3, 0.25f);
     EXPECT_FALSE(real.IsCompleted());
@@ -43,8 +43,8 @@ TEST_F(DelayTest, GameTimeDelayFollowsTheTimeScaleAndRealTimeDelayDoesNot)
 
     // Paused game time holds game delays while real ones still end.
     Runtime.GetTime().SetTimeScale(0.0f);
-    Task<> paused = Delay(Runtime, 0.1);
-    Task<> stillReal = DelayRealtime(Runtime, 0.1);
+    Task<> paused = Delay(Runtime.Tasks(), 0.1);
+    Task<> stillReal = DelayRealtime(Runtime.Tasks(), 0.1);
     Frames(20, 0.1f);
     EXPECT_FALSE(paused.IsCompleted());
     EXPECT_TRUE(stillReal.IsCompletedSuccessfully());
@@ -52,7 +52,7 @@ TEST_F(DelayTest, GameTimeDelayFollowsTheTimeScaleAndRealTimeDelayDoesNot)
 
 TEST_F(DelayTest, SummedFrameDeltasReachTheDueTime)
 {
-    Task<> delay = Delay(Runtime, 1.0);
+    Task<> delay = Delay(Runtime.Tasks(), 1.0);
     Frames(9, 0.1f);
     EXPECT_FALSE(delay.IsCompleted());
     Frame(0.1f);
@@ -61,8 +61,8 @@ TEST_F(DelayTest, SummedFrameDeltasReachTheDueTime)
 
 TEST_F(DelayTest, ZeroDelayEndsAtOnceAndYieldWaitsExactlyOneFrame)
 {
-    EXPECT_TRUE(Delay(Runtime, 0.0).IsCompletedSuccessfully());
-    EXPECT_TRUE(DelayRealtime(Runtime, -1.0).IsCompletedSuccessfully());
+    EXPECT_TRUE(Delay(Runtime.Tasks(), 0.0).IsCompletedSuccessfully());
+    EXPECT_TRUE(DelayRealtime(Runtime.Tasks(), -1.0).IsCompletedSuccessfully());
 
     Frame();
     std::vector<int64_t> frames;

@@ -30,7 +30,7 @@ protected:
 
 Task<int> SumOffThread(Runtime& runtime, std::thread::id& workedOn, std::thread::id& resumedOn)
 {
-    int sum = co_await RunInBackground(runtime,
+    int sum = co_await RunInBackground(runtime.Jobs(),
                                        [&workedOn]
                                        {
                                            workedOn = std::this_thread::get_id();
@@ -56,7 +56,7 @@ TEST_F(RunInBackgroundTest, WorkRunsOnAWorkerAndTheAwaiterResumesOnTheMainThread
     EXPECT_NE(workedOn, std::this_thread::get_id());
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
 
-    Task<> failing = RunInBackground(Runtime, [] { throw std::runtime_error("disk gone"); });
+    Task<> failing = RunInBackground(Runtime.Jobs(), [] { throw std::runtime_error("disk gone"); });
     FramesUntilDone(failing);
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_THROW(failing.Result(), std::runtime_error);

@@ -108,7 +108,7 @@ TEST_F(WhenAllTest, WhenAllPrefersTheFirstFaultOverCancellation)
 TEST_F(WhenAllTest, WhenAnyGivesTheFirstTaskToEndWhicheverWayItEnded)
 {
     TaskCompletionSource<> prepared;
-    Task<> timer = Delay(Runtime, 0.5);
+    Task<> timer = Delay(Runtime.Tasks(), 0.5);
     Task<Task<>> first = WhenAny(prepared.GetTask(), timer);
     Frames(4, 0.1f);
     EXPECT_FALSE(first.IsCompleted());

@@ -81,7 +81,7 @@ TEST_F(AudioClipTest, ClipFieldsFailTheLoadForAMissingFileButOnlyLogADamagedOne)
     auto read = [&](nlohmann::json value)
     {
         nlohmann::json node = {{"clip", value}};
-        Archive archive(Archive::Mode::Read, node, context);
+        JsonArchive archive(Archive::Mode::Read, node, context);
         AudioClipPtr clip;
         archive.Field("clip", clip);
         return clip;
@@ -95,7 +95,7 @@ TEST_F(AudioClipTest, ClipFieldsFailTheLoadForAMissingFileButOnlyLogADamagedOne)
     EXPECT_TRUE(log.Contains("[AudioClip] test.json"));
 
     nlohmann::json written;
-    Archive writer(Archive::Mode::Write, written, context);
+    JsonArchive writer(Archive::Mode::Write, written, context);
     AudioClipPtr beep = read("sounds/Beep");
     writer.Field("clip", beep);
     EXPECT_EQ(written["clip"], "sounds/Beep");

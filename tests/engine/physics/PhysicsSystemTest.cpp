@@ -125,7 +125,7 @@ TEST_F(PhysicsSystemTest, CollidersAreFoundByInstanceIdOnlyWhileInTheWorld)
 
 TEST_F(PhysicsSystemTest, ObjectsMovedToAnotherSceneJoinItsWorld)
 {
-    Scene other(Runtime, "Other");
+    Scene other(Runtime.GetWorld(), "Other");
     GameObject& floor = other.CreateGameObject("OtherFloor");
     floor.GetTransform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
     floor.AddComponent<BoxCollider>()->SetSize(Vector3(10.0f, 1.0f, 10.0f));

@@ -273,7 +273,7 @@ TEST_F(QueryTest, QueriesSeeMovesOfCollidersParentsAndBodiesWithoutAStep)
 
 TEST_F(QueryTest, BatchedRaysAnswerAsRaysOneByOneOverEveryWorld)
 {
-    Scene other(Runtime, "Other");
+    Scene other(Runtime.GetWorld(), "Other");
     GameObject& near = other.CreateGameObject("NearInOtherScene");
     near.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 3.0f));
     near.AddComponent<BoxCollider>();

@@ -41,7 +41,7 @@ class ArchiveCallbacksTest : public ::testing::Test
 protected:
     void Read(nlohmann::json data, Holder& holder)
     {
-        Archive archive(Archive::Mode::Read, data, _context);
+        JsonArchive archive(Archive::Mode::Read, data, _context);
         holder.Serialize(archive);
     }
     void SetUp() override { _context.File = "test.json"; }
@@ -57,7 +57,7 @@ TEST_F(ArchiveCallbacksTest, ReadRebuildsAfterLoadingAndWriteRefreshesTheStoredF
 
     holder.summed.sum = 10;
     nlohmann::json written = nlohmann::json::object();
-    Archive archive(Archive::Mode::Write, written, _context);
+    JsonArchive archive(Archive::Mode::Write, written, _context);
     holder.Serialize(archive);
     EXPECT_EQ(1, holder.summed.beforeCalls);
     EXPECT_EQ(nlohmann::json::parse(R"({"summed": {"parts": [10]}})"), written);

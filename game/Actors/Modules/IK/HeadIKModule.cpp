@@ -7,8 +7,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 namespace Velmora::Actors
@@ -86,7 +86,7 @@ void HeadIKModule::OnAnimatorIK()
     Engine::Animator* animator = _animatorModule->Animator();
     if (animator == nullptr)
         return;
-    const Engine::Time& time = GetRuntime().GetTime();
+    const Engine::Time& time = GetWorld().GetTime();
     float dt = animator->GetUpdateMode() != Engine::AnimatorUpdateMode::Normal ? time.FixedDeltaTime()
                                                                                 : time.DeltaTime();
     Step(dt * animator->speed);

@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "platform/pathfinding/RvoController.h"
 
@@ -100,7 +100,7 @@ void LocomotionAnimatorModule::SetTrigger(const char* name)
 void LocomotionAnimatorModule::OnAnimatorMove()
 {
     Engine::Animator* animator = _animatorModule->Animator();
-    const Engine::Time& time = GetRuntime().GetTime();
+    const Engine::Time& time = GetWorld().GetTime();
     float step = animator != nullptr && animator->GetUpdateMode() != Engine::AnimatorUpdateMode::Normal
                      ? time.FixedDeltaTime()
                      : time.DeltaTime();

@@ -4,10 +4,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ void LocomotionLegsFixer::LegUpdate(bool forceIgnore)
 void LocomotionLegsFixer::FootUpdate(Engine::Transform& foot, float goalWeight, Foot& state, Engine::AvatarIKGoal goal,
                                      float floor, bool forceIgnore)
 {
-    float step = GetRuntime().GetTime().FixedDeltaTime() * _weightLerpSpeed;
+    float step = GetWorld().GetTime().FixedDeltaTime() * _weightLerpSpeed;
     state.weight = Engine::Mathf::Lerp(state.weight, goalWeight, Engine::Mathf::Clamp01(step));
     Engine::Quaternion animated = foot.GetRotation() * Engine::Euler(_rotationOffset);
     if (forceIgnore)

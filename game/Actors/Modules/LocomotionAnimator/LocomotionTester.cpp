@@ -4,10 +4,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -48,13 +48,13 @@ void LocomotionTester::OnDisable()
 void LocomotionTester::Update()
 {
     if (_animatorModule != nullptr && _animatorModule->AnimatorUpdateMode() == 0)
-        WriteParameters(GetRuntime().GetTime().DeltaTime());
+        WriteParameters(GetWorld().GetTime().DeltaTime());
 }
 
 void LocomotionTester::FixedUpdate()
 {
     if (_animatorModule != nullptr && _animatorModule->AnimatorUpdateMode() == 1)
-        WriteParameters(GetRuntime().GetTime().FixedDeltaTime());
+        WriteParameters(GetWorld().GetTime().FixedDeltaTime());
 }
 
 void LocomotionTester::WriteParameters(float dt)
@@ -102,7 +102,7 @@ void LocomotionTester::OnAnimatorMove()
         root.SetPositionAndRotation(Engine::Vector3(p.x, height, p.z), animator->rootRotation());
         return;
     }
-    float dt = GetRuntime().GetTime().DeltaTime();
+    float dt = GetWorld().GetTime().DeltaTime();
     float speed = _walkSpeed + (_runSpeed - _walkSpeed) * Engine::Mathf::Clamp01(_runFactorLerp);
     Engine::Vector3 toTarget = target->GetPosition() - rootPosition;
     toTarget.y = 0.0f;

@@ -1,12 +1,12 @@
 #include "Actors/Modules/Tears/Tear.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/components/MeshRenderer.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(Tear)
@@ -56,7 +56,7 @@ void Tear::Prepare()
     _dissolveRoutine = {};
     _isDissolving = false;
     SetDissolveValue(0.0f);
-    _dissolveTime = GetRuntime().GetTime().GameTime() + _dissolveDelay;
+    _dissolveTime = GetWorld().GetTime().GameTime() + _dissolveDelay;
     if (Engine::Rigidbody* body = _rigidbody.Get())
     {
         body->SetIsKinematic(false);
@@ -71,7 +71,7 @@ void Tear::Prepare()
 
 void Tear::Update()
 {
-    if (GetRuntime().GetTime().GameTime() > _dissolveTime)
+    if (GetWorld().GetTime().GameTime() > _dissolveTime)
         Dissolve(_dissolveDuration);
 }
 
@@ -113,7 +113,7 @@ Engine::Routine Tear::DissolveRoutine(float time)
     while (progress < 1.0f)
     {
         SetDissolveValue(progress);
-        progress += time > 0.0f ? GetRuntime().GetTime().DeltaTime() / time : 1.0f;
+        progress += time > 0.0f ? GetWorld().GetTime().DeltaTime() / time : 1.0f;
         co_await next;
     }
     SetDissolveValue(0.0f);

@@ -9,7 +9,7 @@
 #include "NPC/World/ActorZoo.h"
 
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 namespace Velmora::Zoo::Actors
@@ -61,7 +61,7 @@ Engine::Routine ActorGoToDespawnPointState::StepByStep()
             stalled = 0.0f;
         }
         else
-            stalled += GetRuntime().GetTime().DeltaTime();
+            stalled += GetWorld().GetTime().DeltaTime();
         if (stalled >= _giveUpTime)
         {
             _gaveUp = true;

@@ -15,7 +15,8 @@ BIRDTOWN_REGISTER_COMPONENT(IdleAnyState)
 void IdleAnyState::Serialize(Engine::Archive& archive)
 {
     if (archive.IsReading())
-        if (auto it = archive.Node().find("_state"); it != archive.Node().end() && it->is_string())
+        if (auto it = Engine::JsonArchive::Of(archive).Node().find("_state");
+            it != Engine::JsonArchive::Of(archive).Node().end() && it->is_string())
         {
             archive.Claim("_state");
             _state = Engine::AnimatorHash::StringToHash(it->get<std::string>());

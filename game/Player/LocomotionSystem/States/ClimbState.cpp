@@ -3,7 +3,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/ScrambleState.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 using Velmora::VR::Locomotion::States::ClimbState;
@@ -28,7 +28,7 @@ bool ClimbState::CanEnterState(const Engine::Vector2& /*input*/)
     if (ClimbingWasActive)
     {
         if (_climbPastStateTimer < _climbPastStateMaxWait)
-            _climbPastStateTimer += GetRuntime().GetTime().DeltaTime();
+            _climbPastStateTimer += GetWorld().GetTime().DeltaTime();
         else
             ClimbingWasActive = false;
     }

@@ -13,11 +13,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <cmath>
@@ -166,7 +166,7 @@ void FlyState::OnUpdate(const Engine::Vector2& input)
     Engine::Transform* camera = _cameraTransform.Get();
     const Engine::Vector3 forward = camera != nullptr ? camera->Forward() : _locomotion->GetTransform().Forward();
     const Engine::Vector3 right = camera != nullptr ? camera->Right() : _locomotion->GetTransform().Right();
-    const float dt = GetRuntime().GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
 
     Engine::Vector3 target{0.0f};
     float rate = _flyVelocityLerpSpeed;

@@ -6,9 +6,9 @@
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(MovingPlatformState)
@@ -66,7 +66,7 @@ void MovingPlatformState::OnUpdate(const Engine::Vector2& input)
     if (_playerAnimator != nullptr)
         _playerAnimator->UpdateAnimationMovementSpeed(local);
     const Engine::Vector3 target = _locomotion->GetTransform().GetRotation() * local + platform->GetVelocity();
-    const float t = Engine::Mathf::Clamp01(GetRuntime().GetTime().DeltaTime() * _velocityLerpSpeed);
+    const float t = Engine::Mathf::Clamp01(GetWorld().GetTime().DeltaTime() * _velocityLerpSpeed);
     body->SetVelocity(velocity + (target - velocity) * t);
 }
 

@@ -5,7 +5,7 @@
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/LocomotionSystem/States/ScrambleState.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 using Velmora::VR::Locomotion::States::PostClimbPulling;
 BIRDTOWN_REGISTER_COMPONENT(PostClimbPulling)
@@ -32,7 +32,7 @@ bool PostClimbPulling::CanEnterState(const Engine::Vector2& /*input*/)
         return false;
     if (_scrambleState != nullptr &&
         (_scrambleState->IsCanEnterOrActive ||
-         GetRuntime().GetTime().GameTime() - _scrambleState->TimeSinceLastScramblingUsage() <= 0.5f))
+         GetWorld().GetTime().GameTime() - _scrambleState->TimeSinceLastScramblingUsage() <= 0.5f))
         return false;
     return false;
 }

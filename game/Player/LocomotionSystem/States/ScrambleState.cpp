@@ -3,7 +3,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 using Velmora::VR::Locomotion::States::ScrambleState;
 BIRDTOWN_REGISTER_COMPONENT(ScrambleState)
@@ -20,7 +20,7 @@ void ScrambleState::Initialize(Locomotion& locomotion)
 bool ScrambleState::CanEnterState(const Engine::Vector2& /*input*/)
 {
     if (IsCanEnterOrActive)
-        _lastScramblingUsage = GetRuntime().GetTime().GameTime();
+        _lastScramblingUsage = GetWorld().GetTime().GameTime();
     return IsCanEnterOrActive;
 }
 

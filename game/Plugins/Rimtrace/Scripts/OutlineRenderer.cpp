@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/assets/Mesh.h"
@@ -14,7 +15,6 @@
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 #include "engine/render/pipeline/CommandBuffer.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <fmt/format.h>
@@ -100,7 +100,7 @@ void OutlineRenderer::Serialize(Engine::Archive& archive)
 
 float OutlineRenderer::Now() const
 {
-    return GetRuntime().GetTime().GameTime();
+    return GetWorld().GetTime().GameTime();
 }
 
 std::shared_ptr<Engine::Material> OutlineRenderer::LoadResource(const char* name) const

@@ -48,7 +48,7 @@ protected:
         _manager = std::make_unique<PlayerLocalDataManager>();
         nlohmann::json data = sceneData;
         Engine::SerializationContext context;
-        Engine::Archive archive(Engine::Archive::Mode::Read, data, context);
+        Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
         _manager->Serialize(archive);
         _manager->Construct(*_service);
         return *_manager;

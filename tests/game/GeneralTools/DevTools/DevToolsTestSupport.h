@@ -36,7 +36,7 @@ inline void ReadFields(Engine::Component& component, nlohmann::json fields,
         auto it = objects.find(reference.at("ref").get<int>());
         return it != objects.end() ? it->second : nullptr;
     };
-    Engine::Archive archive(Engine::Archive::Mode::Read, fields, context);
+    Engine::JsonArchive archive(Engine::Archive::Mode::Read, fields, context);
     component.Serialize(archive);
 }
 

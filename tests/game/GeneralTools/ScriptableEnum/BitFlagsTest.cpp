@@ -139,7 +139,7 @@ TEST_F(BitFlagsTest, SceneDataReadsTheTwoChunks)
     auto read = [&](const std::string& text)
     {
         nlohmann::json node = nlohmann::json::parse(text);
-        Engine::Archive archive(Engine::Archive::Mode::Read, node, context);
+        Engine::JsonArchive archive(Engine::Archive::Mode::Read, node, context);
         Holder holder;
         holder.Serialize(archive);
         return holder.Flags;
@@ -154,7 +154,7 @@ TEST_F(BitFlagsTest, SceneDataReadsTheTwoChunks)
 
     Holder holder{Bits({1, 127})};
     nlohmann::json written = nlohmann::json::object();
-    Engine::Archive writer(Engine::Archive::Mode::Write, written, context);
+    Engine::JsonArchive writer(Engine::Archive::Mode::Write, written, context);
     holder.Serialize(writer);
     EXPECT_EQ(Bits({1, 127}), read(written.dump()));
 }

@@ -185,7 +185,7 @@ TEST_F(ScriptableEnumTest, SceneFieldsTakeNumbersOrNamesOfTheList)
     auto read = [&](const std::string& text)
     {
         nlohmann::json node = nlohmann::json::parse(text);
-        Engine::Archive archive(Engine::Archive::Mode::Read, node, context);
+        Engine::JsonArchive archive(Engine::Archive::Mode::Read, node, context);
         ZoneFields fields;
         fields.Serialize(archive);
         return fields;
@@ -202,7 +202,7 @@ TEST_F(ScriptableEnumTest, SceneFieldsTakeNumbersOrNamesOfTheList)
 
     // Written back as numbers, which read the same.
     nlohmann::json written = nlohmann::json::object();
-    Engine::Archive writer(Engine::Archive::Mode::Write, written, context);
+    Engine::JsonArchive writer(Engine::Archive::Mode::Write, written, context);
     numbers.Serialize(writer);
     EXPECT_EQ(4, written["_zone"]);
     EXPECT_EQ(2, read(written.dump()).Supported[1].Value);

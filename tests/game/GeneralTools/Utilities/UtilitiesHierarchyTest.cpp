@@ -153,7 +153,7 @@ TEST_F(UtilitiesHierarchyTest, TypeReferencesInSceneDataMustNameAComponentClass)
     auto read = [&](const char* text)
     {
         nlohmann::json node = nlohmann::json::parse(text);
-        Engine::Archive archive(Engine::Archive::Mode::Read, node, context);
+        Engine::JsonArchive archive(Engine::Archive::Mode::Read, node, context);
         std::vector<TypeReference> types;
         archive.Field("_types", types);
         return types;

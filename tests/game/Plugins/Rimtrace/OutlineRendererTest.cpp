@@ -127,7 +127,7 @@ TEST_F(OutlineRendererTest, ComponentSavedAsActiveShowsOnceStarted)
     nlohmann::json saved = {{"IsActive", true}};
     Engine::SerializationContext context;
     context.Assets = &_runtime->Assets();
-    Engine::Archive archive(Engine::Archive::Mode::Read, saved, context);
+    Engine::JsonArchive archive(Engine::Archive::Mode::Read, saved, context);
     outline->Serialize(archive);
     cube.GetGameObject().SetActive(true);
     Frames(2);

@@ -2,7 +2,7 @@
 
 #include "Sockets/HitReciever/HitRecieverBase.h"
 
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(RagdollHitReciever)
@@ -38,7 +38,7 @@ void RagdollHitReciever::Hit(const HitParams& hitParams)
         break;
     default:
     {
-        float now = GetRuntime().GetTime().GameTime();
+        float now = GetWorld().GetTime().GameTime();
         if (now - _lastHitTime < _minPeriod)
             return;
         _lastHitTime = now;

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/core/World.h"
 
 BIRDTOWN_REGISTER_COMPONENT(DefaultBatchElement)
 
@@ -39,7 +39,7 @@ Velmora::Batcher::TransformBasedBatchSharedData DefaultBatchElement::CreateDefau
     data.lastPosition = GetTransform().GetPosition();
     data.lastRotation = GetTransform().GetRotation();
     data.lastScale = GetTransform().GetLossyScale();
-    data.lastTime = GetRuntime().GetTime().GameTime();
+    data.lastTime = GetWorld().GetTime().GameTime();
     data.remainingTime = JoinWait;
     return data;
 }

@@ -1,8 +1,8 @@
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/components/MeshFilter.h"
-#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -127,7 +127,7 @@ TransformBasedSelectorJob DefaultBatchGroup::CreateSelectorJob(int groupIndex, i
                                                                std::vector<int32_t>& hashData)
 {
     TransformBasedSelectorJob job;
-    job.CurrentTime = GetRuntime().GetTime().GameTime();
+    job.CurrentTime = GetWorld().GetTime().GameTime();
     job.GroupIndex = groupIndex;
     job.BatchIndex = batchIndex;
     job.Candidates = &candidates;
