@@ -331,7 +331,7 @@ TEST_F(QueryTest, QueriesSearchOnlyTheWorldOfTheCallersSceneAndRuntime)
     // The same spot in three worlds: this scene's, another scene's of this runtime, and a second
     // runtime's, each with its own collider there and its own settings.
     Box("Here", Vector3(0.0f, 0.0f, 3.0f));
-    Scene other(Runtime, "Other");
+    Scene other(Runtime.GetWorld(), "Other");
     GameObject& there = other.CreateGameObject("There");
     there.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 4.0f));
     auto& thereBox = *there.AddComponent<BoxCollider>();
@@ -341,7 +341,7 @@ TEST_F(QueryTest, QueriesSearchOnlyTheWorldOfTheCallersSceneAndRuntime)
     GameObject& elsewhere = second.Scenes().PersistentScene().CreateGameObject("Elsewhere");
     elsewhere.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 5.0f));
     elsewhere.AddComponent<BoxCollider>()->SetIsTrigger(true);
-    Scene empty(Runtime, "Empty");
+    Scene empty(Runtime.GetWorld(), "Empty");
 
     struct Case
     {
