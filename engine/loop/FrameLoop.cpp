@@ -1,5 +1,6 @@
 #include "engine/loop/FrameLoop.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
@@ -160,6 +161,8 @@ void FrameLoop::RunFrame(float realDeltaSeconds)
     for (Scene* scene : _runtime.Scenes().LoadedScenes())
         scene->FlushDestroys(time._time);
     _runtime.Scenes().ProcessPendingLoads();
+    if (Assert::ValidatesEachFrame())
+        Assert::RequireValid("BehaviourRunner", behaviours.Validate());
 }
 
 } // namespace Engine
