@@ -1,5 +1,6 @@
 #include "engine/core/BehaviourRunner.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Engine
 {
@@ -236,6 +238,8 @@ void BehaviourRunner::RunStarts()
             Behaviour* b = starts[i].Target;
             if (b == nullptr)
                 continue;
+            BIRDTOWN_ASSERT(b->_startQueued && !b->_started,
+                            "A Start was queued twice or for a started behaviour: EnableNow queues it once");
             b->_startQueued = false;
             if (b->_destroyed || !b->_enabledDelivered)
                 continue; // Start waits until it is enabled again
@@ -279,6 +283,8 @@ void BehaviourRunner::Insert(std::vector<Entry>& list, const Entry& entry)
 
 void BehaviourRunner::AddToPasses(Behaviour& b)
 {
+    BIRDTOWN_ASSERT(b._started && b._enabledDelivered && !b._destroyed,
+                    "Only a started, enabled, living behaviour joins the passes: its Start comes first");
     uint32_t passes = b.GetComponentType().Passes;
     for (PassFlags pass : {PassUpdate, PassFixedUpdate, PassLateUpdate})
     {
@@ -319,6 +325,7 @@ void BehaviourRunner::RemoveFromPasses(Behaviour& b)
 void BehaviourRunner::RunPass(PassFlags pass)
 {
     PassList& list = ListFor(pass);
+    BIRDTOWN_ASSERT(!list.Running, "A pass was run from inside itself: only the frame loop runs passes");
     list.Running = true;
     for (size_t i = 0; i < list.Entries.size(); ++i)
     {
@@ -374,6 +381,86 @@ void BehaviourRunner::BroadcastApplicationPause(bool paused)
 {
     ForEachEnabled([&](Behaviour& b)
                    { CallbackGuard::Run(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+}
+
+std::vector<std::string> BehaviourRunner::Validate() const
+{
+    std::vector<std::string> problems;
+    auto describe = [](const Behaviour& b)
+    { return fmt::format("{} on '{}'", b.GetComponentType().Name, b.GetGameObject().GetName()); };
+
+    // Which passes each behaviour of the loaded scenes belongs in (those waiting for a delayed destroy
+    // included); only these are looked at through the lists' pointers.
+    std::unordered_map<const Behaviour*, uint32_t> expected;
+    for (Scene* scene : _world.LoadedScenes())
+        for (GameObject* root : scene->RootObjects())
+            root->VisitSubtree(true,
+                               [&](const GameObject& go)
+                               {
+                                   for (const auto& component : go.Components())
+                                   {
+                                       if (!component->GetComponentType().IsBehaviour)
+                                           continue;
+                                       const auto* b = static_cast<const Behaviour*>(component.get());
+                                       bool listed = b->_started && b->_enabledDelivered && !b->_destroyed;
+                                       if (!expected.emplace(b, listed ? b->GetComponentType().Passes : 0u).second)
+                                           problems.push_back(
+                                               fmt::format("{} is reached twice from the scene roots", describe(*b)));
+                                   }
+                                   return true;
+                               });
+
+    const std::pair<PassFlags, const PassList*> lists[] = {
+        {PassUpdate, &_update}, {PassFixedUpdate, &_fixedUpdate}, {PassLateUpdate, &_lateUpdate}};
+    for (const auto& [pass, list] : lists)
+    {
+        const char* name = pass == PassUpdate ? "Update" : pass == PassFixedUpdate ? "FixedUpdate" : "LateUpdate";
+        if (list->Running || list->HasHoles || !list->Pending.empty())
+            problems.push_back(fmt::format("the {} pass is left running, with holes or with pending additions", name));
+        std::unordered_map<const Behaviour*, int> seen;
+        const Entry* previous = nullptr;
+        for (const Entry& entry : list->Entries)
+        {
+            if (entry.Target == nullptr)
+                continue;
+            auto it = expected.find(entry.Target);
+            if (it == expected.end())
+            {
+                problems.push_back(fmt::format("the {} pass lists a behaviour of no loaded scene", name));
+                continue;
+            }
+            const Behaviour& b = *entry.Target;
+            if ((it->second & pass) == 0)
+                problems.push_back(fmt::format("the {} pass lists {}, which is not started, enabled and living "
+                                               "or does not override it",
+                                               name, describe(b)));
+            if (++seen[&b] == 2)
+                problems.push_back(fmt::format("the {} pass lists {} more than once", name, describe(b)));
+            if (entry.Order != b.GetComponentType().ExecutionOrder)
+                problems.push_back(fmt::format("the {} pass keeps {} at order {}, not its execution order {}", name,
+                                               describe(b), entry.Order, b.GetComponentType().ExecutionOrder));
+            if (previous != nullptr && (entry.Order < previous->Order ||
+                                        (entry.Order == previous->Order && entry.Sequence < previous->Sequence)))
+                problems.push_back(fmt::format("the {} pass runs {} out of execution order", name, describe(b)));
+            previous = &entry;
+        }
+        for (const auto& [b, passes] : expected)
+            if ((passes & pass) != 0 && !seen.contains(b))
+                problems.push_back(
+                    fmt::format("{} is started and enabled but missing from the {} pass", describe(*b), name));
+    }
+
+    for (const Entry& entry : _pendingStarts)
+    {
+        if (entry.Target == nullptr)
+            continue;
+        if (!expected.contains(entry.Target))
+            problems.push_back("a Start is pending for a behaviour of no loaded scene");
+        else if (!entry.Target->_startQueued || entry.Target->_started)
+            problems.push_back(
+                fmt::format("a Start is pending for {}, which is started or not queued", describe(*entry.Target)));
+    }
+    return problems;
 }
 
 } // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentType.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -46,6 +47,12 @@ public:
     void BroadcastApplicationPause(bool paused);
 
     size_t PassCount(PassFlags pass) const;
+
+    // Walks the pass lists and the pending starts against the behaviours of the loaded scenes: every
+    // started, enabled, living behaviour is listed once in each pass it overrides, no other is, and the
+    // lists are in execution order (equal orders oldest first). Returns each broken invariant, one line
+    // apiece (none when all hold). Between passes; the frame loop runs it when validation is on.
+    std::vector<std::string> Validate() const;
 
 private:
     struct Entry

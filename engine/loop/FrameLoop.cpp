@@ -1,6 +1,7 @@
 #include "engine/loop/FrameLoop.h"
 
 #include "engine/core/BehaviourRunner.h"
+#include "engine/core/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -161,6 +162,8 @@ void FrameLoop::RunFrame(float realDeltaSeconds)
     RunStage(FrameStage::EndOfFrame);
     routines.ResumeEndOfFrame();
     RunStage(FrameStage::Scenes);
+    if (Assert::ValidatesEachFrame())
+        Assert::RequireValid("BehaviourRunner", behaviours.Validate());
 }
 
 } // namespace Engine

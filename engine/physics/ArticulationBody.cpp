@@ -1,5 +1,6 @@
 #include "engine/physics/ArticulationBody.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -38,7 +39,13 @@ btMultiBody* BuiltBody(const Detail::LinkState& state)
         return nullptr;
     if (state.articulation == nullptr || Detail::ImplOf(*state.world).articulationsDirty)
         state.world->SyncTransforms();
-    return state.articulation != nullptr ? state.articulation->body.get() : nullptr;
+    if (state.articulation == nullptr)
+        return nullptr;
+    BIRDTOWN_ASSERT(state.bulletLink >= -1 && state.bulletLink < state.articulation->body->getNumLinks() &&
+                        (state.bulletLink >= 0 || state.dofCount == 0) && state.dofCount <= 3,
+                    "A built link's Bullet index lies outside its multibody, or the root has joint freedoms: "
+                    "RebuildArticulations numbers the links");
+    return state.articulation->body.get();
 }
 } // namespace
 
@@ -130,11 +137,7 @@ void ArticulationBody::SetAnchorRotation(const Quaternion& rotation)
 
 void ArticulationBody::SetLinearLock(int axis, ArticulationDofLock lock)
 {
-    if (axis < 0 || axis > 2)
-    {
-        Log::Error("[ArticulationBody] there is no linear axis {}", axis);
-        return;
-    }
+    BIRDTOWN_FAIL_IF(axis < 0 || axis > 2, "There is no linear axis {}: pass 0 (x), 1 (y) or 2 (z)", axis);
     _linearLock[axis] = lock;
     ForgetJointFrame();
     StructureChanged();
@@ -254,12 +257,9 @@ void ArticulationBody::SetJointPositions(const std::vector<float>& positions)
     BuiltBody(*_state);
     if (_state->articulation == nullptr)
         return;
-    if (static_cast<int>(positions.size()) < _state->articulation->dofCount)
-    {
-        Log::Error("[ArticulationBody] {} joint positions given for {} degrees of freedom", positions.size(),
-                   _state->articulation->dofCount);
-        return;
-    }
+    BIRDTOWN_FAIL_IF(static_cast<int>(positions.size()) < _state->articulation->dofCount,
+                     "{} joint positions given for {} degrees of freedom", positions.size(),
+                     _state->articulation->dofCount);
     for (Detail::LinkState* link : _state->articulation->links)
     {
         if (link->dofCount == 0)
@@ -292,12 +292,9 @@ void ArticulationBody::SetJointVelocities(const std::vector<float>& velocities)
     BuiltBody(*_state);
     if (_state->articulation == nullptr)
         return;
-    if (static_cast<int>(velocities.size()) < _state->articulation->dofCount)
-    {
-        Log::Error("[ArticulationBody] {} joint velocities given for {} degrees of freedom", velocities.size(),
-                   _state->articulation->dofCount);
-        return;
-    }
+    BIRDTOWN_FAIL_IF(static_cast<int>(velocities.size()) < _state->articulation->dofCount,
+                     "{} joint velocities given for {} degrees of freedom", velocities.size(),
+                     _state->articulation->dofCount);
     for (Detail::LinkState* link : _state->articulation->links)
     {
         if (link->dofCount == 0)

@@ -1,6 +1,6 @@
 #include "engine/physics/ConfigurableJoint.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/serialization/Archive.h"
 
@@ -34,11 +34,7 @@ void ConfigurableJoint::SetSecondaryAxis(const Vector3& axis)
 
 void ConfigurableJoint::SetMotion(int axis, ConfigurableJointMotion motion)
 {
-    if (axis < 0 || axis > 5)
-    {
-        Log::Error("[ConfigurableJoint] there is no axis {}", axis);
-        return;
-    }
+    BIRDTOWN_FAIL_IF(axis < 0 || axis > 5, "There is no axis {}: pass 0-2 (x, y, z) or 3-5 (their rotations)", axis);
     _motion[axis] = motion;
     LimitsChanged();
 }

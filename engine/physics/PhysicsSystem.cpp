@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/ArticulationBody.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 namespace Engine
@@ -35,6 +37,16 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _mainThread(
     }
     _stepHandle = runtime.Loop().AddStep(
         FrameStage::FixedStep, 0, [this] { FixedStep(); }, "Physics");
+    // Debug builds and tests check every world against Bullet once the frame is over.
+    _validateHandle = runtime.Loop().AddStep(
+        FrameStage::EndOfFrame, std::numeric_limits<int>::max(),
+        [this]
+        {
+            if (Assert::ValidatesEachFrame())
+                for (const PhysicsWorld* world : _worldOrder)
+                    Assert::RequireValid("PhysicsWorld", world->Validate());
+        },
+        "PhysicsValidate");
 
     // Components enabled before the system existed join now.
     for (Scene* scene : runtime.Scenes().LoadedScenes())
@@ -51,6 +63,7 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _mainThread(
 PhysicsSystem::~PhysicsSystem()
 {
     _runtime.Loop().RemoveStep(_stepHandle);
+    _runtime.Loop().RemoveStep(_validateHandle);
     std::unique_lock lock(_worldsMutex);
     _worldOrder.clear();
     _worlds.clear();

@@ -137,6 +137,7 @@ private:
     Runtime& _runtime;
     std::thread::id _mainThread;
     FrameStepHandle _stepHandle;
+    FrameStepHandle _validateHandle;
     std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>> _worlds;
     std::vector<PhysicsWorld*> _worldOrder;
     // Guards the world list for query threads; worlds themselves guard their contents.

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -86,6 +87,12 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
     // Contact data of pairs cached by the simulation is dropped (layer matrix changes).
     void ResetAllPairs();
+
+    // Walks the Bullet world against the registered colliders, bodies, joints and articulation links:
+    // each Bullet object maps back to a live component registered here and each registered one to its
+    // Bullet object. Returns each broken invariant, one line apiece (none when all hold). Main thread,
+    // between steps; the physics system runs it at the end of each frame when validation is on.
+    std::vector<std::string> Validate() const;
 
     // Registration, called by the components.
     void AddCollider(Collider& collider);

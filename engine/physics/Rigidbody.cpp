@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -27,6 +28,9 @@ Rigidbody::~Rigidbody()
 
 PhysicsWorld* Rigidbody::World() const
 {
+    BIRDTOWN_ASSERT(
+        _state->world == nullptr || (_state->body && _state->owner == this),
+        "A registered rigidbody has no Bullet body: PhysicsWorld::AddBody makes both, RemoveBody drops both");
     return _state->world != nullptr && _state->body ? _state->world : nullptr;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/jobs/internal/JobQueue.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/jobs/internal/ThreadWait.h"
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <climits>
 #include <exception>
@@ -71,7 +71,8 @@ int JobQueue::CurrentThreadIndex()
 
 JobHandle JobQueue::Schedule(int length, int batchSize, std::function<void(int, int)> work, const JobHandle& dependsOn)
 {
-    assert(OnMainThread());
+    BIRDTOWN_ASSERT(OnMainThread(), "Schedule jobs on the main thread: a job that makes more work hands it back "
+                                    "through the main-thread dispatcher");
     if (length < 0)
     {
         Log::Error("[JobSystem] Parallel-for over a negative length {}; running it over 0 indices", length);
@@ -93,7 +94,7 @@ JobHandle JobQueue::Schedule(int length, int batchSize, std::function<void(int, 
 
 JobHandle JobQueue::Combine(std::span<const JobHandle> handles)
 {
-    assert(OnMainThread());
+    BIRDTOWN_ASSERT(OnMainThread(), "Combine handles on the main thread");
     auto node = std::make_shared<JobNode>();
     node->Queue = this;
     for (const JobHandle& handle : handles)
@@ -111,7 +112,8 @@ void JobQueue::AddDependency(const NodePtr& node, const JobHandle& dependency)
     JobNode* other = dependency._node.get();
     if (other == nullptr)
         return;
-    assert(other->Done.load() || other->Queue == this);
+    BIRDTOWN_ASSERT(other->Done.load() || other->Queue == this,
+                    "A job depends on an unfinished job of another job system: schedule both on the same one");
     std::lock_guard lock(other->DependentsMutex);
     // Finish sets Done under this lock, so a dependency either is done or will release us.
     if (other->Done.load(std::memory_order_acquire))
@@ -122,7 +124,7 @@ void JobQueue::AddDependency(const NodePtr& node, const JobHandle& dependency)
 
 void JobQueue::Flush()
 {
-    assert(OnMainThread());
+    BIRDTOWN_ASSERT(OnMainThread(), "Flush on the main thread: workers never release scheduled jobs");
     if (!_pending.empty())
     {
         if (_workerCount > 0 && _workers.empty())
@@ -145,12 +147,16 @@ void JobQueue::Flush()
 
 void JobQueue::Release(const NodePtr& node, NodePtr* keep)
 {
-    if (node->WaitCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    const int waited = node->WaitCount.fetch_sub(1, std::memory_order_acq_rel);
+    BIRDTOWN_ASSERT(waited >= 1, "A job node was released more often than it waits: a dependency finished twice");
+    if (waited == 1)
         MakeReady(node, keep);
 }
 
 void JobQueue::MakeReady(const NodePtr& node, NodePtr* keep)
 {
+    BIRDTOWN_ASSERT(node->WaitCount.load(std::memory_order_relaxed) == 0 && !node->Done.load(std::memory_order_relaxed),
+                    "A job node became ready while it still waits for something, or after it finished");
     if (node->BatchCount == 0)
     {
         Finish(*node, keep);
@@ -318,6 +324,8 @@ bool JobQueue::ShareIfWorth(const NodePtr& nodePtr)
 
 void JobQueue::Finish(JobNode& node, NodePtr* keep)
 {
+    BIRDTOWN_ASSERT(!node.Done.load(std::memory_order_relaxed) && node.BatchesDone.load() == node.BatchCount,
+                    "A job node finished twice or before its last batch: its batch counts disagree");
     // Every batch has returned, so nobody calls Work again; drop the job's captures now.
     node.Work = nullptr;
     std::vector<NodePtr> dependents;
@@ -426,7 +434,8 @@ void JobQueue::LeaveWait(NodePtr& next)
 
 void JobQueue::Wait(JobNode& node)
 {
-    assert(OnMainThread());
+    BIRDTOWN_ASSERT(OnMainThread(),
+                    "Complete a job on the main thread: a job waiting for another one can deadlock the workers");
     if (node.Done.load(std::memory_order_acquire))
         return;
     Flush();
@@ -447,7 +456,7 @@ void JobQueue::Wait(JobNode& node)
 
 void JobQueue::CompleteAll()
 {
-    assert(OnMainThread());
+    BIRDTOWN_ASSERT(OnMainThread(), "Complete all jobs on the main thread");
     Flush();
     if (_workerCount == 0)
         return;
@@ -461,7 +470,7 @@ void JobQueue::CompleteAll()
 
 void JobQueue::SetWorkerCount(int count)
 {
-    assert(OnMainThread());
+    BIRDTOWN_ASSERT(OnMainThread(), "Change the worker count on the main thread, between frames");
     if (count == _workerCount)
         return;
     CompleteAll();

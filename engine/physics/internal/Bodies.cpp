@@ -2,6 +2,7 @@
 // an object of their own, mass, and carrying poses between transforms and Bullet (the sync before
 // a step or query, the integration of forces, and the write-back after the step).
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/ArticulationBody.h"
@@ -169,6 +170,8 @@ void PhysicsWorld::Impl::UpdateColliderWorldShape(ColliderState& state, const Ve
 
 void PhysicsWorld::Impl::Attach(ColliderState& state)
 {
+    BIRDTOWN_ASSERT(state.world == &self && state.body == nullptr && state.link == nullptr && !state.object,
+                    "A collider is attached while registered elsewhere or still attached: Reattach detaches it first");
     Collider& collider = *state.owner;
     if (state.needsRebuild)
         Rebuild(state);
@@ -344,6 +347,8 @@ void PhysicsWorld::Impl::UpdateMass(BodyState& state)
 
 void PhysicsWorld::Impl::AddBodyToWorld(BodyState& state)
 {
+    BIRDTOWN_ASSERT(!state.inWorld && state.body && state.world == &self,
+                    "A rigidbody is added to the Bullet world twice: RemoveBodyFromWorld comes first");
     Rigidbody& owner = *state.owner;
     btRigidBody& body = *state.body;
     bool kinematic = owner.IsKinematic();

@@ -1,6 +1,7 @@
 // The world's joints: each one's Bullet constraint (built, limited and torn down), the drives it
 // adds before a step and the forces read back after it, which may break it.
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/internal/PhysicsWorldImpl.h"
@@ -43,6 +44,8 @@ void PhysicsWorld::Impl::ReleaseJointsOf(const BodyState& body, bool forget)
 
 void PhysicsWorld::Impl::CaptureFrames(JointState& state)
 {
+    BIRDTOWN_ASSERT(state.hasBodies && state.bodyA != nullptr,
+                    "Joint frames are taken only once the joint holds its body");
     Joint& joint = *state.owner;
     Transform& t = joint.GetTransform();
     Vector3 anchor = t.TransformPoint(joint.GetAnchor());
@@ -72,6 +75,10 @@ void PhysicsWorld::Impl::CaptureFrames(JointState& state)
 
 void PhysicsWorld::Impl::BuildConstraint(JointState& state)
 {
+    BIRDTOWN_ASSERT(state.hasBodies && state.bodyA != nullptr && state.bodyA->inWorld && !state.constraint,
+                    "A joint's constraint is built once per hold, after PrepareJoints found its bodies in this world");
+    BIRDTOWN_ASSERT(state.bodyB == nullptr || state.bodyB->inWorld,
+                    "A joint's connected body left the world without ReleaseJointsOf letting go of it");
     BodyState& a = *state.bodyA;
     btTransform inA = ToBullet(a.centerOfMass, a.inertiaRotation).inverse() * ToBullet(state.anchorA, state.frameA);
     btRigidBody* other = &btTypedConstraint::getFixedBody();

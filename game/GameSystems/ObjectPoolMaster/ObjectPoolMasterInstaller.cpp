@@ -1,6 +1,6 @@
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMasterInstaller.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/di/DiContainer.h"
 #include "engine/serialization/Archive.h"
 
@@ -13,10 +13,6 @@ void ObjectPoolMasterInstaller::Serialize(Engine::Archive& archive)
 
 void ObjectPoolMasterInstaller::InstallBindings(Engine::DiContainer& container)
 {
-    if (!_instance)
-    {
-        Engine::Log::Error("[ObjectPoolMasterInstaller] No ObjectPoolMaster is set on '{}'", GetGameObject().GetName());
-        return;
-    }
+    BIRDTOWN_FAIL_IF(!_instance, "No ObjectPoolMaster is set on '{}'", GetGameObject().GetName());
     container.Bind<ObjectPoolMaster>().FromInstance(*_instance).NonLazy();
 }

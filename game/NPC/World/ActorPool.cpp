@@ -4,6 +4,7 @@
 #include "Actors/Modules/Scripts/Base/ActorInstaller.h"
 #include "NPC/World/ActorZoo.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
@@ -26,11 +27,8 @@ void ActorPool::InitializeActorPool()
     if (_initialized)
         return;
     _initialized = true;
-    if (_diContainer == nullptr || _actorPrefab.Empty())
-    {
-        Engine::Log::Error("[ActorPool] '{}' has no actor template", GetGameObject().GetName());
-        return;
-    }
+    BIRDTOWN_FAIL_IF(_diContainer == nullptr || _actorPrefab.Empty(), "'{}' has no actor template",
+                     GetGameObject().GetName());
     _actors.assign(static_cast<size_t>(std::max(_actorCount, 0)), {});
     for (size_t i = 0; i < _actors.size(); ++i)
     {

@@ -3,6 +3,7 @@
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -72,11 +73,8 @@ void StateMachineModule::ChangeState(StateBase& newState)
     for (const auto& [id, state] : _states)
         if (state.Get() == &newState)
             found = &id;
-    if (found == nullptr)
-    {
-        Engine::Log::Error("StateMachine Make state {} a child of StateMachineModule.", newState.GetGameObject().GetName());
-        return;
-    }
+    BIRDTOWN_FAIL_IF(found == nullptr, "Transition to a state this machine does not own: make '{}' a child of '{}'",
+                     newState.GetGameObject().GetName(), GetGameObject().GetName());
     ChangeState(*found);
 }
 
@@ -102,6 +100,8 @@ void StateMachineModule::ChangeState(int stateID)
     else
     {
         StateBase& state = *it->second;
+        BIRDTOWN_ASSERT(state.StateID() == stateID,
+                        "A state's id changed after the machine keyed it by that id: StateID() must stay constant");
         _currentState = &state;
         _currentStateID = stateID;
         state.OnStartState();

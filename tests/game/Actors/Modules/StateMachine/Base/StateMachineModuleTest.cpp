@@ -63,6 +63,19 @@ TEST_F(StateMachineModuleTest, UnknownIdEndsTheStateAndReportsNoState)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"end:0", "start:3"}));
 }
 
+TEST_F(StateMachineModuleTest, ChangingToAStateItDoesNotOwnLogsAndKeepsTheCurrentOne)
+{
+    ProbeState& stray = *PersistentScene().CreateGameObject("Stray").AddComponent<ProbeState>();
+    Journal().clear();
+    Engine::LogCapture log;
+    Machine->ChangeState(stray);
+    EXPECT_TRUE(log.Contains("[StateMachineModule] ChangeState: Transition to a state this machine does not own: make "
+                             "'Stray' a child of 'Machine'"));
+    EXPECT_EQ(Machine->CurrentStateID(), 0);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(Changes.empty());
+}
+
 TEST_F(StateMachineModuleTest, StepRoutineThatChangesStateEndsWithIt)
 {
     Machine->ChangeState(5);
