@@ -3,10 +3,10 @@
 // view of the same storage, like a span) and disposes it once those jobs completed; after Dispose
 // every copy reads as not created. Not synchronised: jobs must write disjoint elements.
 
+#include "engine/core/Assert.h"
 #include "engine/jobs/Allocator.h"
 
 #include <algorithm>
-#include <cassert>
 #include <memory>
 #include <span>
 
@@ -39,7 +39,7 @@ public:
     // Unchecked in release builds, like any raw buffer in a hot job loop.
     T& operator[](int index) const
     {
-        assert(index >= 0 && index < Length());
+        BIRDTOWN_ASSERT(index >= 0 && index < Length(), "Index out of range: check it against Length() first");
         return _buffer->Data[index];
     }
     std::span<T> AsSpan() const

@@ -4,12 +4,12 @@
 // as not created. Add, SetLength, SetCapacity and RemoveAtSwapBack: owner's thread, never while a job
 // uses the list (they may move the storage). ParallelWriter::AddNoResize: from many jobs at once.
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/jobs/Allocator.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -75,7 +75,7 @@ public:
 
     T& operator[](int index) const
     {
-        assert(index >= 0 && index < Length());
+        BIRDTOWN_ASSERT(index >= 0 && index < Length(), "Index out of range: check it against Length() first");
         return _storage->Items[static_cast<std::size_t>(index)];
     }
     std::span<T> AsSpan() const

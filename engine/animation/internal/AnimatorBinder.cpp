@@ -4,13 +4,13 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/animation/internal/AnimatorInternal.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string_view>
 
 namespace Engine
@@ -329,64 +329,68 @@ void AnimatorBinder::CheckIndices() const
     auto parameterOrNone = [&](int index) { return index >= -1 && index < parameterCount; };
     for (const AnimatorChannel& channel : _data.channels)
     {
-        assert(channel.offset >= 0 && channel.offset + channel.width <= static_cast<int>(_data.defaults.size()) &&
-               "a channel's values must lie inside the float buffers");
-        assert(channel.mirror >= 0 && channel.mirror < channelCount && "a mirrored channel must be a channel");
-        assert((channel.kind != ChannelKind::Float || (channel.index >= 0 && channel.index < parameterCount)) &&
-               "a curve-driven parameter channel must name a parameter");
+        BIRDTOWN_ASSERT(channel.offset >= 0 &&
+                            channel.offset + channel.width <= static_cast<int>(_data.defaults.size()),
+                        "a channel's values must lie inside the float buffers");
+        BIRDTOWN_ASSERT(channel.mirror >= 0 && channel.mirror < channelCount, "a mirrored channel must be a channel");
+        BIRDTOWN_ASSERT((channel.kind != ChannelKind::Float || (channel.index >= 0 && channel.index < parameterCount)),
+                        "a curve-driven parameter channel must name a parameter");
     }
-    assert(_data.rootPositionChannel >= -1 && _data.rootPositionChannel < channelCount &&
-           "the root position channel must be a channel or none");
-    assert(_data.rootRotationChannel >= -1 && _data.rootRotationChannel < channelCount &&
-           "the root rotation channel must be a channel or none");
+    BIRDTOWN_ASSERT(_data.rootPositionChannel >= -1 && _data.rootPositionChannel < channelCount,
+                    "the root position channel must be a channel or none");
+    BIRDTOWN_ASSERT(_data.rootRotationChannel >= -1 && _data.rootRotationChannel < channelCount,
+                    "the root rotation channel must be a channel or none");
     for (const BoundClip& clip : _data.clips)
     {
-        assert(clip.curveChannels.size() == clip.clip->Curves().size() && "one channel entry per curve");
+        BIRDTOWN_ASSERT(clip.curveChannels.size() == clip.clip->Curves().size(), "one channel entry per curve");
         for (int channel : clip.curveChannels)
-            assert(channel >= -1 && channel < channelCount && "a curve must drive a channel or none");
-        assert((clip.rootPositionCurve < 0 || _data.rootPositionChannel >= 0) &&
-               "a root position curve needs the root position channel");
-        assert((clip.rootRotationCurve < 0 || _data.rootRotationChannel >= 0) &&
-               "a root rotation curve needs the root rotation channel");
+            BIRDTOWN_ASSERT(channel >= -1 && channel < channelCount, "a curve must drive a channel or none");
+        BIRDTOWN_ASSERT((clip.rootPositionCurve < 0 || _data.rootPositionChannel >= 0),
+                        "a root position curve needs the root position channel");
+        BIRDTOWN_ASSERT((clip.rootRotationCurve < 0 || _data.rootRotationChannel >= 0),
+                        "a root rotation curve needs the root rotation channel");
     }
     const auto& layers = _machine.Layers();
-    assert(_data.layers.size() == layers.size() && "one playback per controller layer");
+    BIRDTOWN_ASSERT(_data.layers.size() == layers.size(), "one playback per controller layer");
     for (size_t l = 0; l < layers.size(); ++l)
     {
         const AnimatorControllerLayer& layer = layers[l];
         const LayerPlayback& playback = _data.layers[l];
         const int stateCount = static_cast<int>(layer.states.size());
-        assert((layer.states.empty() || (layer.defaultState >= 0 && layer.defaultState < stateCount)) &&
-               "a layer's default state must be one of its states (Finish the controller)");
-        assert(playback.stateClips.size() == layer.states.size() &&
-               playback.stateTreeClips.size() == layer.states.size() && "one clip entry per state");
+        BIRDTOWN_ASSERT((layer.states.empty() || (layer.defaultState >= 0 && layer.defaultState < stateCount)),
+                        "a layer's default state must be one of its states (Finish the controller)");
+        BIRDTOWN_ASSERT(playback.stateClips.size() == layer.states.size() &&
+                            playback.stateTreeClips.size() == layer.states.size(),
+                        "one clip entry per state");
         auto checkTransitions = [&](const std::vector<AnimatorStateTransition>& transitions)
         {
             for (const AnimatorStateTransition& t : transitions)
             {
-                assert(t.destinationIndex >= -1 && t.destinationIndex < stateCount &&
-                       "a transition must lead to a state of its layer or be unresolved");
+                BIRDTOWN_ASSERT(t.destinationIndex >= -1 && t.destinationIndex < stateCount,
+                                "a transition must lead to a state of its layer or be unresolved");
                 for (const AnimatorCondition& c : t.conditions)
-                    assert(parameterOrNone(c.parameterIndex) && "a condition must read a parameter or none");
+                    BIRDTOWN_ASSERT(parameterOrNone(c.parameterIndex), "a condition must read a parameter or none");
             }
         };
         checkTransitions(layer.anyStateTransitions);
         for (size_t s = 0; s < layer.states.size(); ++s)
         {
             const AnimatorState& state = layer.states[s];
-            assert(playback.stateClips[s] >= -1 && playback.stateClips[s] < clipCount &&
-                   "a state's clip must be bound or none");
-            assert(parameterOrNone(state.speedParameterIndex) && parameterOrNone(state.cycleOffsetParameterIndex) &&
-                   parameterOrNone(state.mirrorParameterIndex) && "a state must read parameters of its controller");
+            BIRDTOWN_ASSERT(playback.stateClips[s] >= -1 && playback.stateClips[s] < clipCount,
+                            "a state's clip must be bound or none");
+            BIRDTOWN_ASSERT(parameterOrNone(state.speedParameterIndex) &&
+                                parameterOrNone(state.cycleOffsetParameterIndex) &&
+                                parameterOrNone(state.mirrorParameterIndex),
+                            "a state must read parameters of its controller");
             const auto& tree = playback.stateTreeClips[s];
-            assert(tree.size() == (state.blendTree ? state.blendTree->children.size() : 0) &&
-                   "one clip entry per blend-tree child");
+            BIRDTOWN_ASSERT(tree.size() == (state.blendTree ? state.blendTree->children.size() : 0),
+                            "one clip entry per blend-tree child");
             for (int clip : tree)
-                assert(clip >= -1 && clip < clipCount && "a blend-tree child's clip must be bound or none");
+                BIRDTOWN_ASSERT(clip >= -1 && clip < clipCount, "a blend-tree child's clip must be bound or none");
             if (state.blendTree)
-                assert(parameterOrNone(state.blendTree->parameterIndex) &&
-                       parameterOrNone(state.blendTree->parameterYIndex) &&
-                       "a blend tree must read parameters of its controller");
+                BIRDTOWN_ASSERT(parameterOrNone(state.blendTree->parameterIndex) &&
+                                    parameterOrNone(state.blendTree->parameterYIndex),
+                                "a blend tree must read parameters of its controller");
             checkTransitions(state.transitions);
         }
     }
