@@ -1,6 +1,6 @@
 #include "engine/core/BehaviourRunner.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -3,7 +3,7 @@
 // view of the same storage, like a span) and disposes it once those jobs completed; after Dispose
 // every copy reads as not created. Not synchronised: jobs must write disjoint elements.
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/jobs/Allocator.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/loop/FrameLoop.h"
 
 #include "engine/core/BehaviourRunner.h"
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/MainThreadDispatcher.h"

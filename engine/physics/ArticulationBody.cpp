@@ -1,6 +1,6 @@
 #include "engine/physics/ArticulationBody.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/ConfigurableJoint.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/serialization/Archive.h"
 

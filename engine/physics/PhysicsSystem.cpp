@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/ArticulationBody.h"

@@ -2,7 +2,7 @@
 // The error of the ad-network layer: its message is its own text followed by the text of the
 // error it wraps, which it keeps as the cause, so one message carries every layer. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "AdNetwork/AdText.h"
 
 #include "GeneralTools/Utilities/UtilitiesTweens.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 namespace Zandori::AdService
 {

@@ -7,7 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Utf16.h"
+#include "engine/core/string/Utf16.h"
 #include "engine/runtime/Runtime.h"
 
 #include <nlohmann/json.hpp>

@@ -10,7 +10,7 @@
 #include "platform/android/DeviceFacts.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Md5.h"
+#include "engine/core/string/Md5.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/JsonText.h"
 #include "engine/storage/AtomicFile.h"

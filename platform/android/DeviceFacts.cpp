@@ -3,7 +3,7 @@
 #include "platform/android/AndroidBridge.h"
 
 #include "engine/core/MainThread.h"
-#include "engine/core/Md5.h"
+#include "engine/core/string/Md5.h"
 
 #include <sys/utsname.h>
 

@@ -2,7 +2,7 @@
 // The game server answered a call with an error: the HTTP status, the server's error code and
 // its message. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/gameserver/DesktopDeviceIdentity.h"
 
-#include "engine/core/Md5.h"
+#include "engine/core/string/Md5.h"
 
 #include <fstream>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "platform/gameserver/GameServerClient.h"
 
 #include "engine/async/Delay.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/DateTime.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/time/DateTime.h"
 #include "engine/serialization/Base64.h"
 #include "engine/serialization/JsonFieldReader.h"
 #include "engine/web/HttpClient.h"

@@ -2,7 +2,7 @@
 // A call to the game server got no answer: the server could not be reached, or it took longer
 // than the client's time-out. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Platform
 {

@@ -2,7 +2,7 @@
 // The game server answered, but not with what the call expects: cut off, not JSON, or fields
 // missing or of the wrong type. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Platform
 {

@@ -1,6 +1,6 @@
 #include "support/LoopbackGameServer.h"
 
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 #include "engine/serialization/Base64.h"
 #include "engine/web/UrlEscape.h"
 

@@ -1,7 +1,7 @@
 // Every test program runs the frame loop's Validate passes after each frame, in release builds too, so
 // a test that breaks the behaviour runner's or a physics world's invariants fails where it did so.
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "engine/jobs/internal/JobQueue.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/jobs/internal/ThreadWait.h"
 

@@ -2,7 +2,7 @@
 // an object of their own, mass, and carrying poses between transforms and Bullet (the sync before
 // a step or query, the integration of forces, and the write-back after the step).
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/ArticulationBody.h"

@@ -1,6 +1,6 @@
 #include "AdNetwork/Core/MainThreadDispatcher.h"
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 #include "engine/core/Log.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "AdNetwork/Models/AdEntity.h"
 
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 namespace Zandori::AdService::Models
 {

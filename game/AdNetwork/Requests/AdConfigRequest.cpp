@@ -2,7 +2,7 @@
 
 #include "AdNetwork/AdSystemException.h"
 #include "AdNetwork/AdText.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 namespace Zandori::AdService::Requests
 {

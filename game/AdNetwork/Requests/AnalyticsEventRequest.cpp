@@ -1,7 +1,7 @@
 #include "AdNetwork/Requests/AnalyticsEventRequest.h"
 
 #include "AdNetwork/AdText.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "AdNetwork/Requests/UserPreferenceRequest.h"
 
 #include "AdNetwork/AdText.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 namespace Zandori::AdService::Requests
 {

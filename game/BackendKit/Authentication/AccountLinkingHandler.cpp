@@ -4,8 +4,8 @@
 #include "BackendKit/Authentication/Providers/PlayGamesAuthProvider.h"
 #include "BackendKit/Core/ISessionHandler.h"
 #include "engine/async/OperationCanceledException.h"
-#include "engine/core/InvalidOperationException.h"
-#include "engine/core/NotSupportedException.h"
+#include "engine/core/error/InvalidOperationException.h"
+#include "engine/core/error/NotSupportedException.h"
 #include "engine/storage/PreferenceStore.h"
 #include "platform/gameserver/IDeviceIdentity.h"
 

@@ -5,7 +5,7 @@
 #include "BackendKit/Authentication/Providers/PlayGamesAuthProvider.h"
 #include "BackendKit/Runtime/Exceptions/InvalidSessionException.h"
 #include "BackendKit/Utility/PlayerPrefs/PlayerPrefsUtility.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "platform/gameserver/ApiResponseException.h"

@@ -2,9 +2,9 @@
 
 #include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 #include "BackendKit/Core/UserAuthSystemFactory.h"
-#include "engine/core/ArgumentException.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/InvalidOperationException.h"
 
 #include <fmt/format.h>
 

@@ -11,9 +11,9 @@
 #include "BackendKit/Core/SystemInitializer.h"
 #include "BackendKit/Logger/ILogger.h"
 // The errors CreateSystem and SetSessionVariables throw.
-#include "engine/core/ArgumentException.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/InvalidOperationException.h"
 
 #include <memory>
 #include <optional>

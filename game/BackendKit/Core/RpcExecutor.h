@@ -6,7 +6,7 @@
 
 #include "BackendKit/Utility/Responses/Response.h"
 #include "engine/async/Task.h"
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 #include <functional>
 #include <memory>

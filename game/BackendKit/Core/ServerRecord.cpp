@@ -1,6 +1,6 @@
 #include "BackendKit/Core/ServerRecord.h"
 
-#include "engine/core/FormatException.h"
+#include "engine/core/error/FormatException.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,7 +8,7 @@
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Delay.h"
 #include "engine/async/TaskCanceledException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/PreferenceStore.h"
 #include "platform/gameserver/IDeviceIdentity.h"

@@ -1,8 +1,8 @@
 #include "BackendKit/Core/SystemInitializer.h"
 
-#include "engine/core/ArgumentException.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/InvalidOperationException.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMasterInstaller.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/di/DiContainer.h"
 #include "engine/serialization/Archive.h"
 

@@ -4,7 +4,7 @@
 #include "GeneralTools/Utilities/UtilitiesRandom.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Md5.h"
+#include "engine/core/string/Md5.h"
 #include "engine/jobs/JobSystem.h"
 
 #include <cmath>

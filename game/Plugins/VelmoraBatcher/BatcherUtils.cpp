@@ -1,7 +1,7 @@
 #include "Plugins/VelmoraBatcher/BatcherUtils.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Hashes.h"
+#include "engine/core/string/Hashes.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Transform.h"
 

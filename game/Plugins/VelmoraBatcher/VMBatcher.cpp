@@ -6,7 +6,7 @@
 #include "Plugins/VelmoraBatcher/Jobs/RawMeshBatchingJob.h"
 #include "Plugins/VelmoraBatcher/VMBatcherStats.h"
 
-#include "engine/core/Hashes.h"
+#include "engine/core/string/Hashes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/jobs/JobSystem.h"

@@ -2,7 +2,7 @@
 #include "SdkTestSupport.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Md5.h"
+#include "engine/core/string/Md5.h"
 
 #include <sys/stat.h>
 

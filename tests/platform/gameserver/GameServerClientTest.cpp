@@ -1,6 +1,6 @@
 #include "platform/gameserver/GameServerClient.h"
 #include "engine/async/CancellationTokenSource.h"
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 #include "engine/web/HttpClient.h"
 #include "platform/gameserver/ApiResponseException.h"
 #include "support/LoopbackGameServer.h"

@@ -1,5 +1,5 @@
 #include "platform/gameserver/SecureTokenStore.h"
-#include "engine/core/FormatException.h"
+#include "engine/core/error/FormatException.h"
 #include "platform/gameserver/GameServerSession.h"
 #include "support/RuntimeFixture.h"
 

@@ -1,7 +1,7 @@
 #include "AdNetwork/Core/Interstitials/AdLoadRequest.h"
 
 #include "AdNetwork/AdText.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 #include "AdNetwork/Core/Interstitials/UANativeBridge.h"
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 #include "AdNetwork/Core/MainThreadDispatcher.h"
-#include "engine/core/Exception.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/Exception.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "engine/core/Log.h"
 #include "platform/android/AndroidBridge.h"
 

@@ -2,7 +2,7 @@
 
 #include "AdNetwork/AdText.h"
 #include "engine/async/OperationCanceledException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>

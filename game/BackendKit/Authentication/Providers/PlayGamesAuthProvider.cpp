@@ -1,7 +1,7 @@
 #include "BackendKit/Authentication/Providers/PlayGamesAuthProvider.h"
 
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 #include "engine/core/Log.h"
 #include "platform/gameserver/GamesServiceSignIn.h"
 

@@ -3,8 +3,8 @@
 #include "BackendKit/Logger/ILogger.h"
 #include "BackendKit/Runtime/Exceptions/InvalidSessionException.h"
 #include "engine/async/OperationCanceledException.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/InvalidOperationException.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // There is no usable session (missing, null or expired): a new login cures it, which is how
 // callers tell it from other failures. Stored in results, not thrown, by the kit's operations. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Zandori::Omnira::Runtime::Exceptions
 {

@@ -2,7 +2,7 @@
 // An operation of a kit component failed; the message names the component and the operation,
 // the cause is the inner exception. Stored in results, not thrown, by the kit's operations. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Zandori::Omnira::Runtime::Exceptions
 {

@@ -1,7 +1,7 @@
 #include "BackendKit/User/Payloads/UserMetadata.h"
 
 #include "BackendKit/Utility/Json/JsonFields.h"
-#include "engine/core/FormatException.h"
+#include "engine/core/error/FormatException.h"
 
 namespace Zandori::Omnira::User::Payloads
 {

@@ -4,7 +4,7 @@
 #include "AdNetwork/Requests/AdConfigRequest.h"
 #include "AdNetwork/Requests/AnalyticsEventRequest.h"
 #include "AdNetwork/Requests/UserPreferenceRequest.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/CloudStorageSystem.h"
 #include "BackendKit/User/IUserHandler.h"
 #include "BackendKit/User/UserConstants.h"
-#include "engine/core/ArgumentException.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/FormatException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/FormatException.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "game/BackendKit/KitFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "BackendKit/Authentication/AuthConstants.h"
 #include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 #include "engine/async/TaskCanceledException.h"
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 #include "game/BackendKit/KitFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"

@@ -7,7 +7,7 @@
 #include "BackendKit/Core/SessionHandler.h"
 #include "BackendKit/Logger/ILogger.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
-#include "engine/core/ArgumentNullException.h"
+#include "engine/core/error/ArgumentNullException.h"
 #include "engine/core/ComponentType.h"
 
 #include <fmt/format.h>

@@ -5,7 +5,7 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/StorageApiClient.h"
 #include "BackendKit/Logger/ILogger.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
-#include "engine/core/ArgumentNullException.h"
+#include "engine/core/error/ArgumentNullException.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 #include "BackendKit/Runtime/Exceptions/InvalidSessionException.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
 #include "engine/async/OperationCanceledException.h"
-#include "engine/core/ArgumentNullException.h"
+#include "engine/core/error/ArgumentNullException.h"
 #include "platform/gameserver/ApiResponseException.h"
 #include "platform/gameserver/GameServerConnectionException.h"
 #include "platform/gameserver/IGameServerClient.h"

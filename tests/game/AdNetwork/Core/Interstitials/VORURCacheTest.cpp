@@ -1,5 +1,5 @@
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "engine/core/Log.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"

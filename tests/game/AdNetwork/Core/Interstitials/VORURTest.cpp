@@ -3,7 +3,7 @@
 #include "AdNetwork/Core/Interstitials/VORUR.h"
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 #include "AdNetwork/Core/MainThreadDispatcher.h"
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 #include "engine/core/Log.h"
 #include "platform/android/AdActivityStandIn.h"
 #include "support/LoopbackHttpServer.h"

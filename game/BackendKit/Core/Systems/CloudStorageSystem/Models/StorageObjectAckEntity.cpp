@@ -1,7 +1,7 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Models/StorageObjectAckEntity.h"
 
-#include "engine/core/ArgumentException.h"
-#include "engine/core/Utf16.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/string/Utf16.h"
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Models
 {

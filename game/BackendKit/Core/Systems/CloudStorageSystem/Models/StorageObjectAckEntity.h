@@ -4,7 +4,7 @@
 // create time is not compared with the device's clock: the server stored the object, and a
 // server clock ahead of the device's must not turn that into a failure. Immutable.
 
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Models/StorageObjectEntity.h"
 
-#include "engine/core/ArgumentException.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/Utf16.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/string/Utf16.h"
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Models
 {

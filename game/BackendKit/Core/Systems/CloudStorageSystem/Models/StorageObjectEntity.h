@@ -3,7 +3,7 @@
 // owner present; version up to 32, collection and key up to 128, user id up to 64 UTF-16 code
 // units; created no later than now and updated no earlier than created. Immutable.
 
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Requests/ListStorageObjectsRequest.h"
 
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/ArgumentOutOfRangeException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/ArgumentOutOfRangeException.h"
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Requests
 {

@@ -2,7 +2,7 @@
 // The list checks the save, read and delete requests share: no default element, no two equal
 // elements (all fields compared exactly).
 
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Requests/SaveStorageObjectRequest.h"
 
 #include "BackendKit/Core/Systems/CloudStorageSystem/Requests/RequestListCheck.h"
-#include "engine/core/ArgumentNullException.h"
+#include "engine/core/error/ArgumentNullException.h"
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Requests
 {

@@ -1,6 +1,6 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Requests/StorageObjectInfo.h"
 
-#include "engine/core/ArgumentNullException.h"
+#include "engine/core/error/ArgumentNullException.h"
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Requests
 {

@@ -1,7 +1,7 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Responses/StorageMapper.h"
 
-#include "engine/core/ArgumentException.h"
-#include "engine/core/ArgumentNullException.h"
+#include "engine/core/error/ArgumentException.h"
+#include "engine/core/error/ArgumentNullException.h"
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Responses
 {

@@ -2,8 +2,8 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Requests/ListStorageObjectsRequest.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/Requests/SaveStorageObjectRequest.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/Responses/StorageMapper.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/ArgumentOutOfRangeException.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/ArgumentOutOfRangeException.h"
 
 #include <gtest/gtest.h>
 

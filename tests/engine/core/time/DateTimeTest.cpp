@@ -1,5 +1,5 @@
-#include "engine/core/DateTime.h"
-#include "engine/core/Utf16.h"
+#include "engine/core/time/DateTime.h"
+#include "engine/core/string/Utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 #include "engine/core/ComponentType.h"
 

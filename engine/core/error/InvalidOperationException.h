@@ -1,7 +1,7 @@
 #pragma once
 // A call was not valid in the object's current state. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Engine
 {

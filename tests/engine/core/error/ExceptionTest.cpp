@@ -1,6 +1,6 @@
-#include "engine/core/Exception.h"
-#include "engine/core/ArgumentNullException.h"
-#include "engine/core/InvalidOperationException.h"
+#include "engine/core/error/Exception.h"
+#include "engine/core/error/ArgumentNullException.h"
+#include "engine/core/error/InvalidOperationException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Assert.h"
+#include "engine/core/error/Assert.h"
 
 #include <gtest/gtest.h>
 

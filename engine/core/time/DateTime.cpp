@@ -1,4 +1,4 @@
-#include "engine/core/DateTime.h"
+#include "engine/core/time/DateTime.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // ArgumentNullException and ArgumentOutOfRangeException tell the two common cases apart.
 // Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 #include <string>
 

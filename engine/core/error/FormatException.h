@@ -1,7 +1,7 @@
 #pragma once
 // A text did not have the form its parser expects. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Engine
 {

@@ -1,7 +1,7 @@
 #pragma once
 // An argument lay outside the values allowed for it. Any thread.
 
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 namespace Engine
 {

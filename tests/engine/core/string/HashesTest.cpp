@@ -1,5 +1,5 @@
 // The FNV-1a hash over 32-bit values (count folded in) and xxHash32 against known results.
-#include "engine/core/Hashes.h"
+#include "engine/core/string/Hashes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/Utf16.h"
+#include "engine/core/string/Utf16.h"
 
 namespace Engine
 {

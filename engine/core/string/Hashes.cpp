@@ -1,4 +1,4 @@
-#include "engine/core/Hashes.h"
+#include "engine/core/string/Hashes.h"
 
 #include <xxhash.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An operation the object does not offer was asked for. Any thread.
 
-#include "engine/core/Exception.h"
+#include "engine/core/error/Exception.h"
 
 namespace Engine
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A required argument was missing (null, or an empty text where one is needed). Any thread.
 
-#include "engine/core/ArgumentException.h"
+#include "engine/core/error/ArgumentException.h"
 
 namespace Engine
 {
