@@ -3,6 +3,7 @@
 #include "engine/async/AsyncScheduler.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/math/Random.h"
 
 namespace Engine
 {
@@ -27,23 +28,34 @@ Runtime::Runtime(RuntimeOptions options, const IClock* clock)
     : _options(std::move(options)), _clock(PickClock(clock, _ownedClock)), _time(_clock), _routines(_time),
       _behaviours(*this), _assets(ContentRoot(_options)), _scenes(*this), _loop(*this),
       _jobs(std::make_unique<JobSystem>(_options.JobWorkers < 0 ? JobSystem::JobWorkerMaximumCount()
-                                                                  : _options.JobWorkers)),
+                                                                : _options.JobWorkers)),
       _tasks(std::make_unique<AsyncScheduler>(_time, _dispatcher, _loop))
 {
-    auto unscaled = [this](float scaled) {
+    if (_options.RandomSeed)
+    {
+        Random::Seed(*_options.RandomSeed);
+        _tweens.SeedShakes(*_options.RandomSeed);
+    }
+    auto unscaled = [this](float scaled)
+    {
         float scale = _time.TimeScale();
         return scale > 0.0f ? scaled / scale : scaled;
     };
-    _loop.AddStep(FrameStage::FixedStep, 1000, [this, unscaled] {
-        float dt = _time.FixedDeltaTime();
-        _tweens.Update(TweenUpdateType::Fixed, dt, unscaled(dt));
-    }, "Tweens.Fixed");
-    _loop.AddStep(FrameStage::Tweens, 0, [this] {
-        _tweens.Update(TweenUpdateType::Normal, _time.DeltaTime(), _time.UnscaledDeltaTime());
-    }, "Tweens.Normal");
-    _loop.AddStep(FrameStage::Late, 1000, [this] {
-        _tweens.Update(TweenUpdateType::Late, _time.DeltaTime(), _time.UnscaledDeltaTime());
-    }, "Tweens.Late");
+    _loop.AddStep(
+        FrameStage::FixedStep, 1000,
+        [this, unscaled]
+        {
+            float dt = _time.FixedDeltaTime();
+            _tweens.Update(TweenUpdateType::Fixed, dt, unscaled(dt));
+        },
+        "Tweens.Fixed");
+    _loop.AddStep(
+        FrameStage::Tweens, 0,
+        [this] { _tweens.Update(TweenUpdateType::Normal, _time.DeltaTime(), _time.UnscaledDeltaTime()); },
+        "Tweens.Normal");
+    _loop.AddStep(
+        FrameStage::Late, 1000,
+        [this] { _tweens.Update(TweenUpdateType::Late, _time.DeltaTime(), _time.UnscaledDeltaTime()); }, "Tweens.Late");
 }
 
 Runtime::~Runtime()

@@ -9,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -35,8 +34,7 @@ constexpr uint32_t kRandomSeed = 20260;
 class TownRun
 {
 public:
-    // The shared random sequence starts from a varying seed in a real run; here every run starts it alike.
-    explicit TownRun(int jobWorkers) : _runtime(Options(jobWorkers), &_clock) { Random::Seed(kRandomSeed); }
+    explicit TownRun(int jobWorkers) : _runtime(Options(jobWorkers), &_clock) {}
 
     void Play()
     {
@@ -122,6 +120,8 @@ private:
     {
         RuntimeOptions options = TestSupport::TestRuntimeOptions(_data);
         options.JobWorkers = jobWorkers;
+        // The shared random sequence starts from a varying seed in a real run; here every run starts it alike.
+        options.RandomSeed = kRandomSeed;
         return options;
     }
 
