@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Random.h"
 
 namespace Engine
 {
@@ -32,6 +33,11 @@ Runtime::Runtime(RuntimeOptions options, const IClock* clock)
                                                                 : _options.JobWorkers)),
       _tasks(std::make_unique<AsyncScheduler>(_time, _dispatcher, _loop))
 {
+    if (_options.RandomSeed)
+    {
+        Random::Seed(*_options.RandomSeed);
+        _tweens.SeedShakes(*_options.RandomSeed);
+    }
     auto unscaled = [this](float scaled)
     {
         float scale = _time.TimeScale();

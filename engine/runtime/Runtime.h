@@ -19,7 +19,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +48,9 @@ struct RuntimeOptions
     bool Headless = true;
     // Job worker threads; -1 uses the machine's maximum.
     int JobWorkers = -1;
+    // Seeds the shared random sequence and the tweens' shake seeds, so a run plays the same every time;
+    // without it they start from a varying source and runs differ.
+    std::optional<uint32_t> RandomSeed;
 };
 
 class Runtime

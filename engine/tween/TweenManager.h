@@ -46,6 +46,9 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // Restarts the seeds given to shakes made without one, which otherwise start from a varying source.
+    void SeedShakes(uint64_t seed) { _seedState = seed; }
+
     // Advances the tweens of `updateType` by `scaledDelta` seconds, or by `unscaledDelta` for those set to
     // update independently of the time scale. Called from a tween callback, it does nothing.
     void Update(TweenUpdateType updateType, float scaledDelta, float unscaledDelta);

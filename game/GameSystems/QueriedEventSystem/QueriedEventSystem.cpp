@@ -22,6 +22,14 @@ namespace
 {
 // At least this many receivers go to one worker batch.
 constexpr int MinReceiversPerBatch = 64;
+
+// The parallel writer's appends land in the order the workers get to them; delivery goes by receiver slot,
+// as with one thread. Each receiver's matches come from one call, in batch order, which a stable sort keeps.
+void SortBySlot(const Engine::NativeList<SortedResult>& results)
+{
+    std::stable_sort(results.begin(), results.end(),
+                     [](const SortedResult& a, const SortedResult& b) { return a.receiverIndex < b.receiverIndex; });
+}
 } // namespace
 
 bool QueriedEventSystem::ElementChangeComparer::operator()(const ElementChange& a, const ElementChange& b) const
@@ -242,6 +250,7 @@ void QueriedEventSystem::ProcessBatch()
     CheckDistanceJobBatched job{_currentEventsToProcess.AsSpan(), _receiverPositions.AsSpan(),
                                 _sortedReceivers.AsParallelWriter()};
     RunParallelFor(receiverCount, MinReceiversPerBatch, [job](int receiverIndex) { job.Execute(receiverIndex); });
+    SortBySlot(_sortedReceivers);
 
     for (const SortedResult& result : _sortedReceivers)
     {
@@ -266,6 +275,7 @@ void QueriedEventSystem::ProcessSpatialEvent(const Engine::Vector3& eventPositio
         CheckDistanceJob job{eventPosition, eventRadius * eventRadius, _receiverPositions.AsSpan(),
                              _singleEventResults.AsParallelWriter()};
         RunParallelFor(receiverCount, MinReceiversPerBatch, [job](int receiverIndex) { job.Execute(receiverIndex); });
+        SortBySlot(_singleEventResults);
         // Copied out: a handler may send another immediate event, which reuses the list.
         std::vector<SortedResult> matches(_singleEventResults.begin(), _singleEventResults.end());
         std::type_index type = typeid(event);

@@ -266,10 +266,10 @@ TEST_F(QueriedEventSystemTest, DestroyedReceiverIsSkippedAndItsSlotFreed)
     EXPECT_EQ(Heard[&c].size(), 1u);
 }
 
-TEST_F(QueriedEventSystemTest, EveryPairOfABusyFrameIsDeliveredWithAndWithoutWorkers)
+TEST_F(QueriedEventSystemTest, EveryPairOfABusyFrameIsDeliveredInSlotOrderWithAndWithoutWorkers)
 {
     // More receiver-event pairs than the result list starts with (300 x 3 > 256), on the main thread and on
-    // the job system's workers.
+    // the job system's workers, whose batches finish in any order: receivers still hear in slot order.
     for (int workers : {0, 2})
     {
         SCOPED_TRACE(workers);
@@ -277,15 +277,31 @@ TEST_F(QueriedEventSystemTest, EveryPairOfABusyFrameIsDeliveredWithAndWithoutWor
         System->Construct(workers > 0 ? &jobs : nullptr);
         Heard.clear();
         std::vector<QESReceiver*> many;
+        std::vector<QESReceiver*> order;
         for (int i = 0; i < 300; ++i)
+        {
             many.push_back(
                 &MakeReceiver(fmt::format("M{}", i), {static_cast<float>(i % 17), 0, 0}, {"ExplosionEventMessage"}));
+            QESReceiver* r = many.back();
+            r->Subscribe<ExplosionEventMessage>([&order, r](QESEventMessage&) { order.push_back(r); });
+        }
         Frame();
         for (float force : {1.0f, 2.0f, 3.0f})
             SendExplosion({0, 0, 0}, 20.0f, force);
         Frame();
         for (QESReceiver* r : many)
             EXPECT_EQ(ForcesHeardBy(*r), (std::vector<float>{1.0f, 2.0f, 3.0f})) << r->GetGameObject().GetName();
+        std::vector<QESReceiver*> slots, eachThrice;
+        for (int i = 0; i < System->Receivers().Length(); ++i)
+        {
+            slots.push_back(System->Receivers()[i]);
+            eachThrice.insert(eachThrice.end(), 3, slots.back());
+        }
+        EXPECT_EQ(order, eachThrice);
+        order.clear();
+        ExplosionEventMessage immediate;
+        System->ProcessSpatialEvent({0, 0, 0}, 20.0f, immediate);
+        EXPECT_EQ(order, slots);
         for (QESReceiver* r : many)
             Engine::Object::Destroy(&r->GetGameObject());
         Frame();
@@ -350,7 +366,8 @@ TEST_F(QueriedEventSystemTest, DebugSendersSendTheirEventAtTheirOwnPosition)
         ASSERT_EQ(Heard[&near].size(), 1u);
         EXPECT_EQ(*Heard[&near][0].Type, c.Type);
         EXPECT_TRUE(Heard[&atOrigin].empty());
-        for (Engine::Component* gone : {static_cast<Engine::Component*>(&near), static_cast<Engine::Component*>(&atOrigin)})
+        for (Engine::Component* gone :
+             {static_cast<Engine::Component*>(&near), static_cast<Engine::Component*>(&atOrigin)})
             Engine::Object::Destroy(&gone->GetGameObject());
         Engine::Object::Destroy(&sender);
         Frame();
