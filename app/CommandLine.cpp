@@ -8,7 +8,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
+        auto value = [&](const char* flag) -> std::optional<std::string>
+        {
             if (i + 1 >= args.size())
             {
                 error = std::string(flag) + " needs a value";

@@ -19,9 +19,9 @@
 
 #include "GameSystems/SceneLoadingService/SplashScreenController.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
-#include "platform/android/PublisherPluginStandIn.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "PublisherSDK/Brisvane.h"
+#include "platform/android/PublisherPluginStandIn.h"
 
 #include <chrono>
 #include <csignal>
@@ -92,7 +92,8 @@ int RunGame(int argc, char** argv)
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
-    renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(ColorCullingSettings::FromContent(renderer.World().Assets()));
+    renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(
+        ColorCullingSettings::FromContent(renderer.World().Assets()));
     renderer.Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(runtime);
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
@@ -132,10 +133,12 @@ int RunGame(int argc, char** argv)
         float delta = kHeadlessFrameSeconds;
         if (window)
         {
-            Engine::WindowEvents events = window->PollEvents([&](const void* sdlEvent) {
-                input.ProcessSdlEvent(sdlEvent, window->Width(), window->Height());
-                Engine::UiSystem::Ensure(runtime).Events().ProcessSdlEvent(sdlEvent);
-            });
+            Engine::WindowEvents events = window->PollEvents(
+                [&](const void* sdlEvent)
+                {
+                    input.ProcessSdlEvent(sdlEvent, window->Width(), window->Height());
+                    Engine::UiSystem::Ensure(runtime).Events().ProcessSdlEvent(sdlEvent);
+                });
             if (events.QuitRequested)
                 break;
             if (events.FocusChanged)

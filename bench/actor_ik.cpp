@@ -82,21 +82,31 @@ struct Crowd
         Runtime->AddSubsystem(std::make_unique<Engine::PhysicsSystem>(*Runtime));
         Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
         nlohmann::json objects = nlohmann::json::array();
-        objects.push_back({{"id", 1}, {"name", "Scene"},
-                           {"components", {{{"type", "SceneContext"},
-                                            {"installers", {{{"ref", 2}, {"component", "DistanceCheckSystemInstaller"}}}}}}},
-                           {"children", {{{"id", 2}, {"name", "Installers"},
-                                          {"components", {{{"type", "DistanceCheckSystemInstaller"},
-                                                           {"_distanceCheckSystem", "templates/DistanceCheckSystem"}}}}}}}});
-        objects.push_back({{"id", 3}, {"name", "Ground"}, {"layer", 6},
+        objects.push_back({{"id", 1},
+                           {"name", "Scene"},
+                           {"components",
+                            {{{"type", "SceneContext"},
+                              {"installers", {{{"ref", 2}, {"component", "DistanceCheckSystemInstaller"}}}}}}},
+                           {"children",
+                            {{{"id", 2},
+                              {"name", "Installers"},
+                              {"components",
+                               {{{"type", "DistanceCheckSystemInstaller"},
+                                 {"_distanceCheckSystem", "templates/DistanceCheckSystem"}}}}}}}});
+        objects.push_back({{"id", 3},
+                           {"name", "Ground"},
+                           {"layer", 6},
                            {"transform", {{"position", {0, -0.5, 0}}}},
                            {"components", {{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}}}});
         for (int a = 0; a < kActors; ++a)
         {
             float x = static_cast<float>(a % 10) * 3.0f, z = static_cast<float>(a / 10) * 3.0f;
-            objects.push_back({{"id", 100 + 2 * a}, {"name", "Pedestrian" + std::to_string(a)},
-                               {"template", "templates/Humanoid"}, {"transform", {{"position", {x, 0, z}}}}});
-            objects.push_back({{"id", 101 + 2 * a}, {"name", "Target" + std::to_string(a)},
+            objects.push_back({{"id", 100 + 2 * a},
+                               {"name", "Pedestrian" + std::to_string(a)},
+                               {"template", "templates/Humanoid"},
+                               {"transform", {{"position", {x, 0, z}}}}});
+            objects.push_back({{"id", 101 + 2 * a},
+                               {"name", "Target" + std::to_string(a)},
                                {"transform", {{"position", {x, 1.5, z + 1.0}}}}});
         }
         nlohmann::json document = {{"objects", objects}};
@@ -195,8 +205,14 @@ void Run(benchmark::State& state, bool ik, double& result)
     state.counters["ms/frame"] = result;
 }
 
-void BM_ActorsIkOn(benchmark::State& state) { Run(state, true, gOnMs); }
-void BM_ActorsIkOff(benchmark::State& state) { Run(state, false, gOffMs); }
+void BM_ActorsIkOn(benchmark::State& state)
+{
+    Run(state, true, gOnMs);
+}
+void BM_ActorsIkOff(benchmark::State& state)
+{
+    Run(state, false, gOffMs);
+}
 
 } // namespace
 

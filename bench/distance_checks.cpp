@@ -19,11 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -133,8 +133,8 @@ public:
             _points.push_back(t->GetPosition());
         _placements.clear();
         for (const Engine::Transform* area : Areas)
-            _placements.push_back({area->GetPosition(), area->GetLocalScale() * 0.5f,
-                                   Engine::Inverse(area->GetRotation())});
+            _placements.push_back(
+                {area->GetPosition(), area->GetLocalScale() * 0.5f, Engine::Inverse(area->GetRotation())});
         _changes.assign(Areas.size(), 0);
         if (Parallel)
         {
@@ -198,8 +198,7 @@ private:
 };
 
 // jobWorkers: the runtime's job worker count, -1 for the default.
-template <typename Setup>
-void RunFrames(benchmark::State& state, const char* name, Setup&& setup, int jobWorkers = -1)
+template <typename Setup> void RunFrames(benchmark::State& state, const char* name, Setup&& setup, int jobWorkers = -1)
 {
     Engine::ManualClock clock;
     Engine::RuntimeOptions options;

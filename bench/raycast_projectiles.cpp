@@ -127,8 +127,9 @@ private:
 };
 
 // Both sides: the tick service, 500 projectiles of one kind and their relaunch, stepped as the game steps.
-template <typename TProjectile> void RunFlights(benchmark::State& state, const char* name, RaycastFactory* factory,
-                                                Field& field, Engine::PhysicsSystem* physics)
+template <typename TProjectile>
+void RunFlights(benchmark::State& state, const char* name, RaycastFactory* factory, Field& field,
+                Engine::PhysicsSystem* physics)
 {
     Engine::Scene& scene = field.Runtime.Scenes().PersistentScene();
     nlohmann::json document = {{"objects",

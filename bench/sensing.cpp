@@ -121,17 +121,27 @@ struct Street
         Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
         nlohmann::json objects = nlohmann::json::array();
         objects.push_back(
-            {{"id", 1}, {"name", "Scene"},
-             {"components", {{{"type", "SceneContext"},
-                              {"installers", {Ref(2, "DistanceCheckSystemInstaller"), Ref(2, "BenchPlayerRig")}}}}},
-             {"children", {{{"id", 2}, {"name", "Installers"},
-                            {"components", {{{"type", "DistanceCheckSystemInstaller"},
-                                             {"_distanceCheckSystem", "templates/DistanceCheckSystem"}},
-                                            {{"type", "BenchPlayerRig"}, {"_rig", Ref(3, "Transform")}}}}}}}});
-        objects.push_back({{"id", 3}, {"name", "Bird"}, {"layer", PlayerLayer},
-                           {"components", {{{"type", "SphereCollider"}, {"radius", 0.2}},
-                                           {{"type", "DistanceCheckAgent"}, {"agentType", "Player"}}}}});
-        objects.push_back({{"id", 4}, {"name", "Ground"}, {"layer", 6}, {"transform", {{"position", {0, -0.5, 0}}}},
+            {{"id", 1},
+             {"name", "Scene"},
+             {"components",
+              {{{"type", "SceneContext"},
+                {"installers", {Ref(2, "DistanceCheckSystemInstaller"), Ref(2, "BenchPlayerRig")}}}}},
+             {"children",
+              {{{"id", 2},
+                {"name", "Installers"},
+                {"components",
+                 {{{"type", "DistanceCheckSystemInstaller"}, {"_distanceCheckSystem", "templates/DistanceCheckSystem"}},
+                  {{"type", "BenchPlayerRig"}, {"_rig", Ref(3, "Transform")}}}}}}}});
+        objects.push_back({{"id", 3},
+                           {"name", "Bird"},
+                           {"layer", PlayerLayer},
+                           {"components",
+                            {{{"type", "SphereCollider"}, {"radius", 0.2}},
+                             {{"type", "DistanceCheckAgent"}, {"agentType", "Player"}}}}});
+        objects.push_back({{"id", 4},
+                           {"name", "Ground"},
+                           {"layer", 6},
+                           {"transform", {{"position", {0, -0.5, 0}}}},
                            {"components", {{{"type", "BoxCollider"}, {"size", {200, 1, 200}}}}}});
         for (int a = 0; a < kPedestrians; ++a)
         {
@@ -139,32 +149,40 @@ struct Street
             int id = 100 + 10 * a;
             // Each faces the grid's centre; a wall beside every other one hides part of the circle.
             float yaw = std::atan2(-x, -z) * 180.0f / std::numbers::pi_v<float>;
-            nlohmann::json sensor = {{"type", "SensorModuleBase"}, {"_playerAgentType", "Player"},
+            nlohmann::json sensor = {{"type", "SensorModuleBase"},
+                                     {"_playerAgentType", "Player"},
                                      {"_checkArea", Ref(id + 2, "DistanceCheckArea")},
-                                     {"_fovLayerMask", kSightMask}, {"_headTransform", Ref(id + 1, "Transform")}};
+                                     {"_fovLayerMask", kSightMask},
+                                     {"_headTransform", Ref(id + 1, "Transform")}};
             if (!staged)
                 sensor["enabled"] = false;
             nlohmann::json children = {
                 {{"id", id + 1}, {"name", "Head"}, {"transform", {{"position", {0, 1.6, 0}}}}},
-                {{"id", id + 3}, {"name", "StateMachine"},
+                {{"id", id + 3},
+                 {"name", "StateMachine"},
                  {"components", {{{"type", "StateMachineModule"}, {"_firstState", Ref(id + 4, "ActorIdleState")}}}},
                  {"children", {{{"id", id + 4}, {"name", "Idle"}, {"components", {{{"type", "ActorIdleState"}}}}}}}}};
             if (staged)
-                children.push_back({{"id", id + 2}, {"name", "SensorArea"}, {"transform", {{"scale", {24, 24, 24}}}},
+                children.push_back({{"id", id + 2},
+                                    {"name", "SensorArea"},
+                                    {"transform", {{"scale", {24, 24, 24}}}},
                                     {"components", {{{"type", "DistanceCheckArea"}, {"AreaFormType", "Sphere"}}}}});
             else
                 sensor.erase("_checkArea");
-            objects.push_back({{"id", id}, {"name", "Pedestrian" + std::to_string(a)},
-                               {"transform", {{"position", {x, 0, z}}, {"rotation", {0, yaw, 0}}}},
-                               {"layer", kActorLayer},
-                               {"components", {{{"type", "GameObjectContext"}, {"installers", {Ref(id, "Actor")}}},
-                                               {{"type", "Actor"}},
-                                               {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}},
-                                                {"radius", 0.25}, {"height", 1.8}},
-                                               sensor}},
-                               {"children", children}});
+            objects.push_back(
+                {{"id", id},
+                 {"name", "Pedestrian" + std::to_string(a)},
+                 {"transform", {{"position", {x, 0, z}}, {"rotation", {0, yaw, 0}}}},
+                 {"layer", kActorLayer},
+                 {"components",
+                  {{{"type", "GameObjectContext"}, {"installers", {Ref(id, "Actor")}}},
+                   {{"type", "Actor"}},
+                   {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.25}, {"height", 1.8}},
+                   sensor}},
+                 {"children", children}});
             if (a % 2 == 0)
-                objects.push_back({{"id", id + 5}, {"name", "Wall" + std::to_string(a)},
+                objects.push_back({{"id", id + 5},
+                                   {"name", "Wall" + std::to_string(a)},
                                    {"transform", {{"position", {x + 2.0f, 1.5f, z + 1.0f}}}},
                                    {"components", {{{"type", "BoxCollider"}, {"size", {0.3, 3, 2}}}}}});
         }
@@ -172,21 +190,26 @@ struct Street
         // the street, the same on both sides (a fixed sequence), none on a pedestrian's spot.
         int colliders = 2 + kPedestrians + kPedestrians / 2;
         unsigned seed = 12345u;
-        auto next = [&seed](float low, float high) {
+        auto next = [&seed](float low, float high)
+        {
             seed = seed * 1664525u + 1013904223u;
             return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
         };
         for (int prop = 0; colliders < kTownColliders; ++prop)
         {
             float x = next(-30.0f, 30.0f), z = next(-30.0f, 30.0f);
-            float gridX = std::round((x + 15.0f) / 6.0f) * 6.0f - 15.0f, gridZ = std::round((z + 12.0f) / 6.0f) * 6.0f - 12.0f;
+            float gridX = std::round((x + 15.0f) / 6.0f) * 6.0f - 15.0f,
+                  gridZ = std::round((z + 12.0f) / 6.0f) * 6.0f - 12.0f;
             if (std::abs(x - gridX) < 1.0f && std::abs(z - gridZ) < 1.0f)
                 continue;
-            static const float kSizes[4][3] = {{1.6f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.15f, 4.0f, 0.15f}, {2.0f, 3.0f, 0.3f}};
+            static const float kSizes[4][3] = {
+                {1.6f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.15f, 4.0f, 0.15f}, {2.0f, 3.0f, 0.3f}};
             const float* size = kSizes[prop % 4];
-            objects.push_back({{"id", 1000 + prop}, {"name", "Prop" + std::to_string(prop)},
-                               {"transform", {{"position", {x, size[1] * 0.5f, z}}, {"rotation", {0, next(0.0f, 180.0f), 0}}}},
-                               {"components", {{{"type", "BoxCollider"}, {"size", {size[0], size[1], size[2]}}}}}});
+            objects.push_back(
+                {{"id", 1000 + prop},
+                 {"name", "Prop" + std::to_string(prop)},
+                 {"transform", {{"position", {x, size[1] * 0.5f, z}}, {"rotation", {0, next(0.0f, 180.0f), 0}}}},
+                 {"components", {{{"type", "BoxCollider"}, {"size", {size[0], size[1], size[2]}}}}}});
             ++colliders;
         }
         nlohmann::json document = {{"objects", objects}};
@@ -258,14 +281,21 @@ void Run(benchmark::State& state, bool staged, std::vector<double>& results)
         ++frame;
     }
     benchmark::DoNotOptimize(seen);
-    const double result = std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+    const double result =
+        std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
     results.push_back(result);
     state.counters["ms/frame"] = result;
     state.counters["tests/frame"] = static_cast<double>(street.Tests) / static_cast<double>(state.iterations());
 }
 
-void BM_SensingStaged(benchmark::State& state) { Run(state, true, gStagedMs); }
-void BM_SensingEveryFrame(benchmark::State& state) { Run(state, false, gEveryFrameMs); }
+void BM_SensingStaged(benchmark::State& state)
+{
+    Run(state, true, gStagedMs);
+}
+void BM_SensingEveryFrame(benchmark::State& state)
+{
+    Run(state, false, gEveryFrameMs);
+}
 
 } // namespace
 

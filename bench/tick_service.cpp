@@ -58,8 +58,8 @@ void TickService(benchmark::State& state)
     for (int i = 0; i < kCallbacks; ++i)
     {
         handles.push_back(std::make_unique<UpdateHandle>(holder));
-        service->RegisterUpdate(PersistentUpdateType::Regular, [](float dt) { gSink = gSink + dt; }, *handles.back(),
-                                true);
+        service->RegisterUpdate(
+            PersistentUpdateType::Regular, [](float dt) { gSink = gSink + dt; }, *handles.back(), true);
     }
     runtime.Loop().RunFrame(1.0f / 60.0f);
     TimeLoop(state, "tick service", [&] { service->Update(); });

@@ -129,7 +129,8 @@ int main(int argc, char** argv)
     const Figures& rigged = gPerFrame["rigged"];
     std::printf("%d moved transforms read twice: %.1f us per frame (writing them: %.1f us)\n", kTransforms,
                 flat.ReadMicros, flat.WriteMicros);
-    std::printf("%d rigs of 4 (roots moved and turned), %d transforms read twice: %.1f us per frame (writing: %.1f us)\n",
-                kTransforms / 4, kTransforms, rigged.ReadMicros, rigged.WriteMicros);
+    std::printf(
+        "%d rigs of 4 (roots moved and turned), %d transforms read twice: %.1f us per frame (writing: %.1f us)\n",
+        kTransforms / 4, kTransforms, rigged.ReadMicros, rigged.WriteMicros);
     return 0;
 }

@@ -28,7 +28,8 @@ const std::filesystem::path& Clip()
 {
     static std::filesystem::path path = []
     {
-        auto file = std::filesystem::temp_directory_path() / ("bench_video_frames_" + std::to_string(::getpid()) + ".mp4");
+        auto file =
+            std::filesystem::temp_directory_path() / ("bench_video_frames_" + std::to_string(::getpid()) + ".mp4");
         std::vector<std::array<uint8_t, 3>> colours;
         for (int i = 0; i < 12; ++i)
             colours.push_back({uint8_t(i * 20), uint8_t(255 - i * 20), uint8_t(i * 7)});

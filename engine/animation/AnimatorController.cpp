@@ -1,8 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/animation/internal/AssetFields.h"
 #include "engine/animation/AnimatorHash.h"
+#include "engine/animation/internal/AssetFields.h"
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/SerializationError.h"
 

@@ -15,9 +15,9 @@ namespace Engine
 class OggDecoder
 {
 public:
-    static constexpr int MaxChannels = 2;       // only mono and stereo play
-    static constexpr int MaxFrequency = 96000;  // samples per second per channel
-    static constexpr int MaxSeconds = 600;      // decoded length at the stream's own rate
+    static constexpr int MaxChannels = 2;      // only mono and stereo play
+    static constexpr int MaxFrequency = 96000; // samples per second per channel
+    static constexpr int MaxSeconds = 600;     // decoded length at the stream's own rate
 
     // nullopt with `error` set when the bytes are not a whole Vorbis stream, the stream is damaged, or it
     // exceeds the caps.

@@ -89,19 +89,21 @@ template <typename T> constexpr uint32_t DetectPasses()
 template <typename T> const ComponentType& ComponentRegistry::Get()
 {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
-    static const ComponentType& type = Add([] {
-        ComponentType t;
-        t.Name = UnqualifiedTypeName(typeid(T));
-        t.Type = typeid(T);
-        if constexpr (Detail::HasExecutionOrder<T>)
-            t.ExecutionOrder = T::ExecutionOrder;
-        t.Passes = Detail::DetectPasses<T>();
-        t.IsBehaviour = std::is_base_of_v<Behaviour, T>;
-        t.Unique = Detail::IsUniqueComponent<T>;
-        t.Create = &Detail::CreateComponent<T>;
-        t.Inject = &Detail::InjectComponent<T>;
-        return t;
-    }());
+    static const ComponentType& type = Add(
+        []
+        {
+            ComponentType t;
+            t.Name = UnqualifiedTypeName(typeid(T));
+            t.Type = typeid(T);
+            if constexpr (Detail::HasExecutionOrder<T>)
+                t.ExecutionOrder = T::ExecutionOrder;
+            t.Passes = Detail::DetectPasses<T>();
+            t.IsBehaviour = std::is_base_of_v<Behaviour, T>;
+            t.Unique = Detail::IsUniqueComponent<T>;
+            t.Create = &Detail::CreateComponent<T>;
+            t.Inject = &Detail::InjectComponent<T>;
+            return t;
+        }());
     return type;
 }
 

@@ -1,12 +1,12 @@
 #include "engine/core/BehaviourRunner.h"
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/core/error/Assert.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,10 +1,10 @@
 #include "engine/core/CallbackGuard.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/error/Exception.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogMessages.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/error/Exception.h"
 
 #include <exception>
 #include <string>

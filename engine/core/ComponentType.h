@@ -58,8 +58,16 @@ std::string UnqualifiedTypeName(const std::type_info& type);
 
 namespace Detail
 {
-template <typename T> concept HasExecutionOrder = requires { T::ExecutionOrder; };
-template <typename T> concept IsUniqueComponent = requires { T::UniqueComponent; };
+template <typename T>
+concept HasExecutionOrder = requires
+{
+    T::ExecutionOrder;
+};
+template <typename T>
+concept IsUniqueComponent = requires
+{
+    T::UniqueComponent;
+};
 
 template <typename T> std::unique_ptr<Component> CreateComponent()
 {

@@ -21,7 +21,11 @@ void* DiResolveRaw(DiContainer& container, std::type_index contract, bool option
                    std::string_view requester);
 std::string TypeNameOf(const std::type_info& type);
 
-template <typename T> concept HasConstruct = requires { &T::Construct; };
+template <typename T>
+concept HasConstruct = requires
+{
+    &T::Construct;
+};
 
 namespace Detail
 {

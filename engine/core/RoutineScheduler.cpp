@@ -128,8 +128,8 @@ void RoutineScheduler::Step(RoutineState& state)
         state.StopRequested = true;
 }
 
-void RoutineScheduler::OnSuspend(RoutineState& state, std::coroutine_handle<> resume, RoutineWait wait,
-                                 double seconds, std::function<bool()> predicate)
+void RoutineScheduler::OnSuspend(RoutineState& state, std::coroutine_handle<> resume, RoutineWait wait, double seconds,
+                                 std::function<bool()> predicate)
 {
     state.Resume = resume;
     state.Wait = wait;

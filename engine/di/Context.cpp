@@ -45,8 +45,7 @@ void Context::Install(DiContainer* parent)
         {
             if (!installer)
             {
-                Log::Error("[{}] An installer of '{}' is missing", GetComponentType().Name,
-                           GetGameObject().GetName());
+                Log::Error("[{}] An installer of '{}' is missing", GetComponentType().Name, GetGameObject().GetName());
                 continue;
             }
             _container->Inject(*installer);

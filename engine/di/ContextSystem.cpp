@@ -28,7 +28,9 @@ ContextSystem::ContextSystem(Runtime& runtime, const std::string& projectContext
     _engine->Bind<SceneManager>().FromInstance(runtime.Scenes());
     _engine->Bind<AssetDatabase>().FromInstance(runtime.Assets());
     _engine->Bind<DataPaths>().FromMethod([](DiContainer& c) { return &c.GetRuntime().Data(); }).AsSingle();
-    _engine->Bind<PreferenceStore>().FromMethod([](DiContainer& c) { return &c.GetRuntime().Preferences(); }).AsSingle();
+    _engine->Bind<PreferenceStore>()
+        .FromMethod([](DiContainer& c) { return &c.GetRuntime().Preferences(); })
+        .AsSingle();
 
     Scene& persistent = runtime.Scenes().PersistentScene();
     BehaviourRunner& runner = runtime.Behaviours();

@@ -40,7 +40,11 @@ public:
     explicit DiException(const std::string& message) : std::runtime_error(message) {}
 };
 
-template <typename T> concept DeclaresInterfaces = requires { typename T::Interfaces; };
+template <typename T>
+concept DeclaresInterfaces = requires
+{
+    typename T::Interfaces;
+};
 
 class DiContainer
 {
@@ -86,9 +90,7 @@ public:
         {
             static_assert(std::is_base_of_v<Component, TConcrete>, "templates give components");
             _binding.TemplatePath = std::move(templatePath);
-            _binding.Create = [](DiContainer& c, Binding& b) -> void* {
-                return c.CreateFromTemplate<TConcrete>(b);
-            };
+            _binding.Create = [](DiContainer& c, Binding& b) -> void* { return c.CreateFromTemplate<TConcrete>(b); };
             return *this;
         }
         Builder& UnderTransform(Transform* parent)
@@ -183,7 +185,8 @@ public:
         return all;
     }
 
-    void* ResolveRaw(std::type_index contract, bool optional, std::string_view contractName, std::string_view requester);
+    void* ResolveRaw(std::type_index contract, bool optional, std::string_view contractName,
+                     std::string_view requester);
     std::vector<void*> ResolveAllRaw(std::type_index contract);
 
     template <typename T> void Inject(T& target) { InjectInto(target, *this); }
@@ -215,7 +218,8 @@ private:
         if constexpr (std::is_default_constructible_v<TConcrete> && !std::is_abstract_v<TConcrete> &&
                       !std::is_base_of_v<Component, TConcrete>)
         {
-            binding->Create = [](DiContainer& c, Binding& b) -> void* {
+            binding->Create = [](DiContainer& c, Binding& b) -> void*
+            {
                 auto instance = std::make_shared<TConcrete>();
                 TConcrete* raw = instance.get();
                 if (b.Single)
@@ -226,13 +230,11 @@ private:
                 return raw;
             };
         }
-        binding->Track = [](DiContainer& c, void* instance) {
-            c.TrackLifecycle<TConcrete>(*c._currentBinding, static_cast<TConcrete*>(instance));
-        };
-        binding->HasInitialize = std::is_base_of_v<IInitializable, TConcrete> ||
-                                 std::is_base_of_v<ITickable, TConcrete> ||
-                                 std::is_base_of_v<IFixedTickable, TConcrete> ||
-                                 std::is_base_of_v<ILateTickable, TConcrete>;
+        binding->Track = [](DiContainer& c, void* instance)
+        { c.TrackLifecycle<TConcrete>(*c._currentBinding, static_cast<TConcrete*>(instance)); };
+        binding->HasInitialize =
+            std::is_base_of_v<IInitializable, TConcrete> || std::is_base_of_v<ITickable, TConcrete> ||
+            std::is_base_of_v<IFixedTickable, TConcrete> || std::is_base_of_v<ILateTickable, TConcrete>;
         _bindings.push_back(std::move(binding));
         return *_bindings.back();
     }
@@ -240,7 +242,8 @@ private:
     template <typename TContract, typename TConcrete> void AddContract(Binding& b)
     {
         b.Contracts.push_back(typeid(TContract));
-        b.Casts[typeid(TContract)] = [](void* p) -> void* { return static_cast<TContract*>(static_cast<TConcrete*>(p)); };
+        b.Casts[typeid(TContract)] = [](void* p) -> void*
+        { return static_cast<TContract*>(static_cast<TConcrete*>(p)); };
         _byContract[typeid(TContract)].push_back(&b);
     }
     template <typename TConcrete, typename... I> void AddInterfaceList(Binding& b, TypeList<I...>)

@@ -126,7 +126,8 @@ void InputAction::Update(const InputState& state, int64_t frame)
     float magnitude = Magnitude(_value);
     switch (_type)
     {
-    case InputActionType::Button: {
+    case InputActionType::Button:
+    {
         bool pressed = magnitude >= kPressPoint;
         if (pressed && !_pressed)
         {
@@ -145,7 +146,8 @@ void InputAction::Update(const InputState& state, int64_t frame)
         }
         break;
     }
-    case InputActionType::Value: {
+    case InputActionType::Value:
+    {
         bool actuated = magnitude > 0.0f;
         if (actuated && _phase == InputActionPhase::Waiting)
         {

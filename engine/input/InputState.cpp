@@ -8,18 +8,19 @@ namespace Engine
 
 namespace
 {
-const char* const kGamepadButtons[] = {"buttonsouth", "buttonnorth", "buttoneast", "buttonwest", "start", "select",
-                                       "leftshoulder", "rightshoulder", "leftstickpress", "rightstickpress",
-                                       "dpad/up", "dpad/down", "dpad/left", "dpad/right"};
+const char* const kGamepadButtons[] = {
+    "buttonsouth",   "buttonnorth",    "buttoneast",      "buttonwest", "start",     "select",    "leftshoulder",
+    "rightshoulder", "leftstickpress", "rightstickpress", "dpad/up",    "dpad/down", "dpad/left", "dpad/right"};
 
 bool IsKeyName(std::string_view key)
 {
     if (key.size() == 1)
         return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
-    static const char* const names[] = {"space", "enter", "escape", "tab", "backspace", "leftshift", "rightshift",
-                                        "leftctrl", "rightctrl", "leftalt", "rightalt", "uparrow", "downarrow",
-                                        "leftarrow", "rightarrow", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8",
-                                        "f9", "f10", "f11", "f12", "backquote", "minus", "equals", "delete"};
+    static const char* const names[] = {
+        "space",     "enter",   "escape",   "tab",       "backspace", "leftshift", "rightshift", "leftctrl",
+        "rightctrl", "leftalt", "rightalt", "uparrow",   "downarrow", "leftarrow", "rightarrow", "f1",
+        "f2",        "f3",      "f4",       "f5",        "f6",        "f7",        "f8",         "f9",
+        "f10",       "f11",     "f12",      "backquote", "minus",     "equals",    "delete"};
     for (const char* name : names)
         if (key == name)
             return true;

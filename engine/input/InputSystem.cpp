@@ -107,9 +107,11 @@ const char* GamepadButtonName(int button)
 
 InputSystem::InputSystem(Runtime& runtime) : _runtime(runtime)
 {
-    _updateStep = runtime.Loop().AddStep(FrameStage::Input, -100, [this] { UpdateActions(); }, "Input.Actions");
+    _updateStep = runtime.Loop().AddStep(
+        FrameStage::Input, -100, [this] { UpdateActions(); }, "Input.Actions");
     // Motion is per frame: cleared once everything of the frame has read it.
-    _clearStep = runtime.Loop().AddStep(FrameStage::EndOfFrame, 1000, [this] { _state.BeginFrame(); }, "Input.Clear");
+    _clearStep = runtime.Loop().AddStep(
+        FrameStage::EndOfFrame, 1000, [this] { _state.BeginFrame(); }, "Input.Clear");
 }
 
 InputSystem::~InputSystem()
@@ -281,7 +283,8 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent, int windowWidth, int win
     switch (e.type)
     {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
+    case SDL_KEYUP:
+    {
         std::string name = KeyName(e.key.keysym.scancode);
         if (!name.empty())
             InjectKey(name, e.type == SDL_KEYDOWN);
@@ -306,8 +309,10 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent, int windowWidth, int win
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        Vector2 position(e.tfinger.x * static_cast<float>(windowWidth), flipY(e.tfinger.y * static_cast<float>(windowHeight)));
+    case SDL_FINGERUP:
+    {
+        Vector2 position(e.tfinger.x * static_cast<float>(windowWidth),
+                         flipY(e.tfinger.y * static_cast<float>(windowHeight)));
         if (e.type == SDL_FINGERDOWN)
             InjectTouchDown(e.tfinger.fingerId, position);
         else if (e.type == SDL_FINGERMOTION)
@@ -321,7 +326,8 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent, int windowWidth, int win
         if (const char* name = GamepadButtonName(e.cbutton.button))
             InjectGamepadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    case SDL_CONTROLLERAXISMOTION: {
+    case SDL_CONTROLLERAXISMOTION:
+    {
         float value = static_cast<float>(e.caxis.value) / 32767.0f;
         switch (e.caxis.axis)
         {

@@ -5,9 +5,7 @@
 namespace Engine
 {
 
-JobHandle::JobHandle(std::shared_ptr<JobNode> node) : _node(std::move(node))
-{
-}
+JobHandle::JobHandle(std::shared_ptr<JobNode> node) : _node(std::move(node)) {}
 
 void JobHandle::Complete() const
 {

@@ -29,8 +29,8 @@ public:
     // skipped; when nothing is left to wait for, the result is an empty handle.
     static JobHandle CombineDependencies(std::span<const JobHandle> handles);
     template <typename... Rest>
-        requires(std::same_as<Rest, JobHandle> && ...)
-    static JobHandle CombineDependencies(const JobHandle& a, const JobHandle& b, const Rest&... rest)
+    requires(std::same_as<Rest, JobHandle>&&...) static JobHandle
+        CombineDependencies(const JobHandle& a, const JobHandle& b, const Rest&... rest)
     {
         const JobHandle all[] = {a, b, rest...};
         return CombineDependencies(std::span<const JobHandle>(all));

@@ -31,18 +31,18 @@ public:
     // A single job: fn() runs once, after dependsOn completed. Like every scheduled job it does not
     // start before ScheduleBatchedJobs, or before a Complete that needs it.
     template <typename Fn>
-        requires std::invocable<Fn&>
-    JobHandle Schedule(Fn fn, const JobHandle& dependsOn = {})
+    requires std::invocable<Fn&> JobHandle Schedule(Fn fn, const JobHandle& dependsOn = {})
     {
-        return ScheduleBatches(1, 1, [fn = std::move(fn)](int, int) mutable { fn(); }, dependsOn);
+        return ScheduleBatches(
+            1, 1, [fn = std::move(fn)](int, int) mutable { fn(); }, dependsOn);
     }
 
     // A parallel-for over [0, length): fn(index) once per index. Indices are handed out in batches of
     // minBatchSize (values below 1 count as 1); only the last batch may be smaller. fn is called from
     // several threads at once, so it must not change its own captures.
     template <typename Fn>
-        requires std::invocable<const Fn&, int>
-    JobHandle ScheduleParallelFor(int length, int minBatchSize, Fn fn, const JobHandle& dependsOn = {})
+    requires std::invocable<const Fn&, int> JobHandle ScheduleParallelFor(int length, int minBatchSize, Fn fn,
+                                                                          const JobHandle& dependsOn = {})
     {
         return ScheduleBatches(
             length, minBatchSize,
@@ -56,8 +56,8 @@ public:
 
     // The same, with fn(begin, end) called once per batch [begin, end).
     template <typename Fn>
-        requires std::invocable<const Fn&, int, int>
-    JobHandle ScheduleParallelFor(int length, int minBatchSize, Fn fn, const JobHandle& dependsOn = {})
+    requires std::invocable<const Fn&, int, int> JobHandle ScheduleParallelFor(int length, int minBatchSize, Fn fn,
+                                                                               const JobHandle& dependsOn = {})
     {
         return ScheduleBatches(length, minBatchSize, std::function<void(int, int)>(std::move(fn)), dependsOn);
     }
@@ -67,13 +67,10 @@ public:
 
     // Runs a job at once on the calling thread, for work that must be finished before the caller goes on.
     template <typename Fn>
-        requires std::invocable<Fn&>
-    static void Run(Fn&& fn)
-    {
-        fn();
-    }
+    requires std::invocable<Fn&>
+    static void Run(Fn&& fn) { fn(); }
     template <typename Fn>
-        requires std::invocable<Fn&, int>
+    requires std::invocable<Fn&, int>
     static void Run(int length, Fn&& fn)
     {
         for (int index = 0; index < length; ++index)
@@ -95,7 +92,8 @@ public:
     int ThreadIndexCount() const;
 
 private:
-    JobHandle ScheduleBatches(int length, int batchSize, std::function<void(int, int)> work, const JobHandle& dependsOn);
+    JobHandle ScheduleBatches(int length, int batchSize, std::function<void(int, int)> work,
+                              const JobHandle& dependsOn);
 
     std::unique_ptr<JobQueue> _queue;
 };

@@ -18,8 +18,7 @@ template <typename T> class NativeArray
 public:
     NativeArray() = default;
     // length elements, value-initialised (zero for plain data). A negative length makes an empty array.
-    explicit NativeArray(int length, Allocator allocator = Allocator::Persistent)
-        : _buffer(std::make_shared<Buffer>())
+    explicit NativeArray(int length, Allocator allocator = Allocator::Persistent) : _buffer(std::make_shared<Buffer>())
     {
         _buffer->Length = std::max(0, length);
         _buffer->Data = std::make_unique<T[]>(static_cast<std::size_t>(_buffer->Length));

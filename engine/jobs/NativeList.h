@@ -4,8 +4,8 @@
 // as not created. Add, SetLength, SetCapacity and RemoveAtSwapBack: owner's thread, never while a job
 // uses the list (they may move the storage). ParallelWriter::AddNoResize: from many jobs at once.
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Assert.h"
 #include "engine/jobs/Allocator.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "engine/loop/FrameLoop.h"
 
 #include "engine/core/BehaviourRunner.h"
-#include "engine/core/error/Assert.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/error/Assert.h"
 
 #include <fmt/format.h>
 

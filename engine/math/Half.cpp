@@ -24,7 +24,7 @@ uint16_t Half::FromFloat(float value)
     }
     const uint32_t mantissaOdd = (absBits >> 13) & 1u;
     uint32_t rounded = absBits + 0xfffu + mantissaOdd; // ties to even
-    rounded -= 0x38000000u;                          // rebias exponent 127 -> 15
+    rounded -= 0x38000000u;                            // rebias exponent 127 -> 15
     return static_cast<uint16_t>(sign | (rounded >> 13));
 }
 

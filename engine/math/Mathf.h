@@ -108,6 +108,7 @@ inline int CeilToInt(float value)
 }
 
 // Critically damped spring towards target; velocity is carried between calls. Times in seconds.
-float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed, float deltaTime);
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 } // namespace Engine::Mathf

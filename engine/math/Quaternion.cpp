@@ -110,8 +110,8 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t)
 {
     t = Mathf::Clamp01(t);
     Quaternion target = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(Quaternion(a.w + (target.w - a.w) * t, a.x + (target.x - a.x) * t,
-                                     a.y + (target.y - a.y) * t, a.z + (target.z - a.z) * t));
+    return glm::normalize(Quaternion(a.w + (target.w - a.w) * t, a.x + (target.x - a.x) * t, a.y + (target.y - a.y) * t,
+                                     a.z + (target.z - a.z) * t));
 }
 
 float Dot(const Quaternion& a, const Quaternion& b)

@@ -1,8 +1,8 @@
 #include "engine/physics/ArticulationBody.h"
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Assert.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/serialization/Archive.h"

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/error/Assert.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"

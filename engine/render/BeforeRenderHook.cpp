@@ -8,7 +8,8 @@ namespace Engine
 BeforeRenderHook::BeforeRenderHook(Runtime& runtime) : _runtime(runtime)
 {
     // Ahead of the renderer's own step (order 0) in the same stage.
-    _step = runtime.Loop().AddStep(FrameStage::Render, -100, [this] { BeforeRender.Invoke(); }, "BeforeRender");
+    _step = runtime.Loop().AddStep(
+        FrameStage::Render, -100, [this] { BeforeRender.Invoke(); }, "BeforeRender");
 }
 
 BeforeRenderHook::~BeforeRenderHook()

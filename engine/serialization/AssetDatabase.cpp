@@ -10,7 +10,8 @@ namespace Engine
 
 AssetDatabase::AssetDatabase(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) {}
 
-std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view assetPath, std::string_view extension) const
+std::optional<std::filesystem::path> AssetDatabase::Resolve(std::string_view assetPath,
+                                                            std::string_view extension) const
 {
     if (assetPath.empty())
         return std::nullopt;
@@ -50,7 +51,8 @@ const nlohmann::json& AssetDatabase::LoadJson(std::string_view assetPath)
     return _jsonCache.emplace(key, std::move(parsed)).first->second;
 }
 
-std::optional<std::vector<uint8_t>> AssetDatabase::ReadBytes(std::string_view assetPath, std::string_view extension) const
+std::optional<std::vector<uint8_t>> AssetDatabase::ReadBytes(std::string_view assetPath,
+                                                             std::string_view extension) const
 {
     auto path = Resolve(assetPath, extension);
     if (!path)

@@ -24,7 +24,8 @@ public:
 
     const std::filesystem::path& Root() const { return _root; }
     // Full path of an asset, or nullopt when the path is absolute, climbs out with "..", or is empty.
-    std::optional<std::filesystem::path> Resolve(std::string_view assetPath, std::string_view extension = ".json") const;
+    std::optional<std::filesystem::path> Resolve(std::string_view assetPath,
+                                                 std::string_view extension = ".json") const;
     bool Exists(std::string_view assetPath, std::string_view extension = ".json") const;
 
     // Throws SerializationError naming the asset when it is missing, not valid JSON or nested too deeply

@@ -18,8 +18,10 @@ struct TooDeep
 nlohmann::json JsonText::Parse(std::string_view text, std::string_view source, int maxDepth)
 {
     // `depth` counts the containers already open around the one starting.
-    auto limit = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+    auto limit = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&)
+    {
+        if ((event == nlohmann::json::parse_event_t::object_start ||
+             event == nlohmann::json::parse_event_t::array_start) &&
             depth >= maxDepth)
             throw TooDeep{};
         return true;
@@ -30,8 +32,7 @@ nlohmann::json JsonText::Parse(std::string_view text, std::string_view source, i
     }
     catch (const TooDeep&)
     {
-        throw SerializationError(
-            fmt::format("{} nests objects and lists deeper than {} levels", source, maxDepth));
+        throw SerializationError(fmt::format("{} nests objects and lists deeper than {} levels", source, maxDepth));
     }
     catch (const nlohmann::json::exception& e)
     {

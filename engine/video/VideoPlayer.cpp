@@ -48,18 +48,17 @@ Task<bool> VideoPlayer::PrepareAsync(std::filesystem::path path, double timeoutS
     Stop();
     _decoder.reset();
     _error.clear();
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(timeoutSeconds));
-    Task<std::shared_ptr<Decoder>> opening = RunInBackground(
-        _runtime.Jobs(),
-        [path, deadline]
-        {
-            auto decoder = std::make_shared<Decoder>();
-            decoder->Video = std::make_unique<VideoDecoder>(path, deadline);
-            decoder->Video->ClearDeadline();
-            return decoder;
-        });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(timeoutSeconds));
+    Task<std::shared_ptr<Decoder>> opening = RunInBackground(_runtime.Jobs(),
+                                                             [path, deadline]
+                                                             {
+                                                                 auto decoder = std::make_shared<Decoder>();
+                                                                 decoder->Video =
+                                                                     std::make_unique<VideoDecoder>(path, deadline);
+                                                                 decoder->Video->ClearDeadline();
+                                                                 return decoder;
+                                                             });
     // A read that blocks is not always interruptible: give up on it here, and let it end alone.
     while (!opening.IsCompleted())
     {

@@ -1,7 +1,6 @@
 #pragma once
 // Names a paw in grips, grip detectors, the grabber and its events.
 
-
 enum class HandType
 {
     None = 0,

@@ -408,8 +408,8 @@ bool BrisvaneAds::InterstitialAvailable(const std::string& placement)
     return ShouldShowinterstitial(checked) && InterstitialReady();
 }
 
-bool BrisvaneAds::ShowInterstitial(const std::string& placementGiven,
-                                   std::function<void()> onCloseInterstitialCallback, bool showAlways)
+bool BrisvaneAds::ShowInterstitial(const std::string& placementGiven, std::function<void()> onCloseInterstitialCallback,
+                                   bool showAlways)
 {
     if (adsSdkInitialized && !BrisvaneManager::noAds && !BrisvaneRemoteConfig::adsConfig.disable_interstitial)
     {
@@ -575,8 +575,7 @@ void BrisvaneAds::OnRewardedAdHiddenEvent(const std::string&, const Platform::Ad
     _adDuration = RealNow() - _rewardedAdStartTime;
     Full("rew_closed", "", adInfo, BrisvaneAdEvents::ClosedContext(rewarded_placement, adInfo, _adDuration), false);
     const float now = UnscaledNow();
-    if (now + static_cast<float>(BrisvaneRemoteConfig::adsConfig.after_rewarded) >
-        static_cast<float>(TimeAfterStart()))
+    if (now + static_cast<float>(BrisvaneRemoteConfig::adsConfig.after_rewarded) > static_cast<float>(TimeAfterStart()))
     {
         _skipStartInterstitialAds = true;
         SetFirstInstallationDone();

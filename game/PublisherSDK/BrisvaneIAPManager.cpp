@@ -48,8 +48,8 @@ Engine::Routine BrisvaneIAPManager::SendIAPRoutine(Platform::StorePurchase purch
     }
     catch (const std::exception& error)
     {
-        Engine::Log::Error("[BrisvaneIAPManager] The purchase of {} could not be reported: {}",
-                           purchase.Product.Id, error.what());
+        Engine::Log::Error("[BrisvaneIAPManager] The purchase of {} could not be reported: {}", purchase.Product.Id,
+                           error.what());
     }
 }
 
@@ -118,7 +118,8 @@ void BrisvaneIAPManager::ProcessIAPEvent(const BrisvaneProductInfo& info)
     if (receipt.json)
     {
         context["json"] = *receipt.json;
-        context["signature"] = receipt.signature ? nlohmann::ordered_json(*receipt.signature) : nlohmann::ordered_json();
+        context["signature"] =
+            receipt.signature ? nlohmann::ordered_json(*receipt.signature) : nlohmann::ordered_json();
     }
 
     int64_t age = 0;

@@ -52,8 +52,10 @@ void BrisvaneLocalizationText::UpdateText()
         bool upper = textTransformation == TextTransformation::ToUpper;
         // ASCII only: other scripts are left as they are rather than broken byte by byte.
         std::transform(text.begin(), text.end(), text.begin(),
-                       [upper](unsigned char c)
-                       { return c < 0x80 ? static_cast<char>(upper ? std::toupper(c) : std::tolower(c)) : static_cast<char>(c); });
+                       [upper](unsigned char c) {
+                           return c < 0x80 ? static_cast<char>(upper ? std::toupper(c) : std::tolower(c))
+                                           : static_cast<char>(c);
+                       });
     }
     if (textComponent == nullptr)
     {

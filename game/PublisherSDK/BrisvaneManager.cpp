@@ -22,8 +22,8 @@
 #include "PublisherSDK/StringExtensions.h"
 
 #include "platform/android/AndroidBridge.h"
-#include "platform/attribution/AttributionSdkStandIn.h"
 #include "platform/android/DeviceFacts.h"
+#include "platform/attribution/AttributionSdkStandIn.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -329,8 +329,8 @@ void SendPromo(const char* eventName, const std::string& promoTargetAppName, con
     nlohmann::ordered_json context;
     context["promo_target_app_name"] = promoTargetAppName;
     BrisvanePlatformManager::SendEvent(eventName, StoredLevel(), StoredStage(),
-                                       context.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "", placement, "", "",
-                                       0.0, true);
+                                       context.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "",
+                                       placement, "", "", 0.0, true);
 }
 std::string ProgressionContext(const std::string& world, const std::string& stage, int32_t seq,
                                std::optional<int32_t> duration)
@@ -377,7 +377,8 @@ void BrisvaneManager::LevelStart(int32_t level, const std::optional<std::string>
 {
     SendEvent("level_start", level, 0, LevelNameContext(context));
     StoreInt("brisvane_level", level);
-    TryPlugin("crashlyticsCustomKey", [level] { BrisvanePlatformManager::CrashReportKey("level_name", std::to_string(level)); });
+    TryPlugin("crashlyticsCustomKey",
+              [level] { BrisvanePlatformManager::CrashReportKey("level_name", std::to_string(level)); });
     _level_started = true;
 }
 
@@ -582,8 +583,8 @@ Engine::Routine BrisvaneManager::SendEventAfterInitRoutine(std::string eventName
 }
 
 bool BrisvaneManager::SendAdEvent(const std::string& eventName, const std::string& placement,
-                                  const std::string& networkName, const std::string& networkPlacementID,
-                                  double revenue, const std::string& context, bool batchMode)
+                                  const std::string& networkName, const std::string& networkPlacementID, double revenue,
+                                  const std::string& context, bool batchMode)
 {
     return BrisvanePlatformManager::SendEvent(eventName, StoredLevel(), StoredStage(), context, "", placement,
                                               networkName, networkPlacementID, revenue, batchMode);

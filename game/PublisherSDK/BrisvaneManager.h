@@ -17,17 +17,17 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <functional>
-#include <vector>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine
 {
 class IClock;
 class Runtime;
-}
+} // namespace Engine
 
 class IRemoteGameConfig;
 
@@ -112,8 +112,7 @@ public:
     static void HardIncome(int32_t amount, int32_t total, const std::string& place);
     static void HardOutcome(int32_t amount, int32_t total, const std::string& place);
     static void ProgressionStart(const std::string& world, const std::string& stage, int32_t seq);
-    static void ProgressionCompleted(const std::string& world, const std::string& stage, int32_t seq,
-                                     int32_t duration);
+    static void ProgressionCompleted(const std::string& world, const std::string& stage, int32_t seq, int32_t duration);
     static void ProgressionFailed(const std::string& world, const std::string& stage, int32_t seq);
     static void CrashlyticsCustomKey(const std::string& key, const std::string& value);
     // A plain text becomes {"level_name": text}; none, empty or a text that begins with '{' go out unchanged.
@@ -136,9 +135,9 @@ public:
 
     // Ad events with the stored level and stage and an empty frame-rate text: the full form carries the ad's
     // network, network placement and revenue, the short one none of them (revenue 0).
-    static bool SendAdEvent(const std::string& eventName, const std::string& placement,
-                            const std::string& networkName, const std::string& networkPlacementID, double revenue,
-                            const std::string& context, bool batchMode);
+    static bool SendAdEvent(const std::string& eventName, const std::string& placement, const std::string& networkName,
+                            const std::string& networkPlacementID, double revenue, const std::string& context,
+                            bool batchMode);
     static bool SendAdEvent(const std::string& eventName, const std::string& placement, const std::string& context,
                             bool batchMode);
 

@@ -21,9 +21,10 @@ void BrisvaneStoreListener::Awake()
     // The store outlives this object, so the handlers hold copies, not this.
     std::string where = placement;
     Platform::PurchasingStandIn::Ensure(GetRuntime())
-        .SetHandlers([where](const Platform::StorePurchase& purchase) { Brisvane::SendIAP(purchase, where); },
-                     [](const std::string& productId, const std::string& reason)
-                     { Engine::Log::Warning("[BrisvaneStoreListener] The purchase of {} failed: {}", productId, reason); });
+        .SetHandlers(
+            [where](const Platform::StorePurchase& purchase) { Brisvane::SendIAP(purchase, where); },
+            [](const std::string& productId, const std::string& reason)
+            { Engine::Log::Warning("[BrisvaneStoreListener] The purchase of {} failed: {}", productId, reason); });
 }
 
 void BrisvaneStoreListener::Start()

@@ -77,8 +77,8 @@ AdMediationStandIn::Settings ReadSettings(Engine::Runtime& runtime)
         settings.StartupSeconds = std::max(0.0, document.value("startupSeconds", settings.StartupSeconds));
         settings.CountryCode = document.value("countryCode", settings.CountryCode);
         settings.Tablet = document.value("tablet", settings.Tablet);
-        settings.Orientation = document.value("landscape", false) ? ScreenOrientation::LandscapeLeft
-                                                                  : ScreenOrientation::Portrait;
+        settings.Orientation =
+            document.value("landscape", false) ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
         settings.BannerHeightPixels = document.value("bannerHeight", settings.BannerHeightPixels);
         if (document.contains("interstitial"))
             ReadFormat(document.at("interstitial"), settings.Interstitial);
@@ -154,7 +154,8 @@ int FormatIndex(const std::string& format)
 AdMediationStandIn::AdMediationStandIn(Engine::Runtime& runtime)
     : _runtime(runtime), _settings(ReadSettings(runtime)), _impl(std::make_unique<Impl>())
 {
-    _step = _runtime.Loop().AddStep(Engine::FrameStage::Late, 500, [this] { Update(); }, "AdMediation.Callbacks");
+    _step = _runtime.Loop().AddStep(
+        Engine::FrameStage::Late, 500, [this] { Update(); }, "AdMediation.Callbacks");
 }
 
 AdMediationStandIn::~AdMediationStandIn()
@@ -194,10 +195,12 @@ void AdMediationStandIn::Update()
     const double now = _runtime.GetTime().RealtimeSinceStartupAsDouble();
     std::vector<Impl::Scheduled> due;
     auto& queue = _impl->Queue;
-    auto split = std::stable_partition(queue.begin(), queue.end(), [now](const Impl::Scheduled& s) { return s.Due > now; });
+    auto split =
+        std::stable_partition(queue.begin(), queue.end(), [now](const Impl::Scheduled& s) { return s.Due > now; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(queue.end()));
     queue.erase(split, queue.end());
-    std::sort(due.begin(), due.end(), [](const Impl::Scheduled& a, const Impl::Scheduled& b)
+    std::sort(due.begin(), due.end(),
+              [](const Impl::Scheduled& a, const Impl::Scheduled& b)
               { return a.Due != b.Due ? a.Due < b.Due : a.Order < b.Order; });
     for (Impl::Scheduled& scheduled : due)
     {
@@ -298,11 +301,13 @@ void AdMediationStandIn::StartLoad(const std::string& format, const std::string&
         AdErrorInfo error;
         error.Code = unit.Ready || unit.Loading ? AdErrorCode::FullscreenAdAlreadyLoading : AdErrorCode::Unspecified;
         error.Message = _initialized ? "An ad is already loading or loaded" : "The SDK is not initialised";
-        Later(0.0, ([this, format, adUnitId, error] {
-                                       const auto& sets = format == RewardedAdFormat ? _impl->RewardedHandlers
-                                                                                      : _impl->InterstitialHandlers;
-                                       Raise(sets, &FullscreenAdHandlers::OnLoadFailed, adUnitId, error);
-                                   }));
+        Later(0.0, (
+                       [this, format, adUnitId, error]
+                       {
+                           const auto& sets =
+                               format == RewardedAdFormat ? _impl->RewardedHandlers : _impl->InterstitialHandlers;
+                           Raise(sets, &FullscreenAdHandlers::OnLoadFailed, adUnitId, error);
+                       }));
         return;
     }
     unit.Loading = true;
@@ -319,7 +324,7 @@ void AdMediationStandIn::StartLoad(const std::string& format, const std::string&
         return;
     }
     Later(FormatOf(_settings, format).LoadSeconds,
-                               ([this, format, adUnitId, outcome] { FinishLoad(format, adUnitId, outcome); }));
+          ([this, format, adUnitId, outcome] { FinishLoad(format, adUnitId, outcome); }));
 }
 
 void AdMediationStandIn::FinishLoad(const std::string& format, const std::string& adUnitId, AdLoadOutcome outcome)
@@ -393,8 +398,8 @@ void AdMediationStandIn::ShowRewarded(const std::string& adUnitId, const std::st
     StartShow(RewardedAdFormat, adUnitId, placement, customData);
 }
 
-void AdMediationStandIn::StartShow(const std::string& format, const std::string& adUnitId,
-                                   const std::string& placement, const std::string& customData)
+void AdMediationStandIn::StartShow(const std::string& format, const std::string& adUnitId, const std::string& placement,
+                                   const std::string& customData)
 {
     _shows.push_back({format, adUnitId, placement, customData});
     Impl::Unit& unit = _impl->Units[FormatIndex(format)][adUnitId];
@@ -412,25 +417,27 @@ void AdMediationStandIn::StartShow(const std::string& format, const std::string&
     if (!ready || _impl->Open || settings.Show == AdShowOutcome::DisplayFailed)
     {
         AdErrorInfo error;
-        error.Code = !ready ? AdErrorCode::FullscreenAdNotReady
+        error.Code = !ready        ? AdErrorCode::FullscreenAdNotReady
                      : _impl->Open ? AdErrorCode::FullscreenAdAlreadyShowing
                                    : AdErrorCode::AdDisplayFailed;
         error.Message = "The ad could not be displayed";
-        Later(0.0, ([raise, adUnitId, error, ad]
-                                         { raise(&FullscreenAdHandlers::OnDisplayFailed, adUnitId, error, ad); }));
+        Later(0.0,
+              ([raise, adUnitId, error, ad] { raise(&FullscreenAdHandlers::OnDisplayFailed, adUnitId, error, ad); }));
         return;
     }
     _impl->Open = Impl::Showing{format, adUnitId, ad};
-    Later(0.0, ([raise, adUnitId, ad] {
-                                   raise(&FullscreenAdHandlers::OnDisplayed, adUnitId, ad);
-                                   raise(&FullscreenAdHandlers::OnRevenuePaid, adUnitId, ad);
-                               }));
+    Later(0.0, (
+                   [raise, adUnitId, ad]
+                   {
+                       raise(&FullscreenAdHandlers::OnDisplayed, adUnitId, ad);
+                       raise(&FullscreenAdHandlers::OnRevenuePaid, adUnitId, ad);
+                   }));
     if (settings.Show == AdShowOutcome::StaysOpen)
         return;
     const AdShowOutcome outcome = settings.Show;
-    Later(settings.ShowSeconds, ([this, outcome] {
-                                   CloseOpen(outcome == AdShowOutcome::Completed, outcome == AdShowOutcome::RewardAfterHide);
-                               }));
+    Later(settings.ShowSeconds,
+          ([this, outcome]
+           { CloseOpen(outcome == AdShowOutcome::Completed, outcome == AdShowOutcome::RewardAfterHide); }));
 }
 
 void AdMediationStandIn::CloseShownAd(bool rewarded)
@@ -511,31 +518,34 @@ void AdMediationStandIn::CreateBanner(const std::string& adUnitId, BannerPositio
     }
     if (outcome == AdLoadOutcome::Pending)
         return;
-    Later(_settings.Banner.LoadSeconds, ([this, adUnitId, outcome] {
-                                   const FormatSettings& settings = _settings.Banner;
-                                   if (outcome == AdLoadOutcome::Loaded)
-                                   {
-                                       AdInfo ad;
-                                       ad.AdUnitIdentifier = adUnitId;
-                                       ad.AdFormat = BannerAdFormat;
-                                       ad.NetworkName = settings.NetworkName;
-                                       ad.NetworkPlacement = settings.NetworkPlacement;
-                                       ad.CreativeIdentifier = "desktop-creative-" + std::to_string(++_impl->CreativeCount);
-                                       ad.Revenue = settings.Revenue;
-                                       ad.RevenuePrecision = settings.RevenuePrecision;
-                                       ad.WaterfallInfo = Waterfall(settings, true);
-                                       _impl->BannerAds[adUnitId] = ad;
-                                       Raise(_impl->BannerHandlers, &BannerAdHandlers::OnLoaded, adUnitId, ad);
-                                       if (const BannerState* state = Banner(adUnitId); state && state->Visible)
-                                           PayBannerImpression(adUnitId);
-                                       return;
-                                   }
-                                   AdErrorInfo error;
-                                   error.Code = settings.LoadErrorCode;
-                                   error.Message = "No fill";
-                                   error.WaterfallInfo = Waterfall(settings, false);
-                                   Raise(_impl->BannerHandlers, &BannerAdHandlers::OnLoadFailed, adUnitId, error);
-                               }));
+    Later(_settings.Banner.LoadSeconds,
+          (
+              [this, adUnitId, outcome]
+              {
+                  const FormatSettings& settings = _settings.Banner;
+                  if (outcome == AdLoadOutcome::Loaded)
+                  {
+                      AdInfo ad;
+                      ad.AdUnitIdentifier = adUnitId;
+                      ad.AdFormat = BannerAdFormat;
+                      ad.NetworkName = settings.NetworkName;
+                      ad.NetworkPlacement = settings.NetworkPlacement;
+                      ad.CreativeIdentifier = "desktop-creative-" + std::to_string(++_impl->CreativeCount);
+                      ad.Revenue = settings.Revenue;
+                      ad.RevenuePrecision = settings.RevenuePrecision;
+                      ad.WaterfallInfo = Waterfall(settings, true);
+                      _impl->BannerAds[adUnitId] = ad;
+                      Raise(_impl->BannerHandlers, &BannerAdHandlers::OnLoaded, adUnitId, ad);
+                      if (const BannerState* state = Banner(adUnitId); state && state->Visible)
+                          PayBannerImpression(adUnitId);
+                      return;
+                  }
+                  AdErrorInfo error;
+                  error.Code = settings.LoadErrorCode;
+                  error.Message = "No fill";
+                  error.WaterfallInfo = Waterfall(settings, false);
+                  Raise(_impl->BannerHandlers, &BannerAdHandlers::OnLoadFailed, adUnitId, error);
+              }));
 }
 
 void AdMediationStandIn::SetBannerCustomData(const std::string& adUnitId, const std::string& customData)
@@ -602,8 +612,8 @@ void AdMediationStandIn::PayBannerImpression(const std::string& adUnitId)
     if (ad == _impl->BannerAds.end())
         return;
     const AdInfo info = ad->second;
-    Later(0.0, ([this, adUnitId, info]
-                                     { Raise(_impl->BannerHandlers, &BannerAdHandlers::OnRevenuePaid, adUnitId, info); }));
+    Later(0.0,
+          ([this, adUnitId, info] { Raise(_impl->BannerHandlers, &BannerAdHandlers::OnRevenuePaid, adUnitId, info); }));
 }
 
 Engine::Canvas* AdMediationStandIn::BannerStrip() const
@@ -651,7 +661,8 @@ void AdMediationStandIn::UpdateStrip()
     // Centred pivot, moved in by half its height: the label inside centres on the band.
     rect->SetPivot({0.5f, 0.5f});
     rect->SetAnchoredPosition({0.0f, top ? -height * 0.5f : height * 0.5f});
-    band.AddComponent<Engine::Image>()->SetColor(banner->BackgroundColor.value_or(Engine::Color(0.2f, 0.2f, 0.2f, 1.0f)));
+    band.AddComponent<Engine::Image>()->SetColor(
+        banner->BackgroundColor.value_or(Engine::Color(0.2f, 0.2f, 0.2f, 1.0f)));
 
     Engine::GameObject& label = scene.CreateGameObject("Label", &band.GetTransform());
     auto* labelRect = label.AddComponent<Engine::RectTransform>();

@@ -123,8 +123,7 @@ AdActivityStandIn& AdActivityStandIn::Install(Engine::Runtime& runtime, Settings
 {
     if (auto* existing = runtime.GetSubsystem<AdActivityStandIn>())
         return *existing;
-    return runtime.AddSubsystem(
-        std::make_unique<AdActivityStandIn>(runtime, AndroidBridge::Ensure(runtime), settings));
+    return runtime.AddSubsystem(std::make_unique<AdActivityStandIn>(runtime, AndroidBridge::Ensure(runtime), settings));
 }
 
 AdActivityStandIn::AdActivityStandIn(Engine::Runtime& runtime, AndroidBridge& bridge, Settings settings)
@@ -132,7 +131,8 @@ AdActivityStandIn::AdActivityStandIn(Engine::Runtime& runtime, AndroidBridge& br
 {
     _bridge.RegisterActivity(ActivityClass, [this](const AndroidIntent& intent) { Start(intent); });
     // After the video player's own step, so a new frame is copied in the frame it is decoded.
-    _step = _runtime.Loop().AddStep(Engine::FrameStage::Late, 510, [this] { Update(); }, "AdActivity.Layer");
+    _step = _runtime.Loop().AddStep(
+        Engine::FrameStage::Late, 510, [this] { Update(); }, "AdActivity.Layer");
 }
 
 AdActivityStandIn::~AdActivityStandIn()
@@ -248,7 +248,8 @@ void AdActivityStandIn::BeginShow(const std::string& path, std::shared_ptr<Answe
     show->Picture->SetColor(Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
 
     show->Player = std::make_unique<Engine::VideoPlayer>(_runtime);
-    show->Player->LoopPointReached += [this] {
+    show->Player->LoopPointReached += [this]
+    {
         if (_show)
             _show->Ended = true;
     };

@@ -1,7 +1,7 @@
 #include "platform/gameserver/GameServerSession.h"
 
-#include "engine/core/time/DateTime.h"
 #include "engine/core/error/FormatException.h"
+#include "engine/core/time/DateTime.h"
 #include "engine/serialization/Base64.h"
 
 #include <nlohmann/json.hpp>

@@ -42,10 +42,12 @@ FuzzContent::FuzzContent()
     std::filesystem::create_directory(_root / "fuzz", ec);
     if (ec)
         Die("cannot make " + (_root / "fuzz").string() + ": " + ec.message());
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(Get()._root, ignored);
-    });
+    std::atexit(
+        []
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(Get()._root, ignored);
+        });
 }
 
 std::string FuzzContent::Write(std::string_view name, const uint8_t* data, size_t size, std::string_view extension)

@@ -16,8 +16,8 @@ namespace
 {
 [[noreturn]] void Fail(const Engine::DecodedImage& image, const char* what)
 {
-    std::fprintf(stderr, "[PngFuzzer] %dx%d image (%zu bytes): %s\n", image.Width, image.Height,
-                 image.Pixels.size(), what);
+    std::fprintf(stderr, "[PngFuzzer] %dx%d image (%zu bytes): %s\n", image.Width, image.Height, image.Pixels.size(),
+                 what);
     std::abort();
 }
 } // namespace

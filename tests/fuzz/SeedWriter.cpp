@@ -48,11 +48,13 @@ std::vector<float> Tone(int channels, int frames)
 // the extensible header and an extra chunk before the data.
 std::vector<uint8_t> Wave(int channels, int rate, int bits, bool isFloat, bool extensible, bool extraChunk)
 {
-    auto u16 = [](std::vector<uint8_t>& out, uint32_t v) {
+    auto u16 = [](std::vector<uint8_t>& out, uint32_t v)
+    {
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto u32 = [&](std::vector<uint8_t>& out, uint32_t v) {
+    auto u32 = [&](std::vector<uint8_t>& out, uint32_t v)
+    {
         u16(out, v & 0xFFFFu);
         u16(out, v >> 16);
     };
@@ -75,8 +77,8 @@ std::vector<uint8_t> Wave(int channels, int rate, int bits, bool isFloat, bool e
         u16(body, static_cast<uint32_t>(bits));
         u32(body, channels == 2 ? 3u : 4u);
         u16(body, code);
-        static const uint8_t guidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
-                                           0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        static const uint8_t guidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         body.insert(body.end(), std::begin(guidTail), std::end(guidTail));
     }
     if (extraChunk)
@@ -115,7 +117,8 @@ std::vector<uint8_t> Png(int width, int height, Engine::TextureFormat format)
     Engine::Texture2D texture(width, height, format, false, "Seed");
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            texture.SetPixel(x, y, Engine::Color(x / float(width), y / float(height), 0.5f, (x + y) % 2 ? 1.0f : 0.25f));
+            texture.SetPixel(x, y,
+                             Engine::Color(x / float(width), y / float(height), 0.5f, (x + y) % 2 ? 1.0f : 0.25f));
     return texture.EncodeToPNG();
 }
 
@@ -123,7 +126,8 @@ std::vector<uint8_t> Png(int width, int height, Engine::TextureFormat format)
 std::vector<uint8_t> Vorbis(int channels, int rate, int frames)
 {
     std::vector<uint8_t> out;
-    auto append = [&out](const ogg_page& page) {
+    auto append = [&out](const ogg_page& page)
+    {
         out.insert(out.end(), page.header, page.header + page.header_len);
         out.insert(out.end(), page.body, page.body + page.body_len);
     };
@@ -235,7 +239,8 @@ int main(int argc, char** argv)
         const char* Name;
         int Channels, Rate, Frames;
     };
-    const VorbisLayout streams[] = {{"mono", 1, 22050, 2000}, {"stereo", 2, 44100, 3000}, {"long-mono", 1, 8000, 20000}};
+    const VorbisLayout streams[] = {
+        {"mono", 1, 22050, 2000}, {"stereo", 2, 44100, 3000}, {"long-mono", 1, 8000, 20000}};
     for (const VorbisLayout& v : streams)
     {
         std::vector<uint8_t> bytes = Vorbis(v.Channels, v.Rate, v.Frames);

@@ -4,9 +4,9 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/animation/internal/AnimatorInternal.h"
-#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/error/Assert.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 

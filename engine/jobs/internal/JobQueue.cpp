@@ -1,7 +1,7 @@
 #include "engine/jobs/internal/JobQueue.h"
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Assert.h"
 #include "engine/jobs/internal/ThreadWait.h"
 
 #include <algorithm>
@@ -52,9 +52,7 @@ std::int64_t NanosSince(std::chrono::steady_clock::time_point start)
 
 } // namespace
 
-JobQueue::JobQueue(int workerCount) : _mainThread(std::this_thread::get_id()), _workerCount(workerCount)
-{
-}
+JobQueue::JobQueue(int workerCount) : _mainThread(std::this_thread::get_id()), _workerCount(workerCount) {}
 
 JobQueue::~JobQueue()
 {
@@ -253,7 +251,8 @@ void JobQueue::RunBatches(const NodePtr& nodePtr, int batch, NodePtr* keep)
     while (batch < node.BatchCount)
     {
         const int begin = batch * node.BatchSize;
-        const int end = static_cast<int>(std::min<long long>(node.Length, static_cast<long long>(begin) + node.BatchSize));
+        const int end =
+            static_cast<int>(std::min<long long>(node.Length, static_cast<long long>(begin) + node.BatchSize));
         try
         {
             node.Work(begin, end);

@@ -64,10 +64,10 @@ private:
     // What the main thread is doing, for the threads that hand it work or wake it.
     enum MainState : int
     {
-        MainBusy, // not in Wait or CompleteAll
+        MainBusy,    // not in Wait or CompleteAll
         MainHelping, // waiting, and running batches
         MainPolling, // waiting, with nothing to run: polling for work
-        MainAsleep, // waiting, asleep on _epoch
+        MainAsleep,  // waiting, asleep on _epoch
     };
 
     void AddDependency(const NodePtr& node, const JobHandle& dependency);
@@ -108,7 +108,7 @@ private:
 
     std::thread::id _mainThread;
     int _workerCount = 0;
-    std::vector<NodePtr> _pending; // scheduled, not yet flushed; main thread only
+    std::vector<NodePtr> _pending;  // scheduled, not yet flushed; main thread only
     std::vector<NodePtr> _flushing; // reused by Flush so it allocates nothing per frame
     std::atomic<int> _unfinished{0};
 

@@ -226,8 +226,9 @@ void PhysicsWorld::Impl::RebuildArticulations()
                 resumed.push_back(&link);
             Vector3 zeroPosition = up.syncedPosition + up.syncedRotation * link.zeroPosition;
             Quaternion zeroRotation = NormalizeQuaternion(up.syncedRotation * link.zeroRotation);
-            Vector3 anchorOffset = Inverse(link.syncedRotation) *
-                                   (member.GetTransform().TransformPoint(member.GetAnchorPosition()) - link.syncedPosition);
+            Vector3 anchorOffset =
+                Inverse(link.syncedRotation) *
+                (member.GetTransform().TransformPoint(member.GetAnchorPosition()) - link.syncedPosition);
             Vector3 anchor = zeroPosition + zeroRotation * anchorOffset;
             Quaternion inverseThis = Inverse(zeroRotation);
             Quaternion inverseParent = Inverse(up.syncedRotation);

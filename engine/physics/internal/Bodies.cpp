@@ -1,10 +1,17 @@
 // The world's colliders and bodies: building shapes, attaching colliders to their body, link or
 // an object of their own, mass, and carrying poses between transforms and Bullet (the sync before
 // a step or query, the integration of forces, and the write-back after the step).
+//
+// In this file, in order:
+//   pose helpers between an object, its collider's shape frame and a body's mass frame
+//   finding a collider's body or link; building, attaching, detaching and reattaching colliders
+//   mass and inertia; adding and removing bodies in the Bullet world
+//   change tracking: the changed lists, watching transforms, the query tree's upkeep
+//   the sync before a step or query, force integration, and the write-back after the step
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/error/Assert.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/MassProperties.h"
@@ -517,8 +524,7 @@ bool PhysicsWorld::Impl::NeedsSync(bool everything) const
 {
     if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty || QueryTreeWorn())
         return true;
-    if (everything && !colliders.empty() &&
-        layersComparedAt != colliders.front()->owner->GetWorld().LayerChangeCount())
+    if (everything && !colliders.empty() && layersComparedAt != colliders.front()->owner->GetWorld().LayerChangeCount())
         for (const ColliderState* collider : colliders)
             if (collider->owner->GetGameObject().GetLayer() != collider->layer)
                 return true;

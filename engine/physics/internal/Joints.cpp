@@ -1,8 +1,8 @@
 // The world's joints: each one's Bullet constraint (built, limited and torn down), the drives it
 // adds before a step and the forces read back after it, which may break it.
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/error/Assert.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 

@@ -1,3 +1,11 @@
+// In this file, in order:
+//   small helpers: box frames, the ray slab test, clamping to a box, mesh triangles near a box
+//   triangle tests: ray-triangle, corner weights, box-box and box-triangle separating axes
+//   distance searches: golden-section narrowing, point and segment to box, sphere sweeps against triangles
+//   nearest points: on a mesh, a segment and a triangle
+//   per-shape answers: bounds, sphere overlaps, the closest point on a shape
+//   capsules: convex pieces, segment distances, sweeps, touches and overlaps
+
 #include "engine/physics/internal/QueryGeometry.h"
 
 #include "engine/physics/internal/BulletConvert.h"
@@ -224,8 +232,7 @@ bool BoxTriangleOverlap(const Vector3& center, const Quaternion& rotation, const
 
 // Narrows [lo, hi] towards the minimum of a function that is convex on it, one golden-section
 // step per iteration.
-template <typename F>
-void GoldenSectionNarrow(const F& f, int iterations, float& lo, float& hi)
+template <typename F> void GoldenSectionNarrow(const F& f, int iterations, float& lo, float& hi)
 {
     const float ratio = 0.6180339887f;
     float x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
@@ -854,7 +861,8 @@ Vector3 NearestOnPiece(const ConvexPiece& piece, const Vector3& point)
 float SegmentPieceNearest(const ConvexPiece& piece, const Vector3& a, const Vector3& b, Vector3& onSegment,
                           Vector3& onPiece)
 {
-    auto f = [&](float t) {
+    auto f = [&](float t)
+    {
         Vector3 p = a + (b - a) * t;
         return SqrMagnitude(NearestOnPiece(piece, p) - p);
     };
@@ -907,8 +915,7 @@ bool CapsuleSweepPiece(const ConvexPiece& piece, const Vector3& point0, const Ve
 }
 
 // Whether the capsule touches the shape; `touch` gets the shape point nearest to its axis.
-bool CapsuleTouches(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius,
-                    Vector3* touch)
+bool CapsuleTouches(const WorldShape& shape, const Vector3& point0, const Vector3& point1, float radius, Vector3* touch)
 {
     Vector3 onSegment, onPiece;
     if (shape.kind != ColliderShape::Kind::Mesh)
@@ -922,7 +929,8 @@ bool CapsuleTouches(const WorldShape& shape, const Vector3& point0, const Vector
     }
     bool touches = false;
     ForTrianglesNear(shape, Min(point0, point1) - Vector3(radius), Max(point0, point1) + Vector3(radius),
-                     [&](const Vector3& a, const Vector3& b, const Vector3& c, int) {
+                     [&](const Vector3& a, const Vector3& b, const Vector3& c, int)
+                     {
                          ConvexPiece piece{nullptr, a, b, c};
                          touches = SegmentPieceNearest(piece, point0, point1, onSegment, onPiece) <= radius;
                          return !touches;
@@ -965,18 +973,20 @@ bool CapsuleSweepShape(const WorldShape& shape, const Vector3& point0, const Vec
     bool found = false;
     ShapeHit best;
     best.distance = length;
-    ForTrianglesNear(shape, min, max, [&](const Vector3& a, const Vector3& b, const Vector3& c, int index) {
-        ShapeHit candidate;
-        if (CapsuleSweepPiece(ConvexPiece{nullptr, a, b, c}, point0, point1, radius, direction, best.distance,
-                              candidate) &&
-            candidate.distance <= best.distance)
-        {
-            best = candidate;
-            best.triangle = index;
-            found = true;
-        }
-        return true;
-    });
+    ForTrianglesNear(shape, min, max,
+                     [&](const Vector3& a, const Vector3& b, const Vector3& c, int index)
+                     {
+                         ShapeHit candidate;
+                         if (CapsuleSweepPiece(ConvexPiece{nullptr, a, b, c}, point0, point1, radius, direction,
+                                               best.distance, candidate) &&
+                             candidate.distance <= best.distance)
+                         {
+                             best = candidate;
+                             best.triangle = index;
+                             found = true;
+                         }
+                         return true;
+                     });
     if (found)
         hit = best;
     return found;

@@ -1,3 +1,11 @@
+// In this file, in order:
+//   copying and clearing
+//   vertex streams: positions, normals, tangents, colours, UV channels and their dimensions
+//   indices: format, sub-meshes, checked triangles and index data
+//   recalculated bounds, normals and tangents
+//   bone weights and blend shapes
+//   upload to the GPU, screen-size levels, binding and drawing, native buffers
+
 #include "engine/render/assets/Mesh.h"
 
 #include "engine/core/Log.h"

@@ -27,7 +27,8 @@ uint32_t ReadBigEndian(const uint8_t* p)
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
-    static const auto table = [] {
+    static const auto table = []
+    {
         std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n)
         {

@@ -23,7 +23,7 @@ struct DecodedImage
 class PngDecoder
 {
 public:
-    static constexpr int MaxSide = 8192;                 // pixels per side
+    static constexpr int MaxSide = 8192;                   // pixels per side
     static constexpr int64_t MaxPixels = 32 * 1024 * 1024; // 128 MB of RGBA
 
     // nullopt with `error` set when the bytes are not a PNG file, the file is cut short or damaged, or the

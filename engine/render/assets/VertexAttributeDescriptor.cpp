@@ -12,8 +12,8 @@ int VertexFormatComponentSize(VertexAttributeFormat format)
 
 const char* VertexAttributeName(VertexAttribute attribute)
 {
-    static constexpr const char* names[14] = {"Position",  "Normal",    "Tangent",   "Color",     "TexCoord0",
-                                              "TexCoord1", "TexCoord2", "TexCoord3", "TexCoord4", "TexCoord5",
+    static constexpr const char* names[14] = {"Position",  "Normal",    "Tangent",     "Color",       "TexCoord0",
+                                              "TexCoord1", "TexCoord2", "TexCoord3",   "TexCoord4",   "TexCoord5",
                                               "TexCoord6", "TexCoord7", "BlendWeight", "BlendIndices"};
     const int index = static_cast<int>(attribute);
     return index >= 0 && index < 14 ? names[index] : "Unknown";

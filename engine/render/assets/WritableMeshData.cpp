@@ -15,19 +15,62 @@ float ReadComponent(const std::byte* at, VertexAttributeFormat format)
 {
     switch (format)
     {
-    case VertexAttributeFormat::Float32: { float v; std::memcpy(&v, at, 4); return v; }
-    case VertexAttributeFormat::Float16: { uint16_t v; std::memcpy(&v, at, 2); return Half::ToFloat(v); }
-    case VertexAttributeFormat::UNorm8: return static_cast<float>(std::to_integer<uint8_t>(*at)) / 255.0f;
+    case VertexAttributeFormat::Float32:
+    {
+        float v;
+        std::memcpy(&v, at, 4);
+        return v;
+    }
+    case VertexAttributeFormat::Float16:
+    {
+        uint16_t v;
+        std::memcpy(&v, at, 2);
+        return Half::ToFloat(v);
+    }
+    case VertexAttributeFormat::UNorm8:
+        return static_cast<float>(std::to_integer<uint8_t>(*at)) / 255.0f;
     case VertexAttributeFormat::SNorm8:
         return std::max(-1.0f, static_cast<float>(static_cast<int8_t>(std::to_integer<uint8_t>(*at))) / 127.0f);
-    case VertexAttributeFormat::UNorm16: { uint16_t v; std::memcpy(&v, at, 2); return static_cast<float>(v) / 65535.0f; }
-    case VertexAttributeFormat::SNorm16: { int16_t v; std::memcpy(&v, at, 2); return std::max(-1.0f, static_cast<float>(v) / 32767.0f); }
-    case VertexAttributeFormat::UInt8: return static_cast<float>(std::to_integer<uint8_t>(*at));
-    case VertexAttributeFormat::SInt8: return static_cast<float>(static_cast<int8_t>(std::to_integer<uint8_t>(*at)));
-    case VertexAttributeFormat::UInt16: { uint16_t v; std::memcpy(&v, at, 2); return static_cast<float>(v); }
-    case VertexAttributeFormat::SInt16: { int16_t v; std::memcpy(&v, at, 2); return static_cast<float>(v); }
-    case VertexAttributeFormat::UInt32: { uint32_t v; std::memcpy(&v, at, 4); return static_cast<float>(v); }
-    case VertexAttributeFormat::SInt32: { int32_t v; std::memcpy(&v, at, 4); return static_cast<float>(v); }
+    case VertexAttributeFormat::UNorm16:
+    {
+        uint16_t v;
+        std::memcpy(&v, at, 2);
+        return static_cast<float>(v) / 65535.0f;
+    }
+    case VertexAttributeFormat::SNorm16:
+    {
+        int16_t v;
+        std::memcpy(&v, at, 2);
+        return std::max(-1.0f, static_cast<float>(v) / 32767.0f);
+    }
+    case VertexAttributeFormat::UInt8:
+        return static_cast<float>(std::to_integer<uint8_t>(*at));
+    case VertexAttributeFormat::SInt8:
+        return static_cast<float>(static_cast<int8_t>(std::to_integer<uint8_t>(*at)));
+    case VertexAttributeFormat::UInt16:
+    {
+        uint16_t v;
+        std::memcpy(&v, at, 2);
+        return static_cast<float>(v);
+    }
+    case VertexAttributeFormat::SInt16:
+    {
+        int16_t v;
+        std::memcpy(&v, at, 2);
+        return static_cast<float>(v);
+    }
+    case VertexAttributeFormat::UInt32:
+    {
+        uint32_t v;
+        std::memcpy(&v, at, 4);
+        return static_cast<float>(v);
+    }
+    case VertexAttributeFormat::SInt32:
+    {
+        int32_t v;
+        std::memcpy(&v, at, 4);
+        return static_cast<float>(v);
+    }
     }
     return 0.0f;
 }
@@ -158,7 +201,8 @@ bool WritableMeshData::ApplyToMesh(Mesh& mesh, std::string* error) const
             colors.assign(n, Color{0, 0, 0, 1});
         else if (d.Attribute == VertexAttribute::BlendWeight || d.Attribute == VertexAttribute::BlendIndices)
             weights.resize(n);
-        else if (kind >= static_cast<int>(VertexAttribute::TexCoord0) && kind <= static_cast<int>(VertexAttribute::TexCoord7))
+        else if (kind >= static_cast<int>(VertexAttribute::TexCoord0) &&
+                 kind <= static_cast<int>(VertexAttribute::TexCoord7))
         {
             const int channel = kind - static_cast<int>(VertexAttribute::TexCoord0);
             uvs[static_cast<size_t>(channel)].assign(n, Vector4(0));
@@ -171,10 +215,18 @@ bool WritableMeshData::ApplyToMesh(Mesh& mesh, std::string* error) const
                 c[k] = ReadComponent(base + v * stride + static_cast<size_t>(k * componentSize), d.Format);
             switch (d.Attribute)
             {
-            case VertexAttribute::Position: positions[v] = Vector3(c[0], c[1], c[2]); break;
-            case VertexAttribute::Normal: normals[v] = Vector3(c[0], c[1], c[2]); break;
-            case VertexAttribute::Tangent: tangents[v] = Vector4(c[0], c[1], c[2], d.Dimension == 4 ? c[3] : 1.0f); break;
-            case VertexAttribute::Color: colors[v] = Color{c[0], c[1], c[2], d.Dimension == 4 ? c[3] : 1.0f}; break;
+            case VertexAttribute::Position:
+                positions[v] = Vector3(c[0], c[1], c[2]);
+                break;
+            case VertexAttribute::Normal:
+                normals[v] = Vector3(c[0], c[1], c[2]);
+                break;
+            case VertexAttribute::Tangent:
+                tangents[v] = Vector4(c[0], c[1], c[2], d.Dimension == 4 ? c[3] : 1.0f);
+                break;
+            case VertexAttribute::Color:
+                colors[v] = Color{c[0], c[1], c[2], d.Dimension == 4 ? c[3] : 1.0f};
+                break;
             case VertexAttribute::BlendWeight:
                 for (int k = 0; k < 4; ++k)
                     weights[v].Weight[static_cast<size_t>(k)] = c[k];
@@ -184,7 +236,8 @@ bool WritableMeshData::ApplyToMesh(Mesh& mesh, std::string* error) const
                     weights[v].BoneIndex[static_cast<size_t>(k)] = static_cast<int>(c[k]);
                 break;
             default:
-                uvs[static_cast<size_t>(kind - static_cast<int>(VertexAttribute::TexCoord0))][v] = Vector4(c[0], c[1], c[2], c[3]);
+                uvs[static_cast<size_t>(kind - static_cast<int>(VertexAttribute::TexCoord0))][v] =
+                    Vector4(c[0], c[1], c[2], c[3]);
                 break;
             }
         }

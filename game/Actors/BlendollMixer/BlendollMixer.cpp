@@ -281,12 +281,12 @@ void BlendollMixer::OnEnable()
     _routine = StartRoutine(AfterPhysicsSteps());
     if (_persistentUpdateService == nullptr)
         return;
-    _persistentUpdateService->RegisterUpdate(PersistentUpdateType::Regular, [this](float d) { Tick(d); },
-                                             *_updateHandle, false);
-    _persistentUpdateService->RegisterUpdate(PersistentUpdateType::Fixed, [this](float d) { FixedTick(d); },
-                                             *_updateHandle, false);
-    _persistentUpdateService->RegisterUpdate(PersistentUpdateType::Late, [this](float d) { LateTick(d); },
-                                             *_updateHandle, false);
+    _persistentUpdateService->RegisterUpdate(
+        PersistentUpdateType::Regular, [this](float d) { Tick(d); }, *_updateHandle, false);
+    _persistentUpdateService->RegisterUpdate(
+        PersistentUpdateType::Fixed, [this](float d) { FixedTick(d); }, *_updateHandle, false);
+    _persistentUpdateService->RegisterUpdate(
+        PersistentUpdateType::Late, [this](float d) { LateTick(d); }, *_updateHandle, false);
 }
 
 void BlendollMixer::OnDisable()
@@ -359,7 +359,8 @@ void BlendollMixer::MixAnimation()
         bone.animTransform->GetPositionAndRotation(position, rotation);
         bone.withoutAnimation = Engine::SqrMagnitude(position - bone.beforeAnimationPos) < StillDistanceSqr &&
                                 Engine::Dot(rotation, bone.beforeAnimationRot) > StillDot;
-        Bone* parent = bone.IsRoot() || bone.parentID >= static_cast<int>(bones.size()) ? nullptr : &bones[bone.parentID];
+        Bone* parent =
+            bone.IsRoot() || bone.parentID >= static_cast<int>(bones.size()) ? nullptr : &bones[bone.parentID];
         if (parent != nullptr && parent->animTransform)
         {
             Vector3 parentPosition;
@@ -427,18 +428,17 @@ void BlendollMixer::UpdateJoints()
         {
             if (!bone.IsRoot() && bone.joint)
                 bone.joint->targetRotation =
-                    bone.withoutAnimation
-                        ? Engine::Quaternions::Identity
-                        : CalculateRotation(bone.joint->GetAxis(), bone.joint->GetSecondaryAxis(), bone.animLocalRotation,
-                                            bone.physStartLocalRotation);
+                    bone.withoutAnimation ? Engine::Quaternions::Identity
+                                          : CalculateRotation(bone.joint->GetAxis(), bone.joint->GetSecondaryAxis(),
+                                                              bone.animLocalRotation, bone.physStartLocalRotation);
             if (bone.positionAccuracy > 0.0f && !bone.withoutAnimation)
             {
                 Vector3 e = bone.animPosition - rb->GetPosition();
                 float length = Engine::Magnitude(e);
                 Vector3 dir = length > 1e-5f ? e / length : Vector3(0.0f);
-                Vector3 force = dir * length * bone.positionDriveSpring * bone.positionAccuracy *
-                                    bone.positionAccuracyMultiplier -
-                                rb->GetVelocity() * bone.positionDriveDamper;
+                Vector3 force =
+                    dir * length * bone.positionDriveSpring * bone.positionAccuracy * bone.positionAccuracyMultiplier -
+                    rb->GetVelocity() * bone.positionDriveDamper;
                 rb->AddForce(force, Engine::ForceMode::Acceleration);
             }
             bone.kinVelocity = rb->GetVelocity();

@@ -1,7 +1,7 @@
 #include "Actors/Modules/HealthModule.h"
 
-#include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Collision/CollisionModule.h"
+#include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
@@ -37,14 +37,20 @@ BIRDTOWN_REGISTER_COMPONENT(HealthModule)
 
 namespace
 {
-bool IsZero(const Engine::Vector3& v) { return Engine::SqrMagnitude(v) < 1e-10f; }
+bool IsZero(const Engine::Vector3& v)
+{
+    return Engine::SqrMagnitude(v) < 1e-10f;
+}
 bool CountsAsDamage(ImpactType type)
 {
     return type == ImpactType::Gun || type == ImpactType::Poop || type == ImpactType::Frost;
 }
 } // namespace
 
-HealthModule::~HealthModule() { _layerResetTween.Kill(); }
+HealthModule::~HealthModule()
+{
+    _layerResetTween.Kill();
+}
 
 void HealthModule::Construct(Actor& actor, GameplayEventSystem* gameplayEventSystem,
                              BodyReferencesModule& bodyReferences, StateMachineModule& stateMachine,
@@ -91,7 +97,10 @@ void HealthModule::OnEnable()
     Subscribe();
 }
 
-void HealthModule::OnDisable() { Unsubscribe(); }
+void HealthModule::OnDisable()
+{
+    Unsubscribe();
+}
 
 void HealthModule::Subscribe()
 {
@@ -195,7 +204,8 @@ void HealthModule::Flinch(const Engine::Vector3& impulse)
         animator->SetFloat(FlinchDirectionParameter, angle / 180.0f);
     _layerResetTween = GetRuntime().Tweens().DelayedCall(
         FlinchDuration,
-        [this] {
+        [this]
+        {
             _animator->SetLayerWeight(DamageLayer, 0.0f);
             if (_headIK != nullptr)
                 _headIK->ResetBodyWeight();
@@ -221,9 +231,8 @@ void HealthModule::KnockOut(ImpactType impactType, const Engine::Vector3& point,
     {
         InvokePlayerKnockingActor();
         if (_queriedEventSystem != nullptr)
-            _queriedEventSystem->SendSpatialEvent(RootPosition(),
-                                                  std::make_unique<Velmora::QES::KnockOutEventMessage>(
-                                                      Engine::Ref<Actor>(_actor)));
+            _queriedEventSystem->SendSpatialEvent(
+                RootPosition(), std::make_unique<Velmora::QES::KnockOutEventMessage>(Engine::Ref<Actor>(_actor)));
     }
     OnKnockout.Invoke(causedByPlayer);
 }

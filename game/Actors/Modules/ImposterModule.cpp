@@ -1,8 +1,8 @@
 #include "Actors/Modules/ImposterModule.h"
 
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
-#include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
@@ -18,8 +18,7 @@ using Velmora::Actors::ActorStatesBase;
 
 BIRDTOWN_REGISTER_COMPONENT(ImposterModule)
 
-void ImposterModule::Construct(Velmora::Actors::AnimatorModule* animatorModule,
-                               Velmora::Actors::BodyReferencesModule*,
+void ImposterModule::Construct(Velmora::Actors::AnimatorModule* animatorModule, Velmora::Actors::BodyReferencesModule*,
                                Velmora::Actors::StateMachineModule& stateMachineModule, RagdollModule* ragdollModule,
                                DistanceCheckSystem* distanceCheckSystem)
 {
@@ -55,8 +54,8 @@ void ImposterModule::InitializeModule()
     // Every actor starts far; it becomes near when the player enters its area.
     ActivateImposter();
     if (_cullingGroupElement)
-        _cullingConnection = _cullingGroupElement->OnCullingStateChanged.Subscribe(
-            [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+        _cullingConnection = _cullingGroupElement->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
+                                                                                   { OnCullingStateChanged(e); });
     if (_stateMachineModule != nullptr)
         _stateConnection =
             _stateMachineModule->StateChanged.Subscribe([this](int from, int to) { OnStateChanged(from, to); });

@@ -179,7 +179,8 @@ Engine::Task<std::string> AdApiClient::SendRequestAsync(std::string jsonPayload,
     std::optional<SendFailure> failure;
     try
     {
-        Engine::HttpRequest request = Engine::HttpRequest::PostJson(BaseUrl() + "v1/ad-network", std::move(jsonPayload));
+        Engine::HttpRequest request =
+            Engine::HttpRequest::PostJson(BaseUrl() + "v1/ad-network", std::move(jsonPayload));
         Engine::Task<Engine::HttpResponse> sending = _httpClient.Send(std::move(request), token);
         Engine::HttpResponse response = co_await sending;
         failure = TransportFailure(response);
@@ -226,7 +227,8 @@ Engine::Task<Engine::HttpResponse> AdApiClient::SendAnalyticsEventAsync(std::str
     throw AdSystemException(Prefixed(prefix) + AdText::Embedded(failure->Cause), failure->Cause);
 }
 
-Engine::Task<> AdApiClient::SendEventAsync(std::string jsonPayload, const char* pattern, Engine::CancellationToken token)
+Engine::Task<> AdApiClient::SendEventAsync(std::string jsonPayload, const char* pattern,
+                                           Engine::CancellationToken token)
 {
     Engine::Task<Engine::HttpResponse> sending = SendAnalyticsEventAsync(std::move(jsonPayload), "v1/events", token);
     Engine::HttpResponse response = co_await sending;
@@ -241,7 +243,8 @@ Engine::Task<> AdApiClient::SendImpressionEventAsync(Requests::AnalyticsEventReq
     return SendEventAsync(EventBody(request), "[{0}] Ad impression API call failed: {1}", token);
 }
 
-Engine::Task<> AdApiClient::SendClickEventAsync(Requests::AnalyticsEventRequest request, Engine::CancellationToken token)
+Engine::Task<> AdApiClient::SendClickEventAsync(Requests::AnalyticsEventRequest request,
+                                                Engine::CancellationToken token)
 {
     return SendEventAsync(EventBody(request), "[{0}] Ad click API call failed: {1}", token);
 }

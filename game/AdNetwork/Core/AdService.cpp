@@ -21,7 +21,8 @@ Engine::Task<Responses::AdConfigResponse> AdService::GetAdConfigAsync(Requests::
     std::exception_ptr failure;
     try
     {
-        Engine::Task<Models::Payloads::AdConfigPayload> fetching = _apiClient->GetConfigAsync(std::move(request), token);
+        Engine::Task<Models::Payloads::AdConfigPayload> fetching =
+            _apiClient->GetConfigAsync(std::move(request), token);
         Models::Payloads::AdConfigPayload payload = co_await fetching;
         auto [entity, config] = Models::AdEntityMapper::MapAdConfig(payload);
         co_return Responses::AdConfigResponse(std::move(entity), std::move(config));

@@ -1,7 +1,7 @@
 #include "AdNetwork/Core/MainThreadDispatcher.h"
 
-#include "engine/core/error/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Exception.h"
 
 #include <atomic>
 

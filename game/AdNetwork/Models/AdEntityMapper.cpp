@@ -72,8 +72,8 @@ InterstitialVisualsConfig AdEntityMapper::MapToInterstitialVisualsConfig(const P
     config.RewardTexts = {v.reward_texts.reward_countdown_text, v.reward_texts.reward_earned_text,
                           v.reward_texts.reward_text_size_sp, v.reward_texts.reward_text_color,
                           v.reward_texts.open_store_button_text};
-    config.GetButton = {v.get_button.text,         v.get_button.button_color,     v.get_button.width_dp,
-                        v.get_button.height_dp,    v.get_button.text_size_sp,     v.get_button.corner_radius_dp,
+    config.GetButton = {v.get_button.text,      v.get_button.button_color, v.get_button.width_dp,
+                        v.get_button.height_dp, v.get_button.text_size_sp, v.get_button.corner_radius_dp,
                         v.get_button.text_color};
     config.PopupCard = {v.popup_card.background_color, v.popup_card.corner_radius_dp};
     return config;

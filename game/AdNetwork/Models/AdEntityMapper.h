@@ -21,10 +21,10 @@ public:
                                   InterstitialModels::InterstitialConfig interstitial, Models::Bundles bundles);
     static AdVisuals MapToAdVisuals(const Payloads::VisualsPayload& visuals);
     static Models::Bundles MapToBundles(const Payloads::BundlesPayload& bundles);
-    static InterstitialModels::InterstitialConfig MapToInterstitialAdConfig(
-        const Payloads::InterstitialConfigPayload& native, const std::string& iosStoreId);
-    static InterstitialModels::InterstitialVisualsConfig MapToInterstitialVisualsConfig(
-        const Payloads::InterstitialVisualsPayload& visuals);
+    static InterstitialModels::InterstitialConfig
+    MapToInterstitialAdConfig(const Payloads::InterstitialConfigPayload& native, const std::string& iosStoreId);
+    static InterstitialModels::InterstitialVisualsConfig
+    MapToInterstitialVisualsConfig(const Payloads::InterstitialVisualsPayload& visuals);
 };
 
 } // namespace Zandori::AdService::Models

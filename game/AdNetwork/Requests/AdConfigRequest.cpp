@@ -7,9 +7,9 @@
 namespace Zandori::AdService::Requests
 {
 
-AdConfigRequest::AdConfigRequest(std::string platform, std::string deviceId, std::string country,
-                                 std::string language, std::optional<std::string> gaid,
-                                 std::optional<std::string> idfa, AdProperties properties)
+AdConfigRequest::AdConfigRequest(std::string platform, std::string deviceId, std::string country, std::string language,
+                                 std::optional<std::string> gaid, std::optional<std::string> idfa,
+                                 AdProperties properties)
 {
     Validate(platform, deviceId, country, language, properties);
     _platform = std::move(platform);
@@ -37,8 +37,8 @@ void AdConfigRequest::Validate(const std::string& platform, const std::string& d
         if (AdText::IsBlank(key))
             throw Engine::ArgumentException("Property keys cannot be null or empty.", "properties");
         if (AdText::IsBlank(value))
-            throw Engine::ArgumentException("Property value for key '" + key + "' must be a non-null, non-empty string.",
-                                            "properties");
+            throw Engine::ArgumentException(
+                "Property value for key '" + key + "' must be a non-null, non-empty string.", "properties");
     }
 }
 

@@ -26,9 +26,11 @@ bool AnalyticsEventRequest::IsReserved(std::string_view key)
                        [&](std::string_view reserved)
                        {
                            return reserved.size() == key.size() &&
-                                  std::equal(reserved.begin(), reserved.end(), key.begin(), [](char a, char b)
-                                             { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                      std::tolower(static_cast<unsigned char>(b)); });
+                                  std::equal(reserved.begin(), reserved.end(), key.begin(),
+                                             [](char a, char b) {
+                                                 return std::tolower(static_cast<unsigned char>(a)) ==
+                                                        std::tolower(static_cast<unsigned char>(b));
+                                             });
                        });
 }
 
@@ -58,8 +60,8 @@ AnalyticsEventRequest::AnalyticsEventRequest(std::string eventType, std::string 
             throw Engine::ArgumentException("Property key '" + key + "' is reserved and cannot be used in Properties.",
                                             "properties");
         if (AdText::IsBlank(value))
-            throw Engine::ArgumentException("Property value for key '" + key + "' must be a non-null, non-empty string.",
-                                            "properties");
+            throw Engine::ArgumentException(
+                "Property value for key '" + key + "' must be a non-null, non-empty string.", "properties");
     }
     _eventType = std::move(eventType);
     _deviceId = std::move(deviceId);

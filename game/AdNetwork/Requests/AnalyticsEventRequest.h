@@ -22,8 +22,8 @@ public:
                           std::string templateName, std::string orientation, AdProperties properties = {});
 
     static constexpr std::array<std::string_view, 13> ReservedKeys = {
-        "type",  "device_id", "gaid",      "idfa",   "device_os", "asset",      "game",
-        "country", "placement", "flow_type", "format", "template", "orientation"};
+        "type",    "device_id", "gaid",      "idfa",   "device_os", "asset",      "game",
+        "country", "placement", "flow_type", "format", "template",  "orientation"};
     static bool IsReserved(std::string_view key);
 
     const std::string& EventType() const { return _eventType; }

@@ -6,8 +6,8 @@
 // container; main thread only.
 
 #include "GameSystems/AudioManager/IPlayerDeathSource.h"
-#include "engine/core/InterfaceRef.h"
 #include "GameSystems/AudioManager/ISceneLoadStartSource.h"
+#include "engine/core/InterfaceRef.h"
 
 #include "engine/di/Lifecycle.h"
 #include "engine/tween/Tween.h"

@@ -5,7 +5,6 @@
 
 #include "engine/core/Event.h"
 
-
 class IPlayerDeathSource
 {
 public:

@@ -87,7 +87,10 @@ public:
     void PlayerDropItem() { OnPlayerDrop.Invoke(); }
     void InScope() { OnInScope.Invoke(); }
     void OutOfScope() { OnOutOfScope.Invoke(); }
-    void CollectQuestMoney(Engine::Transform* point, bool worldSpacePoint) { OnQuestMoneyCollect.Invoke(point, worldSpacePoint); }
+    void CollectQuestMoney(Engine::Transform* point, bool worldSpacePoint)
+    {
+        OnQuestMoneyCollect.Invoke(point, worldSpacePoint);
+    }
     void MoneyChanged() { OnMoneyChange.Invoke(); }
     void PlayerShot(Weapon* gun) { OnPlayerShot.Invoke(gun); }
 };

@@ -104,31 +104,30 @@ bool RaycastFactory::TryGetHit(const ScheduledRaycastHandle& handle, RaycastHit&
 
 Engine::JobHandle RaycastFactory::ScheduleJob()
 {
-    return _ring.Schedule(
-        *this,
-        [this](Engine::NativeList<RaycastCommand> commands, Engine::NativeList<RaycastHit> results,
-               const Engine::PhysicsSystem* physics)
-        {
-            results.SetLength(commands.Length());
-            // Each job takes a share of the rays; the physics test locks the worlds once per share.
-            return [commands, results, query = _query, physics](int begin, int end)
-            {
-                const auto first = static_cast<size_t>(begin);
-                const auto count = static_cast<size_t>(end - begin);
-                if (!query)
-                {
-                    PhysicsRaycastBatch(physics, commands.AsSpan().subspan(first, count),
-                                        results.AsSpan().subspan(first, count));
-                    return;
-                }
-                for (int index = begin; index < end; ++index)
-                {
-                    // A query that fails part-way leaves a miss, never an older batch's hit.
-                    results[index] = RaycastHit();
-                    query(commands[index], results[index]);
-                }
-            };
-        });
+    return _ring.Schedule(*this,
+                          [this](Engine::NativeList<RaycastCommand> commands, Engine::NativeList<RaycastHit> results,
+                                 const Engine::PhysicsSystem* physics)
+                          {
+                              results.SetLength(commands.Length());
+                              // Each job takes a share of the rays; the physics test locks the worlds once per share.
+                              return [commands, results, query = _query, physics](int begin, int end)
+                              {
+                                  const auto first = static_cast<size_t>(begin);
+                                  const auto count = static_cast<size_t>(end - begin);
+                                  if (!query)
+                                  {
+                                      PhysicsRaycastBatch(physics, commands.AsSpan().subspan(first, count),
+                                                          results.AsSpan().subspan(first, count));
+                                      return;
+                                  }
+                                  for (int index = begin; index < end; ++index)
+                                  {
+                                      // A query that fails part-way leaves a miss, never an older batch's hit.
+                                      results[index] = RaycastHit();
+                                      query(commands[index], results[index]);
+                                  }
+                              };
+                          });
 }
 
 void RaycastFactory::Dispose()

@@ -16,7 +16,7 @@ namespace Engine
 {
 class GameObject;
 class Image;
-}
+} // namespace Engine
 
 class SplashScreenController final : public Engine::Behaviour
 {

@@ -112,9 +112,8 @@ void DistanceCheckSystem::RaiseGuarded(const char* kind, const char* audience, D
     {
         // Destruction waits for the end of the frame, so both are still there to be named.
         Engine::CallbackGuard::LogCaught("DistanceCheckSystem",
-                                         fmt::format("{} handler ({} event) of agent '{}' in area '{}'", kind,
-                                                     audience, agent.GetGameObject().GetName(),
-                                                     area.GetGameObject().GetName()));
+                                         fmt::format("{} handler ({} event) of agent '{}' in area '{}'", kind, audience,
+                                                     agent.GetGameObject().GetName(), area.GetGameObject().GetName()));
     }
 }
 

@@ -95,29 +95,29 @@ bool OverlapSphereFactory::GetHits(const ScheduledOverlapSphereHandle& scheduleH
     const int start = scheduleHandle.orderIndex * _hits;
     if (start + _hits > length)
         return false;
-    result = std::span<const ColliderHit>(
-        records->AsSpan().subspan(static_cast<size_t>(start), static_cast<size_t>(_hits)));
+    result =
+        std::span<const ColliderHit>(records->AsSpan().subspan(static_cast<size_t>(start), static_cast<size_t>(_hits)));
     return true;
 }
 
 Engine::JobHandle OverlapSphereFactory::ScheduleJob()
 {
-    return _ring.Schedule(
-        *this,
-        [this](Engine::NativeList<OverlapSphereCommand> commands, Engine::NativeList<ColliderHit> records,
-               const Engine::PhysicsSystem* physics)
-        {
-            OverlapSphereQuery query = _query ? _query : PhysicsOverlapSphereQuery(physics);
-            return [commands, records, query = std::move(query), hits = _hits](int index)
-            {
-                const std::span<ColliderHit> block = records.AsSpan().subspan(
-                    static_cast<size_t>(index) * static_cast<size_t>(hits), static_cast<size_t>(hits));
-                const int found = std::clamp(query(commands[index], block), 0, hits);
-                // The first id 0 ends the list.
-                for (int i = found; i < hits; ++i)
-                    block[static_cast<size_t>(i)] = ColliderHit();
-            };
-        });
+    return _ring.Schedule(*this,
+                          [this](Engine::NativeList<OverlapSphereCommand> commands,
+                                 Engine::NativeList<ColliderHit> records, const Engine::PhysicsSystem* physics)
+                          {
+                              OverlapSphereQuery query = _query ? _query : PhysicsOverlapSphereQuery(physics);
+                              return [commands, records, query = std::move(query), hits = _hits](int index)
+                              {
+                                  const std::span<ColliderHit> block =
+                                      records.AsSpan().subspan(static_cast<size_t>(index) * static_cast<size_t>(hits),
+                                                               static_cast<size_t>(hits));
+                                  const int found = std::clamp(query(commands[index], block), 0, hits);
+                                  // The first id 0 ends the list.
+                                  for (int i = found; i < hits; ++i)
+                                      block[static_cast<size_t>(i)] = ColliderHit();
+                              };
+                          });
 }
 
 void OverlapSphereFactory::Dispose()

@@ -91,9 +91,9 @@ void PersistentUpdateService::InitializeOnce()
     if (isInitialized)
         return;
     isInitialized = true;
-    for (auto [count, name] : {std::pair{&maxRegularUpdateCount, "maxRegularUpdateCount"},
-                               std::pair{&maxFixedUpdateCount, "maxFixedUpdateCount"},
-                               std::pair{&maxLateUpdateCount, "maxLateUpdateCount"}})
+    for (auto [count, name] :
+         {std::pair{&maxRegularUpdateCount, "maxRegularUpdateCount"},
+          std::pair{&maxFixedUpdateCount, "maxFixedUpdateCount"}, std::pair{&maxLateUpdateCount, "maxLateUpdateCount"}})
         if (*count > MaxUpdateCount)
         {
             Engine::Log::Error("[PersistentUpdateService] {} {} is above the limit of {}; {} is used", name, *count,

@@ -32,7 +32,9 @@ public:
     bool UpdateFlag = false;
 };
 
-class PersistentUpdateService final : public Engine::Behaviour, public Engine::IInitializable, public Engine::IDisposable
+class PersistentUpdateService final : public Engine::Behaviour,
+                                      public Engine::IInitializable,
+                                      public Engine::IDisposable
 {
 public:
     static constexpr int ExecutionOrder = -998;

@@ -57,7 +57,8 @@ Engine::Sequence Utilities::DOLoopedPulse(Engine::Transform& target, float durat
     pulse.OnComplete(
         [&tweens, rest, d, life]
         {
-            rest->Wait = tweens.DelayedCall(d, [rest] { rest->Pulse.Restart(); }, true);
+            rest->Wait = tweens.DelayedCall(
+                d, [rest] { rest->Pulse.Restart(); }, true);
             rest->Wait.SetLink(life);
         });
     pulse.OnKill([rest] { rest->Wait.Kill(); });

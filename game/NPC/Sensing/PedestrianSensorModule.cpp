@@ -1,8 +1,8 @@
 #include "NPC/Sensing/PedestrianSensorModule.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
-#include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
+#include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
@@ -19,8 +19,8 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
-#include "NPC/World/ActorPersonality.h"
 #include "NPC/States/ActorStates.h"
+#include "NPC/World/ActorPersonality.h"
 #include "Police/IPoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Sockets/HitReciever/HitParams.h"
@@ -47,8 +47,7 @@ void PedestrianSensorModule::Construct(Actor& actor, DistanceCheckSystem& distan
                                        GameplayEventSystem* gameplayEvents, RagdollModule* ragdollModule,
                                        IActorVoicelinePlayer* actorVoicelineManager)
 {
-    SensorModuleBase::Construct(actor, distanceCheckSystem, playerRig, stateMachineModule, wantedSystem,
-                                policeSpawner);
+    SensorModuleBase::Construct(actor, distanceCheckSystem, playerRig, stateMachineModule, wantedSystem, policeSpawner);
     _actorPersonality = &actorPersonality;
     _attentionModule = attentionModule;
     _bodyReferences = &bodyReferencesModule;
@@ -147,7 +146,8 @@ void PedestrianSensorModule::TryToReact(const std::unordered_set<int>* blockingS
 {
     if (IsInsideHideZone() || _stateMachineModule == nullptr)
         return;
-    const std::unordered_set<int>& blocking = blockingStatesIDs != nullptr ? *blockingStatesIDs : _defaultBlockingStates;
+    const std::unordered_set<int>& blocking =
+        blockingStatesIDs != nullptr ? *blockingStatesIDs : _defaultBlockingStates;
     if (blocking.contains(_stateMachineModule->CurrentStateID()))
         return;
     if (_stateMachineModule->IsInAggroState())

@@ -34,8 +34,9 @@ class ActorPanicRunState final : public Velmora::Actors::StateBase
 public:
     // The path-finding service is the scene's when none is bound.
     void Construct(Velmora::Actors::Actor& actor, Velmora::Actors::AttentionModule* attentionModule,
-                   Velmora::Actors::LocomotionAnimatorModule& locomotion, Velmora::Actors::AnimatorModule& animatorModule,
-                   IActorVoicelinePlayer* actorVoicelineManager, Platform::PathFindingService* pathFinding);
+                   Velmora::Actors::LocomotionAnimatorModule& locomotion,
+                   Velmora::Actors::AnimatorModule& animatorModule, IActorVoicelinePlayer* actorVoicelineManager,
+                   Platform::PathFindingService* pathFinding);
     void Serialize(Engine::Archive& archive) override;
     void OnDestroy() override;
 

@@ -103,10 +103,10 @@ int ActorStandupState::NextState() const
     if (wanted != nullptr && wanted->IsInsideHideZone())
         return ActorStates::ReturnToIdle;
     Velmora::Actors::StateBase* fight = StateMachine()->FightState();
-    ActorCharacter character = _actorPersonality != nullptr ? _actorPersonality->ActorCharacter()
-                                                            : ActorCharacter::Coward;
-    bool flee = character == ActorCharacter::Coward ||
-                (character == ActorCharacter::Neutral && Engine::Random::Value() > 0.5f);
+    ActorCharacter character =
+        _actorPersonality != nullptr ? _actorPersonality->ActorCharacter() : ActorCharacter::Coward;
+    bool flee =
+        character == ActorCharacter::Coward || (character == ActorCharacter::Neutral && Engine::Random::Value() > 0.5f);
     // A personality without a fight state flees rather than change to no state.
     return flee || fight == nullptr ? ActorStates::ActorPanicRun : fight->StateID();
 }

@@ -4,9 +4,9 @@
 #include "Actors/Modules/Scripts/Base/ActorInstaller.h"
 #include "NPC/World/ActorZoo.h"
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Assert.h"
 #include "engine/di/DiContainer.h"
 
 namespace Velmora::Zoo::Actors

@@ -103,8 +103,8 @@ ActorWorldPoints::Candidate ActorWorldPoints::NearestFree(const std::vector<Engi
     return best;
 }
 
-Engine::Transform* ActorWorldPoints::TakeNearest(const ActorZoo& actor, const Candidate& north,
-                                                 const Candidate& south, ActorWorldSide::BusyTable& northTable,
+Engine::Transform* ActorWorldPoints::TakeNearest(const ActorZoo& actor, const Candidate& north, const Candidate& south,
+                                                 ActorWorldSide::BusyTable& northTable,
                                                  ActorWorldSide::BusyTable& southTable)
 {
     bool northWins = north.SquaredDistance < south.SquaredDistance;
@@ -122,8 +122,8 @@ Engine::Transform* ActorWorldPoints::TakeNearest(const ActorZoo& actor, const Ca
 Engine::Transform* ActorWorldPoints::TakeNearestObservePoint(const ActorZoo& actor, const Engine::Vector3& position)
 {
     return TakeNearest(actor, NearestFree(_north._observePoints, _north.BusyObservePoints, position),
-                       NearestFree(_south._observePoints, _south.BusyObservePoints, position),
-                       _north.BusyObservePoints, _south.BusyObservePoints);
+                       NearestFree(_south._observePoints, _south.BusyObservePoints, position), _north.BusyObservePoints,
+                       _south.BusyObservePoints);
 }
 
 int ActorWorldPoints::BusyObserveCount() const
@@ -131,8 +131,7 @@ int ActorWorldPoints::BusyObserveCount() const
     return static_cast<int>(_north.BusyObservePoints.size() + _south.BusyObservePoints.size());
 }
 
-Engine::Transform* ActorWorldPoints::TakeNearestInteractivePoint(const ActorZoo& actor,
-                                                                 const Engine::Vector3& position,
+Engine::Transform* ActorWorldPoints::TakeNearestInteractivePoint(const ActorZoo& actor, const Engine::Vector3& position,
                                                                  bool checkForMinActorCount)
 {
     int actorCount = _actorPool != nullptr ? _actorPool->ActorCount() : 0;

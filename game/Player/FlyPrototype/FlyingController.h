@@ -83,8 +83,8 @@ private:
     float _normalizedSpeed = 0.0f;
     float _momentum = 0.0f;
     float _easedMomentum = 0.0f;
-    float _momentumGain = 1.0f;  // per second
-    float _momentumLoss = 0.5f;  // per second
+    float _momentumGain = 1.0f; // per second
+    float _momentumLoss = 0.5f; // per second
     Engine::Ref<Engine::Text> _momentumText;
     // Keys as (time, value, in tangent, out tangent); without keys the curve is the identity on 0..1.
     Engine::AnimationCurve _momentumIncreaseCurve = Engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
@@ -97,8 +97,8 @@ private:
     Engine::Ref<Engine::ParticleSystem> _windLinesFX;
     Engine::Ref<Engine::AudioSource> _boostAudioSource;
     Velmora::Audio::SoundPtr _flyProximitySfx;
-    float _baseFov = 60.0f;  // degrees
-    float _boostFov = 75.0f; // degrees
+    float _baseFov = 60.0f;      // degrees
+    float _boostFov = 75.0f;     // degrees
     float _fovLerpSpeed = 10.0f; // degrees per second
     Engine::Ref<FlyState> _flystate;
     std::array<Engine::Collider*, 1> _boostProximityResults{};

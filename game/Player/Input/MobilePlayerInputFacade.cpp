@@ -19,8 +19,7 @@ BIRDTOWN_REGISTER_COMPONENT(MobilePlayerInputFacade)
 void MobilePlayerInputFacade::Construct(PersistentUpdateService* persistentUpdateService,
                                         DraggingInputs* draggingInputs, DebugService* debugService,
                                         GameplayEventSystem* gameplayEventSystem,
-                                        GameUserInterfaceFacade* gameUserInterfaceFacade,
-                                        Engine::AssetDatabase* assets)
+                                        GameUserInterfaceFacade* gameUserInterfaceFacade, Engine::AssetDatabase* assets)
 {
     if (assets != nullptr)
     {
@@ -55,7 +54,8 @@ void MobilePlayerInputFacade::Enable()
         join(dragging->OnDrag, [this](Engine::Vector2 step) { OnDrag(step); });
         join(dragging->OnDragStop, [this] { _cameraInput = {0.0f, 0.0f}; });
     }
-    auto joinButton = [&join](CustomButton* button, Engine::Event<>* down, Engine::Event<>* up) {
+    auto joinButton = [&join](CustomButton* button, Engine::Event<>* down, Engine::Event<>* up)
+    {
         if (button == nullptr)
             return;
         if (down != nullptr)
@@ -101,7 +101,8 @@ void MobilePlayerInputFacade::OnDestroy()
 
 void MobilePlayerInputFacade::UpdateInput(float /*time*/)
 {
-    Engine::Joystick* joystick = _gameUserInterfaceFacade != nullptr ? _gameUserInterfaceFacade->MovementJoystick() : nullptr;
+    Engine::Joystick* joystick =
+        _gameUserInterfaceFacade != nullptr ? _gameUserInterfaceFacade->MovementJoystick() : nullptr;
     if (joystick == nullptr)
         return;
     _movementInput = {joystick->Horizontal(), joystick->Vertical()};

@@ -66,8 +66,8 @@ public:
 private:
     void OnDrag(const Engine::Vector2& step);
 
-    Engine::Event<> _grabPressed, _jumpPressed, _sprintPressed, _throwPressed, _poopPressed, _scopePressed,
-        _flyPressed, _hitPressed, _hitReleased, _upPressed, _upReleased, _downPressed, _downReleased;
+    Engine::Event<> _grabPressed, _jumpPressed, _sprintPressed, _throwPressed, _poopPressed, _scopePressed, _flyPressed,
+        _hitPressed, _hitReleased, _upPressed, _upReleased, _downPressed, _downReleased;
     PersistentUpdateService* _persistentUpdateService = nullptr;
     UpdateHandle _updateHandle{this};
     GameUserInterfaceFacade* _gameUserInterfaceFacade = nullptr;

@@ -51,11 +51,11 @@ void PcInputAction::AddCallbacks(IGameControlsActions* instance)
         if (registration.Instance == instance)
             return;
     using Method = void (IGameControlsActions::*)(const Engine::InputActionContext&);
-    static constexpr Method methods[ActionCount] = {
-        &IGameControlsActions::OnMovement, &IGameControlsActions::OnPoint, &IGameControlsActions::OnGrab,
-        &IGameControlsActions::OnJump,     &IGameControlsActions::OnClick, &IGameControlsActions::OnAttack,
-        &IGameControlsActions::OnFly,      &IGameControlsActions::OnUp,    &IGameControlsActions::OnDown,
-        &IGameControlsActions::OnBoost};
+    static constexpr Method methods[ActionCount] = {&IGameControlsActions::OnMovement, &IGameControlsActions::OnPoint,
+                                                    &IGameControlsActions::OnGrab,     &IGameControlsActions::OnJump,
+                                                    &IGameControlsActions::OnClick,    &IGameControlsActions::OnAttack,
+                                                    &IGameControlsActions::OnFly,      &IGameControlsActions::OnUp,
+                                                    &IGameControlsActions::OnDown,     &IGameControlsActions::OnBoost};
     Registration& registration = _callbackInterfaces.emplace_back();
     registration.Instance = instance;
     for (int i = 0; i < ActionCount; ++i)

@@ -49,8 +49,8 @@ public:
         Boost,
         ActionCount,
     };
-    static constexpr const char* ActionNames[ActionCount] = {"Movement", "Point", "Grab",  "Jump", "Click",
-                                                             "Attack",   "Fly",   "Up",    "Down", "Boost"};
+    static constexpr const char* ActionNames[ActionCount] = {"Movement", "Point", "Grab", "Jump", "Click",
+                                                             "Attack",   "Fly",   "Up",   "Down", "Boost"};
     static constexpr const char* AssetPath = "input/GameControls";
 
     // Loads the asset and finds the map and its actions; throws std::runtime_error naming what is missing.

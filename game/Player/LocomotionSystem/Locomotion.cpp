@@ -56,8 +56,8 @@ void Locomotion::Awake()
         if (!_typedStates.emplace(typeid(*state), state).second)
         {
             // The body stays off: two states of one type would fight over the same flags.
-            Engine::Log::Error("[Locomotion] Two locomotion states of type {} on '{}'", Engine::TypeNameOf(typeid(*state)),
-                               GetGameObject().GetName());
+            Engine::Log::Error("[Locomotion] Two locomotion states of type {} on '{}'",
+                               Engine::TypeNameOf(typeid(*state)), GetGameObject().GetName());
             return;
         }
     }
@@ -212,7 +212,8 @@ void Locomotion::ResetAllForces()
 Engine::Vector3 Locomotion::GroundPoint() const
 {
     NonVrLocomotionRig* rig = _locomotionRig.Get();
-    return rig != nullptr && rig->GroundPoint() != nullptr ? rig->GroundPoint()->GetPosition() : GetTransform().GetPosition();
+    return rig != nullptr && rig->GroundPoint() != nullptr ? rig->GroundPoint()->GetPosition()
+                                                           : GetTransform().GetPosition();
 }
 
 bool Locomotion::IsMoving() const

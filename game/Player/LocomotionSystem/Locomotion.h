@@ -7,9 +7,9 @@
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/di/Lifecycle.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Lifecycle.h"
 #include "engine/math/Vector.h"
 
 #include <array>

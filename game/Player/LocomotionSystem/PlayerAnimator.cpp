@@ -61,10 +61,12 @@ void PlayerAnimator::Serialize(Engine::Archive& archive)
 void PlayerAnimator::OnEnable()
 {
     if (_playerLocomotion != nullptr)
-        _flyConnection = _playerLocomotion->OnFlyStateChanged.Subscribe([this](bool flying) { OnFlyStateChanged(flying); });
+        _flyConnection =
+            _playerLocomotion->OnFlyStateChanged.Subscribe([this](bool flying) { OnFlyStateChanged(flying); });
     if (_handsGrabber != nullptr)
     {
-        _grabConnection = _handsGrabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnGrab(grip, hand); });
+        _grabConnection =
+            _handsGrabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnGrab(grip, hand); });
         _ungrabConnection =
             _handsGrabber->OnEndUngrab.Subscribe([this](GripBase* grip, HandType hand) { OnUnGrab(grip, hand); });
         _throwConnection = _handsGrabber->OnThrow.Subscribe([this] { OnThrow(); });
@@ -98,8 +100,8 @@ void PlayerAnimator::LateUpdate()
 
 float PlayerAnimator::ShownWingSpeed() const
 {
-    return _wingAnimationSpeed.x +
-           (_wingAnimationSpeed.y - _wingAnimationSpeed.x) * std::min(Engine::Magnitude(_currentMovementVelocity), 1.0f);
+    return _wingAnimationSpeed.x + (_wingAnimationSpeed.y - _wingAnimationSpeed.x) *
+                                       std::min(Engine::Magnitude(_currentMovementVelocity), 1.0f);
 }
 
 void PlayerAnimator::SetBoth(int id, bool value)
@@ -138,8 +140,8 @@ void PlayerAnimator::OnThrow()
         legs->SetTrigger(Throw);
 }
 
-Engine::AnimatorOverrideController* PlayerAnimator::MakeOverrides(
-    Engine::Animator* animator, std::shared_ptr<Engine::AnimatorOverrideController>& slot)
+Engine::AnimatorOverrideController*
+PlayerAnimator::MakeOverrides(Engine::Animator* animator, std::shared_ptr<Engine::AnimatorOverrideController>& slot)
 {
     if (slot != nullptr)
         return slot.get();

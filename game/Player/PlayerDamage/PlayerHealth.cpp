@@ -119,8 +119,7 @@ void PlayerHealth::OnDestroy()
     {
         _distanceCheckSystem->RemoveEventOnInArea(_playerAgentType, _deathZoneType, AreaFunction::Any, _inDeathArea);
         _distanceCheckSystem->RemoveEventOnInArea(_playerAgentType, _hubZoneType, AreaFunction::Any, _inHubArea);
-        _distanceCheckSystem->RemoveEventOnLeaveArea(_playerAgentType, _hubZoneType, AreaFunction::Any,
-                                                     _leaveHubArea);
+        _distanceCheckSystem->RemoveEventOnLeaveArea(_playerAgentType, _hubZoneType, AreaFunction::Any, _leaveHubArea);
     }
     _explosionConnection.Reset();
     _fadeTween.Kill();

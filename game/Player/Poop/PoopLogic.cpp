@@ -84,14 +84,14 @@ void PoopLogic::HandleHit(const Engine::RaycastHit& hit)
             decal->GetGameObject().SetActive(true);
             decal->SetLocalScale(Engine::Vector3(0.0f));
             Engine::Ref<Engine::Transform> decalRef = decal;
-            GetRuntime().Tweens().To(
-                [decalRef] { return decalRef ? decalRef->GetLocalScale() : Engine::Vector3(1.0f); },
-                [decalRef](Engine::Vector3 scale)
-                {
-                    if (decalRef)
-                        decalRef->SetLocalScale(scale);
-                },
-                Engine::Vector3(1.0f), 0.2f);
+            GetRuntime().Tweens().To([decalRef]
+                                     { return decalRef ? decalRef->GetLocalScale() : Engine::Vector3(1.0f); },
+                                     [decalRef](Engine::Vector3 scale)
+                                     {
+                                         if (decalRef)
+                                             decalRef->SetLocalScale(scale);
+                                     },
+                                     Engine::Vector3(1.0f), 0.2f);
         }
 
     // The body is the collider's own, so rays read a step late still find the receiver.

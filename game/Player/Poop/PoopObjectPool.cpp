@@ -78,8 +78,8 @@ void PoopObjectPool::Stick(Engine::Transform& decal, Engine::Transform* target)
     if (target == nullptr)
         return;
     const Engine::Quaternion inverse = Engine::Inverse(target->GetRotation());
-    _follows.push_back({&decal, target, inverse * (decal.GetPosition() - target->GetPosition()),
-                        inverse * decal.GetRotation()});
+    _follows.push_back(
+        {&decal, target, inverse * (decal.GetPosition() - target->GetPosition()), inverse * decal.GetRotation()});
 }
 
 Engine::Transform* PoopObjectPool::StuckTo(const Engine::Transform& decal) const

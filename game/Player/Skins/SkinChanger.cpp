@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/render/components/Renderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -85,8 +85,7 @@ void SkinChanger::ApplySkin(SkinType skinType)
 void SkinChanger::ApplySkinMaterials(const RireSkin& rireSkin)
 {
     Engine::RenderAssets& assets = Engine::RenderWorld::Of(GetRuntime()).Assets();
-    auto load = [&](const Engine::AssetPath& path)
-    { return path.Empty() ? nullptr : assets.LoadMaterial(path.Path); };
+    auto load = [&](const Engine::AssetPath& path) { return path.Empty() ? nullptr : assets.LoadMaterial(path.Path); };
     std::shared_ptr<Engine::Material> paw = load(rireSkin.PawMaterial);
     std::shared_ptr<Engine::Material> wing = load(rireSkin.WingMaterial);
     std::shared_ptr<Engine::Material> silhouette = load(rireSkin.WingSilhouetteMaterial);
@@ -105,7 +104,9 @@ void SkinChanger::ApplyNextSkin()
         return;
     auto it = std::find_if(_availableSkins.begin(), _availableSkins.end(),
                            [&](const RireSkin& skin) { return skin.SkinType == _currentSkinType; });
-    size_t next = it == _availableSkins.end() ? 0 : (static_cast<size_t>(it - _availableSkins.begin()) + 1) % _availableSkins.size();
+    size_t next = it == _availableSkins.end()
+                      ? 0
+                      : (static_cast<size_t>(it - _availableSkins.begin()) + 1) % _availableSkins.size();
     ApplySkinMaterials(_availableSkins[next]);
 }
 
@@ -115,7 +116,6 @@ void SkinChanger::UpdateSkinsByEnum()
         if (std::none_of(_availableSkins.begin(), _availableSkins.end(),
                          [&](const RireSkin& skin) { return skin.SkinType == type; }))
             _availableSkins.push_back(RireSkin{type, {}, {}, {}});
-    std::erase_if(_availableSkins,
-                  [](const RireSkin& skin)
+    std::erase_if(_availableSkins, [](const RireSkin& skin)
                   { return std::find(SkinTypes.begin(), SkinTypes.end(), skin.SkinType) == SkinTypes.end(); });
 }

@@ -1,9 +1,9 @@
 #include "Plugins/VelmoraBatcher/BatcherUtils.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/string/Hashes.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Transform.h"
+#include "engine/core/string/Hashes.h"
 
 #include <stdexcept>
 
@@ -19,27 +19,48 @@ const char* VertexAttributeFlagName(VertexAttributeFlags flag)
 {
     switch (flag)
     {
-    case F::Nothing: return "Nothing";
-    case F::Position: return "Position";
-    case F::Normal: return "Normal";
-    case F::Tangent: return "Tangent";
-    case F::Color: return "Color";
-    case F::TexCoord0_2: return "TexCoord0_2";
-    case F::TexCoord0_3: return "TexCoord0_3";
-    case F::TexCoord0_4: return "TexCoord0_4";
-    case F::TexCoord1_2: return "TexCoord1_2";
-    case F::TexCoord1_3: return "TexCoord1_3";
-    case F::TexCoord1_4: return "TexCoord1_4";
-    case F::TexCoord2_2: return "TexCoord2_2";
-    case F::TexCoord2_3: return "TexCoord2_3";
-    case F::TexCoord2_4: return "TexCoord2_4";
-    case F::TexCoord3_2: return "TexCoord3_2";
-    case F::TexCoord3_3: return "TexCoord3_3";
-    case F::TexCoord3_4: return "TexCoord3_4";
-    case F::BlendWeight: return "BlendWeight";
-    case F::BlendIndices: return "BlendIndices";
-    case F::Instancing: return "Instancing";
-    case F::ArrayIndex: return "ArrayIndex";
+    case F::Nothing:
+        return "Nothing";
+    case F::Position:
+        return "Position";
+    case F::Normal:
+        return "Normal";
+    case F::Tangent:
+        return "Tangent";
+    case F::Color:
+        return "Color";
+    case F::TexCoord0_2:
+        return "TexCoord0_2";
+    case F::TexCoord0_3:
+        return "TexCoord0_3";
+    case F::TexCoord0_4:
+        return "TexCoord0_4";
+    case F::TexCoord1_2:
+        return "TexCoord1_2";
+    case F::TexCoord1_3:
+        return "TexCoord1_3";
+    case F::TexCoord1_4:
+        return "TexCoord1_4";
+    case F::TexCoord2_2:
+        return "TexCoord2_2";
+    case F::TexCoord2_3:
+        return "TexCoord2_3";
+    case F::TexCoord2_4:
+        return "TexCoord2_4";
+    case F::TexCoord3_2:
+        return "TexCoord3_2";
+    case F::TexCoord3_3:
+        return "TexCoord3_3";
+    case F::TexCoord3_4:
+        return "TexCoord3_4";
+    case F::BlendWeight:
+        return "BlendWeight";
+    case F::BlendIndices:
+        return "BlendIndices";
+    case F::Instancing:
+        return "Instancing";
+    case F::ArrayIndex:
+        return "ArrayIndex";
     }
     return "Unknown";
 }
@@ -102,13 +123,20 @@ VertexAttributeDescriptor BatcherUtils::CreateAttribute(VertexAttributeFlags att
     const VertexAttributeFormat half = compressed ? VertexAttributeFormat::Float16 : VertexAttributeFormat::Float32;
     switch (attribute)
     {
-    case F::Position: return {VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0};
-    case F::Normal: return {VertexAttribute::Normal, half, compressed ? 4 : 3, 0};
-    case F::Tangent: return {VertexAttribute::Tangent, half, 4, 0};
-    case F::Color: return {VertexAttribute::Color, VertexAttributeFormat::UNorm8, 4, 0};
-    case F::Instancing: return {VertexAttribute::TexCoord4, half, 1, 0};
-    case F::ArrayIndex: return {VertexAttribute::TexCoord3, VertexAttributeFormat::Float32, 1, 0};
-    default: break;
+    case F::Position:
+        return {VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0};
+    case F::Normal:
+        return {VertexAttribute::Normal, half, compressed ? 4 : 3, 0};
+    case F::Tangent:
+        return {VertexAttribute::Tangent, half, 4, 0};
+    case F::Color:
+        return {VertexAttribute::Color, VertexAttributeFormat::UNorm8, 4, 0};
+    case F::Instancing:
+        return {VertexAttribute::TexCoord4, half, 1, 0};
+    case F::ArrayIndex:
+        return {VertexAttribute::TexCoord3, VertexAttributeFormat::Float32, 1, 0};
+    default:
+        break;
     }
     int dimension = 0;
     const int channel = TexChannel(attribute, dimension);
@@ -130,14 +158,22 @@ VertexAttributeDescriptor BatcherUtils::CreateSkinnedAttribute(VertexAttributeFl
 {
     switch (attribute)
     {
-    case F::Position: return {VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0};
-    case F::Normal: return {VertexAttribute::Normal, VertexAttributeFormat::Float32, 3, 0};
-    case F::Tangent: return {VertexAttribute::Tangent, VertexAttributeFormat::Float32, 4, 0};
-    case F::Color: return {VertexAttribute::Color, VertexAttributeFormat::UNorm8, 4, 1};
-    case F::BlendWeight: return {VertexAttribute::BlendWeight, VertexAttributeFormat::Float32, 4, 2};
-    case F::BlendIndices: return {VertexAttribute::BlendIndices, VertexAttributeFormat::UInt32, 4, 2};
-    case F::ArrayIndex: return {VertexAttribute::TexCoord3, VertexAttributeFormat::Float32, 1, 1};
-    default: break;
+    case F::Position:
+        return {VertexAttribute::Position, VertexAttributeFormat::Float32, 3, 0};
+    case F::Normal:
+        return {VertexAttribute::Normal, VertexAttributeFormat::Float32, 3, 0};
+    case F::Tangent:
+        return {VertexAttribute::Tangent, VertexAttributeFormat::Float32, 4, 0};
+    case F::Color:
+        return {VertexAttribute::Color, VertexAttributeFormat::UNorm8, 4, 1};
+    case F::BlendWeight:
+        return {VertexAttribute::BlendWeight, VertexAttributeFormat::Float32, 4, 2};
+    case F::BlendIndices:
+        return {VertexAttribute::BlendIndices, VertexAttributeFormat::UInt32, 4, 2};
+    case F::ArrayIndex:
+        return {VertexAttribute::TexCoord3, VertexAttributeFormat::Float32, 1, 1};
+    default:
+        break;
     }
     int dimension = 0;
     const int channel = TexChannel(attribute, dimension);
@@ -150,20 +186,28 @@ VertexAttributeFlags BatcherUtils::CreateFlagFromAttribute(VertexAttribute attri
 {
     switch (attribute)
     {
-    case VertexAttribute::Position: return F::Position;
-    case VertexAttribute::Normal: return F::Normal;
-    case VertexAttribute::Tangent: return F::Tangent;
-    case VertexAttribute::Color: return F::Color;
-    case VertexAttribute::BlendWeight: return F::BlendWeight;
-    case VertexAttribute::BlendIndices: return F::BlendIndices;
-    default: break;
+    case VertexAttribute::Position:
+        return F::Position;
+    case VertexAttribute::Normal:
+        return F::Normal;
+    case VertexAttribute::Tangent:
+        return F::Tangent;
+    case VertexAttribute::Color:
+        return F::Color;
+    case VertexAttribute::BlendWeight:
+        return F::BlendWeight;
+    case VertexAttribute::BlendIndices:
+        return F::BlendIndices;
+    default:
+        break;
     }
     const int kind = static_cast<int>(attribute) - static_cast<int>(VertexAttribute::TexCoord0);
     if (kind == 3 && dimension == 1)
         return F::ArrayIndex;
     if (kind >= 0 && kind <= 3 && dimension >= 2 && dimension <= 4)
         return static_cast<F>(16 << (kind * 3 + dimension - 2));
-    throw std::logic_error(std::string("VertexAttribute ") + Engine::VertexAttributeName(attribute) + " is not supported");
+    throw std::logic_error(std::string("VertexAttribute ") + Engine::VertexAttributeName(attribute) +
+                           " is not supported");
 }
 
 VertexAttributeFlags BatcherUtils::CreateAttributes(std::span<const VertexAttributeDescriptor> attributes)
@@ -223,7 +267,8 @@ void BatcherJobUtils::CreateAttributes(const Engine::MeshDataSnapshot& mesh, boo
         auto attribute = mesh.GetVertexAttribute(static_cast<VertexAttribute>(kind));
         if (attribute && (allowAllStreams || attribute->Stream == 0))
         {
-            availableAttributeFlags |= BatcherUtils::CreateFlagFromAttribute(attribute->Attribute, attribute->Dimension);
+            availableAttributeFlags |=
+                BatcherUtils::CreateFlagFromAttribute(attribute->Attribute, attribute->Dimension);
             attributesSize += CalculateSizeOfAttribute(*attribute);
         }
         if (batchOnlyBaseAttributes && kind == static_cast<int>(VertexAttribute::Tangent))
@@ -262,8 +307,15 @@ bool BatcherJobUtils::TestPlanesAABB(std::span<const Engine::Vector4, 6> planes,
 {
     for (const Engine::Vector4& plane : planes)
     {
-        Engine::Vector3 s(plane.x > 0 ? 1.0f : plane.x < 0 ? -1.0f : 0.0f, plane.y > 0 ? 1.0f : plane.y < 0 ? -1.0f : 0.0f,
-                          plane.z > 0 ? 1.0f : plane.z < 0 ? -1.0f : 0.0f);
+        Engine::Vector3 s(plane.x > 0   ? 1.0f
+                          : plane.x < 0 ? -1.0f
+                                        : 0.0f,
+                          plane.y > 0   ? 1.0f
+                          : plane.y < 0 ? -1.0f
+                                        : 0.0f,
+                          plane.z > 0   ? 1.0f
+                          : plane.z < 0 ? -1.0f
+                                        : 0.0f);
         Engine::Vector3 corner = center + s * extents;
         if (plane.x * corner.x + plane.y * corner.y + plane.z * corner.z + plane.w < 0)
             return false;

@@ -35,7 +35,8 @@ public:
     static void CreateAttributes(std::vector<Engine::VertexAttributeDescriptor>& attributes,
                                  VertexAttributeFlags available, bool useCompressedAttributes);
     // Throws std::logic_error "Attribute <flag>, not implemented" for flags the format lacks.
-    static Engine::VertexAttributeDescriptor CreateAttribute(VertexAttributeFlags attribute, bool useCompressedAttributes);
+    static Engine::VertexAttributeDescriptor CreateAttribute(VertexAttributeFlags attribute,
+                                                             bool useCompressedAttributes);
     static void CreateSkinnedAttributes(std::vector<Engine::VertexAttributeDescriptor>& attributes,
                                         VertexAttributeFlags available);
     static Engine::VertexAttributeDescriptor CreateSkinnedAttribute(VertexAttributeFlags attribute);

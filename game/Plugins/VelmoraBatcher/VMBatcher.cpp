@@ -6,9 +6,9 @@
 #include "Plugins/VelmoraBatcher/Jobs/RawMeshBatchingJob.h"
 #include "Plugins/VelmoraBatcher/VMBatcherStats.h"
 
-#include "engine/core/string/Hashes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/string/Hashes.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/render/BeforeRenderHook.h"
 #include "engine/render/assets/Mesh.h"
@@ -128,7 +128,8 @@ void VMBatcher::RemoveGroup(IBatchGroup& group)
 {
     const int id = group.GroupInstanceID();
     // Enabled and disabled again before the loop: the queued registration is dropped.
-    std::erase_if(_modificationRequests, [id](const auto& r) { return r.Type == RequestType::Add && r.InstanceID == id; });
+    std::erase_if(_modificationRequests,
+                  [id](const auto& r) { return r.Type == RequestType::Add && r.InstanceID == id; });
     int index = -1;
     for (int i = static_cast<int>(_groupIds.size()) - 1; i >= 0; --i)
         if (_groupIds[static_cast<size_t>(i)] == id)
@@ -214,14 +215,15 @@ void VMBatcher::BatchMeshes()
         const size_t rowStart = _elementsData.size();
         const size_t hashStart = _hashData.size();
 
-        BatchState result = group.TryToBatch(groupIndex, batchIndex, _elementsData, _temporaryNonBatchableIndexes, _hashData);
+        BatchState result =
+            group.TryToBatch(groupIndex, batchIndex, _elementsData, _temporaryNonBatchableIndexes, _hashData);
         const int elements = group.ElementsCount();
         if (group.NeedToBeForceReBatched())
             group.SetBatchState(result);
         else
         {
-            const uint64_t hash =
-                CalculateBatchHash(std::span<const int32_t>(_hashData).subspan(hashStart, _hashData.size() - hashStart));
+            const uint64_t hash = CalculateBatchHash(
+                std::span<const int32_t>(_hashData).subspan(hashStart, _hashData.size() - hashStart));
             if (result != BatchState::CannotBeBatched && hash != group.Hash())
                 result = BatchState::ReBatchingRequired;
             group.SetHash(hash);
@@ -249,7 +251,8 @@ void VMBatcher::BatchMeshes()
             _totalBatchedGroups += 1;
             group.UpdateRenderVisibility(true);
             _totalBatchedMeshes += appended;
-            group.SendOnAddedToBatchQueue(_elementsData, static_cast<int>(rowStart), static_cast<int>(_elementsData.size()));
+            group.SendOnAddedToBatchQueue(_elementsData, static_cast<int>(rowStart),
+                                          static_cast<int>(_elementsData.size()));
             if (auto* instancing = dynamic_cast<IBatchInstancingGroup*>(&group))
                 instancing->UploadInstancingData();
             // The seed box sits at the renderer's position in the group's own space, like the bounds.
@@ -301,7 +304,8 @@ void VMBatcher::BatchMeshes()
         }
         if (!emptied.empty())
         {
-            std::erase_if(_elementsData, [&](const BatchElementData& row) { return remap[static_cast<size_t>(row.batchIndex)] < 0; });
+            std::erase_if(_elementsData,
+                          [&](const BatchElementData& row) { return remap[static_cast<size_t>(row.batchIndex)] < 0; });
             for (BatchElementData& row : _elementsData)
                 row.batchIndex = remap[static_cast<size_t>(row.batchIndex)];
             _batchData = std::move(kept);
@@ -323,7 +327,8 @@ void VMBatcher::BatchMeshes()
         BatchData& batch = _batchData[i];
         IBatchGroup& group = *_groupsToBatch[i];
         BatcherUtils::CreateAttributes(_temporaryManualAttributesList, batch.availableAttributes, false);
-        const Engine::IndexFormat format = batch.verticesCount > 65534 ? Engine::IndexFormat::UInt32 : Engine::IndexFormat::UInt16;
+        const Engine::IndexFormat format =
+            batch.verticesCount > 65534 ? Engine::IndexFormat::UInt32 : Engine::IndexFormat::UInt16;
         Engine::WritableMeshData& data = writable[i];
         data.SetIndexBufferParams(batch.indicesCount, format);
         data.SetVertexBufferParams(batch.verticesCount, _temporaryManualAttributesList);
@@ -385,9 +390,9 @@ int VMBatcher::GroupsPostBatchUpdate(const std::vector<IBatchGroup*>& groups)
 
 void VMBatcher::EndBatchLoop()
 {
-    VMBatcherStats::BatchTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::steady_clock::now() - _stopWatchStart)
-                                    .count();
+    VMBatcherStats::BatchTime =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - _stopWatchStart)
+            .count();
     VMBatcherStats::TotalVerticesCount = _totalBatchedVerticesCount;
     VMBatcherStats::TotalRegisteredBatches = static_cast<int32_t>(_groups.size());
     VMBatcherStats::TotalActiveBatches = _totalBatchedGroups;

@@ -71,15 +71,18 @@ public:
     // vertices applied. Nothing changes when a mesh is empty. Throws std::invalid_argument off the main
     // thread or for a refused config.
     static void CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
-                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Transform& parentTransform,
-                                      Engine::Mesh& resultMesh, SingleBatchConfig config);
+                                      std::span<const Engine::Matrix4x4> transforms,
+                                      const Engine::Transform& parentTransform, Engine::Mesh& resultMesh,
+                                      SingleBatchConfig config);
     static void CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
-                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Transform& parentTransform,
-                                      int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config);
+                                      std::span<const Engine::Matrix4x4> transforms,
+                                      const Engine::Transform& parentTransform, int batchSize, Engine::Mesh& resultMesh,
+                                      SingleBatchConfig config);
     // The same with the parent's world-to-local matrix given directly.
     static void CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
-                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Matrix4x4& worldToParent,
-                                      int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config);
+                                      std::span<const Engine::Matrix4x4> transforms,
+                                      const Engine::Matrix4x4& worldToParent, int batchSize, Engine::Mesh& resultMesh,
+                                      SingleBatchConfig config);
 
     // The frame loop; the before-render hook calls it. Public for tests that drive frames by hand.
     void BatchMeshes();

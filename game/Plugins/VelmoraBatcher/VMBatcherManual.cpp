@@ -26,23 +26,26 @@ void VMBatcher::SingleBatchConfig::Validate() const
 }
 
 void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
-                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Transform& parentTransform,
-                                      Engine::Mesh& resultMesh, SingleBatchConfig config)
+                                      std::span<const Engine::Matrix4x4> transforms,
+                                      const Engine::Transform& parentTransform, Engine::Mesh& resultMesh,
+                                      SingleBatchConfig config)
 {
     CreateSingleMeshBatch(meshes, transforms, parentTransform.WorldToLocalMatrix(), static_cast<int>(meshes.size()),
                           resultMesh, config);
 }
 
 void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
-                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Transform& parentTransform,
-                                      int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config)
+                                      std::span<const Engine::Matrix4x4> transforms,
+                                      const Engine::Transform& parentTransform, int batchSize, Engine::Mesh& resultMesh,
+                                      SingleBatchConfig config)
 {
     CreateSingleMeshBatch(meshes, transforms, parentTransform.WorldToLocalMatrix(), batchSize, resultMesh, config);
 }
 
 void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Mesh>> meshes,
-                                      std::span<const Engine::Matrix4x4> transforms, const Engine::Matrix4x4& worldToParent,
-                                      int batchSize, Engine::Mesh& resultMesh, SingleBatchConfig config)
+                                      std::span<const Engine::Matrix4x4> transforms,
+                                      const Engine::Matrix4x4& worldToParent, int batchSize, Engine::Mesh& resultMesh,
+                                      SingleBatchConfig config)
 {
     if (!BatcherUtils::IsMainThread())
         throw std::invalid_argument("CreateSingleMeshBatch was called from non-main thread.");
@@ -126,8 +129,9 @@ void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Me
 
     std::vector<Engine::VertexAttributeDescriptor>& layout = self._temporaryManualAttributesList;
     BatcherUtils::CreateAttributes(layout,
-                                   config.batchOnlyBaseAttributes ? VertexAttributeFlags::Position | VertexAttributeFlags::Normal
-                                                                  : record.availableAttributes,
+                                   config.batchOnlyBaseAttributes
+                                       ? VertexAttributeFlags::Position | VertexAttributeFlags::Normal
+                                       : record.availableAttributes,
                                    config.batchSimplifiedMesh);
     if (config.compressAllAttributes)
         for (Engine::VertexAttributeDescriptor& d : layout)

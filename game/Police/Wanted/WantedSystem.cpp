@@ -183,12 +183,9 @@ void WantedSystem::OnEnable()
         _inWantedArea = AreaEventCallback::Bind<&WantedSystem::OnAgentInWantedArea>(*this);
         _leaveWantedArea = AreaEventCallback::Bind<&WantedSystem::OnAgentLeaveWantedArea>(*this);
         system->RegisterEventOnInArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _inHideArea);
-        system->RegisterEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
-                                                    _inWantedArea);
-        system->RegisterEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any,
-                                                       _leaveHideArea);
-        system->RegisterEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
-                                                       _leaveWantedArea);
+        system->RegisterEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any, _inWantedArea);
+        system->RegisterEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _leaveHideArea);
+        system->RegisterEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any, _leaveWantedArea);
     }
     if (PersistentUpdateService* service = _persistentUpdateService.Get())
         service->RegisterUpdate(
@@ -205,12 +202,9 @@ void WantedSystem::OnDisable()
     if (DistanceCheckSystem* system = _distanceCheckSystem.Get(); system != nullptr && _inHideArea)
     {
         system->RemoveEventOnInArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _inHideArea);
-        system->RemoveEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
-                                                  _inWantedArea);
-        system->RemoveEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any,
-                                                     _leaveHideArea);
-        system->RemoveEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any,
-                                                     _leaveWantedArea);
+        system->RemoveEventOnInArea(_playerAgentType, _wantedZoneType, AreaFunction::Any, _inWantedArea);
+        system->RemoveEventOnLeaveArea(_playerAgentType, _hideZoneType, AreaFunction::Any, _leaveHideArea);
+        system->RemoveEventOnLeaveArea(_playerAgentType, _wantedZoneType, AreaFunction::Any, _leaveWantedArea);
     }
     if (PersistentUpdateService* service = _persistentUpdateService.Get())
         service->RemoveUpdate(PersistentUpdateType::Regular, _updateHandle);
@@ -304,8 +298,8 @@ void WantedSystem::IncreaseWantedLevel(float value)
         _wantedLevel = static_cast<float>(_maxLevel);
     StopBlink();
     _detectedCooldownTimer = 0.0f;
-    const int candidate = _currentStars < 1 ? static_cast<int>(std::trunc(_wantedLevel))
-                                            : Engine::Mathf::RoundToInt(_wantedLevel);
+    const int candidate =
+        _currentStars < 1 ? static_cast<int>(std::trunc(_wantedLevel)) : Engine::Mathf::RoundToInt(_wantedLevel);
     if (candidate > _currentStars)
     {
         // Past the first star the level lands mid-way into the star reached, so the next needs a full step.

@@ -125,10 +125,10 @@ private:
     float _poopValue = 0.01f;
     float _wantedZoneTargetLevel = 2.0f;
     int _maxLevel = 5;
-    float _calmDownSpeed = 0.25f;            // per second, legacy, outside hide zones
-    float _calmDownSpeedInHideZone = 0.25f;  // per second
-    float _hiddenDelay = 1.0f;               // seconds after the last sensor lost the bird
-    float _detectedCooldown = 3.0f;          // legacy: unseen seconds before the calm-down
+    float _calmDownSpeed = 0.25f;           // per second, legacy, outside hide zones
+    float _calmDownSpeedInHideZone = 0.25f; // per second
+    float _hiddenDelay = 1.0f;              // seconds after the last sensor lost the bird
+    float _detectedCooldown = 3.0f;         // legacy: unseen seconds before the calm-down
     CheckAgentType _playerAgentType;
     AreaZoneType _hideZoneType;
     AreaZoneType _wantedZoneType;

@@ -55,27 +55,32 @@ Engine::Sequence CustomButton::Animate(Engine::Sequence& handle, float duration,
         sequence.OnComplete(std::move(onComplete));
     handle = sequence;
     Engine::Ref<Engine::Transform> transform(GetTransform());
-    sequence.Insert(0.0f, tweens.To([transform] { return transform.Get() ? transform->GetLocalScale() : Engine::Vector3(1.0f); },
-                                    [transform](Engine::Vector3 s) {
-                                        if (Engine::Transform* t = transform.Get())
-                                            t->SetLocalScale(s);
-                                    },
-                                    scale, duration)
+    sequence.Insert(0.0f, tweens
+                              .To([transform]
+                                  { return transform.Get() ? transform->GetLocalScale() : Engine::Vector3(1.0f); },
+                                  [transform](Engine::Vector3 s)
+                                  {
+                                      if (Engine::Transform* t = transform.Get())
+                                          t->SetLocalScale(s);
+                                  },
+                                  scale, duration)
                               .SetEase(Engine::Ease::Linear));
     for (const GraphicsData& data : Graphics())
     {
         Engine::Graphic* graphic = data.Graphic();
         if (graphic == nullptr)
             continue;
-        Engine::Color end = zeroAlpha ? Engine::Color(data.Color().r, data.Color().g, data.Color().b, 0.0f)
-                                      : data.Color() * multiplier;
+        Engine::Color end =
+            zeroAlpha ? Engine::Color(data.Color().r, data.Color().g, data.Color().b, 0.0f) : data.Color() * multiplier;
         Engine::Ref<Engine::Graphic> ref(graphic);
-        sequence.Insert(0.0f, tweens.To([ref] { return ref.Get() ? ref->GetColor() : Engine::Color(); },
-                                        [ref](Engine::Color c) {
-                                            if (Engine::Graphic* g = ref.Get())
-                                                g->SetColor(c);
-                                        },
-                                        end, duration)
+        sequence.Insert(0.0f, tweens
+                                  .To([ref] { return ref.Get() ? ref->GetColor() : Engine::Color(); },
+                                      [ref](Engine::Color c)
+                                      {
+                                          if (Engine::Graphic* g = ref.Get())
+                                              g->SetColor(c);
+                                      },
+                                      end, duration)
                                   .SetEase(Engine::Ease::Linear));
     }
     return sequence;
@@ -145,12 +150,15 @@ void CustomButton::EnablePulse()
     Engine::Sequence sequence = tweens.CreateSequence();
     sequence.SetUpdate(_unscaledTime).SetLoops(-1, Engine::LoopType::Yoyo);
     Engine::Ref<Engine::Transform> transform(GetTransform());
-    sequence.Insert(0.0f, tweens.To([transform] { return transform.Get() ? transform->GetLocalScale() : Engine::Vector3(1.0f); },
-                                    [transform](Engine::Vector3 s) {
-                                        if (Engine::Transform* t = transform.Get())
-                                            t->SetLocalScale(s);
-                                    },
-                                    _pulseScale, _pulseDuration)
+    sequence.Insert(0.0f, tweens
+                              .To([transform]
+                                  { return transform.Get() ? transform->GetLocalScale() : Engine::Vector3(1.0f); },
+                                  [transform](Engine::Vector3 s)
+                                  {
+                                      if (Engine::Transform* t = transform.Get())
+                                          t->SetLocalScale(s);
+                                  },
+                                  _pulseScale, _pulseDuration)
                               .SetEase(Engine::Ease::Linear));
     _interactionSequence = sequence;
 }

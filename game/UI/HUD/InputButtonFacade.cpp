@@ -32,7 +32,8 @@ void InputButtonFacade::Start()
 {
     if (_gameplayEventSystem != nullptr)
     {
-        _flyConnection = _gameplayEventSystem->OnPlayerFlyStateChange.Subscribe([this](bool f) { OnFlyStateChange(f); });
+        _flyConnection =
+            _gameplayEventSystem->OnPlayerFlyStateChange.Subscribe([this](bool f) { OnFlyStateChange(f); });
         _shotConnection = _gameplayEventSystem->OnPlayerShot.Subscribe([this](Weapon* w) { OnPlayerShot(w); });
         _grabConnection = _gameplayEventSystem->OnPlayerGrab.Subscribe([this](OnGrabContext c) { OnPlayerGrab(c); });
         _dropConnection = _gameplayEventSystem->OnPlayerDrop.Subscribe([this] { OnPlayerDrop(); });
@@ -85,9 +86,7 @@ void InputButtonFacade::OnPlayerGrab(const OnGrabContext& /*context*/)
         scope->SetActive(false);
 }
 
-void InputButtonFacade::OnPlayerShot(Weapon* /*weapon*/)
-{
-}
+void InputButtonFacade::OnPlayerShot(Weapon* /*weapon*/) {}
 
 void InputButtonFacade::OnPlayerDrop()
 {

@@ -1,5 +1,5 @@
-#include "engine/async/AsyncScheduler.h"
 #include "engine/async/Delay.h"
+#include "engine/async/AsyncScheduler.h"
 
 #include "support/RuntimeFixture.h"
 

@@ -38,8 +38,8 @@ public:
 
     // Sets bytes (as a damaged copy would have them), then gives every page its checksum again, so a
     // decoder that checks pages still meets the damage inside them.
-    static std::vector<uint8_t> Damage(std::vector<uint8_t> stream, std::initializer_list<std::pair<size_t, uint8_t>> bytes,
-                                       bool fixChecksums)
+    static std::vector<uint8_t> Damage(std::vector<uint8_t> stream,
+                                       std::initializer_list<std::pair<size_t, uint8_t>> bytes, bool fixChecksums)
     {
         for (auto [at, value] : bytes)
             stream[at] = value;
@@ -261,8 +261,8 @@ TEST(OggDecoderTest, DamagedStreamsAreRefused)
     for (bool fixChecksums : {false, true})
     {
         const Case cases[] = {
-            {"comment length past its packet", SilentVorbisWriter::Damage(SilentVorbisWriter::Write(1, 8000, 2),
-                                                                          {{102, 189}}, fixChecksums)},
+            {"comment length past its packet",
+             SilentVorbisWriter::Damage(SilentVorbisWriter::Write(1, 8000, 2), {{102, 189}}, fixChecksums)},
             {"codebook and floor counts changed",
              SilentVorbisWriter::Damage(SilentVorbisWriter::Write(2, 8000, 5), {{104, 2}, {146, 3}}, fixChecksums)},
         };

@@ -24,7 +24,8 @@ TEST(EventTest, ChangesDuringRaiseAffectOnlyLaterRaises)
     Event<> event;
     std::vector<std::string> calls;
     EventConnection second;
-    event += [&] {
+    event += [&]
+    {
         calls.push_back("first");
         event.Unsubscribe(second);
         event += [&] { calls.push_back("added"); };

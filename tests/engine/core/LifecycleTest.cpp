@@ -1,8 +1,8 @@
 #include "support/RuntimeFixture.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/InterfaceRef.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
 #include <string>
@@ -82,10 +82,10 @@ TEST_F(LifecycleTest, CreationAndPassesFollowExecutionOrder)
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.Recorder<-5>.Awake", "A.Recorder<-5>.OnEnable",
                                                 "A.Recorder<10>.Awake", "A.Recorder<10>.OnEnable"}));
     Frame(0.02f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Recorder<-5>.Start", "A.Recorder<10>.Start",
-                                                "A.Recorder<-5>.FixedUpdate", "A.Recorder<10>.FixedUpdate",
-                                                "A.Recorder<-5>.Update", "A.Recorder<10>.Update",
-                                                "A.Recorder<-5>.LateUpdate", "A.Recorder<10>.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"A.Recorder<-5>.Start", "A.Recorder<10>.Start", "A.Recorder<-5>.FixedUpdate",
+                                        "A.Recorder<10>.FixedUpdate", "A.Recorder<-5>.Update", "A.Recorder<10>.Update",
+                                        "A.Recorder<-5>.LateUpdate", "A.Recorder<10>.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ActivationChangesTable)
@@ -97,19 +97,23 @@ TEST_F(LifecycleTest, ActivationChangesTable)
         std::vector<std::string> Expected;
     };
     std::vector<Case> cases = {
-        {"deactivate", [](GameObject& go) { go.SetActive(false); },
+        {"deactivate",
+         [](GameObject& go) { go.SetActive(false); },
          {"O.Recorder<-5>.OnDisable", "O.Recorder<10>.OnDisable"}},
         {"reactivate has no second Awake",
-         [](GameObject& go) {
+         [](GameObject& go)
+         {
              go.SetActive(false);
              go.SetActive(true);
          },
          {"O.Recorder<-5>.OnDisable", "O.Recorder<10>.OnDisable", "O.Recorder<-5>.OnEnable",
           "O.Recorder<10>.OnEnable"}},
-        {"disable one behaviour", [](GameObject& go) { go.GetComponent<Late>()->SetEnabled(false); },
+        {"disable one behaviour",
+         [](GameObject& go) { go.GetComponent<Late>()->SetEnabled(false); },
          {"O.Recorder<10>.OnDisable"}},
         {"parent deactivation reaches the child",
-         [](GameObject& go) {
+         [](GameObject& go)
+         {
              GameObject& parent = go.GetScene().CreateGameObject("P");
              go.GetTransform().SetParent(&parent.GetTransform());
              parent.SetActive(false);

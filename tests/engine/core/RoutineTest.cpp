@@ -37,8 +37,14 @@ private:
 
 // The unsafe `co_await WaitUntil{...}` must not compile: a named wait is the only awaitable one.
 template <typename W>
-concept AwaitableOnlyByName =
-    requires(const W& named) { named.operator co_await(); } && !requires { std::declval<W>().operator co_await(); };
+concept AwaitableOnlyByName = requires(const W& named)
+{
+    named.operator co_await();
+}
+&&!requires
+{
+    std::declval<W>().operator co_await();
+};
 
 class RoutineTest : public TestSupport::RuntimeFixture
 {
@@ -130,11 +136,13 @@ TEST_F(RoutineTest, GameSecondsFollowTimeScaleRealSecondsDoNot)
     Runtime.GetTime().SetTimeScale(0.5f);
     bool game = false;
     bool real = false;
-    auto gameWait = [&]() -> Routine {
+    auto gameWait = [&]() -> Routine
+    {
         co_await WaitForSeconds{0.1f};
         game = true;
     };
-    auto realWait = [&]() -> Routine {
+    auto realWait = [&]() -> Routine
+    {
         co_await WaitForSecondsRealtime{0.1f};
         real = true;
     };
@@ -183,7 +191,8 @@ TEST_F(RoutineTest, PredicateWaitsAndRefusalOnInactiveHost)
 {
     bool flag = false;
     bool done = false;
-    auto waiter = [&]() -> Routine {
+    auto waiter = [&]() -> Routine
+    {
         const WaitUntil raised{[&] { return flag; }};
         co_await raised;
         done = true;
@@ -291,12 +300,13 @@ TEST_F(RoutineTest, ExceptionsEndTheWholeRoutineAndAreLoggedOnce)
     auto predicateThrows = [&]() -> Routine
     {
         int checks = 0;
-        const WaitUntil never([&checks]() -> bool
-                              {
-                                  if (++checks > 1)
-                                      throw std::runtime_error("predicate failed");
-                                  return false;
-                              });
+        const WaitUntil never(
+            [&checks]() -> bool
+            {
+                if (++checks > 1)
+                    throw std::runtime_error("predicate failed");
+                return false;
+            });
         co_await never;
         Steps.push_back("predicate passed");
     };

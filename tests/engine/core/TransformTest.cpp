@@ -164,7 +164,8 @@ protected:
         Quaternion rotation = top.GetLocalRotation();
         for (size_t i = chain.size() - 1; i-- > 0;)
         {
-            matrix = matrix * TRS(chain[i]->GetLocalPosition(), chain[i]->GetLocalRotation(), chain[i]->GetLocalScale());
+            matrix =
+                matrix * TRS(chain[i]->GetLocalPosition(), chain[i]->GetLocalRotation(), chain[i]->GetLocalScale());
             rotation = NormalizeQuaternion(rotation * chain[i]->GetLocalRotation());
         }
         Vector3 lossy = t.GetLocalScale();
@@ -199,23 +200,66 @@ TEST_F(TransformCacheTest, CachedPoseAndVersionFollowEveryChangeBelowAndAboveRep
     Other.SetLocalScale({1.5f, 1.5f, 1.5f});
 
     const std::vector<Case> cases = {
-        {"root moves", [&] { Root.SetLocalPosition({4, 0, -1}); }, {&Root}},
+        {"root moves",
+         [&] {
+             Root.SetLocalPosition({4, 0, -1});
+         },
+         {&Root}},
         {"mid turns, unread", [&] { Mid.SetLocalRotation(Euler(10, 20, 30)); }, {&Mid}, false},
-        {"root scales unevenly while mid is dirty", [&] { Root.SetLocalScale({2, 1, 0.5f}); }, {&Root}},
-        {"leaf placed in world space", [&] { Leaf.SetPosition({3, 4, 5}); }, {&Leaf}},
+        {"root scales unevenly while mid is dirty",
+         [&] {
+             Root.SetLocalScale({2, 1, 0.5f});
+         },
+         {&Root}},
+        {"leaf placed in world space",
+         [&] {
+             Leaf.SetPosition({3, 4, 5});
+         },
+         {&Leaf}},
         {"leaf turned in world space", [&] { Leaf.SetRotation(Euler(0, 45, 0)); }, {&Leaf}},
-        {"other root moves, hierarchy untouched", [&] { Other.SetLocalPosition({-6, 1, 4}); }, {&Other}},
+        {"other root moves, hierarchy untouched",
+         [&] {
+             Other.SetLocalPosition({-6, 1, 4});
+         },
+         {&Other}},
         {"mid moves under other, world pose kept", [&] { Mid.SetParent(&Other, true); }, {&Mid}},
         {"mid back under root, local values kept", [&] { Mid.SetParent(&Root, false); }, {&Mid}},
-        {"mid mirrored, unread", [&] { Mid.SetLocalScale({-1, 1, 1}); }, {&Mid}, false},
+        {"mid mirrored, unread",
+         [&] {
+             Mid.SetLocalScale({-1, 1, 1});
+         },
+         {&Mid},
+         false},
         {"root turns, unread", [&] { Root.SetLocalRotation(Euler(0, 30, 0)); }, {&Root}, false},
         {"root turns again while all below are dirty", [&] { Root.SetLocalRotation(Euler(15, 60, 5)); }, {&Root}},
-        {"root moves, only the root is read", [&] { Root.SetLocalPosition({5, 0, 0}); }, {&Root}, false, {&Root}},
-        {"mid moves below the clean root", [&] { Mid.SetLocalPosition({0, 2, 0}); }, {&Mid}, true, {&Root}},
-        {"side turned and moved in its own space", [&] { Side.Rotate({0, 0, 25}); Side.Translate({0, 1, 0}); }, {&Side}},
+        {"root moves, only the root is read",
+         [&] {
+             Root.SetLocalPosition({5, 0, 0});
+         },
+         {&Root},
+         false,
+         {&Root}},
+        {"mid moves below the clean root",
+         [&] {
+             Mid.SetLocalPosition({0, 2, 0});
+         },
+         {&Mid},
+         true,
+         {&Root}},
+        {"side turned and moved in its own space",
+         [&]
+         {
+             Side.Rotate({0, 0, 25});
+             Side.Translate({0, 1, 0});
+         },
+         {&Side}},
         {"side looks at the other root", [&] { Side.LookAt(Other.GetPosition()); }, {&Side}},
         {"leaf detached, world pose kept", [&] { Leaf.SetParent(nullptr, true); }, {&Leaf}},
-        {"root moves after the leaf left", [&] { Root.SetLocalPosition({0, 0, 0}); }, {&Root}},
+        {"root moves after the leaf left",
+         [&] {
+             Root.SetLocalPosition({0, 0, 0});
+         },
+         {&Root}},
     };
 
     std::vector<uint64_t> versions;
@@ -246,8 +290,8 @@ TEST_F(TransformCacheTest, CachedPoseAndVersionFollowEveryChangeBelowAndAboveRep
             for (Transform* t : All)
                 ExpectMatchesUncached(*t);
         for (size_t i = 0; i < All.size(); ++i)
-            EXPECT_EQ(All[i]->Version(), versions[i]) << "reading changed the version of "
-                                                      << All[i]->GetGameObject().GetName();
+            EXPECT_EQ(All[i]->Version(), versions[i])
+                << "reading changed the version of " << All[i]->GetGameObject().GetName();
     }
 }
 

@@ -79,7 +79,8 @@ BIRDTOWN_REGISTER_COMPONENT(FailingInstaller)
 class ContextTest : public TestSupport::RuntimeFixture
 {
 protected:
-    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
 };
 } // namespace
 

@@ -133,8 +133,8 @@ TEST_F(DiContainerTest, InitialiseAndDisposeListsRunInOrder)
             << "services with an initialise step are made when the container starts";
         container.RunInitialize();
     }
-    EXPECT_EQ(Order, (std::vector<std::string>{"Consumer.Construct", "ClockService.Initialize",
-                                               "Consumer.Initialize", "ClockService.Dispose"}));
+    EXPECT_EQ(Order, (std::vector<std::string>{"Consumer.Construct", "ClockService.Initialize", "Consumer.Initialize",
+                                               "ClockService.Dispose"}));
 }
 
 TEST_F(DiContainerTest, ConfigurationErrorsNameTheTypes)

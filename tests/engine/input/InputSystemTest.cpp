@@ -21,8 +21,10 @@ protected:
     {
         UiFixture::SetUp();
         Input.EnableTouchSupport();
-        auto record = [this](const char* kind) {
-            return [this, kind](const Finger& f) {
+        auto record = [this](const char* kind)
+        {
+            return [this, kind](const Finger& f)
+            {
                 Events.push_back(std::string(kind) + " " + std::to_string(f.Index) + " " +
                                  std::to_string(static_cast<int>(f.ScreenPosition.x)) + "," +
                                  std::to_string(static_cast<int>(f.ScreenPosition.y)));

@@ -119,7 +119,8 @@ TEST_F(JobSystemTest, DependentsWaitForASlowDependency)
                 LetWorkersRun();
                 slowDone = true;
             });
-        JobHandle parallel = jobs.ScheduleParallelFor(64, 1, [&](int) { early += slowDone ? 0 : 1; }, slow);
+        JobHandle parallel = jobs.ScheduleParallelFor(
+            64, 1, [&](int) { early += slowDone ? 0 : 1; }, slow);
         JobHandle single = jobs.Schedule([&] { early += slowDone ? 0 : 1; }, slow);
         jobs.ScheduleBatchedJobs();
         JobHandle::CombineDependencies(parallel, single).Complete();
@@ -251,7 +252,13 @@ TEST_F(JobSystemTest, RandomGraphNeverStartsAJobBeforeItsDependencies)
             };
             if (node % 3 == 0)
                 handles.push_back(jobs.ScheduleParallelFor(
-                    7, 2, [body](int index) { if (index == 6) body(); }, dependsOn));
+                    7, 2,
+                    [body](int index)
+                    {
+                        if (index == 6)
+                            body();
+                    },
+                    dependsOn));
             else
                 handles.push_back(jobs.Schedule(body, dependsOn));
             if (random() % 10 == 0)
@@ -279,24 +286,24 @@ TEST_F(JobSystemTest, ParallelForVisitsEveryIndexOnceInBatchesOfAtLeastTheMinimu
         JobSystem jobs(workers);
         for (const Case& c : cases)
         {
-            SCOPED_TRACE(testing::Message() << "workers " << workers << " length " << c.Length << " batch "
-                                            << c.MinBatchSize);
+            SCOPED_TRACE(testing::Message()
+                         << "workers " << workers << " length " << c.Length << " batch " << c.MinBatchSize);
             const int minimum = std::max(1, c.MinBatchSize);
             auto perIndex = std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(c.Length) + 1);
             auto perRange = std::make_unique<std::atomic<int>[]>(static_cast<std::size_t>(c.Length) + 1);
             std::mutex rangesMutex;
             std::vector<std::pair<int, int>> ranges;
 
-            JobHandle indices = jobs.ScheduleParallelFor(c.Length, c.MinBatchSize, [&](int index) { ++perIndex[index]; });
-            JobHandle batches = jobs.ScheduleParallelFor(
-                c.Length, c.MinBatchSize,
-                [&](int begin, int end)
-                {
-                    for (int index = begin; index < end; ++index)
-                        ++perRange[index];
-                    std::lock_guard lock(rangesMutex);
-                    ranges.emplace_back(begin, end);
-                });
+            JobHandle indices =
+                jobs.ScheduleParallelFor(c.Length, c.MinBatchSize, [&](int index) { ++perIndex[index]; });
+            JobHandle batches = jobs.ScheduleParallelFor(c.Length, c.MinBatchSize,
+                                                         [&](int begin, int end)
+                                                         {
+                                                             for (int index = begin; index < end; ++index)
+                                                                 ++perRange[index];
+                                                             std::lock_guard lock(rangesMutex);
+                                                             ranges.emplace_back(begin, end);
+                                                         });
             jobs.ScheduleBatchedJobs();
             JobHandle::CombineDependencies(indices, batches).Complete();
 
@@ -329,7 +336,8 @@ TEST_F(JobSystemTest, ThreadIndexStaysWithinTheWorkerRange)
         ASSERT_EQ(jobs.ThreadIndexCount(), workers + 1);
         constexpr int count = 20000;
         auto seen = std::make_unique<std::atomic<int>[]>(count);
-        JobHandle handle = jobs.ScheduleParallelFor(count, 1, [&](int index) { seen[index] = JobSystem::ThreadIndex(); });
+        JobHandle handle =
+            jobs.ScheduleParallelFor(count, 1, [&](int index) { seen[index] = JobSystem::ThreadIndex(); });
         jobs.ScheduleBatchedJobs();
         handle.Complete();
 
@@ -407,7 +415,8 @@ TEST_F(JobSystemTest, DestroyingTheSystemRunsWhatWasStillScheduled)
         {
             JobSystem jobs(workers);
             first = jobs.Schedule([&] { ++ran; });
-            JobHandle second = jobs.ScheduleParallelFor(10, 3, [&](int) { ++ran; }, first);
+            JobHandle second = jobs.ScheduleParallelFor(
+                10, 3, [&](int) { ++ran; }, first);
             combined = JobHandle::CombineDependencies(first, second);
         }
         EXPECT_EQ(ran.load(), 11);

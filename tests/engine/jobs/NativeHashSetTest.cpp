@@ -27,10 +27,9 @@ TEST(NativeHashSetTest, OperationsGiveTheirResultAndCount)
         int CountAfter;
     };
     const Step steps[] = {
-        {Op::Contains, 1, false, 0}, {Op::Add, 1, true, 1},        {Op::Add, 1, false, 1},
-        {Op::Add, -7, true, 2},      {Op::Contains, -7, true, 2},  {Op::Remove, 2, false, 2},
-        {Op::Remove, 1, true, 1},    {Op::Contains, 1, false, 1},  {Op::Remove, 1, false, 1},
-        {Op::Add, 0, true, 2},       {Op::Clear, 0, false, 0},     {Op::Contains, -7, false, 0},
+        {Op::Contains, 1, false, 0}, {Op::Add, 1, true, 1},     {Op::Add, 1, false, 1},   {Op::Add, -7, true, 2},
+        {Op::Contains, -7, true, 2}, {Op::Remove, 2, false, 2}, {Op::Remove, 1, true, 1}, {Op::Contains, 1, false, 1},
+        {Op::Remove, 1, false, 1},   {Op::Add, 0, true, 2},     {Op::Clear, 0, false, 0}, {Op::Contains, -7, false, 0},
         {Op::Add, -7, true, 1},
     };
 

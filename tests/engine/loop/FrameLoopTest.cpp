@@ -137,7 +137,8 @@ TEST_F(FrameLoopTest, ThrowingStepsPostedWorkAndRoutinesAreLoggedAndLaterWorkRun
 {
     LogCapture log;
     std::vector<std::string> ran;
-    Runtime.Loop().AddStep(FrameStage::Late, 0, [] { throw std::runtime_error("step failed"); }, "Faulty step");
+    Runtime.Loop().AddStep(
+        FrameStage::Late, 0, [] { throw std::runtime_error("step failed"); }, "Faulty step");
     Runtime.Loop().AddStep(FrameStage::Late, 1, [&] { ran.push_back("late step"); });
     Runtime.Loop().AddStep(FrameStage::FrameEnd, 0, [&] { ran.push_back("frame end step"); });
     Runtime.MainThread().Post([] { throw 7; });

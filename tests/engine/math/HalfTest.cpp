@@ -22,14 +22,14 @@ TEST(HalfTest, PacksKnownValues)
         {1.0f, 0x3c00},
         {-2.0f, 0xc000},
         {0.5f, 0x3800},
-        {65504.0f, 0x7bff},             // largest half
-        {65519.0f, 0x7bff},             // still rounds down
-        {65520.0f, 0x7c00},             // rounds up to infinity
+        {65504.0f, 0x7bff}, // largest half
+        {65519.0f, 0x7bff}, // still rounds down
+        {65520.0f, 0x7c00}, // rounds up to infinity
         {1e6f, 0x7c00},
-        {6.103515625e-05f, 0x0400},     // smallest normal
-        {5.9604645e-08f, 0x0001},       // smallest subnormal
-        {2.9802322e-08f, 0x0000},       // half of it: a tie, to even (zero)
-        {8.940697e-08f, 0x0002},        // 1.5 subnormal steps: a tie, to even (2)
+        {6.103515625e-05f, 0x0400},      // smallest normal
+        {5.9604645e-08f, 0x0001},        // smallest subnormal
+        {2.9802322e-08f, 0x0000},        // half of it: a tie, to even (zero)
+        {8.940697e-08f, 0x0002},         // 1.5 subnormal steps: a tie, to even (2)
         {1.0f + 1.0f / 2048.0f, 0x3c00}, // tie between 1 and the next half: to even
         {1.0f + 3.0f / 2048.0f, 0x3c02}, // tie between 1+1/1024 and 1+2/1024: to even
         {1.0f + 1.5f / 2048.0f, 0x3c01}, // above the tie: up

@@ -57,9 +57,11 @@ TEST_F(ContactTest, ThrowingReceiverIsLoggedAndTheOthersStillHearTheirCallbacks)
     EXPECT_EQ(zoneLog->Count("trigger-stay"), 2);
     EXPECT_EQ(ballLog->Count("trigger-stay"), 2);
     const std::vector<LogCapture::Entry> entries = log.Entries();
-    bool logged = std::any_of(entries.begin(), entries.end(), [](const LogCapture::Entry& e) {
-        return e.Message.find("OnTriggerEnter") != std::string::npos && e.Message.find("boom") != std::string::npos;
-    });
+    bool logged = std::any_of(entries.begin(), entries.end(),
+                              [](const LogCapture::Entry& e) {
+                                  return e.Message.find("OnTriggerEnter") != std::string::npos &&
+                                         e.Message.find("boom") != std::string::npos;
+                              });
     EXPECT_TRUE(logged);
 }
 

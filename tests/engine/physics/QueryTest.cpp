@@ -51,12 +51,9 @@ TEST_F(QueryTest, RaysHitEachShapeAtItsSurface)
         Vector3 normal;
     };
     const Case cases[] = {
-        {"Box", {0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},
-        {"Box", {0, 3, 5}, {0, -1, 0}, 2.0f, {0, 1, 0}},
-        {"Sphere", {0, 0, 0}, {1, 0, 0}, 4.0f, {-1, 0, 0}},
-        {"Sphere", {5, 5, 0}, {0, -2, 0}, 4.0f, {0, 1, 0}},
-        {"Capsule", {-5, 3, 1}, {0, -1, 0}, 2.5f, {0, 1, 0}},
-        {"Capsule", {-5, 0, 5}, {0, 0, -1}, 3.5f, {0, 0, 1}},
+        {"Box", {0, 0, 0}, {0, 0, 1}, 4.0f, {0, 0, -1}},      {"Box", {0, 3, 5}, {0, -1, 0}, 2.0f, {0, 1, 0}},
+        {"Sphere", {0, 0, 0}, {1, 0, 0}, 4.0f, {-1, 0, 0}},   {"Sphere", {5, 5, 0}, {0, -2, 0}, 4.0f, {0, 1, 0}},
+        {"Capsule", {-5, 3, 1}, {0, -1, 0}, 2.5f, {0, 1, 0}}, {"Capsule", {-5, 0, 5}, {0, 0, -1}, 3.5f, {0, 0, 1}},
     };
     for (const Case& c : cases)
     {
@@ -526,22 +523,24 @@ TEST_F(QueryTest, JobsQueryConcurrentlyBetweenSteps)
     std::atomic<int> capsules{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
-        workers.emplace_back([&] {
-            for (int i = 0; i < 500; ++i)
+        workers.emplace_back(
+            [&]
             {
-                float x = static_cast<float>(i % 20) * 2.0f;
-                RaycastHit hit;
-                if (Physics::Raycast(PersistentScene(), Vector3(x, 5.0f, 0.0f), Vectors::Down, hit) &&
-                    hit.collider.Get() != nullptr && std::fabs(hit.distance - 4.5f) < 1e-4f)
-                    ++hits;
-                if (Physics::OverlapSphere(PersistentScene(), Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
-                    ++overlaps;
-                if (Physics::CapsuleCast(PersistentScene(), Vector3(x - 0.5f, 5.0f, 0.0f),
-                                         Vector3(x + 0.5f, 5.0f, 0.0f), 0.25f, Vectors::Down, hit) &&
-                    std::fabs(hit.distance - 4.25f) < 1e-3f)
-                    ++capsules;
-            }
-        });
+                for (int i = 0; i < 500; ++i)
+                {
+                    float x = static_cast<float>(i % 20) * 2.0f;
+                    RaycastHit hit;
+                    if (Physics::Raycast(PersistentScene(), Vector3(x, 5.0f, 0.0f), Vectors::Down, hit) &&
+                        hit.collider.Get() != nullptr && std::fabs(hit.distance - 4.5f) < 1e-4f)
+                        ++hits;
+                    if (Physics::OverlapSphere(PersistentScene(), Vector3(x, 0.0f, 0.0f), 0.6f).size() == 1)
+                        ++overlaps;
+                    if (Physics::CapsuleCast(PersistentScene(), Vector3(x - 0.5f, 5.0f, 0.0f),
+                                             Vector3(x + 0.5f, 5.0f, 0.0f), 0.25f, Vectors::Down, hit) &&
+                        std::fabs(hit.distance - 4.25f) < 1e-3f)
+                        ++capsules;
+                }
+            });
     for (std::thread& t : workers)
         t.join();
     EXPECT_EQ(hits.load(), 2000);
@@ -637,14 +636,15 @@ TEST_F(QueryTest, CapsuleCastsMeetEachShapeWithTheirLength)
 
 TEST_F(QueryTest, ZeroLengthCapsuleCastAndCapsuleOverlapsFindWhatTouchesTheCapsule)
 {
-    Sphere("AboveTop", Vector3(0.0f, 0.8f, 0.0f), 0.1f);          // 0.3 from the upper end: touching
-    Box("Side", Vector3(0.4f, 0.0f, 0.0f), Vector3(0.4f));         // face at x = 0.2
-    Sphere("Clear", Vector3(0.0f, 1.2f, 0.0f), 0.1f);             // 0.7 from the upper end
+    Sphere("AboveTop", Vector3(0.0f, 0.8f, 0.0f), 0.1f);   // 0.3 from the upper end: touching
+    Box("Side", Vector3(0.4f, 0.0f, 0.0f), Vector3(0.4f)); // face at x = 0.2
+    Sphere("Clear", Vector3(0.0f, 1.2f, 0.0f), 0.1f);      // 0.7 from the upper end
     auto& trigger = Sphere("Trigger", Vector3(0.0f, -0.9f, 0.0f), 0.2f);
     trigger.SetIsTrigger(true);
-    Quad("Floor", Vector3(0.0f, -0.7f, 0.0f));                    // 0.2 under the lower end
+    Quad("Floor", Vector3(0.0f, -0.7f, 0.0f)); // 0.2 under the lower end
 
-    auto names = [](const std::vector<Collider*>& found) {
+    auto names = [](const std::vector<Collider*>& found)
+    {
         std::vector<std::string> result;
         for (Collider* collider : found)
             result.push_back(collider->GetGameObject().GetName());

@@ -1,7 +1,7 @@
+#include "engine/serialization/AssetDatabase.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/serialization/AssetDatabase.h"
 #include "engine/storage/StorageTestSupport.h"
 
 #include "engine/core/Log.h"
@@ -27,14 +27,16 @@ std::string Brackets(int depth, const char* open, const char* close)
 TEST(AssetDatabaseTest, DeeplyNestedFilesAreRefusedByEveryLoaderNamingTheFile)
 {
     StorageTestSupport::TempFolder content;
-    auto write = [&](const std::string& path, const std::string& text) {
+    auto write = [&](const std::string& path, const std::string& text)
+    {
         std::filesystem::create_directories((content.Path() / path).parent_path());
         StorageTestSupport::WriteFile(content.Path() / path, text);
     };
     write("scenes/DeepChildren.json",
           "{\"objects\": [" + Brackets(20000, "{\"name\": \"A\", \"children\": [", "]}") + "]}");
-    write("scenes/DeepField.json", R"({"objects": [{"name": "A", "components": [{"type": "SceneContext", "installers": )" +
-                                       Brackets(1000000, "[", "]") + "}]}]}");
+    write("scenes/DeepField.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "SceneContext", "installers": )" +
+              Brackets(1000000, "[", "]") + "}]}]}");
     write("input/Deep.json", R"({"maps": [{"name": "M", "actions": )" + Brackets(300000, "[", "]") + "}]}");
 
     RuntimeOptions options;

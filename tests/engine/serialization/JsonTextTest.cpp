@@ -35,7 +35,8 @@ TEST(JsonTextTest, DocumentsNestedPastTheLimitOrBrokenAreRefusedNamingTheSource)
         const char* Expected;
     };
     const Case cases[] = {
-        {Nested(JsonText::MaxDepth + 1), JsonText::MaxDepth, "deep.json nests objects and lists deeper than 128 levels"},
+        {Nested(JsonText::MaxDepth + 1), JsonText::MaxDepth,
+         "deep.json nests objects and lists deeper than 128 levels"},
         {Nested(300000), JsonText::MaxDepth, "deep.json nests objects and lists deeper than 128 levels"},
         {Nested(1000000, true), JsonText::MaxDepth, "deep.json nests objects and lists deeper than 128 levels"},
         {"[{\"a\": [1, {\"b\": []}]}]", 3, "deep.json nests objects and lists deeper than 3 levels"},

@@ -97,7 +97,8 @@ TEST_F(SceneSerializerTest, DataOverridesDefaultsAndReferencesResolve)
     EXPECT_EQ(sample->CurrentMood, Mood::Angry);
     EXPECT_NEAR(sample->Tint.a, 128 / 255.0f, 1e-6f);
     EXPECT_EQ(sample->Settings.Steps, (std::vector<int>{1, 2}));
-    GameObject* child = root.GetTransform().Find("Child") ? &root.GetTransform().Find("Child")->GetGameObject() : nullptr;
+    GameObject* child =
+        root.GetTransform().Find("Child") ? &root.GetTransform().Find("Child")->GetGameObject() : nullptr;
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(sample->Target.Get(), child);
     EXPECT_EQ(sample->Peer.Get(), child->GetComponent<Sample>());
@@ -187,7 +188,8 @@ TEST_F(SceneSerializerTest, BadSceneFileKeepsTheCurrentScene)
 TEST_F(SceneSerializerTest, ChildrenNestedPastTheLimitAreRefusedNamingTheFile)
 {
     // Built in memory, so the parser's own limit does not apply; moved, never copied (copies recurse).
-    auto chain = [](int depth) {
+    auto chain = [](int depth)
+    {
         nlohmann::json object = {{"name", "Leaf"}};
         for (int i = 0; i < depth; ++i)
         {

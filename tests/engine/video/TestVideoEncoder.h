@@ -58,8 +58,8 @@ inline void WriteTestVideo(const std::filesystem::path& path, int width, int hei
     frame->width = width;
     frame->height = height;
     av_frame_get_buffer(frame, 0);
-    SwsContext* scale = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P,
-                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext* scale = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                       nullptr, nullptr, nullptr);
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     AVPacket* packet = av_packet_alloc();
     auto drain = [&]

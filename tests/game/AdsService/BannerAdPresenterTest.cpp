@@ -22,7 +22,8 @@ protected:
 
     BannerAdPresenter& Place(PlayerLocalDataManager* playerData = nullptr)
     {
-        auto* presenter = Runtime->Scenes().PersistentScene().CreateGameObject("BannerAds").AddComponent<BannerAdPresenter>();
+        auto* presenter =
+            Runtime->Scenes().PersistentScene().CreateGameObject("BannerAds").AddComponent<BannerAdPresenter>();
         presenter->Construct(&Debug, playerData);
         return *presenter;
     }

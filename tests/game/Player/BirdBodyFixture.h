@@ -80,14 +80,17 @@ protected:
 
     static nlohmann::json Ground()
     {
-        return {{"name", "Ground"}, {"layer", GroundLayer}, {"transform", {{"position", {0, -0.5, 0}}}},
+        return {{"name", "Ground"},
+                {"layer", GroundLayer},
+                {"transform", {{"position", {0, -0.5, 0}}}},
                 {"components", nlohmann::json::array({{{"type", "BoxCollider"}, {"size", {60, 1, 60}}}})}};
     }
 
     // The bird's root (id 1) with a body capsule, a belly capsule (id 2), a ground point (id 3), a rig (id 4)
     // and a camera pivot (id 5); `states` are component entries added to the root and run in that order;
     // `locomotion` adds fields to the body's Locomotion; `extra` are further components of the root.
-    static nlohmann::json Bird(const nlohmann::json& states, const nlohmann::json& locomotion = nlohmann::json::object(),
+    static nlohmann::json Bird(const nlohmann::json& states,
+                               const nlohmann::json& locomotion = nlohmann::json::object(),
                                Engine::Vector3 position = {0.0f, 0.0f, 0.0f},
                                const nlohmann::json& extra = nlohmann::json::array())
     {
@@ -105,16 +108,20 @@ protected:
                                {"_playerCamera", {{"ref", 5}}}};
         body.update(locomotion);
         const nlohmann::json slippery = {{"dynamicFriction", 0}, {"staticFriction", 0}, {"frictionCombine", "Minimum"}};
-        nlohmann::json components = nlohmann::json::array(
-            {{{"type", "Rigidbody"}, {"mass", 1}, {"useGravity", false}, {"constraints", 112}},
-             {{"type", "CapsuleCollider"}, {"center", {0, 0.35, 0}}, {"radius", 0.22}, {"height", 0.7},
-              {"material", slippery}},
-             body});
+        nlohmann::json components =
+            nlohmann::json::array({{{"type", "Rigidbody"}, {"mass", 1}, {"useGravity", false}, {"constraints", 112}},
+                                   {{"type", "CapsuleCollider"},
+                                    {"center", {0, 0.35, 0}},
+                                    {"radius", 0.22},
+                                    {"height", 0.7},
+                                    {"material", slippery}},
+                                   body});
         for (const nlohmann::json& state : states)
             components.push_back(state);
         for (const nlohmann::json& component : extra)
             components.push_back(component);
-        auto child = [](int id, const char* name, Engine::Vector3 at, nlohmann::json parts = nlohmann::json::array()) {
+        auto child = [](int id, const char* name, Engine::Vector3 at, nlohmann::json parts = nlohmann::json::array())
+        {
             return nlohmann::json{{"id", id},
                                   {"name", name},
                                   {"layer", PlayerLayer},
@@ -123,7 +130,10 @@ protected:
         };
         nlohmann::json children = nlohmann::json::array(
             {child(2, "Belly", {0, 0, 0},
-                   {{{"type", "CapsuleCollider"}, {"center", {0, 0.25, 0.04}}, {"radius", 0.0001}, {"height", 0.4},
+                   {{{"type", "CapsuleCollider"},
+                     {"center", {0, 0.25, 0.04}},
+                     {"radius", 0.0001},
+                     {"height", 0.4},
                      {"material", slippery}}}),
              child(3, "GroundPoint", {0, 0.05f, 0}),
              child(4, "Head", {0, 0.52f, 0.12f}, {{{"type", "NonVrLocomotionRig"}, {"GroundPoint", {{"ref", 3}}}}}),

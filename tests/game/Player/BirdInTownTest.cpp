@@ -27,8 +27,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -46,7 +46,8 @@ class BirdInTownTest : public TestSupport::UiFixture
 {
 protected:
     PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
     Locomotion* Bird = nullptr;
     FlyState* Flight = nullptr;
     GameUserInterfaceFacade* Hud = nullptr;
@@ -67,15 +68,19 @@ protected:
         Flight = Bird->GetState<FlyState>();
         ASSERT_NE(Flight, nullptr);
         Frames(30); // the HUD's buttons pop in, the bird settles on the street
-        auto* background = Hud->MovementJoystick()->GetGameObject().GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>();
+        auto* background = Hud->MovementJoystick()
+                               ->GetGameObject()
+                               .GetTransform()
+                               .GetChild(0)
+                               ->GetGameObject()
+                               .GetComponent<RectTransform>();
         ASSERT_NE(background, nullptr);
         StickCentre = ScreenOf(*background);
         StickRadius = background->GetRect().width * 0.5f;
         ASSERT_TRUE(Bird->IsGrounded());
     }
 
-    template <typename T>
-    T* OnBird(std::string_view path) const
+    template <typename T> T* OnBird(std::string_view path) const
     {
         Transform* child = Bird->GetTransform().Find(path);
         return child != nullptr ? child->GetGameObject().GetComponent<T>() : nullptr;
@@ -379,7 +384,8 @@ TEST_F(BirdInTownTest, FlyingAtAHouseStopsTheBirdAtItsWallAndTheProbeSeesIt)
     EXPECT_NEAR(Dot(Position() - box.center, forward), atWall, 0.1f);
     auto* sounds = Contexts.ProjectContainer().TryResolve<Velmora::Audio::AudioManager>();
     ASSERT_NE(sounds, nullptr);
-    auto whooshes = [&] {
+    auto whooshes = [&]
+    {
         int count = 0;
         for (const AudioSource* source : sounds->BusyAudioSources())
             if (source->IsPlaying() && source->GetClip() && source->GetClip()->AssetPath() == "sounds/clips/BirdWhoosh")
@@ -404,8 +410,8 @@ TEST_F(BirdInTownTest, ABoostedBirdFlownIntoAStandingActorKnocksItOutOnceAndItSt
     auto& ragdoll = actor->GetModule<RagdollModule>();
     int playerKnockOuts = 0;
     std::vector<bool> knockOuts;
-    Contexts.ProjectContainer().Resolve<GameplayEventSystem>().OnPlayerKnockOutActor.Subscribe(
-        [&](ActorType) { ++playerKnockOuts; });
+    Contexts.ProjectContainer().Resolve<GameplayEventSystem>().OnPlayerKnockOutActor.Subscribe([&](ActorType)
+                                                                                               { ++playerKnockOuts; });
     actor->GetModule<HealthModule>().OnKnockout.Subscribe([&](bool byPlayer) { knockOuts.push_back(byPlayer); });
 
     PressFly();
@@ -421,8 +427,8 @@ TEST_F(BirdInTownTest, ABoostedBirdFlownIntoAStandingActorKnocksItOutOnceAndItSt
     for (int i = 0; i < 3 * 60 && !machine.IsState(ActorStatesBase::Knockout); ++i)
         Frame();
     ReleaseStick();
-    ASSERT_TRUE(machine.IsState(ActorStatesBase::Knockout)) << "the bird passed at "
-                                                             << Distance(Position(), target) << " m";
+    ASSERT_TRUE(machine.IsState(ActorStatesBase::Knockout))
+        << "the bird passed at " << Distance(Position(), target) << " m";
     EXPECT_TRUE(ragdoll.IsRagdoll());
     Run(1.0f);
     EXPECT_EQ(playerKnockOuts, 1);

@@ -55,16 +55,17 @@ protected:
               {"idleAmplitude", idleAmplitude}},
              {{"type", "FallState"}, {"_flyingController", {{"ref", 1}, {"component", "FlyingController"}}}},
              {{"type", "MovingPlatformState"}}});
-        nlohmann::json model = nlohmann::json::array(
-            {{{"type", "FlyingController"},
-              {"_locomotionRig", {{"ref", 4}, {"component", "NonVrLocomotionRig"}}},
-              {"_groundLayerMask", 1 << GroundLayer},
-              {"_interactableLayerMask", obstacles},
-              {"_groundPoint", {{"ref", 3}}},
-              {"_momentumGain", 2},
-              {"_momentumLoss", 1},
-              {"flystate", {{"ref", 1}, {"component", "FlyState"}}}}});
-        return SpawnBird(states, {{"FlyingController", {{"ref", 1}, {"component", "FlyingController"}}}}, position, model);
+        nlohmann::json model =
+            nlohmann::json::array({{{"type", "FlyingController"},
+                                    {"_locomotionRig", {{"ref", 4}, {"component", "NonVrLocomotionRig"}}},
+                                    {"_groundLayerMask", 1 << GroundLayer},
+                                    {"_interactableLayerMask", obstacles},
+                                    {"_groundPoint", {{"ref", 3}}},
+                                    {"_momentumGain", 2},
+                                    {"_momentumLoss", 1},
+                                    {"flystate", {{"ref", 1}, {"component", "FlyState"}}}}});
+        return SpawnBird(states, {{"FlyingController", {{"ref", 1}, {"component", "FlyingController"}}}}, position,
+                         model);
     }
 
     static FlyingController& Model(Velmora::VR::Locomotion::Locomotion& bird)

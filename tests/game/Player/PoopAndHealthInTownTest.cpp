@@ -3,11 +3,11 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/DebugService/DebugPanel.h"
 
+#include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QESReceiver.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
-#include "GameSystems/QueriedEventSystem/QESReceiver.h"
 #include "Player/Poop/PoopObjectPool.h"
 #include "Sockets/HitReciever/HitReciever.h"
 #include "UI/Component/CustomButton.h"
@@ -24,10 +24,10 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/serialization/SceneSerializer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "engine/serialization/SceneSerializer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Joystick.h"
@@ -43,7 +43,8 @@ class PoopAndHealthInTownTest : public TestSupport::UiFixture
 {
 protected:
     PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
     Scene* Town = nullptr;
     Locomotion* Bird = nullptr;
     PlayerHealth* Health = nullptr;
@@ -141,7 +142,12 @@ TEST_F(PoopAndHealthInTownTest, FlyingIntoTheDeathZoneKillsTheBirdAndTheScreenGo
     Health->OnDeath.Subscribe([&] { ++deaths; });
     HoverAt({-6, 3, -36});
     // Forward on the stick flies the bird along the street into the zone.
-    auto* stick = Hud->MovementJoystick()->GetGameObject().GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>();
+    auto* stick = Hud->MovementJoystick()
+                      ->GetGameObject()
+                      .GetTransform()
+                      .GetChild(0)
+                      ->GetGameObject()
+                      .GetComponent<RectTransform>();
     const Vector2 centre = ScreenOf(*stick);
     Input.InjectTouchDown(1, centre);
     Frame();
@@ -201,5 +207,8 @@ TEST_F(PoopAndHealthInTownTest, AfterDeathTheRestartButtonStartsTheTownOver)
     EXPECT_FALSE(health->IsDead());
     EXPECT_EQ(health->Health(), health->MaxHealth());
     EXPECT_EQ(town->FindObjectOfType<Vignette>()->Visibility(), 0.0f);
-    EXPECT_TRUE(town->FindObjectOfType<GameUserInterfaceFacade>()->GetGameObject().GetComponent<CanvasGroup>()->GetInteractable());
+    EXPECT_TRUE(town->FindObjectOfType<GameUserInterfaceFacade>()
+                    ->GetGameObject()
+                    .GetComponent<CanvasGroup>()
+                    ->GetInteractable());
 }

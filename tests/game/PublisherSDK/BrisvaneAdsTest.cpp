@@ -51,8 +51,8 @@ protected:
     // The SDK started and both full-screen ads loaded.
     bool StartAndLoad()
     {
-        return Start() && AdvanceUntil([] { return BrisvaneAds::interstitialFetched && BrisvaneAds::rewardedFetched; },
-                                       10.0);
+        return Start() &&
+               AdvanceUntil([] { return BrisvaneAds::interstitialFetched && BrisvaneAds::rewardedFetched; }, 10.0);
     }
     float Unscaled() { return Runtime->GetTime().UnscaledTime(); }
 };
@@ -115,9 +115,10 @@ TEST_F(BrisvaneAdsTest, InterstitialsArePacedAfterStartThenByTheGapOfEachShow)
     for (int gap : {30, 60, 90})
     {
         int closed = 0;
-        ASSERT_TRUE(BrisvaneAds::ShowInterstitial("int_gameplay", [&] { ++closed; }, false));
-        ASSERT_TRUE(AdvanceUntil([] { return !BrisvaneAds::interstitialShowing && BrisvaneAds::interstitialFetched; },
-                                 60.0));
+        ASSERT_TRUE(BrisvaneAds::ShowInterstitial(
+            "int_gameplay", [&] { ++closed; }, false));
+        ASSERT_TRUE(
+            AdvanceUntil([] { return !BrisvaneAds::interstitialShowing && BrisvaneAds::interstitialFetched; }, 60.0));
         EXPECT_EQ(closed, 1);
         Advance(BrisvaneAds::timeSinceLastInterstitial + gap - 0.2 - Unscaled());
         EXPECT_FALSE(BrisvaneAds::InterstitialAvailable("int_gameplay")) << "gap " << gap;
@@ -179,7 +180,9 @@ TEST_F(BrisvaneAdsTest, SwitchesAndNoAdsRefuseWithTheCallbackAtOnce)
         c.set();
         EXPECT_EQ(BrisvaneAds::InterstitialAvailable("int_gameplay"), !c.unavailable) << c.name;
         int closed = 0;
-        EXPECT_FALSE(BrisvaneAds::ShowInterstitial("int_gameplay", [&] { ++closed; }, true)) << c.name;
+        EXPECT_FALSE(BrisvaneAds::ShowInterstitial(
+            "int_gameplay", [&] { ++closed; }, true))
+            << c.name;
         EXPECT_EQ(closed, 1) << c.name;
         EXPECT_TRUE(BrisvaneAds::RewardedAvailable("rew_Revive")) << c.name << " leaves rewarded ads alone";
     }
@@ -275,7 +278,8 @@ TEST_F(BrisvaneAdsTest, CallsBeforeStartUpWaitAndASilentMediationSdkTimesOut)
     BrisvaneAds::mediationStartTimeoutSeconds = 3.0f;
     int closed = 0;
     std::vector<bool> answers;
-    EXPECT_FALSE(BrisvaneAds::ShowInterstitial("int_gameplay", [&] { ++closed; }, true));
+    EXPECT_FALSE(BrisvaneAds::ShowInterstitial(
+        "int_gameplay", [&] { ++closed; }, true));
     BrisvaneAds::ShowRewarded("rew_Revive", [&](bool granted) { answers.push_back(granted); });
     BrisvaneAds::InitInterstitial();
     BrisvaneAds::InitializeBanner();

@@ -56,8 +56,7 @@ protected:
         purchase.Product = *Store->FindProduct(productId);
         purchase.TransactionId = transactionId;
         purchase.Receipt = Platform::PurchasingStandIn::MakeReceipt(
-            purchase.Product, transactionId,
-            (static_cast<int64_t>(UnixClock.Now()) - secondsAgo) * 1000);
+            purchase.Product, transactionId, (static_cast<int64_t>(UnixClock.Now()) - secondsAgo) * 1000);
         return purchase;
     }
 };
@@ -102,8 +101,8 @@ TEST_F(BrisvaneIAPManagerTest, ANewPurchaseCarriesItsContextPlacementAndRevenue)
     EXPECT_EQ(nlohmann::json::parse(events[0].Json)["placement"], "shop_cash_pack_small");
     EXPECT_EQ(nlohmann::json::parse(events[0].Json)["batch_mode"], false);
     nlohmann::json context = Context(events[0]);
-    nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(
-        nlohmann::json::parse(events[0].Json).at("context").get<std::string>());
+    nlohmann::ordered_json ordered =
+        nlohmann::ordered_json::parse(nlohmann::json::parse(events[0].Json).at("context").get<std::string>());
     std::vector<std::string> order;
     for (auto it = ordered.begin(); it != ordered.end(); ++it)
         order.push_back(it.key());

@@ -1,6 +1,6 @@
+#include "PublisherSDK/GdprPopup.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
 #include "PublisherSDK/GdprManager.h"
-#include "PublisherSDK/GdprPopup.h"
 #include "SdkTestSupport.h"
 
 #include "platform/android/AndroidBridge.h"
@@ -98,9 +98,12 @@ TEST_F(GdprPopupTest, OnlyHttpsLinksOnKnownHostsAreOpened)
     EXPECT_EQ(Opened().back(), "https://privacy.example.com/fallback-terms") << "the setting";
     GdprManager::gdprTermOfUseLink = "https://privacy.example.com/terms";
 
-    const char* refused[] = {"http://privacy.example.com/privacy", "https://evil.example.org/privacy",
-                             "https://privacy.example.com@evil.example.org/", "javascript:alert(1)",
-                             "https://privacy.example.com.evil.example.org/", "https://privacy.example.com/a b"};
+    const char* refused[] = {"http://privacy.example.com/privacy",
+                             "https://evil.example.org/privacy",
+                             "https://privacy.example.com@evil.example.org/",
+                             "javascript:alert(1)",
+                             "https://privacy.example.com.evil.example.org/",
+                             "https://privacy.example.com/a b"};
     for (const char* address : refused)
     {
         BrisvaneLocalization::localizationTexts[GdprPopup::PrivacyKey][BrisvaneLanguages::English] = address;

@@ -24,14 +24,13 @@ protected:
     {
         nlohmann::json vignette = {{"type", "Vignette"}, {"_renderer", {{"ref", 1}, {"component", "MeshRenderer"}}}};
         vignette.update(settings);
-        nlohmann::json document = {
-            {"objects",
-             {{{"id", 1},
-               {"name", "Vignette"},
-               {"components",
-                {{{"type", "MeshFilter"}, {"primitive", "Quad"}},
-                 {{"type", "MeshRenderer"}, {"materials", {"materials/Vignette"}}},
-                 vignette}}}}}};
+        nlohmann::json document = {{"objects",
+                                    {{{"id", 1},
+                                      {"name", "Vignette"},
+                                      {"components",
+                                       {{{"type", "MeshFilter"}, {"primitive", "Quad"}},
+                                        {{"type", "MeshRenderer"}, {"materials", {"materials/Vignette"}}},
+                                        vignette}}}}}};
         Runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         Runtime.Behaviours().EndBatch(roots);

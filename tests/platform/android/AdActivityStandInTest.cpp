@@ -144,8 +144,7 @@ TEST_F(AdActivityStandInTest, ALayerWhoseVideoCannotPlayGoesAwayWithTheFailure)
     RunFrame();
     EXPECT_TRUE(Near(Middle(), 0, 0, 0)) << Describe(Middle());
     Activity->WaitForWorkers();
-    EXPECT_EQ(Recorder->Calls(),
-              (std::vector<std::string>{"failed: Video file cannot be played", "finished(false)"}));
+    EXPECT_EQ(Recorder->Calls(), (std::vector<std::string>{"failed: Video file cannot be played", "finished(false)"}));
 }
 
 } // namespace

@@ -17,7 +17,10 @@ inline constexpr const char* DAMAGE_LAYER = "Damage Layer";
 
 namespace States
 {
-inline constexpr int Hash(const char* name) { return Engine::AnimatorHash::StringToHash(name); }
+inline constexpr int Hash(const char* name)
+{
+    return Engine::AnimatorHash::StringToHash(name);
+}
 inline constexpr int STRAFE = Hash("Strafe");
 inline constexpr int KNOCKOUT = Hash("Knockout");
 inline constexpr int STAND_UP_FRONT = Hash("StandUpFront");

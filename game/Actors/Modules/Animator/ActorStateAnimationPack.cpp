@@ -37,8 +37,8 @@ Engine::Routine ActorStateAnimationPack::StepByStep(AnimatorModule& animatorModu
     {
         if (_picked >= 0 && _picked < ChildCount())
         {
-            Engine::Routine child = Child(_picked).StepByStep(animatorModule, idleDurationRange, actionsPerPack,
-                                                              crossfade);
+            Engine::Routine child =
+                Child(_picked).StepByStep(animatorModule, idleDurationRange, actionsPerPack, crossfade);
             co_await child;
         }
         ++_roundsRun;

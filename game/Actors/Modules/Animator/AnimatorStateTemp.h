@@ -10,7 +10,10 @@ class AnimatorStateTemp
 {
 public:
     AnimatorStateTemp() = default;
-    AnimatorStateTemp(std::string name, float duration, int hash) : _name(std::move(name)), _hash(hash), _duration(duration) {}
+    AnimatorStateTemp(std::string name, float duration, int hash)
+        : _name(std::move(name)), _hash(hash), _duration(duration)
+    {
+    }
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

@@ -25,7 +25,10 @@ namespace Velmora::Actors
 
 BIRDTOWN_REGISTER_COMPONENT(AttentionModule)
 
-AttentionModule::~AttentionModule() { _attentionTween.Kill(); }
+AttentionModule::~AttentionModule()
+{
+    _attentionTween.Kill();
+}
 
 void AttentionModule::Construct(HeadIKModule& headIKModule, EyesModule* eyesModule,
                                 BodyReferencesModule* bodyReferences, HandsGrabber* handsGrabber,
@@ -55,8 +58,8 @@ void AttentionModule::Start()
 {
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            _cullingConnection = occlude->OnCullingStateChanged.Subscribe(
-                [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+            _cullingConnection = occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
+                                                                          { OnCullingStateChanged(e); });
     if (Velmora::Zoo::Actors::IPlayerAreaSensor* sensor = _pedestrianSensor.Get())
         _sensorConnection = sensor->OnPlayerEnterArea().Subscribe([this] { RefreshLookPoint(); });
 }
@@ -71,7 +74,8 @@ void AttentionModule::OnEnable()
 {
     if (HandsGrabber* grabber = _handsGrabber.Get())
     {
-        _grabConnection = grabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnEndGrab(grip, hand); });
+        _grabConnection =
+            grabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnEndGrab(grip, hand); });
         _ungrabConnection =
             grabber->OnEndUngrab.Subscribe([this](GripBase* grip, HandType hand) { OnEndUngrab(grip, hand); });
     }
@@ -128,7 +132,8 @@ void AttentionModule::OnCullingStateChanged(const ColorCullingEvent& e)
 void AttentionModule::Awake()
 {
     if (!_internalTarget)
-        _internalTarget = &GetGameObject().GetScene().CreateGameObject("AttentionTarget", &GetTransform()).GetTransform();
+        _internalTarget =
+            &GetGameObject().GetScene().CreateGameObject("AttentionTarget", &GetTransform()).GetTransform();
 }
 
 void AttentionModule::OnDisable()
@@ -169,7 +174,8 @@ void AttentionModule::SetTarget(Engine::Transform* target, float duration, bool 
     if (_eyesModule != nullptr)
         _eyesModule->SetTarget(look);
     if (duration > 0.0f)
-        _attentionTween = GetRuntime().Tweens().DelayedCall(duration, [this] { ResetAttention(); }, true);
+        _attentionTween = GetRuntime().Tweens().DelayedCall(
+            duration, [this] { ResetAttention(); }, true);
 }
 
 void AttentionModule::SetTarget(const Engine::Vector3& targetPosition, float duration)

@@ -43,7 +43,8 @@ public:
 
     // The eyes, the bird's grabber and the player sensor are optional: an actor may lack them.
     void Construct(HeadIKModule& headIKModule, EyesModule* eyesModule, BodyReferencesModule* bodyReferences = nullptr,
-                   HandsGrabber* handsGrabber = nullptr, Velmora::Zoo::Actors::IPlayerAreaSensor* pedestrianSensor = nullptr);
+                   HandsGrabber* handsGrabber = nullptr,
+                   Velmora::Zoo::Actors::IPlayerAreaSensor* pedestrianSensor = nullptr);
     void Awake() override;
     void InitializeModule() override;
     void Start() override;

@@ -12,13 +12,17 @@ namespace Velmora::Actors
 
 BIRDTOWN_REGISTER_COMPONENT(EyeTarget)
 
-void EyeTarget::Serialize(Engine::Archive& archive) { archive.Field("_maxOffset", _maxOffset); }
+void EyeTarget::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_maxOffset", _maxOffset);
+}
 
 void EyeTarget::Awake()
 {
     if (_realTarget)
         return;
-    Engine::Transform& point = GetGameObject().GetScene().CreateGameObject("RealTarget", &GetTransform()).GetTransform();
+    Engine::Transform& point =
+        GetGameObject().GetScene().CreateGameObject("RealTarget", &GetTransform()).GetTransform();
     point.SetLocalPosition(Engine::Vector3(0.0f));
     point.SetLocalRotation(Engine::Quaternions::Identity);
     _realTarget = &point;

@@ -7,9 +7,9 @@
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/components/Camera.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/tween/TweenManager.h"
@@ -24,10 +24,16 @@ BIRDTOWN_REGISTER_COMPONENT(EyesModule)
 
 namespace
 {
-float Wrap180(float degrees) { return std::fmod(std::fmod(degrees + 180.0f, 360.0f) + 360.0f, 360.0f) - 180.0f; }
+float Wrap180(float degrees)
+{
+    return std::fmod(std::fmod(degrees + 180.0f, 360.0f) + 360.0f, 360.0f) - 180.0f;
+}
 } // namespace
 
-EyesModule::~EyesModule() { _blinkAnim.Kill(); }
+EyesModule::~EyesModule()
+{
+    _blinkAnim.Kill();
+}
 
 void EyesModule::Construct(BodyReferencesModule& bodyReferences, FaceBlendshapesModule& faceBlendshapes,
                            PersistentUpdateService& persistentUpdateService)
@@ -62,8 +68,8 @@ void EyesModule::Start()
             _target = &camera->GetTransform();
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            _cullingConnection = occlude->OnCullingStateChanged.Subscribe(
-                [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+            _cullingConnection = occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
+                                                                          { OnCullingStateChanged(e); });
 }
 
 void EyesModule::OnDestroy()
@@ -108,7 +114,8 @@ void EyesModule::Blink()
         return;
     float half = std::min(_blinkTime, _blinkPeriodMin) * 0.5f;
     Engine::TweenManager& tweens = GetRuntime().Tweens();
-    auto blink = [this](float v) {
+    auto blink = [this](float v)
+    {
         if (_faceBlendshapesModule != nullptr)
             _faceBlendshapesModule->SetBlink(v);
     };

@@ -24,7 +24,10 @@ bool Approximately(float a, float b)
 }
 } // namespace
 
-EmotionsModule::~EmotionsModule() { _emotionAnim.Kill(); }
+EmotionsModule::~EmotionsModule()
+{
+    _emotionAnim.Kill();
+}
 
 void EmotionsModule::OnDestroy()
 {
@@ -63,19 +66,24 @@ void EmotionsModule::ChangeEmotion(EmotionType emotionType, float targetValue, f
     {
         FaceBlendshapes old = EmotionBlendshape(_currentEmotion.Type);
         _currentEmotions.erase(old);
-        _emotionAnim.Insert(0.0f, tweens.Value(_currentEmotion.Value, 0.0f, changeSpeed, [this, old](float v) {
-            if (_faceBlendshapes != nullptr)
-                _faceBlendshapes->SetBlendshapeValue(old, v);
-        }).SetEase(Engine::Ease::Linear));
+        _emotionAnim.Insert(0.0f, tweens
+                                      .Value(_currentEmotion.Value, 0.0f, changeSpeed,
+                                             [this, old](float v)
+                                             {
+                                                 if (_faceBlendshapes != nullptr)
+                                                     _faceBlendshapes->SetBlendshapeValue(old, v);
+                                             })
+                                      .SetEase(Engine::Ease::Linear));
     }
     _currentEmotion.Type = emotionType;
-    _emotionAnim.Insert(0.0f, tweens.Value(0.0f, targetValue, changeSpeed, [this](float v) { ShowCurrent(v); }).SetEase(Engine::Ease::Linear));
+    _emotionAnim.Insert(0.0f, tweens.Value(0.0f, targetValue, changeSpeed, [this](float v) { ShowCurrent(v); })
+                                  .SetEase(Engine::Ease::Linear));
     if (duration > 0.0f)
     {
         _emotionAnim.AppendInterval(duration);
-        _emotionAnim.Append(tweens.To([this] { return _currentEmotion.Value; }, [this](float v) { ShowCurrent(v); },
-                                      0.0f, 1.0f)
-                                .SetEase(Engine::Ease::Linear));
+        _emotionAnim.Append(
+            tweens.To([this] { return _currentEmotion.Value; }, [this](float v) { ShowCurrent(v); }, 0.0f, 1.0f)
+                .SetEase(Engine::Ease::Linear));
     }
     _emotionAnim.Play();
 }

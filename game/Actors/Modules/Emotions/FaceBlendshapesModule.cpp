@@ -13,9 +13,10 @@
 namespace
 {
 constexpr std::array<std::string_view, 28> Names{
-    "BlinkLeft", "BlinkRight", "Angry", "Rage",     "Smile",    "Happy",     "Exstase", "ForceEyeClose", "Cry", "Sad",
-    "HurtLeftEye", "HurtRightEye", "LeftCheek", "RightCheek", "LipsLeft", "LipsRight", "Fat", "O", "U", "EE", "PP",
-    "A", "CH", "FF", "kk", "TongueTease", "BrowsAngry", "BrowsUp"};
+    "BlinkLeft", "BlinkRight",  "Angry",       "Rage",         "Smile",     "Happy",      "Exstase",  "ForceEyeClose",
+    "Cry",       "Sad",         "HurtLeftEye", "HurtRightEye", "LeftCheek", "RightCheek", "LipsLeft", "LipsRight",
+    "Fat",       "O",           "U",           "EE",           "PP",        "A",          "CH",       "FF",
+    "kk",        "TongueTease", "BrowsAngry",  "BrowsUp"};
 } // namespace
 
 std::string_view FaceBlendshapeName(FaceBlendshapes blendshape)

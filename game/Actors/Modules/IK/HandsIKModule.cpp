@@ -28,8 +28,8 @@ void HandsIKModule::Start()
 {
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            _cullingConnection = occlude->OnCullingStateChanged.Subscribe(
-                [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+            _cullingConnection = occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
+                                                                          { OnCullingStateChanged(e); });
 }
 
 void HandsIKModule::OnDestroy()
@@ -96,7 +96,8 @@ void HandsIKModule::ApplyIK()
     Engine::Animator* animator = _animatorModule != nullptr ? _animatorModule->Animator() : nullptr;
     if (animator == nullptr)
         return;
-    auto pin = [animator](Engine::AvatarIKGoal goal, Engine::Transform* target, float position, float rotation) {
+    auto pin = [animator](Engine::AvatarIKGoal goal, Engine::Transform* target, float position, float rotation)
+    {
         if (target == nullptr)
             return;
         animator->SetIKPositionWeight(goal, position);

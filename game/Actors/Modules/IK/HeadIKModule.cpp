@@ -47,8 +47,8 @@ void HeadIKModule::Start()
 {
     if (_bodyReferences != nullptr)
         if (ColorCullingOcclude* occlude = _bodyReferences->ColorCullingOcclude())
-            _cullingConnection =
-                occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+            _cullingConnection = occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
+                                                                          { OnCullingStateChanged(e); });
 }
 
 void HeadIKModule::OnDestroy()
@@ -87,8 +87,8 @@ void HeadIKModule::OnAnimatorIK()
     if (animator == nullptr)
         return;
     const Engine::Time& time = GetWorld().GetTime();
-    float dt = animator->GetUpdateMode() != Engine::AnimatorUpdateMode::Normal ? time.FixedDeltaTime()
-                                                                                : time.DeltaTime();
+    float dt =
+        animator->GetUpdateMode() != Engine::AnimatorUpdateMode::Normal ? time.FixedDeltaTime() : time.DeltaTime();
     Step(dt * animator->speed);
 }
 

@@ -305,7 +305,8 @@ Engine::Routine LocomotionAnimatorModule::MoveRoutine(Engine::Ref<Engine::Transf
     _isStrafingRotation = strafing;
     if (turnOnStart && target)
     {
-        Vector3 direction = strafing && _targetTemp ? _targetTemp->Forward() : FlatDirectionTo(_targetTemp->GetPosition());
+        Vector3 direction =
+            strafing && _targetTemp ? _targetTemp->Forward() : FlatDirectionTo(_targetTemp->GetPosition());
         bool toMove = !forceTurnInPlace && FlatDistanceTo(target->GetPosition()) > _distanceToArrive;
         Engine::Routine turn = TurnRoutine(direction, toMove);
         co_await turn;
@@ -314,15 +315,13 @@ Engine::Routine LocomotionAnimatorModule::MoveRoutine(Engine::Ref<Engine::Transf
     }
     if (waitForEnd)
     {
-        Engine::WaitWhile approaching([this, target] {
-            return target && FlatDistanceTo(target->GetPosition()) >= _distanceToArrive;
-        });
+        Engine::WaitWhile approaching([this, target]
+                                      { return target && FlatDistanceTo(target->GetPosition()) >= _distanceToArrive; });
         co_await approaching;
         _animatorModule->CrossFadeInFixedTime(StrafeHash, 0.2f);
         _isStrafingPosition = true;
-        Engine::WaitUntil arrived([this, target, distanceError] {
-            return !target || IsNear(target->GetPosition(), distanceError);
-        });
+        Engine::WaitUntil arrived([this, target, distanceError]
+                                  { return !target || IsNear(target->GetPosition(), distanceError); });
         co_await arrived;
         Engine::WaitForSeconds settle(0.5f);
         co_await settle;

@@ -77,8 +77,8 @@ void LocomotionTester::WriteParameters(float dt)
     if (animator == nullptr)
         return;
     // The tester smooths the run factor a second time as it writes it.
-    float runFactor =
-        Engine::Mathf::Lerp(animator->GetFloat("MovingType"), _runFactorLerp, Engine::Mathf::Clamp01(_runFactorLerpSpeed * dt));
+    float runFactor = Engine::Mathf::Lerp(animator->GetFloat("MovingType"), _runFactorLerp,
+                                          Engine::Mathf::Clamp01(_runFactorLerpSpeed * dt));
     animator->SetFloat("Moving", _strafeTypeCurve.Evaluate(std::min(s, 1.0f)));
     animator->SetFloat("MovingType", runFactor);
     animator->SetFloat("StrafeDirection", strafeDirection);
@@ -142,7 +142,8 @@ void LocomotionTester::Stop()
 
 Engine::Routine LocomotionTester::MoveRoutine(LocomotionType locomotionType)
 {
-    auto distance = [this] {
+    auto distance = [this]
+    {
         Engine::Vector3 d = _target->GetPosition() - _animatorModule->Root().GetPosition();
         return Engine::Magnitude(Engine::Vector3(d.x, 0.0f, d.z));
     };

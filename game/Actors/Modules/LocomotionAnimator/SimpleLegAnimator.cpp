@@ -16,8 +16,9 @@ BIRDTOWN_REGISTER_COMPONENT(SimpleLegAnimator)
 
 SimpleLegAnimator::~SimpleLegAnimator() = default;
 
-void SimpleLegAnimator::Construct(Velmora::Actors::BodyReferencesModule&, Velmora::Actors::AnimatorModule& animatorModule,
-                                  ImposterModule*, PersistentUpdateService& persistentUpdateService)
+void SimpleLegAnimator::Construct(Velmora::Actors::BodyReferencesModule&,
+                                  Velmora::Actors::AnimatorModule& animatorModule, ImposterModule*,
+                                  PersistentUpdateService& persistentUpdateService)
 {
     _animatorModule = &animatorModule;
     _persistentUpdateService = &persistentUpdateService;

@@ -12,7 +12,7 @@ void CalculateJointTargetRotation::Calculate()
     auto* joint = GetComponent<Engine::ConfigurableJoint>();
     if (joint == nullptr)
         return;
-    Engine::Quaternion connected = joint->GetConnectedBody() != nullptr ? joint->GetConnectedBody()->GetRotation()
-                                                                        : Engine::Quaternions::Identity;
+    Engine::Quaternion connected =
+        joint->GetConnectedBody() != nullptr ? joint->GetConnectedBody()->GetRotation() : Engine::Quaternions::Identity;
     joint->targetRotation = Engine::Inverse(connected) * GetTransform().GetRotation();
 }

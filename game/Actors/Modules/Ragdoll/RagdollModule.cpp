@@ -5,9 +5,9 @@
 #include "Actors/Modules/Ragdoll/ActorBone.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
-#include "GrabSystem/Pickup.h"
 #include "GeneralTools/ActivityController/ObjectActivityController.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GrabSystem/Pickup.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/core/Transform.h"
@@ -55,8 +55,8 @@ void RagdollModule::InitializeModule()
 void RagdollModule::Start()
 {
     if (colorCullingOcclude)
-        _cullingConnection = colorCullingOcclude->OnCullingStateChanged.Subscribe(
-            [this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+        _cullingConnection = colorCullingOcclude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
+                                                                                  { OnCullingStateChanged(e); });
 }
 
 void RagdollModule::OnDestroy()

@@ -1,9 +1,9 @@
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
-#include "GrabSystem/Pickup.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
+#include "GrabSystem/Pickup.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Sockets/Sockets/SocketBase.h"
 

@@ -28,7 +28,8 @@ void SkinColorModule::SetupColor()
     }
     if (_bodyReferences == nullptr)
         return;
-    const Engine::Color& color = _colors[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_colors.size())))];
+    const Engine::Color& color =
+        _colors[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_colors.size())))];
     // Own instances: writing the shared materials would colour every actor that uses them.
     for (const auto& renderer : _bodyReferences->SkinRenderers())
         if (renderer)

@@ -4,9 +4,9 @@
 #include "AdNetwork/Core/Interstitials/UANativeBridge.h"
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 #include "AdNetwork/Core/MainThreadDispatcher.h"
+#include "engine/core/Log.h"
 #include "engine/core/error/Exception.h"
 #include "engine/core/error/InvalidOperationException.h"
-#include "engine/core/Log.h"
 #include "platform/android/AndroidBridge.h"
 
 #include <fmt/format.h>
@@ -247,8 +247,8 @@ Engine::Task<> VORUR::LoadAdAsync(AdLoadRequest request, AdType kind)
     try
     {
         VORURCache::States states = AllStates();
-        std::filesystem::path local =
-            playable ? VORURCache::GetLocalPathForHtml(request.OrigAssetId) : VORURCache::GetLocalPathForAsset(request.OrigAssetId);
+        std::filesystem::path local = playable ? VORURCache::GetLocalPathForHtml(request.OrigAssetId)
+                                               : VORURCache::GetLocalPathForAsset(request.OrigAssetId);
         Engine::Task<std::optional<std::filesystem::path>> downloading = VORURCache::DownloadFileAsync(
             request.MediaUrl, local, request.OrigAssetId, playable ? "HTML" : "Video", std::move(states));
         std::optional<std::filesystem::path> path = co_await downloading;
@@ -380,8 +380,9 @@ bool VORUR::Show(AdType kind, const std::string& id, const std::string& placemen
                                "so it can be re-loaded.",
                                id, AdText::EmDash, unit.CachedVideoPath);
         else
-            Engine::Log::Error("[VORUR] Show{}: cached video missing for '{}' {} resetting state so it can be re-loaded.",
-                               KindName(kind), id, AdText::EmDash);
+            Engine::Log::Error(
+                "[VORUR] Show{}: cached video missing for '{}' {} resetting state so it can be re-loaded.",
+                KindName(kind), id, AdText::EmDash);
         unit.Reset();
         if (kind == AdType::Rewarded)
         {

@@ -2,8 +2,8 @@
 
 #include "AdNetwork/AdText.h"
 #include "engine/async/OperationCanceledException.h"
-#include "engine/core/error/InvalidOperationException.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/InvalidOperationException.h"
 
 #include <fmt/format.h>
 
@@ -188,8 +188,8 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
         if (response.Error == Engine::HttpError::TimedOut)
         {
             DeleteTempFileSafely(tempPath);
-            Engine::Log::Warning("{0} {1} download timed out after {2}s for {3}", Tag, label,
-                                 DownloadTimeLimitSeconds, assetId);
+            Engine::Log::Warning("{0} {1} download timed out after {2}s for {3}", Tag, label, DownloadTimeLimitSeconds,
+                                 assetId);
         }
         else if (response.Error == Engine::HttpError::Transport && response.ErrorText.starts_with("cannot "))
         {
@@ -200,10 +200,10 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
         else if (!response.Succeeded())
         {
             DeleteTempFileSafely(tempPath);
-            std::string reason = response.Error != Engine::HttpError::None
-                                     ? response.ErrorText
-                                     : fmt::format("Response status code does not indicate success: {}.",
-                                                   response.StatusCode);
+            std::string reason =
+                response.Error != Engine::HttpError::None
+                    ? response.ErrorText
+                    : fmt::format("Response status code does not indicate success: {}.", response.StatusCode);
             Engine::Log::Error("{0} {1} download failed (network/HTTP) for {2}: {3}", Tag, label, assetId, reason);
         }
         else
@@ -212,11 +212,10 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
             if (!EnsureStorageAvailable(assetId, expected.value_or(0), allStates))
             {
                 DeleteTempFileSafely(tempPath);
-                throw Engine::InvalidOperationException(
-                    "Insufficient storage for " + label + " '" + assetId + "': " +
-                    fmt::format("{0}MB file + {1}MB buffer required, ", Mb(expected.value_or(0)),
-                                Mb(StorageBufferBytes)) +
-                    "cache eviction could not free enough space.");
+                throw Engine::InvalidOperationException("Insufficient storage for " + label + " '" + assetId + "': " +
+                                                        fmt::format("{0}MB file + {1}MB buffer required, ",
+                                                                    Mb(expected.value_or(0)), Mb(StorageBufferBytes)) +
+                                                        "cache eviction could not free enough space.");
             }
             result = PromoteTempFile(tempPath, localPath, expected, assetId, label);
         }
@@ -351,8 +350,8 @@ bool VORURCache::EvictCacheForSpace(const std::string& assetId, uint64_t require
                                   Mb(now), assetId);
                 return true;
             }
-            Engine::Log::Warning("{0} Eviction freed {1}MB but still insufficient for {2}: need {3}MB, have {4}MB",
-                                 Tag, Mb(freed), assetId, Mb(requiredBytes), Mb(now));
+            Engine::Log::Warning("{0} Eviction freed {1}MB but still insufficient for {2}: need {3}MB, have {4}MB", Tag,
+                                 Mb(freed), assetId, Mb(requiredBytes), Mb(now));
             return false;
         }
         catch (const std::exception& error)
@@ -455,9 +454,9 @@ std::optional<fs::path> VORURCache::PromoteTempFile(const fs::path& tempPath, co
         received = 0;
     if (expectedLength && *expectedLength != received)
     {
-        Engine::Log::Warning("{} Download incomplete for {}: {}", Tag, assetId,
-                             fmt::format("expected {0} bytes, received {1} bytes. Discarding.", *expectedLength,
-                                         received));
+        Engine::Log::Warning(
+            "{} Download incomplete for {}: {}", Tag, assetId,
+            fmt::format("expected {0} bytes, received {1} bytes. Discarding.", *expectedLength, received));
         DeleteTempFileSafely(tempPath);
         return std::nullopt;
     }

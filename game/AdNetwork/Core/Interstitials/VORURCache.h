@@ -50,8 +50,8 @@ public:
     // when no room can be made for the file.
     static Engine::Task<std::optional<std::filesystem::path>> DownloadFileAsync(std::string url,
                                                                                 std::filesystem::path localPath,
-                                                                                std::string assetId,
-                                                                                std::string label, States allStates);
+                                                                                std::string assetId, std::string label,
+                                                                                States allStates);
     static Engine::Task<std::optional<std::filesystem::path>> DownloadVideoAsync(std::string url, std::string assetId,
                                                                                  States allStates);
     static Engine::Task<std::optional<std::filesystem::path>> DownloadHtmlAsync(std::string url, std::string assetId,

@@ -24,12 +24,21 @@ public:
     }
     void onSuccess(const std::string& packageId) override
     {
-        MainThreadDispatcher::RunOnMainThread([callback = _onSuccess, packageId]
-                                              { if (callback) callback(packageId); });
+        MainThreadDispatcher::RunOnMainThread(
+            [callback = _onSuccess, packageId]
+            {
+                if (callback)
+                    callback(packageId);
+            });
     }
     void onFailed(const std::string& reason) override
     {
-        MainThreadDispatcher::RunOnMainThread([callback = _onFailed, reason] { if (callback) callback(reason); });
+        MainThreadDispatcher::RunOnMainThread(
+            [callback = _onFailed, reason]
+            {
+                if (callback)
+                    callback(reason);
+            });
     }
 
 private:

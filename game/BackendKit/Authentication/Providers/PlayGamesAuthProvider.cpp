@@ -1,8 +1,8 @@
 #include "BackendKit/Authentication/Providers/PlayGamesAuthProvider.h"
 
 #include "engine/async/TaskCompletionSource.h"
-#include "engine/core/error/Exception.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Exception.h"
 #include "platform/gameserver/GamesServiceSignIn.h"
 
 namespace Zandori::Omnira::Authentication::Providers

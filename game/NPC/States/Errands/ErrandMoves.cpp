@@ -13,8 +13,8 @@ void BeginMixerState(RagdollModule& ragdollModule, const std::string& mixerState
         mixer->BeginStateTransition(mixerState);
 }
 
-Engine::Routine WalkTo(Velmora::Actors::LocomotionAnimatorModule& locomotion, Engine::Transform& point,
-                       bool waitForEnd, float distanceError)
+Engine::Routine WalkTo(Velmora::Actors::LocomotionAnimatorModule& locomotion, Engine::Transform& point, bool waitForEnd,
+                       float distanceError)
 {
     locomotion.MoveTo(point, Velmora::Actors::LocomotionType::Default, Velmora::Actors::PathfindingType::OnStart,
                       waitForEnd, distanceError, false, true, true);

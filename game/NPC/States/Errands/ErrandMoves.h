@@ -22,7 +22,7 @@ namespace Velmora::Zoo::Actors::ErrandMoves
 
 void BeginMixerState(RagdollModule& ragdollModule, const std::string& mixerState);
 // Default locomotion, a path computed at the start, distance error `distanceError`, turning at both ends.
-Engine::Routine WalkTo(Velmora::Actors::LocomotionAnimatorModule& locomotion, Engine::Transform& point,
-                       bool waitForEnd, float distanceError);
+Engine::Routine WalkTo(Velmora::Actors::LocomotionAnimatorModule& locomotion, Engine::Transform& point, bool waitForEnd,
+                       float distanceError);
 
 } // namespace Velmora::Zoo::Actors::ErrandMoves

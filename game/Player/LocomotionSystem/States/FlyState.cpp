@@ -87,8 +87,8 @@ bool FlyState::Stay()
 bool FlyState::CanEnterState(const Engine::Vector2& /*input*/)
 {
     FlyingController* model = _flyingController.Get();
-    const bool canFly =
-        _canBeEntered && (_stateSwitch || (model != nullptr && (model->IsElevating || model->NormalizedSpeed() > 0.0f)));
+    const bool canFly = _canBeEntered &&
+                        (_stateSwitch || (model != nullptr && (model->IsElevating || model->NormalizedSpeed() > 0.0f)));
     if (_blockFlying)
     {
         _stateSwitch = false;
@@ -251,8 +251,8 @@ void FlyState::OnLanded(const Engine::Collision& collision)
     if (other != nullptr && _isFlying && _boost)
         if (HitRecieverBase* receiver = other->GetComponentInParent<HitRecieverBase>())
         {
-            Engine::Vector3 point = collision.ContactCount() > 0 ? collision.GetContact(0).point
-                                                                 : other->GetTransform().GetPosition();
+            Engine::Vector3 point =
+                collision.ContactCount() > 0 ? collision.GetContact(0).point : other->GetTransform().GetPosition();
             Engine::Vector3 direction = Engine::Normalize(-collision.relativeVelocity);
             receiver->Hit(HitParams(&_locomotion->GetGameObject(), ::ImpactType::None, receiver, point,
                                     direction * CrashHitImpulse, -1.0f, -1));

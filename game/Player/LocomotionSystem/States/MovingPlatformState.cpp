@@ -30,10 +30,10 @@ void MovingPlatformState::OnEnable()
 {
     if (_eventSystem == nullptr)
         return;
-    _enterConnection =
-        _eventSystem->OnMovingPlatformEnter.Subscribe([this](Engine::Rigidbody* rb) { OnMovingPlatformEnterHandler(rb); });
-    _exitConnection =
-        _eventSystem->OnMovingPlatformExit.Subscribe([this](Engine::Rigidbody* rb) { OnMovingPlatformExitHandler(rb); });
+    _enterConnection = _eventSystem->OnMovingPlatformEnter.Subscribe([this](Engine::Rigidbody* rb)
+                                                                     { OnMovingPlatformEnterHandler(rb); });
+    _exitConnection = _eventSystem->OnMovingPlatformExit.Subscribe([this](Engine::Rigidbody* rb)
+                                                                   { OnMovingPlatformExitHandler(rb); });
 }
 
 void MovingPlatformState::OnDisable()

@@ -72,13 +72,13 @@ void WalkState::TweenBellyRadius(float radius)
     // A tween still running would race the new one over the radius.
     _bellyTween.Kill();
     Engine::Ref<Engine::CapsuleCollider> target(belly);
-    _bellyTween = GetRuntime().Tweens().To(
-        [target] { return target.Get() != nullptr ? target->GetRadius() : 0.0f; },
-        [target](float value) {
-            if (Engine::CapsuleCollider* capsule = target.Get())
-                capsule->SetRadius(value);
-        },
-        radius, BellyTweenSeconds);
+    _bellyTween = GetRuntime().Tweens().To([target] { return target.Get() != nullptr ? target->GetRadius() : 0.0f; },
+                                           [target](float value)
+                                           {
+                                               if (Engine::CapsuleCollider* capsule = target.Get())
+                                                   capsule->SetRadius(value);
+                                           },
+                                           radius, BellyTweenSeconds);
 }
 
 void WalkState::OnUpdate(const Engine::Vector2& input)

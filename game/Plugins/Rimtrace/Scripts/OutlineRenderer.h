@@ -71,7 +71,10 @@ public:
     void SetAutoActivateOnStart(bool on) { autoActivateOnStart = on; }
 
     const std::vector<Engine::Ref<Engine::Renderer>>& RenderersToOutline() const { return renderersToOutline; }
-    void SetRenderersToOutline(std::vector<Engine::Ref<Engine::Renderer>> renderers) { renderersToOutline = std::move(renderers); }
+    void SetRenderersToOutline(std::vector<Engine::Ref<Engine::Renderer>> renderers)
+    {
+        renderersToOutline = std::move(renderers);
+    }
     const std::shared_ptr<Engine::Mesh>& ProcessedMesh() const { return _processedMesh; }
     const std::shared_ptr<Engine::Material>& OutlineMaterial() const { return _outlineMaterial; }
     const std::shared_ptr<Engine::Material>& OutlineMaskMaterial() const { return _outlineMaskMaterial; }
@@ -81,7 +84,8 @@ public:
     Velmora::Rimtrace::InternalDrawParams GetInternalDrawParams(Velmora::Rimtrace::CurrentDrawMode mode);
     // Records this component's draws for one stage into the pass's buffer.
     virtual void Draw(const Engine::RenderingData& renderingData, Engine::CommandBuffer& commandBuffer,
-                      const std::shared_ptr<Engine::Material>& material, const Velmora::Rimtrace::InternalDrawParams& drawParams);
+                      const std::shared_ptr<Engine::Material>& material,
+                      const Velmora::Rimtrace::InternalDrawParams& drawParams);
 
     // Lets go of this component's fill (tint) material and stops drawing the effect; a material shared
     // through the cache stays alive for the others.

@@ -82,7 +82,8 @@ void OutlineRendererAlternative::PrepareRenderers()
 }
 
 void OutlineRendererAlternative::Draw(const Engine::RenderingData&, Engine::CommandBuffer& commandBuffer,
-                                      const std::shared_ptr<Engine::Material>& material, const InternalDrawParams& drawParams)
+                                      const std::shared_ptr<Engine::Material>& material,
+                                      const InternalDrawParams& drawParams)
 {
     if (!material)
         return;

@@ -62,7 +62,8 @@ bool BatchArea::CanSkipArea(const DistanceCheckArea& area) const
 {
     if (useMultipleAreas)
         return std::find(_distanceCheckAreas.begin(), _distanceCheckAreas.end(),
-                         Engine::Ref<DistanceCheckArea>(const_cast<DistanceCheckArea*>(&area))) == _distanceCheckAreas.end();
+                         Engine::Ref<DistanceCheckArea>(const_cast<DistanceCheckArea*>(&area))) ==
+               _distanceCheckAreas.end();
     return _distanceCheckArea.Get() != &area;
 }
 
@@ -117,7 +118,8 @@ void BatchArea::TryRemoveElementFromGroup(DistanceCheckAgent& agent, DistanceChe
     }
 }
 
-Engine::Routine BatchArea::SleepElementStateStartCooldownCoroutine(Engine::Ref<Engine::Behaviour> element, int forcedSleeps)
+Engine::Routine BatchArea::SleepElementStateStartCooldownCoroutine(Engine::Ref<Engine::Behaviour> element,
+                                                                   int forcedSleeps)
 {
     co_await Engine::WaitForSeconds{SleepCooldown};
     // A de-batch area that put the element to sleep meanwhile keeps it asleep.

@@ -176,7 +176,8 @@ public:
     virtual void RemoveObjectFromGroup(TBehaviour& element)
     {
         const int id = element.GetGameObject().GetInstanceID();
-        std::erase_if(ModificationRequests, [id](const auto& r) { return r.Type == RequestType::Add && r.InstanceID == id; });
+        std::erase_if(ModificationRequests,
+                      [id](const auto& r) { return r.Type == RequestType::Add && r.InstanceID == id; });
         int index = -1;
         for (int i = static_cast<int>(ElementIds.size()) - 1; i >= 0; --i)
             if (ElementIds[static_cast<size_t>(i)] == id)

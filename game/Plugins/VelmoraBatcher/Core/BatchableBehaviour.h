@@ -48,7 +48,10 @@ public:
     IBatchGroup* ParentGroup() const { return _parentGroup; }
 
     TSharedData SharedData() const { return _parentGroup->template GetSharedData<TSharedData>(_sharedDataIndex); }
-    void SetSharedData(const TSharedData& value) { _parentGroup->template SetSharedData<TSharedData>(_sharedDataIndex, value); }
+    void SetSharedData(const TSharedData& value)
+    {
+        _parentGroup->template SetSharedData<TSharedData>(_sharedDataIndex, value);
+    }
 
     // The group's calls, in the order it makes them.
     virtual void InitializeInternalData(IBatchGroup& group)

@@ -64,7 +64,10 @@ public:
     virtual VertexAttributeFlags GetBaseVertexFlags() const = 0;
     virtual void SendOnAddedToBatchQueue(const std::vector<BatchElementData>& rows, int startIndex, int endIndex) = 0;
 
-    template <typename T> T GetSharedData(int dataIndex) const { return std::any_cast<T>(GetSharedDataBoxed(dataIndex)); }
+    template <typename T> T GetSharedData(int dataIndex) const
+    {
+        return std::any_cast<T>(GetSharedDataBoxed(dataIndex));
+    }
     template <typename T> void SetSharedData(int dataIndex, T value) { SetSharedDataBoxed(dataIndex, std::any(value)); }
 };
 
@@ -82,7 +85,10 @@ public:
     {
         return std::any_cast<T>(GetInstanceDataBoxed(dataIndex));
     }
-    template <typename T> void SetInstanceData(int dataIndex, T value) { SetInstanceDataBoxed(dataIndex, std::any(value)); }
+    template <typename T> void SetInstanceData(int dataIndex, T value)
+    {
+        SetInstanceDataBoxed(dataIndex, std::any(value));
+    }
 };
 
 } // namespace Velmora::Batcher

@@ -36,7 +36,10 @@ constexpr VertexAttributeFlags operator|(VertexAttributeFlags a, VertexAttribute
 {
     return static_cast<VertexAttributeFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
-constexpr VertexAttributeFlags& operator|=(VertexAttributeFlags& a, VertexAttributeFlags b) { return a = a | b; }
+constexpr VertexAttributeFlags& operator|=(VertexAttributeFlags& a, VertexAttributeFlags b)
+{
+    return a = a | b;
+}
 constexpr VertexAttributeFlags operator&(VertexAttributeFlags a, VertexAttributeFlags b)
 {
     return static_cast<VertexAttributeFlags>(static_cast<int32_t>(a) & static_cast<int32_t>(b));

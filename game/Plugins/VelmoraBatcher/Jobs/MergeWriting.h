@@ -22,7 +22,10 @@ inline float ReadFloat(const std::byte* at)
     std::memcpy(&v, at, 4);
     return v;
 }
-inline void WriteFloat(std::byte* at, float v) { std::memcpy(at, &v, 4); }
+inline void WriteFloat(std::byte* at, float v)
+{
+    std::memcpy(at, &v, 4);
+}
 inline void WriteHalf(std::byte* at, float v)
 {
     const uint16_t h = Engine::Half::FromFloat(v);
@@ -34,7 +37,10 @@ inline Engine::Vector3 ReadVector3(const std::byte* at)
     std::memcpy(&v, at, 12);
     return v;
 }
-inline void WriteVector3(std::byte* at, const Engine::Vector3& v) { std::memcpy(at, &v, 12); }
+inline void WriteVector3(std::byte* at, const Engine::Vector3& v)
+{
+    std::memcpy(at, &v, 12);
+}
 inline void MemClear(std::byte* area, int length)
 {
     if (length > 0)

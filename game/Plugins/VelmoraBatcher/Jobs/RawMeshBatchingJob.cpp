@@ -100,8 +100,8 @@ void RawMeshBatchingJob::Execute(int index) const
     for (int k = 0; k < row.MeshData.vertexCount; ++k)
     {
         const std::byte* source = row.MeshData.verticesData + static_cast<size_t>(k) * static_cast<size_t>(s.inStride);
-        std::byte* target = batch.verticesArray +
-                            static_cast<size_t>(row.verticesStart + k) * static_cast<size_t>(s.outStride);
+        std::byte* target =
+            batch.verticesArray + static_cast<size_t>(row.verticesStart + k) * static_cast<size_t>(s.outStride);
         WriteVector3(target, Engine::Vector3(m * Engine::Vector4(ReadVector3(source), 1.0f)));
         WriteVector3(target + 12, Engine::Normalize(m3 * ReadVector3(source + 12)));
         if (batch.useTangents)
@@ -141,8 +141,8 @@ void RawCompressedMeshBatchingJob::Execute(int index) const
     for (int k = 0; k < row.MeshData.vertexCount; ++k)
     {
         const std::byte* source = row.MeshData.verticesData + static_cast<size_t>(k) * static_cast<size_t>(s.inStride);
-        std::byte* target = batch.verticesArray +
-                            static_cast<size_t>(row.verticesStart + k) * static_cast<size_t>(s.outStride);
+        std::byte* target =
+            batch.verticesArray + static_cast<size_t>(row.verticesStart + k) * static_cast<size_t>(s.outStride);
         WriteVector3(target, Engine::Vector3(m * Engine::Vector4(ReadVector3(source), 1.0f)));
         const Engine::Vector3 n = Engine::Normalize(m3 * ReadVector3(source + 12));
         const float arrayIndex = s.arrayBytes == 4 ? ArrayIndexOf(s, source) : 0.0f;
@@ -175,8 +175,8 @@ void RawFullCompressedMeshBatchingJob::Execute(int index) const
     for (int k = 0; k < row.MeshData.vertexCount; ++k)
     {
         const std::byte* source = row.MeshData.verticesData + static_cast<size_t>(k) * static_cast<size_t>(s.inStride);
-        std::byte* target = batch.verticesArray +
-                            static_cast<size_t>(row.verticesStart + k) * static_cast<size_t>(s.outStride);
+        std::byte* target =
+            batch.verticesArray + static_cast<size_t>(row.verticesStart + k) * static_cast<size_t>(s.outStride);
         const Engine::Vector3 p(m * Engine::Vector4(ReadVector3(source), 1.0f));
         const float arrayIndex = s.arrayBytes == 4 ? ArrayIndexOf(s, source) : 0.0f;
         WriteHalf(target, p.x);

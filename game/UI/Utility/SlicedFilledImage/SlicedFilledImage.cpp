@@ -197,9 +197,10 @@ bool SlicedFilledImage::IsRaycastLocationValid(const Engine::Vector2& screenPoin
     const std::shared_ptr<Engine::UiTexture>& texture = sprite->Texture();
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
     {
-        Engine::Log::Error("[SlicedFilledImage] Using alphaHitTestMinimumThreshold greater than 0 on Image whose sprite "
-                           "texture cannot be read. {} Also make sure to disable sprite packing for this sprite.",
-                           texture ? "The texture is empty." : "The sprite has no texture.");
+        Engine::Log::Error(
+            "[SlicedFilledImage] Using alphaHitTestMinimumThreshold greater than 0 on Image whose sprite "
+            "texture cannot be read. {} Also make sure to disable sprite packing for this sprite.",
+            texture ? "The texture is empty." : "The sprite has no texture.");
         return true;
     }
     const Engine::Rect& textureRect = sprite->TextureRect();

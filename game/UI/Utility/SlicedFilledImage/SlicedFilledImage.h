@@ -20,8 +20,10 @@ enum class FillDirection : int32_t
 
 inline std::span<const std::pair<FillDirection, const char*>> EnumNames(FillDirection)
 {
-    static constexpr std::pair<FillDirection, const char*> names[] = {
-        {FillDirection::Right, "Right"}, {FillDirection::Left, "Left"}, {FillDirection::Up, "Up"}, {FillDirection::Down, "Down"}};
+    static constexpr std::pair<FillDirection, const char*> names[] = {{FillDirection::Right, "Right"},
+                                                                      {FillDirection::Left, "Left"},
+                                                                      {FillDirection::Up, "Up"},
+                                                                      {FillDirection::Down, "Down"}};
     return names;
 }
 
@@ -33,7 +35,8 @@ public:
     void Serialize(Engine::Archive& archive) override;
     // With an alpha threshold, a point hits only inside the filled part and where the sprite, mapped through
     // its slices, is at least that opaque.
-    bool IsRaycastLocationValid(const Engine::Vector2& screenPoint, const Engine::IUiEventCamera* camera) const override;
+    bool IsRaycastLocationValid(const Engine::Vector2& screenPoint,
+                                const Engine::IUiEventCamera* camera) const override;
 
 protected:
     void OnPopulateMesh(Engine::UiMesh& mesh) override;

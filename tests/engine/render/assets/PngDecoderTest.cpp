@@ -72,7 +72,7 @@ TEST(PngDecoderTest, OnlyWholePngImagesWithinTheCapsDecode)
     for (size_t i = 41; i < damaged.size() - 12; ++i) // inside the image data chunk
         damaged[i] = static_cast<uint8_t>(damaged[i] ^ 0x5a);
     std::vector<uint8_t> cutChunk(good.begin(), good.end() - 12); // no IEND
-    cutChunk[33 + 3] = 0xff;                                     // and a length past the end
+    cutChunk[33 + 3] = 0xff;                                      // and a length past the end
 
     struct Case
     {
@@ -81,14 +81,17 @@ TEST(PngDecoderTest, OnlyWholePngImagesWithinTheCapsDecode)
         const char* Expected;
     };
     const Case cases[] = {
-        {"a 7-byte file that read as an empty image", {0x50, 0x36, 0x89, 0x07, 0x4e, 0x89, 0x36},
+        {"a 7-byte file that read as an empty image",
+         {0x50, 0x36, 0x89, 0x07, 0x4e, 0x89, 0x36},
          "not a readable PNG image (no PNG signature)"},
         {"a TGA file named .png", tga, "not a readable PNG image (no PNG signature)"},
-        {"a JPEG file", {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0},
+        {"a JPEG file",
+         {0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0},
          "not a readable PNG image (no PNG signature)"},
         {"nothing", {}, "not a readable PNG image (no PNG signature)"},
         {"the signature alone", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, "the PNG file is cut short"},
-        {"the signature and half a chunk", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I'},
+        {"the signature and half a chunk",
+         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I'},
          "the PNG file is cut short"},
         {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + 50), "the PNG file is cut short"},
         {"a chunk longer than the file", cutChunk, "the PNG file is cut short"},

@@ -40,7 +40,8 @@ protected:
     // A triangle with the given blend shapes.
     static json Triangle(json shapes)
     {
-        return {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}},
+        return {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}},
+                {"triangles", {0, 1, 2}},
                 {"blendShapes", std::move(shapes)}};
     }
     static json Frame(json deltas) { return {{"deltaVertices", std::move(deltas)}}; }
@@ -86,22 +87,28 @@ TEST_F(RenderAssetsMeshFileTest, MalformedBlendShapesRefuseTheMeshNamingTheFileA
         {"NoName", json::array({{{"frames", {Frame(Deltas(1))}}}}), "needs a \"name\""},
         {"EmptyName", json::array({{{"name", ""}, {"frames", {Frame(Deltas(1))}}}}), "needs a \"name\""},
         {"Twice",
-         json::array({{{"name", "Sad"}, {"frames", {Frame(Deltas(1))}}}, {{"name", "Sad"}, {"frames", {Frame(Deltas(1))}}}}),
+         json::array(
+             {{{"name", "Sad"}, {"frames", {Frame(Deltas(1))}}}, {{"name", "Sad"}, {"frames", {Frame(Deltas(1))}}}}),
          "'Sad' is given twice"},
         {"NoFrames", json::array({{{"name", "Sad"}, {"frames", json::array()}}}), "needs a list of \"frames\""},
         {"ShortDeltas", json::array({{{"name", "Sad"}, {"frames", {Frame({{0, 1, 0}, {0, 1, 0}})}}}}),
          "'Sad' needs one delta per vertex (3)"},
         {"LongNormals",
-         json::array({{{"name", "Sad"},
-                       {"frames", {{{"deltaVertices", Deltas(1)}, {"deltaNormals", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}}}}}}),
+         json::array(
+             {{{"name", "Sad"},
+               {"frames",
+                {{{"deltaVertices", Deltas(1)}, {"deltaNormals", {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}}}}}}),
          "needs one delta per vertex"},
         {"BadTriple", json::array({{{"name", "Sad"}, {"frames", {Frame({{0, 1}, {0, 1}, {0, 1}})}}}}),
          "'deltaVertices' must be [x, y, z] triples"},
         {"FallingWeights",
-         json::array({{{"name", "Sad"},
-                       {"frames", {{{"weight", 80}, {"deltaVertices", Deltas(1)}}, {{"weight", 50}, {"deltaVertices", Deltas(2)}}}}}}),
+         json::array(
+             {{{"name", "Sad"},
+               {"frames",
+                {{{"weight", 80}, {"deltaVertices", Deltas(1)}}, {{"weight", 50}, {"deltaVertices", Deltas(2)}}}}}}),
          "frame weights must rise"},
-        {"WeightAbove100", json::array({{{"name", "Sad"}, {"frames", {{{"weight", 150}, {"deltaVertices", Deltas(1)}}}}}}),
+        {"WeightAbove100",
+         json::array({{{"name", "Sad"}, {"frames", {{{"weight", 150}, {"deltaVertices", Deltas(1)}}}}}}),
          "frame weights must rise within 0..100"},
     };
     for (const Case& c : cases)
@@ -114,7 +121,8 @@ TEST_F(RenderAssetsMeshFileTest, MalformedBlendShapesRefuseTheMeshNamingTheFileA
         std::string path = std::string("meshes/") + c.Name;
         EXPECT_EQ(assets.LoadMesh(path), nullptr) << c.Name;
         EXPECT_TRUE(log.Contains("mesh '" + path + "' cannot be loaded")) << c.Name;
-        EXPECT_TRUE(log.Contains(c.Reason)) << c.Name << ": " << (log.Entries().empty() ? "" : log.Entries()[0].Message);
+        EXPECT_TRUE(log.Contains(c.Reason))
+            << c.Name << ": " << (log.Entries().empty() ? "" : log.Entries()[0].Message);
     }
 }
 

@@ -72,9 +72,11 @@ TEST_F(ShaderMaterialTest, ShaderDescriptionsWithFaultsAreRefusedWithAReason)
         {"bad blend", {{"passes", {With(pass, {{"blend", {"One"}}})}}}, "blend"},
         {"bad stencil", {{"passes", {With(pass, {{"stencil", 3}})}}}, "stencil"},
         {"bad property", {{"properties", {{"_X", {{"type", "Quaternion"}}}}}, {"passes", {pass}}}, "Quaternion"},
-        {"int property out of range", {{"properties", {{"_N", {{"type", "Int"}, {"value", 1e30}}}}}, {"passes", {pass}}},
+        {"int property out of range",
+         {{"properties", {{"_N", {{"type", "Int"}, {"value", 1e30}}}}}, {"passes", {pass}}},
          "property '_N': 1e+30 is outside"},
-        {"int property with a fraction", {{"properties", {{"_N", {{"type", "Int"}, {"value", 2.5}}}}}, {"passes", {pass}}},
+        {"int property with a fraction",
+         {{"properties", {{"_N", {{"type", "Int"}, {"value", 2.5}}}}}, {"passes", {pass}}},
          "property '_N': expected a whole number, got 2.5"},
     };
     for (const Case& c : cases)

@@ -1,9 +1,9 @@
 // Mesh data in interleaved form: a snapshot lays a mesh out as documented, and writable data in any
 // layout (half floats, normalised bytes, 16- and 32-bit indices) lands in a mesh's streams; layouts and
 // indices a mesh cannot hold are refused and leave the mesh as it was.
+#include "engine/render/assets/WritableMeshData.h"
 #include "engine/render/assets/MeshDataSnapshot.h"
 #include "engine/render/assets/PrimitiveMeshes.h"
-#include "engine/render/assets/WritableMeshData.h"
 
 #include "engine/math/Half.h"
 

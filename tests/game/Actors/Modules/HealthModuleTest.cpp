@@ -46,8 +46,7 @@ protected:
         ASSERT_EQ(Health->Health(), 100);
     }
 
-    HitParams Hit(ImpactType type, int damage, const Engine::Vector3& point = {0.0f, 1.0f, 0.5f},
-                  float impulse = 3.0f)
+    HitParams Hit(ImpactType type, int damage, const Engine::Vector3& point = {0.0f, 1.0f, 0.5f}, float impulse = 3.0f)
     {
         return HitParams({}, type, {}, point, Engine::Vector3(0.0f, 0.0f, -impulse), -1.0f, damage);
     }
@@ -72,7 +71,7 @@ TEST_F(HealthModuleTest, BodyHitsDamageOrKnockOutByImpactType)
         bool KnockedOut;
     };
     const Case cases[] = {
-        {ImpactType::Poop, 10, 3.0f, 90, false},  {ImpactType::Gun, 30, 3.0f, 70, false},
+        {ImpactType::Poop, 10, 3.0f, 90, false},   {ImpactType::Gun, 30, 3.0f, 70, false},
         {ImpactType::Frost, 100, 3.0f, 100, true}, {ImpactType::Water, 0, 3.0f, 100, true},
         {ImpactType::Harpoon, 0, 3.0f, 100, true}, {ImpactType::None, 0, 1.0f, 100, true},
         {ImpactType::None, 0, 0.99f, 100, false},  {ImpactType::Poop, 10, 0.0f, 100, false},

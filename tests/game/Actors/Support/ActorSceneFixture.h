@@ -40,9 +40,11 @@ protected:
         nlohmann::json refs = nlohmann::json::array();
         for (const auto& installer : installerComponents)
             refs.push_back({{"ref", 2}, {"component", installer["type"]}});
-        nlohmann::json context = {{"id", 1}, {"name", "Scene"},
-                                  {"components", {{{"type", "SceneContext"}, {"installers", refs}}}},
-                                  {"children", {{{"id", 2}, {"name", "Installers"}, {"components", installerComponents}}}}};
+        nlohmann::json context = {
+            {"id", 1},
+            {"name", "Scene"},
+            {"components", {{{"type", "SceneContext"}, {"installers", refs}}}},
+            {"children", {{{"id", 2}, {"name", "Installers"}, {"components", installerComponents}}}}};
         nlohmann::json document = nlohmann::json::parse(R"({"objects": [)" + objects + "]}");
         document["objects"].insert(document["objects"].begin(), context);
         return Runtime.Scenes().LoadSceneDocument("ActorTestScene", document, error);

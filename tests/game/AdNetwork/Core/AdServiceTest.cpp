@@ -1,5 +1,5 @@
-#include "AdNetwork/AdSystemException.h"
 #include "AdNetwork/Core/AdService.h"
+#include "AdNetwork/AdSystemException.h"
 #include "AdNetwork/Core/AdServiceConfig.h"
 #include "engine/async/CancellationTokenSource.h"
 #include "support/LoopbackHttpServer.h"
@@ -121,7 +121,8 @@ TEST_F(AdServiceTest, FailuresComeBackAsLayeredMessages)
          mapping + "[AdEntityMapper] Server response is not in the expected format."},
         {LoopbackResponse::Json(negative.dump()),
          mapping + "[AdConfig] MaxImpressionsPerSession cannot be negative. Received: -1"},
-        {LoopbackResponse::Json(blankPlacementEmptyMedia.dump()), mapping + "[AdConfig] Placement cannot be null or empty."},
+        {LoopbackResponse::Json(blankPlacementEmptyMedia.dump()),
+         mapping + "[AdConfig] Placement cannot be null or empty."},
         {LoopbackResponse::Json(emptyAndroid.dump()),
          mapping + "Android Redirect URL cannot be null or empty.\nParameter name: androidUrl"},
     };
@@ -135,9 +136,12 @@ TEST_F(AdServiceTest, NoConnectionAndCancellationNameTheirLayer)
     Core::AdServiceConfig::API_PROD_URL = "http://127.0.0.1:1/";
     Engine::Task<Responses::AdConfigResponse> offline = Service->GetAdConfigAsync(Request(), {});
     ASSERT_TRUE(RunUntilDone(offline));
-    EXPECT_EQ(Engine::Exception::MessageOf(offline.Result().Exception())
-                  .rfind("[AdApiClient] Unexpected error during deserialization: [AdApiClient] Network error during API call: ", 0),
-              0u);
+    EXPECT_EQ(
+        Engine::Exception::MessageOf(offline.Result().Exception())
+            .rfind(
+                "[AdApiClient] Unexpected error during deserialization: [AdApiClient] Network error during API call: ",
+                0),
+        0u);
 
     Core::AdServiceConfig::API_PROD_URL = Server.Url("/");
     Server.Route("POST", "/v1/events", LoopbackResponse::Delayed(LoopbackResponse::Text(""), 5));
@@ -160,8 +164,9 @@ TEST_F(AdServiceTest, NoConnectionAndCancellationNameTheirLayer)
 
 TEST_F(AdServiceTest, ReportsJudgeTheStatusOnlyAndEnvironmentPicksTheAddress)
 {
-    Server.Script("POST", "/v1/events", {LoopbackResponse::Text("ignored", 201), LoopbackResponse::Text("", 500),
-                                         LoopbackResponse::Text("", 599)});
+    Server.Script(
+        "POST", "/v1/events",
+        {LoopbackResponse::Text("ignored", 201), LoopbackResponse::Text("", 500), LoopbackResponse::Text("", 599)});
     Engine::Task<> first = Service->SendImpressionEventAsync(Click(), {});
     ASSERT_TRUE(RunUntilDone(first));
     EXPECT_NO_THROW(first.Result());

@@ -49,9 +49,13 @@ TEST(AdRequestsTest, ChecksRefuseBlankFieldsInOrderAndNameTheParameter)
          "[AdConfigRequest] DeviceId cannot be null or empty."},
         {[&] { AdConfigRequest("android", "d", "DE", nbsp, {}, {}); },
          "[AdConfigRequest] Language cannot be null or empty."},
-        {[] { AdConfigRequest("android", "d", "DE", "de", {}, {}, {{"ok", "1"}, {"k", " "}}); },
+        {[] {
+             AdConfigRequest("android", "d", "DE", "de", {}, {}, {{"ok", "1"}, {"k", " "}});
+         },
          "Property value for key 'k' must be a non-null, non-empty string.\nParameter name: properties"},
-        {[] { Event({{"Country", "x"}}); },
+        {[] {
+             Event({{"Country", "x"}});
+         },
          "Property key 'Country' is reserved and cannot be used in Properties.\nParameter name: properties"},
         {[] { AnalyticsEventRequest("t", "d", {}, {}, "os", "a", "g", "c", "p", "f", "fmt", "tpl", ""); },
          "Orientation cannot be null or empty.\nParameter name: orientation"},

@@ -14,7 +14,8 @@ namespace
 class GameWideContextTest : public TestSupport::RuntimeFixture
 {
 protected:
-    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
 };
 } // namespace
 

@@ -22,9 +22,8 @@ TEST(GameplayEventSystemTest, EachRaiseReachesOnlyItsOwnEventWithItsArgument)
 {
     GameplayEventSystem hub;
     std::vector<std::string> fired;
-    auto record = [&fired](const char* name, bool argumentsMatch) {
-        fired.push_back(argumentsMatch ? name : std::string(name) + " (wrong argument)");
-    };
+    auto record = [&fired](const char* name, bool argumentsMatch)
+    { fired.push_back(argumentsMatch ? name : std::string(name) + " (wrong argument)"); };
     auto* rigidbody = Fake<Engine::Rigidbody>(0x10);
     auto* drone = Fake<DroneReferences>(0x20);
     auto* tank = Fake<TankReferencesModule>(0x30);
@@ -56,9 +55,8 @@ TEST(GameplayEventSystemTest, EachRaiseReachesOnlyItsOwnEventWithItsArgument)
     hub.OnPlayerDrop += [&] { record("OnPlayerDrop", true); };
     hub.OnInScope += [&] { record("OnInScope", true); };
     hub.OnOutOfScope += [&] { record("OnOutOfScope", true); };
-    hub.OnQuestMoneyCollect += [&](Engine::Transform* t, bool world) {
-        record("OnQuestMoneyCollect", t == point && world);
-    };
+    hub.OnQuestMoneyCollect +=
+        [&](Engine::Transform* t, bool world) { record("OnQuestMoneyCollect", t == point && world); };
     hub.OnMoneyChange += [&] { record("OnMoneyChange", true); };
     hub.OnPlayerShot += [&](Weapon* w) { record("OnPlayerShot", w == weapon); };
 
@@ -113,7 +111,8 @@ TEST(GameplayEventSystemTest, UnsubscribingInsideHandlerStillCountsForTheRaiseIn
     GameplayEventSystem hub;
     int calls = 0;
     Engine::EventConnection connection;
-    connection = hub.OnPooped += [&](PoopableType) {
+    connection = hub.OnPooped += [&](PoopableType)
+    {
         ++calls;
         hub.OnPooped -= connection;
     };

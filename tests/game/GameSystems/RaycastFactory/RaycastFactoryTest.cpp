@@ -171,8 +171,8 @@ TEST_F(RaycastFactoryTest, EveryRayOfALargeBatchGetsItsOwnRecord)
     {
         RaycastHit hit;
         const bool read = Factory->TryGetHit(ray.handle, hit);
-        const bool right = ray.reaches ? hit.collider.Get() == Wall && std::fabs(hit.point.x - ray.x) < 1e-5f
-                                       : !hit.collider;
+        const bool right =
+            ray.reaches ? hit.collider.Get() == Wall && std::fabs(hit.point.x - ray.x) < 1e-5f : !hit.collider;
         wrong += read && right ? 0 : 1;
     }
     EXPECT_EQ(wrong, 0);
@@ -185,8 +185,8 @@ TEST_F(RaycastFactoryTest, RaysQueuedTogetherReadTheirRecordsTogether)
     const ScheduledRaycastHandle single = RayAtWall();
     std::vector<RaycastCommand> commands;
     for (int i = 0; i < 300; ++i)
-        commands.push_back({{static_cast<float>(i % 9) - 4.0f, 1, 0}, {0, 0, 1}, 1.5f + static_cast<float>(i % 7),
-                            1 << 3, false});
+        commands.push_back(
+            {{static_cast<float>(i % 9) - 4.0f, 1, 0}, {0, 0, 1}, 1.5f + static_cast<float>(i % 7), 1 << 3, false});
     const ScheduledRaycastHandle first = Factory->ScheduleRays(commands);
     ASSERT_TRUE(first.isValid);
     EXPECT_EQ(first.bufferIndex, single.bufferIndex);

@@ -49,11 +49,11 @@ class RecordServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        WriteAsset("records/MasterRecord", {{"Records",
-                                             {"records/Combo/Slam", "records/Combo/Blank", "records/Combo/Spaced",
-                                              "records/Combo/Broken", "records/Combo/Special", "records/Avatar/First",
-                                              "records/Combo/SlamAgain", "records/Combo/Missing",
-                                              "records/Combo/Deep", "records/Combo/Huge"}}});
+        WriteAsset("records/MasterRecord",
+                   {{"Records",
+                     {"records/Combo/Slam", "records/Combo/Blank", "records/Combo/Spaced", "records/Combo/Broken",
+                      "records/Combo/Special", "records/Avatar/First", "records/Combo/SlamAgain",
+                      "records/Combo/Missing", "records/Combo/Deep", "records/Combo/Huge"}}});
         WriteAsset("records/Combo/Slam", {{"type", "TestComboRecord"}, {"points", 1}});
         WriteAsset("records/Combo/Blank", {{"type", "TestComboRecord"}, {"customId", "   "}, {"points", 2}});
         WriteAsset("records/Combo/Spaced", {{"type", "TestComboRecord"}, {"customId", " x "}, {"points", 3}});

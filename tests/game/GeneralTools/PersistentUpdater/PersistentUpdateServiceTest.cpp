@@ -51,16 +51,20 @@ TEST_F(PersistentUpdateServiceTest, FullPassLogsAndLeavesIndexUnsetForEachType)
     for (const Case& c : cases)
     {
         LogCapture log;
-        Service->RegisterUpdate(c.Type, [](float) {}, NewHandle(), true);
-        Service->RegisterUpdate(c.Type, [](float) {}, NewHandle(), true);
+        Service->RegisterUpdate(
+            c.Type, [](float) {}, NewHandle(), true);
+        Service->RegisterUpdate(
+            c.Type, [](float) {}, NewHandle(), true);
         UpdateHandle& third = NewHandle();
-        Service->RegisterUpdate(c.Type, [](float) {}, third, true);
-        EXPECT_TRUE(log.Contains(std::string("[PersistentUpdateService] Updates of type ") + c.Word +
-                                 " exceed maximum count"));
+        Service->RegisterUpdate(
+            c.Type, [](float) {}, third, true);
+        EXPECT_TRUE(
+            log.Contains(std::string("[PersistentUpdateService] Updates of type ") + c.Word + " exceed maximum count"));
         EXPECT_EQ(third.*(c.Index), -1);
         // Already registered while full: the error, not silence.
         log.Clear();
-        Service->RegisterUpdate(c.Type, [](float) {}, *Handles[Handles.size() - 3], true);
+        Service->RegisterUpdate(
+            c.Type, [](float) {}, *Handles[Handles.size() - 3], true);
         EXPECT_TRUE(log.Contains("exceed maximum count"));
     }
 }
@@ -72,10 +76,14 @@ TEST_F(PersistentUpdateServiceTest, SwapBackRemovalKeepsIndexesConsistent)
     UpdateHandle& b = NewHandle();
     UpdateHandle& c = NewHandle();
     std::vector<char> calls;
-    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { calls.push_back('A'); }, a, false);
-    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { calls.push_back('B'); }, b, false);
-    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { calls.push_back('C'); }, c, false);
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [](float) {}, a, false);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Late, [&](float) { calls.push_back('A'); }, a, false);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Late, [&](float) { calls.push_back('B'); }, b, false);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Late, [&](float) { calls.push_back('C'); }, c, false);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [](float) {}, a, false);
     Service->RemoveUpdate(PersistentUpdateType::Late, a);
     EXPECT_EQ(a.LateUpdateIndex, -1);
     EXPECT_EQ(c.LateUpdateIndex, 0);
@@ -97,7 +105,8 @@ TEST_F(PersistentUpdateServiceTest, LowPriorityCallsShareTheBudgetAndCompleteThe
     for (int i = 0; i < 5; ++i)
         Service->RegisterUpdate(
             PersistentUpdateType::Regular,
-            [&](float) {
+            [&](float)
+            {
                 ++ranThisFrame;
                 Clock.Advance(0.010); // each call costs 10 ms of real time
             },
@@ -126,7 +135,8 @@ TEST_F(PersistentUpdateServiceTest, WaitingLowPriorityCallReceivesGameTimeOfAllF
     for (int i = 0; i < 3; ++i)
         Service->RegisterUpdate(
             PersistentUpdateType::Regular,
-            [&, i](float dt) {
+            [&, i](float dt)
+            {
                 if (i == 0)
                     elapsed.push_back(dt);
                 Clock.Advance(0.020);
@@ -160,9 +170,12 @@ TEST_F(PersistentUpdateServiceTest, HighPriorityRunsEveryPassAndDisabledServiceR
     int late = 0;
     float fixedDelta = 0.0f;
     UpdateHandle& h = NewHandle();
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++regular; }, h, true);
-    Service->RegisterUpdate(PersistentUpdateType::Fixed, [&](float dt) { ++fixed, fixedDelta = dt; }, h, true);
-    Service->RegisterUpdate(PersistentUpdateType::Late, [&](float) { ++late; }, h, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { ++regular; }, h, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Fixed, [&](float dt) { ++fixed, fixedDelta = dt; }, h, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Late, [&](float) { ++late; }, h, true);
     Frame(0.04f);
     EXPECT_EQ(regular, 1);
     EXPECT_EQ(fixed, 2);
@@ -173,7 +186,8 @@ TEST_F(PersistentUpdateServiceTest, HighPriorityRunsEveryPassAndDisabledServiceR
     EXPECT_NE(Service->RegularUpdateFlag(), mark) << "with only high-priority calls the mark flips every pass";
 
     Service->SetIsEnabled(false);
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++regular; }, NewHandle(), true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { ++regular; }, NewHandle(), true);
     EXPECT_EQ(Service->ActiveUpdatesCount(), 2);
     int before = regular + fixed + late;
     Frames(3, 0.04f);
@@ -187,12 +201,18 @@ TEST_F(PersistentUpdateServiceTest, SelfRemovalSkipsTheMovedLastCallThisPass)
     UpdateHandle& b = NewHandle();
     UpdateHandle& c = NewHandle();
     std::vector<char> calls;
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) {
-        calls.push_back('A');
-        Service->RemoveUpdate(PersistentUpdateType::Regular, a);
-    }, a, true);
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { calls.push_back('B'); }, b, true);
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { calls.push_back('C'); }, c, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular,
+        [&](float)
+        {
+            calls.push_back('A');
+            Service->RemoveUpdate(PersistentUpdateType::Regular, a);
+        },
+        a, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { calls.push_back('B'); }, b, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { calls.push_back('C'); }, c, true);
     Frame();
     EXPECT_EQ(calls, (std::vector<char>{'A', 'B'}));
     calls.clear();
@@ -205,7 +225,8 @@ TEST_F(PersistentUpdateServiceTest, ZeroBudgetStillLetsOneLowPriorityCallRun)
     MakeService(8, 8, 8, 0.0f);
     int runs = 0;
     for (int i = 0; i < 3; ++i)
-        Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++runs; }, NewHandle(), false);
+        Service->RegisterUpdate(
+            PersistentUpdateType::Regular, [&](float) { ++runs; }, NewHandle(), false);
     Frames(8);
     EXPECT_GE(runs, 3) << "every call gets its turn";
     EXPECT_LE(runs, 8) << "but no more than one per pass";
@@ -219,13 +240,15 @@ TEST_F(PersistentUpdateServiceTest, DisposeClearsAndFreesHandlesAndEndOfFrameHoo
     Frame();
     EXPECT_EQ(endOfFrame, 1);
     UpdateHandle& h = NewHandle();
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [](float) {}, h, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [](float) {}, h, true);
     Service->Dispose();
     EXPECT_EQ(Service->ActiveUpdatesCount(), 0);
     EXPECT_EQ(h.UpdateIndex, -1);
     Frame();
     EXPECT_EQ(endOfFrame, 1);
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [](float) {}, h, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [](float) {}, h, true);
     EXPECT_EQ(h.UpdateIndex, 0);
 
     Object::Destroy(&Service->GetGameObject());
@@ -245,7 +268,8 @@ TEST_F(PersistentUpdateServiceTest, CapacitiesAboveTheLimitAreLoggedAndTheLimitI
     EXPECT_FALSE(log.Contains("maxFixedUpdateCount"));
     int calls = 0;
     UpdateHandle& handle = NewHandle();
-    Service->RegisterUpdate(PersistentUpdateType::Regular, [&](float) { ++calls; }, handle, true);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { ++calls; }, handle, true);
     Frame();
     EXPECT_EQ(calls, 1);
 }

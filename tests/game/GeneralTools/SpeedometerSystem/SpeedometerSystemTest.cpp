@@ -283,7 +283,8 @@ TEST_F(SpeedometerSystemTest, StartCapacityAboveTheLimitIsLoggedAndTheLimitIsUse
            {"components", {{{"type", "SpeedometerSystem"}, {"_startSpeedometersCapacity", 2000000000}}}}}}}};
     Engine::LogCapture log;
     Runtime.Behaviours().BeginBatch();
-    auto roots = Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
+    auto roots =
+        Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
     Runtime.Behaviours().EndBatch(roots);
     auto* big = roots.front()->GetComponent<SpeedometerSystem>();
     EXPECT_TRUE(big->IsSystemReady());

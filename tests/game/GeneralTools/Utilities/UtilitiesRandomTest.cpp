@@ -1,5 +1,5 @@
-#include "GeneralTools/Utilities/UtilitiesCollections.h"
 #include "GeneralTools/Utilities/UtilitiesRandom.h"
+#include "GeneralTools/Utilities/UtilitiesCollections.h"
 
 #include "engine/core/Log.h"
 

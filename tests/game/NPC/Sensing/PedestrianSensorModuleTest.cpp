@@ -2,13 +2,13 @@
 
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
+#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GameSystems/QueriedEventSystem/ShootEventMessage.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "NPC/States/ActorStates.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
 
@@ -35,14 +35,18 @@ protected:
     void SetUp() override
     {
         LoadPedestrian();
-        Hub->OnActorTriggered.Subscribe([this](ActorType type) {
-            EXPECT_EQ(type, ActorType::Pedestrian);
-            ++Triggered;
-        });
-        Hub->OnPooped.Subscribe([this](PoopableType type) {
-            EXPECT_EQ(type, PoopableType::Actor);
-            ++Pooped;
-        });
+        Hub->OnActorTriggered.Subscribe(
+            [this](ActorType type)
+            {
+                EXPECT_EQ(type, ActorType::Pedestrian);
+                ++Triggered;
+            });
+        Hub->OnPooped.Subscribe(
+            [this](PoopableType type)
+            {
+                EXPECT_EQ(type, PoopableType::Actor);
+                ++Pooped;
+            });
         Hub->OnActorShotTriggered.Subscribe([this](float time) { ShotTimes.push_back(time); });
         // Game time past the first detection period, so the first dropping counts.
         Run(1.2f);
@@ -59,7 +63,8 @@ protected:
     {
         auto* receiver = Find<HitRecieverBase>(part);
         ASSERT_NE(receiver, nullptr);
-        receiver->Hit(HitParams(&Bird->GetGameObject(), ImpactType::Poop, receiver, {0, 1.2f, 0}, {0, 0, 0}, -1.0f, 10));
+        receiver->Hit(
+            HitParams(&Bird->GetGameObject(), ImpactType::Poop, receiver, {0, 1.2f, 0}, {0, 0, 0}, -1.0f, 10));
     }
 };
 
@@ -82,7 +87,8 @@ TEST_F(PedestrianSensorModuleTest, TheRuleFleesOrStaysByHideZoneBlockingStatesAn
         {"a brave actor without a fight state flees", ActorCharacter::Brave, ActorStates::IdleStanding, false,
          ActorStates::ActorPanicRun, 1},
         {"knocked out blocks", ActorCharacter::Coward, ActorStatesBase::Knockout, false, ActorStatesBase::Knockout, 0},
-        {"a panic run blocks", ActorCharacter::Coward, ActorStates::ActorPanicRun, false, ActorStates::ActorPanicRun, 0},
+        {"a panic run blocks", ActorCharacter::Coward, ActorStates::ActorPanicRun, false, ActorStates::ActorPanicRun,
+         0},
         {"the bird hides", ActorCharacter::Coward, ActorStates::IdleStanding, true, ActorStates::IdleStanding, 0},
     };
     for (const Case& c : cases)
@@ -102,10 +108,12 @@ TEST_F(PedestrianSensorModuleTest, ADroppingOnACowardMakesItRunAndRaisesThePoope
 {
     Personality->SetCharacter(ActorCharacter::Coward);
     int triggeredWhenRunStarted = -1;
-    Machine->StateChanged.Subscribe([&](int, int current) {
-        if (current == ActorStates::ActorPanicRun)
-            triggeredWhenRunStarted = Triggered;
-    });
+    Machine->StateChanged.Subscribe(
+        [&](int, int current)
+        {
+            if (current == ActorStates::ActorPanicRun)
+                triggeredWhenRunStarted = Triggered;
+        });
     Poop();
     EXPECT_EQ(Machine->CurrentStateID(), ActorStates::ActorPanicRun);
     EXPECT_EQ(triggeredWhenRunStarted, 1) << "the triggered event comes before the state changes";
@@ -134,7 +142,8 @@ TEST_F(PedestrianSensorModuleTest, AShotInAHideZoneIsHeardButStartsNoReaction)
 {
     EnterHideZone();
     auto& events = Contexts.ProjectContainer().Resolve<Velmora::QES::QueriedEventSystem>();
-    events.SendSpatialEvent({1, 0, 1}, 10.0f, std::make_unique<Velmora::QES::ShootEventMessage>(Engine::Vector3(1, 0, 1), 7.5f));
+    events.SendSpatialEvent({1, 0, 1}, 10.0f,
+                            std::make_unique<Velmora::QES::ShootEventMessage>(Engine::Vector3(1, 0, 1), 7.5f));
     Frames(2);
     EXPECT_EQ(ShotTimes, std::vector<float>{7.5f});
     EXPECT_EQ(Triggered, 0);
@@ -146,7 +155,8 @@ TEST_F(PedestrianSensorModuleTest, ADroppingNearbyTurnsTheHeadOfAnIdleActorOnly)
     auto& events = Contexts.ProjectContainer().Resolve<Velmora::QES::QueriedEventSystem>();
     auto& attention = Pedestrian->GetModule<Velmora::Actors::AttentionModule>();
     const Engine::Vector3 spot(3.0f, 0.0f, 2.0f);
-    auto poopAt = [&] {
+    auto poopAt = [&]
+    {
         auto message = std::make_unique<Velmora::QES::PoopedEventMessage>();
         message->poopedPosition = spot;
         events.SendSpatialEvent(spot, 10.0f, std::move(message));
@@ -170,7 +180,8 @@ TEST_F(PedestrianSensorModuleTest, APedestrianSeeingTheBirdReactsOneTimeInFiveFr
     Frames(3);
     ASSERT_TRUE(Sensor->IsPlayerInArea());
     Engine::Random::Seed(17);
-    auto reactions = [&](float level) {
+    auto reactions = [&](float level)
+    {
         Wanted->SetWantedLevel(level);
         int reacted = 0;
         for (int i = 0; i < 400; ++i)

@@ -53,7 +53,8 @@ protected:
               "agentHeight": 1.8, "maxClimb": 0.4, "maxSlope": 45}]},
             {"type": "FunnelModifier"}, {"type": "PathfindingCalculatorService"}]})"));
         int id = 100;
-        auto points = [&](const std::string& prefix, const std::vector<std::pair<float, float>>& at) {
+        auto points = [&](const std::string& prefix, const std::vector<std::pair<float, float>>& at)
+        {
             nlohmann::json refs = nlohmann::json::array();
             for (size_t i = 0; i < at.size(); ++i)
             {
@@ -64,11 +65,10 @@ protected:
             }
             return refs;
         };
-        nlohmann::json components = {
-            {{"type", "ActorWorldPoints"},
-             {"_spawnPointCooldown", world.cooldown},
-             {"_spawnPoints", points("Spawn", world.spawn)},
-             {"_south", {{"_observePoints", points("Observe", world.observe)}}}}};
+        nlohmann::json components = {{{"type", "ActorWorldPoints"},
+                                      {"_spawnPointCooldown", world.cooldown},
+                                      {"_spawnPoints", points("Spawn", world.spawn)},
+                                      {"_south", {{"_observePoints", points("Observe", world.observe)}}}}};
         if (world.spawnLoop)
             components.push_back({{"type", "ActorsLifecycle"}, {"_spawnPeriod", {0.5f, 0.5f}}});
         objects.push_back({{"id", 12},
@@ -146,7 +146,8 @@ TEST_F(ErrandStatesTest, ASpawnedActorWatchesAtAnObservePointThenWalksBackToASpa
     ASSERT_TRUE(RunUntil(20.0f, [&] { return !actor.GetGameObject().ActiveSelf(); }));
     at = actor.GetTransform().GetPosition();
     EXPECT_LT(Engine::Distance(Engine::Vector2(at.x, at.z), Engine::Vector2(0.0f, 0.0f)), 2.0f);
-    EXPECT_FALSE(Machine(actor).GetComponentInChildren<Velmora::Zoo::Actors::ActorGoToDespawnPointState>(true)->GaveUp());
+    EXPECT_FALSE(
+        Machine(actor).GetComponentInChildren<Velmora::Zoo::Actors::ActorGoToDespawnPointState>(true)->GaveUp());
 }
 
 TEST_F(ErrandStatesTest, AnActorTakenOffItsWayToAnObservePointFreesThePointAtOnce)
@@ -173,7 +174,8 @@ TEST_F(ErrandStatesTest, AnActorThatCannotReachItsDespawnPointStillReturnsToTheP
     EXPECT_TRUE(Machine(actor).IsState(ActorStates::GoToDespawnPoint)) << "no observe point: straight out";
     ASSERT_TRUE(RunUntil(15.0f, [&] { return !actor.GetGameObject().ActiveSelf(); }))
         << "it waited for ever more than 2 m away";
-    EXPECT_TRUE(Machine(actor).GetComponentInChildren<Velmora::Zoo::Actors::ActorGoToDespawnPointState>(true)->GaveUp());
+    EXPECT_TRUE(
+        Machine(actor).GetComponentInChildren<Velmora::Zoo::Actors::ActorGoToDespawnPointState>(true)->GaveUp());
 }
 
 TEST_F(ErrandStatesTest, RunningOutWaitsASecondAtATimeWhileEverySpawnPointRests)

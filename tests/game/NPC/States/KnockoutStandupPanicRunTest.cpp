@@ -66,7 +66,8 @@ protected:
     }
     bool PlaysStandUp(const char* name)
     {
-        return Animator->IsState("Base Layer", {Engine::AnimatorHash::StringToHash((std::string("Base Layer.") + name).c_str())});
+        return Animator->IsState("Base Layer",
+                                 {Engine::AnimatorHash::StringToHash((std::string("Base Layer.") + name).c_str())});
     }
 };
 
@@ -75,10 +76,12 @@ protected:
 TEST_F(KnockoutStandupPanicRunTest, TheKnockOutTakesWalkingLookingAndTheColliderAndGivesThemBack)
 {
     int knockedOut = 0;
-    Hub->OnPedestrianKnockedOut.Subscribe([&](Velmora::Actors::Actor* actor) {
-        EXPECT_EQ(actor, Pedestrian);
-        ++knockedOut;
-    });
+    Hub->OnPedestrianKnockedOut.Subscribe(
+        [&](Velmora::Actors::Actor* actor)
+        {
+            EXPECT_EQ(actor, Pedestrian);
+            ++knockedOut;
+        });
     auto* collider = Pedestrian->GetGameObject().GetComponent<Engine::CapsuleCollider>();
     const auto& pickups = Pedestrian->GetModule<Velmora::Actors::BodyReferencesModule>().Pickups();
     Machine->ChangeState(ActorStatesBase::Knockout);

@@ -40,10 +40,11 @@ protected:
           {"id": 21, "name": "Wanted", "components": [{"type": "WantedSystem", "_playerAgentType": "Player", "_hideZoneType": "Hide",
                                                    "_wantedZoneType": "Wanted"}]})";
         std::string error;
-        ASSERT_TRUE(LoadScene(objects, &error, true,
-                              {R"({"type": "PlayerRigStandIn", "_rig": {"ref": 20, "component": "Transform"}})",
-                               R"({"type": "TaskSchedulerInstaller"})",
-                               R"({"type": "WantedSystemInstaller", "_wantedSystem": {"ref": 21, "component": "WantedSystem"}})"}))
+        ASSERT_TRUE(LoadScene(
+            objects, &error, true,
+            {R"({"type": "PlayerRigStandIn", "_rig": {"ref": 20, "component": "Transform"}})",
+             R"({"type": "TaskSchedulerInstaller"})",
+             R"({"type": "WantedSystemInstaller", "_wantedSystem": {"ref": 21, "component": "WantedSystem"}})"}))
             << error;
         Frame();
         Pedestrian = Find<Velmora::Actors::Actor>("Pedestrian");

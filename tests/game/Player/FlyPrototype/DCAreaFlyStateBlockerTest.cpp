@@ -23,17 +23,16 @@ protected:
     void Spawn(bool blockOnAwake)
     {
         Container.Bind<DistanceCheckSystem>().FromInstance(*System);
-        nlohmann::json document = {
-            {"objects",
-             {{{"id", 1},
-               {"name", "Flight"},
-               {"components",
-                {{{"type", "FlyState"}},
-                 {{"type", "DCAreaFlyStateBlocker"},
-                  {"_blockOnAwake", blockOnAwake},
-                  {"_flyState", {{"ref", 1}, {"component", "FlyState"}}},
-                  {"_areaZoneType", "FlyBlocking"},
-                  {"_playerType", "Player"}}}}}}}};
+        nlohmann::json document = {{"objects",
+                                    {{{"id", 1},
+                                      {"name", "Flight"},
+                                      {"components",
+                                       {{{"type", "FlyState"}},
+                                        {{"type", "DCAreaFlyStateBlocker"},
+                                         {"_blockOnAwake", blockOnAwake},
+                                         {"_flyState", {{"ref", 1}, {"component", "FlyState"}}},
+                                         {"_areaZoneType", "FlyBlocking"},
+                                         {"_playerType", "Player"}}}}}}}};
         Runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         for (GameObject* root : roots)

@@ -8,8 +8,8 @@
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/di/DiContainer.h"
-#include "engine/ui/widgets/Joystick.h"
 #include "engine/serialization/SceneSerializer.h"
+#include "engine/ui/widgets/Joystick.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +22,11 @@ constexpr int UiLayer = 5;
 
 json Rect(Vector2 size, Vector2 at)
 {
-    return {{"type", "RectTransform"}, {"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}},
-            {"sizeDelta", {size.x, size.y}}, {"anchoredPosition", {at.x, at.y}}};
+    return {{"type", "RectTransform"},
+            {"anchorMin", {0.5, 0.5}},
+            {"anchorMax", {0.5, 0.5}},
+            {"sizeDelta", {size.x, size.y}},
+            {"anchoredPosition", {at.x, at.y}}};
 }
 
 json Button(int id, const char* name, Vector2 at)
@@ -53,33 +56,34 @@ protected:
         UiFixture::SetUp();
         Container.Bind<DebugService>().FromInstance(Debug);
         Container.Bind<GameplayEventSystem>().FromInstance(Hub);
-        json hud = {
-            {"id", 10},
-            {"name", "HUD"},
-            {"layer", UiLayer},
-            {"components",
-             {{{"type", "RectTransform"}},
-              {{"type", "Canvas"}},
-              {{"type", "GraphicRaycaster"}},
-              {{"type", "GameUserInterfaceFacade"},
-               {"HitButton", {{"ref", 11}, {"component", "CustomButton"}}},
-               {"HitButtonLeft", {{"ref", 12}, {"component", "CustomButton"}}},
-               {"GrabButton", {{"ref", 13}, {"component", "CustomButton"}}},
-               {"MovementJoystick", {{"ref", 14}, {"component", "Joystick"}}}}}},
-            {"children",
-             {Button(11, "Hit", {250, -150}),
-              Button(12, "HitLeft", {250, 0}),
-              Button(13, "Grab", {250, 150}),
-              {{"id", 14},
-               {"name", "Stick"},
-               {"layer", UiLayer},
-               {"components",
-                {Rect({300, 300}, {-250, -150}),
-                 {{"type", "Image"}, {"sprite", "ui/sprites/White"}},
-                 {{"type", "Joystick"},
-                  {"background", {{"ref", 15}, {"component", "RectTransform"}}}}}},
-               {"children",
-                {{{"id", 15}, {"name", "Background"}, {"layer", UiLayer}, {"components", {Rect({100, 100}, {0, 0})}}}}}}}}};
+        json hud = {{"id", 10},
+                    {"name", "HUD"},
+                    {"layer", UiLayer},
+                    {"components",
+                     {{{"type", "RectTransform"}},
+                      {{"type", "Canvas"}},
+                      {{"type", "GraphicRaycaster"}},
+                      {{"type", "GameUserInterfaceFacade"},
+                       {"HitButton", {{"ref", 11}, {"component", "CustomButton"}}},
+                       {"HitButtonLeft", {{"ref", 12}, {"component", "CustomButton"}}},
+                       {"GrabButton", {{"ref", 13}, {"component", "CustomButton"}}},
+                       {"MovementJoystick", {{"ref", 14}, {"component", "Joystick"}}}}}},
+                    {"children",
+                     {Button(11, "Hit", {250, -150}),
+                      Button(12, "HitLeft", {250, 0}),
+                      Button(13, "Grab", {250, 150}),
+                      {{"id", 14},
+                       {"name", "Stick"},
+                       {"layer", UiLayer},
+                       {"components",
+                        {Rect({300, 300}, {-250, -150}),
+                         {{"type", "Image"}, {"sprite", "ui/sprites/White"}},
+                         {{"type", "Joystick"}, {"background", {{"ref", 15}, {"component", "RectTransform"}}}}}},
+                       {"children",
+                        {{{"id", 15},
+                          {"name", "Background"},
+                          {"layer", UiLayer},
+                          {"components", {Rect({100, 100}, {0, 0})}}}}}}}}};
         json drag = {{"name", "Drag"}, {"components", {{{"type", "DraggingInputs"}, {"UILayermask", 1 << UiLayer}}}}};
         auto roots = Spawn({{"objects", {hud, drag}}});
         Hud = roots[0]->GetComponent<GameUserInterfaceFacade>();
@@ -184,7 +188,8 @@ TEST_F(MobilePlayerInputFacadeTest, DragStepsTurnAtTheDebugSpeedsAndAFingerOnThe
 TEST_F(MobilePlayerInputFacadeTest, TheStickReadsBeyondOneRadius)
 {
     Facade->Enable();
-    const Vector2 centre = ScreenOf(*Hud->MovementJoystick()->GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>());
+    const Vector2 centre =
+        ScreenOf(*Hud->MovementJoystick()->GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>());
     Input.InjectTouchDown(6, centre);
     Frame();
     Input.InjectTouchMove(6, centre + Vector2(0.0f, 150.0f));

@@ -49,7 +49,8 @@ protected:
 TEST_F(PcInputActionTest, TheMapHoldsItsTenActionsAndStaysOff)
 {
     for (int i = 0; i < PcInputAction::ActionCount; ++i)
-        EXPECT_EQ(Actions.FindAction(PcInputAction::ActionNames[i]), &Actions.Get(static_cast<PcInputAction::Action>(i)))
+        EXPECT_EQ(Actions.FindAction(PcInputAction::ActionNames[i]),
+                  &Actions.Get(static_cast<PcInputAction::Action>(i)))
             << PcInputAction::ActionNames[i];
     EXPECT_FALSE(Actions.Enabled());
 

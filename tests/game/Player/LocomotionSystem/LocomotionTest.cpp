@@ -99,19 +99,22 @@ TEST_F(LocomotionTest, EveryStateIsTestedEachStepAndExitsComeOnceAfterAllUpdates
     A->Enter = B->Enter = true;
     A->VelocityX = 1.0f;
     B->VelocityX = 2.0f;
-    EXPECT_EQ(Step(), (Log{"ScriptedStateA.test", "ScriptedStateA.update", "ScriptedStateB.test", "ScriptedStateB.update"}));
+    EXPECT_EQ(Step(),
+              (Log{"ScriptedStateA.test", "ScriptedStateA.update", "ScriptedStateB.test", "ScriptedStateB.update"}));
     // Both ran; the later state's write stands.
     EXPECT_NEAR(bird.Rigidbody()->GetVelocity().x, 2.0f, 1e-4f);
 
     A->Enter = false;
-    EXPECT_EQ(Step(), (Log{"ScriptedStateA.test", "ScriptedStateB.test", "ScriptedStateB.update", "ScriptedStateA.exit"}));
+    EXPECT_EQ(Step(),
+              (Log{"ScriptedStateA.test", "ScriptedStateB.test", "ScriptedStateB.update", "ScriptedStateA.exit"}));
     // A state that is not running gets no exit for a failing test.
     EXPECT_EQ(Step(), (Log{"ScriptedStateA.test", "ScriptedStateB.test", "ScriptedStateB.update"}));
 
     // An update that clears its own flag ends the state in that step; the next step tests and updates it
     // again, and as it did not run before that step, no second exit comes.
     B->ClearInUpdate = true;
-    EXPECT_EQ(Step(), (Log{"ScriptedStateA.test", "ScriptedStateB.test", "ScriptedStateB.update", "ScriptedStateB.exit"}));
+    EXPECT_EQ(Step(),
+              (Log{"ScriptedStateA.test", "ScriptedStateB.test", "ScriptedStateB.update", "ScriptedStateB.exit"}));
     EXPECT_EQ(Step(), (Log{"ScriptedStateA.test", "ScriptedStateB.test", "ScriptedStateB.update"}));
 }
 

@@ -37,7 +37,8 @@ protected:
     {
         Container.Bind<AssetDatabase>().FromInstance(Runtime.Assets());
         Container.Bind<PlayerAttackService>().FromInstance(Attacks);
-        auto grabber = Spawn(R"({"objects": [{"name": "Paw", "components": [{"type": "HandsGrabber"}, {"type": "GripBase"}]}]})");
+        auto grabber =
+            Spawn(R"({"objects": [{"name": "Paw", "components": [{"type": "HandsGrabber"}, {"type": "GripBase"}]}]})");
         Grabber = grabber.front()->GetComponent<HandsGrabber>();
         Container.Bind<HandsGrabber>().FromInstance(*Grabber);
         auto roots = Spawn(R"({"objects": [{"id": 1, "name": "Model", "components": [

@@ -10,10 +10,7 @@ class DroppingsTest : public PoopTestSupport::PoopWorld
 {
 protected:
     void Aim(const Vector3& position) { Point->SetPosition(position); }
-    PoopLogic* PoopAt(int index)
-    {
-        return Find(("Poop" + std::to_string(index)).c_str())->GetComponent<PoopLogic>();
-    }
+    PoopLogic* PoopAt(int index) { return Find(("Poop" + std::to_string(index)).c_str())->GetComponent<PoopLogic>(); }
     int ActivePoops()
     {
         int count = 0;
@@ -151,8 +148,9 @@ TEST_F(DroppingsTest, TheDetectorCountsPoopOncePerPeriod)
 {
     int counted = 0;
     Detector->OnPooped.Subscribe([&] { ++counted; });
-    auto hit = [&](ImpactType type)
-    { WallReceiver->Hit(HitParams(nullptr, type, WallReceiver, {0, 2, 0}, {0, 0, 0}, -1.0f, 1)); };
+    auto hit = [&](ImpactType type) {
+        WallReceiver->Hit(HitParams(nullptr, type, WallReceiver, {0, 2, 0}, {0, 0, 0}, -1.0f, 1));
+    };
     Run(1.5f);
     hit(ImpactType::Poop);
     Run(0.8f);

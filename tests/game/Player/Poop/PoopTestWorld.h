@@ -107,15 +107,14 @@ protected:
                                    {"_layerMask", ~(1 << 11)},
                                    {"_characterLayerMask", 1 << 10}}}}});
         }
-        auto decal = [](int id, const char* name)
-        {
+        auto decal = [](int id, const char* name) {
             return nlohmann::json{{"id", id}, {"name", name}, {"active", false}, {"children", {{{"name", "Quad"}}}}};
         };
         children.push_back(decal(30, "Splash"));
         children.push_back(decal(31, "Blob"));
         children.push_back(decal(32, "Blob2"));
-        children.push_back({{"id", 33}, {"name", "SplashFX"}, {"active", false},
-                            {"components", {{{"type", "ParticleSystem"}}}}});
+        children.push_back(
+            {{"id", 33}, {"name", "SplashFX"}, {"active", false}, {"components", {{{"type", "ParticleSystem"}}}}});
         return {{"objects",
                  {{{"id", 10},
                    {"name", "Pools"},
@@ -127,7 +126,8 @@ protected:
                        {{{"type", "PoopObjectPool"},
                          {"_poops", poops},
                          {"_poopSplashes", {{{"ref", 30}, {"component", "Transform"}}}},
-                         {"_poopBlobs", {{{"ref", 31}, {"component", "Transform"}}, {{"ref", 32}, {"component", "Transform"}}}},
+                         {"_poopBlobs",
+                          {{{"ref", 31}, {"component", "Transform"}}, {{"ref", 32}, {"component", "Transform"}}}},
                          {"_poopSplashFX", {{{"ref", 33}, {"component", "ParticleSystem"}}}}}}},
                       {"children", children}}}}}}}};
     }

@@ -41,7 +41,9 @@ protected:
 
     static nlohmann::json Skin(int type, const char* material)
     {
-        return {{"SkinType", type}, {"PawMaterial", material}, {"WingMaterial", material},
+        return {{"SkinType", type},
+                {"PawMaterial", material},
+                {"WingMaterial", material},
                 {"WingSilhouetteMaterial", "materials/BirdWing"}};
     }
     static nlohmann::json BothSkins() { return {Skin(0, "materials/BirdBeak"), Skin(1, "materials/BirdGold")}; }
@@ -58,8 +60,12 @@ protected:
                   {"_wingRenderers", {{{"ref", 3}, {"component", "MeshRenderer"}}}},
                   {"_availableSkins", skins}}}},
                {"children",
-                {{{"id", 2}, {"name", "Paw"}, {"components", {{{"type", "MeshRenderer"}, {"materials", {"materials/BirdBeak"}}}}}},
-                 {{"id", 3}, {"name", "Wing"}, {"components", {{{"type", "MeshRenderer"}, {"materials", {"materials/BirdWing"}}}}}}}}}}}};
+                {{{"id", 2},
+                  {"name", "Paw"},
+                  {"components", {{{"type", "MeshRenderer"}, {"materials", {"materials/BirdBeak"}}}}}},
+                 {{"id", 3},
+                  {"name", "Wing"},
+                  {"components", {{{"type", "MeshRenderer"}, {"materials", {"materials/BirdWing"}}}}}}}}}}}};
         Runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         for (GameObject* root : roots)

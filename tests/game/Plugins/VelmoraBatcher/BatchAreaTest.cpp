@@ -3,8 +3,8 @@
 #include "game/Plugins/VelmoraBatcher/BatcherFixture.h"
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
-#include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/BatchArea.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DeBatchArea.h"
 

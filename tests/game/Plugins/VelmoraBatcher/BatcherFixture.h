@@ -79,7 +79,10 @@ protected:
         return worst;
     }
 
-    static bool Drawn(const Engine::Component& c) { return c.GetGameObject().GetComponent<Engine::MeshRenderer>()->IsEnabled(); }
+    static bool Drawn(const Engine::Component& c)
+    {
+        return c.GetGameObject().GetComponent<Engine::MeshRenderer>()->IsEnabled();
+    }
 
     std::shared_ptr<Engine::Material> Material;
 };

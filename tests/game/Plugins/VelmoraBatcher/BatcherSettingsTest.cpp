@@ -25,10 +25,7 @@ protected:
         std::filesystem::create_directories(_root / "records");
     }
     void TearDown() override { std::filesystem::remove_all(_root); }
-    void Write(const std::string& text)
-    {
-        std::ofstream(_root / "records" / "BatcherSettings.json") << text;
-    }
+    void Write(const std::string& text) { std::ofstream(_root / "records" / "BatcherSettings.json") << text; }
     std::filesystem::path _root;
 };
 } // namespace

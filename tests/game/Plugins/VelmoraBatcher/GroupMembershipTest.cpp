@@ -35,8 +35,10 @@ public:
     }
 
 protected:
-    TransformBasedSelectorJob CreateSelectorJob(int groupIndex, int batchIndex, std::vector<BatchElementData>& candidates,
-                                                std::vector<ElementIndex>& nonBatchable, std::vector<int32_t>& hash) override
+    TransformBasedSelectorJob CreateSelectorJob(int groupIndex, int batchIndex,
+                                                std::vector<BatchElementData>& candidates,
+                                                std::vector<ElementIndex>& nonBatchable,
+                                                std::vector<int32_t>& hash) override
     {
         TransformBasedSelectorJob job;
         job.CurrentTime = this->GetRuntime().GetTime().GameTime();
@@ -58,9 +60,8 @@ class PlainGroup final
     : public SelectorGroup<BatchGroup<InstancedElement, TransformBasedBatchSharedData, TransformBasedSelectorJob>>
 {
 };
-class InstancedGroup final
-    : public SelectorGroup<BatchInstancingGroup<InstancedElement, TransformBasedBatchSharedData, TransformBasedSelectorJob,
-                                                Engine::Vector4>>
+class InstancedGroup final : public SelectorGroup<BatchInstancingGroup<InstancedElement, TransformBasedBatchSharedData,
+                                                                       TransformBasedSelectorJob, Engine::Vector4>>
 {
 public:
     size_t InstanceListSize() const { return InstanceData.size(); }

@@ -20,7 +20,8 @@ using F = VertexAttributeFlags;
 
 namespace
 {
-std::shared_ptr<Engine::Mesh> Quad(bool colour, int uvDimension = 2, Engine::IndexFormat format = Engine::IndexFormat::UInt16)
+std::shared_ptr<Engine::Mesh> Quad(bool colour, int uvDimension = 2,
+                                   Engine::IndexFormat format = Engine::IndexFormat::UInt16)
 {
     auto mesh = std::make_shared<Engine::Mesh>("Quad");
     mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
@@ -170,9 +171,11 @@ TEST(MergeJobsTest, SingleMergeAppliesBaseVerticesAndBoundsOfEverySubMesh)
     auto other = Quad(false);
     auto result = std::make_shared<Engine::Mesh>("Merged");
     const std::shared_ptr<Engine::Mesh> meshes[] = {other, mesh, other, other, other};
-    const Engine::Matrix4x4 matrices[] = {Engine::Matrix4x4(1.0f), glm::translate(Engine::Matrix4x4(1.0f), Vector3(0, 10, 0)),
+    const Engine::Matrix4x4 matrices[] = {Engine::Matrix4x4(1.0f),
+                                          glm::translate(Engine::Matrix4x4(1.0f), Vector3(0, 10, 0)),
                                           Engine::Matrix4x4(1.0f), Engine::Matrix4x4(1.0f), Engine::Matrix4x4(1.0f)};
-    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 2, *result, VMBatcher::SingleBatchConfig::Default());
+    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 2, *result,
+                                     VMBatcher::SingleBatchConfig::Default());
     ASSERT_EQ(result->VertexCount(), 10) << "batch size 2 merges the first two";
     const std::vector<int> merged = result->GetTriangles(0);
     ASSERT_EQ(merged.size(), 12u);
@@ -188,7 +191,8 @@ TEST(MergeJobsTest, SingleMergeAppliesBaseVerticesAndBoundsOfEverySubMesh)
                  std::invalid_argument);
     auto empty = std::make_shared<Engine::Mesh>("Empty");
     const std::shared_ptr<Engine::Mesh> withEmpty[] = {other, empty};
-    VMBatcher::CreateSingleMeshBatch(withEmpty, matrices, Engine::Matrix4x4(1.0f), 2, *result, VMBatcher::SingleBatchConfig::Default());
+    VMBatcher::CreateSingleMeshBatch(withEmpty, matrices, Engine::Matrix4x4(1.0f), 2, *result,
+                                     VMBatcher::SingleBatchConfig::Default());
     EXPECT_EQ(result->VertexCount(), 10) << "an empty source leaves the result as it was";
 }
 
@@ -206,7 +210,8 @@ TEST(MergeJobsTest, SingleMergeChoosesTheIndexWidthByVertexCount)
     auto result = std::make_shared<Engine::Mesh>("Merged");
     const std::shared_ptr<Engine::Mesh> meshes[] = {big};
     const Engine::Matrix4x4 matrices[] = {Engine::Matrix4x4(1.0f)};
-    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 1, *result, VMBatcher::SingleBatchConfig::Default());
+    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 1, *result,
+                                     VMBatcher::SingleBatchConfig::Default());
     EXPECT_EQ(result->GetIndexFormat(), Engine::IndexFormat::UInt32);
     EXPECT_EQ(result->GetTriangles(0), (std::vector<int>{0, 1, 69999}));
 }
@@ -219,7 +224,8 @@ TEST(MergeJobsTest, ElementWithoutTheMergedTangentKeepsItsOwnAttributes)
     auto result = std::make_shared<Engine::Mesh>("Merged");
     const std::shared_ptr<Engine::Mesh> meshes[] = {withTangents, without};
     const Engine::Matrix4x4 matrices[] = {Engine::Matrix4x4(1.0f), Engine::Matrix4x4(1.0f)};
-    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 2, *result, VMBatcher::SingleBatchConfig::Default());
+    VMBatcher::CreateSingleMeshBatch(meshes, matrices, Engine::Matrix4x4(1.0f), 2, *result,
+                                     VMBatcher::SingleBatchConfig::Default());
     ASSERT_EQ(result->VertexCount(), 8);
     ASSERT_EQ(result->GetTangents().size(), 8u);
     for (int v = 0; v < 4; ++v)

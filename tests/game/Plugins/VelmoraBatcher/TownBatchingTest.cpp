@@ -56,7 +56,8 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         const auto elements = scene.FindObjectsOfType<DefaultBatchElement>();
         ASSERT_GT(elements.size(), 100u);
         for (DefaultBatchElement* element : elements)
-            EXPECT_FALSE(element->GetComponent<Engine::MeshRenderer>()->IsEnabled()) << element->GetGameObject().GetName();
+            EXPECT_FALSE(element->GetComponent<Engine::MeshRenderer>()->IsEnabled())
+                << element->GetGameObject().GetName();
         const int after = renderer.LastFrameStats().DrawCalls;
         EXPECT_LE(after * 5, before) << before << " draw calls unmerged, " << after << " merged";
     }

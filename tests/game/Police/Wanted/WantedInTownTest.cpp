@@ -38,7 +38,8 @@ class WantedInTownTest : public AnnouncementLog, public TestSupport::UiFixture
 {
 protected:
     PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts = Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
     bool SavedLegacy = BrisvaneConfig::remoteConfig.UseLegacyBalance;
     Scene* Town = nullptr;
     Locomotion* Bird = nullptr;

@@ -113,8 +113,8 @@ TEST_F(CustomButtonTest, APulsingButtonStopsAllItsTweensWhenDeactivatedMidReleas
         {"type": "RectTransform", "sizeDelta": [100, 100], "anchoredPosition": [200, 0]},
         {"type": "Image"}, {"type": "CustomButton", "autoPulse": true}]}]})");
     Runtime.Behaviours().BeginBatch();
-    auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), &Root->GetTransform(),
-                                              Runtime.Assets());
+    auto roots =
+        SceneSerializer::Instantiate(document, "test.json", PersistentScene(), &Root->GetTransform(), Runtime.Assets());
     Runtime.Behaviours().EndBatch(roots);
     Frames(40);
     const Vector2 at = ScreenOf(*roots.front()->GetComponent<RectTransform>());

@@ -31,18 +31,17 @@ protected:
                                {{"type", "Image"}, {"sprite", "ui/sprites/WantedStarEmpty"}, {"enabled", false}}}}});
             refs.push_back({{"ref", 10 + i}, {"component", "Image"}});
         }
-        nlohmann::json document = {
-            {"objects",
-             {{{"id", 1},
-               {"name", "WantedHUD"},
-               {"components",
-                {{{"type", "RectTransform"}},
-                 {{"type", "Canvas"}},
-                 {{"type", "WantedStarRow"},
-                  {"_stars", refs},
-                  {"_wantedStarActive", "ui/sprites/WantedStar"},
-                  {"_wantedStarInactive", "ui/sprites/WantedStarEmpty"}}}},
-               {"children", stars}}}}};
+        nlohmann::json document = {{"objects",
+                                    {{{"id", 1},
+                                      {"name", "WantedHUD"},
+                                      {"components",
+                                       {{{"type", "RectTransform"}},
+                                        {{"type", "Canvas"}},
+                                        {{"type", "WantedStarRow"},
+                                         {"_stars", refs},
+                                         {"_wantedStarActive", "ui/sprites/WantedStar"},
+                                         {"_wantedStarInactive", "ui/sprites/WantedStarEmpty"}}}},
+                                      {"children", stars}}}}};
         Runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         Runtime.Behaviours().EndBatch(roots);

@@ -60,8 +60,7 @@ protected:
     std::vector<GameObject*> Spawn(const nlohmann::json& document)
     {
         Runtime.Behaviours().BeginBatch();
-        auto roots =
-            SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
+        auto roots = SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
         for (GameObject* root : roots)
             Container.InjectGameObject(*root);
         Runtime.Behaviours().EndBatch(roots);
@@ -76,15 +75,17 @@ protected:
         if (!fields.contains("_disableOnCollision"))
             fields["_disableOnCollision"] = true;
         fields["_visual"] = {{"ref", 2}, {"component", "Transform"}};
-        nlohmann::json document = {
-            {"objects",
-             {{{"id", 1},
-               {"name", "Bullet"},
-               {"active", false},
-               {"components", {fields, {{"type", "TrailRenderer"}}}},
-               {"children",
-                {{{"id", 2}, {"name", "Visual"}, {"transform", {{"rotation", {0, 90, 0}}}}},
-                 {{"id", 3}, {"name", "Spark"}, {"active", false}, {"components", {{{"type", "ParticleSystem"}}}}}}}}}}};
+        nlohmann::json document = {{"objects",
+                                    {{{"id", 1},
+                                      {"name", "Bullet"},
+                                      {"active", false},
+                                      {"components", {fields, {{"type", "TrailRenderer"}}}},
+                                      {"children",
+                                       {{{"id", 2}, {"name", "Visual"}, {"transform", {{"rotation", {0, 90, 0}}}}},
+                                        {{"id", 3},
+                                         {"name", "Spark"},
+                                         {"active", false},
+                                         {"components", {{{"type", "ParticleSystem"}}}}}}}}}}};
         return Spawn(document)[0]->GetComponent<T>();
     }
 
@@ -99,9 +100,11 @@ protected:
 
 TEST_F(RaycastProjectilesTest, APlayerBulletStrikesTheNearestReceiverShowsItsSparkThereAndStops)
 {
-    auto* bullet = MakeBullet<PlayerProjectileRaycast>(
-        "PlayerProjectileRaycast", {{"_impactType", "Gun"}, {"_impulseMultiplier", 2}, {"_damage", 7},
-         {"_hitVFX", {{"ref", 3}, {"component", "ParticleSystem"}}}});
+    auto* bullet = MakeBullet<PlayerProjectileRaycast>("PlayerProjectileRaycast",
+                                                       {{"_impactType", "Gun"},
+                                                        {"_impulseMultiplier", 2},
+                                                        {"_damage", 7},
+                                                        {"_hitVFX", {{"ref", 3}, {"component", "ParticleSystem"}}}});
     Fire(*bullet, {0, 1, -5}, {0, 0, 20});
     Frames(30);
     ASSERT_EQ(Hits.size(), 1u);
@@ -165,8 +168,8 @@ TEST_F(RaycastProjectilesTest, PlacingAnEnemyBulletDropsItsOldTrail)
 
 TEST_F(RaycastProjectilesTest, AStillBulletAsksNoRayAndAStoppedOneStaysWhereItStopped)
 {
-    auto* bullet = MakeBullet<ProjectileEnemyBullet>(
-        "ProjectileEnemyBullet", {{"_lifeTime", 0.5}, {"_disableOnCollision", false}});
+    auto* bullet = MakeBullet<ProjectileEnemyBullet>("ProjectileEnemyBullet",
+                                                     {{"_lifeTime", 0.5}, {"_disableOnCollision", false}});
     bullet->SetMovementSpeed(0.0f);
     Fire(*bullet, {20, 1, -5}, {0, 0, 20});
     Frames(10);

@@ -30,11 +30,10 @@ namespace Velmora::Actors
 
 BIRDTOWN_REGISTER_COMPONENT(ActorKnockoutState)
 
-void ActorKnockoutState::Construct(RagdollModule& ragdollModule, BodyReferencesModule& bodyReferences,
-                                   EyesModule* eyes, Actor* actor, AttentionModule* attentionModule,
-                                   LocomotionAnimatorModule* locomotion, AnimatorModule* animatorModule,
-                                   EmotionsModule* emotionsModule, ImposterModule* imposterModule,
-                                   Velmora::Zoo::Actors::ActorPersonality* personality,
+void ActorKnockoutState::Construct(RagdollModule& ragdollModule, BodyReferencesModule& bodyReferences, EyesModule* eyes,
+                                   Actor* actor, AttentionModule* attentionModule, LocomotionAnimatorModule* locomotion,
+                                   AnimatorModule* animatorModule, EmotionsModule* emotionsModule,
+                                   ImposterModule* imposterModule, Velmora::Zoo::Actors::ActorPersonality* personality,
                                    GameplayEventSystem* gameplayEvents, TaskScheduler* taskScheduler)
 {
     _ragdollModule = &ragdollModule;
@@ -156,10 +155,12 @@ void ActorKnockoutState::OnEndState(bool byDestroy)
     // Later, on a physics step; the stand-up deactivates it itself when it moves the actor home.
     Engine::Ref<RagdollModule> ragdoll(_ragdollModule);
     if (_taskScheduler != nullptr)
-        _taskScheduler->PushAction([ragdoll] {
-            if (RagdollModule* module = ragdoll.Get())
-                module->DeactivateRagdoll();
-        });
+        _taskScheduler->PushAction(
+            [ragdoll]
+            {
+                if (RagdollModule* module = ragdoll.Get())
+                    module->DeactivateRagdoll();
+            });
     else
         _ragdollModule->DeactivateRagdoll();
 }

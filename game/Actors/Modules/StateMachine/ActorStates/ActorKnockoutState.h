@@ -39,8 +39,8 @@ class ActorKnockoutState final : public StateBase
 {
 public:
     // Only the ragdoll and the body references are required: simpler actors lack the rest.
-    void Construct(RagdollModule& ragdollModule, BodyReferencesModule& bodyReferences, EyesModule* eyes,
-                   Actor* actor, AttentionModule* attentionModule, LocomotionAnimatorModule* locomotion,
+    void Construct(RagdollModule& ragdollModule, BodyReferencesModule& bodyReferences, EyesModule* eyes, Actor* actor,
+                   AttentionModule* attentionModule, LocomotionAnimatorModule* locomotion,
                    AnimatorModule* animatorModule, EmotionsModule* emotionsModule, ImposterModule* imposterModule,
                    Velmora::Zoo::Actors::ActorPersonality* personality, GameplayEventSystem* gameplayEvents,
                    TaskScheduler* taskScheduler);

@@ -1,6 +1,7 @@
 #pragma once
 // The walk state (id 3) of the town's pedestrians: walks the actor from walk point to walk point of its
-// route on computed paths, pausing at each, round and round. Without a route it changes to the idle state. Main thread only.
+// route on computed paths, pausing at each, round and round. Without a route it changes to the idle state. Main thread
+// only.
 
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"

@@ -3,9 +3,9 @@
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
-#include "engine/core/error/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Assert.h"
 #include "engine/math/Random.h"
 #include "engine/serialization/Archive.h"
 

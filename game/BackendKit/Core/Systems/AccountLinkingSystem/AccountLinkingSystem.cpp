@@ -7,8 +7,8 @@
 #include "BackendKit/Core/SessionHandler.h"
 #include "BackendKit/Logger/ILogger.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
-#include "engine/core/error/ArgumentNullException.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/error/ArgumentNullException.h"
 
 #include <fmt/format.h>
 

@@ -11,8 +11,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
-class DefaultBatchElement : public Velmora::Batcher::BatchableBehaviour<Velmora::Batcher::TransformBasedBatchSharedData>,
-                            public IManagedBatchBehaviour
+class DefaultBatchElement
+    : public Velmora::Batcher::BatchableBehaviour<Velmora::Batcher::TransformBasedBatchSharedData>,
+      public IManagedBatchBehaviour
 {
 public:
     static constexpr float JoinWait = 10.0f;

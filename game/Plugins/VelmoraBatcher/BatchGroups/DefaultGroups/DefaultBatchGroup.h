@@ -39,13 +39,16 @@ public:
     void Dispose() override;
     bool SupportLODs() const override { return _enableLODs; }
     const std::vector<Engine::Ref<DefaultBatchElement>>& ActiveBatchElements() const { return _activeBatchElements; }
-    const std::vector<Engine::Ref<DefaultBatchElement>>& SleepingBatchElements() const { return _sleepingBatchElements; }
+    const std::vector<Engine::Ref<DefaultBatchElement>>& SleepingBatchElements() const
+    {
+        return _sleepingBatchElements;
+    }
 
 protected:
-    Velmora::Batcher::TransformBasedSelectorJob CreateSelectorJob(int groupIndex, int batchIndex,
-                                                                  std::vector<Velmora::Batcher::BatchElementData>& candidates,
-                                                                  std::vector<Velmora::Batcher::ElementIndex>& nonBatchableElements,
-                                                                  std::vector<int32_t>& hashData) override;
+    Velmora::Batcher::TransformBasedSelectorJob
+    CreateSelectorJob(int groupIndex, int batchIndex, std::vector<Velmora::Batcher::BatchElementData>& candidates,
+                      std::vector<Velmora::Batcher::ElementIndex>& nonBatchableElements,
+                      std::vector<int32_t>& hashData) override;
     void OnMeshSetup() override;
 
 private:

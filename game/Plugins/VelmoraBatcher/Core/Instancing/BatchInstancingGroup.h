@@ -77,9 +77,9 @@ protected:
                 renderer->SetSharedMaterial(copy);
             }
         _baseAttributeFlags = VertexAttributeFlags::Instancing;
-        _buffer = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
-                                                           VMBatcher::MAX_INSTANCING_BUFFER_SIZE,
-                                                           static_cast<int>(sizeof(TInstanceData)), "BatchedInstancesData");
+        _buffer = std::make_shared<Engine::GraphicsBuffer>(
+            Engine::GraphicsBufferTarget::Structured, VMBatcher::MAX_INSTANCING_BUFFER_SIZE,
+            static_cast<int>(sizeof(TInstanceData)), "BatchedInstancesData");
     }
     void RemoveExtraData(size_t i) override { Base::SwapBack(InstanceData, i); }
     void TrimToElements() override

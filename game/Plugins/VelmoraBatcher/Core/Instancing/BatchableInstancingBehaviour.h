@@ -27,7 +27,10 @@ public:
         BatchableBehaviour<TSharedData>::InitializeMeshDataFlag();
     }
 
-    TInstanceData InstanceData() const { return _parentInstancingGroup->template GetInstanceData<TInstanceData>(_instanceDataIndex); }
+    TInstanceData InstanceData() const
+    {
+        return _parentInstancingGroup->template GetInstanceData<TInstanceData>(_instanceDataIndex);
+    }
     void SetInstanceData(const TInstanceData& value)
     {
         _parentInstancingGroup->template SetInstanceData<TInstanceData>(_instanceDataIndex, value);

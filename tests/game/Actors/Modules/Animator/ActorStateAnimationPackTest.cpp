@@ -40,7 +40,8 @@ TEST_F(ActorStateAnimationPackTest, RoundsRunWhileFewerThanTheDrawnCountHaveRun)
         pack.SetRandomState();
         EXPECT_EQ(pack.Picked(), 0);
         bool done = false;
-        auto run = [&]() -> Engine::Routine {
+        auto run = [&]() -> Engine::Routine
+        {
             Engine::Routine steps = pack.StepByStep(animator, {0.5f, 0.5f}, {count, count}, 0.1f);
             co_await steps;
             done = true;

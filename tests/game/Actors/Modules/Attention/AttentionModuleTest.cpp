@@ -3,12 +3,12 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
-#include "NPC/States/IPlayerAreaSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/HandType.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
+#include "NPC/States/IPlayerAreaSensor.h"
 #include "Plugins/ColorCulling/ColorCullingEvent.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
@@ -126,15 +126,15 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(LoadScene(R"({"id": 10, "name": "Ground", "layer": 6, "transform": {"position": [0, -0.5, 0]},
+        ASSERT_TRUE(LoadScene(
+            R"({"id": 10, "name": "Ground", "layer": 6, "transform": {"position": [0, -0.5, 0]},
               "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
             {"id": 11, "name": "Pedestrian", "template": "templates/Humanoid",
              "components": [{"type": "StubPlayerSensor"}]},
             {"id": 20, "name": "Bird", "transform": {"position": [2, 1.5, 3]}, "components": [{"type": "HandsGrabber"}]},
             {"id": 21, "name": "Ball", "components": [{"type": "Pickup"}, {"type": "EyeTarget"}, {"type": "GripBase"}]},
             {"id": 22, "name": "Crate", "components": [{"type": "Pickup"}, {"type": "GripBase"}]})",
-                              &error, true,
-                              {R"({"type": "PlayerInstaller", "handsGrabber": {"ref": 20, "component": "HandsGrabber"}})"}))
+            &error, true, {R"({"type": "PlayerInstaller", "handsGrabber": {"ref": 20, "component": "HandsGrabber"}})"}))
             << error;
         Frame();
         Humanoid = Find<Velmora::Actors::Actor>("Pedestrian");
@@ -191,7 +191,8 @@ TEST_F(AttentionReactionsTest, BirdEnteringTheSensorAreaOrTheBodyComingIntoViewP
     };
     const Case cases[] = {
         {"sensor area", [&] { Find<StubPlayerSensor>("Pedestrian")->EnterArea.Invoke(); }},
-        {"culling", [&] { Humanoid->GetModule<Velmora::Actors::BodyReferencesModule>().ColorCullingOcclude()->OnStateChange(seen); }},
+        {"culling", [&]
+         { Humanoid->GetModule<Velmora::Actors::BodyReferencesModule>().ColorCullingOcclude()->OnStateChange(seen); }},
     };
     for (const Case& c : cases)
     {

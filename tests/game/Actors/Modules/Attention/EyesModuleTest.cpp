@@ -82,9 +82,10 @@ TEST_F(EyesModuleTest, EachEyeTurnsTowardANearTarget)
 TEST_F(EyesModuleTest, EyesSetUpToDoSoLookAtTheMainCameraWhenNoTargetWasSet)
 {
     std::string error;
-    std::string scene = std::string(R"({"id": 30, "name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.6, 5]},
+    std::string scene =
+        std::string(R"({"id": 30, "name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.6, 5]},
                                         "components": [{"type": "Camera"}]},)") +
-                        R"({"id": 31, "name": "Other", "transform": {"position": [4, 1.6, 0]}},
+        R"({"id": 31, "name": "Other", "transform": {"position": [4, 1.6, 0]}},
                           {"id": 40, "name": "Curious", "components": [
                             {"type": "GameObjectContext", "installers": [{"ref": 40, "component": "Actor"}]},
                             {"type": "Actor"}, {"type": "BodyReferencesModule"}, {"type": "FaceBlendshapesModule"},

@@ -59,7 +59,8 @@ protected:
 TEST_F(HumanoidFaceTest, EveryFaceShapeIsInTheMeshAtItsOwnIndex)
 {
     for (int i = 0; i <= static_cast<int>(FaceBlendshapes::BrowsUp); ++i)
-        EXPECT_EQ(Face->GetBlendshapeID(static_cast<FaceBlendshapes>(i)), i) << FaceBlendshapeName(static_cast<FaceBlendshapes>(i));
+        EXPECT_EQ(Face->GetBlendshapeID(static_cast<FaceBlendshapes>(i)), i)
+            << FaceBlendshapeName(static_cast<FaceBlendshapes>(i));
     EXPECT_EQ(Renderer->SharedMesh()->BlendShapeCount(), static_cast<int>(FaceBlendshapes::BrowsUp) + 1);
 }
 

@@ -27,9 +27,10 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(LoadScene(LegsScene, &error, false,
-                              {R"({"type": "UltimateJobManagerInstaller", "_instance": {"ref": 30}})",
-                               R"({"type": "SpeedometerSystemInstaller", "_speedometerSystem": "templates/SpeedometerSystem"})"}))
+        ASSERT_TRUE(LoadScene(
+            LegsScene, &error, false,
+            {R"({"type": "UltimateJobManagerInstaller", "_instance": {"ref": 30}})",
+             R"({"type": "SpeedometerSystemInstaller", "_speedometerSystem": "templates/SpeedometerSystem"})"}))
             << error;
         Frame();
         Body = &Find<SimpleLegAnimator>("A")->GetTransform();

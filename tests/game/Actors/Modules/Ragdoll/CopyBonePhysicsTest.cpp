@@ -37,7 +37,10 @@ protected:
         for (Engine::Transform* t : s.FindObjectsOfType<Engine::Transform>(true))
         {
             const std::string& name = t->GetGameObject().GetName();
-            (name == "PhysParent" ? PhysParent : name == "PhysBone" ? PhysBone : name == "AnimParent" ? AnimParent : AnimBone) = t;
+            (name == "PhysParent"   ? PhysParent
+             : name == "PhysBone"   ? PhysBone
+             : name == "AnimParent" ? AnimParent
+                                    : AnimBone) = t;
         }
         Copy = s.FindObjectOfType<CopyBonePhysics>();
     }

@@ -53,7 +53,8 @@ TEST_F(HumanoidRagdollTest, ThrownBoxSwaysTheDrivenBodyAndItRecovers)
     ASSERT_FALSE(Spine->IsKinematic()) << "the walk state drives the upper body physically";
     Engine::Rigidbody* head = Find<Engine::Rigidbody>("head_phys");
     Engine::Vector3 rest = Spine->GetPosition();
-    ASSERT_LT(Engine::Distance(head->GetPosition(), AnimatedHead()), 0.05f) << "standing, the body follows the animation";
+    ASSERT_LT(Engine::Distance(head->GetPosition(), AnimatedHead()), 0.05f)
+        << "standing, the body follows the animation";
 
     Engine::GameObject& box = ActiveScene().CreateGameObject("Box");
     box.GetTransform().SetPosition(rest + Engine::Vector3(0.0f, 0.2f, -1.0f));

@@ -68,9 +68,14 @@ TEST(RagdollPunchSoundVolume, GrowsFromTheTriggerToTheMaximumAndNeverDividesByZe
         float Impulse, Trigger, Max, Volume;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 10.0f, 0.0f}, {5.5f, 1.0f, 10.0f, 0.5f}, {10.0f, 1.0f, 10.0f, 1.0f}, {30.0f, 1.0f, 10.0f, 1.0f},
+        {1.0f, 1.0f, 10.0f, 0.0f},
+        {5.5f, 1.0f, 10.0f, 0.5f},
+        {10.0f, 1.0f, 10.0f, 1.0f},
+        {30.0f, 1.0f, 10.0f, 1.0f},
         // A receiver whose trigger is at or above the maximum.
-        {10.0f, 10.0f, 10.0f, 1.0f}, {12.0f, 12.0f, 10.0f, 1.0f}, {11.0f, 12.0f, 10.0f, 0.0f},
+        {10.0f, 10.0f, 10.0f, 1.0f},
+        {12.0f, 12.0f, 10.0f, 1.0f},
+        {11.0f, 12.0f, 10.0f, 0.0f},
     };
     for (const Case& c : cases)
     {

@@ -133,7 +133,8 @@ TEST_F(RagdollModuleTest, BodyPartHitsAreThrottledOnGameTimeExceptWeaponLikeOnes
     auto* receiver = Find<HitRecieverBase>("Head");
     int passed = 0;
     Find<RagdollHitReciever>("Head")->OnHit.Subscribe([&](HitParams) { ++passed; });
-    auto hit = [&](ImpactType type) {
+    auto hit = [&](ImpactType type)
+    {
         HitParams params;
         params.ImpactType = type;
         receiver->Hit(params);

@@ -10,11 +10,15 @@ std::string SkinnedActor(int id, const std::string& name, const std::string& col
 {
     std::string self = std::to_string(id), skin = std::to_string(id + 1);
     return R"({"id": )" + self + R"(, "name": ")" + name + R"(", "components": [
-        {"type": "GameObjectContext", "installers": [{"ref": )" + self + R"(, "component": "Actor"}]},
+        {"type": "GameObjectContext", "installers": [{"ref": )" +
+           self + R"(, "component": "Actor"}]},
         {"type": "Actor"},
-        {"type": "BodyReferencesModule", "_skinRenderers": [{"ref": )" + skin + R"(, "component": "SkinnedMeshRenderer"}]},
-        {"type": "SkinColorModule", "_colors": [)" + color + R"(]}],
-      "children": [{"id": )" + skin + R"(, "name": ")" + name + R"(Skin", "components": [
+        {"type": "BodyReferencesModule", "_skinRenderers": [{"ref": )" +
+           skin + R"(, "component": "SkinnedMeshRenderer"}]},
+        {"type": "SkinColorModule", "_colors": [)" +
+           color + R"(]}],
+      "children": [{"id": )" +
+           skin + R"(, "name": ")" + name + R"(Skin", "components": [
         {"type": "SkinnedMeshRenderer", "materials": ["materials/ActorSkinA"]}]}]})";
 }
 
@@ -26,8 +30,8 @@ class SkinColorModuleTest : public TestSupport::ActorSceneFixture
 TEST_F(SkinColorModuleTest, EachActorColoursItsOwnMaterialAndTheSharedOneStays)
 {
     std::string error;
-    ASSERT_TRUE(LoadScene(SkinnedActor(10, "Red", "[1, 0, 0, 1]") + "," + SkinnedActor(20, "Blue", "[0, 0, 1, 1]"),
-                          &error))
+    ASSERT_TRUE(
+        LoadScene(SkinnedActor(10, "Red", "[1, 0, 0, 1]") + "," + SkinnedActor(20, "Blue", "[0, 0, 1, 1]"), &error))
         << error;
     auto* red = Find<Engine::SkinnedMeshRenderer>("RedSkin");
     auto* blue = Find<Engine::SkinnedMeshRenderer>("BlueSkin");

@@ -30,7 +30,8 @@ std::string CryingActor(int drops, float minPeriod, float maxPeriod)
         {"type": "TearsController", "_tearPrefab": "templates/TearDrop", "_maxProjectiles": )" +
            std::to_string(drops) + R"(},
         {"type": "TearsModule", "_tearsController": {"ref": 10, "component": "TearsController"}, "tearsEmotions": 9,
-         "_minTearPeriod": )" + std::to_string(minPeriod) + R"(, "_maxTearPeriod": )" + std::to_string(maxPeriod) + R"(,
+         "_minTearPeriod": )" +
+           std::to_string(minPeriod) + R"(, "_maxTearPeriod": )" + std::to_string(maxPeriod) + R"(,
          "_tearPoints": [{"ref": 11, "component": "Transform"}]}],
       "children": [{"id": 11, "name": "TearPoint", "transform": {"position": [0, 2, 0]}}]})";
 }

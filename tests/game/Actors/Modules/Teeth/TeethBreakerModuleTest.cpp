@@ -34,7 +34,8 @@ std::string Mouth(int maxLoose)
         {"type": "TeethBreakerModule", "_maxLooseTeeth": )" +
            std::to_string(maxLoose) + R"(, "_spitForward": {"ref": 11, "component": "Transform"}, "_teeth": [)" +
            records + R"(]}],
-      "children": [{"id": 11, "name": "MouthFront", "transform": {"position": [0, 1.6, 0.12]}}, )" + teeth + "]}";
+      "children": [{"id": 11, "name": "MouthFront", "transform": {"position": [0, 1.6, 0.12]}}, )" +
+           teeth + "]}";
 }
 
 class TeethBreakerModuleTest : public TestSupport::ActorSceneFixture

@@ -1,6 +1,6 @@
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
-#include "engine/core/error/InvalidOperationException.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"
 #include "tests/game/AdNetwork/TestCreative.h"
@@ -19,9 +19,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using TestSupport::LoopbackResponse;
 using Zandori::AdService::Core::Interstitials::AdUnitState;
 using Zandori::AdService::Core::Interstitials::VORURCache;
-using TestSupport::LoopbackResponse;
 
 const std::string& VideoBytes = TestSupport::TestCreativeBytes();
 constexpr uint64_t MiB = 1048576;
@@ -91,8 +91,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::optional<fs::path> Download(const std::string& url, const std::string& assetId,
-                                     VORURCache::States states = {})
+    std::optional<fs::path> Download(const std::string& url, const std::string& assetId, VORURCache::States states = {})
     {
         Engine::Task<std::optional<fs::path>> task = VORURCache::DownloadVideoAsync(url, assetId, states);
         EXPECT_TRUE(RunUntilDone(task));
@@ -165,7 +164,9 @@ TEST_F(VORURCacheTest, FailedDownloadsLeaveNoFileBehind)
     fs::path temp = Folder() / "b.mp4.tmp";
     std::ofstream(temp, std::ios::binary) << VideoBytes;
     EXPECT_EQ(VORURCache::PromoteTempFile(temp, Folder() / "b.mp4", VideoBytes.size() + 1, "b", "Video"), std::nullopt);
-    EXPECT_TRUE(Log.Contains("[VORURCache] Download incomplete for b: expected " + std::to_string(VideoBytes.size() + 1) + " bytes, received " + std::to_string(VideoBytes.size()) + " bytes. Discarding."));
+    EXPECT_TRUE(Log.Contains("[VORURCache] Download incomplete for b: expected " +
+                             std::to_string(VideoBytes.size() + 1) + " bytes, received " +
+                             std::to_string(VideoBytes.size()) + " bytes. Discarding."));
     EXPECT_TRUE(FilesInCache().empty());
 }
 

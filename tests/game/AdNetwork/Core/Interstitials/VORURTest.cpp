@@ -1,10 +1,10 @@
+#include "AdNetwork/Core/Interstitials/VORUR.h"
 #include "AdNetwork/Core/AdService.h"
 #include "AdNetwork/Core/AdServiceConfig.h"
-#include "AdNetwork/Core/Interstitials/VORUR.h"
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 #include "AdNetwork/Core/MainThreadDispatcher.h"
-#include "engine/core/error/ArgumentException.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/ArgumentException.h"
 #include "platform/android/AdActivityStandIn.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/WebFixture.h"
@@ -84,12 +84,13 @@ protected:
 TEST_F(VORURTest, AnAdFromTheNetworkIsCachedAndShownWithCallbacksOnTheMainThread)
 {
     Core::AdServiceConfig::API_PROD_URL = Server.Url("/");
-    Server.Route("POST", "/v1/ad-network",
-                 LoopbackResponse::Json(R"({"promo_url":")" + Server.Url("/v.mp4") +
-                                        R"(","android_redirect_url":"https://play.google.com/x","ios_redirect_url":"i",)"
-                                        R"("media_type":"video/mp4","asset":"a","orig_asset_id":"creative-9",)"
-                                        R"("orientation":"portrait","template":{"name":"t","placement":"main",)"
-                                        R"("popup":{},"native":{"enabled":true}}})"));
+    Server.Route(
+        "POST", "/v1/ad-network",
+        LoopbackResponse::Json(R"({"promo_url":")" + Server.Url("/v.mp4") +
+                               R"(","android_redirect_url":"https://play.google.com/x","ios_redirect_url":"i",)"
+                               R"("media_type":"video/mp4","asset":"a","orig_asset_id":"creative-9",)"
+                               R"("orientation":"portrait","template":{"name":"t","placement":"main",)"
+                               R"("popup":{},"native":{"enabled":true}}})"));
     Core::AdService service(Client, "bt", Core::AdEnvironment::Production);
     Engine::Task<Responses::AdConfigResponse> fetch =
         service.GetAdConfigAsync({"android", "dev", "DE", "de", std::nullopt, std::nullopt}, {});
@@ -138,8 +139,10 @@ TEST_F(VORURTest, OverlappingShowsEachAnswerTheirOwnCaller)
     Load(AdType::Rewarded, Request("r1", "c1", "/v.mp4", true));
     Load(AdType::Rewarded, Request("r2", "c2", "/w.mp4", true));
     std::vector<std::string> answers;
-    ASSERT_TRUE(VORUR::ShowRewarded("r1", "p", [&](bool earned) { answers.push_back("r1 " + std::to_string(earned)); }));
-    ASSERT_TRUE(VORUR::ShowRewarded("r2", "p", [&](bool earned) { answers.push_back("r2 " + std::to_string(earned)); }));
+    ASSERT_TRUE(
+        VORUR::ShowRewarded("r1", "p", [&](bool earned) { answers.push_back("r1 " + std::to_string(earned)); }));
+    ASSERT_TRUE(
+        VORUR::ShowRewarded("r2", "p", [&](bool earned) { answers.push_back("r2 " + std::to_string(earned)); }));
     ASSERT_TRUE(RunUntil([&] { return answers.size() >= 2; }));
     Activity->WaitForWorkers();
     Frames(2);

@@ -32,7 +32,8 @@ protected:
 
 TEST_F(MovingPlatformStateTest, LeavingANeighbouringPlatformKeepsTheRide)
 {
-    Locomotion& bird = SpawnBird({{{"type", "WalkState"}}, {{"type", "MovingPlatformState"}, {"velocityLerpSpeed", 50}}});
+    Locomotion& bird =
+        SpawnBird({{{"type", "WalkState"}}, {{"type", "MovingPlatformState"}, {"velocityLerpSpeed", 50}}});
     auto* state = bird.GetState<MovingPlatformState>();
     Rigidbody& ridden = Platform("Ridden", 10.0f);
     Rigidbody& neighbour = Platform("Neighbour", 20.0f);

@@ -16,12 +16,15 @@ protected:
     // A marked box (top at y 1) and an unmarked one (top at y 1) side by side, both on the ground layer.
     void Blocks()
     {
-        auto block = [](const char* name, float x, bool marked) {
+        auto block = [](const char* name, float x, bool marked)
+        {
             nlohmann::json components = {{{"type", "BoxCollider"}, {"size", {4, 1, 4}}}};
             if (marked)
                 components.push_back({{"type", "StairsMarker"}});
-            return nlohmann::json{{"name", name}, {"layer", GroundLayer},
-                                  {"transform", {{"position", {x, 0.5, 10}}}}, {"components", components}};
+            return nlohmann::json{{"name", name},
+                                  {"layer", GroundLayer},
+                                  {"transform", {{"position", {x, 0.5, 10}}}},
+                                  {"components", components}};
         };
         Spawn({{"objects", {block("Stairs", 0.0f, true), block("Box", 10.0f, false)}}});
     }

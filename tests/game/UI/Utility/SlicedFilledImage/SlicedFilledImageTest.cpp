@@ -57,10 +57,10 @@ TEST_F(SlicedFilledImageTest, TheFillCutsTheCellsFromItsEdge)
         std::vector<float> xs; // the bar runs from -100 to 100
         int cells;
     };
-    for (const Case& c : {Case{FillDirection::Right, 0.5f, {-100, -90, 0}, 6},
-                          Case{FillDirection::Left, 0.5f, {0, 90, 100}, 6},
-                          Case{FillDirection::Right, 1.0f, {-100, -90, 90, 100}, 9},
-                          Case{FillDirection::Up, 0.5f, {-100, -90, 90, 100}, 3}})
+    for (const Case& c :
+         {Case{FillDirection::Right, 0.5f, {-100, -90, 0}, 6}, Case{FillDirection::Left, 0.5f, {0, 90, 100}, 6},
+          Case{FillDirection::Right, 1.0f, {-100, -90, 90, 100}, 9},
+          Case{FillDirection::Up, 0.5f, {-100, -90, 90, 100}, 3}})
     {
         SCOPED_TRACE(static_cast<int>(c.direction));
         Bar->SetFillDirection(c.direction);

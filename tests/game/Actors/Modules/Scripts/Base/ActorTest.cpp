@@ -16,15 +16,21 @@ std::string ActorJson(const std::string& name, int firstId)
 {
     auto id = [&](int offset) { return std::to_string(firstId + offset); };
     return R"({"id": )" + id(0) + R"(, "name": ")" + name + R"(", "components": [
-        {"type": "GameObjectContext", "installers": [{"ref": )" + id(0) + R"(, "component": "Actor"}]},
+        {"type": "GameObjectContext", "installers": [{"ref": )" +
+           id(0) + R"(, "component": "Actor"}]},
         {"type": "Actor"}],
       "children": [
-        {"id": )" + id(1) + R"(, "name": ")" + name + R"(Machine", "components": [
-          {"type": "StateMachineModule", "_firstState": {"ref": )" + id(2) + R"(, "component": "ProbeState"}}],
+        {"id": )" +
+           id(1) + R"(, "name": ")" + name + R"(Machine", "components": [
+          {"type": "StateMachineModule", "_firstState": {"ref": )" +
+           id(2) + R"(, "component": "ProbeState"}}],
          "children": [
-           {"id": )" + id(2) + R"(, "name": ")" + name + R"(Idle", "components": [{"type": "ProbeState", "id": 0}]}]},
-        {"name": ")" + name + R"(Probe", "components": [{"type": "ProbeModule"}]},
-        {"name": ")" + name + R"(Hidden", "active": false, "components": [{"type": "ProbeModule"}]}]})";
+           {"id": )" +
+           id(2) + R"(, "name": ")" + name + R"(Idle", "components": [{"type": "ProbeState", "id": 0}]}]},
+        {"name": ")" +
+           name + R"(Probe", "components": [{"type": "ProbeModule"}]},
+        {"name": ")" +
+           name + R"(Hidden", "active": false, "components": [{"type": "ProbeModule"}]}]})";
 }
 
 class ActorTest : public TestSupport::ActorSceneFixture

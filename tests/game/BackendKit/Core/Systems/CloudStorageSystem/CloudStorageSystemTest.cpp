@@ -176,9 +176,8 @@ TEST_F(CloudStorageSystemTest, AServerThatIsDownOrTooSlowIsAFailedResult)
     downOptions.Port = freePort;
     auto mapper = std::make_shared<Responses::StorageMapper>();
     StorageApiClient slow{MakeClient(0.3), Kit->Authenticator(), mapper};
-    StorageApiClient down{
-        std::make_shared<Platform::GameServerClient>(Runtime, downOptions),
-        Kit->Authenticator(), mapper};
+    StorageApiClient down{std::make_shared<Platform::GameServerClient>(Runtime, downOptions), Kit->Authenticator(),
+                          mapper};
 
     // Too slow: the answer comes after the client's time-out.
     Server.FailNext("/v2/storage", {LoopbackResponse::Delayed(LoopbackResponse::Json("{}"), 2.0)});
