@@ -5,6 +5,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
+#include "engine/runtime/ContentDirectory.h"
 
 namespace Engine
 {
@@ -21,7 +22,7 @@ const IClock& PickClock(const IClock* clock, std::unique_ptr<IClock>& owned)
 
 std::string ContentRoot(const RuntimeOptions& options)
 {
-    return options.ContentDirectory.empty() ? std::string(BIRDTOWN_CONTENT_DIR) : options.ContentDirectory;
+    return options.ContentDirectory.empty() ? BuiltInContentDirectory() : options.ContentDirectory;
 }
 } // namespace
 

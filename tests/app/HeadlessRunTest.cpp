@@ -1,3 +1,4 @@
+#include "support/GameBinary.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ struct RunResult
 
 RunResult RunBirdtown(const std::string& arguments)
 {
-    std::string command = std::string("\"") + BIRDTOWN_BINARY + "\" " + arguments + " 2>&1";
+    std::string command = "\"";
+    command += TestSupport::GameBinary();
+    command += "\" " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 512> buffer{};

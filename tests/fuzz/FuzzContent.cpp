@@ -1,5 +1,7 @@
 #include "FuzzContent.h"
 
+#include "engine/runtime/ContentDirectory.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,14 +33,14 @@ FuzzContent::FuzzContent()
     if (::mkdtemp(pattern.data()) == nullptr)
         Die("cannot make a folder from " + pattern);
     _root = pattern;
-    for (const auto& entry : std::filesystem::directory_iterator(BIRDTOWN_CONTENT_DIR, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(Engine::BuiltInContentDirectory(), ec))
     {
         std::filesystem::create_symlink(entry.path(), _root / entry.path().filename(), ec);
         if (ec)
             Die("cannot link " + entry.path().string() + ": " + ec.message());
     }
     if (ec)
-        Die(std::string("cannot list ") + BIRDTOWN_CONTENT_DIR + ": " + ec.message());
+        Die("cannot list " + Engine::BuiltInContentDirectory() + ": " + ec.message());
     std::filesystem::create_directory(_root / "fuzz", ec);
     if (ec)
         Die("cannot make " + (_root / "fuzz").string() + ": " + ec.message());

@@ -3,6 +3,7 @@
 
 #include "engine/render/assets/Texture2D.h"
 #include "engine/storage/AtomicFile.h"
+#include "support/GameBinary.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,10 @@ TEST(TownScreenshotTest, HeadlessRunWritesAPictureOfTheTown)
     std::filesystem::path png = dir / "out.png";
     std::filesystem::remove(png);
     std::filesystem::remove_all(dir / "data"); // a fresh player every run
-    std::string command = std::string("\"") + BIRDTOWN_BINARY + "\" --headless --frames 150 --screenshot \"" +
-                          png.string() + "\" --data-dir \"" + (dir / "data").string() + "\" > \"" +
-                          (dir / "log.txt").string() + "\" 2>&1";
+    std::string command = "\"";
+    command += TestSupport::GameBinary();
+    command += "\" --headless --frames 150 --screenshot \"" + png.string() + "\" --data-dir \"" +
+               (dir / "data").string() + "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt");
 
     auto bytes = AtomicFile::ReadBytes(png);

@@ -7,6 +7,7 @@
 #include "GeneralTools/ScriptableEnum/SocketableType.h"
 
 #include "engine/core/Log.h"
+#include "engine/runtime/ContentDirectory.h"
 #include "engine/serialization/AssetDatabase.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
         std::ofstream(_folder / "Enums" / (name + ".json")) << text;
     }
 
-    Engine::AssetDatabase Content{BIRDTOWN_CONTENT_DIR};
+    Engine::AssetDatabase Content{Engine::BuiltInContentDirectory()};
     std::unique_ptr<Engine::AssetDatabase> _scratch;
     std::filesystem::path _folder;
 };

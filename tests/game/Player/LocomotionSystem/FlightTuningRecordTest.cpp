@@ -2,6 +2,7 @@
 #include "engine/storage/StorageTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/runtime/ContentDirectory.h"
 #include "engine/serialization/AssetDatabase.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST_F(FlightTuningRecordTest, AMissingOrBadAssetFliesAtTheDefaultsAndSaysSo)
 
 TEST(FlightTuningRecordContentTest, TheShippedAssetLoadsCleanly)
 {
-    Engine::AssetDatabase assets(BIRDTOWN_CONTENT_DIR);
+    Engine::AssetDatabase assets(Engine::BuiltInContentDirectory());
     Engine::LogCapture log;
     FlightTuningRecord tuning = FlightTuningRecord::Load(assets);
     EXPECT_FALSE(log.Contains("FlightTuning"));

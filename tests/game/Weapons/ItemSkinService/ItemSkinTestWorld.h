@@ -11,6 +11,7 @@
 #include "engine/core/BehaviourRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/ContentDirectory.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/SceneSerializer.h"
 #include "platform/savekit/KeyValueSaveStore.h"
@@ -74,7 +75,7 @@ public:
     // Copies an asset of the game's own content (a template) into this world's content folder.
     void CopyContent(const std::string& path)
     {
-        std::filesystem::path source = std::filesystem::path(BIRDTOWN_CONTENT_DIR) / (path + ".json");
+        std::filesystem::path source = std::filesystem::path(Engine::BuiltInContentDirectory()) / (path + ".json");
         WriteAsset(path, nlohmann::json::parse(StorageTestSupport::ReadFile(source)));
     }
 
