@@ -2,6 +2,7 @@
 // One HTTP request as the client sends it: method, absolute http(s) URL, headers, body and its
 // time-outs. A plain value; build it on any thread, hand it to HttpClient on the main thread.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,14 @@ struct HttpRequest
     double ConnectTimeoutSeconds = 0.0;
     // Seconds for the whole exchange, body included; zero or less uses the client's default.
     double TimeoutSeconds = 0.0;
-    bool FollowRedirects = true;
+    // Redirects are not followed unless asked for; a followed one must stay on https and on the
+    // request's own host, checked at every hop.
+    bool FollowRedirects = false;
+    // The most body bytes accepted (held in memory, or written to the file of a download): a
+    // larger announced length is refused before the body is read and a longer stream is cut
+    // off, both as HttpError::TooLarge.
+    static constexpr uint64_t DefaultMaxBodyBytes = 8ull * 1024 * 1024;
+    uint64_t MaxBodyBytes = DefaultMaxBodyBytes;
 
     static HttpRequest Get(std::string url)
     {

@@ -58,6 +58,8 @@ const char* HttpResponse::ErrorName(HttpError error)
         return "Tls";
     case HttpError::TimedOut:
         return "TimedOut";
+    case HttpError::TooLarge:
+        return "TooLarge";
     case HttpError::Transport:
         return "Transport";
     }

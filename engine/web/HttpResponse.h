@@ -28,6 +28,8 @@ enum class HttpError
     Tls,
     // The connect or total time-out ran out.
     TimedOut,
+    // The body was longer than the request's MaxBodyBytes, or a download would not fit the disk.
+    TooLarge,
     // Any other transport failure: a broken or malformed answer, a write error of a download.
     Transport,
 };
