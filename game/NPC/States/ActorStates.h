@@ -1,6 +1,7 @@
 #pragma once
 // The ids of the NPC states, shared by every state machine of a town actor (the core ids 0-3 are
-// ActorStatesBase's). Ids 4-9 and 19 are unassigned; ids are unique only within one actor's machine.
+// ActorStatesBase's). Ids 5-9 and 19 are unassigned, 4 is the town's route walk (WalkPointsState); ids are
+// unique only within one actor's machine.
 
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 

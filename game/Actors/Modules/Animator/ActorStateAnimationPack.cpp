@@ -35,6 +35,12 @@ Engine::Routine ActorStateAnimationPack::StepByStep(AnimatorModule& animatorModu
     float rounds = Engine::Random::Range(actionsPerPack.x, actionsPerPack.y);
     while (static_cast<float>(_roundsRun) < rounds)
     {
+        // The state asked for a new pick while this ran: the pack ends after the wait in progress.
+        if (_changed)
+        {
+            _changed = false;
+            break;
+        }
         if (_picked >= 0 && _picked < ChildCount())
         {
             Engine::Routine child =

@@ -1,8 +1,9 @@
 #pragma once
 // A pack of animation steps: SetRandomState picks one child; StepByStep draws a real-valued round count in
 // `actionsPerPack` and, while fewer rounds than that have run (1.5 gives two), plays the picked child and
-// then waits a random time in `idleDurationRange` in the pack's idle state. The enter and exit states play
-// before and after; "NONE" means none. Subclasses supply the names and children. Main thread only.
+// then waits a random time in `idleDurationRange` in the pack's idle state; a SetRandomState during the run
+// ends it after the current wait. The enter and exit states play before and after; "NONE" means none.
+// Subclasses supply the names and children. Main thread only.
 
 #include "Actors/Modules/Animator/ActorStateAnimation.h"
 

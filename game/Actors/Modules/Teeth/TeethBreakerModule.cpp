@@ -1,4 +1,5 @@
 #include "Actors/Modules/Teeth/TeethBreakerModule.h"
+#include "Actors/Modules/Teeth/ToothBreaked.h"
 
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
@@ -96,20 +97,25 @@ void TeethBreakerModule::BreakTooth(Tooth& tooth, const Engine::Vector3& impulse
         Engine::Log::Error("[TeethBreakerModule] No loose tooth template '{}'", _toothPrefab);
         return;
     }
+    auto* toothBreaked = loose->GetComponent<ToothBreaked>();
+    if (toothBreaked == nullptr)
+    {
+        Engine::Log::Error("[TeethBreakerModule] The loose tooth template '{}' has no ToothBreaked", _toothPrefab);
+        Engine::Object::Destroy(loose);
+        return;
+    }
     Engine::Vector3 at = tooth.SpawnPoint ? tooth.SpawnPoint->GetPosition() : GetTransform().GetPosition();
     loose->GetTransform().SetPositionAndRotation(at, Engine::Quaternions::Identity);
-    if (auto* body = loose->GetComponent<Engine::Rigidbody>())
+    if (Engine::Rigidbody* body = toothBreaked->Rigidbody())
     {
         body->AddForce(Engine::Normalize(impulse) * _toothImpulseMultiplier, Engine::ForceMode::Impulse);
         if (_spitForward)
             body->AddForce(_spitForward->Forward() * _spitForce, Engine::ForceMode::Impulse);
     }
-    auto* filter = loose->GetComponent<Engine::MeshFilter>();
-    if (filter != nullptr && tooth.MeshFilter)
-        filter->SetSharedMesh(tooth.MeshFilter->SharedMesh());
-    auto* renderer = loose->GetComponent<Engine::MeshRenderer>();
-    if (renderer != nullptr && tooth.MeshRenderer && tooth.MeshRenderer->SharedMaterial())
-        renderer->SetSharedMaterial(std::make_shared<Engine::Material>(*tooth.MeshRenderer->SharedMaterial()));
+    std::shared_ptr<Engine::Material> material;
+    if (tooth.MeshRenderer && tooth.MeshRenderer->SharedMaterial())
+        material = std::make_shared<Engine::Material>(*tooth.MeshRenderer->SharedMaterial());
+    toothBreaked->Initialize(tooth.MeshFilter ? tooth.MeshFilter->SharedMesh() : nullptr, std::move(material));
     _looseTeeth.emplace_back(loose);
     // Loose teeth are never collected by the game: the oldest beyond the limit go.
     while (static_cast<int>(_looseTeeth.size()) > std::max(_maxLooseTeeth, 0))

@@ -1,6 +1,7 @@
 #include "game/Actors/Support/ActorSceneFixture.h"
 
 #include "Actors/BlendollMixer/BlendollMixer.h"
+#include "Actors/BlendollMixer/BlendollMixerExtension.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -153,4 +154,66 @@ TEST_F(BlendollMixerTest, SwitchedOffSkeletonLeavesTheAnimationShownAndWaitsOnIt
     EXPECT_LT(Engine::Angle(AnimChild->GetLocalRotation(), target), 0.01f) << "the animated pose is not overwritten";
     EXPECT_LT(Engine::Distance(PhysChild->GetTransform().GetPosition(), AnimChild->GetPosition()), 1e-4f)
         << "the physical bone stands on the animated one";
+}
+
+// Two loose bodies 0.5 m apart, without gravity, joints or drives: what the pushes give each shows after one
+// physics step of real Bullet.
+const char* LooseScene = R"(
+  {"id": 10, "name": "Loose", "components": [{"type": "BlendollMixer", "bones": [
+      {"name": "a", "parentID": -1, "animTransform": {"ref": 31, "component": "Transform"},
+       "physTransform": {"ref": 41, "component": "Transform"}, "rigidbody": {"ref": 41, "component": "Rigidbody"}},
+      {"name": "b", "parentID": 0, "animTransform": {"ref": 32, "component": "Transform"},
+       "physTransform": {"ref": 42, "component": "Transform"}, "rigidbody": {"ref": 42, "component": "Rigidbody"}}],
+     "states": [{"name": "free", "bonesStates": [
+        {"isKinematic": false, "positionAccuracy": 0, "rotationAccuracy": 0, "angularLimits": false},
+        {"isKinematic": false, "positionAccuracy": 0, "rotationAccuracy": 0, "angularLimits": false}]}]}],
+   "children": [
+     {"id": 31, "name": "AnimA", "transform": {"position": [0, 2, 0]}, "children": [
+       {"id": 32, "name": "AnimB", "transform": {"position": [0.5, 0, 0]}}]},
+     {"id": 41, "name": "BodyA", "transform": {"position": [0, 2, 0]}, "components": [
+       {"type": "Rigidbody", "useGravity": false, "mass": 1}, {"type": "SphereCollider", "radius": 0.05}]},
+     {"id": 42, "name": "BodyB", "transform": {"position": [0.5, 2, 0]}, "components": [
+       {"type": "Rigidbody", "useGravity": false, "mass": 1}, {"type": "SphereCollider", "radius": 0.05}]}]})";
+
+class BlendollMixerForcesTest : public TestSupport::ActorSceneFixture
+{
+};
+
+// Each body gets the push times 1 - d² (none from 1 m on); Explosion pulls toward its point for a positive
+// force, pushes away for a negative one, and gives a body on the point nothing.
+TEST_F(BlendollMixerForcesTest, PushesOnTheSkeletonFallOffWithTheSquaredDistance)
+{
+    struct Case
+    {
+        const char* name;
+        bool explosion;
+        Vector3 point;
+        float force;
+        Vector3 expectedA, expectedB;
+    };
+    const Vector3 b(0.5f, 2.0f, 0.0f);
+    const Case cases[] = {
+        {"push at b", false, b, 2.0f, {1.5f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}},
+        {"push 1 m beyond b", false, b + Vector3(0.0f, 0.0f, 1.0f), 2.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {"pull toward b", true, b, 2.0f, {1.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+        {"push away from b", true, b, -2.0f, {-1.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        ASSERT_TRUE(LoadScene(LooseScene, &error)) << error;
+        Frame();
+        auto* mixer = Find<BlendollMixer>("Loose");
+        auto* bodyA = Find<Engine::Rigidbody>("BodyA");
+        auto* bodyB = Find<Engine::Rigidbody>("BodyB");
+        Vector3 beforeA = bodyA->GetVelocity(), beforeB = bodyB->GetVelocity();
+        if (c.explosion)
+            BlendollMixerExtension::Explosion(*mixer, c.force, c.point, Engine::ForceMode::VelocityChange);
+        else
+            BlendollMixerExtension::AddForce(*mixer, Vector3(c.force, 0.0f, 0.0f), c.point,
+                                             Engine::ForceMode::VelocityChange);
+        Frame(0.021f);
+        EXPECT_LT(Engine::Distance(bodyA->GetVelocity() - beforeA, c.expectedA), 1e-3f) << c.name;
+        EXPECT_LT(Engine::Distance(bodyB->GetVelocity() - beforeB, c.expectedB), 1e-3f) << c.name;
+    }
 }

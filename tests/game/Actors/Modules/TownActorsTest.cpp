@@ -2,12 +2,17 @@
 
 #include "Actors/Modules/ImposterModule.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
+#include "Actors/Modules/Teeth/TeethBreakerModule.h"
+#include "Actors/Modules/Teeth/ToothBreaked.h"
 #include "GameSystems/DebugService/DebugService.h"
+#include "GrabSystem/Pickup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/components/MeshFilter.h"
 
 #include <vector>
 
@@ -71,4 +76,45 @@ TEST_F(TownActorsTest, TheDebugPanelSwitchesTheTownsActorsIntoRagdollAndBack)
     debug.OnRagdollToggle.Invoke();
     for (RagdollModule* ragdoll : ragdolls)
         EXPECT_FALSE(ragdoll->IsRagdoll()) << ragdoll->GetGameObject().GetName();
+}
+
+// A stone thrown into a town pedestrian's mouth knocks a tooth out: the tooth leaves the face and a
+// grabbable loose tooth lies in the town.
+TEST_F(TownActorsTest, AHardHitOnAPedestriansMouthKnocksOutAToothThatCanBePickedUp)
+{
+    PlaceBirdBeside("Pedestrian_1");
+    auto* teeth = Find<Velmora::Actors::TeethBreakerModule>("Pedestrian_1");
+    ASSERT_NE(teeth, nullptr);
+    ASSERT_FALSE(teeth->Teeth().empty());
+    Engine::GameObject& stone = ActiveScene().CreateGameObject("Stone");
+    stone.SetTag("HitSource");
+    stone.AddComponent<Engine::SphereCollider>()->SetRadius(0.03f);
+    auto& body = *stone.AddComponent<Engine::Rigidbody>();
+    body.SetUseGravity(false);
+    bool broken = false;
+    for (int throwIndex = 0; throwIndex < 5 && !broken; ++throwIndex)
+    {
+        Engine::Transform& mouth = *teeth->Teeth()[1].SpawnPoint;
+        Engine::Vector3 aim = teeth->Teeth()[1].Collider->GetBounds().center;
+        Engine::Vector3 from = aim + mouth.Forward() * 0.4f;
+        body.SetPosition(from);
+        stone.GetTransform().SetPosition(from);
+        body.SetVelocity(Engine::Normalize(aim - from) * 8.0f);
+        for (int i = 0; i < 15 && !broken; ++i)
+        {
+            Frame(1.0f / 60.0f);
+            for (const auto& tooth : teeth->Teeth())
+                broken = broken || !tooth.Collider->GetGameObject().ActiveSelf();
+        }
+    }
+    ASSERT_TRUE(broken) << "a hit of 8 m/s on the mouth breaks a tooth";
+    ASSERT_EQ(teeth->LooseTeeth().size(), 1u);
+    Engine::GameObject* loose = teeth->LooseTeeth()[0].Get();
+    ASSERT_NE(loose, nullptr);
+    auto* toothBreaked = loose->GetComponent<Velmora::Actors::ToothBreaked>();
+    ASSERT_NE(toothBreaked, nullptr);
+    ASSERT_NE(toothBreaked->Pickup(), nullptr);
+    EXPECT_TRUE(toothBreaked->Pickup()->IsGrabbable());
+    EXPECT_TRUE(loose->ActiveInHierarchy());
+    EXPECT_NE(toothBreaked->MeshFilter()->SharedMesh(), nullptr) << "it shows the broken tooth's mesh";
 }

@@ -1,6 +1,7 @@
 #include "game/NPC/Support/PedestrianSceneFixture.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/StateMachine/ActorStates/WalkPointsState.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
@@ -162,7 +163,7 @@ TEST_F(PedestrianSensorModuleTest, ADroppingNearbyTurnsTheHeadOfAnIdleActorOnly)
         events.SendSpatialEvent(spot, 10.0f, std::move(message));
         Frames(2);
     };
-    Machine->ChangeState(ActorStatesBase::Walk);
+    Machine->ChangeState(Velmora::Actors::WalkPointsState::WalkPoints);
     poopAt();
     EXPECT_EQ(attention.Target(), nullptr) << "an actor out of its idle state does not look";
     Machine->ChangeState(Machine->IdleState()->StateID());

@@ -1,7 +1,7 @@
 #pragma once
-// The walk state (id 3) of the town's pedestrians: walks the actor from walk point to walk point of its
-// route on computed paths, pausing at each, round and round. Without a route it changes to the idle state. Main thread
-// only.
+// The route walk of the town's pedestrians (id 4, one the shared table leaves free; the core walk state
+// holds 3): walks the actor from walk point to walk point of its route on computed paths, pausing at each,
+// round and round. Without a route it changes to the idle state. Main thread only.
 
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
@@ -17,7 +17,9 @@ public:
     void Construct(LocomotionAnimatorModule& locomotion) { _locomotion = &locomotion; }
     void Serialize(Engine::Archive& archive) override;
 
-    int StateID() const override { return ActorStatesBase::Walk; }
+    static constexpr int WalkPoints = 4;
+
+    int StateID() const override { return WalkPoints; }
     void OnInitializeState() override {}
     void OnDestroyState() override {}
     void OnStartState() override {}

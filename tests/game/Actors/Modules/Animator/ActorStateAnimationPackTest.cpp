@@ -53,3 +53,32 @@ TEST_F(ActorStateAnimationPackTest, RoundsRunWhileFewerThanTheDrawnCountHaveRun)
         EXPECT_EQ(pack.RoundsRun(), rounds) << count;
     }
 }
+
+// A new pick asked for while the pack runs lets the wait in progress finish and then ends the pack.
+TEST_F(ActorStateAnimationPackTest, ANewPickMidRunEndsThePackAfterTheCurrentWait)
+{
+    LoadHumanoid();
+    auto& animator = Humanoid->GetModule<Velmora::Actors::AnimatorModule>();
+    OneStepPack pack;
+    pack.SetRandomState();
+    bool done = false;
+    auto run = [&]() -> Engine::Routine
+    {
+        Engine::Routine steps = pack.StepByStep(animator, {1.0f, 1.0f}, {5.0f, 5.0f}, 0.1f);
+        co_await steps;
+        done = true;
+    };
+    Humanoid->StartRoutine(run());
+    for (int i = 0; i < 15; ++i)
+        Frame(1.0f / 30.0f);
+    ASSERT_EQ(pack.RoundsRun(), 1);
+    pack.SetRandomState();
+    for (int i = 0; i < 10; ++i)
+        Frame(1.0f / 30.0f);
+    EXPECT_FALSE(done) << "the wait in progress finishes first";
+    for (int i = 0; i < 30 && !done; ++i)
+        Frame(1.0f / 30.0f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(pack.RoundsRun(), 1);
+    EXPECT_FALSE(pack.IsChanged());
+}

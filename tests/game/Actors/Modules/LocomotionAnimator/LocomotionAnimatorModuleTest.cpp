@@ -1,12 +1,17 @@
 #include "game/Actors/Support/HumanoidSceneFixture.h"
 
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
+#include "Actors/Modules/Scripts/AnimatorModule.h"
+
+#include "engine/animation/Animator.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/serialization/AssetDatabase.h"
 
 #include <cmath>
+#include <functional>
 
 using Velmora::Actors::LocomotionAnimatorModule;
 using Velmora::Actors::LocomotionType;
@@ -81,4 +86,57 @@ TEST_F(LocomotionAnimatorModuleTest, MoveThatDoesNotWaitReportsAfterTheStartTurn
     Locomotion->Stop();
     EXPECT_EQ(Locomotion->Target(), nullptr);
     EXPECT_EQ(reached, 1) << "stopping reports nothing";
+}
+
+namespace
+{
+class LocomotionCurvesTest : public TestSupport::HumanoidSceneFixture
+{
+};
+} // namespace
+
+// The turn length and the two strafe curves come from the template: here constants that no code default has.
+TEST_F(LocomotionCurvesTest, TheTemplateSetsTheTurnAndStrafeCurves)
+{
+    nlohmann::json humanoid = Runtime.Assets().LoadJson("templates/Humanoid")["objects"][0];
+    for (nlohmann::json& component : humanoid["components"])
+        if (component["type"] == "LocomotionAnimatorModule")
+        {
+            component["_turnInPlaceDuration"] = {{0, 2, 0, 0}};
+            component["_strafeForwardCurve"] = {{-1, 0.5, 0, 0}, {1, 0.5, 0, 0}};
+            component["_strafeTypeCurve"] = {{0, 0.25, 0, 0}};
+        }
+    humanoid["name"] = "Authored";
+    // The fixture's own objects take the low ids: the copy's ids and references move up.
+    std::function<void(nlohmann::json&)> shift = [&shift](nlohmann::json& node)
+    {
+        if (node.is_object())
+            for (const char* key : {"id", "ref"})
+                if (node.contains(key) && node[key].is_number_integer())
+                    node[key] = node[key].get<int>() + 100000;
+        if (node.is_structured())
+            for (nlohmann::json& child : node)
+                shift(child);
+    };
+    shift(humanoid);
+    std::string error;
+    ASSERT_TRUE(LoadScene(humanoid.dump(), &error, true)) << error;
+    Frame();
+    auto* actor = Find<Velmora::Actors::Actor>("Authored");
+    ASSERT_NE(actor, nullptr);
+    auto& locomotion = actor->GetModule<LocomotionAnimatorModule>();
+    auto& animator = *actor->GetModule<Velmora::Actors::AnimatorModule>().Animator();
+
+    locomotion.RootMotionStep(0.1f);
+    EXPECT_FLOAT_EQ(animator.GetFloat("Moving"), 0.25f);
+    EXPECT_FLOAT_EQ(animator.GetFloat("StrafeForward"), 0.5f);
+
+    locomotion.TurnToDirection(Engine::Vector3(0.0f, 0.0f, -1.0f), false);
+    float turning = 0.0f;
+    while (locomotion.UseAnimationRoot() && turning < 5.0f)
+    {
+        Frame(0.05f);
+        turning += 0.05f;
+    }
+    EXPECT_NEAR(turning, 2.0f, 0.11f) << "a half turn lasts the authored 2 s";
 }

@@ -41,7 +41,8 @@ TEST_F(TownWalkTest, PedestrianWalksFromItsFirstWalkPointToItsSecondAroundTheBui
     ASSERT_NE(walk, nullptr);
 
     Frame();
-    EXPECT_EQ(actor->GetGameObject().GetComponentInChildren<StateMachineModule>()->CurrentStateID(), 3)
+    EXPECT_EQ(actor->GetGameObject().GetComponentInChildren<StateMachineModule>()->CurrentStateID(),
+              WalkPointsState::WalkPoints)
         << "the actor entered its first state, the walk";
     // 72 m around the block at 1.5 m/s takes 48 s; two minutes of game time bound it.
     float longestGap = 0.0f;
