@@ -2,6 +2,7 @@
 
 #include "engine/input/InputActionMap.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,13 @@ PcInputAction::PcInputAction(Engine::AssetDatabase& assets)
         if (_actions[i] == nullptr)
             throw std::runtime_error(std::string("the map 'GameControls' has no action '") + ActionNames[i] + "'");
     }
+    for (const auto& map : _asset->Maps())
+        for (const auto& action : map->Actions())
+        {
+            _allActions.push_back(action.get());
+            for (const Engine::InputBinding& binding : action->Bindings())
+                _bindings.push_back({action.get(), &binding});
+        }
 }
 
 PcInputAction::~PcInputAction() = default;
@@ -26,6 +34,27 @@ PcInputAction::~PcInputAction() = default;
 Engine::InputAction* PcInputAction::FindAction(std::string_view actionNameOrId) const
 {
     return _asset->FindAction(actionNameOrId);
+}
+
+PcInputAction::FoundBinding PcInputAction::FindBinding(const Engine::InputBinding& bindingMask) const
+{
+    for (size_t i = 0; i < _bindings.size(); ++i)
+    {
+        const Engine::InputBinding& binding = *_bindings[i].Binding;
+        if (!bindingMask.Composite.empty() && Engine::InputState::Lower(bindingMask.Composite) != binding.Composite)
+            continue;
+        bool pathMatches = bindingMask.Path.empty() || bindingMask.Path == binding.Path ||
+                           std::any_of(binding.Parts.begin(), binding.Parts.end(),
+                                       [&](const auto& part) { return part.second == bindingMask.Path; });
+        if (pathMatches)
+            return {static_cast<int>(i), _bindings[i].Action};
+    }
+    return {};
+}
+
+bool PcInputAction::Contains(const Engine::InputAction* action) const
+{
+    return action != nullptr && std::find(_allActions.begin(), _allActions.end(), action) != _allActions.end();
 }
 
 void PcInputAction::Enable()
@@ -68,7 +97,8 @@ void PcInputAction::AddCallbacks(IGameControlsActions* instance)
     }
 }
 
-void PcInputAction::RemoveCallbacks(IGameControlsActions* instance)
+// Dropping a registration's connections takes its methods off the ten actions' notifications.
+void PcInputAction::UnregisterCallbacks(IGameControlsActions* instance)
 {
     for (auto it = _callbackInterfaces.begin(); it != _callbackInterfaces.end(); ++it)
         if (it->Instance == instance)
@@ -78,8 +108,48 @@ void PcInputAction::RemoveCallbacks(IGameControlsActions* instance)
         }
 }
 
+void PcInputAction::RemoveCallbacks(IGameControlsActions* instance)
+{
+    UnregisterCallbacks(instance);
+}
+
 void PcInputAction::SetCallbacks(IGameControlsActions* instance)
 {
     _callbackInterfaces.clear();
     AddCallbacks(instance);
+}
+
+void PcInputAction::GameControlsActions::Enable() const
+{
+    _wrapper->Enable();
+}
+
+void PcInputAction::GameControlsActions::Disable() const
+{
+    _wrapper->Disable();
+}
+
+bool PcInputAction::GameControlsActions::Enabled() const
+{
+    return _wrapper->Enabled();
+}
+
+void PcInputAction::GameControlsActions::AddCallbacks(IGameControlsActions* instance) const
+{
+    _wrapper->AddCallbacks(instance);
+}
+
+void PcInputAction::GameControlsActions::RemoveCallbacks(IGameControlsActions* instance) const
+{
+    _wrapper->RemoveCallbacks(instance);
+}
+
+void PcInputAction::GameControlsActions::SetCallbacks(IGameControlsActions* instance) const
+{
+    _wrapper->SetCallbacks(instance);
+}
+
+void PcInputAction::GameControlsActions::UnregisterCallbacks(IGameControlsActions* instance) const
+{
+    _wrapper->UnregisterCallbacks(instance);
 }

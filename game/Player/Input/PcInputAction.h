@@ -7,6 +7,8 @@
 #include "engine/input/InputActionAsset.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -53,6 +55,54 @@ public:
                                                              "Attack",   "Fly",   "Up",   "Down", "Boost"};
     static constexpr const char* AssetPath = "input/GameControls";
 
+    // One binding row of the asset in map order: the action it drives and its engine binding (a composite
+    // with its parts is one row here).
+    struct BindingEntry
+    {
+        Engine::InputAction* Action = nullptr;
+        const Engine::InputBinding* Binding = nullptr;
+    };
+    // The first binding a mask matched: Index into Bindings(), -1 and no action when none did.
+    struct FoundBinding
+    {
+        int Index = -1;
+        Engine::InputAction* Action = nullptr;
+    };
+
+    // A value over the wrapper giving the map "GameControls" by its actions' names. Cheap to copy; valid
+    // while the wrapper lives.
+    class GameControlsActions
+    {
+    public:
+        explicit GameControlsActions(PcInputAction& wrapper) : _wrapper(&wrapper) {}
+
+        Engine::InputAction& Movement() const { return _wrapper->Get(PcInputAction::Movement); }
+        Engine::InputAction& Point() const { return _wrapper->Get(PcInputAction::Point); }
+        Engine::InputAction& Grab() const { return _wrapper->Get(PcInputAction::Grab); }
+        Engine::InputAction& Jump() const { return _wrapper->Get(PcInputAction::Jump); }
+        Engine::InputAction& Click() const { return _wrapper->Get(PcInputAction::Click); }
+        Engine::InputAction& Attack() const { return _wrapper->Get(PcInputAction::Attack); }
+        Engine::InputAction& Fly() const { return _wrapper->Get(PcInputAction::Fly); }
+        Engine::InputAction& Up() const { return _wrapper->Get(PcInputAction::Up); }
+        Engine::InputAction& Down() const { return _wrapper->Get(PcInputAction::Down); }
+        Engine::InputAction& Boost() const { return _wrapper->Get(PcInputAction::Boost); }
+
+        Engine::InputActionMap& Get() const { return *_wrapper->_gameControls; }
+        void Enable() const;
+        void Disable() const;
+        bool Enabled() const;
+        operator Engine::InputActionMap&() const { return Get(); }
+
+        void AddCallbacks(IGameControlsActions* instance) const;
+        void RemoveCallbacks(IGameControlsActions* instance) const;
+        void SetCallbacks(IGameControlsActions* instance) const;
+
+    private:
+        void UnregisterCallbacks(IGameControlsActions* instance) const;
+
+        PcInputAction* _wrapper;
+    };
+
     // Loads the asset and finds the map and its actions; throws std::runtime_error naming what is missing.
     explicit PcInputAction(Engine::AssetDatabase& assets);
     ~PcInputAction();
@@ -60,9 +110,28 @@ public:
     PcInputAction& operator=(const PcInputAction&) = delete;
 
     Engine::InputActionAsset& Asset() const { return *_asset; }
-    Engine::InputActionMap& GameControls() const { return *_gameControls; }
+    GameControlsActions GameControls() { return GameControlsActions(*this); }
     Engine::InputAction& Get(Action action) const { return *_actions[action]; }
     Engine::InputAction* FindAction(std::string_view actionNameOrId) const;
+
+    // Every binding of every map of the asset, in map order.
+    const std::vector<BindingEntry>& Bindings() const { return _bindings; }
+    // A mask field left empty matches anything; Path also matches a composite part's control path, and
+    // Composite ("2DVector", "OneModifier") is compared without case.
+    FoundBinding FindBinding(const Engine::InputBinding& bindingMask) const;
+    // Kept for callers that narrow the asset; the engine's actions still evaluate every binding.
+    const std::optional<Engine::InputBinding>& BindingMask() const { return _bindingMask; }
+    void SetBindingMask(std::optional<Engine::InputBinding> mask) { _bindingMask = std::move(mask); }
+    // Device layouts ("Keyboard", "Mouse", "Touchscreen"); none means every device.
+    const std::optional<std::vector<std::string>>& Devices() const { return _devices; }
+    void SetDevices(std::optional<std::vector<std::string>> devices) { _devices = std::move(devices); }
+    // The asset defines no control schemes.
+    const std::vector<std::string>& ControlSchemes() const { return _controlSchemes; }
+    bool Contains(const Engine::InputAction* action) const;
+
+    // Enumerates the actions of every map of the asset.
+    std::vector<Engine::InputAction*>::const_iterator begin() const { return _allActions.begin(); }
+    std::vector<Engine::InputAction*>::const_iterator end() const { return _allActions.end(); }
 
     void Enable();
     void Disable();
@@ -75,6 +144,8 @@ public:
     void SetCallbacks(IGameControlsActions* instance);
 
 private:
+    void UnregisterCallbacks(IGameControlsActions* instance);
+
     struct Registration
     {
         IGameControlsActions* Instance = nullptr;
@@ -85,4 +156,9 @@ private:
     Engine::InputActionMap* _gameControls = nullptr;
     Engine::InputAction* _actions[ActionCount] = {};
     std::vector<Registration> _callbackInterfaces;
+    std::vector<BindingEntry> _bindings;
+    std::vector<Engine::InputAction*> _allActions;
+    std::optional<Engine::InputBinding> _bindingMask;
+    std::optional<std::vector<std::string>> _devices;
+    std::vector<std::string> _controlSchemes;
 };

@@ -137,7 +137,8 @@ void PlayerHealth::ApplyDamage(float damage)
     }
     if (!_canApplyDamage)
         return;
-    _health -= damage;
+    // Listeners such as the health bar never see a value outside 0..max.
+    _health = std::max(_health - damage, 0.0f);
     OnHealthValueChange.Invoke(_health);
     _cooldownTimer = _cooldownDelay;
     if (_health > 0.0f)
@@ -170,7 +171,7 @@ void PlayerHealth::Tick(float delta)
         _health = _maxHealth;
     else
     {
-        _health += _healthIncreaseSpeed * delta;
+        _health = std::min(_health + _healthIncreaseSpeed * delta, _maxHealth);
         OnHealthValueChange.Invoke(_health);
     }
     UpdateDamageVignette();

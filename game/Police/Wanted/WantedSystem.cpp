@@ -15,6 +15,9 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/serialization/Archive.h"
+#include "engine/ui/text/Text.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +156,8 @@ void WantedSystem::Serialize(Engine::Archive& archive)
     archive.Field("_wantedZoneType", _wantedZoneType);
     archive.Field("_hideZones", _hideZones);
     archive.Field("_debugLog", _debugLog);
+    archive.Field("_showDebugText", _showDebugText);
+    archive.Field("_debugText", _debugText);
     archive.Field("_starRow", _starRow);
     if (archive.IsReading() && _maxLevel < 1)
     {
@@ -389,6 +394,9 @@ void WantedSystem::OnActorShotTriggered(float time)
 
 void WantedSystem::Tick(float delta)
 {
+    if (_showDebugText)
+        if (Engine::Text* text = _debugText.Get())
+            text->SetText(fmt::format("Wanted Level: {}", _wantedLevel));
     if (_wantedLevel <= 0.0f)
     {
         if (_currentStars < 1)

@@ -32,6 +32,11 @@ class SensorModuleBase;
 class TaskScheduler;
 class WantedStarRow;
 
+namespace Engine
+{
+class Text;
+}
+
 class WantedSystem final : public Engine::Behaviour, public IWantedLevelSource
 {
 public:
@@ -134,6 +139,9 @@ private:
     AreaZoneType _wantedZoneType;
     std::vector<Engine::Ref<DistanceCheckArea>> _hideZones;
     bool _debugLog = false;
+    // Shows the float level in _debugText every frame, for developers.
+    bool _showDebugText = false;
+    Engine::Ref<Engine::Text> _debugText;
     // The HUD's star row, eye icon and text; may be absent (headless logic).
     Engine::Ref<WantedStarRow> _starRow;
 

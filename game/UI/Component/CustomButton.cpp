@@ -9,16 +9,50 @@
 
 BIRDTOWN_REGISTER_COMPONENT(CustomButton)
 
+namespace
+{
+// Keys as (time, value, in tangent, out tangent); an empty list keeps the code default.
+void SerializeCurve(Engine::Archive& archive, std::string_view name, Engine::AnimationCurve& curve)
+{
+    std::vector<Engine::Vector4> keys;
+    if (archive.IsWriting())
+        for (const Engine::Keyframe& k : curve.Keys())
+            keys.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
+    archive.Field(name, keys);
+    if (archive.IsReading() && !keys.empty())
+    {
+        std::vector<Engine::Keyframe> frames;
+        for (const Engine::Vector4& k : keys)
+            frames.emplace_back(k.x, k.y, k.z, k.w);
+        curve = Engine::AnimationCurve(std::move(frames));
+    }
+}
+
+std::function<float(float)> EaseOf(const Engine::AnimationCurve& curve)
+{
+    return [curve](float t) { return curve.Evaluate(t); };
+}
+} // namespace
+
+void CustomButtonClickCall::Serialize(Engine::Archive& archive)
+{
+    archive.Field("target", target);
+    archive.Field("active", active);
+}
+
 void CustomButton::Serialize(Engine::Archive& archive)
 {
     archive.Field("graphics", _graphicsList);
     archive.Field("unscaledTime", _unscaledTime);
     archive.Field("autoPulse", _autoPulse);
+    archive.Field("onClick", _onClickCalls);
     archive.Field("selectDuration", _selectDuration);
     archive.Field("deselectDuration", _deselectDuration);
     archive.Field("pulseDuration", _pulseDuration);
     archive.Field("appearDuration", _appearDuration);
     archive.Field("disappearDuration", _disappearDuration);
+    SerializeCurve(archive, "appearCurve", _appearCurve);
+    SerializeCurve(archive, "pulseCurve", _pulseCurve);
     archive.Field("selectedColorMultiplier", _selectedColorMultiplier);
     archive.Field("disabledColorMultiplier", _disabledColorMultiplier);
     archive.Field("selectedScale", _selectedScale);
@@ -43,8 +77,8 @@ const std::vector<CustomButton::GraphicsData>& CustomButton::Graphics()
     return *_graphics;
 }
 
-Engine::Sequence CustomButton::Animate(Engine::Sequence& handle, float duration, const Engine::Vector3& scale,
-                                       const Engine::Color& multiplier, bool zeroAlpha,
+Engine::Sequence CustomButton::Animate(Engine::Sequence& handle, float duration, const Engine::AnimationCurve& ease,
+                                       const Engine::Vector3& scale, const Engine::Color& multiplier, bool zeroAlpha,
                                        std::function<void()> onComplete)
 {
     handle.Kill();
@@ -64,7 +98,7 @@ Engine::Sequence CustomButton::Animate(Engine::Sequence& handle, float duration,
                                           t->SetLocalScale(s);
                                   },
                                   scale, duration)
-                              .SetEase(Engine::Ease::Linear));
+                              .SetEase(EaseOf(ease)));
     for (const GraphicsData& data : Graphics())
     {
         Engine::Graphic* graphic = data.Graphic();
@@ -81,7 +115,7 @@ Engine::Sequence CustomButton::Animate(Engine::Sequence& handle, float duration,
                                               g->SetColor(c);
                                       },
                                       end, duration)
-                                  .SetEase(Engine::Ease::Linear));
+                                  .SetEase(EaseOf(ease)));
     }
     return sequence;
 }
@@ -102,7 +136,8 @@ void CustomButton::Enable()
     for (const GraphicsData& data : Graphics())
         if (Engine::Graphic* g = data.Graphic())
             g->SetRaycastTarget(data.RaycastTarget());
-    Animate(_interactionSequence, _selectDuration, Engine::Vector3(1.0f), Engine::Color::White(), false, nullptr);
+    Animate(_interactionSequence, _selectDuration, _pulseCurve, Engine::Vector3(1.0f), Engine::Color::White(), false,
+            nullptr);
 }
 
 void CustomButton::Disable()
@@ -110,7 +145,8 @@ void CustomButton::Disable()
     for (const GraphicsData& data : Graphics())
         if (Engine::Graphic* g = data.Graphic())
             g->SetRaycastTarget(false);
-    Animate(_interactionSequence, _deselectDuration, Engine::Vector3(1.0f), _disabledColorMultiplier, false, nullptr);
+    Animate(_interactionSequence, _deselectDuration, _pulseCurve, Engine::Vector3(1.0f), _disabledColorMultiplier,
+            false, nullptr);
 }
 
 void CustomButton::OnEnable()
@@ -131,7 +167,7 @@ void CustomButton::OnDisable()
 
 void CustomButton::Appear()
 {
-    Animate(_visibilitySequence, _appearDuration, Engine::Vector3(1.0f),
+    Animate(_visibilitySequence, _appearDuration, _appearCurve, Engine::Vector3(1.0f),
             _interactable ? Engine::Color::White() : _disabledColorMultiplier, false, [this] { OnAppeared(); });
 }
 
@@ -159,7 +195,7 @@ void CustomButton::EnablePulse()
                                           t->SetLocalScale(s);
                                   },
                                   _pulseScale, _pulseDuration)
-                              .SetEase(Engine::Ease::Linear));
+                              .SetEase(EaseOf(_pulseCurve)));
     _interactionSequence = sequence;
 }
 
@@ -178,7 +214,7 @@ void CustomButton::Hide()
     if (!_visible)
         return;
     _visible = false;
-    Animate(_visibilitySequence, _disappearDuration, Engine::Vector3(0.0f), Engine::Color::White(), true,
+    Animate(_visibilitySequence, _disappearDuration, _appearCurve, Engine::Vector3(0.0f), Engine::Color::White(), true,
             [this] { HideButton(); });
 }
 
@@ -192,7 +228,8 @@ void CustomButton::OnPointerDown(Engine::PointerEventData& /*eventData*/)
     if (!_interactable || !_visible)
         return;
     OnPointerDownAction.Invoke();
-    Animate(_interactionSequence, _selectDuration, _selectedScale, _selectedColorMultiplier, false, nullptr);
+    Animate(_interactionSequence, _selectDuration, _pulseCurve, _selectedScale, _selectedColorMultiplier, false,
+            nullptr);
 }
 
 void CustomButton::OnPointerUp(Engine::PointerEventData& /*eventData*/)
@@ -200,14 +237,18 @@ void CustomButton::OnPointerUp(Engine::PointerEventData& /*eventData*/)
     OnPointerUpAction.Invoke();
     if (!_interactable || !_visible)
         return;
-    Animate(_interactionSequence, _deselectDuration, Engine::Vector3(1.0f), Engine::Color::White(), false,
+    Animate(_interactionSequence, _deselectDuration, _pulseCurve, Engine::Vector3(1.0f), Engine::Color::White(), false,
             [this] { OnScaledBack(); });
 }
 
 void CustomButton::OnPointerClick(Engine::PointerEventData& /*eventData*/)
 {
-    if (_interactable && _visible)
-        _onClick.Invoke();
+    if (!_interactable || !_visible)
+        return;
+    for (const CustomButtonClickCall& call : _onClickCalls)
+        if (Engine::GameObject* target = call.target.Get())
+            target->SetActive(call.active);
+    _onClick.Invoke();
 }
 
 void CustomButton::OnScaledBack()

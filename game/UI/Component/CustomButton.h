@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Sequence.h"
@@ -19,6 +20,19 @@
 
 #include <optional>
 #include <vector>
+
+namespace Engine
+{
+class GameObject;
+}
+
+// One listener of the click bound in scene data: the click sets the target object active or inactive.
+struct CustomButtonClickCall
+{
+    Engine::Ref<Engine::GameObject> target;
+    bool active = false;
+    void Serialize(Engine::Archive& archive);
+};
 
 class CustomButton : public Engine::Behaviour,
                      public Engine::IPointerDownHandler,
@@ -61,18 +75,24 @@ public:
 
 private:
     // A sequence on the button's time, with a scale tween and one colour tween per graphic, all from time 0.
-    Engine::Sequence Animate(Engine::Sequence& handle, float duration, const Engine::Vector3& scale,
-                             const Engine::Color& multiplier, bool zeroAlpha, std::function<void()> onComplete);
+    Engine::Sequence Animate(Engine::Sequence& handle, float duration, const Engine::AnimationCurve& ease,
+                             const Engine::Vector3& scale, const Engine::Color& multiplier, bool zeroAlpha,
+                             std::function<void()> onComplete);
 
     std::vector<Engine::Ref<Engine::Graphic>> _graphicsList;
     bool _unscaledTime = true;
     bool _autoPulse = false;
+    // Scene-bound listeners run before the ones code added.
+    std::vector<CustomButtonClickCall> _onClickCalls;
     Engine::Event<> _onClick;
     float _selectDuration = 0.1f;
     float _deselectDuration = 0.1f;
     float _pulseDuration = 1.0f;
     float _appearDuration = 0.5f;
     float _disappearDuration = 0.25f;
+    // Eases over 0..1: appear and disappear, and press, release, pulse, Enable and Disable.
+    Engine::AnimationCurve _appearCurve = Engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    Engine::AnimationCurve _pulseCurve = Engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     Engine::Color _selectedColorMultiplier{0.9f, 0.9f, 0.9f, 1.0f};
     Engine::Color _disabledColorMultiplier{1.0f, 1.0f, 1.0f, 0.5f};
     Engine::Vector3 _selectedScale{0.9f};

@@ -101,7 +101,8 @@ void ProjectileRaycast::FixedTick(float /*delta*/)
             Deactivate();
             return;
         }
-        Engine::Log::Warning("[ProjectileRaycast] A ray answer beyond the segment asked for is ignored");
+        // An answer farther than the segment asked for belongs to another ray; it is ignored.
+        Engine::Log::Warning("[ProjectileRaycast] INCORRECT RAYCAST HIT INFO BULLSHIT");
     }
     const Engine::Vector3 current = GetTransform().GetPosition();
     const float distance = Engine::Distance(current, _lastPos);

@@ -5,6 +5,7 @@
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/FollowService/FollowScript.h"
@@ -33,6 +34,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
+#include "engine/render/components/ParticleSystemRenderer.h"
+#include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
@@ -439,4 +442,115 @@ TEST_F(BirdInTownTest, ABoostedBirdFlownIntoAStandingActorKnocksItOutOnceAndItSt
     EXPECT_FALSE(machine.IsState(ActorStatesBase::Knockout)) << "it got up again after its delay";
     EXPECT_FALSE(ragdoll.IsRagdoll());
     EXPECT_EQ(playerKnockOuts, 1);
+}
+
+TEST_F(BirdInTownTest, TheBirdWalksThroughTheHedgeThatStillStandsForEverythingElse)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    GameObject* hedge = town->Find("Hedge");
+    ASSERT_NE(hedge, nullptr);
+    const Vector3 forward = Bird->GetTransform().Forward();
+    Vector3 start = hedge->GetTransform().GetPosition() - forward * 2.5f;
+    start.y = 0.05f;
+    Bird->Teleport(start);
+    Run(0.3f);
+    HoldStick(1.0f);
+    Run(2.0f);
+    ReleaseStick();
+    // Through the hedge and out the far side.
+    EXPECT_GT(Dot(Position() - start, forward), 3.8f);
+    EXPECT_TRUE(hedge->GetComponent<Collider>()->IsEnabled());
+    EXPECT_FALSE(hedge->GetComponent<Collider>()->IsTrigger());
+}
+
+TEST_F(BirdInTownTest, FlightEndsUnderTheCoveredMarketAndCannotStartThere)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    GameObject* market = town->Find("CoveredMarket");
+    ASSERT_NE(market, nullptr);
+    PressFly();
+    Run(0.5f);
+    ASSERT_TRUE(Flight->IsFlying());
+    Bird->Teleport(market->GetTransform().GetPosition() + Vector3(0.0f, -1.0f, 0.0f));
+    Run(0.5f);
+    EXPECT_FALSE(Flight->IsFlying());
+    Run(2.0f);
+    PressFly();
+    Run(0.5f);
+    EXPECT_FALSE(Flight->IsFlying());
+
+    // Back on the street flight works again.
+    Bird->Teleport({0.0f, 0.05f, -30.0f});
+    Run(0.5f);
+    PressFly();
+    Run(0.5f);
+    EXPECT_TRUE(Flight->IsFlying());
+}
+
+TEST_F(BirdInTownTest, LosingFocusHidesTheWindLinesUntilFocusReturns)
+{
+    auto* windLines = OnBird<ParticleSystemRenderer>("WindLines");
+    ASSERT_NE(windLines, nullptr);
+    ASSERT_TRUE(windLines->IsEnabled());
+    Runtime.SetApplicationFocus(false);
+    Frame();
+    EXPECT_FALSE(windLines->IsEnabled());
+    Runtime.SetApplicationFocus(true);
+    Frame();
+    EXPECT_TRUE(windLines->IsEnabled());
+}
+
+TEST_F(BirdInTownTest, TheNoInternetNoticePopsInAndGoesAgain)
+{
+    Transform* panel = Hud->GetTransform().Find("NoInternetNotification/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetLocalScale().x, 0.0f);
+    Hud->ShowNoInternet();
+    Run(1.0f);
+    EXPECT_NEAR(panel->GetLocalScale().x, 1.0f, 1e-3f);
+    Run(2.0f);
+    EXPECT_EQ(panel->GetLocalScale().x, 0.0f);
+}
+
+TEST_F(BirdInTownTest, DeveloperReadOutsStayHiddenWithTheDebugSwitchOff)
+{
+    Transform* canvas = Bird->GetTransform().Find("FlightDebugCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->GetGameObject().ActiveSelf());
+    GameObject* wantedSystem = Runtime.Scenes().ActiveScene()->Find("WantedSystem");
+    ASSERT_NE(wantedSystem, nullptr);
+    Transform* wanted = wantedSystem->GetTransform().Find("WantedHUD/WantedDebugText");
+    ASSERT_NE(wanted, nullptr);
+    EXPECT_FALSE(wanted->GetGameObject().ActiveSelf());
+}
+
+namespace
+{
+// Sets the remote configuration's debug switch before the project context reads it, which happens when the
+// town fixture's context system is made; so it is a base that comes first.
+struct RemoteDebugSwitchOn
+{
+    RemoteDebugSwitchOn() { BrisvaneConfig::remoteConfig.DebugOn = true; }
+    ~RemoteDebugSwitchOn() { BrisvaneConfig::remoteConfig.DebugOn = false; }
+};
+
+// The town with the debug switch on, as a developer build gets it.
+class BirdInTownWithDebugTest : private RemoteDebugSwitchOn, public BirdInTownTest
+{
+};
+} // namespace
+
+TEST_F(BirdInTownWithDebugTest, TheFlightAndWantedReadOutsShowTheirNumbers)
+{
+    Text* flight = OnBird<Text>("FlightDebugCanvas/MomentumText");
+    ASSERT_NE(flight, nullptr);
+    EXPECT_TRUE(flight->GetGameObject().ActiveInHierarchy());
+    PressFly();
+    Run(0.5f);
+    EXPECT_NE(flight->GetText().find("NormalizedSpeed: "), std::string::npos) << flight->GetText();
+    EXPECT_NE(flight->GetText().find("World Speed: "), std::string::npos);
+
+    GameObject* wanted = Runtime.Scenes().ActiveScene()->Find("WantedDebugText");
+    ASSERT_NE(wanted, nullptr);
+    EXPECT_EQ(wanted->GetComponent<Text>()->GetText(), "Wanted Level: 0");
 }

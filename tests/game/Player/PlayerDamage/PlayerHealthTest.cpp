@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace
@@ -111,6 +113,18 @@ TEST_F(PlayerHealthTest, AHitFlashesDarkensAndRegeneratesAfterTheDelay)
     EXPECT_EQ(Deaths, 0);
 }
 
+TEST_F(PlayerHealthTest, RegenerationAnnouncesFullHealthAndNeverMore)
+{
+    MakeHealth();
+    // 29.95 is no whole number of regeneration steps, so the last step would overshoot.
+    Health->ApplyDamage(29.95f);
+    Run(10.0f);
+    ASSERT_GT(Values.size(), 2u);
+    EXPECT_LE(*std::max_element(Values.begin(), Values.end()), 100.0f);
+    EXPECT_EQ(Values.back(), 100.0f);
+    EXPECT_EQ(Health->Health(), 100.0f);
+}
+
 TEST_F(PlayerHealthTest, ASecondHitRestartsTheDelay)
 {
     MakeHealth();
@@ -127,7 +141,8 @@ TEST_F(PlayerHealthTest, ALethalHitFadesToBlackAndRaisesOnDeathASecondLater)
 {
     MakeHealth();
     Health->ApplyDamage(130.0f);
-    EXPECT_EQ(Values, std::vector<float>{-30.0f});
+    // The bar hears 0, never the overkill.
+    EXPECT_EQ(Values, std::vector<float>{0.0f});
     EXPECT_EQ(Damages, 0);
     EXPECT_TRUE(Health->IsDead());
     EXPECT_FALSE(Screen->CanFadeOut());

@@ -126,3 +126,44 @@ TEST_F(CustomButtonTest, APulsingButtonStopsAllItsTweensWhenDeactivatedMidReleas
     Art->GetGameObject().SetActive(false);
     EXPECT_EQ(Runtime.Tweens().ActiveCount(), 0);
 }
+
+TEST_F(CustomButtonTest, SceneDataSetsTheEasesAndBindsClickListeners)
+{
+    // Eases that jump straight to the end: the pop-in and the press finish in their first frame.
+    const nlohmann::json document = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Close", "components": [
+            {"type": "RectTransform", "sizeDelta": [100, 100], "anchoredPosition": [200, 0]},
+            {"type": "Image"}, {"type": "CustomButton", "graphics": [{"ref": 1, "component": "Image"}],
+             "appearCurve": [[0, 1, 0, 0], [1, 1, 0, 0]], "pulseCurve": [[0, 1, 0, 0], [1, 1, 0, 0]],
+             "onClick": [{"target": {"ref": 2}, "active": false}]}]},
+        {"id": 2, "name": "Panel", "components": [{"type": "RectTransform"}]}]})");
+    Runtime.Behaviours().BeginBatch();
+    auto roots =
+        SceneSerializer::Instantiate(document, "test.json", PersistentScene(), &Root->GetTransform(), Runtime.Assets());
+    Runtime.Behaviours().EndBatch(roots);
+    GameObject& close = *roots[0];
+    CustomButton& button = *close.GetComponent<CustomButton>();
+    int clicks = 0;
+    auto connection = button.OnClick() += [&] { ++clicks; };
+    Frame();
+    EXPECT_FLOAT_EQ(close.GetTransform().GetLocalScale().x, 1.0f);
+    // The sequence still takes its 0.5 s before the button counts as shown.
+    Frames(30);
+    ASSERT_TRUE(button.IsVisible());
+
+    const Vector2 at = ScreenOf(*close.GetComponent<RectTransform>());
+    Input.InjectTouchDown(1, at);
+    Frame();
+    EXPECT_NEAR(close.GetTransform().GetLocalScale().x, 0.9f, 1e-4f);
+    Input.InjectTouchUp(1, at);
+    Frame();
+    EXPECT_FALSE(roots[1]->ActiveSelf());
+    EXPECT_EQ(clicks, 1);
+    button.OnClick().Unsubscribe(connection);
+}
+
+TEST_F(CustomButtonTest, TheDefaultEasesAreLinear)
+{
+    Frames(15); // half of the 0.5 s pop-in
+    EXPECT_NEAR(Scale(), 0.5f, 0.05f);
+}
