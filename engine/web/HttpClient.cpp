@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -194,8 +195,11 @@ struct HttpClient::Transfer
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     // Status of the answer whose headers are arriving, from its status line.
     int HeaderStatus = 0;
-    // Redirects followed so far.
+    // Redirects followed so far, and when the first request went out: the total time-out holds
+    // for the whole chain.
     int Hops = 0;
+    std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+    long TimeoutMs = 0;
     // Set when the body passed MaxBodyBytes or would not fit the disk; the callbacks then
     // abort the transfer and Finish reports HttpError::TooLarge with these words.
     bool TooLarge = false;
@@ -442,8 +446,8 @@ bool HttpClient::Configure(Transfer& transfer)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(request.ConnectTimeoutSeconds > 0.0 ? request.ConnectTimeoutSeconds
                                                                       : _options.ConnectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     Milliseconds(request.TimeoutSeconds > 0.0 ? request.TimeoutSeconds : _options.TimeoutSeconds));
+    transfer.TimeoutMs = Milliseconds(request.TimeoutSeconds > 0.0 ? request.TimeoutSeconds : _options.TimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer.TimeoutMs);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, _options.UserAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.ErrorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -596,6 +600,10 @@ bool HttpClient::FollowRedirect(Transfer& transfer, int curlCode)
     curl_multi_remove_handle(multi, transfer.Easy);
     ++transfer.Hops;
     curl_easy_setopt(transfer.Easy, CURLOPT_URL, location.c_str());
+    auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - transfer.Started);
+    curl_easy_setopt(transfer.Easy, CURLOPT_TIMEOUT_MS,
+                     std::max(1L, transfer.TimeoutMs - static_cast<long>(spent.count())));
     // As browsers do: a 303, and a 301 or 302 after a POST, fetch the new place with GET.
     HttpMethod method = transfer.Request.Method;
     if ((status == 303 && method != HttpMethod::Get && method != HttpMethod::Head) ||

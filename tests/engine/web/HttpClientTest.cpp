@@ -450,6 +450,19 @@ TEST_F(HttpsClientTest, ARedirectOnTheSameHttpsHostIsFollowedWithItsHeaders)
     }
 }
 
+TEST_F(HttpsClientTest, TheTimeOutCoversTheWholeRedirectChain)
+{
+    LoopbackResponse slowHop = LoopbackResponse::Delayed(LoopbackResponse::Redirect("/hop"), 0.2);
+    Server.Script("GET", "/hop", {slowHop, slowHop, slowHop, LoopbackResponse::Text("there")});
+    HttpRequest request = HttpRequest::Get(Server.Url("/hop"));
+    request.FollowRedirects = true;
+    request.TimeoutSeconds = 0.5;
+
+    HttpResponse response = Fetch(request);
+
+    EXPECT_EQ(response.Error, HttpError::TimedOut) << response.ErrorText;
+}
+
 TEST_F(HttpsClientTest, ARedirectOffHttpsOrOffTheHostIsRefusedBeforeAnythingIsSent)
 {
     Plain.Route("*", "/new", LoopbackResponse::Text("plain"));
