@@ -59,9 +59,10 @@ public:
     Task<HttpResponse> Send(HttpRequest request, CancellationToken token = {});
     // Streams the body of a 2xx answer into `path`: written to a temporary file beside it and
     // renamed over it only once the whole body arrived, so `path` holds the old file or the
-    // complete new one. Any other status leaves `path` alone and puts the answer's body (its
-    // first 64 KiB) in the response. The folder of `path` must exist; an announced length past
-    // its free space ends as HttpError::TooLarge before anything is written.
+    // complete new one; the task ends once a job worker has synced and renamed it. Any other
+    // status leaves `path` alone and puts the answer's body (its first 64 KiB) in the response.
+    // The folder of `path` must exist; an announced length past its free space ends as
+    // HttpError::TooLarge before anything is written.
     Task<HttpResponse> DownloadToFile(HttpRequest request, std::filesystem::path path, CancellationToken token = {});
 
     // Requests started and not yet finished or dropped.
