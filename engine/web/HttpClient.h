@@ -5,6 +5,10 @@
 // else the system's authorities); every request has a connect and a total time-out. A cancelled
 // token ends the request's task cancelled (TaskCanceledException) at once and drops the
 // transfer in the next frame. Destroying the client cancels what is still running.
+// Redirects are followed only when the request asks, hop by hop and only to https on the
+// request's own host and port; any other hop ends the request before anything is sent to it.
+// Bodies are held to the request's MaxBodyBytes. Finished download files are synced and renamed
+// on a job worker, and their task completes on the main thread after.
 // One per runtime through Ensure, or made directly for a private set of options.
 // Main thread only. Requests are taken by value: under the co_await rule (Task.h), build the
 // request in a named local and keep the task in one before awaiting it.
@@ -55,12 +59,14 @@ public:
     Task<HttpResponse> Send(HttpRequest request, CancellationToken token = {});
     // Streams the body of a 2xx answer into `path`: written to a temporary file beside it and
     // renamed over it only once the whole body arrived, so `path` holds the old file or the
-    // complete new one. Any other status leaves `path` alone and puts the answer's body (its
-    // first 64 KiB) in the response. The folder of `path` must exist.
+    // complete new one; the task ends once a job worker has synced and renamed it. Any other
+    // status leaves `path` alone and puts the answer's body (its first 64 KiB) in the response.
+    // The folder of `path` must exist; an announced length past its free space ends as
+    // HttpError::TooLarge before anything is written.
     Task<HttpResponse> DownloadToFile(HttpRequest request, std::filesystem::path path, CancellationToken token = {});
 
     // Requests started and not yet finished or dropped.
-    size_t ActiveCount() const { return _transfers.size(); }
+    size_t ActiveCount() const { return _transfers.size() + _settling.size(); }
 
     // Moves transfers on and finishes completed ones; the frame loop calls it every frame.
     void Poll();
@@ -70,7 +76,10 @@ private:
 
     Task<HttpResponse> Start(std::unique_ptr<Transfer> transfer, CancellationToken token);
     bool Configure(Transfer& transfer);
+    bool FollowRedirect(Transfer& transfer, int curlCode);
     void Finish(Transfer& transfer, int curlCode);
+    void SettleFile(Transfer& transfer, bool keep);
+    void ReleaseCurl(Transfer& transfer);
     void Release(Transfer& transfer);
 
     Runtime& _runtime;
@@ -78,6 +87,8 @@ private:
     void* _multi = nullptr; // CURLM*, kept out of this header
     FrameStepHandle _pollStep;
     std::vector<std::unique_ptr<Transfer>> _transfers;
+    // Downloads whose file a job worker syncs and renames (or removes); done when its job is.
+    std::vector<std::unique_ptr<Transfer>> _settling;
 };
 
 } // namespace Engine

@@ -18,7 +18,8 @@ namespace Engine
 enum class HttpError
 {
     None,
-    // Not an absolute http(s) URL, or the client refused the request before sending it.
+    // Not an absolute http(s) URL, or the client refused the request before sending it, or
+    // refused to follow a redirect (ErrorText then starts "redirect refused").
     InvalidRequest,
     // The host name did not resolve.
     Resolve,

@@ -8,6 +8,7 @@
 #include <boost/beast/ssl.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -62,6 +63,22 @@ LoopbackResponse LoopbackResponse::Json(std::string body, int status)
     response.Status = status;
     response.Body = std::move(body);
     response.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+    return response;
+}
+
+LoopbackResponse LoopbackResponse::Redirect(std::string location, int status)
+{
+    LoopbackResponse response = Text("moved", status);
+    response.Headers.push_back({"Location", std::move(location)});
+    return response;
+}
+
+LoopbackResponse LoopbackResponse::Streamed(LoopbackStream stream, std::optional<uint64_t> announcedLength)
+{
+    LoopbackResponse response;
+    response.Headers.push_back({"Content-Type", "application/octet-stream"});
+    response.Stream = stream;
+    response.AnnouncedLength = announcedLength;
     return response;
 }
 
@@ -187,6 +204,11 @@ private:
             Close();
             return;
         }
+        if (_answer.Stream || _answer.AnnouncedLength)
+        {
+            WriteRaw();
+            return;
+        }
         _response = {};
         _response.version(_request.version());
         _response.result(static_cast<unsigned>(_answer.Status));
@@ -207,6 +229,84 @@ private:
                           });
     }
 
+    // Headers and body written by hand, so the length may lie and the body may come in timed
+    // pieces. The connection closes after.
+    void WriteRaw()
+    {
+        auto status = static_cast<http::status>(_answer.Status);
+        _raw = "HTTP/1.1 " + std::to_string(_answer.Status) + " " + std::string(http::obsolete_reason(status)) + "\r\n";
+        for (const auto& [name, value] : _answer.Headers)
+            _raw += name + ": " + value + "\r\n";
+        _chunked = !_answer.AnnouncedLength;
+        _raw += _chunked ? std::string("Transfer-Encoding: chunked\r\n")
+                         : "Content-Length: " + std::to_string(*_answer.AnnouncedLength) + "\r\n";
+        _raw += "Connection: close\r\n\r\n";
+        if (!_answer.Stream)
+            _raw += _chunked ? Chunk(_answer.Body) : _answer.Body;
+        _streamLeft = _answer.Stream ? _answer.Stream->Bytes : 0;
+        asio::async_write(_stream, asio::buffer(_raw),
+                          [self = this->shared_from_this()](beast::error_code error, size_t)
+                          {
+                              if (error)
+                                  self->Close();
+                              else
+                                  self->WritePiece();
+                          });
+    }
+
+    void WritePiece()
+    {
+        if (_streamLeft == 0)
+        {
+            if (!_chunked)
+            {
+                Close();
+                return;
+            }
+            _raw = "0\r\n\r\n";
+            _chunked = false;
+            asio::async_write(_stream, asio::buffer(_raw),
+                              [self = this->shared_from_this()](beast::error_code, size_t) { self->Close(); });
+            return;
+        }
+        size_t size =
+            static_cast<size_t>(std::min<uint64_t>(_streamLeft, std::max<size_t>(1, _answer.Stream->PieceBytes)));
+        _streamLeft -= size;
+        std::string piece(size, 'x');
+        _raw = _chunked ? Chunk(piece) : std::move(piece);
+        asio::async_write(_stream, asio::buffer(_raw),
+                          [self = this->shared_from_this()](beast::error_code error, size_t)
+                          {
+                              if (error)
+                              {
+                                  self->Close();
+                                  return;
+                              }
+                              double pause = self->_answer.Stream->SecondsBetweenPieces;
+                              if (pause <= 0.0)
+                              {
+                                  self->WritePiece();
+                                  return;
+                              }
+                              self->_timer.expires_after(std::chrono::microseconds(static_cast<long>(pause * 1e6)));
+                              self->_timer.async_wait(
+                                  [self](beast::error_code waitError)
+                                  {
+                                      if (!waitError)
+                                          self->WritePiece();
+                                  });
+                          });
+    }
+
+    static std::string Chunk(const std::string& data)
+    {
+        if (data.empty())
+            return {};
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+        return size + data + "\r\n";
+    }
+
     void Close()
     {
         beast::error_code ignored;
@@ -221,6 +321,9 @@ private:
     http::request<http::string_body> _request;
     http::response<http::string_body> _response;
     LoopbackResponse _answer;
+    std::string _raw;
+    bool _chunked = false;
+    uint64_t _streamLeft = 0;
 };
 
 } // namespace

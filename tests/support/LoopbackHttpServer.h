@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP or HTTPS server on 127.0.0.1 for tests of web code: routes by method and path,
 // fixed or computed answers, scripted answer sequences, delays, connections dropped without an
-// answer, and a record of every request. HTTPS uses a certificate made at start (TestCertificate);
+// answer, redirects, long bodies streamed in pieces (chunked, or under an announced length that
+// need not be true), and a record of every request. HTTPS uses a certificate made at start (TestCertificate);
 // clients trust CertificateFile(). Runs on its own thread (Boost.Beast over Asio); handlers run
 // there too. Owned by the test; the calls below are thread-safe.
 
@@ -32,6 +33,15 @@ struct LoopbackRequest
     std::optional<std::string> Header(std::string_view name) const;
 };
 
+// A long body sent piece by piece in place of LoopbackResponse::Body: Bytes bytes of filler,
+// PieceBytes at a time and SecondsBetweenPieces apart.
+struct LoopbackStream
+{
+    uint64_t Bytes = 0;
+    size_t PieceBytes = 64 * 1024;
+    double SecondsBetweenPieces = 0.0;
+};
+
 struct LoopbackResponse
 {
     int Status = 200;
@@ -41,9 +51,18 @@ struct LoopbackResponse
     double DelaySeconds = 0.0;
     // Close the connection after reading the request, with no answer at all.
     bool CloseWithoutAnswer = false;
+    // Streamed after the headers, chunked unless AnnouncedLength is set; the connection closes
+    // after it.
+    std::optional<LoopbackStream> Stream;
+    // Sent as the Content-Length whatever the real length of the body or stream; the connection
+    // closes after the body.
+    std::optional<uint64_t> AnnouncedLength;
 
     static LoopbackResponse Text(std::string body, int status = 200);
     static LoopbackResponse Json(std::string body, int status = 200);
+    // A redirect to `location`, which may be relative.
+    static LoopbackResponse Redirect(std::string location, int status = 302);
+    static LoopbackResponse Streamed(LoopbackStream stream, std::optional<uint64_t> announcedLength = std::nullopt);
     static LoopbackResponse Delayed(LoopbackResponse response, double seconds)
     {
         response.DelaySeconds = seconds;

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -337,3 +340,300 @@ TEST_F(HttpClientDownloadTest, AnUnwritableTargetIsATransportFailure)
 }
 
 } // namespace
+
+// The rules on redirects and body sizes, against HTTPS as the game's configured hosts use it.
+class HttpsClientTest : public TestSupport::WebFixture
+{
+protected:
+    LoopbackHttpServer Server{LoopbackHttpServer::Scheme::Https};
+    // A second trusted HTTPS server on another port, and a plain one.
+    LoopbackHttpServer OtherPort{LoopbackHttpServer::Scheme::Https};
+    LoopbackHttpServer Plain;
+    Engine::HttpClient Client{Runtime};
+    std::filesystem::path Target = DataFolder.Path / "asset.bin";
+
+    HttpsClientTest()
+    {
+        // Both certificates in one file, so a refused hop to the other port is not a TLS failure.
+        std::filesystem::path bundle = DataFolder.Path / "authorities.pem";
+        std::ofstream(bundle) << ReadFile(Server.CertificateFile()) << ReadFile(OtherPort.CertificateFile());
+        Client.SetCaFile(bundle.string());
+    }
+
+    HttpResponse Await(const Task<HttpResponse>& task, double realSeconds = 10.0)
+    {
+        EXPECT_TRUE(RunUntilDone(task, realSeconds));
+        return task.IsCompleted() ? task.Result() : HttpResponse{};
+    }
+    HttpResponse Fetch(HttpRequest request)
+    {
+        Task<HttpResponse> task = Client.Send(std::move(request));
+        return Await(task);
+    }
+    HttpResponse Download(HttpRequest request)
+    {
+        Task<HttpResponse> task = Client.DownloadToFile(std::move(request), Target);
+        return Await(task);
+    }
+    HttpRequest Signed(std::string url, bool follow)
+    {
+        HttpRequest request = HttpRequest::Get(std::move(url));
+        request.Headers.push_back({"X-SIGN", "s1"});
+        request.FollowRedirects = follow;
+        return request;
+    }
+    std::string LocalhostUrl(std::string_view path) const
+    {
+        return "https://localhost:" + std::to_string(Server.Port()) + std::string(path);
+    }
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder.Path))
+            if (entry.path() != Target && entry.path().filename() != "authorities.pem")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(HttpsClientTest, ARedirectIsTheAnswerUnlessFollowingWasAsked)
+{
+    Server.Route("GET", "/old", LoopbackResponse::Redirect("/new"));
+    Server.Route("GET", "/new", LoopbackResponse::Text("new"));
+
+    HttpResponse response = Fetch(Signed(Server.Url("/old"), false));
+
+    EXPECT_EQ(response.Error, HttpError::None) << response.ErrorText;
+    EXPECT_EQ(response.StatusCode, 302);
+    EXPECT_EQ(response.Header("Location"), "/new");
+    EXPECT_EQ(Server.RequestCount("/new"), 0u);
+}
+
+TEST_F(HttpsClientTest, ARedirectOnTheSameHttpsHostIsFollowedWithItsHeaders)
+{
+    Server.Route("GET", "/new", LoopbackResponse::Text("new"));
+    Server.Route("GET", "/relative", LoopbackResponse::Redirect("/new", 301));
+    Server.Route("GET", "/absolute", LoopbackResponse::Redirect(Server.Url("/relative"), 307));
+    Server.Route("GET", "/byName",
+                 LoopbackResponse::Redirect("https://LocalHost:" + std::to_string(Server.Port()) + "/new"));
+    Server.Route("POST", "/form", LoopbackResponse::Redirect("/new", 303));
+
+    struct Case
+    {
+        const char* Name;
+        HttpRequest Request;
+        size_t Hops;
+    };
+    HttpRequest form = HttpRequest::PostJson(Server.Url("/form"), "{}");
+    form.FollowRedirects = true;
+    const Case cases[] = {
+        {"relative", Signed(Server.Url("/relative"), true), 1},
+        {"absolute, two hops", Signed(Server.Url("/absolute"), true), 2},
+        {"host name in other case", Signed(LocalhostUrl("/byName"), true), 1},
+        {"303 after a POST", form, 1},
+    };
+    for (const Case& c : cases)
+    {
+        size_t before = Server.Requests().size();
+        HttpResponse response = Fetch(c.Request);
+
+        EXPECT_TRUE(response.Succeeded()) << c.Name << ": " << response.ErrorText;
+        EXPECT_EQ(response.Body, "new") << c.Name;
+        EXPECT_TRUE(response.EffectiveUrl.ends_with("/new")) << c.Name << ": " << response.EffectiveUrl;
+        std::vector<TestSupport::LoopbackRequest> seen = Server.Requests();
+        ASSERT_EQ(seen.size(), before + c.Hops + 1) << c.Name;
+        EXPECT_EQ(seen.back().Method, "GET") << c.Name;
+        if (c.Request.Method == Engine::HttpMethod::Get)
+        {
+            EXPECT_EQ(seen.back().Header("X-SIGN"), "s1") << c.Name;
+        }
+    }
+}
+
+TEST_F(HttpsClientTest, TheTimeOutCoversTheWholeRedirectChain)
+{
+    LoopbackResponse slowHop = LoopbackResponse::Delayed(LoopbackResponse::Redirect("/hop"), 0.2);
+    Server.Script("GET", "/hop", {slowHop, slowHop, slowHop, LoopbackResponse::Text("there")});
+    HttpRequest request = HttpRequest::Get(Server.Url("/hop"));
+    request.FollowRedirects = true;
+    request.TimeoutSeconds = 0.5;
+
+    HttpResponse response = Fetch(request);
+
+    EXPECT_EQ(response.Error, HttpError::TimedOut) << response.ErrorText;
+}
+
+TEST_F(HttpsClientTest, ARedirectOffHttpsOrOffTheHostIsRefusedBeforeAnythingIsSent)
+{
+    Plain.Route("*", "/new", LoopbackResponse::Text("plain"));
+    OtherPort.Route("*", "/new", LoopbackResponse::Text("other port"));
+    Server.Route("*", "/new", LoopbackResponse::Text("other host"));
+    Server.Route("*", "/loop", LoopbackResponse::Redirect("/loop"));
+    const std::pair<const char*, std::string> locations[] = {
+        {"to plain http", Plain.Url("/new")},
+        {"to another host name", LocalhostUrl("/new")},
+        {"to another port", OtherPort.Url("/new")},
+        {"to another scheme", "ftp://127.0.0.1:" + std::to_string(Server.Port()) + "/new"},
+        {"on and on", Server.Url("/loop")},
+    };
+    for (const auto& [name, location] : locations)
+    {
+        Server.Route("*", "/old", LoopbackResponse::Redirect(location));
+        HttpRequest post = HttpRequest::PostJson(Server.Url("/old"), "{}");
+        post.Headers.push_back({"X-SIGN", "s1"});
+        post.FollowRedirects = true;
+
+        for (const HttpRequest& request : {Signed(Server.Url("/old"), true), post})
+        {
+            HttpResponse response = Fetch(request);
+
+            EXPECT_EQ(response.Error, HttpError::InvalidRequest) << name << ": " << response.ErrorText;
+            EXPECT_TRUE(response.ErrorText.starts_with("redirect refused")) << name << ": " << response.ErrorText;
+            EXPECT_FALSE(response.Succeeded()) << name;
+            EXPECT_TRUE(response.Body.empty()) << name;
+        }
+    }
+    EXPECT_TRUE(Plain.Requests().empty());
+    EXPECT_TRUE(OtherPort.Requests().empty());
+    EXPECT_EQ(Server.RequestCount("/new"), 0u);
+    EXPECT_EQ(Server.RequestCount("/loop"), 2u * 10u);
+}
+
+TEST_F(HttpsClientTest, ABodyPastTheLimitIsRefused)
+{
+    constexpr uint64_t limit = 1 << 20;
+    // Announced: a gigabyte trickling out would take minutes, so only refusing it at its
+    // headers ends it in time.
+    Server.Route("GET", "/announced", LoopbackResponse::Streamed({1ull << 30, 16 * 1024, 0.01}, 1ull << 30));
+    Server.Route("GET", "/chunked", LoopbackResponse::Streamed({4 * limit}));
+    Server.Route("GET", "/atLimit", LoopbackResponse::Streamed({limit}));
+
+    for (const char* path : {"/announced", "/chunked"})
+    {
+        HttpRequest request = HttpRequest::Get(Server.Url(path));
+        request.MaxBodyBytes = limit;
+
+        HttpResponse response = Fetch(request);
+
+        EXPECT_EQ(response.Error, HttpError::TooLarge) << path << ": " << response.ErrorText;
+        EXPECT_FALSE(response.ErrorText.empty()) << path;
+        EXPECT_TRUE(response.Body.empty()) << path;
+    }
+    HttpRequest announced = HttpRequest::Get(Server.Url("/announced"));
+    EXPECT_EQ(Fetch(announced).BodyBytes, 0u) << "the default limit also refuses before the body";
+
+    HttpRequest atLimit = HttpRequest::Get(Server.Url("/atLimit"));
+    atLimit.MaxBodyBytes = limit;
+    HttpResponse full = Fetch(atLimit);
+    EXPECT_TRUE(full.Succeeded()) << full.ErrorText;
+    EXPECT_EQ(full.Body.size(), limit);
+}
+
+TEST_F(HttpsClientTest, ADownloadPastTheLimitOrTheFreeSpaceLeavesTheOldFileAndNothingElse)
+{
+    constexpr uint64_t limit = 1 << 20;
+    Server.Route("GET", "/announced", LoopbackResponse::Streamed({4 * limit}, 4 * limit));
+    Server.Route("GET", "/chunked", LoopbackResponse::Streamed({4 * limit}));
+    // Far past any disk, under a limit lifted out of the way.
+    Server.Route("GET", "/vast", LoopbackResponse::Streamed({limit}, 1ull << 62));
+    std::ofstream(Target) << "old";
+
+    for (const char* path : {"/announced", "/chunked", "/vast"})
+    {
+        HttpRequest request = HttpRequest::Get(Server.Url(path));
+        request.MaxBodyBytes = std::string_view(path) == "/vast" ? UINT64_MAX : limit;
+
+        HttpResponse response = Download(request);
+
+        EXPECT_EQ(response.Error, HttpError::TooLarge) << path << ": " << response.ErrorText;
+        EXPECT_EQ(ReadFile(Target), "old") << path;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>()) << path;
+        if (std::string_view(path) == "/vast")
+        {
+            EXPECT_NE(response.ErrorText.find("disk"), std::string::npos) << response.ErrorText;
+        }
+    }
+}
+
+// Holds the runtime's only job worker until released, so a test can see what waits for it.
+class BlockedWorker
+{
+public:
+    explicit BlockedWorker(Engine::JobSystem& jobs) : _jobs(jobs)
+    {
+        _jobs.SetJobWorkerCount(1);
+        _jobs.Schedule(
+            [state = _state]
+            {
+                state->Started = true;
+                while (!state->Released)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        _jobs.ScheduleBatchedJobs();
+        while (!_state->Started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~BlockedWorker() { Release(); }
+    void Release() { _state->Released = true; }
+
+private:
+    struct State
+    {
+        std::atomic<bool> Started{false};
+        std::atomic<bool> Released{false};
+    };
+    Engine::JobSystem& _jobs;
+    std::shared_ptr<State> _state = std::make_shared<State>();
+};
+
+TEST_F(HttpsClientTest, ADownloadIsSyncedAndRenamedOnAWorkerBeforeItsTaskEnds)
+{
+    std::string body(3 << 20, 'x');
+    Server.Route("GET", "/asset", LoopbackResponse::Text(body));
+    std::ofstream(Target) << "old";
+    BlockedWorker worker(Runtime.Jobs());
+    auto wholeBodyWritten = [&]
+    {
+        std::vector<std::string> leftovers = Leftovers();
+        return leftovers.size() == 1 && std::filesystem::file_size(DataFolder.Path / leftovers[0]) == body.size();
+    };
+
+    Task<HttpResponse> task = Client.DownloadToFile(HttpRequest::Get(Server.Url("/asset")), Target);
+    ASSERT_TRUE(RunUntil(wholeBodyWritten));
+    Frames(20);
+
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_EQ(Client.ActiveCount(), 1u);
+    EXPECT_EQ(ReadFile(Target), "old");
+    worker.Release();
+    HttpResponse response = Await(task);
+    EXPECT_TRUE(response.Succeeded()) << response.ErrorText;
+    EXPECT_EQ(ReadFile(Target), body);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_EQ(Client.ActiveCount(), 0u);
+}
+
+TEST_F(HttpsClientTest, DestroyingTheClientWhileADownloadSettlesLeavesTheFileWhole)
+{
+    std::string body(3 << 20, 'y');
+    Server.Route("GET", "/asset", LoopbackResponse::Text(body));
+    std::ofstream(Target) << "old";
+    BlockedWorker worker(Runtime.Jobs());
+    auto client = std::make_unique<Engine::HttpClient>(Runtime, Client.Options());
+    Task<HttpResponse> task = client->DownloadToFile(HttpRequest::Get(Server.Url("/asset")), Target);
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            std::vector<std::string> leftovers = Leftovers();
+            return leftovers.size() == 1 && std::filesystem::file_size(DataFolder.Path / leftovers[0]) == body.size();
+        }));
+    Frames(5);
+    ASSERT_FALSE(task.IsCompleted());
+
+    client.reset();
+    EXPECT_TRUE(task.IsCanceled());
+    worker.Release();
+
+    EXPECT_TRUE(RunUntil([&] { return Leftovers().empty(); }));
+    EXPECT_EQ(ReadFile(Target), body);
+}
