@@ -17,6 +17,7 @@
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
 #include "Player/LocomotionSystem/States/StairsMarker.h"
 #include "Player/LocomotionSystem/States/StairsState.h"
+#include "Player/LocomotionSystem/ThirdPersonCameraRig.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/PlayerStatePanel.h"
@@ -30,6 +31,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
@@ -439,4 +442,59 @@ TEST_F(BirdInTownTest, ABoostedBirdFlownIntoAStandingActorKnocksItOutOnceAndItSt
     EXPECT_FALSE(machine.IsState(ActorStatesBase::Knockout)) << "it got up again after its delay";
     EXPECT_FALSE(ragdoll.IsRagdoll());
     EXPECT_EQ(playerKnockOuts, 1);
+}
+
+// With its back to any house, hovering against the wall or flying backward into it, the camera stays out of
+// the house: never inside a solid collider, its near plane clear of the wall wherever the bird leaves room for
+// it, and the bird in view.
+TEST_F(BirdInTownTest, TheCameraStaysOutOfEveryHouseTheBirdBacksInto)
+{
+    Scene& town = *Runtime.Scenes().ActiveScene();
+    auto* rig = town.FindObjectOfType<Velmora::VR::Locomotion::ThirdPersonCameraRig>();
+    ASSERT_NE(rig, nullptr);
+    Transform& camera = rig->GetTransform();
+    const int solid = LayerMask::GetMask(*rig, {"Default", "Ground", "Decorations"});
+    const QueryFilter solidOnly{solid, QueryTriggerInteraction::Ignore};
+    const float clearance = rig->ClearanceRadius();
+
+    std::vector<Collider*> houses;
+    for (Collider* c : town.FindObjectsOfType<Collider>())
+    {
+        Transform* house = c->GetTransform().GetParent();
+        if (house != nullptr && house->GetGameObject().GetName().starts_with("House_"))
+            houses.push_back(c);
+    }
+    ASSERT_GE(houses.size(), 40u);
+
+    PressFly();
+    Run(1.0f);
+    ASSERT_TRUE(Flight->IsFlying());
+    const Vector3 forward = Normalize(Bird->GetTransform().Forward() * Vector3(1, 0, 1));
+    int checkedFrames = 0;
+    for (Collider* wall : houses)
+    {
+        const Bounds box = wall->GetBounds();
+        const float depth = std::abs(forward.x) * box.extents.x + std::abs(forward.z) * box.extents.z;
+        // Half a metre in front of the face the bird turns its back to, at a third of the wall's height.
+        Vector3 start = box.center + forward * (depth + 0.5f);
+        start.y = box.Min().y + box.Size().y / 3.0f;
+        Bird->Teleport(start);
+        rig->SnapToTarget();
+        HoldStick(-1.0f); // backward, into the wall
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            Frame();
+            const Vector3 eye = camera.GetPosition();
+            const Vector3 pivot = Bird->PlayerCamera()->GetPosition();
+            // Where the bird leaves room (its pivot clear of walls), the near plane is clear too.
+            const bool roomy = !Engine::Physics::CheckSphere(*rig, pivot, clearance, solidOnly);
+            ASSERT_FALSE(Engine::Physics::CheckSphere(*rig, eye, roomy ? clearance * 0.9f : 0.02f, solidOnly))
+                << wall->GetGameObject().GetTransform().GetParent()->GetGameObject().GetName() << " at x "
+                << box.center.x << " z " << box.center.z << ", frame " << frame;
+            ASSERT_FALSE(Engine::Physics::Linecast(*rig, pivot, eye, solidOnly));
+            ++checkedFrames;
+        }
+        ReleaseStick();
+    }
+    EXPECT_EQ(checkedFrames, static_cast<int>(houses.size()) * 20);
 }
