@@ -29,6 +29,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -36,6 +37,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
@@ -497,4 +499,62 @@ TEST_F(BirdInTownTest, TheCameraStaysOutOfEveryHouseTheBirdBacksInto)
         ReleaseStick();
     }
     EXPECT_EQ(checkedFrames, static_cast<int>(houses.size()) * 20);
+}
+
+namespace
+{
+Rect ScreenRectOf(const Transform& transform)
+{
+    const auto* rect = transform.GetGameObject().GetComponent<RectTransform>();
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+} // namespace
+
+// The HUD as a player sees it: no control or panel covers another, on the ground or in flight; the boost zone
+// over the stick shows only in flight; the look hint stays until the first look around, then fades away; and
+// every element sits in the safe area the banner keeps clear.
+TEST_F(BirdInTownTest, TheHudKeepsItsControlsApartShowsBoostInFlightAndFadesTheLookHint)
+{
+    Transform* hudRoot = &Hud->GetTransform();
+    Transform* safeArea = hudRoot->Find("SafeArea");
+    ASSERT_NE(safeArea, nullptr);
+    EXPECT_EQ(hudRoot->ChildCount(), 1);
+    Transform* boost = safeArea->Find("MovementJoystick/BoostZone");
+    Transform* hint = safeArea->Find("LookHint");
+    ASSERT_NE(boost, nullptr);
+    ASSERT_NE(hint, nullptr);
+
+    auto noOverlaps = [&](const char* when)
+    {
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (const char* name :
+             {"GrabButton", "HitButton", "HitButtonLeft", "FlyButton", "PoopButton", "ScopeButton", "OnScreenAdButton",
+              "HealthPanel", "StatePanel", "MovementJoystick/Background", "MovementJoystick/BoostZone", "LookHint"})
+        {
+            Transform* element = safeArea->Find(name);
+            ASSERT_NE(element, nullptr) << name;
+            if (element->GetGameObject().ActiveInHierarchy())
+                shown.emplace_back(name, ScreenRectOf(*element));
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                    << shown[i].first << " covers " << shown[j].first << " " << when;
+    };
+
+    EXPECT_FALSE(boost->GetGameObject().ActiveInHierarchy()) << "no boost on the ground";
+    noOverlaps("on the ground");
+    PressFly();
+    Run(0.5f);
+    ASSERT_TRUE(Flight->IsFlying());
+    EXPECT_TRUE(boost->GetGameObject().ActiveInHierarchy());
+    noOverlaps("in flight");
+
+    Run(5.0f);
+    EXPECT_TRUE(hint->GetGameObject().ActiveInHierarchy()) << "the hint waits for the first look";
+    DragFreeScreen({60.0f, 0.0f});
+    Run(1.0f);
+    EXPECT_FALSE(hint->GetGameObject().ActiveInHierarchy());
 }
