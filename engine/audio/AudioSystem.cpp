@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace Engine
 {
@@ -24,11 +25,30 @@ namespace
 bool gAlcUsed = false;
 bool gDriversAreNull = false;
 
+// ALSA's library writes every failed probe to stderr itself (nine lines for a machine without a
+// sound card); the handler it calls instead is process-wide, so it is set before OpenAL loads it.
+extern "C" void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietBackendMessages()
+{
+    // OpenAL's own probe messages; a developer who sets the level keeps it.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // Kept open for the life of the process: the handler must outlive every device OpenAL opens.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr)
+        return;
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&DropAlsaMessage);
+}
+
 void ChooseDrivers(bool headless)
 {
     if (gAlcUsed)
         return;
     gAlcUsed = true;
+    // The audio layer says in one line of its own which output it found.
+    QuietBackendMessages();
     if (headless)
         setenv("ALSOFT_DRIVERS", "null", 1);
     const char* drivers = std::getenv("ALSOFT_DRIVERS");

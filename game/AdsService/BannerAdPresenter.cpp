@@ -6,6 +6,9 @@
 #include "PublisherSDK/BrisvaneManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/serialization/Archive.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 BIRDTOWN_REGISTER_COMPONENT(BannerAdPresenter)
 
@@ -14,6 +17,11 @@ bool BannerAdPresenter::PlayerHasNoAds() const
     if (BrisvaneManager::noAds)
         return true;
     return _playerData != nullptr && (_playerData->Data().NoAdsPurchased || _playerData->Data().GrandNoAdsPurchased);
+}
+
+void BannerAdPresenter::Serialize(Engine::Archive& archive)
+{
+    archive.Field("hudSafeArea", _hudSafeArea);
 }
 
 void BannerAdPresenter::Start()
@@ -29,6 +37,19 @@ void BannerAdPresenter::Update()
     else if (!adsOn && BrisvaneAds::bannerShowing)
         // A show asked for before the banner existed comes true once it is made.
         BrisvaneAds::HideBanner();
+    KeepHudAboveBanner();
+}
+
+void BannerAdPresenter::KeepHudAboveBanner()
+{
+    Engine::RectTransform* safeArea = _hudSafeArea.Get();
+    if (safeArea == nullptr)
+        return;
+    const auto* canvas = safeArea->GetComponentInParent<Engine::Canvas>();
+    const float scale = canvas != nullptr && canvas->GetScaleFactor() > 0.0f ? canvas->GetScaleFactor() : 1.0f;
+    const float inset = BrisvaneAds::BannerScreenHeight() / scale;
+    if (safeArea->GetOffsetMin().y != inset)
+        safeArea->SetOffsetMin({safeArea->GetOffsetMin().x, inset});
 }
 
 void BannerAdPresenter::Apply(bool adsOn)

@@ -93,6 +93,12 @@ Platform::AdMediationStandIn* BrisvaneAds::Mediation()
                                                : &Platform::AdMediationStandIn::Ensure(*BrisvaneManager::runtime);
 }
 
+float BrisvaneAds::BannerScreenHeight()
+{
+    Platform::AdMediationStandIn* mediation = Mediation();
+    return mediation != nullptr ? mediation->BannerStripHeight() : 0.0f;
+}
+
 float BrisvaneAds::UnscaledNow()
 {
     return BrisvaneManager::runtime == nullptr ? 0.0f : BrisvaneManager::runtime->GetTime().UnscaledTime();

@@ -113,6 +113,8 @@ public:
     static void StartBannerAutoRefresh();
     static void StopBannerAutoRefresh();
     static bool IsBannerEnabled();
+    // Screen pixels the banner covers at the bottom (or top) of the screen; 0 while it does not show.
+    static float BannerScreenHeight();
     static void SendBannerRemoteDisabledEvent();
 
     // The mediation SDK's handlers.

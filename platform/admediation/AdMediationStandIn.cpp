@@ -621,6 +621,11 @@ Engine::Canvas* AdMediationStandIn::BannerStrip() const
     return _impl->Strip;
 }
 
+float AdMediationStandIn::BannerStripHeight() const
+{
+    return _impl->Strip != nullptr ? static_cast<float>(_settings.BannerHeightPixels) : 0.0f;
+}
+
 void AdMediationStandIn::UpdateStrip()
 {
     const BannerState* banner = Banner(_impl->StripUnit);

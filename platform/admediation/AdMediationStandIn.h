@@ -166,6 +166,8 @@ public:
     const BannerState* Banner(const std::string& adUnitId) const;
     // The banner strip on screen (a canvas of its own); null while no banner is visible.
     Engine::Canvas* BannerStrip() const;
+    // How many screen pixels the visible strip covers at its edge; 0 while none shows.
+    float BannerStripHeight() const;
 
     struct ShowRecord
     {

@@ -6,7 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Engine;
 
@@ -248,4 +252,28 @@ TEST_F(AudioSourceTest, DirectionIsSeenFromTheListenerAndTheBlendWidensTheVoice)
     AudioSystem::VoiceState r = Audio().InspectVoice(right);
     EXPECT_NEAR(r.Direction.x, 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(r.Radius, 0.75f);
+}
+
+// OpenAL picks its drivers once per process, so the windowed start runs in a child of its own. Whatever the
+// machine has (a sound card or none), the start adds at most the audio layer's one line to stderr: no probe
+// messages of the sound libraries underneath.
+TEST(AudioSystemStartTest, WindowedStartWritesAtMostOneLineToStderr)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto atMostOneLine = [](const std::string& err)
+    {
+        return std::count(err.begin(), err.end(), '\n') <= 1 && err.find("ALSA lib") == std::string::npos &&
+               err.find("AL lib") == std::string::npos;
+    };
+    EXPECT_EXIT(
+        {
+            TestSupport::TempDataFolder folder;
+            Engine::RuntimeOptions options = TestSupport::TestRuntimeOptions(folder);
+            options.Headless = false;
+            Engine::ManualClock clock;
+            Engine::Runtime runtime(options, &clock);
+            AudioSystem::Of(runtime);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::Truly(atMostOneLine));
 }

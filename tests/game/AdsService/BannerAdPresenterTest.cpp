@@ -11,6 +11,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace
 {
@@ -71,6 +73,34 @@ TEST_F(BannerAdPresenterTest, ANoAdsPurchaseInThePlayerRecordKeepsTheBannerAway)
     EXPECT_TRUE(presenter.PlayerHasNoAds());
     EXPECT_FALSE(BannerVisible());
     EXPECT_FALSE(BrisvaneAds::showBannerWhenReady);
+}
+
+TEST_F(BannerAdPresenterTest, WhileTheBannerShowsTheHudsSafeAreaEndsAboveIt)
+{
+    Engine::Scene& scene = Runtime->Scenes().PersistentScene();
+    Engine::GameObject& hud = scene.CreateGameObject("HUD");
+    hud.AddComponent<Engine::RectTransform>();
+    auto* canvas = hud.AddComponent<Engine::Canvas>();
+    canvas->SetScaleFactor(2.0f); // a screen twice the HUD's reference size
+    Engine::GameObject& area = scene.CreateGameObject("SafeArea", &hud.GetTransform());
+    auto* safeArea = area.AddComponent<Engine::RectTransform>();
+    safeArea->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    safeArea->SetSizeDelta({0.0f, 0.0f});
+
+    Place().SetHudSafeArea(safeArea);
+    ASSERT_TRUE(Start());
+    RunSeconds(2.0);
+    EXPECT_FLOAT_EQ(safeArea->GetOffsetMin().y, 0.0f) << "no banner yet";
+    RunSeconds(4.0);
+    ASSERT_TRUE(BannerVisible());
+    const float bannerPixels = Platform::AdMediationStandIn::Ensure(*Runtime).BannerStripHeight();
+    EXPECT_GT(bannerPixels, 0.0f);
+    EXPECT_FLOAT_EQ(safeArea->GetOffsetMin().y, bannerPixels / 2.0f);
+
+    Debug.AdsToggle = false;
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(safeArea->GetOffsetMin().y, 0.0f) << "the HUD takes the whole screen back";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
 #include "Player/LocomotionSystem/States/StairsMarker.h"
 #include "Player/LocomotionSystem/States/StairsState.h"
+#include "Player/LocomotionSystem/ThirdPersonCameraRig.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/PlayerStatePanel.h"
@@ -29,12 +30,16 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Rect.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/render/components/ParticleSystemRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Joystick.h"
 
@@ -502,7 +507,7 @@ TEST_F(BirdInTownTest, LosingFocusHidesTheWindLinesUntilFocusReturns)
 
 TEST_F(BirdInTownTest, TheNoInternetNoticePopsInAndGoesAgain)
 {
-    Transform* panel = Hud->GetTransform().Find("NoInternetNotification/Panel");
+    Transform* panel = Hud->GetTransform().Find("SafeArea/NoInternetNotification/Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetLocalScale().x, 0.0f);
     Hud->ShowNoInternet();
@@ -522,6 +527,61 @@ TEST_F(BirdInTownTest, DeveloperReadOutsStayHiddenWithTheDebugSwitchOff)
     Transform* wanted = wantedSystem->GetTransform().Find("WantedHUD/WantedDebugText");
     ASSERT_NE(wanted, nullptr);
     EXPECT_FALSE(wanted->GetGameObject().ActiveSelf());
+}
+
+// With its back to any house, hovering against the wall or flying backward into it, the camera stays out of
+// the house: never inside a solid collider, its near plane clear of the wall wherever the bird leaves room for
+// it, and the bird in view.
+TEST_F(BirdInTownTest, TheCameraStaysOutOfEveryHouseTheBirdBacksInto)
+{
+    Scene& town = *Runtime.Scenes().ActiveScene();
+    auto* rig = town.FindObjectOfType<Velmora::VR::Locomotion::ThirdPersonCameraRig>();
+    ASSERT_NE(rig, nullptr);
+    Transform& camera = rig->GetTransform();
+    const int solid = LayerMask::GetMask(*rig, {"Default", "Ground", "Decorations"});
+    const QueryFilter solidOnly{solid, QueryTriggerInteraction::Ignore};
+    const float clearance = rig->ClearanceRadius();
+
+    std::vector<Collider*> houses;
+    for (Collider* c : town.FindObjectsOfType<Collider>())
+    {
+        Transform* house = c->GetTransform().GetParent();
+        if (house != nullptr && house->GetGameObject().GetName().starts_with("House_"))
+            houses.push_back(c);
+    }
+    ASSERT_GE(houses.size(), 40u);
+
+    PressFly();
+    Run(1.0f);
+    ASSERT_TRUE(Flight->IsFlying());
+    const Vector3 forward = Normalize(Bird->GetTransform().Forward() * Vector3(1, 0, 1));
+    int checkedFrames = 0;
+    for (Collider* wall : houses)
+    {
+        const Bounds box = wall->GetBounds();
+        const float depth = std::abs(forward.x) * box.extents.x + std::abs(forward.z) * box.extents.z;
+        // Half a metre in front of the face the bird turns its back to, at a third of the wall's height.
+        Vector3 start = box.center + forward * (depth + 0.5f);
+        start.y = box.Min().y + box.Size().y / 3.0f;
+        Bird->Teleport(start);
+        rig->SnapToTarget();
+        HoldStick(-1.0f); // backward, into the wall
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            Frame();
+            const Vector3 eye = camera.GetPosition();
+            const Vector3 pivot = Bird->PlayerCamera()->GetPosition();
+            // Where the bird leaves room (its pivot clear of walls), the near plane is clear too.
+            const bool roomy = !Engine::Physics::CheckSphere(*rig, pivot, clearance, solidOnly);
+            ASSERT_FALSE(Engine::Physics::CheckSphere(*rig, eye, roomy ? clearance * 0.9f : 0.02f, solidOnly))
+                << wall->GetGameObject().GetTransform().GetParent()->GetGameObject().GetName() << " at x "
+                << box.center.x << " z " << box.center.z << ", frame " << frame;
+            ASSERT_FALSE(Engine::Physics::Linecast(*rig, pivot, eye, solidOnly));
+            ++checkedFrames;
+        }
+        ReleaseStick();
+    }
+    EXPECT_EQ(checkedFrames, static_cast<int>(houses.size()) * 20);
 }
 
 namespace
@@ -553,4 +613,62 @@ TEST_F(BirdInTownWithDebugTest, TheFlightAndWantedReadOutsShowTheirNumbers)
     GameObject* wanted = Runtime.Scenes().ActiveScene()->Find("WantedDebugText");
     ASSERT_NE(wanted, nullptr);
     EXPECT_EQ(wanted->GetComponent<Text>()->GetText(), "Wanted Level: 0");
+}
+
+namespace
+{
+Rect ScreenRectOf(const Transform& transform)
+{
+    const auto* rect = transform.GetGameObject().GetComponent<RectTransform>();
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+} // namespace
+
+// The HUD as a player sees it: no control or panel covers another, on the ground or in flight; the boost zone
+// over the stick shows only in flight; the look hint stays until the first look around, then fades away; and
+// every element sits in the safe area the banner keeps clear.
+TEST_F(BirdInTownTest, TheHudKeepsItsControlsApartShowsBoostInFlightAndFadesTheLookHint)
+{
+    Transform* hudRoot = &Hud->GetTransform();
+    Transform* safeArea = hudRoot->Find("SafeArea");
+    ASSERT_NE(safeArea, nullptr);
+    EXPECT_EQ(hudRoot->ChildCount(), 1);
+    Transform* boost = safeArea->Find("MovementJoystick/BoostZone");
+    Transform* hint = safeArea->Find("LookHint");
+    ASSERT_NE(boost, nullptr);
+    ASSERT_NE(hint, nullptr);
+
+    auto noOverlaps = [&](const char* when)
+    {
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (const char* name :
+             {"GrabButton", "HitButton", "HitButtonLeft", "FlyButton", "PoopButton", "ScopeButton", "OnScreenAdButton",
+              "HealthPanel", "StatePanel", "MovementJoystick/Background", "MovementJoystick/BoostZone", "LookHint"})
+        {
+            Transform* element = safeArea->Find(name);
+            ASSERT_NE(element, nullptr) << name;
+            if (element->GetGameObject().ActiveInHierarchy())
+                shown.emplace_back(name, ScreenRectOf(*element));
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                    << shown[i].first << " covers " << shown[j].first << " " << when;
+    };
+
+    EXPECT_FALSE(boost->GetGameObject().ActiveInHierarchy()) << "no boost on the ground";
+    noOverlaps("on the ground");
+    PressFly();
+    Run(0.5f);
+    ASSERT_TRUE(Flight->IsFlying());
+    EXPECT_TRUE(boost->GetGameObject().ActiveInHierarchy());
+    noOverlaps("in flight");
+
+    Run(5.0f);
+    EXPECT_TRUE(hint->GetGameObject().ActiveInHierarchy()) << "the hint waits for the first look";
+    DragFreeScreen({60.0f, 0.0f});
+    Run(1.0f);
+    EXPECT_FALSE(hint->GetGameObject().ActiveInHierarchy());
 }
