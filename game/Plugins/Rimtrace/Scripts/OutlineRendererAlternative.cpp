@@ -31,6 +31,7 @@ void OutlineRendererAlternative::Start()
         PrepareForTint();
     if (autoActivateOnStart)
         StartRoutine(DelayedActivate());
+    ShowIfSavedActive();
 }
 
 void OutlineRendererAlternative::RefreshRenderers()
