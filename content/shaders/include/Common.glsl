@@ -23,6 +23,8 @@ layout(location = 2) in vec4 a_Tangent;
 layout(location = 3) in vec4 a_Color;
 layout(location = 4) in vec4 a_TexCoord0;
 layout(location = 5) in vec4 a_TexCoord1;
+// After the instance matrix's four columns (8..11).
+layout(location = 12) in vec4 a_TexCoord4;
 
 #ifdef INSTANCING_ON
 layout(location = 8) in mat4 a_InstanceMatrix;

@@ -21,8 +21,15 @@ namespace Engine
 
 namespace
 {
-constexpr int kStreamCount = 8; // position, normal, tangent, colour, uv0..uv3
+constexpr int kStreamCount = 9; // position, normal, tangent, colour, uv0..uv4
 constexpr int kInstanceMatrixLocation = 8;
+// Texture channel 4 (outline smooth normals) sits after the four instance-matrix columns.
+constexpr int kTexCoord4Location = 12;
+
+int StreamLocation(int slot)
+{
+    return slot < kInstanceMatrixLocation ? slot : kTexCoord4Location;
+}
 
 Bounds BoundsOf(const std::vector<Vector3>& positions, const std::vector<uint32_t>& indices, int start, int count,
                 int baseVertex)
@@ -607,7 +614,7 @@ void Mesh::Upload()
         gpu.HasStream[slot] = bytes > 0;
         if (bytes == 0)
         {
-            RenderBackend::DisableVertexStream(slot);
+            RenderBackend::DisableVertexStream(StreamLocation(slot));
             return;
         }
         if (gpu.BufferSizes[slot] == bytes)
@@ -617,14 +624,14 @@ void Mesh::Upload()
         gpu.BufferSizes[slot] = bytes;
         VertexStreamLayout layout;
         layout.Components = components;
-        RenderBackend::SetVertexStream(slot, gpu.Buffers[slot], layout);
+        RenderBackend::SetVertexStream(StreamLocation(slot), gpu.Buffers[slot], layout);
     };
     size_t n = _positions.size();
     stream(0, _positions.data(), n * sizeof(Vector3), 3);
     stream(1, _normals.data(), _normals.size() == n ? n * sizeof(Vector3) : 0, 3);
     stream(2, _tangents.data(), _tangents.size() == n ? n * sizeof(Vector4) : 0, 4);
     stream(3, _colors.data(), _colors.size() == n ? n * sizeof(Color) : 0, 4);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 5; ++c)
     {
         const auto& uv = _uvs[static_cast<size_t>(c)];
         // Stored as 4 floats per vertex; the shader reads as many as it declares.
@@ -684,9 +691,9 @@ bool Mesh::BindForDraw()
         RenderBackend::SetVertexConstant(2, Vector4(1.0f, 0.0f, 0.0f, 1.0f));
     if (!_gpu->HasStream[3])
         RenderBackend::SetVertexConstant(3, Vector4(1.0f, 1.0f, 1.0f, 1.0f));
-    for (int c = 4; c < 8; ++c)
+    for (int c = 4; c < kStreamCount; ++c)
         if (!_gpu->HasStream[c])
-            RenderBackend::SetVertexConstant(c, Vector4(0.0f));
+            RenderBackend::SetVertexConstant(StreamLocation(c), Vector4(0.0f));
     for (int i = 0; i < 4; ++i)
         RenderBackend::DisableVertexStream(kInstanceMatrixLocation + i);
     return true;

@@ -225,7 +225,7 @@ private:
     uint64_t _version = 1;
     int _uploadedVertexCount = 0;
     std::unique_ptr<Gpu> _gpu;
-    std::array<std::shared_ptr<GraphicsBuffer>, 8> _streamViews;
+    std::array<std::shared_ptr<GraphicsBuffer>, 9> _streamViews;
     std::vector<ScreenSizeLevel> _levels;
     uint64_t _levelsVersion = 0;
 };

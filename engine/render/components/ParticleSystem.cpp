@@ -402,4 +402,11 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const
     return GetTransform().TransformPoint(p.Position);
 }
 
+Vector3 ParticleSystem::WorldVelocity(const Particle& p) const
+{
+    if (Main.SimulationSpace == ParticleSystemSimulationSpace::World)
+        return p.Velocity;
+    return GetTransform().TransformVector(p.Velocity);
+}
+
 } // namespace Engine

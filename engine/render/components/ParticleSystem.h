@@ -170,6 +170,8 @@ public:
     float CurrentSize(const Particle& particle) const;
     // Particle position in world space.
     Vector3 WorldPosition(const Particle& particle) const;
+    // Particle velocity in world space, metres per second.
+    Vector3 WorldVelocity(const Particle& particle) const;
 
     // Raised when a one-shot system finished with StopAction::Callback.
     std::function<void(ParticleSystem&)> OnSystemStopped;

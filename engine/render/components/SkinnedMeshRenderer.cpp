@@ -76,13 +76,17 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
     _weights[static_cast<size_t>(index)] = weight;
 }
 
-void SkinnedMeshRenderer::Deform(std::vector<Vector3>& positions, std::vector<Vector3>& normals, bool& toWorld) const
+void SkinnedMeshRenderer::Deform(std::vector<Vector3>& positions, std::vector<Vector3>& normals, bool& toWorld,
+                                 std::vector<Vector4>* directions) const
 {
     std::shared_ptr<Mesh> mesh = SharedMesh();
     positions = mesh->GetVertices();
     normals = mesh->GetNormals();
     size_t n = positions.size();
     bool hasNormals = normals.size() == n;
+    if (directions != nullptr)
+        *directions = mesh->GetUVs4(4);
+    const bool hasDirections = directions != nullptr && directions->size() == n;
     // Blend shapes: between the two frames around the weight (or from zero to the first frame).
     for (int s = 0; s < mesh->BlendShapeCount() && static_cast<size_t>(s) < _weights.size(); ++s)
     {
@@ -141,6 +145,11 @@ void SkinnedMeshRenderer::Deform(std::vector<Vector3>& positions, std::vector<Ve
         positions[v] = MultiplyPoint(m, positions[v]);
         if (hasNormals)
             normals[v] = Normalize(MultiplyVector(m, normals[v]));
+        if (hasDirections)
+        {
+            Vector4& d = (*directions)[v];
+            d = Vector4(Normalize(MultiplyVector(m, Vector3(d))), d.w);
+        }
     }
     toWorld = true;
 }
@@ -162,13 +171,16 @@ bool SkinnedMeshRenderer::PrepareDraw(const Camera&, RendererDrawData& out)
     }
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
+    std::vector<Vector4> directions;
     bool toWorld = false;
-    Deform(positions, normals, toWorld);
+    Deform(positions, normals, toWorld, &directions);
     if (_deformed->VertexCount() != mesh->VertexCount() || _deformed->SubMeshCount() != mesh->SubMeshCount())
         _deformed->CopyFrom(*mesh);
     _deformed->SetVertices(std::move(positions));
     if (!normals.empty())
         _deformed->SetNormals(std::move(normals));
+    if (directions.size() == static_cast<size_t>(mesh->VertexCount()))
+        _deformed->SetUVs(4, std::move(directions), mesh->UVDimension(4));
     _deformed->RecalculateBounds();
     out.DrawMesh = _deformed.get();
     out.LocalToWorld = toWorld ? Matrix4x4(1.0f) : GetTransform().LocalToWorldMatrix();

@@ -47,8 +47,10 @@ public:
     void BakeMesh(Mesh& target, bool useScale = false) const;
 
 private:
-    // Deformed positions and normals; `toWorld` true when bones were applied (world space).
-    void Deform(std::vector<Vector3>& positions, std::vector<Vector3>& normals, bool& toWorld) const;
+    // Deformed positions and normals; `toWorld` true when bones were applied (world space). With
+    // `directions`, the mesh's texture channel 4 (outline smooth normals) turns with the bones as well.
+    void Deform(std::vector<Vector3>& positions, std::vector<Vector3>& normals, bool& toWorld,
+                std::vector<Vector4>* directions = nullptr) const;
 
     std::shared_ptr<Mesh> _mesh;
     AssetPath _meshPath;

@@ -5,6 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/string/Hashes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace Velmora::Batcher
@@ -276,6 +279,32 @@ void BatcherJobUtils::CreateAttributes(const Engine::MeshDataSnapshot& mesh, boo
     }
 }
 
+void BatcherJobUtils::CreateAttributesWithInstancing(const Engine::MeshDataSnapshot& mesh,
+                                                     std::span<const VertexAttributeDescriptor> additionalAttributes,
+                                                     VertexAttributeFlags& availableAttributeFlags, int& attributesSize)
+{
+    availableAttributeFlags = F::Nothing;
+    attributesSize = 0;
+    for (int kind = 0; kind <= static_cast<int>(VertexAttribute::BlendIndices); ++kind)
+    {
+        const auto attribute = static_cast<VertexAttribute>(kind);
+        const auto own = mesh.GetVertexAttribute(attribute);
+        const auto extra =
+            std::find_if(additionalAttributes.begin(), additionalAttributes.end(),
+                         [attribute](const VertexAttributeDescriptor& d) { return d.Attribute == attribute; });
+        if (!own && extra == additionalAttributes.end())
+            continue;
+        // An attribute the mesh will only get from the extra list has no dimension of the mesh's own.
+        const int dimension = own ? own->Dimension : extra->Dimension;
+        const VertexAttributeFormat format = attribute == VertexAttribute::Color ? VertexAttributeFormat::UNorm8
+                                             : attribute == VertexAttribute::BlendIndices
+                                                 ? VertexAttributeFormat::UInt32
+                                                 : VertexAttributeFormat::Float32;
+        availableAttributeFlags |= BatcherUtils::CreateFlagFromAttribute(attribute, dimension);
+        attributesSize += dimension * BytesPerComponent()[static_cast<size_t>(format)];
+    }
+}
+
 int BatcherJobUtils::CalculateSkinnedMainAttributes(const Engine::MeshDataSnapshot& mesh, VertexAttributeFlags)
 {
     int size = 0;
@@ -300,6 +329,40 @@ uint32_t BatcherJobUtils::GetAreaHash(const void* buffer, int length)
 bool BatcherJobUtils::IsNeedToShiftVColor(VertexAttributeFlags mainMesh, VertexAttributeFlags elementMesh)
 {
     return HasFlag(mainMesh, F::Color) && !HasFlag(elementMesh, F::Color);
+}
+
+bool BatcherJobUtils::Approximately(float a, float b, float tolerance)
+{
+    return std::fabs(a - b) < tolerance;
+}
+
+bool BatcherJobUtils::Approximately(const Engine::Vector3& a, const Engine::Vector3& b, float tolerance)
+{
+    return Approximately(a.x, b.x, tolerance) && Approximately(a.y, b.y, tolerance) &&
+           Approximately(a.z, b.z, tolerance);
+}
+
+bool BatcherJobUtils::Approximately(const Engine::Vector2& a, const Engine::Vector2& b, float tolerance)
+{
+    return Approximately(a.x, b.x, tolerance) && Approximately(a.y, b.y, tolerance);
+}
+
+std::array<Engine::Vector3, 2> BatcherJobUtils::ToNativeMatrix(const Engine::Bounds& bounds)
+{
+    return {bounds.center - bounds.extents, bounds.center + bounds.extents};
+}
+
+Engine::Bounds BatcherJobUtils::FromNativeMatrix(const std::array<Engine::Vector3, 2>& corners)
+{
+    return {(corners[0] + corners[1]) / 2.0f, (corners[1] - corners[0]) / 2.0f};
+}
+
+Engine::Matrix4x4 BatcherJobUtils::FastFromMatrixToFloat4X4(const Engine::Matrix4x4& matrix)
+{
+    static_assert(sizeof(Engine::Matrix4x4) == 16 * sizeof(float));
+    Engine::Matrix4x4 result;
+    std::memcpy(&result, &matrix, sizeof(result));
+    return result;
 }
 
 bool BatcherJobUtils::TestPlanesAABB(std::span<const Engine::Vector4, 6> planes, const Engine::Vector3& center,

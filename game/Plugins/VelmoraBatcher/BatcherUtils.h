@@ -1,11 +1,13 @@
 #pragma once
 // The batcher's static helpers: attribute descriptors for each flag and vertex format, flags from
-// descriptors, the mesh attribute scan, vertex sizes, the two hashes, the inner batch count of parallel
-// jobs, a box-against-planes test and object paths. Stateless but for read-only tables; any thread
-// (GetGameObjectPath: main thread).
+// descriptors, the mesh attribute scans, vertex sizes, the two hashes, the inner batch count of parallel
+// jobs, tolerance tests, box and matrix conversions, a box-against-planes test and object paths.
+// Stateless but for read-only tables; any thread (GetGameObjectPath: main thread).
 
 #include "Plugins/VelmoraBatcher/Data/VertexAttributeFlags.h"
 
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/render/assets/MeshDataSnapshot.h"
 #include "engine/render/assets/VertexAttributeDescriptor.h"
@@ -64,11 +66,26 @@ public:
     static void CreateAttributes(const Engine::MeshDataSnapshot& mesh, bool batchOnlyBaseAttributes,
                                  VertexAttributeFlags& availableAttributeFlags, int& attributesSize,
                                  bool allowAllStreams);
+    // The scan with extra attributes: every kind the mesh has or `additionalAttributes` names, over all
+    // streams, at the mesh's dimension (the descriptor's where the mesh lacks the kind), counted as UNorm8
+    // for colour, UInt32 for blend indices and Float32 otherwise.
+    static void CreateAttributesWithInstancing(const Engine::MeshDataSnapshot& mesh,
+                                               std::span<const Engine::VertexAttributeDescriptor> additionalAttributes,
+                                               VertexAttributeFlags& availableAttributeFlags, int& attributesSize);
     static int CalculateSkinnedMainAttributes(const Engine::MeshDataSnapshot& mesh, VertexAttributeFlags flags);
     static uint64_t ComputeArrayFNVHash(std::span<const int32_t> values);
     static uint32_t GetAreaHash(const void* buffer, int length);
     // The merged mesh has colour and the element mesh has not.
     static bool IsNeedToShiftVColor(VertexAttributeFlags mainMesh, VertexAttributeFlags elementMesh);
+    // Every component differs by strictly less than `tolerance`.
+    static bool Approximately(float a, float b, float tolerance);
+    static bool Approximately(const Engine::Vector3& a, const Engine::Vector3& b, float tolerance);
+    static bool Approximately(const Engine::Vector2& a, const Engine::Vector2& b, float tolerance);
+    // A centre-and-extents box as its corners: [0] the minimum, [1] the maximum; and back again.
+    static std::array<Engine::Vector3, 2> ToNativeMatrix(const Engine::Bounds& bounds);
+    static Engine::Bounds FromNativeMatrix(const std::array<Engine::Vector3, 2>& corners);
+    // The same 16 floats, column by column, as the jobs' own matrix.
+    static Engine::Matrix4x4 FastFromMatrixToFloat4X4(const Engine::Matrix4x4& matrix);
     // Box as centre and extents; outside as soon as its nearest corner lies behind one plane
     // (normal xyz, distance w). Touching counts as inside.
     static bool TestPlanesAABB(std::span<const Engine::Vector4, 6> planes, const Engine::Vector3& center,

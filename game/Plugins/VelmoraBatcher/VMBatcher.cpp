@@ -256,7 +256,7 @@ void VMBatcher::BatchMeshes()
             if (auto* instancing = dynamic_cast<IBatchInstancingGroup*>(&group))
                 instancing->UploadInstancingData();
             // The seed box sits at the renderer's position in the group's own space, like the bounds.
-            const Engine::Matrix4x4 toGroup = group.TransformMatrix();
+            const Engine::Matrix4x4 toGroup = BatcherJobUtils::FastFromMatrixToFloat4X4(group.TransformMatrix());
             Engine::Vector3 seed(0.0f);
             if (Engine::Renderer* renderer = group.GroupRenderer())
                 seed = Engine::Vector3(toGroup * Engine::Vector4(renderer->GetTransform().GetPosition(), 1.0f));
@@ -367,12 +367,12 @@ void VMBatcher::BatchMeshes()
             Engine::Log::Error("[VelmoraBatcher] merged mesh '{}' not applied: {}", _groupsToBatch[i]->Name(), error);
         writable[i].Clear();
         const BatchData& b = _batchData[i];
-        _resultMeshes[i]->SetBounds(Engine::Bounds::FromMinMax(b.boundsMin, b.boundsMax));
+        _resultMeshes[i]->SetBounds(BatcherJobUtils::FromNativeMatrix({b.boundsMin, b.boundsMax}));
     }
 
-    // Every post-update call adds to the one total.
-    _totalBatchedVerticesCount = GroupsPostBatchUpdate(_groupsToBatch) + GroupsPostBatchUpdate(emptied) +
-                                 GroupsPostBatchUpdate(_groupsToExclude);
+    // Every post-update call adds to the one total. A dropped (emptied) group gets none this frame: its
+    // state and hash stay as its turn left them.
+    _totalBatchedVerticesCount = GroupsPostBatchUpdate(_groupsToBatch) + GroupsPostBatchUpdate(_groupsToExclude);
     EndBatchLoop();
 }
 

@@ -105,8 +105,9 @@ void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Me
             }
         }
         BatchElementData& row = rows[i];
-        row.MeshData.boundsMin = box.center - box.extents;
-        row.MeshData.boundsMax = box.center + box.extents;
+        const std::array<Engine::Vector3, 2> corners = BatcherJobUtils::ToNativeMatrix(box);
+        row.MeshData.boundsMin = corners[0];
+        row.MeshData.boundsMax = corners[1];
         row.MeshData.vertexCount = m.VertexCount();
         row.MeshData.indicesCount = static_cast<int>(indices[i].size());
         row.MeshData.attributesSize = size;
@@ -115,7 +116,7 @@ void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Me
         row.MeshData.trianglesData = reinterpret_cast<const std::byte*>(indices[i].data());
         row.MeshData.indexFormat = Engine::IndexFormat::UInt32;
         row.MeshData.availableAttributes = flags;
-        row.transform = transforms[i];
+        row.transform = BatcherJobUtils::FastFromMatrixToFloat4X4(transforms[i]);
         row.verticesStart = record.verticesCount;
         row.indicesStart = record.indicesCount;
         row.batchState = BatchState::CannotBeBatched;
@@ -191,7 +192,7 @@ void VMBatcher::CreateSingleMeshBatch(std::span<const std::shared_ptr<Engine::Me
         Engine::Log::Error("[VelmoraBatcher] single merge into '{}' failed: {}", resultMesh.GetName(), error);
         return;
     }
-    resultMesh.SetBounds(Engine::Bounds::FromMinMax(record.boundsMin, record.boundsMax));
+    resultMesh.SetBounds(BatcherJobUtils::FromNativeMatrix({record.boundsMin, record.boundsMax}));
 }
 
 } // namespace Velmora::Batcher

@@ -37,6 +37,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/render/components/ParticleSystemRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -305,6 +307,33 @@ TEST_F(BirdInTownTest, TakeOffPlaysTheClimbAndBoostingStartsTheWindLinesAndTheWi
     EXPECT_FALSE(Flight->IsFlying());
     EXPECT_FALSE(wind->IsEmitting());
     EXPECT_FALSE(loop->IsPlaying());
+}
+
+TEST_F(BirdInTownTest, BoostWindLinesDrawAsStreaksAlongTheirFlight)
+{
+    auto* wind = OnBird<ParticleSystem>("WindLines");
+    ASSERT_NE(wind, nullptr);
+    auto* streaks = wind->GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(streaks, nullptr);
+    PressFly();
+    Run(0.5f);
+    HoldStick(2.7f);
+    Run(0.5f);
+    ASSERT_GT(wind->ParticleCount(), 0);
+    Camera* camera = Camera::Main(Runtime);
+    ASSERT_NE(camera, nullptr);
+    RendererDrawData draw;
+    ASSERT_TRUE(streaks->PrepareDraw(*camera, draw));
+    const auto& corners = draw.DrawMesh->GetVertices();
+    ASSERT_EQ(corners.size(), wind->Particles().size() * 4);
+    // Each quad is many times longer than wide, and its length runs along its particle's velocity.
+    for (size_t i = 0; i < wind->Particles().size(); ++i)
+    {
+        const Vector3 along = corners[i * 4 + 1] - corners[i * 4];
+        const Vector3 across = corners[i * 4 + 3] - corners[i * 4];
+        EXPECT_GT(Magnitude(along), 5.0f * Magnitude(across)) << i;
+        EXPECT_GT(Dot(Normalize(along), Normalize(wind->WorldVelocity(wind->Particles()[i]))), 0.999f) << i;
+    }
 }
 
 TEST_F(BirdInTownTest, WhileThePawHoldsSomethingItTurnsWithTheCamera)

@@ -160,6 +160,11 @@ void OutlineRenderer::Start()
         PrepareForOutline();
     if (useTint)
         PrepareForTint();
+    ShowIfSavedActive();
+}
+
+void OutlineRenderer::ShowIfSavedActive()
+{
     if (_showAtStart)
     {
         _showAtStart = false;

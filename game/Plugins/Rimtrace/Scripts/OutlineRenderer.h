@@ -128,6 +128,8 @@ protected:
     void Log(const std::string& message) const;
     void LogError(const std::string& message) const;
     Engine::Routine DelayedActivate();
+    // The end of every start step: a component saved as active is listed now.
+    void ShowIfSavedActive();
     float Now() const;
     std::shared_ptr<Engine::Material> LoadResource(const char* name) const;
 

@@ -31,6 +31,7 @@ void OutlineRendererAlternative::Start()
         PrepareForTint();
     if (autoActivateOnStart)
         StartRoutine(DelayedActivate());
+    ShowIfSavedActive();
 }
 
 void OutlineRendererAlternative::RefreshRenderers()
@@ -60,7 +61,8 @@ void OutlineRendererAlternative::PrepareRenderers()
             continue;
         auto posed = std::make_shared<Engine::Mesh>("Posed");
         std::shared_ptr<Engine::Mesh> copy;
-        if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer))
+        auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer);
+        if (skinned != nullptr)
         {
             if (!skinned->SharedMesh())
                 continue;
@@ -77,7 +79,8 @@ void OutlineRendererAlternative::PrepareRenderers()
             continue;
         std::vector<Engine::Vector3> normals = CreateOutlineNormals(posed->VertexCount() > 0 ? *posed : *copy);
         copy->SetUVs(4, normals);
-        copy->UploadMeshData(markMeshNonReadableAfterProcessing);
+        // A skinned mesh is deformed on the CPU every frame, so it keeps its data whatever the setting.
+        copy->UploadMeshData(markMeshNonReadableAfterProcessing && skinned == nullptr);
     }
 }
 

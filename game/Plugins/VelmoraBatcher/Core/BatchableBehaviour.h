@@ -118,8 +118,9 @@ protected:
             // Meshes whose sub-mesh bounds were never computed fall back to the mesh's own.
             if (b.extents == Engine::Vector3(0.0f) && _mesh)
                 b = _mesh->GetBounds();
-            d.boundsMin = b.center - b.extents;
-            d.boundsMax = b.center + b.extents;
+            const std::array<Engine::Vector3, 2> corners = BatcherJobUtils::ToNativeMatrix(b);
+            d.boundsMin = corners[0];
+            d.boundsMax = corners[1];
             d.indicesCount = _meshDataArrayInstance.GetSubMesh(0).IndexCount;
         }
         d.vertexCount = _meshDataArrayInstance.VertexCount();

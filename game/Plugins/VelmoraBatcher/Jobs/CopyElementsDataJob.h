@@ -2,6 +2,7 @@
 // A forced rebuild's rows: one per element of a group, in element order, with its current matrix and
 // the state ReBatchingRequired. Runs on the calling thread into rows reserved by the batcher.
 
+#include "Plugins/VelmoraBatcher/BatcherUtils.h"
 #include "Plugins/VelmoraBatcher/Data/BatchElementData.h"
 
 #include "engine/core/Transform.h"
@@ -23,7 +24,7 @@ struct CopyElementsDataJob
     {
         BatchElementData row;
         row.MeshData = Meshes[static_cast<size_t>(index)];
-        row.transform = transform.LocalToWorldMatrix();
+        row.transform = BatcherJobUtils::FastFromMatrixToFloat4X4(transform.LocalToWorldMatrix());
         row.batchIndex = BatchIndex;
         row.groupIndex = GroupIndex;
         row.elementIndex = index;

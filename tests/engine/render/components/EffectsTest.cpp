@@ -209,3 +209,66 @@ TEST_F(EffectsTest, SkinnedMeshesFollowTheirBonesAndBlendShapes)
     skinned->SetBlendShapeWeight(3, 10.0f);
     EXPECT_TRUE(log.Contains("[SkinnedMeshRenderer]"));
 }
+
+TEST_F(EffectsTest, StretchedParticlesRunAlongTheirVelocityAndFaceTheEye)
+{
+    struct Case
+    {
+        Vector3 velocity;
+        Vector3 eye;
+        float length; // expected, metres
+    };
+    // Size 0.2, length scale 1.5, velocity scale 0.25 s.
+    for (const Case& c : {Case{{4, 0, 0}, {0, 0, -10}, 0.3f + 1.0f}, Case{{0, 3, 3}, {5, 0, 0}, 0.3f + 1.0607f},
+                          Case{{-2, 1, 0}, {0, 2, -6}, 0.3f + 0.559f}})
+    {
+        const Vector3 center(0.5f, 0.0f, 0.0f);
+        const auto quad =
+            ParticleSystemRenderer::StretchedQuad(center, c.velocity, 0.2f, c.eye, {0, 1, 0}, 1.5f, 0.25f);
+        const Vector3 along = quad[1] - quad[0];
+        const Vector3 across = quad[3] - quad[0];
+        EXPECT_NEAR(Magnitude(along), c.length, 1e-3f);
+        EXPECT_NEAR(Magnitude(across), 0.2f, 1e-4f);
+        EXPECT_NEAR(Dot(Normalize(along), Normalize(c.velocity)), 1.0f, 1e-4f) << "the head leads";
+        EXPECT_NEAR(Dot(across, c.eye - center), 0.0f, 1e-4f) << "turned to face the eye";
+        EXPECT_NEAR(Magnitude((quad[0] + quad[2]) * 0.5f - center), 0.0f, 1e-4f);
+    }
+    // At rest, or flying straight at the eye: a square facing it.
+    for (const Vector3& v : {Vector3(0.0f), Vector3(0, 0, -5)})
+    {
+        const auto quad =
+            ParticleSystemRenderer::StretchedQuad({0, 0, 0}, v, 0.2f, {0, 0, -10}, {0, 1, 0}, 1.5f, 0.25f);
+        EXPECT_NEAR(Magnitude(quad[1] - quad[0]), 0.2f, 1e-4f);
+        EXPECT_NEAR(Magnitude(quad[3] - quad[0]), 0.2f, 1e-4f);
+        EXPECT_NEAR((quad[1] - quad[0]).y, 0.2f, 1e-4f) << "upright as the camera";
+    }
+}
+
+TEST_F(EffectsTest, StretchedParticlesDrawAsLinesWhereBillboardsDrawSquares)
+{
+    MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+    ParticleSystem& system = MakeParticles();
+    system.GetTransform().SetEulerAngles({0, 90, 0}); // emits along +x
+    system.Emission.Enabled = false;
+    system.Main.StartSpeed = {4.0f, 4.0f};
+    system.Main.StartSize = {0.2f, 0.2f};
+    auto& renderer = *system.GetComponent<ParticleSystemRenderer>();
+    renderer.RenderMode = ParticleSystemRenderMode::Stretch;
+    renderer.LengthScale = 1.0f;
+    renderer.VelocityScale = 0.5f;
+    system.Play();
+    system.Emit(1);
+    system.Simulate(0.25f);
+    RunFrame();
+    // Centred at x = 1, 0.2 + 4 * 0.5 = 2.2 m long along x, 0.2 m across.
+    const Camera& camera = *_scene->FindObjectOfType<Camera>();
+    EXPECT_TRUE(Near(PixelAt(camera, {1.9f, 0, 0}), 255, 255, 255, 8)) << Describe(PixelAt(camera, {1.9f, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(camera, {0.1f, 0, 0}), 255, 255, 255, 8));
+    EXPECT_TRUE(Near(PixelAt(camera, {1.0f, 0.2f, 0}), 0, 0, 0, 8));
+    EXPECT_GT(renderer.GetBounds().Max().x, 2.0f);
+
+    renderer.RenderMode = ParticleSystemRenderMode::Billboard;
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, system.WorldPosition(system.Particles().front())), 255, 255, 255, 8));
+    EXPECT_TRUE(Near(PixelAt(camera, {1.9f, 0, 0}), 0, 0, 0, 8));
+}

@@ -1,16 +1,19 @@
 // Outlines on the real renderer (headless Mesa): an activated object gets a band of outline colour
 // around its silhouette and keeps its own colour inside; the manager lists each component once,
 // fades it out, shows one saved as active, and forgets destroyed ones; cached materials survive a
-// component letting go; smooth normals average shared corners and never turn NaN.
+// component letting go; smooth normals average shared corners and never turn NaN; a skinned object's
+// outline grows along the smooth normals of texture channel 4, which turn with its bones.
 #include "engine/render/RenderFixture.h"
 
 #include "Plugins/Rimtrace/Scripts/MaterialsCache.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRendererAlternative.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderingManager.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <cmath>
 
@@ -171,4 +174,51 @@ TEST_F(OutlineRendererTest, SmoothNormalsAverageSharedCornersAndStayFinite)
     std::vector<Vector3> guarded = outline.CreateOutlineNormals(flat);
     EXPECT_EQ(guarded[0], Vector3(0.0f));
     EXPECT_EQ(guarded[2], Vector3(0, 1, 0));
+}
+
+TEST_F(OutlineRendererTest, SkinnedObjectGrowsAlongTheSmoothNormalsOfChannelFourAsItsBoneTurns)
+{
+    // A red cube of side 2 skinned to one bone at its centre.
+    Engine::GameObject& go = _scene->CreateGameObject("Skinned");
+    go.SetActive(false);
+    go.GetTransform().SetLocalScale(Vector3(2.0f));
+    Engine::GameObject& boneObject = _scene->CreateGameObject("Bone");
+    boneObject.GetTransform().SetParent(&go.GetTransform(), false);
+    std::shared_ptr<Engine::Mesh> mesh = Assets().Primitive(Engine::PrimitiveType::Cube)->Clone();
+    mesh->SetBoneWeights(
+        std::vector<Engine::BoneWeight>(mesh->GetVertices().size(), Engine::BoneWeight{{0, 0, 0, 0}, {1, 0, 0, 0}}));
+    mesh->SetBindPoses(
+        {glm::inverse(boneObject.GetTransform().LocalToWorldMatrix()) * go.GetTransform().LocalToWorldMatrix()});
+    auto* skinned = go.AddComponent<Engine::SkinnedMeshRenderer>();
+    skinned->SetSharedMesh(mesh);
+    skinned->SetBones({&boneObject.GetTransform()});
+    skinned->SetSharedMaterial(Unlit({1, 0, 0, 1}));
+    auto* outline = go.AddComponent<Velmora::Rimtrace::OutlineRendererAlternative>();
+    outline->SetOutlineColor({1, 1, 0, 1});
+    outline->SetOutlineWidth(8.0f);
+    go.SetActive(true);
+    Frames(2);
+    ASSERT_EQ(skinned->SharedMesh()->GetUVs4(4).size(), mesh->GetVertices().size()) << "the copy carries them";
+    EXPECT_TRUE(skinned->SharedMesh()->IsReadable()) << "the skinned copy is deformed on the CPU";
+
+    outline->Activate();
+    Frames(2);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {0, 0, -1}), 255, 0, 0, 8));
+    for (const Vector3& edge : {Vector3(1.12f, 0, -1), Vector3(-1.12f, 0, -1), Vector3(0, 1.12f, -1),
+                                Vector3(0, -1.12f, -1), Vector3(1.08f, 1.08f, -1), Vector3(-1.08f, -1.08f, -1)})
+    {
+        const Engine::Color32 pixel = PixelAt(*Camera, edge);
+        EXPECT_TRUE(RenderTesting::Near(pixel, 255, 255, 0, 8))
+            << edge.x << ", " << edge.y << ": " << RenderTesting::Describe(pixel);
+    }
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {3.5f, 0, -1}), 0, 0, 255, 8));
+
+    // Turned with the bone, each smooth normal still points out of its corner.
+    boneObject.GetTransform().SetLocalRotation(Engine::Euler(0, 0, 45));
+    Engine::RendererDrawData draw;
+    ASSERT_TRUE(skinned->PrepareDraw(*Camera, draw));
+    const auto& turned = draw.DrawMesh->GetUVs4(4);
+    ASSERT_EQ(turned.size(), draw.DrawMesh->GetVertices().size());
+    for (size_t i = 0; i < turned.size(); ++i)
+        EXPECT_NEAR(glm::dot(Vector3(turned[i]), glm::normalize(draw.DrawMesh->GetVertices()[i])), 1.0f, 1e-4f) << i;
 }

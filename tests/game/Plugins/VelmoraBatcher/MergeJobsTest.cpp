@@ -80,6 +80,48 @@ TEST(MergeJobsTest, AttributeListsFollowFlagOrderInEachFormat)
         EXPECT_EQ(BatcherUtils::GetInnerLoopCounts(c[0], c[1]), c[2]);
 }
 
+TEST(MergeJobsTest, InstancingScanAddsTheExtraAttributesAtTheirCountedFormats)
+{
+    // Colour stored in the mesh's own floats still counts as four bytes; the extra channel 1 joins.
+    const Engine::MeshDataSnapshot s = Engine::MeshDataSnapshot::FromMesh(Quad(true, 3).get());
+    const std::vector<Engine::VertexAttributeDescriptor> extra{
+        {Engine::VertexAttribute::TexCoord1, Engine::VertexAttributeFormat::Float16, 2, 0},
+        {Engine::VertexAttribute::Color, Engine::VertexAttributeFormat::Float32, 4, 0}};
+    F flags = F::Nothing;
+    int size = -1;
+    BatcherJobUtils::CreateAttributesWithInstancing(s, extra, flags, size);
+    EXPECT_EQ(flags, F::Position | F::Normal | F::Color | F::TexCoord0_3 | F::TexCoord1_2);
+    EXPECT_EQ(size, 12 + 12 + 4 + 12 + 8);
+    BatcherJobUtils::CreateAttributesWithInstancing(s, {}, flags, size);
+    EXPECT_EQ(flags, F::Position | F::Normal | F::Color | F::TexCoord0_3);
+    EXPECT_EQ(size, 40);
+}
+
+TEST(MergeJobsTest, GeometryConversionsRoundTripAndTolerancesAreStrict)
+{
+    const Engine::Bounds box{{1, 2, 3}, {0.5f, 1, 2}};
+    const std::array<Vector3, 2> corners = BatcherJobUtils::ToNativeMatrix(box);
+    EXPECT_EQ(corners[0], Vector3(0.5f, 1, 1));
+    EXPECT_EQ(corners[1], Vector3(1.5f, 3, 5));
+    EXPECT_EQ(BatcherJobUtils::FromNativeMatrix(corners), box);
+
+    Engine::Matrix4x4 m(0.0f);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            m[c][r] = static_cast<float>(c * 4 + r);
+    const Engine::Matrix4x4 copy = BatcherJobUtils::FastFromMatrixToFloat4X4(m);
+    EXPECT_EQ(copy, m);
+    EXPECT_EQ(copy[1][2], 6.0f) << "column by column";
+
+    EXPECT_FALSE(BatcherJobUtils::Approximately(1.0f, 1.5f, 0.5f));
+    EXPECT_FALSE(BatcherJobUtils::Approximately(2.0f, 2.0f, 0.0f));
+    EXPECT_TRUE(BatcherJobUtils::Approximately(1.0f, 1.4f, 0.5f));
+    EXPECT_TRUE(BatcherJobUtils::Approximately(Vector3(1, 2, 3), Vector3(1.1f, 2, 2.9f), 0.2f));
+    EXPECT_FALSE(BatcherJobUtils::Approximately(Vector3(1, 2, 3), Vector3(1, 2, 3.3f), 0.2f));
+    EXPECT_FALSE(BatcherJobUtils::Approximately(Engine::Vector2(1, 2), Engine::Vector2(1, 2.2f), 0.2f));
+    EXPECT_TRUE(BatcherJobUtils::Approximately(Engine::Vector2(1, 2), Engine::Vector2(1.1f, 2), 0.2f));
+}
+
 TEST(MergeJobsTest, DefaultMergeFillsColourWritesInstanceIndexAndUnitNormals)
 {
     auto plain = Quad(false);

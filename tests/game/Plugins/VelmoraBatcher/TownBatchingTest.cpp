@@ -1,5 +1,6 @@
 // The town scene as the game loads it (headless Mesa): once its props have stood still past their
-// wait, every batch group holds a merged mesh, the merged props' own renderers are off, and the
+// wait, every batch group holds a merged mesh, the merged props' own renderers are off (the fountain's,
+// in its de-batch area, stay on), and the
 // still town draws in a fraction of the calls it drew before. What moves (the bird, the people, the
 // moving platform) and the HUD are switched off, so the calls counted are the still town's.
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/assets/Mesh.h"
@@ -55,9 +57,20 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         }
         const auto elements = scene.FindObjectsOfType<DefaultBatchElement>();
         ASSERT_GT(elements.size(), 100u);
+        // The fountain of the first square stands in a de-batch area: its basin, water and column sleep and
+        // draw on their own, while the sidewalk and lawn around it and the other square's fountain merge.
+        int fountain = 0;
         for (DefaultBatchElement* element : elements)
-            EXPECT_FALSE(element->GetComponent<Engine::MeshRenderer>()->IsEnabled())
-                << element->GetGameObject().GetName();
+        {
+            const std::string& name = element->GetGameObject().GetName();
+            const Engine::Transform* block = element->GetTransform().GetParent();
+            const bool inFountain =
+                name.starts_with("Fountain") && block != nullptr && block->GetGameObject().GetName() == "Block_1_1";
+            fountain += inFountain ? 1 : 0;
+            EXPECT_EQ(element->IsSleeping(), inFountain) << name;
+            EXPECT_EQ(element->GetComponent<Engine::MeshRenderer>()->IsEnabled(), inFountain) << name;
+        }
+        EXPECT_EQ(fountain, 3);
         const int after = renderer.LastFrameStats().DrawCalls;
         EXPECT_LE(after * 5, before) << before << " draw calls unmerged, " << after << " merged";
     }

@@ -118,6 +118,56 @@ TEST_F(VMBatcherTest, EmptyForcedRebuildClearsTheMergedMesh)
     EXPECT_TRUE(Drawn(element));
 }
 
+namespace
+{
+// Counts the batcher's post-update calls.
+class CountingGroup final : public DefaultBatchGroup
+{
+public:
+    int PostUpdates = 0;
+
+protected:
+    void OnGroupPostUpdate() override
+    {
+        ++PostUpdates;
+        DefaultBatchGroup::OnGroupPostUpdate();
+    }
+};
+BIRDTOWN_REGISTER_COMPONENT(CountingGroup)
+} // namespace
+
+TEST_F(VMBatcherTest, GroupDroppedForHavingNoVerticesGetsNoPostUpdate)
+{
+    auto counting = [&](const char* name) -> CountingGroup&
+    {
+        Engine::GameObject& go = _scene->CreateGameObject(name);
+        go.AddComponent<Engine::MeshFilter>();
+        go.AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(Material);
+        return *go.AddComponent<CountingGroup>();
+    };
+    CountingGroup& hollow = counting("Hollow");
+    CountingGroup& solid = counting("Solid");
+    // The hollow group's element draws a mesh without a single vertex.
+    Engine::MeshRenderer& renderer = MakePrimitive(Engine::PrimitiveType::Cube, {0, 0, 0}, Material);
+    renderer.GetGameObject().GetComponent<Engine::MeshFilter>()->SetSharedMesh(std::make_shared<Engine::Mesh>("Empty"));
+    auto* empty = renderer.GetGameObject().AddComponent<DefaultBatchElement>();
+    hollow.SubscribeToBatchElement(empty);
+    hollow.AddElementToGroup(empty);
+    MakeElement(solid, {3, 0, 0});
+    RunSeconds(11.0f);
+
+    hollow.ForceReBatch();
+    solid.ForceReBatch();
+    hollow.PostUpdates = 0;
+    solid.PostUpdates = 0;
+    RunSeconds(0.25f);
+    EXPECT_EQ(hollow.PostUpdates, 0);
+    EXPECT_EQ(hollow.GetBatchState(), BatchState::ReBatchingRequired) << "its turn's state stays";
+    EXPECT_EQ(solid.PostUpdates, 1);
+    ASSERT_TRUE(solid.BatchedMesh());
+    EXPECT_EQ(solid.BatchedMesh()->VertexCount(), 24);
+}
+
 TEST_F(VMBatcherTest, BoundsLieInTheGroupSpaceAndHoldTurnedElements)
 {
     DefaultBatchGroup& group = MakeGroup({100, 0, 0});

@@ -4,6 +4,7 @@
 // raises the group's re-batch cell and lists it as non-batchable; every still element is a candidate
 // row and a hash row (its index) on every run. Runs on the calling thread over the group's transforms.
 
+#include "Plugins/VelmoraBatcher/BatcherUtils.h"
 #include "Plugins/VelmoraBatcher/Core/Selector/TransformBasedBatchSharedData.h"
 #include "Plugins/VelmoraBatcher/Data/BatchElementData.h"
 
@@ -68,7 +69,7 @@ struct TransformBasedSelectorJob
             *CanBatchSomething = 1;
             BatchElementData row;
             row.MeshData = (*MeshesData)[static_cast<size_t>(index)];
-            row.transform = m;
+            row.transform = BatcherJobUtils::FastFromMatrixToFloat4X4(m);
             row.batchIndex = BatchIndex;
             row.groupIndex = GroupIndex;
             row.elementIndex = index;
