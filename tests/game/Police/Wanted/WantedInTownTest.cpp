@@ -133,7 +133,7 @@ TEST_F(WantedInTownTest, PoopRaisesTheLevelTheWantedSquareBringsStarsAndMusicAnd
     EXPECT_FALSE(Stars->StarImage(0)->IsEnabled()) << "no star: the row stays hidden";
 
     // The air over the square forces two stars; the row fills two and the chase music takes track two.
-    HoverAt({42, 8, -58});
+    HoverAt({40, 11, -52});
     Run(0.2f);
     EXPECT_TRUE(Wanted->IsInsideWantedZone());
     EXPECT_EQ(Wanted->WantedLevel(), 2);
