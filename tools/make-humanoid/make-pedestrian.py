@@ -2,7 +2,7 @@
 """Gives the town's pedestrians player sensing and reactions.
 
 Writes content/templates/Pedestrian.json (the humanoid of make-humanoid.py as a standing idle pedestrian with
-sensing and reactions), content/animators/Pedestrian.json (the humanoid controller with the knock-out, the two
+sensing and reactions) and content/templates/WalkingPedestrian.json (the same, starting on its walk route), content/animators/Pedestrian.json (the humanoid controller with the knock-out, the two
 stand-ups and an arms-only upper-body layer) with its arms-up clip, and adds the same sensing and reactions to
 the pool's and the idle pedestrians make-town-pedestrians.py wrote (content/templates/PooledPedestrian.json,
 IdlePedestrian<Kind>.json): a personality
@@ -29,6 +29,8 @@ EYES_ID = 71
 PANIC_ID = 72
 IDLE_ID = 73
 RETURN_ID = 74
+# The humanoid's walk state.
+WALK_ID = 4
 # Layers the sight ray stops at: Default (walls, props), Ground and Player.
 FOV_MASK = (1 << 0) | (1 << 6) | (1 << 7)
 HEARD = ["ShootEventMessage", "KnockOutEventMessage", "TestTriggerEventMessage", "PoopedEventMessage",
@@ -144,6 +146,16 @@ def pedestrian():
     return doc
 
 
+def walking_pedestrian():
+    """The pedestrian that starts on the walk of the WalkRoute its scene gives it, and stands idle after a fright."""
+    doc = pedestrian()
+    root = doc["objects"][0]
+    root["name"] = "WalkingPedestrian"
+    machine = component(humanoid.find(root, humanoid.MACHINE_ID), "StateMachineModule")
+    machine["_firstState"] = ref(WALK_ID, "WalkPointsState")
+    return doc
+
+
 # The reacting pedestrians this script places in the town, beside the idle ones: position (x, z), facing.
 TOWN_PEDESTRIANS = [((44, -50), 90), ((44, -58), 90)]
 FIRST_SCENE_ID = 21000
@@ -168,6 +180,7 @@ def main():
     humanoid.write("content/animations/HumanoidArmsUp.json", arms_up_clip())
     humanoid.write("content/animators/Pedestrian.json", controller())
     humanoid.write("content/templates/Pedestrian.json", pedestrian())
+    humanoid.write("content/templates/WalkingPedestrian.json", walking_pedestrian())
     towns = [os.path.join(ROOT, "content", "templates", name + ".json")
              for name in ["PooledPedestrian"] + ["IdlePedestrian" + kind for kind in IDLE_KINDS]]
     for path in towns:

@@ -3,7 +3,8 @@
 
 Each actor walks a route of walk points on the streets around a block; the first leg of Pedestrian_0 cuts
 across its block, so its path has to go around the buildings. Rerunning replaces what an earlier run placed.
-Run from the repository root after make-humanoid.py: tools/make-humanoid/place-town-actors.py
+The town's people are the reacting pedestrians of make-pedestrian.py: the walkers start on their route.
+Run from the repository root after make-pedestrian.py: tools/make-humanoid/place-town-actors.py
 """
 
 import json
@@ -44,13 +45,13 @@ def main():
         x, z = route[0]
         nx, nz = route[1]
         actors.append({
-            "id": next_id, "name": "Pedestrian_%d" % index, "template": "templates/Humanoid",
+            "id": next_id, "name": "Pedestrian_%d" % index, "template": "templates/WalkingPedestrian",
             "transform": {"position": [x, 0, z]},
             "components": [{"type": "WalkRoute", "points": [{"ref": p["id"], "component": "Transform"} for p in points]}],
         })
         next_id += 1
     for index, (x, y, z) in enumerate(IDLERS):
-        actors.append({"id": next_id, "name": "Bystander_%d" % index, "template": "templates/Humanoid",
+        actors.append({"id": next_id, "name": "Bystander_%d" % index, "template": "templates/Pedestrian",
                        "transform": {"position": [x, y, z]}})
         next_id += 1
     objects.append({"id": next_id, "name": "WalkPoints", "children": routes})

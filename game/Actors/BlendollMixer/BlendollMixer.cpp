@@ -232,6 +232,7 @@ void BlendollMixer::Awake()
         {
             bone.initAnimPosition = bone.animTransform->GetPosition();
             bone.initAnimRotation = bone.animTransform->GetRotation();
+            bone.initAnimLocalPosition = bone.animTransform->GetLocalPosition();
         }
         if (bone.rigidbody && !bonesDictionary.emplace(bone.rigidbody.Get(), i).second)
             throw std::invalid_argument("[BlendollMixer] Two bones of '" + GetGameObject().GetName() +
@@ -345,7 +346,14 @@ void BlendollMixer::UpdateBones()
 {
     for (Bone& bone : bones)
         if (bone.animTransform)
+        {
+            // The last mix left the physical pose on the model, and the animation keys no bone's position
+            // below the root: without this a lagging physical bone would become the animated one, its joint's
+            // anchor would follow it there, and the body would come apart.
+            if (!bone.IsRoot())
+                bone.animTransform->SetLocalPosition(bone.initAnimLocalPosition);
             bone.animTransform->GetPositionAndRotation(bone.beforeAnimationPos, bone.beforeAnimationRot);
+        }
 }
 
 void BlendollMixer::MixAnimation()

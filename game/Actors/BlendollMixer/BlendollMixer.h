@@ -75,6 +75,9 @@ public:
         bool withoutAnimation = false;
         Engine::Vector3 initAnimPosition{0.0f};
         Engine::Quaternion initAnimRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Where the bone sits on its parent in the model: the clips key rotations only, so this is its place
+        // under every pose.
+        Engine::Vector3 initAnimLocalPosition{0.0f};
         Engine::Vector3 animLocalPositionPreReset{0.0f};
         Engine::Quaternion animLocalRotationPreReset{1.0f, 0.0f, 0.0f, 0.0f};
 

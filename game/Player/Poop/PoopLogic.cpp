@@ -15,6 +15,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
@@ -51,6 +52,31 @@ void PoopLogic::SetForce(const Engine::Vector3& force)
     if (Engine::Transform* visual = _visual.Get())
         if (Engine::SqrMagnitude(force) > 0.0f)
             visual->SetRotation(Engine::LookRotation(force));
+}
+
+HitRecieverBase* PoopLogic::SplashedReceiver(const Engine::Vector3& point, Engine::Vector3& struckAt) const
+{
+    Engine::QueryFilter filter;
+    filter.layerMask = _characterLayerMask;
+    filter.triggers = Engine::QueryTriggerInteraction::Collide;
+    HitRecieverBase* nearest = nullptr;
+    float nearestDistance = SplashRadius;
+    for (Engine::Collider* collider : Engine::Physics::OverlapSphere(*this, point, SplashRadius, filter))
+    {
+        Engine::Rigidbody* body = collider->GetAttachedRigidbody();
+        auto* receiver = body != nullptr ? body->GetGameObject().GetComponentInParent<HitRecieverBase>() : nullptr;
+        if (receiver == nullptr)
+            continue;
+        const Engine::Vector3 closest = collider->ClosestPoint(point);
+        const float distance = Engine::Distance(closest, point);
+        if (distance <= nearestDistance)
+        {
+            nearest = receiver;
+            nearestDistance = distance;
+            struckAt = closest;
+        }
+    }
+    return nearest;
 }
 
 void PoopLogic::HandleHit(const Engine::RaycastHit& hit)
@@ -94,12 +120,18 @@ void PoopLogic::HandleHit(const Engine::RaycastHit& hit)
                                      Engine::Vector3(1.0f), 0.2f);
         }
 
-    // The body is the collider's own, so rays read a step late still find the receiver.
+    // The body is the collider's own, so rays read a step late still find the receiver. A limb without a
+    // receiver of its own is struck through the body part or the actor it hangs from.
+    HitRecieverBase* receiver = nullptr;
+    Engine::Vector3 struckAt = hit.point;
     if (collider != nullptr)
         if (Engine::Rigidbody* body = collider->GetAttachedRigidbody())
-            if (auto* receiver = body->GetGameObject().GetComponent<HitRecieverBase>())
-                receiver->Hit(HitParams(&GetGameObject(), ImpactType::Poop, receiver, hit.point, Engine::Vector3(0.0f),
-                                        -1.0f, 1));
+            receiver = body->GetGameObject().GetComponentInParent<HitRecieverBase>();
+    if (receiver == nullptr && (collider == nullptr || (_characterLayerMask & (1 << layer)) == 0))
+        receiver = SplashedReceiver(hit.point, struckAt);
+    if (receiver != nullptr)
+        receiver->Hit(
+            HitParams(&GetGameObject(), ImpactType::Poop, receiver, struckAt, Engine::Vector3(0.0f), -1.0f, 1));
 
     if (_queriedEventSystem != nullptr)
     {

@@ -152,3 +152,33 @@ TEST_F(PedestriansReactInTownTest, AnIdlePedestrianFollowsTheBirdHoveringInViewW
     EXPECT_EQ(head.Target(), nullptr);
     EXPECT_EQ(eyes.Target(), nullptr);
 }
+
+TEST_F(PedestriansReactInTownTest, ADroppingLandingBesideAPedestrianSplashesItAndOneFartherOffOnlyDrawsItsEyes)
+{
+    auto& hub = Contexts.ProjectContainer().Resolve<GameplayEventSystem>();
+    int triggered = 0;
+    hub.OnActorTriggered.Subscribe([&](ActorType) { ++triggered; });
+    ASSERT_NE(Idler, nullptr);
+    Transform* point = Bird->GetTransform().Find("ShootingPoint");
+    ASSERT_NE(point, nullptr);
+    Press(Hud->FlyButton());
+    Run(0.5f);
+    ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+    // It faces +x; the droppings fall from 8 m up beside it, along +z, where a hand's aim goes astray.
+    struct Case
+    {
+        float beside;
+        bool reacts;
+    };
+    for (const Case& c : {Case{2.5f, false}, Case{0.8f, true}})
+    {
+        SCOPED_TRACE(c.beside);
+        const Vector3 below = Idler->GetTransform().GetPosition() + Vector3(0.0f, 0.0f, c.beside);
+        const Vector3 dropFrom = point->GetPosition() - Bird->GetTransform().GetPosition();
+        MoveFlyingBird(below + Vector3(0.0f, 8.0f, 0.0f) - dropFrom);
+        const int before = triggered;
+        Press(Hud->PoopButton());
+        Run(1.5f);
+        EXPECT_EQ(triggered > before, c.reacts);
+    }
+}

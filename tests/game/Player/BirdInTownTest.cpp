@@ -471,9 +471,13 @@ TEST_F(BirdInTownTest, ABoostedBirdFlownIntoAStandingActorKnocksItOutOnceAndItSt
     EXPECT_EQ(playerKnockOuts, 1);
     EXPECT_EQ(knockOuts, std::vector<bool>{true});
 
-    for (int i = 0; i < 60 * 30 && machine.IsState(ActorStatesBase::Knockout); ++i)
+    // The town's pedestrians get up through their stand-up, which ends the ragdoll, once the bird is gone.
+    Bird->Teleport(target + Vector3(0.0f, 30.0f, 80.0f));
+    for (int i = 0;
+         i < 60 * 30 && (machine.IsState(ActorStatesBase::Knockout) || machine.IsState(ActorStatesBase::Standup)); ++i)
         Frame();
     EXPECT_FALSE(machine.IsState(ActorStatesBase::Knockout)) << "it got up again after its delay";
+    EXPECT_FALSE(machine.IsState(ActorStatesBase::Standup));
     EXPECT_FALSE(ragdoll.IsRagdoll());
     EXPECT_EQ(playerKnockOuts, 1);
 }

@@ -59,7 +59,7 @@ const char* MixerScene = R"(
          {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}]},
        {"id": 42, "name": "PhysChild", "transform": {"position": [0.5, 2, 0]}, "components": [
          {"type": "Rigidbody", "useGravity": false, "mass": 1}, {"type": "BoxCollider", "size": [0.4, 0.1, 0.1]},
-         {"type": "ConfigurableJoint", "connectedBody": {"ref": 41, "component": "Rigidbody"}, "anchor": [-0.25, 0, 0],
+         {"type": "ConfigurableJoint", "connectedBody": {"ref": 41, "component": "Rigidbody"}, "anchor": [0, 0, 0],
           "xMotion": 0, "yMotion": 0, "zMotion": 0, "rotationDriveMode": 1,
           "slerpDrive": {"maximumForce": 1000000}}]}]}]})";
 
