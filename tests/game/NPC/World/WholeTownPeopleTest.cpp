@@ -68,6 +68,8 @@ protected:
         Bird->SetVelocity(Vector3(0.0f));
     }
 
+    static bool IsSegment(const MeshRenderer& part) { return part.GetGameObject().GetName().ends_with("_mesh"); }
+
     // The body-part boxes of one actor's model: each with the box of the nearest part above it.
     static std::string Broken(Velmora::Actors::Actor& actor)
     {
@@ -85,13 +87,18 @@ protected:
             else
                 whole.Encapsulate(box);
             first = false;
+            // Segments ("*_mesh") meet at joints; eyes, face and teeth sit on a segment and only count in the
+            // body's span.
+            if (!IsSegment(*part))
+                continue;
             // The part hangs from its bone; the bone's parent bone carries the part it joins.
             Transform* bone = part->GetTransform().GetParent();
             Transform* above = bone != nullptr ? bone->GetParent() : nullptr;
             if (above == nullptr || above == model)
                 continue;
             for (int i = 0; i < above->ChildCount(); ++i)
-                if (auto* joined = above->GetChild(i)->GetGameObject().GetComponent<MeshRenderer>())
+                if (auto* joined = above->GetChild(i)->GetGameObject().GetComponent<MeshRenderer>();
+                    joined != nullptr && IsSegment(*joined))
                 {
                     const float gap = Gap(box, joined->GetBounds());
                     if (gap > kMaxGap)

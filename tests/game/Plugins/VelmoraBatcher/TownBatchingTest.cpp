@@ -72,7 +72,8 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         }
         EXPECT_EQ(fountain, 3);
         const int after = renderer.LastFrameStats().DrawCalls;
-        EXPECT_LE(after * 5, before) << before << " draw calls unmerged, " << after << " merged";
+        // People, the HUD and the de-batched fountain still draw one by one.
+        EXPECT_LE(after * 4, before) << before << " draw calls unmerged, " << after << " merged";
     }
     context.Close();
 }
