@@ -39,7 +39,8 @@ void ClipCurve::Sample(float time, float* out) const
             out[i] = property == ClipProperty::LocalRotation && i == 3 ? 1.0f : 0.0f;
         return;
     }
-    if (count == 1 || time <= times.front())
+    // A time that is not finite (a state time run off to infinity) compares with no key, so it takes the first.
+    if (count == 1 || !std::isfinite(time) || time <= times.front())
     {
         std::copy_n(values.data(), width, out);
         return;

@@ -50,6 +50,7 @@ RenderSystem::RenderSystem(Runtime& runtime, IRenderSurface* surface, RenderSyst
 
 RenderSystem::~RenderSystem()
 {
+    ReleaseFrameFences();
     _runtime.Loop().RemoveStep(_step);
     _context.SetReadback(nullptr);
 }
@@ -96,6 +97,7 @@ void RenderSystem::RenderFrame()
         ++_frame;
         return;
     }
+    WaitForFrameInFlight();
     EnsureScreen();
     _readback.Update();
     RenderTexture::TickTemporaryPool();
@@ -262,9 +264,45 @@ void RenderSystem::RenderCamera(Camera& camera)
     EndCameraRendering.Invoke(_context, camera);
 }
 
+void RenderSystem::WaitForFrameInFlight()
+{
+    if (!GraphicsDevice::IsAlive(_fenceGeneration))
+    {
+        // Fences of a context that is gone are gone with it.
+        for (GpuFence*& fence : _frameFences)
+            fence = nullptr;
+        _fenceGeneration = GraphicsDevice::Current();
+    }
+    GpuFence*& fence = _frameFences[_frame % FramesInFlight];
+    if (fence == nullptr)
+        return;
+    if (RenderBackend::WaitFence(fence, 10'000'000'000ull) != FenceStatus::Signalled)
+        Log::Warning("[RenderSystem] frame {} was not done after 10 s; the next frame starts anyway", _frame - 2);
+    RenderBackend::DeleteFence(fence);
+    fence = nullptr;
+}
+
+void RenderSystem::ReleaseFrameFences()
+{
+    for (GpuFence*& fence : _frameFences)
+    {
+        if (GraphicsDevice::IsAlive(_fenceGeneration))
+            RenderBackend::DeleteFence(fence);
+        fence = nullptr;
+    }
+}
+
 void RenderSystem::Present()
 {
-    if (_surface == nullptr || !_surface->IsOpen() || !_screen)
+    if (_surface == nullptr || !_surface->IsOpen())
+    {
+        // Headless: nothing swaps, so the frame is sent off here and fenced, and a software rasteriser does not
+        // queue frame upon frame (WaitForFrameInFlight holds the next frames back).
+        RenderBackend::Flush();
+        _frameFences[_frame % FramesInFlight] = RenderBackend::InsertFence();
+        return;
+    }
+    if (!_screen)
         return;
     uint32_t source = _screen->Framebuffer();
     if (source == 0)

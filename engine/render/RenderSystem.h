@@ -25,6 +25,7 @@ namespace Engine
 
 class Camera;
 class RenderWorld;
+struct GpuFence;
 class RenderTexture;
 
 struct RenderSystemOptions
@@ -85,6 +86,9 @@ private:
     void EnsureScreen();
     void RenderCamera(Camera& camera);
     void Present();
+    // Without a surface no swap holds the frames back: waits until frame N-2 is done before frame N starts.
+    void WaitForFrameInFlight();
+    void ReleaseFrameFences();
 
     Runtime& _runtime;
     IRenderSurface* _surface;
@@ -98,6 +102,10 @@ private:
     FrameStats _lastStats;
     uint64_t _frame = 0;
     bool _warnedNoDevice = false;
+    // Fences behind the last headless frames, by frame number modulo the count, and the context they belong to.
+    static constexpr int FramesInFlight = 2;
+    GpuFence* _frameFences[FramesInFlight] = {};
+    uint64_t _fenceGeneration = 0;
     RenderPassQueue _queue;
 };
 

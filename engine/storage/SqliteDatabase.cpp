@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace Engine
 {
@@ -109,12 +110,14 @@ void PrepareConnection(sqlite3* handle)
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
-// Reads the header, the schema and every page, so damage shows at opening rather than at the first save.
+// Reads the header, the schema and every page, so damage shows at opening rather than at the first save. The full
+// check, as the quick one does not compare indexes with their tables: a damaged index would first show at a keyed
+// read, after the file had been written to.
 OpenAttempt CheckReads(sqlite3* handle)
 {
     std::string reason;
     std::string result;
-    int code = Exec(handle, "PRAGMA quick_check(1);", reason, &result);
+    int code = Exec(handle, "PRAGMA integrity_check(1);", reason, &result);
     if (code != SQLITE_OK)
         return Fail(handle, ReadFailure(code), reason);
     if (result != "ok")
@@ -251,6 +254,22 @@ std::string HeaderDamage(const std::filesystem::path& file)
     return {};
 }
 
+// A new folder for copies of the store, in the temp folder or else next to the file; empty when neither can be made.
+std::filesystem::path ScratchFolder(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    for (const std::filesystem::path& parent : {error ? std::filesystem::path() : temp, file.parent_path()})
+    {
+        if (parent.empty())
+            continue;
+        std::string pattern = (parent / "birdtown-rollback-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            return pattern;
+    }
+    return {};
+}
+
 // A rollback journal left next to the file is played back into it at the first read. Whether that leaves a
 // working store is tried on a copy in the temp folder, so a journal that damages the file is kept aside with the
 // file as both were. Empty when the copy is fine or could not be tried.
@@ -262,10 +281,9 @@ std::string JournalDamage(const std::filesystem::path& file)
     if (error || journalSize == 0)
         return {};
 
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "birdtown-rollback-XXXXXX").string();
-    if (error || ::mkdtemp(pattern.data()) == nullptr)
+    const std::filesystem::path folder = ScratchFolder(file);
+    if (folder.empty())
         return {};
-    const std::filesystem::path folder = pattern;
     const std::filesystem::path copy = folder / "store.db";
     std::string damage;
     if (std::filesystem::copy_file(file, copy, error) &&
@@ -345,6 +363,114 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
     return target;
 }
 
+std::string QuotedName(std::string_view name)
+{
+    std::string quoted(1, '"');
+    for (char c : name)
+    {
+        quoted.push_back(c);
+        if (c == '"')
+            quoted.push_back('"');
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+// Carries the rows of one table that still read from a damaged store into the fresh one, by a scan of the table
+// itself (an index may be what is damaged), up to the first row that does not read. The columns are the fresh
+// table's, so a row goes in only when the old table has them all.
+int CarryOverTable(sqlite3* damaged, sqlite3* fresh, const std::string& table)
+{
+    sqlite3_stmt* info = nullptr;
+    std::vector<std::string> columns;
+    if (sqlite3_prepare_v2(fresh, ("PRAGMA table_info(" + QuotedName(table) + ");").c_str(), -1, &info, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+    sqlite3_finalize(info);
+    if (columns.empty())
+        return 0;
+    std::string names;
+    std::string values;
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        if (i > 0)
+        {
+            names.push_back(',');
+            values.push_back(',');
+        }
+        names.append(QuotedName(columns[i]));
+        values.append(fmt::format("?{}", i + 1));
+    }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    int carried = 0;
+    if (sqlite3_prepare_v2(damaged, ("SELECT " + names + " FROM " + QuotedName(table) + " NOT INDEXED;").c_str(), -1,
+                           &select, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(
+            fresh, ("INSERT OR IGNORE INTO " + QuotedName(table) + " (" + names + ") VALUES (" + values + ");").c_str(),
+            -1, &insert, nullptr) == SQLITE_OK)
+    {
+        while (sqlite3_step(select) == SQLITE_ROW)
+        {
+            for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+                sqlite3_bind_value(insert, i + 1, sqlite3_column_value(select, i));
+            if (sqlite3_step(insert) == SQLITE_DONE)
+                carried += sqlite3_changes(fresh);
+            sqlite3_reset(insert);
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    return carried;
+}
+
+// Carries what still reads from the moved-aside store into the fresh one, table by table of the fresh schema. It
+// reads a copy in a scratch folder (a hot journal is played back into the copy), so the moved-aside files stay as
+// they were. Best effort: the number of rows carried over.
+int CarryOverRecords(const std::filesystem::path& movedAside, sqlite3* fresh)
+{
+    const std::filesystem::path folder = ScratchFolder(movedAside);
+    if (folder.empty())
+        return 0;
+    std::error_code error;
+    const std::filesystem::path copy = folder / "store.db";
+    int carried = 0;
+    if (std::filesystem::copy_file(movedAside, copy, error))
+    {
+        for (const char* suffix : JournalSuffixes)
+            if (std::filesystem::exists(movedAside.string() + suffix, error))
+                std::filesystem::copy_file(movedAside.string() + suffix, copy.string() + suffix, error);
+        sqlite3* damaged = nullptr;
+        if (sqlite3_open_v2(copy.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        {
+            PrepareConnection(damaged);
+            std::vector<std::string> tables;
+            sqlite3_stmt* list = nullptr;
+            if (sqlite3_prepare_v2(fresh,
+                                   "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%';",
+                                   -1, &list, nullptr) == SQLITE_OK)
+                while (sqlite3_step(list) == SQLITE_ROW)
+                    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            sqlite3_finalize(list);
+            std::string ignored;
+            if (Exec(fresh, "BEGIN IMMEDIATE;", ignored) == SQLITE_OK)
+            {
+                for (const std::string& table : tables)
+                    carried += CarryOverTable(damaged, fresh, table);
+                if (Exec(fresh, "COMMIT;", ignored) != SQLITE_OK)
+                {
+                    Exec(fresh, "ROLLBACK;", ignored);
+                    carried = 0;
+                }
+            }
+        }
+        sqlite3_close_v2(damaged);
+    }
+    std::filesystem::remove_all(folder, error);
+    return carried;
+}
+
 } // namespace
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file, std::string_view schemaSql,
@@ -352,7 +478,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
     auto database = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(file, schemaSql, logTag));
-    database->Connect(DamageBeforeOpening(file));
+    database->Connect(DamageBeforeOpening(file), true);
     return database;
 }
 
@@ -361,7 +487,7 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path file, std::string_view sche
 {
 }
 
-void SqliteDatabase::Connect(std::string knownDamage)
+void SqliteDatabase::Connect(std::string knownDamage, bool untouched)
 {
     OpenAttempt attempt = knownDamage.empty() ? TryOpen(_file, _schemaSql)
                                               : OpenAttempt{nullptr, OpenOutcome::Damaged, std::move(knownDamage)};
@@ -379,9 +505,13 @@ void SqliteDatabase::Connect(std::string knownDamage)
             return;
         }
         _movedAside = movedAside;
-        Log::Error("[{}] Storage file {} is damaged ({}); it was moved to {} unchanged and a fresh store was started",
-                   _logTag, _file.string(), attempt.Reason, movedAside.string());
+        std::string damage = std::move(attempt.Reason);
         attempt = TryOpen(_file, _schemaSql);
+        int carried = attempt.Outcome == OpenOutcome::Ready ? CarryOverRecords(movedAside, attempt.Handle) : 0;
+        // Damage found after opening is in a file this session has written to, so it is not called unchanged.
+        Log::Error("[{}] Storage file {} is damaged ({}); it was moved to {}{} and a fresh store was started with the "
+                   "{} record(s) that still read",
+                   _logTag, _file.string(), damage, movedAside.string(), untouched ? " unchanged" : "", carried);
     }
 
     if (attempt.Outcome == OpenOutcome::Ready)
@@ -450,7 +580,7 @@ bool SqliteDatabase::RecoverFromDamage()
     // The damaged file is moved aside as it is now, without folding its WAL into it.
     sqlite3_db_config(_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Disconnect();
-    Connect(std::move(damage));
+    Connect(std::move(damage), false);
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
     // lock are kept short. Each outcome logs one line:
     // - damaged (not a database, a bad header, failed integrity check, a journal whose rollback damages it, a
     //   schema that does not fit): the file is renamed to "<file>.corrupt-<UTC time>" together with its journal
-    //   files, unchanged, and a fresh database takes its place;
+    //   files, unchanged, and a fresh database takes its place, holding the rows that still read from it;
     // - readable but not writable (read-only file or folder, full disk, locked by another program): its values are
     //   copied into an in-memory database, so they show but nothing is saved this session; the file is left alone;
     // - not usable at all (folder missing, no permission): an empty in-memory database for this session.
@@ -57,8 +57,9 @@ private:
 
     SqliteDatabase(std::filesystem::path file, std::string_view schemaSql, std::string_view logTag);
 
-    // Opens _file (damage already known when knownDamage is not empty) and takes whichever store the outcome gives.
-    void Connect(std::string knownDamage);
+    // Opens _file (damage already known when knownDamage is not empty) and takes whichever store the outcome gives;
+    // untouched says the file is as this session found it, for the log.
+    void Connect(std::string knownDamage, bool untouched);
     void Disconnect();
     void NoteFailure(int code, std::string_view message);
 

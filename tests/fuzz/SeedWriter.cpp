@@ -254,6 +254,28 @@ int main(int argc, char** argv)
         }
         ok &= WriteFile(root / "ogg" / (std::string(v.Name) + ".ogg"), bytes);
     }
+    // Small ones beside content's: a quad with one shape of two frames (with normals) and one of one frame, a clip
+    // of every curve kind, and a controller whose state speed a parameter scales.
+    ok &= WriteFile(root / "mesh" / "quad-shapes.json",
+                    Bytes(R"({"positions": [[0,0,0],[1,0,0],[1,1,0],[0,1,0]], "triangles": [0,1,2,0,2,3],
+ "blendShapes": [{"name": "Lift", "frames": [{"weight": 40, "deltaVertices": [[0,0,1],[0,0,1],[0,0,0],[0,0,0]],
+   "deltaNormals": [[0,1,0],[0,1,0],[0,0,0],[0,0,0]]}, {"deltaVertices": [[0,0,2],[0,0,2],[0,0,0],[0,0,0]]}]},
+  {"name": "Wide", "frames": [{"weight": 100, "deltaVertices": [[-1,0,0],[1,0,0],[1,0,0],[-1,0,0]]}]}]})"));
+    ok &= WriteFile(root / "clip" / "every-kind.json",
+                    Bytes(R"({"name": "Seed", "length": 2, "frameRate": 30, "loop": true, "curves": [
+ {"path": "Hips", "property": "position", "keys": [{"time": 0, "value": [0,0,0]}, {"time": 1, "value": [0,1,0]}]},
+ {"path": "Hips/Arm", "property": "euler", "keys": [{"time": 0, "value": [0,0,0]}, {"time": 2, "value": [0,90,0]}]},
+ {"path": "Hips/Arm", "property": "scale", "keys": [{"time": 0.5, "value": [1,1,1]}]},
+ {"path": "Face", "property": "blendShape", "name": "Smile", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 100}]},
+ {"property": "float", "name": "Speed", "keys": [{"time": 0, "value": 1}]}],
+ "events": [{"time": 1, "function": "Step", "string": "left"}]})"));
+    ok &= WriteFile(root / "animator" / "speed-parameter.json",
+                    Bytes(R"({"parameters": [{"name": "Boost", "type": "float", "default": 2},
+  {"name": "Go", "type": "trigger"}],
+ "layers": [{"name": "Base Layer", "defaultState": "Fly", "states": [
+  {"name": "Fly", "clip": "animations/BirdFly", "speed": 1.5, "speedParameter": "Boost",
+   "transitions": [{"to": "Walk", "conditions": [{"parameter": "Go"}], "duration": 0.2}]},
+  {"name": "Walk", "clip": "animations/BirdWalk", "transitions": [{"to": "Fly", "hasExitTime": true, "exitTime": 0.9}]}]}]})"));
     if (!ok)
     {
         std::fprintf(stderr, "fuzz_seeds: cannot write under %s\n", root.string().c_str());

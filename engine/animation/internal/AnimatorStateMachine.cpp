@@ -173,7 +173,11 @@ void Animator::UpdateStateMachines(float deltaTime)
             float length = StateLength(d, layer, p, s.state);
             if (!s.entered)
                 s.previousNormalizedTime = s.normalizedTime;
-            s.normalizedTime += deltaTime * state.speed * multiplier / length;
+            // Speed and multiplier are each finite, but their product may not be: such a step is not taken, so
+            // the state time stays a number.
+            float next = s.normalizedTime + deltaTime * state.speed * multiplier / length;
+            if (std::isfinite(next))
+                s.normalizedTime = next;
         };
         advance(p.current);
         if (p.inTransition)

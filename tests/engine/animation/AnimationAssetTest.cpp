@@ -161,6 +161,9 @@ TEST_F(AnimationAssetTest, MalformedControllersAreRefusedNamingFileAndEntry)
         {R"({"layers": [{"name": "L", "states": [{"name": "A"}, {"name": "A"}]}]})", "used twice"},
         {R"({"parameters": [{"name": "P", "type": "vector"}], "layers": [{"name": "L"}]})", "unknown type 'vector'"},
         {R"({"layers": []})", "at least one layer"},
+        {R"({"layers": [{"name": "L", "states": [{"name": "A", "speed": 1e39}]}]})", "'speed' must be finite"},
+        {R"({"parameters": [{"name": "P", "type": "float", "default": -1e39}], "layers": [{"name": "L"}]})",
+         "'default' must be finite"},
     };
     for (const Case& c : cases)
     {

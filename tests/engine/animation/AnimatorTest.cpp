@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace Engine;
 using namespace AnimationTesting;
 
@@ -836,4 +839,35 @@ TEST_F(AnimatorTest, MirroredStatesSwapLeftAndRight)
     ExpectNear(right.GetLocalPosition(), {1.0f, 2.0f, 0.5f}); // the right hand does it instead
     EXPECT_NEAR(Angle(right.GetLocalRotation(), Euler(0.0f, -30.0f, 0.0f)), 0.0f, 0.05f);
     ExpectNear(left.GetLocalPosition(), {-1.0f, 0.0f, 0.0f}); // back to its bind pose
+}
+
+TEST_F(AnimatorTest, AStateTimeThatRunsOffToInfinityIsNotTakenAndSamplingItGivesTheFirstKey)
+{
+    ClipCurve curve;
+    curve.property = ClipProperty::LocalPosition;
+    curve.times = {0.0f, 1.0f, 2.0f};
+    curve.values = {1, 0, 0, 2, 0, 0, 3, 0, 0};
+    for (float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()})
+    {
+        float out[3] = {};
+        curve.Sample(time, out);
+        EXPECT_EQ(out[0], 1.0f) << time;
+    }
+
+    // Each finite as loaded, the speed times its multiplier is not.
+    auto raise = std::make_shared<AnimationClip>("Raise");
+    raise->SetLength(2.0f);
+    raise->SetPositionCurve("Hips/Arm", {0.0f, 2.0f}, {{0.0f, 1.0f, 0.0f}, {0.0f, 3.0f, 0.0f}});
+    Anim->SetRuntimeAnimatorController(Controller({raise}, {Parameter("Boost", AnimatorControllerParameterType::Float)},
+                                                  [](AnimatorController& c)
+                                                  {
+                                                      c.EditLayer(0).states[0].speed = 3e38f;
+                                                      c.EditLayer(0).states[0].speedParameter = "Boost";
+                                                  }));
+    Anim->SetFloat("Boost", 100.0f);
+    for (int frame = 0; frame < 3; ++frame)
+        Anim->Evaluate(0.5f);
+    EXPECT_TRUE(std::isfinite(Anim->GetCurrentAnimatorStateInfo(0).normalizedTime));
+    ExpectNear(Arm->GetLocalPosition(), {0.0f, 1.0f, 0.0f});
 }

@@ -207,7 +207,11 @@ TEST_P(PreferenceStoreDamageTest, DamagedFileIsMovedAsideUntouchedAndAFreshStore
                 << "the journal was not kept aside as it was";
         }
 
-        EXPECT_FALSE(store.HasKey("filler.0"));
+        // What still reads from the damaged file is carried over, and only as it was saved.
+        if (store.HasKey("filler.0"))
+        {
+            EXPECT_EQ(store.GetString("filler.0"), std::string(200, 'a'));
+        }
         EXPECT_TRUE(store.SetInt("after", 3));
     }
     log.Clear();
@@ -393,6 +397,7 @@ TEST_F(PreferenceStoreTest, DamageFoundWhileRunningMovesTheFileAsideAndTheWriteG
     LogCapture log;
     EXPECT_TRUE(store.SetInt("after", 3));
     EXPECT_TRUE(log.Contains("is damaged"));
+    EXPECT_FALSE(log.Contains("unchanged")) << "this session has written to the file";
     EXPECT_FALSE(log.Contains("Could not store"));
     ASSERT_EQ(CorruptCopies().size(), 1u);
     EXPECT_TRUE(StorageTestSupport::ReadFile(store.MovedAsideFile()) == damaged) << "the damaged file was changed";

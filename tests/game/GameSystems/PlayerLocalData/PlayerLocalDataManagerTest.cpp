@@ -328,7 +328,8 @@ TEST_F(PlayerLocalDataManagerTest, AStoreWhoseHeaderRefusesEverySaveIsMovedAside
     StorageTestSupport::SetByte(DbFile(), 18, 0x03);
     Engine::LogCapture log;
     PlayerLocalDataManager& manager = Start();
-    EXPECT_EQ(manager.Data().Money, 1000);
+    // The record still reads from the file moved aside, so it is carried into the fresh store.
+    EXPECT_EQ(manager.Data().Money, 1500);
     manager.Spin();
     Stop();
     EXPECT_FALSE(log.Contains("Could not save"));
