@@ -41,7 +41,7 @@ public:
     // housekeeping. A second call only logs.
     static void Init(Engine::Runtime& runtime);
     static bool IsInitialized();
-    // Whether the network counts as reachable; unset counts as reachable.
+    // Replaces the desktop's network state (NetworkReachability) for tests; unset asks the OS.
     static void SetReachability(std::function<bool()> reachable);
 
     static void LoadInterstitial(AdLoadRequest request);
