@@ -1,6 +1,7 @@
 #include "platform/gameserver/GameServerClient.h"
 
 #include "engine/async/Delay.h"
+#include "engine/core/error/ArgumentException.h"
 #include "engine/core/error/ArgumentNullException.h"
 #include "engine/core/time/DateTime.h"
 #include "engine/serialization/Base64.h"
@@ -64,6 +65,15 @@ std::string Text(const nlohmann::ordered_json& json, const char* name, bool requ
     return std::move(read.Value);
 }
 
+bool Flag(const nlohmann::ordered_json& json, const char* name)
+{
+    Engine::JsonFieldResult<bool> read =
+        Engine::OrderedJsonFieldReader(json, {.NullIsAbsent = true}).Optional(name, false);
+    if (!read.Ok())
+        Refuse(name, read.Fault, read.Detail, "true or false");
+    return read.Value;
+}
+
 int Integer(const nlohmann::ordered_json& json, const char* name)
 {
     Engine::JsonFieldResult<int> read = Engine::OrderedJsonFieldReader(json).Optional<int>(name, 0);
@@ -84,8 +94,18 @@ const nlohmann::ordered_json& List(const nlohmann::ordered_json& json, const cha
     return *read.Value;
 }
 
-StorageObject ReadObject(const nlohmann::ordered_json& json)
+// An entry of the list `name`, which must be an object: a number or text there is no record at all.
+const nlohmann::ordered_json& Entry(const nlohmann::ordered_json& item, const char* name)
 {
+    if (!item.is_object())
+        throw InvalidServerAnswerException(
+            fmt::format("[GameServerClient] An entry of \"{}\" is not an object.", name));
+    return item;
+}
+
+StorageObject ReadObject(const nlohmann::ordered_json& item)
+{
+    const nlohmann::ordered_json& json = Entry(item, "objects");
     return StorageObject{Text(json, "collection"),
                          Text(json, "key"),
                          Text(json, "value"),
@@ -95,6 +115,19 @@ StorageObject ReadObject(const nlohmann::ordered_json& json)
                          Integer(json, "permission_write"),
                          Text(json, "create_time"),
                          Text(json, "update_time")};
+}
+
+// The request body as text; text that is not UTF-8 is the caller's fault, not the JSON library's.
+std::string Dump(const nlohmann::ordered_json& body)
+{
+    try
+    {
+        return body.dump();
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        throw Engine::ArgumentException("[GameServerClient] A value of the call is not UTF-8 text.", "body");
+    }
 }
 
 nlohmann::ordered_json IdsJson(const std::vector<StorageObjectId>& ids)
@@ -242,6 +275,9 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
     request.TimeoutSeconds = _options.TimeoutSeconds;
     request.ConnectTimeoutSeconds = _options.TimeoutSeconds;
     request.Headers.push_back({"Accept", "application/json"});
+    // The server answers in JSON documents well inside the default limit, and never redirects.
+    request.MaxBodyBytes = Engine::HttpRequest::DefaultMaxBodyBytes;
+    request.FollowRedirects = false;
     if (call.Body)
     {
         request.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
@@ -261,6 +297,9 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
     if (response.Error == Engine::HttpError::Transport)
         throw InvalidServerAnswerException(
             fmt::format("[GameServerClient] The answer to {} was cut off: {}", call.Path, response.ErrorText));
+    if (response.Error == Engine::HttpError::TooLarge)
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer to {} is longer than {} bytes.",
+                                                       call.Path, Engine::HttpRequest::DefaultMaxBodyBytes));
     if (response.Error != Engine::HttpError::None)
         throw GameServerConnectionException(fmt::format("[GameServerClient] No answer from the game server ({}): {}",
                                                         Engine::HttpResponse::ErrorName(response.Error),
@@ -268,10 +307,16 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
     if (!response.Succeeded())
     {
         nlohmann::ordered_json error = nlohmann::ordered_json::parse(response.Body, nullptr, false);
-        // An error body that is not the server's own shape still reports its start and the status.
+        // An error body that is not the server's own shape (a proxy's page, say) is told by its status and
+        // length only: its text is nobody's message.
         Engine::OrderedJsonFieldReader fields(error);
         Engine::JsonFieldResult<std::string> message = fields.Required<std::string>("message");
-        throw ApiResponseException(response.StatusCode, message.Ok() ? message.Value : response.Body.substr(0, 200),
+        throw ApiResponseException(response.StatusCode,
+                                   message.Ok()
+                                       ? message.Value
+                                       : fmt::format("[GameServerClient] {} answered {} with {} bytes that are "
+                                                     "not an error of the server.",
+                                                     call.Path, response.StatusCode, response.Body.size()),
                                    fields.Optional<int>("code", -1).Value);
     }
     if (response.Body.empty())
@@ -286,12 +331,12 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
 Engine::Task<IGameServerClient::SessionPtr>
 GameServerClient::Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct)
 {
-    Call call{"POST", std::move(path), "", body.dump(), Auth::ServerKey, nullptr};
+    Call call{"POST", std::move(path), "", Dump(body), Auth::ServerKey, nullptr};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), std::nullopt, ct);
     nlohmann::ordered_json answer = co_await sending;
     std::string token = Text(answer, "token", true);
     std::string refreshToken = Text(answer, "refresh_token");
-    bool created = answer.is_object() && answer.value("created", false);
+    bool created = Flag(answer, "created");
     try
     {
         co_return std::make_shared<GameServerSession>(token, refreshToken, created);
@@ -343,7 +388,7 @@ Engine::Task<> GameServerClient::SessionLogoutAsync(SessionPtr session, Engine::
 {
     RequireSession(session);
     nlohmann::ordered_json body = {{"token", session->AuthToken()}, {"refresh_token", session->RefreshToken()}};
-    Call call{"POST", "session/logout", "", body.dump(), Auth::Session, session, false};
+    Call call{"POST", "session/logout", "", Dump(body), Auth::Session, session, false};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), std::nullopt, ct);
     co_await sending;
 }
@@ -364,7 +409,7 @@ GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfigu
                                     Text(user, "metadata"), Text(user, "google_id")});
     }
     for (const nlohmann::ordered_json& device : List(answer, "devices"))
-        account->Devices.push_back({Text(device, "id", true)});
+        account->Devices.push_back({Text(Entry(device, "devices"), "id", true)});
     co_return account;
 }
 
@@ -372,7 +417,7 @@ Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string
                                                  std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
 {
     nlohmann::ordered_json body = {{"token", token}};
-    Call call{"POST", "account/link/google", "", body.dump(), Auth::Session, session};
+    Call call{"POST", "account/link/google", "", Dump(body), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
@@ -382,7 +427,7 @@ Engine::Task<> GameServerClient::UnlinkDeviceAsync(SessionPtr session, std::stri
                                                    Engine::CancellationToken ct)
 {
     nlohmann::ordered_json body = {{"id", deviceId}};
-    Call call{"POST", "account/unlink/device", "", body.dump(), Auth::Session, session};
+    Call call{"POST", "account/unlink/device", "", Dump(body), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
@@ -412,13 +457,16 @@ Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(Sessi
                         {"permission_read", object.PermissionRead},
                         {"permission_write", object.PermissionWrite}});
     nlohmann::ordered_json body = {{"objects", std::move(list)}};
-    Call call{"PUT", "storage", "", body.dump(), Auth::Session, session};
+    Call call{"PUT", "storage", "", Dump(body), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     StorageObjectAcks acks;
-    for (const nlohmann::ordered_json& ack : List(answer, "acks"))
+    for (const nlohmann::ordered_json& item : List(answer, "acks"))
+    {
+        const nlohmann::ordered_json& ack = Entry(item, "acks");
         acks.Acks.push_back({Text(ack, "collection"), Text(ack, "key"), Text(ack, "version"), Text(ack, "user_id"),
                              Text(ack, "create_time"), Text(ack, "update_time")});
+    }
     co_return acks;
 }
 
@@ -427,7 +475,7 @@ Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPt
                                                                        std::optional<RetryConfiguration> retry,
                                                                        Engine::CancellationToken ct)
 {
-    Call call{"POST", "storage", "", IdsJson(ids).dump(), Auth::Session, session};
+    Call call{"POST", "storage", "", Dump(IdsJson(ids)), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
     StorageObjects objects;
@@ -459,7 +507,7 @@ Engine::Task<> GameServerClient::DeleteStorageObjectsAsync(SessionPtr session, s
                                                            std::optional<RetryConfiguration> retry,
                                                            Engine::CancellationToken ct)
 {
-    Call call{"PUT", "storage/delete", "", IdsJson(ids).dump(), Auth::Session, session};
+    Call call{"PUT", "storage/delete", "", Dump(IdsJson(ids)), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
