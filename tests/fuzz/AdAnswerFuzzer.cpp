@@ -1,8 +1,9 @@
 // The ad network's answer to a configuration request: the input parsed as the payload (bad JSON and members
 // of the wrong type are its documented errors) and every payload that parses mapped into the ad and its
-// configuration, which must take anything the parser lets through.
+// configuration, which refuses a payload only with the ad system's own error (all AdService catches).
 #include "SilentLog.h"
 
+#include "AdNetwork/AdSystemException.h"
 #include "AdNetwork/Models/AdEntityMapper.h"
 #include "AdNetwork/Models/Payloads/AdConfigPayload.h"
 
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         return 0;
     }
-    AdEntityMapper::MapAdConfig(*payload);
+    try
+    {
+        AdEntityMapper::MapAdConfig(*payload);
+    }
+    catch (const AdSystemException&)
+    {
+    }
     return 0;
 }
