@@ -239,7 +239,7 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
             result = PromoteTempFile(tempPath, localPath, expected, assetId, label);
             // The new file may take the folder past its cap; the oldest others make way for it.
             if (result)
-                EnforceProactiveSizeCap(&allStates);
+                EnforceSizeCapIn(GetCacheDirectory(), &allStates, *result);
         }
     }
     catch (...)
@@ -395,9 +395,11 @@ void VORURCache::EnforceProactiveSizeCap(const States* allStates)
     EnforceSizeCapIn(GetCacheDirectory(), allStates);
 }
 
-void VORURCache::EnforceSizeCapIn(const fs::path& folder, const States* allStates)
+void VORURCache::EnforceSizeCapIn(const fs::path& folder, const States* allStates, const fs::path& spared)
 {
     std::set<std::string> inUse = allStates != nullptr ? InUsePaths(*allStates) : std::set<std::string>{};
+    if (!spared.empty())
+        inUse.insert(spared.string());
     std::vector<fs::path> files = HousekeptFiles(folder);
     uint64_t total = 0;
     for (const fs::path& path : files)

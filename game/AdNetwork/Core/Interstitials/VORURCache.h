@@ -84,7 +84,9 @@ private:
     // These three touch only the files of `folder`, so workers may run them.
     static std::vector<std::filesystem::path> HousekeptFiles(const std::filesystem::path& folder);
     static void SweepStaleFilesIn(const std::filesystem::path& folder, int maxAgeDays);
-    static void EnforceSizeCapIn(const std::filesystem::path& folder, const States* allStates);
+    // `spared` (a file just downloaded) is kept like a file on screen.
+    static void EnforceSizeCapIn(const std::filesystem::path& folder, const States* allStates,
+                                 const std::filesystem::path& spared = {});
 };
 
 } // namespace Zandori::AdService::Core::Interstitials
