@@ -23,6 +23,12 @@ std::string AvError(int code)
     return text;
 }
 
+// The containers of the house-ad creatives (MP4 or QuickTime, WebM or Matroska), read only from the
+// local file: a playlist, a concatenation list or an image sequence must not send the demuxer to
+// other files or onto the network.
+constexpr const char* AllowedFormats = "mov,mp4,matroska,webm";
+constexpr const char* AllowedProtocols = "file";
+
 } // namespace
 
 int VideoDecoder::Interrupt(void* self)
@@ -38,11 +44,22 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& path, std::chrono::stead
         _format = avformat_alloc_context();
         _format->interrupt_callback.callback = &VideoDecoder::Interrupt;
         _format->interrupt_callback.opaque = this;
-        int result = avformat_open_input(&_format, path.c_str(), nullptr, nullptr);
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", AllowedProtocols, 0);
+        av_dict_set(&options, "format_whitelist", AllowedFormats, 0);
+        // "file:" keeps a colon in the path from naming a protocol.
+        std::string url = "file:" + path.string();
+        int result = avformat_open_input(&_format, url.c_str(), nullptr, &options);
+        av_dict_free(&options);
         if (result < 0)
         {
             _format = nullptr; // freed by the failed open
-            throw std::runtime_error(Interrupt(this) ? "prepare timed out" : "cannot open: " + AvError(result));
+            if (Interrupt(this))
+                throw std::runtime_error("prepare timed out");
+            // A container off the list ends as EINVAL, one no demuxer knows as INVALIDDATA.
+            if (result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL))
+                throw std::runtime_error("not a video: only MP4, QuickTime, WebM and Matroska files are played");
+            throw std::runtime_error("cannot open: " + AvError(result));
         }
         result = avformat_find_stream_info(_format, nullptr);
         if (result < 0)

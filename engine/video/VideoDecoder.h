@@ -22,7 +22,8 @@ namespace Engine
 class VideoDecoder
 {
 public:
-    // Opens `path`; throws std::runtime_error with the reason when it cannot, or when reading
+    // Opens the local file `path` as MP4, QuickTime, WebM or Matroska, never another container or
+    // anything but the file itself; throws std::runtime_error with the reason when it cannot, or when reading
     // takes past `deadline`.
     VideoDecoder(const std::filesystem::path& path, std::chrono::steady_clock::time_point deadline);
     ~VideoDecoder();

@@ -35,7 +35,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -783,11 +786,26 @@ void BrisvaneManager::RemoveUnusedFiles(const std::string& path, const std::stri
     try
     {
         std::vector<std::filesystem::path> doomed;
+        // A write killed midway leaves AtomicFile's ".<name>.tmp-<pid>-<n>" beside the file, with the live
+        // version in its name; it is swept once the process that wrote it is gone.
+        auto abandonedTemporary = [&](const std::string& name)
+        {
+            size_t mark = name.rfind(".tmp-");
+            if (name.size() < 2 || name.front() != '.' || mark == std::string::npos ||
+                !MatchesPattern(name.substr(1, mark - 1), pattern))
+                return false;
+            long writer = std::strtol(name.c_str() + mark + 5, nullptr, 10);
+            return writer > 0 && ::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH;
+        };
         for (const auto& entry : std::filesystem::directory_iterator(path))
         {
-            if (!entry.is_regular_file() || !MatchesPattern(entry.path().filename().string(), pattern))
+            if (!entry.is_regular_file())
                 continue;
-            if (forceDelete || entry.path().string().find(installedVersion) == std::string::npos)
+            std::string name = entry.path().filename().string();
+            if (abandonedTemporary(name))
+                doomed.push_back(entry.path());
+            else if (MatchesPattern(name, pattern) &&
+                     (forceDelete || entry.path().string().find(installedVersion) == std::string::npos))
                 doomed.push_back(entry.path());
         }
         for (const std::filesystem::path& file : doomed)

@@ -170,6 +170,10 @@ Engine::Routine BrisvaneRemoteConfig::GetRemoteConfig(std::string url, bool useA
 {
     body.reset();
     Engine::HttpRequest request = Engine::HttpRequest::Get(url);
+    // The lookup is a short answer from our own server, which never redirects; the document is a settings
+    // file of its storage host, which may move it to another of its own https addresses.
+    request.MaxBodyBytes = useAuth ? LookupMaxBodyBytes : Engine::HttpRequest::DefaultMaxBodyBytes;
+    request.FollowRedirects = !useAuth;
     if (useAuth)
     {
         std::string signature;

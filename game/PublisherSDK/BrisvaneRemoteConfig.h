@@ -59,6 +59,8 @@ public:
     static std::string GetRemoteConfigUrl() { return BuildRemoteConfigUrl(); }
     // The lookup URL, every value escaped, with a fresh request id.
     static std::string BuildRemoteConfigUrl();
+    // The most bytes of the config server's lookup answer (the document may have the client's default).
+    static constexpr uint64_t LookupMaxBodyBytes = 64 * 1024;
     // One GET; `body` receives the answer's body when it came with a 2xx status, else stays empty.
     static Engine::Routine GetRemoteConfig(std::string url, bool useAuth, std::optional<std::string>& body);
     static void LoadLocalGameConfig();

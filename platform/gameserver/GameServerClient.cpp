@@ -1,6 +1,7 @@
 #include "platform/gameserver/GameServerClient.h"
 
 #include "engine/async/Delay.h"
+#include "engine/core/error/ArgumentException.h"
 #include "engine/core/error/ArgumentNullException.h"
 #include "engine/core/time/DateTime.h"
 #include "engine/serialization/Base64.h"
@@ -8,6 +9,7 @@
 #include "engine/web/HttpClient.h"
 #include "engine/web/UrlEscape.h"
 #include "platform/gameserver/ApiResponseException.h"
+#include "platform/gameserver/GameServerAnswers.h"
 #include "platform/gameserver/GameServerConnectionException.h"
 #include "platform/gameserver/InvalidServerAnswerException.h"
 
@@ -35,66 +37,17 @@ void RequireSession(const IGameServerClient::SessionPtr& session)
         throw Engine::ArgumentNullException("session", "The call needs a session.");
 }
 
-// Field readers that turn a missing or mistyped field into InvalidServerAnswerException; a null text or list
-// reads as an absent one.
-[[noreturn]] void Refuse(const char* name, Engine::JsonFieldFault fault, const std::string& detail, const char* kind)
+// The request body as text; text that is not UTF-8 is the caller's fault, not the JSON library's.
+std::string Dump(const nlohmann::ordered_json& body)
 {
-    if (fault == Engine::JsonFieldFault::Missing)
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer has no \"{}\".", name));
-    if (fault == Engine::JsonFieldFault::OutOfRange)
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is out of range: {}.", name, detail));
-    throw InvalidServerAnswerException(fmt::format("[GameServerClient] \"{}\" is not {}.", name, kind));
-}
-
-const nlohmann::ordered_json& Field(const nlohmann::ordered_json& json, const char* name)
-{
-    const nlohmann::ordered_json* member = Engine::OrderedJsonFieldReader(json).Find(name);
-    if (member == nullptr)
-        Refuse(name, Engine::JsonFieldFault::Missing, {}, "");
-    return *member;
-}
-
-std::string Text(const nlohmann::ordered_json& json, const char* name, bool required = false)
-{
-    Engine::OrderedJsonFieldReader reader(json, {.NullIsAbsent = true});
-    Engine::JsonFieldResult<std::string> read =
-        required ? reader.Required<std::string>(name) : reader.Optional<std::string>(name, {});
-    if (!read.Ok())
-        Refuse(name, read.Fault, read.Detail, "a text");
-    return std::move(read.Value);
-}
-
-int Integer(const nlohmann::ordered_json& json, const char* name)
-{
-    Engine::JsonFieldResult<int> read = Engine::OrderedJsonFieldReader(json).Optional<int>(name, 0);
-    if (!read.Ok())
-        Refuse(name, read.Fault, read.Detail, "a whole number");
-    return read.Value;
-}
-
-const nlohmann::ordered_json& List(const nlohmann::ordered_json& json, const char* name)
-{
-    static const nlohmann::ordered_json empty = nlohmann::ordered_json::array();
-    Engine::JsonFieldResult<const nlohmann::ordered_json*> read =
-        Engine::OrderedJsonFieldReader(json, {.NullIsAbsent = true}).List(name);
-    if (read.Fault == Engine::JsonFieldFault::Missing)
-        return empty;
-    if (!read.Ok())
-        Refuse(name, read.Fault, read.Detail, "a list");
-    return *read.Value;
-}
-
-StorageObject ReadObject(const nlohmann::ordered_json& json)
-{
-    return StorageObject{Text(json, "collection"),
-                         Text(json, "key"),
-                         Text(json, "value"),
-                         Text(json, "version"),
-                         Text(json, "user_id"),
-                         Integer(json, "permission_read"),
-                         Integer(json, "permission_write"),
-                         Text(json, "create_time"),
-                         Text(json, "update_time")};
+    try
+    {
+        return body.dump();
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        throw Engine::ArgumentException("[GameServerClient] A value of the call is not UTF-8 text.", "body");
+    }
 }
 
 nlohmann::ordered_json IdsJson(const std::vector<StorageObjectId>& ids)
@@ -242,6 +195,9 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
     request.TimeoutSeconds = _options.TimeoutSeconds;
     request.ConnectTimeoutSeconds = _options.TimeoutSeconds;
     request.Headers.push_back({"Accept", "application/json"});
+    // The server answers in JSON documents well inside the default limit, and never redirects.
+    request.MaxBodyBytes = Engine::HttpRequest::DefaultMaxBodyBytes;
+    request.FollowRedirects = false;
     if (call.Body)
     {
         request.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
@@ -261,46 +217,25 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
     if (response.Error == Engine::HttpError::Transport)
         throw InvalidServerAnswerException(
             fmt::format("[GameServerClient] The answer to {} was cut off: {}", call.Path, response.ErrorText));
+    if (response.Error == Engine::HttpError::TooLarge)
+        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer to {} is longer than {} bytes.",
+                                                       call.Path, Engine::HttpRequest::DefaultMaxBodyBytes));
     if (response.Error != Engine::HttpError::None)
         throw GameServerConnectionException(fmt::format("[GameServerClient] No answer from the game server ({}): {}",
                                                         Engine::HttpResponse::ErrorName(response.Error),
                                                         response.ErrorText));
     if (!response.Succeeded())
-    {
-        nlohmann::ordered_json error = nlohmann::ordered_json::parse(response.Body, nullptr, false);
-        // An error body that is not the server's own shape still reports its start and the status.
-        Engine::OrderedJsonFieldReader fields(error);
-        Engine::JsonFieldResult<std::string> message = fields.Required<std::string>("message");
-        throw ApiResponseException(response.StatusCode, message.Ok() ? message.Value : response.Body.substr(0, 200),
-                                   fields.Optional<int>("code", -1).Value);
-    }
-    if (response.Body.empty())
-        co_return nlohmann::ordered_json();
-    nlohmann::ordered_json answer = nlohmann::ordered_json::parse(response.Body, nullptr, false);
-    if (answer.is_discarded())
-        throw InvalidServerAnswerException(fmt::format("[GameServerClient] The answer to {} is not JSON ({} bytes).",
-                                                       call.Path, response.Body.size()));
-    co_return answer;
+        throw GameServerAnswers::ErrorOf(call.Path, response.StatusCode, response.Body);
+    co_return GameServerAnswers::ParseBody(call.Path, response.Body);
 }
 
 Engine::Task<IGameServerClient::SessionPtr>
 GameServerClient::Authenticate(std::string path, nlohmann::ordered_json body, Engine::CancellationToken ct)
 {
-    Call call{"POST", std::move(path), "", body.dump(), Auth::ServerKey, nullptr};
+    Call call{"POST", std::move(path), "", Dump(body), Auth::ServerKey, nullptr};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), std::nullopt, ct);
     nlohmann::ordered_json answer = co_await sending;
-    std::string token = Text(answer, "token", true);
-    std::string refreshToken = Text(answer, "refresh_token");
-    bool created = answer.is_object() && answer.value("created", false);
-    try
-    {
-        co_return std::make_shared<GameServerSession>(token, refreshToken, created);
-    }
-    catch (const std::exception&)
-    {
-        throw InvalidServerAnswerException("[GameServerClient] The server sent a session token it cannot read.",
-                                           std::current_exception());
-    }
+    co_return GameServerAnswers::ReadSession(answer);
 }
 
 Engine::Task<IGameServerClient::SessionPtr>
@@ -343,7 +278,7 @@ Engine::Task<> GameServerClient::SessionLogoutAsync(SessionPtr session, Engine::
 {
     RequireSession(session);
     nlohmann::ordered_json body = {{"token", session->AuthToken()}, {"refresh_token", session->RefreshToken()}};
-    Call call{"POST", "session/logout", "", body.dump(), Auth::Session, session, false};
+    Call call{"POST", "session/logout", "", Dump(body), Auth::Session, session, false};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), std::nullopt, ct);
     co_await sending;
 }
@@ -355,24 +290,14 @@ GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfigu
     Call call{"GET", "account", "", std::nullopt, Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
-    auto account = std::make_shared<GameServerAccount>();
-    if (answer.is_object() && answer.contains("user") && !answer["user"].is_null())
-    {
-        const nlohmann::ordered_json& user = Field(answer, "user");
-        account->UserRecord = std::make_shared<GameServerAccount::User>(
-            GameServerAccount::User{Text(user, "id", true), Text(user, "username"), Text(user, "display_name"),
-                                    Text(user, "metadata"), Text(user, "google_id")});
-    }
-    for (const nlohmann::ordered_json& device : List(answer, "devices"))
-        account->Devices.push_back({Text(device, "id", true)});
-    co_return account;
+    co_return GameServerAnswers::ReadAccount(answer);
 }
 
 Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string token,
                                                  std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
 {
     nlohmann::ordered_json body = {{"token", token}};
-    Call call{"POST", "account/link/google", "", body.dump(), Auth::Session, session};
+    Call call{"POST", "account/link/google", "", Dump(body), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
@@ -382,7 +307,7 @@ Engine::Task<> GameServerClient::UnlinkDeviceAsync(SessionPtr session, std::stri
                                                    Engine::CancellationToken ct)
 {
     nlohmann::ordered_json body = {{"id", deviceId}};
-    Call call{"POST", "account/unlink/device", "", body.dump(), Auth::Session, session};
+    Call call{"POST", "account/unlink/device", "", Dump(body), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }
@@ -395,7 +320,7 @@ Engine::Task<RpcResult> GameServerClient::RpcAsync(SessionPtr session, std::stri
     Call call{"POST", "rpc/" + Engine::UrlEscape::Component(id), "", payload, Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
-    co_return RpcResult{Text(answer, "id"), Text(answer, "payload")};
+    co_return GameServerAnswers::ReadRpc(answer);
 }
 
 Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(SessionPtr session,
@@ -412,14 +337,10 @@ Engine::Task<StorageObjectAcks> GameServerClient::WriteStorageObjectsAsync(Sessi
                         {"permission_read", object.PermissionRead},
                         {"permission_write", object.PermissionWrite}});
     nlohmann::ordered_json body = {{"objects", std::move(list)}};
-    Call call{"PUT", "storage", "", body.dump(), Auth::Session, session};
+    Call call{"PUT", "storage", "", Dump(body), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
-    StorageObjectAcks acks;
-    for (const nlohmann::ordered_json& ack : List(answer, "acks"))
-        acks.Acks.push_back({Text(ack, "collection"), Text(ack, "key"), Text(ack, "version"), Text(ack, "user_id"),
-                             Text(ack, "create_time"), Text(ack, "update_time")});
-    co_return acks;
+    co_return GameServerAnswers::ReadAcks(answer);
 }
 
 Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPtr session,
@@ -427,13 +348,10 @@ Engine::Task<StorageObjects> GameServerClient::ReadStorageObjectsAsync(SessionPt
                                                                        std::optional<RetryConfiguration> retry,
                                                                        Engine::CancellationToken ct)
 {
-    Call call{"POST", "storage", "", IdsJson(ids).dump(), Auth::Session, session};
+    Call call{"POST", "storage", "", Dump(IdsJson(ids)), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
-    StorageObjects objects;
-    for (const nlohmann::ordered_json& object : List(answer, "objects"))
-        objects.Objects.push_back(ReadObject(object));
-    co_return objects;
+    co_return GameServerAnswers::ReadObjects(answer);
 }
 
 Engine::Task<StorageObjectList>
@@ -448,18 +366,14 @@ GameServerClient::ListUsersStorageObjectsAsync(SessionPtr session, std::string c
               session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     nlohmann::ordered_json answer = co_await sending;
-    StorageObjectList page;
-    for (const nlohmann::ordered_json& object : List(answer, "objects"))
-        page.Objects.push_back(ReadObject(object));
-    page.Cursor = Text(answer, "cursor");
-    co_return page;
+    co_return GameServerAnswers::ReadObjectList(answer);
 }
 
 Engine::Task<> GameServerClient::DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
                                                            std::optional<RetryConfiguration> retry,
                                                            Engine::CancellationToken ct)
 {
-    Call call{"PUT", "storage/delete", "", IdsJson(ids).dump(), Auth::Session, session};
+    Call call{"PUT", "storage/delete", "", Dump(IdsJson(ids)), Auth::Session, session};
     Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
     co_await sending;
 }

@@ -4,6 +4,7 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PreferenceStore.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +17,25 @@ namespace
 
 constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
 
+// Opens `file` itself, never what a link in its place points at; a link there is not ours and is
+// replaced by a file of our own, so the tokens never land in (or chmod) a file elsewhere.
+int OpenOwnFile(const std::filesystem::path& file, int flags)
+{
+    int fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, OwnerOnly);
+    if (fd < 0 && errno == ELOOP)
+    {
+        Engine::Log::Warning("[SecureTokenStore] A link stood where the token file belongs; it is replaced");
+        if (::unlink(file.c_str()) == 0)
+            fd = ::open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, OwnerOnly);
+    }
+    return fd;
+}
+
 // Makes `file` (and the database's side files, which SQLite creates with the file's mode) owner-only
 // before anything is written into it.
 void PrepareOwnerOnly(const std::filesystem::path& file)
 {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, OwnerOnly);
+    int fd = OpenOwnFile(file, O_RDWR | O_CREAT);
     if (fd < 0)
     {
         Engine::Log::Error("[SecureTokenStore] Could not create the token file; tokens stay in memory");
@@ -33,7 +48,15 @@ void PrepareOwnerOnly(const std::filesystem::path& file)
     {
         std::filesystem::path side = file;
         side += suffix;
-        ::chmod(side.c_str(), OwnerOnly);
+        // Only side files that exist; SQLite makes the others with the main file's mode.
+        int sideFd = ::open(side.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (sideFd < 0 && errno == ELOOP)
+            ::unlink(side.c_str());
+        if (sideFd >= 0)
+        {
+            (void)::fchmod(sideFd, OwnerOnly);
+            ::close(sideFd);
+        }
     }
 }
 

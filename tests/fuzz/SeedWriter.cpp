@@ -233,6 +233,31 @@ int main(int argc, char** argv)
     ok &= WriteFile(root / "save_record" / "first-start.json", Bytes(nlohmann::json(PlayerLocalData{}).dump()));
     ok &= WriteFile(root / "save_record" / "filled.json", Bytes(nlohmann::json(filled).dump(2)));
 
+    // The ad network's answer to a configuration request, with its template and bundles.
+    ok &= WriteFile(
+        root / "ad_answers" / "config.json",
+        Bytes(R"({"promo_url":"https://cdn.example.com/v.mp4","android_redirect_url":"https://x/a",)"
+              R"("ios_redirect_url":"https://x/i","media_type":"video/mp4","asset":"a",)"
+              R"("orig_asset_id":"creative-9","orientation":"portrait","ios_store_id":"1",)"
+              R"("template":{"name":"t","placement":"main","popup":{"enabled":true},)"
+              R"("native":{"enabled":true}},"bundles":{"android_bundle_id":"com.a","ios_bundle_id":"com.i"}})"));
+
+    // The game server's answers: a login (its token carries an expiry), an account, storage and an RPC.
+    // {"uid":"u1","usn":"bird","exp":4102444800,"vrs":{"a":"1"}}
+    const std::string token = "e30.eyJ1aWQiOiJ1MSIsInVzbiI6ImJpcmQiLCJleHAiOjQxMDI0NDQ4MDAsInZycyI6eyJhIjoiMSJ9fQ.s";
+    const std::pair<const char*, std::string> answers[] = {
+        {"session", R"({"token":")" + token + R"(","refresh_token":")" + token + R"(","created":true})"},
+        {"account", R"({"user":{"id":"u1","username":"bird","metadata":"{}"},"devices":[{"id":"d1"}]})"},
+        {"objects", R"({"objects":[{"collection":"c","key":"k","value":"{}","version":"1","user_id":"u1",)"
+                    R"("permission_read":2,"permission_write":1,"create_time":"t","update_time":"t"}],)"
+                    R"("cursor":"next"})"},
+        {"acks", R"({"acks":[{"collection":"c","key":"k","version":"2","user_id":"u1"}]})"},
+        {"rpc", R"({"id":"echo","payload":"{\"a\":1}"})"},
+        {"error", R"({"message":"busy","code":14})"},
+    };
+    for (const auto& [name, body] : answers)
+        ok &= WriteFile(root / "game_server_answers" / (std::string(name) + ".json"), Bytes(body));
+
     // A seed the decoder refuses would start the fuzzer at its first check: each must decode whole.
     struct VorbisLayout
     {

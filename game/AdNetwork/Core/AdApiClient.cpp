@@ -181,6 +181,9 @@ Engine::Task<std::string> AdApiClient::SendRequestAsync(std::string jsonPayload,
     {
         Engine::HttpRequest request =
             Engine::HttpRequest::PostJson(BaseUrl() + "v1/ad-network", std::move(jsonPayload));
+        // The ad configuration is one JSON document, well inside the default; the API never redirects.
+        request.MaxBodyBytes = Engine::HttpRequest::DefaultMaxBodyBytes;
+        request.FollowRedirects = false;
         Engine::Task<Engine::HttpResponse> sending = _httpClient.Send(std::move(request), token);
         Engine::HttpResponse response = co_await sending;
         failure = TransportFailure(response);
@@ -211,6 +214,9 @@ Engine::Task<Engine::HttpResponse> AdApiClient::SendAnalyticsEventAsync(std::str
     try
     {
         Engine::HttpRequest request = Engine::HttpRequest::PostJson(BaseUrl() + apiPath, std::move(jsonPayload));
+        // An event's answer is an acknowledgement that nobody reads.
+        request.MaxBodyBytes = EventAnswerMaxBodyBytes;
+        request.FollowRedirects = false;
         Engine::Task<Engine::HttpResponse> sending = _httpClient.Send(std::move(request), token);
         Engine::HttpResponse response = co_await sending;
         failure = TransportFailure(response);

@@ -19,6 +19,8 @@ class AdApiClient : public IAdApiClient
 {
 public:
     static constexpr const char* ClassId = "AdApiClient";
+    // The most bytes of an answer to an analytics event or preference.
+    static constexpr uint64_t EventAnswerMaxBodyBytes = 64 * 1024;
 
     AdApiClient(Engine::HttpClient& httpClient, std::string gameCode, AdEnvironment environment);
 

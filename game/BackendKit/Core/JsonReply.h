@@ -1,8 +1,12 @@
 #pragma once
 // Turns an RPC's reply text into the caller's reply type. A generic JSON tree is parsed as is;
 // a record type T supplies `static T FromJson(const nlohmann::json&)` and throws on a value that
-// does not fit. Malformed or empty text throws. Stateless; any thread.
+// does not fit. Malformed or empty text, and a value the record cannot read, throw the game
+// server's invalid-answer error, never the JSON library's own. Stateless; any thread.
 
+#include "platform/gameserver/InvalidServerAnswerException.h"
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -15,11 +19,24 @@ template <typename T> struct JsonReply
 {
     static T Read(const std::string& text)
     {
-        nlohmann::json json = nlohmann::json::parse(text);
+        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        if (json.is_discarded())
+            throw Platform::InvalidServerAnswerException(
+                fmt::format("[JsonReply] The reply is not JSON ({} bytes).", text.size()));
         if constexpr (std::is_same_v<T, nlohmann::json>)
             return json;
         else
-            return T::FromJson(json);
+        {
+            try
+            {
+                return T::FromJson(json);
+            }
+            catch (const nlohmann::json::exception&)
+            {
+                throw Platform::InvalidServerAnswerException("[JsonReply] The reply does not have the expected shape.",
+                                                             std::current_exception());
+            }
+        }
     }
 };
 

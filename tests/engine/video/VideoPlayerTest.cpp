@@ -1,5 +1,6 @@
 #include "engine/video/VideoPlayer.h"
 
+#include "support/LoopbackHttpServer.h"
 #include "support/RuntimeFixture.h"
 #include "tests/engine/video/TestVideoEncoder.h"
 
@@ -93,6 +94,38 @@ TEST_F(VideoPlayerTest, FilesThatAreNotVideosFailToPrepare)
         player.Play(); // harmless without a video
         EXPECT_FALSE(player.IsPlaying());
     }
+}
+
+TEST_F(VideoPlayerTest, OnlyTheCreativeContainersAreOpenedAndNothingBeyondTheFile)
+{
+    // A raw YUV stream FFmpeg plays well, in a container of no creative.
+    std::filesystem::path raw = DataFolder.Path / "raw.mp4";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out << "YUV4MPEG2 W16 H16 F10:1 Ip A1:1 C420jpeg\n";
+        for (int frame = 0; frame < 3; ++frame)
+            out << "FRAME\n" << std::string(16 * 16 * 3 / 2, '\x80');
+    }
+    // A playlist whose segment lies on a server.
+    TestSupport::LoopbackHttpServer server;
+    server.Route("GET", "/segment.ts", TestSupport::LoopbackResponse::Text("x"));
+    std::filesystem::path playlist = DataFolder.Path / "list.mp4";
+    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                            << server.Url("/segment.ts") << "\n#EXT-X-ENDLIST\n";
+    for (const auto& path : {raw, playlist})
+    {
+        VideoPlayer player(Runtime);
+        EXPECT_FALSE(Prepare(player, path)) << path;
+        EXPECT_NE(player.Error().find("only MP4, QuickTime, WebM and Matroska"), std::string::npos)
+            << path << ": " << player.Error();
+    }
+    EXPECT_EQ(server.RequestCount("/segment.ts"), 0u);
+
+    // A colon in the name is part of the file's name, not a protocol.
+    std::filesystem::path colon = DataFolder.Path / "creative:1.mp4";
+    std::filesystem::copy_file(Clip, colon);
+    VideoPlayer player(Runtime);
+    EXPECT_TRUE(Prepare(player, colon)) << player.Error();
 }
 
 TEST_F(VideoPlayerTest, PrepareGivesUpWhenTheTimeLimitRunsOut)

@@ -194,6 +194,23 @@ TEST_F(BrisvaneManagerTest, OldConfigurationFilesOfOtherVersionsAreRemoved)
     EXPECT_TRUE(std::filesystem::exists(Folder->Path / "GameConfig_g1_1.1"));
     EXPECT_TRUE(std::filesystem::exists(Folder->Path / "Other_1.0"));
 
+    // Temporaries of a cache write that was killed go, of any version; one whose writer still runs stays.
+    pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = ".tmp-" + std::to_string(gone) + "-0";
+    const std::string alive = ".tmp-" + std::to_string(::getpid()) + "-0";
+    for (const std::string& name :
+         {".GameConfig_g1_1.1" + dead, ".GameConfig_g1_1.0" + dead, ".GameConfig_g1_1.1" + alive, ".Other_1.0" + dead})
+        std::ofstream(Folder->Path / name) << "{";
+    BrisvaneManager::RemoveUnusedFiles(Folder->Path.string(), "GameConfig_*", false);
+    EXPECT_FALSE(std::filesystem::exists(Folder->Path / (".GameConfig_g1_1.1" + dead)));
+    EXPECT_FALSE(std::filesystem::exists(Folder->Path / (".GameConfig_g1_1.0" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(Folder->Path / (".GameConfig_g1_1.1" + alive)));
+    EXPECT_TRUE(std::filesystem::exists(Folder->Path / (".Other_1.0" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(Folder->Path / "GameConfig_g1_1.1"));
+
     Engine::LogCapture log;
     BrisvaneManager::RemoveUnusedFiles((Folder->Path / "missing").string(), "GameConfig_*", true);
     EXPECT_TRUE(log.Contains("[Brisvane] GameConfig problem: "));

@@ -1,8 +1,10 @@
 #include "platform/gameserver/GameServerClient.h"
 #include "engine/async/CancellationTokenSource.h"
+#include "engine/core/error/ArgumentException.h"
 #include "engine/core/time/DateTime.h"
 #include "engine/web/HttpClient.h"
 #include "platform/gameserver/ApiResponseException.h"
+#include "platform/gameserver/InvalidServerAnswerException.h"
 #include "support/LoopbackGameServer.h"
 #include "support/WebFixture.h"
 
@@ -202,4 +204,86 @@ TEST_F(GameServerClientTest, AutomaticRefreshRenewsASessionAboutToExpireInPlace)
     auto logout = client.SessionLogoutAsync(session);
     Wait(logout);
     EXPECT_EQ(Server.RequestCount("/v2/account/session/refresh"), 3u);
+}
+
+TEST_F(GameServerClientTest, AnswersOfTheWrongShapeFailAsInvalidAnswersAndServerTextStaysOut)
+{
+    using TestSupport::LoopbackResponse;
+    auto login = Client.AuthenticateDeviceAsync("device-123456", std::nullopt, true, {});
+    Wait(login);
+    const std::string token = Server.MakeAuthToken(login.Result()->UserId(), 3600.0);
+    const std::string object = R"({"collection":"c","key":"k","value":"{}","version":"1","user_id":"u",)";
+    struct Case
+    {
+        const char* Name;
+        const char* Path;
+        std::string Answer;
+        const char* Reported;
+    };
+    const Case cases[] = {
+        {"a flag that is text", "/v2/account/authenticate/device", R"({"token":")" + token + R"(","created":"yes"})",
+         "\"created\" is not true or false"},
+        {"a token that is a number", "/v2/account/authenticate/device", R"({"token":5})", "\"token\" is not a text"},
+        {"a 32-bit field past its range", "/v2/storage",
+         R"({"objects":[)" + object + R"("permission_read":3000000000}]})", "\"permission_read\" is out of range"},
+        {"a fraction where a whole number belongs", "/v2/storage",
+         R"({"objects":[)" + object + R"("permission_write":1.5}]})", "\"permission_write\" is not a whole number"},
+        {"a list that is an object", "/v2/storage", R"({"objects":{}})", "\"objects\" is not a list"},
+        {"a list item that is not an object", "/v2/storage", R"({"objects":[7]})",
+         "An entry of \"objects\" is not an object"},
+        {"not JSON", "/v2/storage", "{\"objects\":[", "is not JSON"},
+    };
+    for (const Case& c : cases)
+    {
+        Server.FailNext(c.Path, {LoopbackResponse::Json(c.Answer)});
+        std::exception_ptr failure;
+        if (std::string(c.Path) == "/v2/storage")
+        {
+            auto reading = Client.ReadStorageObjectsAsync(login.Result(), {{"c", "k", "u", ""}}, std::nullopt);
+            Wait(reading);
+            failure = reading.IsFaulted() ? reading.Exception() : nullptr;
+        }
+        else
+        {
+            auto again = Client.AuthenticateDeviceAsync("device-123456", std::nullopt, true, {});
+            Wait(again);
+            failure = again.IsFaulted() ? again.Exception() : nullptr;
+        }
+        ASSERT_TRUE(failure) << c.Name;
+        try
+        {
+            std::rethrow_exception(failure);
+        }
+        catch (const Platform::InvalidServerAnswerException& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(c.Reported), std::string::npos) << c.Name << ": " << error.what();
+        }
+        catch (const std::exception& error)
+        {
+            ADD_FAILURE() << c.Name << " escaped as " << typeid(error).name() << ": " << error.what();
+        }
+    }
+
+    // An error page that is not the server's shape is told by status and length, never by its text.
+    Server.FailNext("/v2/account", {LoopbackResponse::Text("<html>proxy secret-internal-host</html>", 502)});
+    auto reading = Client.GetAccountAsync(login.Result(), std::nullopt);
+    Wait(reading);
+    try
+    {
+        reading.Result();
+        ADD_FAILURE() << "an error page was read as an account";
+    }
+    catch (const Platform::ApiResponseException& error)
+    {
+        EXPECT_EQ(error.StatusCode(), 502);
+        EXPECT_EQ(std::string(error.what()).find("secret-internal-host"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("39 bytes"), std::string::npos) << error.what();
+    }
+
+    // A value that is not UTF-8 is refused before anything is sent.
+    size_t before = Server.Requests().size();
+    auto broken = Client.AuthenticateDeviceAsync("device-\xff\xfe", std::nullopt, true, {});
+    Wait(broken);
+    EXPECT_THROW(broken.Result(), Engine::ArgumentException);
+    EXPECT_EQ(Server.Requests().size(), before);
 }

@@ -42,6 +42,29 @@ TEST(SecureTokenStoreTest, TheTokenFileIsOwnerOnlyEvenWhenItWasOpenBefore)
     EXPECT_FALSE(reopened.HasKey("backend.authToken"));
 }
 
+TEST(SecureTokenStoreTest, ALinkInPlaceOfTheTokenFileIsReplacedAndItsTargetLeftAlone)
+{
+    TestSupport::TempDataFolder folder;
+    std::filesystem::path elsewhere = folder.Path / "elsewhere.txt";
+    std::ofstream(elsewhere) << "someone else's";
+    std::filesystem::permissions(elsewhere, std::filesystem::perms(0644));
+    std::filesystem::path file = folder.Path / SecureTokenStore::FileName;
+    std::filesystem::create_symlink(elsewhere, file);
+    std::filesystem::path journal = file;
+    journal += "-journal";
+    std::filesystem::create_symlink(elsewhere, journal);
+    {
+        SecureTokenStore store(file);
+        EXPECT_TRUE(store.SetString("backend.authToken", "secret"));
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(elsewhere), 0644u);
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "someone else's");
+    EXPECT_EQ(SecureTokenStore(file).GetString("backend.authToken"), "secret");
+}
+
 TEST(GameServerSessionTest, RestoredSessionsReadTheirTokenAndRefuseBrokenOnes)
 {
     // {"uid":"u1","usn":"bird","exp":4102444800,"vrs":{"b":"2","a":"1"}}

@@ -28,6 +28,11 @@ bool AdLoadRequest::IsHttpUrl(const std::string& url)
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
+bool AdLoadRequest::IsHttpsUrl(const std::string& url)
+{
+    return StartsWithNoCase(url, "https://");
+}
+
 void AdLoadRequest::Validate(const std::string& adUnitId, const std::string& origAssetId, const std::string& mediaUrl,
                              const std::string& clickUrl, const std::string& appId, const std::string& bundleId,
                              const std::string& orientation)

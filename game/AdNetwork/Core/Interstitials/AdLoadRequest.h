@@ -27,6 +27,8 @@ public:
                          const std::string& clickUrl, const std::string& appId, const std::string& bundleId,
                          const std::string& orientation);
     static bool IsHttpUrl(const std::string& url);
+    // The creative may be fetched only from such an address.
+    static bool IsHttpsUrl(const std::string& url);
     std::string ToString() const;
 
     std::string AdUnitId, OrigAssetId, MediaUrl, ClickUrl, AppId, BundleId, Orientation;

@@ -8,6 +8,7 @@
 #include "engine/core/error/Exception.h"
 #include "engine/core/error/InvalidOperationException.h"
 #include "platform/android/AndroidBridge.h"
+#include "platform/network/NetworkReachability.h"
 
 #include <fmt/format.h>
 
@@ -83,7 +84,7 @@ VORUR::StateTable& Table(AdType kind)
 
 bool Online()
 {
-    return !S().Reachable || S().Reachable();
+    return S().Reachable ? S().Reachable() : Platform::NetworkReachability::IsReachable();
 }
 
 VORURCache::States AllStates()
@@ -142,7 +143,7 @@ void VORUR::Init(Engine::Runtime& runtime)
         s.IsInitializing = false;
         Engine::Log::Info("[VORUR] SDK initialized successfully");
         VORURCache::GetCacheDirectory();
-        s.Housekeeping = VORURCache::RunStartupHousekeepingAsync(30);
+        s.Housekeeping = VORURCache::RunStartupHousekeepingAsync(runtime.Jobs(), 30);
     }
     catch (const std::exception& error)
     {
@@ -224,6 +225,14 @@ Engine::Task<> VORUR::LoadAdAsync(AdLoadRequest request, AdType kind)
         Engine::Log::Warning("{0} {1} {2} not loaded {3} no internet connection", "[VORUR]", KindName(kind), id,
                              AdText::EmDash);
         loadFailed.Invoke(id, ErrorInfo(id, "No internet connection"));
+        co_return;
+    }
+    // A creative over plain http could be swapped on the way; only https ones are fetched.
+    if (!AdLoadRequest::IsHttpsUrl(request.MediaUrl))
+    {
+        Engine::Log::Error("{0} {1} {2} not loaded: the creative's address is not https", "[VORUR]", KindName(kind),
+                           id);
+        raiseFailed(id, ErrorInfo(id, "Creative URL must use https"));
         co_return;
     }
     unit->IsFetching = true;

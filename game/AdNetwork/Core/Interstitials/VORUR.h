@@ -3,7 +3,8 @@
 // cache per ad unit and shows them in the publisher's ad activity. Outcomes arrive as events and
 // the shows' callbacks. Each show keeps its own record (id, placement, kind, callback, impression
 // and click flags), so an overlapping show or a late report cannot reach another show's caller,
-// and a show ends once: a result that comes after the failure report is ignored. Static; main thread.
+// and a show ends once: a result that comes after the failure report is ignored. Creatives are
+// fetched over https only. Static; main thread.
 
 #include "AdNetwork/Core/Interstitials/AdInfo.h"
 #include "AdNetwork/Core/Interstitials/AdLoadRequest.h"
@@ -38,10 +39,10 @@ public:
     static Events& Event();
 
     // Binds the SDK to the runtime (bridge, cache, main-thread queue) and starts the cache's
-    // housekeeping. A second call only logs.
+    // housekeeping on a job worker, without waiting for it. A second call only logs.
     static void Init(Engine::Runtime& runtime);
     static bool IsInitialized();
-    // Whether the network counts as reachable; unset counts as reachable.
+    // Replaces the desktop's network state (NetworkReachability) for tests; unset asks the OS.
     static void SetReachability(std::function<bool()> reachable);
 
     static void LoadInterstitial(AdLoadRequest request);

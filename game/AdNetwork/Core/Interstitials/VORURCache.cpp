@@ -2,8 +2,10 @@
 
 #include "AdNetwork/AdText.h"
 #include "engine/async/OperationCanceledException.h"
+#include "engine/async/RunInBackground.h"
 #include "engine/core/Log.h"
 #include "engine/core/error/InvalidOperationException.h"
+#include "engine/core/string/Md5.h"
 
 #include <fmt/format.h>
 
@@ -120,6 +122,13 @@ std::string VORURCache::SafeFileStem(const std::string& assetId)
     // A leading dot would hide the file and ".." would name the parent; neither is a creative.
     if (stem.empty() || stem.front() == '.')
         stem.insert(stem.begin(), '_');
+    // Ids that differ only in replaced characters ("a/b", "a?b") must not share one file.
+    std::optional<std::string> digest = Engine::Md5::HexOf(assetId);
+    if (digest)
+    {
+        stem.push_back('-');
+        stem.append(std::string_view(*digest).substr(0, 8));
+    }
     return stem;
 }
 
@@ -183,9 +192,19 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
 
         Engine::HttpRequest request = Engine::HttpRequest::Get(url);
         request.TimeoutSeconds = DownloadTimeLimitSeconds;
+        // Creatives come from a CDN that may send us to another https address of its host.
+        request.FollowRedirects = true;
+        const uint64_t limit = DownloadLimitBytes(allStates);
+        request.MaxBodyBytes = limit;
         Engine::Task<Engine::HttpResponse> downloading = State().Client->DownloadToFile(std::move(request), tempPath);
         Engine::HttpResponse response = co_await downloading;
-        if (response.Error == Engine::HttpError::TimedOut)
+        if (response.Error == Engine::HttpError::TooLarge || (response.Succeeded() && response.BodyBytes > limit))
+        {
+            DeleteTempFileSafely(tempPath);
+            Engine::Log::Warning("{0} {1} for {2} is larger than the cache can take ({3} bytes). Discarding.", Tag,
+                                 label, assetId, limit);
+        }
+        else if (response.Error == Engine::HttpError::TimedOut)
         {
             DeleteTempFileSafely(tempPath);
             Engine::Log::Warning("{0} {1} download timed out after {2}s for {3}", Tag, label, DownloadTimeLimitSeconds,
@@ -218,6 +237,9 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
                                                         "cache eviction could not free enough space.");
             }
             result = PromoteTempFile(tempPath, localPath, expected, assetId, label);
+            // The new file may take the folder past its cap; the oldest others make way for it.
+            if (result)
+                EnforceSizeCapIn(GetCacheDirectory(), &allStates, *result);
         }
     }
     catch (...)
@@ -280,11 +302,11 @@ bool VORURCache::CheckStorageAvailable(const std::string& assetId, uint64_t cont
     }
 }
 
-std::vector<fs::path> VORURCache::HousekeptFiles()
+std::vector<fs::path> VORURCache::HousekeptFiles(const fs::path& folder)
 {
     std::vector<CachedFile> files;
     for (const char* extension : {".mp4", ".html", ".png"})
-        for (const fs::directory_entry& entry : fs::directory_iterator(GetCacheDirectory()))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             if (entry.is_regular_file() && entry.path().extension() == extension)
                 files.push_back({entry.path(), entry.last_write_time()});
     std::stable_sort(files.begin(), files.end(),
@@ -304,7 +326,7 @@ bool VORURCache::EvictCacheForSpace(const std::string& assetId, uint64_t require
         spared.insert(GetLocalPathForHtml(assetId).string());
         spared.insert(GetLocalPathForIcon(assetId).string());
         std::vector<fs::path> candidates;
-        for (fs::path& path : HousekeptFiles())
+        for (fs::path& path : HousekeptFiles(GetCacheDirectory()))
             if (!spared.contains(path.string()))
                 candidates.push_back(std::move(path));
         if (candidates.empty())
@@ -370,8 +392,15 @@ bool VORURCache::EvictCacheForSpace(const std::string& assetId, uint64_t require
 
 void VORURCache::EnforceProactiveSizeCap(const States* allStates)
 {
+    EnforceSizeCapIn(GetCacheDirectory(), allStates);
+}
+
+void VORURCache::EnforceSizeCapIn(const fs::path& folder, const States* allStates, const fs::path& spared)
+{
     std::set<std::string> inUse = allStates != nullptr ? InUsePaths(*allStates) : std::set<std::string>{};
-    std::vector<fs::path> files = HousekeptFiles();
+    if (!spared.empty())
+        inUse.insert(spared.string());
+    std::vector<fs::path> files = HousekeptFiles(folder);
     uint64_t total = 0;
     for (const fs::path& path : files)
         total += fs::file_size(path);
@@ -404,12 +433,32 @@ void VORURCache::EnforceProactiveSizeCap(const States* allStates)
     }
 }
 
+uint64_t VORURCache::DownloadLimitBytes(const States& allStates)
+{
+    // Files on screen cannot be evicted; every other file can make way under the cap.
+    std::set<std::string> inUse = InUsePaths(allStates);
+    uint64_t held = 0;
+    for (const fs::path& path : HousekeptFiles(GetCacheDirectory()))
+    {
+        std::error_code error;
+        uint64_t size = inUse.contains(path.string()) ? fs::file_size(path, error) : 0;
+        if (!error)
+            held += size;
+    }
+    return held >= SizeCapBytes ? 0 : SizeCapBytes - held;
+}
+
 void VORURCache::SweepStaleCacheFiles(int maxAgeDays)
+{
+    SweepStaleFilesIn(GetCacheDirectory(), maxAgeDays);
+}
+
+void VORURCache::SweepStaleFilesIn(const fs::path& folder, int maxAgeDays)
 {
     try
     {
         auto cutoff = fs::file_time_type::clock::now() - std::chrono::hours(24) * maxAgeDays;
-        for (const fs::path& path : HousekeptFiles())
+        for (const fs::path& path : HousekeptFiles(folder))
         {
             std::error_code error;
             auto written = fs::last_write_time(path, error);
@@ -426,7 +475,7 @@ void VORURCache::SweepStaleCacheFiles(int maxAgeDays)
     }
 }
 
-Engine::Task<> VORURCache::RunStartupHousekeepingAsync(int maxAgeDays)
+Engine::Task<> VORURCache::RunStartupHousekeepingAsync(Engine::JobSystem& jobs, int maxAgeDays)
 {
     // Under the download permit: a sweep must not delete a file that a download is promoting.
     Engine::AsyncSemaphore& semaphore = Semaphore();
@@ -434,8 +483,15 @@ Engine::Task<> VORURCache::RunStartupHousekeepingAsync(int maxAgeDays)
     co_await permit;
     try
     {
-        SweepStaleCacheFiles(maxAgeDays);
-        EnforceProactiveSizeCap(nullptr);
+        // A folder of many old creatives takes a while to walk: off the main thread, with only the path.
+        fs::path folder = GetCacheDirectory();
+        Engine::Task<> housekeeping = Engine::RunInBackground(jobs,
+                                                              [folder, maxAgeDays]
+                                                              {
+                                                                  SweepStaleFilesIn(folder, maxAgeDays);
+                                                                  EnforceSizeCapIn(folder, nullptr);
+                                                              });
+        co_await housekeeping;
     }
     catch (const std::exception& error)
     {

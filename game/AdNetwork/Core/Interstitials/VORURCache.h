@@ -4,11 +4,13 @@
 // permit, stream to "<file>.tmp" and are promoted only after a length check; room is made by
 // deleting the oldest files (never one on screen), the folder stays under a size cap, and old
 // files are swept. Housekeeping and downloads share the permit. Deleting a file clears the
-// readiness of every unit that pointed at it. Static; main thread (sweeps take the permit).
+// readiness of every unit that pointed at it. Static; main thread, except the start-up housekeeping,
+// which walks the folder on a job worker (under the permit).
 
 #include "AdNetwork/Core/Interstitials/AdUnitState.h"
 #include "engine/async/AsyncSemaphore.h"
 #include "engine/async/Task.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/web/HttpClient.h"
 
 #include <cstdint>
@@ -42,7 +44,8 @@ public:
     static std::filesystem::path GetLocalPathForAsset(const std::string& assetId);
     static std::filesystem::path GetLocalPathForHtml(const std::string& assetId);
     static std::filesystem::path GetLocalPathForIcon(const std::string& assetId);
-    // The asset id as a file name: letters, digits, '-', '_' and '.' kept, anything else '_'.
+    // The asset id as a file name: letters, digits, '-', '_' and '.' kept, anything else '_', then '-' and
+    // the first 8 hex digits of the id's MD5, so ids that sanitise alike keep files of their own.
     static std::string SafeFileStem(const std::string& assetId);
     static std::optional<std::filesystem::path> GetCachedFilePath(const std::filesystem::path& localPath);
 
@@ -70,12 +73,20 @@ public:
     static void DeleteCachedFileSafely(const std::string& cachedPath);
     static void SweepStaleCacheFiles(int maxAgeDays);
     static void EnforceProactiveSizeCap(const States* allStates);
-    // The start-up housekeeping (sweep, then size cap without records) under the download permit.
-    static Engine::Task<> RunStartupHousekeepingAsync(int maxAgeDays);
+    // The most bytes one download may bring: the size cap less the files on screen, which cannot make way.
+    static uint64_t DownloadLimitBytes(const States& allStates);
+    // The start-up housekeeping (sweep, then size cap without records) on a worker of `jobs`, under the
+    // download permit; resumes on the main thread.
+    static Engine::Task<> RunStartupHousekeepingAsync(Engine::JobSystem& jobs, int maxAgeDays);
 
 private:
     static Engine::AsyncSemaphore& Semaphore();
-    static std::vector<std::filesystem::path> HousekeptFiles();
+    // These three touch only the files of `folder`, so workers may run them.
+    static std::vector<std::filesystem::path> HousekeptFiles(const std::filesystem::path& folder);
+    static void SweepStaleFilesIn(const std::filesystem::path& folder, int maxAgeDays);
+    // `spared` (a file just downloaded) is kept like a file on screen.
+    static void EnforceSizeCapIn(const std::filesystem::path& folder, const States* allStates,
+                                 const std::filesystem::path& spared = {});
 };
 
 } // namespace Zandori::AdService::Core::Interstitials

@@ -1,6 +1,10 @@
 #include "AdNetwork/Models/Payloads/AdConfigPayload.h"
 
+#include "engine/serialization/JsonFieldReader.h"
+
 #include <nlohmann/json.hpp>
+
+#include <stdexcept>
 
 namespace Zandori::AdService::Models::Payloads
 {
@@ -10,11 +14,19 @@ namespace
 
 using Json = nlohmann::json;
 
+// Through the engine's checked conversion: 3000000000 does not wrap into an int, 1.5 is not a whole number,
+// and a member of another kind is this payload's error, not the JSON library's.
 template <typename T> void Read(const Json& object, const char* name, T& field)
 {
     auto found = object.find(name);
-    if (found != object.end() && !found->is_null())
-        field = found->get<T>();
+    if (found == object.end() || found->is_null())
+        return;
+    Engine::JsonFieldResult<T> read = Engine::JsonFieldReader::Convert<T>(*found);
+    if (read.Fault == Engine::JsonFieldFault::OutOfRange)
+        throw std::runtime_error(std::string("member '") + name + "' is out of range: " + read.Detail);
+    if (!read.Ok())
+        throw std::runtime_error(std::string("member '") + name + "' is of the wrong type: " + read.Detail);
+    field = std::move(read.Value);
 }
 
 const Json& Group(const Json& object, const char* name)

@@ -8,12 +8,16 @@ namespace Zandori::Omnira::User::Payloads
 
 UserMetadata UserMetadata::FromJsonText(const std::string& text)
 {
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!json.is_object())
         throw Engine::FormatException("[UserMetadata] The metadata is not a JSON object.");
     UserMetadata metadata;
     if (const auto* value = Utility::Json::JsonFields::Find(json, "override"); value != nullptr && !value->is_null())
+    {
+        if (!value->is_boolean())
+            throw Engine::FormatException("[UserMetadata] \"override\" is not true or false.");
         metadata.Override = value->get<bool>();
+    }
     if (const auto* value = Utility::Json::JsonFields::Find(json, "last_session");
         value != nullptr && !value->is_null())
     {
@@ -21,7 +25,11 @@ UserMetadata UserMetadata::FromJsonText(const std::string& text)
             throw Engine::FormatException("[UserMetadata] \"last_session\" is not an object.");
         Variables variables;
         for (const auto& [key, item] : value->items())
+        {
+            if (!item.is_string())
+                throw Engine::FormatException("[UserMetadata] A value of \"last_session\" is not a text.");
             variables.emplace_back(key, item.get<std::string>());
+        }
         metadata.LastSession = std::move(variables);
     }
     return metadata;

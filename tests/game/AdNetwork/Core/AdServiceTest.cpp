@@ -129,6 +129,25 @@ TEST_F(AdServiceTest, FailuresComeBackAsLayeredMessages)
     for (Case& c : cases)
         EXPECT_EQ(FailureOf(std::move(c.Answer)), c.Message);
     EXPECT_EQ(FailureOf(LoopbackResponse::Json("[1]")).rfind("[AdApiClient] Invalid JSON in response: ", 0), 0u);
+
+    // A number past its field's range never wraps, and a member of another kind is the payload's own error.
+    nlohmann::json huge = Answer();
+    huge["template"]["popup"]["max_impressions_per_session"] = 3000000000u;
+    nlohmann::json text = Answer();
+    text["template"]["native"]["enabled"] = "yes";
+    nlohmann::json fraction = Answer();
+    fraction["template"]["native"]["start_pulse_after_time_in_sec"] = 1.5;
+    const std::pair<nlohmann::json, std::string> mistyped[] = {
+        {huge, "member 'max_impressions_per_session' is out of range"},
+        {text, "member 'enabled' is of the wrong type"},
+        {fraction, "member 'start_pulse_after_time_in_sec' is of the wrong type"},
+    };
+    for (const auto& [answer, reported] : mistyped)
+    {
+        std::string message = FailureOf(LoopbackResponse::Json(answer.dump()));
+        EXPECT_EQ(message.rfind(unexpected, 0), 0u) << message;
+        EXPECT_NE(message.find(reported), std::string::npos) << message;
+    }
 }
 
 TEST_F(AdServiceTest, NoConnectionAndCancellationNameTheirLayer)

@@ -119,5 +119,14 @@ TEST_F(UserHandlerTest, NothingIsSentWithoutAnAccountOrWithUnreadableMetadata)
     Utility::Responses::Response<UserMetadata> broken = Kit->UserHandler()->GetMetadata();
     EXPECT_EQ(Engine::Exception::MessageOf(broken.Exception()), "[UserHandler] GetMetadata failed.");
     EXPECT_EQ(Lines("[Error] [UserHandler] GetMetadata error : "), 1);
+    // Values of the wrong kind are the metadata's own error, not the JSON library's.
+    for (const char* metadata : {R"({"override":"yes"})", R"({"last_session":{"a":1}})"})
+    {
+        LogInWithMetadata(metadata);
+        Utility::Responses::Response<UserMetadata> mistyped = Kit->UserHandler()->GetMetadata();
+        ASSERT_TRUE(mistyped.Failed()) << metadata;
+        EXPECT_NE(Engine::Exception::FullText(mistyped.Exception()).find("[UserMetadata] "), std::string::npos)
+            << Engine::Exception::FullText(mistyped.Exception());
+    }
     EXPECT_TRUE(Sent.empty());
 }

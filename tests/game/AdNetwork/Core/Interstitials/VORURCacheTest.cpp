@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -68,6 +69,32 @@ private:
     std::thread _thread;
 };
 
+// Notes the thread that wrote the size cap's "no eviction needed" line.
+class ThreadOfCapCheck : public Engine::ILogSink
+{
+public:
+    ThreadOfCapCheck() : _previous(Engine::Log::SetSink(this)) {}
+    ~ThreadOfCapCheck() override { Engine::Log::SetSink(_previous); }
+    void Write(Engine::LogLevel, std::string_view message) override
+    {
+        if (message.find("Proactive cap check") != std::string_view::npos)
+        {
+            std::lock_guard lock(_mutex);
+            _thread = std::this_thread::get_id();
+        }
+    }
+    std::thread::id Thread() const
+    {
+        std::lock_guard lock(_mutex);
+        return _thread;
+    }
+
+private:
+    Engine::ILogSink* _previous;
+    mutable std::mutex _mutex;
+    std::thread::id _thread;
+};
+
 class VORURCacheTest : public TestSupport::WebFixture
 {
 protected:
@@ -112,8 +139,8 @@ TEST_F(VORURCacheTest, DownloadPromotesIntoTheCacheAndLaterLoadsUseTheFile)
     Server.Route("GET", "/a.mp4", LoopbackResponse::Text(VideoBytes));
     std::optional<fs::path> first = Download(Server.Url("/a.mp4"), "asset-1");
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(*first, Folder() / "asset-1.mp4");
-    EXPECT_EQ(FilesInCache(), std::vector<std::string>{"asset-1.mp4"});
+    EXPECT_EQ(*first, VORURCache::GetLocalPathForAsset("asset-1"));
+    EXPECT_EQ(FilesInCache(), std::vector<std::string>{first->filename().string()});
     EXPECT_TRUE(Log.Contains("[VORURCache] Video downloaded successfully."));
 
     std::optional<fs::path> second = Download(Server.Url("/other.mp4"), "asset-1");
@@ -135,6 +162,11 @@ TEST_F(VORURCacheTest, AssetIdsThatNameOtherFoldersStayInsideTheCache)
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->parent_path(), Folder());
     EXPECT_FALSE(fs::exists(DataFolder.Path / "escape.mp4"));
+
+    // Ids that sanitise to the same text keep files of their own.
+    EXPECT_NE(VORURCache::GetLocalPathForAsset("a/b"), VORURCache::GetLocalPathForAsset("a?b"));
+    EXPECT_NE(VORURCache::GetLocalPathForHtml("x y"), VORURCache::GetLocalPathForHtml("x_y"));
+    EXPECT_TRUE(VORURCache::GetLocalPathForAsset("a/b").filename().string().starts_with("a_b-"));
 }
 
 TEST_F(VORURCacheTest, FailedDownloadsLeaveNoFileBehind)
@@ -235,9 +267,13 @@ TEST_F(VORURCacheTest, StartupHousekeepingSweepsOldFilesAndKeepsTheSizeCap)
     Place("stale.mp4", 10, hours(24 * 30) + hours(1));
     Place("fresh.mp4", 10, hours(24 * 29));
     Place("stale.mp4.tmp", 10, hours(24 * 40));
-    Engine::Task<> sweep = VORURCache::RunStartupHousekeepingAsync(30);
+    ThreadOfCapCheck sink;
+    Engine::Task<> sweep = VORURCache::RunStartupHousekeepingAsync(Runtime.Jobs(), 30);
     ASSERT_TRUE(RunUntilDone(sweep));
     EXPECT_EQ(FilesInCache(), (std::vector<std::string>{"fresh.mp4", "stale.mp4.tmp"}));
+    ASSERT_GT(Runtime.Jobs().JobWorkerCount(), 0);
+    EXPECT_NE(sink.Thread(), std::thread::id{});
+    EXPECT_NE(sink.Thread(), std::this_thread::get_id()) << "the folder is walked off the main thread";
 
     fs::remove(Folder() / "fresh.mp4");
     fs::path showing = Place("a.mp4", 150 * MiB, hours(9));
@@ -261,12 +297,38 @@ TEST_F(VORURCacheTest, HousekeepingWaitsForARunningDownload)
     Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text(VideoBytes), 0.3));
     Place("stale.mp4", 10, std::chrono::hours(24 * 31));
     Engine::Task<std::optional<fs::path>> download = VORURCache::DownloadVideoAsync(Server.Url("/slow.mp4"), "s", {});
-    Engine::Task<> sweep = VORURCache::RunStartupHousekeepingAsync(30);
+    Engine::Task<> sweep = VORURCache::RunStartupHousekeepingAsync(Runtime.Jobs(), 30);
     Frames(3);
     EXPECT_FALSE(sweep.IsCompleted());
     ASSERT_TRUE(RunUntilDone(sweep));
     EXPECT_TRUE(download.IsCompleted());
-    EXPECT_EQ(FilesInCache(), std::vector<std::string>{"s.mp4"});
+    EXPECT_EQ(FilesInCache(), std::vector<std::string>{VORURCache::GetLocalPathForAsset("s").filename().string()});
+}
+
+TEST_F(VORURCacheTest, ADownloadMayBringNoMoreThanTheCapLeavesBesideFilesOnScreen)
+{
+    Server.Route("GET", "/a.mp4", LoopbackResponse::Text(VideoBytes));
+    Place("old.mp4", 200 * MiB, std::chrono::hours(5));
+    EXPECT_EQ(VORURCache::DownloadLimitBytes({}), VORURCache::SizeCapBytes) << "files not on screen can make way";
+
+    fs::path showing = Place("showing.mp4", VORURCache::SizeCapBytes - 1000, std::chrono::hours(4));
+    AdUnitState unit;
+    unit.IsReady = unit.IsShowing = true;
+    unit.CachedVideoPath = showing.string();
+    ASSERT_GT(VideoBytes.size(), 1000u);
+    EXPECT_EQ(VORURCache::DownloadLimitBytes({&unit}), 1000u);
+    EXPECT_EQ(Download(Server.Url("/a.mp4"), "a", {&unit}), std::nullopt);
+    EXPECT_TRUE(Log.Contains("[VORURCache] Video for a is larger than the cache can take (1000 bytes). Discarding."));
+    EXPECT_FALSE(fs::exists(VORURCache::GetLocalPathForAsset("a")));
+    EXPECT_FALSE(fs::exists(fs::path(VORURCache::GetLocalPathForAsset("a")) += ".tmp"));
+
+    // With room beside the file on screen the new file lands, and the oldest other file makes way for it:
+    // the folder was exactly at its cap before the download.
+    fs::resize_file(showing, VORURCache::SizeCapBytes - 200 * MiB);
+    std::optional<fs::path> stored = Download(Server.Url("/a.mp4"), "a", {&unit});
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(FilesInCache(), (std::vector<std::string>{stored->filename().string(), "showing.mp4"}));
+    EXPECT_TRUE(fs::exists(showing));
 }
 
 } // namespace

@@ -28,8 +28,8 @@ const std::string& VideoBytes = TestSupport::TestCreativeBytes();
 class VORURTest : public TestSupport::WebFixture
 {
 protected:
-    TestSupport::LoopbackHttpServer Server;
-    Engine::HttpClient Client{Runtime};
+    TestSupport::LoopbackHttpServer Server{TestSupport::LoopbackHttpServer::Scheme::Https};
+    Engine::HttpClient Client{Runtime, {.CaFile = Server.CertificateFile()}};
     Platform::AdActivityStandIn* Activity = nullptr;
     Engine::LogCapture Log;
     std::thread::id MainThread = std::this_thread::get_id();
@@ -40,6 +40,8 @@ protected:
         Server.Route("GET", "/w.mp4", LoopbackResponse::Text(VideoBytes));
         Server.Route("GET", "/p.html", LoopbackResponse::Text("<html><script>run()</script></html>"));
         VORURCache::Configure(Client, DataFolder.Path / "cache");
+        // The machine running the tests may have no network but loopback.
+        VORUR::SetReachability([] { return true; });
         Activity = &Platform::AdActivityStandIn::Install(Runtime);
         VORUR::Init(Runtime);
         ASSERT_TRUE(RunUntilDone(VORUR::Housekeeping()));
@@ -108,7 +110,7 @@ TEST_F(VORURTest, AnAdFromTheNetworkIsCachedAndShownWithCallbacksOnTheMainThread
     Load(AdType::Interstitial, request);
     EXPECT_TRUE(VORUR::IsInterstitialReady("unit-1"));
     EXPECT_TRUE(Log.Contains("[VORURCache] Video downloaded successfully."));
-    fs::path cached = DataFolder.Path / "cache" / "ua_ad_cache" / "creative-9.mp4";
+    fs::path cached = VORURCache::GetLocalPathForAsset("creative-9");
     EXPECT_TRUE(fs::exists(cached));
 
     int closed = 0;
@@ -209,6 +211,19 @@ TEST_F(VORURTest, GuardsRefuseUnknownUnreadyAndOfflineShows)
     EXPECT_EQ(Server.RequestCount("/v.mp4"), 0u);
     EXPECT_THROW(AdLoadRequest("u", "a", "ftp://x", "", "app", "b", "o", false, 0, 0, 0, 0, false),
                  Engine::ArgumentException);
+
+    // A creative over plain http is never fetched: the load fails through its event.
+    VORUR::SetReachability([] { return true; });
+    TestSupport::LoopbackHttpServer plain;
+    plain.Route("GET", "/v.mp4", LoopbackResponse::Text(VideoBytes));
+    failures.clear();
+    VORUR::LoadInterstitial(AdLoadRequest("plain", "c8", plain.Url("/v.mp4"), "", "app", "com.birdtown.other",
+                                          "portrait", false, 0, 0, 0, 0, false));
+    Frames(3);
+    EXPECT_EQ(failures, std::vector<std::string>{"Creative URL must use https"});
+    EXPECT_TRUE(Log.Contains("[VORUR] Interstitial plain not loaded: the creative's address is not https"));
+    EXPECT_EQ(plain.RequestCount("/v.mp4"), 0u);
+    EXPECT_FALSE(VORUR::IsInterstitialReady("plain"));
 }
 
 TEST(MainThreadDispatcherTest, DrainRunsActionsInOrderOutsideTheLockAndSurvivesErrors)
