@@ -33,6 +33,7 @@
 #include "engine/serialization/JsonText.h"
 #include "engine/storage/AtomicFile.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -214,11 +215,7 @@ void BrisvaneManager::FinishStartUp()
                   BrisvanePlatformManager::CrashReportKey("app_store", installStore);
                   SendEvent("app_store", installStore, false);
               });
-    TryPlugin("app_signature",
-              [] {
-                  SendEvent("app_signature",
-                            StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false);
-              });
+    TryPlugin("app_signature", [] { SendEvent("app_signature", sha1(), false); });
     TryPlugin("fcm_token", [] { SendEvent("fcm_token", BrisvanePlatformManager::GetMessagingToken(), true); });
     if (instance != nullptr)
         instance->StartRoutine(instance->PingRoutine());
@@ -303,6 +300,29 @@ bool BrisvaneManager::SendEvent(const std::string& eventName, int32_t level, int
                                 const std::optional<std::string>& context)
 {
     return BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", "", "", "", 0.0, true);
+}
+
+void BrisvaneManager::SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps)
+{
+    BrisvanePlatformManager::SendEvent(eventName, level, stage, "", fps, "", "", "", 0.0, true);
+}
+
+void BrisvaneManager::SendIAPEvent(const std::string& eventName, const std::string& context, bool batchMode)
+{
+    SendIAPEvent(eventName, "", context, batchMode);
+}
+
+void BrisvaneManager::SendIAPEvent(const std::string& eventName, const std::string& placement,
+                                   const std::string& context, bool batchMode)
+{
+    int32_t level = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_level", 0) : 0;
+    int32_t stage = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_stage", 0) : 0;
+    BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", placement, "", "", 0.0, batchMode);
+}
+
+std::string BrisvaneManager::sha1()
+{
+    return StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash());
 }
 
 namespace
@@ -659,10 +679,9 @@ void BrisvaneManager::LogGameLoadTime()
     try
     {
         BrisvanePlatformManager::CrashReportKey("game_start", "");
-        nlohmann::ordered_json context;
-        context["load_time"] = loadTime;
-        context["session_nr"] = gameStartCount;
-        SendEvent("game_start", context.dump(), true);
+        // Both numbers go as quoted decimal strings, in the record's own spacing.
+        std::string context = fmt::format("{{\"load_time\": \"{}\",\"session_nr\": \"{}\"}}", loadTime, gameStartCount);
+        SendEvent("game_start", context, true);
     }
     catch (const std::exception& error)
     {
@@ -839,8 +858,7 @@ Engine::Routine BrisvaneManager::PingRoutine()
             int32_t stage = prevLevelState ? preferences.GetInt("brisvane_stage", 0) : 0;
             try
             {
-                BrisvanePlatformManager::SendEvent("ping", level, stage, "", FormatFpsList(fpsList), "", "", "", 0.0,
-                                                   true);
+                SendFPSEvent("ping", level, stage, FormatFpsList(fpsList));
             }
             catch (const std::exception& error)
             {

@@ -98,6 +98,14 @@ public:
     // The call's level and stage, no preference read.
     static bool SendEvent(const std::string& eventName, int32_t level, int32_t stage,
                           const std::optional<std::string>& context);
+    // The ping's frame-rate record: the given level, stage and frame-rate list, no context, batched.
+    static void SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps);
+    // Purchase events with the stored level and stage; the second form names the placement.
+    static void SendIAPEvent(const std::string& eventName, const std::string& context, bool batchMode);
+    static void SendIAPEvent(const std::string& eventName, const std::string& placement, const std::string& context,
+                             bool batchMode);
+    // The plugin's signature hash with ':' between the pairs of characters ("a1:b2:c3").
+    static std::string sha1();
     // The game's analytics calls. Contexts are written with the JSON writer, so no text can break them.
     static void SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement);
     static void SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement);
