@@ -21,7 +21,9 @@
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "PublisherSDK/Brisvane.h"
+#include "platform/android/AndroidBridge.h"
 #include "platform/android/PublisherPluginStandIn.h"
+#include "platform/desktop/SystemUrlOpener.h"
 
 #include <chrono>
 #include <csignal>
@@ -114,6 +116,8 @@ int RunGame(int argc, char** argv)
     // The publisher's Android plugin ships with the app; on the desktop its stand-in takes its place. The
     // publisher SDK then starts before the first scene, which waits for it.
     Platform::PublisherPluginStandIn::Install(runtime);
+    // Consent links, the rate prompt's store page and store links open in the desktop's browser.
+    Platform::AndroidBridge::Ensure(runtime).SetUrlOpener(std::make_shared<Platform::SystemUrlOpener>());
     Engine::SceneLoadHooks::RunBeforeFirstScene(runtime);
 
     const bool splashFlow = line->Scene.empty();
