@@ -11,6 +11,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoadHooks.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/EventSystem.h"
@@ -22,7 +23,9 @@
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "PublisherSDK/Brisvane.h"
 #include "platform/android/AndroidBridge.h"
+#include "platform/android/DeviceFacts.h"
 #include "platform/android/PublisherPluginStandIn.h"
+#include "platform/desktop/DeepLinkChannel.h"
 #include "platform/desktop/SystemUrlOpener.h"
 
 #include <chrono>
@@ -56,6 +59,24 @@ int RunGame(int argc, char** argv)
     {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
+    }
+
+    if (!line->DeepLink.empty())
+    {
+        // A second start opened by a link gives the link to the game already running and ends.
+        Engine::DataPaths paths(line->DataDirectory);
+        auto handOver = Platform::DeepLinkChannel::HandOver(Platform::DeepLinkChannel::SocketPath(paths.Root()),
+                                                            line->DeepLink, error);
+        if (handOver == Platform::DeepLinkChannel::HandOverResult::Delivered)
+        {
+            Engine::Log::Info("[birdtown] The link went to the game already running");
+            return 0;
+        }
+        if (handOver == Platform::DeepLinkChannel::HandOverResult::Failed)
+        {
+            std::fprintf(stderr, "birdtown: --deeplink: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     std::signal(SIGINT, OnStopSignal);
@@ -112,6 +133,10 @@ int RunGame(int argc, char** argv)
         std::fprintf(stderr, "birdtown: the game-wide services could not start: %s\n", e.what());
         return 1;
     }
+
+    // The link this start was opened by, and the ones later starts hand over.
+    Platform::DeviceFacts::Ensure(runtime).LaunchUrl = line->DeepLink;
+    Platform::DeepLinkChannel::Listen(runtime);
 
     // The publisher's Android plugin ships with the app; on the desktop its stand-in takes its place. The
     // publisher SDK then starts before the first scene, which waits for it.

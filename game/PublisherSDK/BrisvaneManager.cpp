@@ -224,7 +224,9 @@ void BrisvaneManager::FinishStartUp()
     SendEventAfterInit("ads_timing_config", BrisvaneRemoteConfig::statusOfAdsTimeConfig);
     if (!game.deeplink_scheme.value_or("").empty())
     {
-        const std::string& launchUrl = Platform::DeviceFacts::Ensure(*runtime).LaunchUrl;
+        Platform::DeviceFacts& facts = Platform::DeviceFacts::Ensure(*runtime);
+        _deepLinkConnection = facts.DeepLinkActivated.Subscribe(&OnDeepLinkActivated);
+        const std::string& launchUrl = facts.LaunchUrl;
         if (!launchUrl.empty())
             SendEventAfterInit("deeplink", launchUrl);
     }
@@ -232,6 +234,11 @@ void BrisvaneManager::FinishStartUp()
         TryPlugin("iabtcf_purposeconsents", []
                   { SendEvent("iabtcf_purposeconsents", BrisvanePlatformManager::GetIABTCFPurposeConsents(), true); });
     Engine::Log::Info("[Brisvane] The SDK is initialised");
+}
+
+void BrisvaneManager::OnDeepLinkActivated(const std::string& url)
+{
+    SendEventAfterInit("deeplink", url);
 }
 
 Engine::Routine BrisvaneManager::CheckIdfa()
@@ -980,4 +987,5 @@ void BrisvaneManager::ResetForNewRun()
     BrisvaneAds::ResetForNewRun();
     _eventsBeforeInit.clear();
     _noAdsBeforeInit.reset();
+    _deepLinkConnection.Reset();
 }

@@ -12,6 +12,7 @@
 #include "platform/android/AndroidMessageReceiver.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
 #include <nlohmann/json.hpp>
@@ -138,6 +139,10 @@ public:
     // True while no source has been stored.
     static bool CheckSource();
 
+    // A link reached the running app: "deeplink" with the link, once start-up has finished. Subscribed to
+    // the platform's deep-link activation at the end of start-up when the game has a deep-link scheme.
+    static void OnDeepLinkActivated(const std::string& url);
+
     // Holds the event until start-up has finished, then sends it once (also when called before Init).
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
 
@@ -215,6 +220,7 @@ private:
     // Deferred events asked for before Init made the object they wait on.
     static inline std::vector<std::pair<std::string, std::string>> _eventsBeforeInit;
     static inline std::optional<bool> _noAdsBeforeInit;
+    static inline Engine::ScopedConnection _deepLinkConnection;
     static inline std::chrono::steady_clock::time_point _stopwatchStart;
     static inline int64_t _stopwatchMilliseconds = 0;
 };

@@ -3,12 +3,14 @@
 
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/AndroidMessageReceiver.h"
+#include "platform/desktop/DeepLinkChannel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 #include <fstream>
+#include <future>
 #include <regex>
 #include <type_traits>
 
@@ -253,4 +255,24 @@ TEST_F(BrisvaneManagerTest, FrameRateAndPurchaseEventsCarryTheirLevelPlacementAn
         EXPECT_EQ(events[i].Fps, expected[i].Fps) << events[i].Name;
     }
     EXPECT_EQ(BrisvaneManager::sha1(), "3a:9f:04:c2:b1:7e:55:d0");
+}
+
+TEST_F(BrisvaneManagerTest, TheLaunchLinkAndLinksHandedOverLaterAreSentAsDeeplinkEvents)
+{
+    Platform::DeviceFacts::Ensure(*Runtime).LaunchUrl = "birdtown://nest/7";
+    ASSERT_NE(Platform::DeepLinkChannel::Listen(*Runtime), nullptr);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ContextOf("deeplink"), "birdtown://nest/7");
+
+    Plugin->ClearEvents();
+    std::string error;
+    std::future<Platform::DeepLinkChannel::HandOverResult> handOver =
+        std::async(std::launch::async, [&, path = Platform::DeepLinkChannel::SocketPath(Folder->Path)]
+                   { return Platform::DeepLinkChannel::HandOver(path, "birdtown://park?bench=2", error); });
+    ASSERT_TRUE(RunUntil([&] { return handOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(handOver.get(), Platform::DeepLinkChannel::HandOverResult::Delivered) << error;
+    for (int i = 0; i < 2; ++i)
+        Frame();
+    EXPECT_EQ(ContextOf("deeplink"), "birdtown://park?bench=2");
+    EXPECT_EQ(Platform::DeviceFacts::Ensure(*Runtime).LaunchUrl, "birdtown://park?bench=2");
 }
