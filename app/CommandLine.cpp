@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "platform/desktop/DeepLinkChannel.h"
+
 #include <charconv>
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error)
@@ -62,6 +64,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             line.Screenshot = *v;
         }
+        else if (arg == "--deeplink")
+        {
+            auto v = value("--deeplink");
+            if (!v)
+                return std::nullopt;
+            if (!Platform::DeepLinkChannel::IsAcceptableUrl(*v))
+            {
+                error = "--deeplink needs a link of at most " + std::to_string(Platform::DeepLinkChannel::MaxUrlBytes) +
+                        " bytes without control characters";
+                return std::nullopt;
+            }
+            line.DeepLink = *v;
+        }
         else
         {
             error = "unknown option '" + arg + "'";
@@ -82,5 +97,7 @@ const char* CommandLine::Usage()
            "  --data-dir DIR      keep saves and preferences in DIR\n"
            "                      (default: $XDG_DATA_HOME/birdtown)\n"
            "  --screenshot FILE   write the last rendered frame to FILE as PNG\n"
+           "  --deeplink URL      open the game by the link URL; a game already running\n"
+           "                      on the same data folder takes the link, and this one exits\n"
            "  --help              show this text\n";
 }

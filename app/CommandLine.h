@@ -13,6 +13,8 @@ struct CommandLine
     std::string Scene;
     std::string DataDirectory;
     std::string Screenshot;
+    // The link the game is opened by (--deeplink); a running game on the same data folder takes it instead.
+    std::string DeepLink;
     bool Help = false;
 
     // Returns nullopt and sets `error` for unknown flags or bad values.

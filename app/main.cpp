@@ -11,6 +11,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoadHooks.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/EventSystem.h"
@@ -21,7 +22,11 @@
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "PublisherSDK/Brisvane.h"
+#include "platform/android/AndroidBridge.h"
+#include "platform/android/DeviceFacts.h"
 #include "platform/android/PublisherPluginStandIn.h"
+#include "platform/desktop/DeepLinkChannel.h"
+#include "platform/desktop/SystemUrlOpener.h"
 
 #include <chrono>
 #include <csignal>
@@ -54,6 +59,24 @@ int RunGame(int argc, char** argv)
     {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
+    }
+
+    if (!line->DeepLink.empty())
+    {
+        // A second start opened by a link gives the link to the game already running and ends.
+        Engine::DataPaths paths(line->DataDirectory);
+        auto handOver = Platform::DeepLinkChannel::HandOver(Platform::DeepLinkChannel::SocketPath(paths.Root()),
+                                                            line->DeepLink, error);
+        if (handOver == Platform::DeepLinkChannel::HandOverResult::Delivered)
+        {
+            Engine::Log::Info("[birdtown] The link went to the game already running");
+            return 0;
+        }
+        if (handOver == Platform::DeepLinkChannel::HandOverResult::Failed)
+        {
+            std::fprintf(stderr, "birdtown: --deeplink: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     std::signal(SIGINT, OnStopSignal);
@@ -111,9 +134,15 @@ int RunGame(int argc, char** argv)
         return 1;
     }
 
+    // The link this start was opened by, and the ones later starts hand over.
+    Platform::DeviceFacts::Ensure(runtime).LaunchUrl = line->DeepLink;
+    Platform::DeepLinkChannel::Listen(runtime);
+
     // The publisher's Android plugin ships with the app; on the desktop its stand-in takes its place. The
     // publisher SDK then starts before the first scene, which waits for it.
     Platform::PublisherPluginStandIn::Install(runtime);
+    // Consent links, the rate prompt's store page and store links open in the desktop's browser.
+    Platform::AndroidBridge::Ensure(runtime).SetUrlOpener(std::make_shared<Platform::SystemUrlOpener>());
     Engine::SceneLoadHooks::RunBeforeFirstScene(runtime);
 
     const bool splashFlow = line->Scene.empty();

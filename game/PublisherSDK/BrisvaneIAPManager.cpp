@@ -2,7 +2,6 @@
 
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneManager.h"
-#include "PublisherSDK/BrisvanePlatformManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 
 #include "platform/attribution/AttributionSdkStandIn.h"
@@ -27,14 +26,6 @@ std::vector<std::string> SplitLog(const std::string& text)
             return ids;
         begin = end + separator.size();
     }
-}
-
-void SendIAPEvent(const std::string& eventName, const std::string& placement, const std::string& context)
-{
-    Engine::PreferenceStore& preferences = BrisvaneManager::runtime->Preferences();
-    BrisvanePlatformManager::SendEvent(eventName, preferences.GetInt("brisvane_level", 0),
-                                       preferences.GetInt("brisvane_stage", 0), context, "", placement, "", "", 0.0,
-                                       false);
 }
 } // namespace
 
@@ -137,7 +128,10 @@ void BrisvaneIAPManager::ProcessIAPEvent(const BrisvaneProductInfo& info)
     bool serverForwards = BrisvaneRemoteConfig::gameInternalSettings.s2s_adjust_iap_events;
     context["send_to_adjust"] = serverForwards;
     std::string text = context.dump(-1, ' ', false, Replace);
-    SendIAPEvent("iap", info.placement.empty() ? "" : info.placement + "_" + info.productId, text);
+    if (info.placement.empty())
+        BrisvaneManager::SendIAPEvent("iap", text, false);
+    else
+        BrisvaneManager::SendIAPEvent("iap", info.placement + "_" + info.productId, text, false);
     Engine::Log::Info("[BrisvaneIAPManager] {} reported as a new purchase", info.productId);
 
     if (eventToken.empty())

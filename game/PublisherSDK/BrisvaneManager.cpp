@@ -33,6 +33,7 @@
 #include "engine/serialization/JsonText.h"
 #include "engine/storage/AtomicFile.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -217,11 +218,7 @@ void BrisvaneManager::FinishStartUp()
                   BrisvanePlatformManager::CrashReportKey("app_store", installStore);
                   SendEvent("app_store", installStore, false);
               });
-    TryPlugin("app_signature",
-              [] {
-                  SendEvent("app_signature",
-                            StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash()), false);
-              });
+    TryPlugin("app_signature", [] { SendEvent("app_signature", sha1(), false); });
     TryPlugin("fcm_token", [] { SendEvent("fcm_token", BrisvanePlatformManager::GetMessagingToken(), true); });
     if (instance != nullptr)
         instance->StartRoutine(instance->PingRoutine());
@@ -230,7 +227,9 @@ void BrisvaneManager::FinishStartUp()
     SendEventAfterInit("ads_timing_config", BrisvaneRemoteConfig::statusOfAdsTimeConfig);
     if (!game.deeplink_scheme.value_or("").empty())
     {
-        const std::string& launchUrl = Platform::DeviceFacts::Ensure(*runtime).LaunchUrl;
+        Platform::DeviceFacts& facts = Platform::DeviceFacts::Ensure(*runtime);
+        _deepLinkConnection = facts.DeepLinkActivated.Subscribe(&OnDeepLinkActivated);
+        const std::string& launchUrl = facts.LaunchUrl;
         if (!launchUrl.empty())
             SendEventAfterInit("deeplink", launchUrl);
     }
@@ -238,6 +237,11 @@ void BrisvaneManager::FinishStartUp()
         TryPlugin("iabtcf_purposeconsents", []
                   { SendEvent("iabtcf_purposeconsents", BrisvanePlatformManager::GetIABTCFPurposeConsents(), true); });
     Engine::Log::Info("[Brisvane] The SDK is initialised");
+}
+
+void BrisvaneManager::OnDeepLinkActivated(const std::string& url)
+{
+    SendEventAfterInit("deeplink", url);
 }
 
 Engine::Routine BrisvaneManager::CheckIdfa()
@@ -306,6 +310,29 @@ bool BrisvaneManager::SendEvent(const std::string& eventName, int32_t level, int
                                 const std::optional<std::string>& context)
 {
     return BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", "", "", "", 0.0, true);
+}
+
+void BrisvaneManager::SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps)
+{
+    BrisvanePlatformManager::SendEvent(eventName, level, stage, "", fps, "", "", "", 0.0, true);
+}
+
+void BrisvaneManager::SendIAPEvent(const std::string& eventName, const std::string& context, bool batchMode)
+{
+    SendIAPEvent(eventName, "", context, batchMode);
+}
+
+void BrisvaneManager::SendIAPEvent(const std::string& eventName, const std::string& placement,
+                                   const std::string& context, bool batchMode)
+{
+    int32_t level = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_level", 0) : 0;
+    int32_t stage = runtime != nullptr ? runtime->Preferences().GetInt("brisvane_stage", 0) : 0;
+    BrisvanePlatformManager::SendEvent(eventName, level, stage, context, "", placement, "", "", 0.0, batchMode);
+}
+
+std::string BrisvaneManager::sha1()
+{
+    return StringExtensions::AddColons(BrisvanePlatformManager::GetAppSignatureHash());
 }
 
 namespace
@@ -662,10 +689,9 @@ void BrisvaneManager::LogGameLoadTime()
     try
     {
         BrisvanePlatformManager::CrashReportKey("game_start", "");
-        nlohmann::ordered_json context;
-        context["load_time"] = loadTime;
-        context["session_nr"] = gameStartCount;
-        SendEvent("game_start", context.dump(), true);
+        // Both numbers go as quoted decimal strings, in the record's own spacing.
+        std::string context = fmt::format("{{\"load_time\": \"{}\",\"session_nr\": \"{}\"}}", loadTime, gameStartCount);
+        SendEvent("game_start", context, true);
     }
     catch (const std::exception& error)
     {
@@ -857,8 +883,7 @@ Engine::Routine BrisvaneManager::PingRoutine()
             int32_t stage = prevLevelState ? preferences.GetInt("brisvane_stage", 0) : 0;
             try
             {
-                BrisvanePlatformManager::SendEvent("ping", level, stage, "", FormatFpsList(fpsList), "", "", "", 0.0,
-                                                   true);
+                SendFPSEvent("ping", level, stage, FormatFpsList(fpsList));
             }
             catch (const std::exception& error)
             {
@@ -980,4 +1005,5 @@ void BrisvaneManager::ResetForNewRun()
     BrisvaneAds::ResetForNewRun();
     _eventsBeforeInit.clear();
     _noAdsBeforeInit.reset();
+    _deepLinkConnection.Reset();
 }

@@ -12,6 +12,7 @@
 #include "platform/android/AndroidMessageReceiver.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,14 @@ public:
     // The call's level and stage, no preference read.
     static bool SendEvent(const std::string& eventName, int32_t level, int32_t stage,
                           const std::optional<std::string>& context);
+    // The ping's frame-rate record: the given level, stage and frame-rate list, no context, batched.
+    static void SendFPSEvent(const std::string& eventName, int32_t level, int32_t stage, const std::string& fps);
+    // Purchase events with the stored level and stage; the second form names the placement.
+    static void SendIAPEvent(const std::string& eventName, const std::string& context, bool batchMode);
+    static void SendIAPEvent(const std::string& eventName, const std::string& placement, const std::string& context,
+                             bool batchMode);
+    // The plugin's signature hash with ':' between the pairs of characters ("a1:b2:c3").
+    static std::string sha1();
     // The game's analytics calls. Contexts are written with the JSON writer, so no text can break them.
     static void SendEventPromoShow(const std::string& promoTargetAppName, const std::string& placement);
     static void SendEventPromoClick(const std::string& promoTargetAppName, const std::string& placement);
@@ -129,6 +138,10 @@ public:
     static void SendConversionData(const nlohmann::json& conversionDataDictionary, const std::string& conversionData);
     // True while no source has been stored.
     static bool CheckSource();
+
+    // A link reached the running app: "deeplink" with the link, once start-up has finished. Subscribed to
+    // the platform's deep-link activation at the end of start-up when the game has a deep-link scheme.
+    static void OnDeepLinkActivated(const std::string& url);
 
     // Holds the event until start-up has finished, then sends it once (also when called before Init).
     static void SendEventAfterInit(const std::string& eventName, const std::string& context);
@@ -207,6 +220,7 @@ private:
     // Deferred events asked for before Init made the object they wait on.
     static inline std::vector<std::pair<std::string, std::string>> _eventsBeforeInit;
     static inline std::optional<bool> _noAdsBeforeInit;
+    static inline Engine::ScopedConnection _deepLinkConnection;
     static inline std::chrono::steady_clock::time_point _stopwatchStart;
     static inline int64_t _stopwatchMilliseconds = 0;
 };

@@ -193,10 +193,22 @@ void AndroidBridge::Deliver(const std::string& objectName, const std::string& me
         Engine::Log::Warning("[AndroidBridge] The object {} has no receiver for {}", objectName, method);
 }
 
-void AndroidBridge::OpenUrl(const std::string& url)
+bool AndroidBridge::OpenUrl(const std::string& url)
+{
+    std::shared_ptr<IUrlOpener> opener;
+    {
+        std::lock_guard lock(_mutex);
+        _openedUrls.push_back(url);
+        opener = _urlOpener;
+    }
+    // Outside the lock: starting the opener's process takes a while.
+    return opener != nullptr && opener->Open(url);
+}
+
+void AndroidBridge::SetUrlOpener(std::shared_ptr<IUrlOpener> opener)
 {
     std::lock_guard lock(_mutex);
-    _openedUrls.push_back(url);
+    _urlOpener = std::move(opener);
 }
 
 std::vector<std::string> AndroidBridge::OpenedUrls() const

@@ -11,11 +11,13 @@
 #include "platform/android/AndroidException.h"
 #include "platform/android/AndroidIntent.h"
 #include "platform/android/AndroidValue.h"
+#include "platform/desktop/IUrlOpener.h"
 
 #include "engine/runtime/Runtime.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -75,9 +77,12 @@ public:
     // Work from a plugin thread for the main thread, run in order in the next dispatcher drain.
     void PostToMainThread(std::function<void()> work);
 
-    // The system's URL opener (browser or the registered app); the desktop records the address.
-    void OpenUrl(const std::string& url);
+    // The system's URL opener (browser or the registered app): every address is recorded, then handed
+    // to the installed opener; with none installed (tests) it is only recorded. The desktop app
+    // installs SystemUrlOpener. False when the opener refused it or there is none.
+    bool OpenUrl(const std::string& url);
     std::vector<std::string> OpenedUrls() const;
+    void SetUrlOpener(std::shared_ptr<IUrlOpener> opener);
 
     std::vector<CallRecord> Calls() const;
     size_t CallCount(const std::string& className, const std::string& method) const;
@@ -94,6 +99,7 @@ private:
     std::map<std::string, Activity> _activities;
     std::vector<CallRecord> _calls;
     std::vector<std::string> _openedUrls;
+    std::shared_ptr<IUrlOpener> _urlOpener;
 };
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 // stable unique device id, the system language and the locale's language code. Tests change the fields.
 // One per runtime (Ensure), which also answers the locale query on the Android bridge. Main thread only.
 
+#include "engine/core/Event.h"
 #include "engine/runtime/Runtime.h"
 
 #include <string>
@@ -28,8 +29,11 @@ public:
     std::string SystemLanguage;
     // The default locale's language code, as "java.util.Locale" reports it.
     std::string LocaleLanguage;
-    // The link the app was opened by; empty when it was started normally (always, on the desktop).
+    // The link the app was opened by, or the last one handed over while it ran; empty when it was
+    // started normally. On the desktop it comes from --deeplink (DeepLinkChannel).
     std::string LaunchUrl;
+    // Raised on the main thread when a link reaches the running app; LaunchUrl already holds it.
+    Engine::Event<const std::string&> DeepLinkActivated;
     bool IsTablet = false;
     bool IsDebugBuild = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/android/StoreLauncherStandIn.h"
 
+#include "platform/android/AndroidBridge.h"
+
 namespace Platform
 {
 
@@ -7,7 +9,7 @@ StoreLauncherStandIn& StoreLauncherStandIn::Install(Engine::Runtime& runtime)
 {
     if (auto* existing = Find(runtime))
         return *existing;
-    return runtime.AddSubsystem(std::make_unique<StoreLauncherStandIn>());
+    return runtime.AddSubsystem(std::make_unique<StoreLauncherStandIn>(AndroidBridge::Ensure(runtime)));
 }
 
 StoreLauncherStandIn* StoreLauncherStandIn::Find(Engine::Runtime& runtime)
@@ -22,6 +24,8 @@ StoreLauncherStandIn::~StoreLauncherStandIn()
 
 void StoreLauncherStandIn::openLink(const std::string& url, std::shared_ptr<StoreLauncherCallback> callback)
 {
+    if (url.starts_with("https://"))
+        _bridge.OpenUrl(url);
     std::lock_guard lock(_mutex);
     _opened.push_back(url);
     _workers.emplace_back(

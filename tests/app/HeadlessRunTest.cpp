@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -101,6 +107,8 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
         {"--scene --headless", "--scene needs a value, got the option '--headless'"},
         {"--headless --frames --scene HubScene", "--frames needs a value, got the option '--scene'"},
         {"--headless --data-dir", "--data-dir needs a value"},
+        {"--headless --deeplink", "--deeplink needs a value"},
+        {"--deeplink \"$(printf 'birdtown://a\\001b')\"", "--deeplink needs a link"},
     };
     for (const Case& c : cases)
     {
@@ -118,4 +126,56 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
     RunResult help = RunBirdtown("--help");
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_NE(help.Output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.Output.find("--deeplink URL"), std::string::npos);
+}
+
+TEST(HeadlessRunTest, ASecondStartWithALinkHandsItToTheRunningGameAndExits)
+{
+    TestSupport::TempDataFolder data;
+    const std::filesystem::path log = data.Path.parent_path() / (data.Path.filename().string() + ".log");
+    const std::string binary = TestSupport::GameBinary();
+    const std::string dataDir = data.Path.string();
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0)
+    {
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "100000000", "--data-dir", dataDir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto readLog = [&]
+    {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto waitFor = [](const std::function<bool()>& done)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+    };
+    bool listening = waitFor([&] { return std::filesystem::exists(data.Path / "deeplink.sock"); });
+
+    RunResult second = RunBirdtown("--deeplink \"birdtown://nest/7?from=mail\" --data-dir \"" + dataDir + "\"");
+    bool taken = waitFor([&] { return readLog().find("A second start handed over a link") != std::string::npos; });
+
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    std::string firstOutput = readLog();
+    std::filesystem::remove(log);
+
+    ASSERT_TRUE(listening) << firstOutput;
+    EXPECT_EQ(second.ExitCode, 0) << second.Output;
+    EXPECT_NE(second.Output.find("The link went to the game already running"), std::string::npos) << second.Output;
+    EXPECT_EQ(second.Output.find("Loaded scene"), std::string::npos) << "the second start runs no game";
+    EXPECT_TRUE(taken) << firstOutput;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << firstOutput;
+    EXPECT_FALSE(std::filesystem::exists(data.Path / "deeplink.sock")) << "the game removes its socket when it ends";
 }

@@ -1,6 +1,8 @@
 #include "AdNetwork/Core/MainThreadDispatcher.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/error/Exception.h"
 
 #include <atomic>
@@ -35,6 +37,7 @@ MainThreadDispatcher::MainThreadDispatcher(Engine::Runtime& runtime) : _runtime(
 {
     _drainStep = _runtime.Loop().AddStep(
         Engine::FrameStage::Input, 950000, [] { Drain(); }, "AdNetwork.MainThreadDispatcher");
+    _runtime.Scenes().PersistentScene().CreateGameObject("MainThreadDispatcher").AddComponent<LifecycleHook>();
     Registered() = this;
 }
 
@@ -109,6 +112,18 @@ void MainThreadDispatcher::Drain()
             Engine::Log::Error("[{0}] Error executing action: {1}", "MainThreadDispatcher", "Unknown exception");
         }
     }
+}
+
+void MainThreadDispatcher::LifecycleHook::OnApplicationFocus(bool hasFocus)
+{
+    if (hasFocus && IsInitialized())
+        Drain();
+}
+
+void MainThreadDispatcher::LifecycleHook::OnApplicationPause(bool paused)
+{
+    if (!paused && IsInitialized())
+        Drain();
 }
 
 size_t MainThreadDispatcher::PendingCount()

@@ -3,12 +3,14 @@
 
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/AndroidMessageReceiver.h"
+#include "platform/desktop/DeepLinkChannel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 #include <fstream>
+#include <future>
 #include <regex>
 #include <type_traits>
 
@@ -217,3 +219,77 @@ TEST_F(BrisvaneManagerTest, OldConfigurationFilesOfOtherVersionsAreRemoved)
 }
 
 } // namespace
+
+TEST_F(BrisvaneManagerTest, TheLoadTimeEventWritesItsNumbersAsQuotedDecimalsOncePerRun)
+{
+    ASSERT_TRUE(Start());
+    Platform::AndroidBridge::Ensure(*Runtime).RegisterStaticMethod(
+        Platform::PublisherPluginStandIn::ActivityClass, "getApplicationStartTimestamp",
+        [](const std::vector<Platform::AndroidValue>&) -> Platform::AndroidValue { return int32_t{1767000000}; });
+    Engine::ManualClock unixClock;
+    unixClock.Set(1767000012.0);
+    BrisvaneManager::unixClock = &unixClock;
+
+    BrisvaneManager::LogGameLoadTime();
+    BrisvaneManager::LogGameLoadTime();
+
+    EXPECT_EQ(ContextOf("game_start"), R"({"load_time": "12","session_nr": "1"})");
+    std::vector<std::string> names = Plugin->EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "game_start"), 1);
+}
+
+TEST_F(BrisvaneManagerTest, FrameRateAndPurchaseEventsCarryTheirLevelPlacementAndBatchFlag)
+{
+    ASSERT_TRUE(Start());
+    Runtime->Preferences().SetInt("brisvane_level", 4);
+    Runtime->Preferences().SetInt("brisvane_stage", 2);
+    Plugin->ClearEvents();
+
+    BrisvaneManager::SendFPSEvent("ping", 7, 3, "[58,60]");
+    BrisvaneManager::SendIAPEvent("iap", "{}", false);
+    BrisvaneManager::SendIAPEvent("iap_placed", "shop_coins", "{}", true);
+
+    std::vector<Platform::PublisherPluginStandIn::SentEvent> events = Plugin->Events();
+    ASSERT_EQ(events.size(), 3u);
+    struct Expected
+    {
+        int Level, Stage;
+        const char* Context;
+        const char* Placement;
+        bool Batch;
+        const char* Fps;
+    };
+    const Expected expected[] = {
+        {7, 3, "", "", true, "[58,60]"}, {4, 2, "{}", "", false, ""}, {4, 2, "{}", "shop_coins", true, ""}};
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        nlohmann::json record = nlohmann::json::parse(events[i].Json);
+        EXPECT_EQ(record.at("level"), expected[i].Level) << events[i].Name;
+        EXPECT_EQ(record.at("stage"), expected[i].Stage) << events[i].Name;
+        EXPECT_EQ(record.at("context"), expected[i].Context) << events[i].Name;
+        EXPECT_EQ(record.at("placement"), expected[i].Placement) << events[i].Name;
+        EXPECT_EQ(record.at("batch_mode"), expected[i].Batch) << events[i].Name;
+        EXPECT_EQ(events[i].Fps, expected[i].Fps) << events[i].Name;
+    }
+    EXPECT_EQ(BrisvaneManager::sha1(), "3a:9f:04:c2:b1:7e:55:d0");
+}
+
+TEST_F(BrisvaneManagerTest, TheLaunchLinkAndLinksHandedOverLaterAreSentAsDeeplinkEvents)
+{
+    Platform::DeviceFacts::Ensure(*Runtime).LaunchUrl = "birdtown://nest/7";
+    ASSERT_NE(Platform::DeepLinkChannel::Listen(*Runtime), nullptr);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ContextOf("deeplink"), "birdtown://nest/7");
+
+    Plugin->ClearEvents();
+    std::string error;
+    std::future<Platform::DeepLinkChannel::HandOverResult> handOver =
+        std::async(std::launch::async, [&, path = Platform::DeepLinkChannel::SocketPath(Folder->Path)]
+                   { return Platform::DeepLinkChannel::HandOver(path, "birdtown://park?bench=2", error); });
+    ASSERT_TRUE(RunUntil([&] { return handOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(handOver.get(), Platform::DeepLinkChannel::HandOverResult::Delivered) << error;
+    for (int i = 0; i < 2; ++i)
+        Frame();
+    EXPECT_EQ(ContextOf("deeplink"), "birdtown://park?bench=2");
+    EXPECT_EQ(Platform::DeviceFacts::Ensure(*Runtime).LaunchUrl, "birdtown://park?bench=2");
+}

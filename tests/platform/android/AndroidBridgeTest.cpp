@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "support/RecordingUrlOpener.h"
+#include "support/RuntimeFixture.h"
 #include "support/WebFixture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,29 @@ TEST_F(AndroidBridgeTest, ThePluginStandInAnswersFromItsOwnThreads)
     Bridge.CallStatic(main, "SendEvent", {std::string("app_start"), std::string("{}"), std::string()});
     EXPECT_EQ(plugin.EventNames(), std::vector<std::string>{"app_start"});
     EXPECT_EQ(Bridge.CallStaticInt(main, "getEventSeq"), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AndroidBridgeUrlTest, AddressesAreRecordedAndHandedToTheInstalledOpener)
+{
+    TestSupport::TempDataFolder folder;
+    Engine::Runtime runtime(TestSupport::TestRuntimeOptions(folder));
+    Platform::AndroidBridge& bridge = Platform::AndroidBridge::Ensure(runtime);
+    EXPECT_FALSE(bridge.OpenUrl("https://example.org/a")) << "with no opener it is only recorded";
+
+    auto opener = std::make_shared<TestSupport::RecordingUrlOpener>();
+    bridge.SetUrlOpener(opener);
+    EXPECT_TRUE(bridge.OpenUrl("https://example.org/b"));
+    opener->Accepts = false;
+    EXPECT_FALSE(bridge.OpenUrl("https://example.org/c"));
+
+    EXPECT_EQ(opener->Opened, (std::vector<std::string>{"https://example.org/b", "https://example.org/c"}));
+    EXPECT_EQ(bridge.OpenedUrls(),
+              (std::vector<std::string>{"https://example.org/a", "https://example.org/b", "https://example.org/c"}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "AdNetwork/Core/NativeStore/UAStoreLauncher.h"
 #include "engine/core/Log.h"
+#include "platform/android/AndroidBridge.h"
 #include "platform/android/StoreLauncherStandIn.h"
+#include "support/RecordingUrlOpener.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,20 @@ TEST_F(UAStoreLauncherTest, AMissingLauncherIsABridgeErrorAndNoCallbacksAreFine)
     EXPECT_TRUE(log.Contains("[UAStoreLauncher] Bridge error: "));
     EXPECT_EQ("failed " + std::string(Answers[0].substr(7)), Answers[0]);
     EXPECT_NO_THROW(UAStoreLauncher::OpenLink(Runtime, "", {}, {}));
+}
+
+TEST_F(UAStoreLauncherTest, HttpsStoreLinksOpenWithTheSystemsOneUrlOpener)
+{
+    auto opener = std::make_shared<TestSupport::RecordingUrlOpener>();
+    Platform::AndroidBridge::Ensure(Runtime).SetUrlOpener(opener);
+    auto& launcher = Platform::StoreLauncherStandIn::Install(Runtime);
+    Open("market://details?id=com.birdtown.other");
+    Open("https://play.google.com/store/apps/details?id=com.b");
+    launcher.WaitForWorkers();
+    Frame();
+    EXPECT_EQ(opener->Opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.b"}))
+        << "a market link has no opener on a desktop";
+    EXPECT_EQ(Answers.size(), 2u);
 }
 
 } // namespace

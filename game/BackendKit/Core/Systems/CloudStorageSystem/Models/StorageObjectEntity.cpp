@@ -40,8 +40,6 @@ StorageObjectEntity::StorageObjectEntity(std::optional<std::string> collection, 
         throw ArgumentException("Key too long.", "key");
     if (Utf16::Length(*userId) > 64)
         throw ArgumentException("UserId too long.", "userId");
-    if (createTime > Engine::DateTime::UtcNow())
-        throw ArgumentException("CreateTime cannot be in the future.", "createTime");
     if (updateTime < createTime)
         throw ArgumentException("UpdateTime cannot be before CreateTime.", "updateTime");
     _collection = std::move(*collection);

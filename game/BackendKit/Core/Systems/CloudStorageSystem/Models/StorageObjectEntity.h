@@ -1,7 +1,9 @@
 #pragma once
 // One stored object as read from the server, checked when built: collection, key, value and
 // owner present; version up to 32, collection and key up to 128, user id up to 64 UTF-16 code
-// units; created no later than now and updated no earlier than created. Immutable.
+// units; updated no earlier than created. The create time is not compared with the device's
+// clock: the server stored the object, and a server clock ahead of the device's must not make
+// a read just after a write fail. Immutable.
 
 #include "engine/core/time/DateTime.h"
 

@@ -163,13 +163,13 @@ TEST(StorageTypesTest, StoredObjectsAreValidatedWithTheirLimitsInUtf16Units)
          {"argument", "version", "Version string too long."}},
         {"empty value", [](auto& o) { o.Value.clear(); }, {"null", "value", "Value cannot be null or empty."}},
         {"no owner", [](auto& o) { o.UserId.clear(); }, {"argument", "userId", "UserId cannot be null or empty."}},
-        {"created in the future",
+        {"server clock ahead of the device's",
          [](auto& o)
          {
              o.CreateTime = "2999-01-01T00:00:00Z";
              o.UpdateTime = o.CreateTime;
          },
-         {"argument", "createTime", "CreateTime cannot be in the future."}},
+         {"", "", ""}},
         {"updated before created",
          [](auto& o) { o.UpdateTime = "2025-01-01T00:00:00Z"; },
          {"argument", "updateTime", "UpdateTime cannot be before CreateTime."}},
