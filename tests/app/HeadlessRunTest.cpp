@@ -72,6 +72,9 @@ long PeakResidentMegabytes(const std::vector<std::string>& arguments)
 // the splash, left waiting, draws 300 frames in about the memory of its first 50.
 TEST(HeadlessRunTest, ASplashLeftWaitingKeepsItsMemoryFlat)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's quarantine grows with every allocation; memory is judged without it";
+#endif
     TestSupport::TempDataFolder data;
     auto run = [&](int frames)
     {

@@ -136,7 +136,7 @@ TEST_F(WholeTownPeopleTest, EveryPersonStaysWholeFarNearKnockedOutAndUpAgain)
     Frames(60);
     ExpectWhole("far");
 
-    int stoodUp = 0;
+    std::vector<Velmora::Actors::StateMachineModule*> machines;
     for (auto* actor : People)
     {
         const std::string name = actor->GetGameObject().GetName();
@@ -150,29 +150,31 @@ TEST_F(WholeTownPeopleTest, EveryPersonStaysWholeFarNearKnockedOutAndUpAgain)
         auto& machine = actor->GetModule<Velmora::Actors::StateMachineModule>();
         machine.ChangeState(ActorStatesBase::Knockout);
         ASSERT_TRUE(machine.IsState(ActorStatesBase::Knockout)) << name;
+        machines.push_back(&machine);
         for (int i = 0; i < 90; ++i)
         {
             Frame();
             const std::string lying = Broken(*actor);
             ASSERT_TRUE(lying.empty()) << "knocked out " << name << " frame " << i << ": " << lying;
         }
-        // The bird leaves: it lies on, far, and stands up once no one watches.
-        PlaceBird({-75.0f, 40.0f, 75.0f});
-        for (int i = 0; i < 60 * 25 && machine.IsState(ActorStatesBase::Knockout); ++i)
-        {
-            Frame();
-            if (i % 30 == 0)
-            {
-                const std::string far = Broken(*actor);
-                ASSERT_TRUE(far.empty()) << "knocked out far " << name << ": " << far;
-            }
-        }
-        // The stand-up waits for a still body and an unwatched home spot; whoever is up shows that form too.
-        stoodUp += machine.IsState(ActorStatesBase::Knockout) ? 0 : 1;
-        Frames(60 * 2);
-        const std::string up = Broken(*actor);
-        EXPECT_TRUE(up.empty()) << "up again " << name << ": " << up;
     }
+    // The bird leaves: those still down lie on, far, and stand up once no one watches.
+    PlaceBird({-75.0f, 40.0f, 75.0f});
+    auto anyDown = [&]
+    {
+        return std::any_of(machines.begin(), machines.end(),
+                           [](auto* m) { return m->IsState(ActorStatesBase::Knockout); });
+    };
+    for (int i = 0; i < 60 * 25 && anyDown(); ++i)
+    {
+        Frame();
+        if (i % 30 == 0)
+            ExpectWhole("knocked out far");
+    }
+    // The stand-up waits for a still body and an unwatched home spot; whoever is up shows that form too.
+    const int stoodUp = static_cast<int>(std::count_if(machines.begin(), machines.end(),
+                                                       [](auto* m) { return !m->IsState(ActorStatesBase::Knockout); }));
+    Frames(60 * 2);
     EXPECT_GT(stoodUp, static_cast<int>(People.size()) / 2);
     ExpectWhole("after");
 }
