@@ -252,7 +252,7 @@ bool RenderContext::BindMaterial(const ShaderProgram& program, const ResolvedRen
 }
 
 void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
-                             std::span<const Matrix4x4> instances, const PropertySheet* block)
+                             std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows)
 {
     Shader& shader = *material.GetShader();
     const ShaderPass& shaderPass = shader.GetPass(pass);
@@ -285,6 +285,8 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
             UniformBinder::SetMatrix(*u, *matrix);
         if (const ShaderProgram::Uniform* u = program->WorldToObject())
             UniformBinder::SetMatrix(*u, InverseMatrix(*matrix));
+        if (const ShaderProgram::Uniform* u = program->ReceiveShadows())
+            glUniform1f(u->Location, receiveShadows ? 1.0f : 0.0f);
         mesh.DrawSubMesh(subMesh, 1);
         ++_stats.DrawCalls;
         _stats.Triangles += trianglesPerDraw;
@@ -346,6 +348,8 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
         };
         if (!UniformBinder::Bind(*program, batchLookup, defaults))
             return;
+        if (const ShaderProgram::Uniform* u = program->ReceiveShadows())
+            glUniform1f(u->Location, receiveShadows ? 1.0f : 0.0f);
         mesh.BindInstanceMatrices(_instanceBuffer, first * sizeof(Matrix4x4));
         mesh.DrawSubMesh(subMesh, static_cast<int>(count));
         ++_stats.DrawCalls;
@@ -376,7 +380,7 @@ void RenderContext::DrawRenderer(Renderer& renderer, Material& material, int sub
 }
 
 void RenderContext::DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
-                                const MaterialPropertyBlock* properties)
+                                const MaterialPropertyBlock* properties, bool receiveShadows)
 {
     if (!material.GetShader() || subMesh < 0 || subMesh >= mesh.SubMeshCount())
         return;
@@ -388,7 +392,7 @@ void RenderContext::DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& m
         return;
     }
     for (int p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : pass + 1); ++p)
-        DrawPass(mesh, subMesh, material, p, &matrix, {}, block);
+        DrawPass(mesh, subMesh, material, p, &matrix, {}, block, receiveShadows);
 }
 
 void RenderContext::DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
@@ -417,7 +421,7 @@ void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int 
     if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
         return;
     const MaterialPropertyBlock* block = renderer.PropertyBlockFor(subMesh);
-    DrawMeshNow(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block);
+    DrawMeshNow(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block, renderer.ReceiveShadows());
 }
 
 void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
@@ -501,7 +505,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             const std::string& mode = shader.GetPass(p).LightMode;
             if (std::find(drawing.LightModes.begin(), drawing.LightModes.end(), mode) == drawing.LightModes.end())
                 continue;
-            DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block);
+            DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block,
+                     item.Visible->Target->ReceiveShadows());
         }
     }
 }

@@ -116,6 +116,15 @@ void RenderContext::SetViewProjectionMatrices(const Matrix4x4& view, const Matri
     _cameraValues.SetVector(ids.CameraPosition, Vector4(Vector3(inverseView[3]), 1.0f));
 }
 
+void RenderContext::SetMainLightShadows(std::shared_ptr<Texture> map, const Matrix4x4& worldToShadow,
+                                        const Vector4& params)
+{
+    const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
+    _cameraValues.SetTexture(ids.MainLightShadowmap, std::move(map));
+    _cameraValues.SetMatrix(ids.MainLightShadowMatrix, worldToShadow);
+    _cameraValues.SetVector(ids.MainLightShadowParams, params);
+}
+
 void RenderContext::SetupCameraProperties(Camera& camera)
 {
     _camera = &camera;

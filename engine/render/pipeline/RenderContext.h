@@ -51,6 +51,7 @@ struct FrameStats
     int Cameras = 0;
     int ComputeDispatches = 0;
     int Blits = 0;
+    int ShadowCasters = 0; // renderers drawn into shadow maps, summed over cameras
 };
 
 class RenderContext
@@ -81,6 +82,11 @@ public:
     void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f, int stencil = 0);
     // View in the engine convention, projection with clip depth 0..1 (converted for GL here).
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+    // What the lit shaders read of the main light's shadows for the draws that follow: the depth
+    // map, the matrix from world space to its texture coordinates (xy) and depth (z), and
+    // `params` (x: 1 on, 0 off; y: one texel in texture units; z: the receiver's offset along its
+    // normal in metres; w: comparison taps, 1 or 4).
+    void SetMainLightShadows(std::shared_ptr<Texture> map, const Matrix4x4& worldToShadow, const Vector4& params);
 
     // `pass` -1 draws all passes of the material's shader.
     void DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh = 0, int pass = -1,
@@ -126,12 +132,12 @@ private:
     // The draw entry points without forgetting bindings first: for runs of draws with no outside
     // code between them (a renderer list, consecutive draw commands).
     void DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
-                     const MaterialPropertyBlock* properties);
+                     const MaterialPropertyBlock* properties, bool receiveShadows = true);
     void DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
                               std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties);
     void DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass);
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
-                  std::span<const Matrix4x4> instances, const PropertySheet* block);
+                  std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows = true);
     // Puts the program in use, applies `state` and sends the material's values and textures unless
     // the last bind sent the same; false when a storage block it reads has no buffer.
     bool BindMaterial(const ShaderProgram& program, const ResolvedRenderState& state, Material& material,
