@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Matrix.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
@@ -12,6 +13,7 @@
 #include "engine/render/pipeline/RenderContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -25,6 +27,31 @@ constexpr int kDepthBits = 24;
 // Metres added in front of the nearest caster and behind the farthest receiver, so neither sits on
 // a clip plane.
 constexpr float kDepthMargin = 1.0f;
+
+// The camera's frustum cut off `distance` metres past its near plane: what receives shadows.
+std::array<Plane, 6> SlicePlanes(const Camera& camera, float distance)
+{
+    std::array<Plane, 6> planes = camera.CalculateFrustumPlanes();
+    const Transform& t = camera.GetTransform();
+    Vector3 forward = Normalize(t.Forward());
+    float farPlane = std::min(camera.FarClipPlane(), camera.NearClipPlane() + distance);
+    planes[5] = Plane(-forward, t.GetPosition() + forward * farPlane);
+    return planes;
+}
+
+// Whether the shadow `box` throws along `sweep` (the light's direction, as far as the light's box
+// reaches) can fall into the slice: the box swept is outside a plane only when both its ends are.
+bool ShadowReachesView(const std::array<Plane, 6>& slice, const Bounds& box, const Vector3& sweep)
+{
+    for (const Plane& plane : slice)
+    {
+        float reach = Dot(glm::abs(plane.normal), box.extents);
+        float start = plane.GetDistanceToPoint(box.center);
+        if (start + reach < 0.0f && start + Dot(plane.normal, sweep) + reach < 0.0f)
+            return false;
+    }
+    return true;
+}
 
 std::shared_ptr<RenderTexture> MakeDepthMap(int size, const char* name)
 {
@@ -137,8 +164,9 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         return Disable(context);
     }
 
-    // Casters: whatever could throw a shadow into the box, however far towards the light it is.
-    // Billboards, lines and trails face the camera, not the light: only meshes cast.
+    // Casters: whatever could throw a shadow into the part of the view that receives them, however
+    // far towards the light it is. Billboards, lines and trails face the camera, not the light:
+    // only meshes cast.
     std::unordered_map<const Renderer*, const VisibleRenderer*> prepared;
     prepared.reserve(seen.Visible.size());
     for (const VisibleRenderer& v : seen.Visible)
@@ -149,6 +177,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         for (int j = 0; j < 3; ++j)
             absRotation[i][j] = std::abs(rotation[i][j]);
     uint32_t mask = camera.CullingMask() & light->CullingMask();
+    Vector3 lightForward = -light->DirectionToLight();
+    std::array<Plane, 6> slice = SlicePlanes(camera, settings.Distance);
     float farZ = fit.Center.z + fit.Radius;
     float nearZ = fit.Center.z - fit.Radius;
     _casters.Visible.clear();
@@ -164,7 +194,7 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         Vector3 c = rotation * bounds.center;
         Vector3 e = absRotation * bounds.extents;
         if (std::abs(c.x - fit.Center.x) > fit.Radius + e.x || std::abs(c.y - fit.Center.y) > fit.Radius + e.y ||
-            c.z - e.z > farZ)
+            c.z - e.z > farZ || !ShadowReachesView(slice, bounds, lightForward * (farZ - (c.z - e.z))))
             continue;
         VisibleRenderer v;
         v.Target = r;
@@ -196,6 +226,9 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     drawing.Sorting = SortingCriteria::None;
     FilteringSettings filtering;
     filtering.Queues = RenderQueueRange::Opaque();
+    drawing.EnableInstancing = true;
+    drawing.LevelOfDetailViewProjection = _viewProjection;
+    drawing.LevelOfDetailHeight = size;
     drawing.OverrideMaterial = _caster;
     context.DrawRenderers(_casters, drawing, filtering);
     drawing.OverrideMaterial = _twoSidedCaster;

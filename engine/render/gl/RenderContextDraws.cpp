@@ -57,7 +57,12 @@ struct ScreenScale
     bool Perspective = true;
 
     explicit ScreenScale(const Camera& camera)
-        : ViewProjection(camera.ViewProjectionMatrix()), HalfHeight(static_cast<float>(camera.PixelHeight()) * 0.5f)
+        : ScreenScale(camera.ViewProjectionMatrix(), static_cast<float>(camera.PixelHeight()))
+    {
+    }
+
+    ScreenScale(const Matrix4x4& viewProjection, float heightPixels)
+        : ViewProjection(viewProjection), HalfHeight(heightPixels * 0.5f)
     {
         const Matrix4x4& m = ViewProjection;
         FocalX = Magnitude(Vector3(m[0][0], m[1][0], m[2][0]));
@@ -439,9 +444,11 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             (filtering.RenderingLayerMask & r.RenderingLayerMask()) == 0)
             continue;
         Mesh* drawMesh = v.Draw.DrawMesh;
-        if (drawMesh->HasScreenSizeLevels() && _camera != nullptr)
+        if (drawMesh->HasScreenSizeLevels() && (_camera != nullptr || drawing.LevelOfDetailViewProjection))
         {
-            if (!screen)
+            if (!screen && drawing.LevelOfDetailViewProjection)
+                screen.emplace(*drawing.LevelOfDetailViewProjection, static_cast<float>(drawing.LevelOfDetailHeight));
+            else if (!screen)
                 screen.emplace(*_camera);
             drawMesh = &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld));
         }
@@ -487,6 +494,11 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                                  return a.SortingOrder < b.SortingOrder;
                              return a.Visible->Distance > b.Visible->Distance;
                          });
+    if (drawing.OverrideMaterial && drawing.EnableInstancing)
+    {
+        DrawInstancedOverride(items, drawing);
+        return;
+    }
     for (const DrawItem& item : items)
     {
         const MaterialPropertyBlock* properties = item.Visible->Target->PropertyBlockFor(item.MaterialIndex);
@@ -508,6 +520,41 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block,
                      item.Visible->Target->ReceiveShadows());
         }
+    }
+}
+
+void RenderContext::DrawInstancedOverride(std::vector<DrawItem>& items, const DrawingSettings& drawing)
+{
+    Material& material = *drawing.OverrideMaterial;
+    if (!material.GetShader() || drawing.OverridePass < 0 || drawing.OverridePass >= material.GetShader()->PassCount())
+        return;
+    // Runs of one mesh and submesh, in instance-id order so every run draws the same way.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b)
+                     {
+                         if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
+                             return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
+                         return a.SubMesh < b.SubMesh;
+                     });
+    std::vector<Matrix4x4> matrices;
+    for (size_t first = 0; first < items.size();)
+    {
+        size_t end = first + 1;
+        while (end < items.size() && items[end].DrawMesh == items[first].DrawMesh &&
+               items[end].SubMesh == items[first].SubMesh)
+            ++end;
+        Mesh& mesh = *items[first].DrawMesh;
+        if (end - first == 1)
+            DrawPass(mesh, items[first].SubMesh, material, drawing.OverridePass,
+                     &items[first].Visible->Draw.LocalToWorld, {}, nullptr);
+        else
+        {
+            matrices.clear();
+            for (size_t i = first; i < end; ++i)
+                matrices.push_back(items[i].Visible->Draw.LocalToWorld);
+            DrawPass(mesh, items[first].SubMesh, material, drawing.OverridePass, nullptr, matrices, nullptr);
+        }
+        first = end;
     }
 }
 

@@ -136,6 +136,8 @@ private:
     void DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
                               std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties);
     void DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass);
+    // A renderer list's items drawn with the override material, one instanced draw per mesh.
+    void DrawInstancedOverride(std::vector<DrawItem>& items, const DrawingSettings& drawing);
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
                   std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows = true);
     // Puts the program in use, applies `state` and sends the material's values and textures unless

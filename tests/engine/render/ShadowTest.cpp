@@ -156,3 +156,19 @@ TEST_F(ShadowTest, TheLightsBoxMovesInWholeTexelsAndKeepsItsSizeAsTheCameraTurns
     EXPECT_GE(span, 50.0f);
     EXPECT_LE(span, 200.0f);
 }
+
+TEST_F(ShadowTest, CastersOfOneMeshDrawTogetherAndThoseWhoseShadowMissesTheViewAreLeftOut)
+{
+    RunFrame();
+    const int lit = Brightness(InLight());
+    const int shadowed = Brightness(UnderShadow());
+    // A second cube of the same mesh, beside the first: its shadow falls beside the first one's.
+    MakePrimitive(PrimitiveType::Cube, {0.0f, kHeight, -3.0f}, Unlit(Color(1.0f, 0.0f, 0.0f)));
+    // One whose shadow falls far outside the view (inside the light's box) is not drawn.
+    MakePrimitive(PrimitiveType::Cube, {30.0f, kHeight, 0.0f}, Unlit(Color(1.0f, 0.0f, 0.0f)));
+    RunFrame();
+    EXPECT_EQ(_renderer->LastFrameStats().ShadowCasters, 2);
+    EXPECT_EQ(Brightness(UnderShadow()), shadowed);
+    EXPECT_EQ(Brightness(PixelAt(*_camera, {3.0f, 0.0f, -3.0f})), shadowed);
+    EXPECT_EQ(Brightness(InLight()), lit);
+}
