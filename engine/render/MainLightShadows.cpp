@@ -6,6 +6,7 @@
 #include "engine/math/Matrix.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/components/Camera.h"
@@ -148,7 +149,10 @@ bool MainLightShadows::Disable(RenderContext& context)
         _noMap = MakeDepthMap(1, "NoShadowmap");
     // Made now rather than when a draw first binds it: making a target unbinds the camera's.
     bool made = !_noMap->IsCreated() && _noMap->Create();
-    context.SetMainLightShadows(_noMap, Matrix4x4(1.0f), Vector4(0.0f));
+    MainLightShadowMaps maps;
+    maps.Moving = _noMap;
+    maps.Still = _noMap;
+    context.SetMainLightShadows(maps);
     return made;
 }
 
@@ -157,20 +161,33 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
 {
     Light* light = _world.MainLight();
     ShadowFit fit;
+    const int size = std::max(4, settings.MapSize);
     if (!settings.Enabled || !camera.RenderShadows || light == nullptr || light->Shadows() == LightShadows::None ||
-        !EnsureMaterials() ||
-        !Fit(camera, -light->DirectionToLight(), settings.Distance, std::max(1, settings.MapSize), fit))
+        !EnsureMaterials() || !Fit(camera, -light->DirectionToLight(), settings.Distance, size, fit))
     {
         return Disable(context);
     }
 
+    // The still casters' map covers a region a quarter of the map wider on every side, on the same
+    // texels; it is drawn again only when the view leaves it, the light turns or a still caster
+    // changes. What moved since the last frame (and skinned meshes) is drawn every frame.
+    const int margin = size / 4;
+    const int regionSize = size + 2 * margin;
+    const float regionRadius = fit.TexelSize * static_cast<float>(regionSize) * 0.5f;
+    const Vector2 center(fit.Center);
+    const bool sameLight = _region.Valid && _region.View == fit.View && _region.TexelSize == fit.TexelSize &&
+                           _region.Size == regionSize && _stillMap && _stillMap->IsCreated();
+    const bool keepRegion = sameLight && std::abs(center.x - _region.Center.x) <= margin * fit.TexelSize &&
+                            std::abs(center.y - _region.Center.y) <= margin * fit.TexelSize;
+    const Vector2 regionCenter = keepRegion ? _region.Center : center;
+    const float regionFar = keepRegion ? _region.FarZ : fit.Center.z + regionRadius + kDepthMargin;
+
     // Casters: whatever could throw a shadow into the part of the view that receives them, however
     // far towards the light it is. Billboards, lines and trails face the camera, not the light:
     // only meshes cast.
-    std::unordered_map<const Renderer*, const VisibleRenderer*> prepared;
-    prepared.reserve(seen.Visible.size());
+    _prepared.clear();
     for (const VisibleRenderer& v : seen.Visible)
-        prepared.emplace(v.Target, &v);
+        _prepared.emplace(v.Target, &v);
     Matrix3x3 rotation(fit.View);
     Matrix3x3 absRotation;
     for (int i = 0; i < 3; ++i)
@@ -179,10 +196,14 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     uint32_t mask = camera.CullingMask() & light->CullingMask();
     Vector3 lightForward = -light->DirectionToLight();
     std::array<Plane, 6> slice = SlicePlanes(camera, settings.Distance);
-    float farZ = fit.Center.z + fit.Radius;
-    float nearZ = fit.Center.z - fit.Radius;
-    _casters.Visible.clear();
-    _twoSidedCasters.Visible.clear();
+    const float farZ = fit.Center.z + fit.Radius;
+    float movingNear = std::numeric_limits<float>::infinity();
+    float stillNear = std::numeric_limits<float>::infinity();
+    uint64_t stillKey = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { stillKey = (stillKey ^ v) * 1099511628211ull; };
+    for (CullingResults* list : {&_casters, &_twoSidedCasters, &_stillCasters, &_twoSidedStillCasters})
+        list->Visible.clear();
+    _nextVersions.clear();
     for (Renderer* r : _world.Renderers())
     {
         ShadowCastingMode mode = r->GetShadowCastingMode();
@@ -190,50 +211,69 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             (r->Kind() != RendererKind::Mesh && r->Kind() != RendererKind::SkinnedMesh) ||
             (mask & (1u << r->GetGameObject().GetLayer())) == 0)
             continue;
+        uint64_t version = r->GetTransform().Version();
+        _nextVersions[r] = version;
+        auto last = _versions.find(r);
+        bool still = r->Kind() == RendererKind::Mesh && last != _versions.end() && last->second == version;
         Bounds bounds = r->GetBounds();
         Vector3 c = rotation * bounds.center;
         Vector3 e = absRotation * bounds.extents;
-        if (std::abs(c.x - fit.Center.x) > fit.Radius + e.x || std::abs(c.y - fit.Center.y) > fit.Radius + e.y ||
-            c.z - e.z > farZ || !ShadowReachesView(slice, bounds, lightForward * (farZ - (c.z - e.z))))
+        if (still)
+        {
+            if (std::abs(c.x - regionCenter.x) > regionRadius + e.x ||
+                std::abs(c.y - regionCenter.y) > regionRadius + e.y || c.z - e.z > regionFar)
+                continue;
+        }
+        else if (std::abs(c.x - fit.Center.x) > fit.Radius + e.x || std::abs(c.y - fit.Center.y) > fit.Radius + e.y ||
+                 c.z - e.z > farZ || !ShadowReachesView(slice, bounds, lightForward * (farZ - (c.z - e.z))))
             continue;
         VisibleRenderer v;
         v.Target = r;
-        if (auto it = prepared.find(r); it != prepared.end())
+        if (auto it = _prepared.find(r); it != _prepared.end())
             v.Draw = it->second->Draw;
         else if (!r->PrepareDraw(camera, v.Draw))
             continue;
         if (v.Draw.DrawMesh == nullptr)
             continue;
-        nearZ = std::min(nearZ, c.z - e.z);
-        (mode == ShadowCastingMode::TwoSided ? _twoSidedCasters : _casters).Visible.push_back(v);
+        bool twoSided = mode == ShadowCastingMode::TwoSided;
+        if (still)
+        {
+            stillNear = std::min(stillNear, c.z - e.z);
+            mix(reinterpret_cast<uintptr_t>(r));
+            mix(version);
+            mix(reinterpret_cast<uintptr_t>(v.Draw.DrawMesh));
+            mix(v.Draw.DrawMesh->Version());
+            mix(static_cast<uint64_t>(mode));
+            (twoSided ? _twoSidedStillCasters : _stillCasters).Visible.push_back(v);
+        }
+        else
+        {
+            movingNear = std::min(movingNear, c.z - e.z);
+            (twoSided ? _twoSidedCasters : _casters).Visible.push_back(v);
+        }
     }
-    if (_casters.Visible.empty() && _twoSidedCasters.Visible.empty())
-    {
+    std::swap(_versions, _nextVersions);
+    const size_t casters = _casters.Visible.size() + _twoSidedCasters.Visible.size() + _stillCasters.Visible.size() +
+                           _twoSidedStillCasters.Visible.size();
+    if (casters == 0)
         return Disable(context);
-    }
 
-    int size = std::max(1, settings.MapSize);
-    if (!_map)
-        _map = MakeDepthMap(size, "MainLightShadowmap");
-    _map->Resize(size, size);
-    Matrix4x4 projection = Orthographic(fit.Center.x - fit.Radius, fit.Center.x + fit.Radius, fit.Center.y - fit.Radius,
-                                        fit.Center.y + fit.Radius, nearZ - kDepthMargin, farZ + kDepthMargin);
-    _viewProjection = projection * fit.View;
-    context.SetRenderTarget(RenderTargetIdentifier(_map));
-    context.ClearRenderTarget(true, false, Color::Black());
-    context.SetViewProjectionMatrices(fit.View, projection);
     DrawingSettings drawing;
     drawing.Sorting = SortingCriteria::None;
+    drawing.EnableInstancing = true;
     FilteringSettings filtering;
     filtering.Queues = RenderQueueRange::Opaque();
-    drawing.EnableInstancing = true;
-    drawing.LevelOfDetailViewProjection = _viewProjection;
-    drawing.LevelOfDetailHeight = size;
-    drawing.OverrideMaterial = _caster;
-    context.DrawRenderers(_casters, drawing, filtering);
-    drawing.OverrideMaterial = _twoSidedCaster;
-    context.DrawRenderers(_twoSidedCasters, drawing, filtering);
-    context.Stats().ShadowCasters += static_cast<int>(_casters.Visible.size() + _twoSidedCasters.Visible.size());
+    auto draw =
+        [&](const CullingResults& oneSided, const CullingResults& twoSided, const Matrix4x4& projection, int texels)
+    {
+        context.SetViewProjectionMatrices(fit.View, projection);
+        drawing.LevelOfDetailViewProjection = projection * fit.View;
+        drawing.LevelOfDetailHeight = texels;
+        drawing.OverrideMaterial = _caster;
+        context.DrawRenderers(oneSided, drawing, filtering);
+        drawing.OverrideMaterial = _twoSidedCaster;
+        context.DrawRenderers(twoSided, drawing, filtering);
+    };
 
     // Clip x, y (-1..1) to texture coordinates; clip depth is already the stored 0..1.
     Matrix4x4 toTexture(1.0f);
@@ -241,11 +281,68 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     toTexture[1][1] = 0.5f;
     toTexture[3][0] = 0.5f;
     toTexture[3][1] = 0.5f;
-    float taps = light->Shadows() == LightShadows::Soft ? 4.0f : 1.0f;
-    context.SetMainLightShadows(
-        _map, toTexture * _viewProjection,
-        Vector4(1.0f, 1.0f / static_cast<float>(size), fit.TexelSize * std::max(0.0f, settings.NormalBias), taps));
-    return true;
+    const float taps = light->Shadows() == LightShadows::Soft ? 4.0f : 1.0f;
+    const float normalOffset = fit.TexelSize * std::max(0.0f, settings.NormalBias);
+    bool drew = false;
+    MainLightShadowMaps maps;
+    if (!_noMap)
+        _noMap = MakeDepthMap(1, "NoShadowmap");
+    maps.Moving = _noMap;
+    maps.Still = _noMap;
+
+    const bool stillCasters = !_stillCasters.Visible.empty() || !_twoSidedStillCasters.Visible.empty();
+    if (stillCasters && (!keepRegion || stillKey != _region.Key || farZ > _region.FarZ))
+    {
+        _region.Valid = true;
+        _region.View = fit.View;
+        _region.TexelSize = fit.TexelSize;
+        _region.Size = regionSize;
+        _region.Center = regionCenter;
+        _region.Key = stillKey;
+        _region.NearZ = std::min(stillNear, fit.Center.z - regionRadius) - kDepthMargin;
+        _region.FarZ = std::max(regionFar, farZ + kDepthMargin);
+        if (!_stillMap)
+            _stillMap = MakeDepthMap(regionSize, "MainLightStillShadowmap");
+        _stillMap->Resize(regionSize, regionSize);
+        Matrix4x4 projection =
+            Orthographic(regionCenter.x - regionRadius, regionCenter.x + regionRadius, regionCenter.y - regionRadius,
+                         regionCenter.y + regionRadius, _region.NearZ, _region.FarZ);
+        _region.ViewProjection = projection * fit.View;
+        context.SetRenderTarget(RenderTargetIdentifier(_stillMap));
+        context.ClearRenderTarget(true, false, Color::Black());
+        draw(_stillCasters, _twoSidedStillCasters, projection, regionSize);
+        drew = true;
+    }
+    if (stillCasters)
+    {
+        maps.Still = _stillMap;
+        maps.WorldToStill = toTexture * _region.ViewProjection;
+        maps.StillParams = Vector4(1.0f, 1.0f / static_cast<float>(regionSize), normalOffset, taps);
+    }
+
+    if (!_casters.Visible.empty() || !_twoSidedCasters.Visible.empty())
+    {
+        if (!_map)
+            _map = MakeDepthMap(size, "MainLightShadowmap");
+        _map->Resize(size, size);
+        Matrix4x4 projection = Orthographic(
+            fit.Center.x - fit.Radius, fit.Center.x + fit.Radius, fit.Center.y - fit.Radius, fit.Center.y + fit.Radius,
+            std::min(movingNear, fit.Center.z - fit.Radius) - kDepthMargin, farZ + kDepthMargin);
+        _viewProjection = projection * fit.View;
+        context.SetRenderTarget(RenderTargetIdentifier(_map));
+        context.ClearRenderTarget(true, false, Color::Black());
+        draw(_casters, _twoSidedCasters, projection, size);
+        drew = true;
+        maps.Moving = _map;
+        maps.WorldToMoving = toTexture * _viewProjection;
+        maps.MovingParams = Vector4(1.0f, 1.0f / static_cast<float>(size), normalOffset, taps);
+    }
+    context.Stats().ShadowCasters += static_cast<int>(casters);
+    // Made now rather than when a draw first binds it: making a target unbinds the camera's.
+    if (!_noMap->IsCreated())
+        drew = _noMap->Create() || drew;
+    context.SetMainLightShadows(maps);
+    return drew;
 }
 
 } // namespace Engine

@@ -3,14 +3,17 @@
 // nearest `ShadowSettings::Distance` metres of the camera's view (sized by that slice's bounding
 // sphere and moved in whole texels, so shadows keep still while the camera turns and moves),
 // culls the renderers that cast against that box, draws them depth-only and hands the lit shaders
-// the map. Owned by the RenderSystem, which runs it before each camera's opaque draws; main thread
-// with the context current.
+// the map. Casters that did not move since the last frame go into a second, wider map drawn again
+// only when they change or the view leaves it; the lit shaders read both. Owned by the RenderSystem, which runs it
+// before each camera's opaque draws; main thread with the context current.
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/pipeline/CullingResults.h"
 #include "engine/render/pipeline/RenderPipeline.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace Engine
 {
@@ -49,9 +52,9 @@ public:
     // when it drew or made a target (the camera's target and matrices must be set again).
     bool Render(RenderContext& context, Camera& camera, const CullingResults& seen, const ShadowSettings& settings);
 
-    // The last map drawn (null before the first).
+    // The last map of moving casters drawn (null before the first).
     const std::shared_ptr<RenderTexture>& Map() const { return _map; }
-    // The light's projection of the last map drawn (engine clip space).
+    // The light's projection of the last map of moving casters drawn (engine clip space).
     const Matrix4x4& ViewProjection() const { return _viewProjection; }
 
 private:
@@ -67,9 +70,31 @@ private:
     std::shared_ptr<Material> _caster;
     std::shared_ptr<Material> _twoSidedCaster;
     bool _warnedNoShader = false;
+    // Where the still casters' map was drawn, and what was in it.
+    struct StillRegion
+    {
+        bool Valid = false;
+        Matrix4x4 View{1.0f};
+        float TexelSize = 0.0f;
+        int Size = 0;
+        Vector2 Center{0.0f}; // light space
+        float NearZ = 0.0f;
+        float FarZ = 0.0f;
+        Matrix4x4 ViewProjection{1.0f};
+        uint64_t Key = 0; // of the still casters drawn: renderer, transform and mesh versions, mode
+    };
+
     Matrix4x4 _viewProjection{1.0f};
-    CullingResults _casters;
+    std::shared_ptr<RenderTexture> _stillMap;
+    StillRegion _region;
+    // Transform versions of the casters last frame: one that kept its version is still.
+    std::unordered_map<const Renderer*, uint64_t> _versions;
+    std::unordered_map<const Renderer*, uint64_t> _nextVersions;
+    std::unordered_map<const Renderer*, const VisibleRenderer*> _prepared;
+    CullingResults _casters; // moving ones, drawn every frame
     CullingResults _twoSidedCasters;
+    CullingResults _stillCasters;
+    CullingResults _twoSidedStillCasters;
 };
 
 } // namespace Engine

@@ -28,6 +28,9 @@ struct BuiltinShaderIds
     int MainLightShadowmap = Shader::PropertyToID("_MainLightShadowmap");
     int MainLightShadowMatrix = Shader::PropertyToID("_MainLightShadowMatrix");
     int MainLightShadowParams = Shader::PropertyToID("_MainLightShadowParams");
+    int MainLightStillShadowmap = Shader::PropertyToID("_MainLightStillShadowmap");
+    int MainLightStillShadowMatrix = Shader::PropertyToID("_MainLightStillShadowMatrix");
+    int MainLightStillShadowParams = Shader::PropertyToID("_MainLightStillShadowParams");
     // Per draw: 1 when the renderer takes shadows, 0 when it does not.
     int ReceiveShadows = Shader::PropertyToID("_ReceiveShadows");
     int MainTex = Shader::PropertyToID("_MainTex");

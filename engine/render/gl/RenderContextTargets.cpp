@@ -116,13 +116,15 @@ void RenderContext::SetViewProjectionMatrices(const Matrix4x4& view, const Matri
     _cameraValues.SetVector(ids.CameraPosition, Vector4(Vector3(inverseView[3]), 1.0f));
 }
 
-void RenderContext::SetMainLightShadows(std::shared_ptr<Texture> map, const Matrix4x4& worldToShadow,
-                                        const Vector4& params)
+void RenderContext::SetMainLightShadows(const MainLightShadowMaps& maps)
 {
     const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
-    _cameraValues.SetTexture(ids.MainLightShadowmap, std::move(map));
-    _cameraValues.SetMatrix(ids.MainLightShadowMatrix, worldToShadow);
-    _cameraValues.SetVector(ids.MainLightShadowParams, params);
+    _cameraValues.SetTexture(ids.MainLightShadowmap, maps.Moving);
+    _cameraValues.SetMatrix(ids.MainLightShadowMatrix, maps.WorldToMoving);
+    _cameraValues.SetVector(ids.MainLightShadowParams, maps.MovingParams);
+    _cameraValues.SetTexture(ids.MainLightStillShadowmap, maps.Still);
+    _cameraValues.SetMatrix(ids.MainLightStillShadowMatrix, maps.WorldToStill);
+    _cameraValues.SetVector(ids.MainLightStillShadowParams, maps.StillParams);
 }
 
 void RenderContext::SetupCameraProperties(Camera& camera)

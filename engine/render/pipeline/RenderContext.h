@@ -54,6 +54,20 @@ struct FrameStats
     int ShadowCasters = 0; // renderers drawn into shadow maps, summed over cameras
 };
 
+// The main light's shadow maps as the lit shaders read them: one of the casters that moved since
+// the last frame and one of those that did not. Each has a depth map, the matrix from world space
+// to its texture coordinates (xy) and depth (z), and parameters (x: 1 on, 0 off; y: one texel in
+// texture units; z: the receiver's offset along its normal in metres; w: comparison taps, 1 or 4).
+struct MainLightShadowMaps
+{
+    std::shared_ptr<Texture> Moving;
+    Matrix4x4 WorldToMoving{1.0f};
+    Vector4 MovingParams{0.0f};
+    std::shared_ptr<Texture> Still;
+    Matrix4x4 WorldToStill{1.0f};
+    Vector4 StillParams{0.0f};
+};
+
 class RenderContext
 {
 public:
@@ -82,11 +96,8 @@ public:
     void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f, int stencil = 0);
     // View in the engine convention, projection with clip depth 0..1 (converted for GL here).
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
-    // What the lit shaders read of the main light's shadows for the draws that follow: the depth
-    // map, the matrix from world space to its texture coordinates (xy) and depth (z), and
-    // `params` (x: 1 on, 0 off; y: one texel in texture units; z: the receiver's offset along its
-    // normal in metres; w: comparison taps, 1 or 4).
-    void SetMainLightShadows(std::shared_ptr<Texture> map, const Matrix4x4& worldToShadow, const Vector4& params);
+    // What the lit shaders read of the main light's shadows for the draws that follow.
+    void SetMainLightShadows(const MainLightShadowMaps& maps);
 
     // `pass` -1 draws all passes of the material's shader.
     void DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh = 0, int pass = -1,

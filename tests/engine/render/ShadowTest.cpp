@@ -172,3 +172,22 @@ TEST_F(ShadowTest, CastersOfOneMeshDrawTogetherAndThoseWhoseShadowMissesTheViewA
     EXPECT_EQ(Brightness(PixelAt(*_camera, {3.0f, 0.0f, -3.0f})), shadowed);
     EXPECT_EQ(Brightness(InLight()), lit);
 }
+
+TEST_F(ShadowTest, ShadowsFollowCastersThatMoveAndStayWhereTheyComeToRest)
+{
+    RunFrame();
+    RunFrame(); // the cube has kept still: its shadow comes from the map of still casters
+    const int lit = Brightness(InLight());
+    const int shadowed = Brightness(UnderShadow());
+    ASSERT_LT(shadowed + 150, lit);
+    const Vector3 moved{3.0f, 0.0f, -3.0f};
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        if (frame == 0)
+            _caster->GetTransform().SetPosition({0.0f, kHeight, -3.0f});
+        RunFrame();
+        EXPECT_EQ(Brightness(UnderShadow()), lit);
+        EXPECT_EQ(Brightness(PixelAt(*_camera, moved)), shadowed);
+    }
+}
