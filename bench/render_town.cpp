@@ -6,7 +6,8 @@
 // occluder as well (2). Each configuration also prints one plain line,
 // `config=... fps=... draw_calls=... main_thread_ms=... per_draw_us=...`; main_thread_ms is the CPU time
 // the main thread spent per frame (its own work and the driver's on it, not time spent waiting), and
-// per_draw_us that time per draw call; render_ms is the part of main_thread_ms spent from the start of
+// per_draw_us that time per draw call (draw_calls leaves out those into the shadow maps, which
+// shadow_draw_calls counts); render_ms is the part of main_thread_ms spent from the start of
 // the frame's camera rendering to its end (culling, draw submission and the driver's vertex work on
 // the main thread) and other_ms the rest (game logic, animation, the colour-culling jobs, the frame's end);
 // render_wait_ms is the wall time of that same stretch the main thread spent not running (waiting on the
@@ -58,6 +59,7 @@ struct Summary
     double MainThreadMs = 0;
     double RenderMs = 0;
     double RenderWaitMs = 0;
+    int ShadowDrawCalls = 0;
 };
 
 // By (frustum_culling, color_id_culling, batching, shadows).
@@ -248,6 +250,7 @@ void TownFrame(benchmark::State& state)
     state.counters["triangles"] = stats.Triangles;
     state.counters["visible_renderers"] = stats.VisibleRenderers;
     state.counters["shadow_casters"] = stats.ShadowCasters;
+    state.counters["shadow_draw_calls"] = stats.ShadowDrawCalls;
     state.counters["occludees"] = town.Occludees;
     if (ColorCullingSystem* s = ColorCullingSystem::Instance)
     {
@@ -259,7 +262,12 @@ void TownFrame(benchmark::State& state)
     }
     // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
     Summaries()[{state.range(0), state.range(1), state.range(2), state.range(3)}] = {
-        wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls, mainThreadMs, renderMs, renderWaitMs};
+        wallSeconds > 0 ? frames / wallSeconds : 0.0,
+        stats.DrawCalls,
+        mainThreadMs,
+        renderMs,
+        renderWaitMs,
+        stats.ShadowDrawCalls};
 }
 
 } // namespace
@@ -289,11 +297,12 @@ int main(int argc, char** argv)
     {
         const auto [frustum, colorId, batching, shadows] = config;
         std::printf("config=frustum_culling:%d/color_id_culling:%d%s/shadows:%d fps=%.1f draw_calls=%d "
-                    "main_thread_ms=%.3f per_draw_us=%.2f render_ms=%.3f other_ms=%.3f render_wait_ms=%.3f\n",
+                    "main_thread_ms=%.3f per_draw_us=%.2f render_ms=%.3f other_ms=%.3f render_wait_ms=%.3f "
+                    "shadow_draw_calls=%d\n",
                     static_cast<int>(frustum), static_cast<int>(colorId), batching != 0 ? "/batching:1" : "",
                     static_cast<int>(shadows), s.Fps, s.DrawCalls, s.MainThreadMs,
                     s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0, s.RenderMs,
-                    s.MainThreadMs - s.RenderMs, s.RenderWaitMs);
+                    s.MainThreadMs - s.RenderMs, s.RenderWaitMs, s.ShadowDrawCalls);
     }
     auto off = Summaries().find({1, 0, 0, 0});
     auto on = Summaries().find({1, 0, 1, 0});

@@ -266,6 +266,7 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     auto draw =
         [&](const CullingResults& oneSided, const CullingResults& twoSided, const Matrix4x4& projection, int texels)
     {
+        const int drawCalls = context.Stats().DrawCalls;
         context.SetViewProjectionMatrices(fit.View, projection);
         drawing.LevelOfDetailViewProjection = projection * fit.View;
         drawing.LevelOfDetailHeight = texels;
@@ -273,6 +274,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         context.DrawRenderers(oneSided, drawing, filtering);
         drawing.OverrideMaterial = _twoSidedCaster;
         context.DrawRenderers(twoSided, drawing, filtering);
+        context.Stats().ShadowDrawCalls += context.Stats().DrawCalls - drawCalls;
+        context.Stats().DrawCalls = drawCalls;
     };
 
     // Clip x, y (-1..1) to texture coordinates; clip depth is already the stored 0..1.

@@ -43,7 +43,10 @@ struct ShaderPass;
 
 struct FrameStats
 {
-    int DrawCalls = 0; // GL draw calls, instanced draws count once
+    // GL draw calls (instanced draws count once) but for those into shadow maps, counted apart;
+    // triangles and instances count both.
+    int DrawCalls = 0;
+    int ShadowDrawCalls = 0;
     int Triangles = 0;
     int InstancedDraws = 0;
     int InstancesDrawn = 0;
