@@ -28,6 +28,9 @@ constexpr int kDepthBits = 24;
 // Metres added in front of the nearest caster and behind the farthest receiver, so neither sits on
 // a clip plane.
 constexpr float kDepthMargin = 1.0f;
+// Frames a caster must keep its place to count as still: things that move every other frame (an
+// animation run at half rate) stay with the moving ones rather than redrawing the still map.
+constexpr int kStillFrames = 30;
 
 // The camera's frustum cut off `distance` metres past its near plane: what receives shadows.
 std::array<Plane, 6> SlicePlanes(const Camera& camera, float distance)
@@ -212,9 +215,10 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             (mask & (1u << r->GetGameObject().GetLayer())) == 0)
             continue;
         uint64_t version = r->GetTransform().Version();
-        _nextVersions[r] = version;
         auto last = _versions.find(r);
-        bool still = r->Kind() == RendererKind::Mesh && last != _versions.end() && last->second == version;
+        int stillFrames = last != _versions.end() && last->second.Version == version ? last->second.StillFrames + 1 : 0;
+        _nextVersions[r] = {version, stillFrames};
+        bool still = r->Kind() == RendererKind::Mesh && stillFrames >= kStillFrames;
         Bounds bounds = r->GetBounds();
         Vector3 c = rotation * bounds.center;
         Vector3 e = absRotation * bounds.extents;

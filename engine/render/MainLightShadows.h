@@ -87,9 +87,14 @@ private:
     Matrix4x4 _viewProjection{1.0f};
     std::shared_ptr<RenderTexture> _stillMap;
     StillRegion _region;
-    // Transform versions of the casters last frame: one that kept its version is still.
-    std::unordered_map<const Renderer*, uint64_t> _versions;
-    std::unordered_map<const Renderer*, uint64_t> _nextVersions;
+    // The casters' transform versions last frame, and for how many frames they kept them.
+    struct CasterHistory
+    {
+        uint64_t Version = 0;
+        int StillFrames = 0;
+    };
+    std::unordered_map<const Renderer*, CasterHistory> _versions;
+    std::unordered_map<const Renderer*, CasterHistory> _nextVersions;
     std::unordered_map<const Renderer*, const VisibleRenderer*> _prepared;
     CullingResults _casters; // moving ones, drawn every frame
     CullingResults _twoSidedCasters;

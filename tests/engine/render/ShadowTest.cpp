@@ -175,8 +175,8 @@ TEST_F(ShadowTest, CastersOfOneMeshDrawTogetherAndThoseWhoseShadowMissesTheViewA
 
 TEST_F(ShadowTest, ShadowsFollowCastersThatMoveAndStayWhereTheyComeToRest)
 {
-    RunFrame();
-    RunFrame(); // the cube has kept still: its shadow comes from the map of still casters
+    for (int i = 0; i < 40; ++i)
+        RunFrame(); // the cube has kept still: its shadow comes from the map of still casters
     const int lit = Brightness(InLight());
     const int shadowed = Brightness(UnderShadow());
     ASSERT_LT(shadowed + 150, lit);
