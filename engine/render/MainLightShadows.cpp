@@ -173,7 +173,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
 
     // The still casters' map covers a region a quarter of the map wider on every side, on the same
     // texels; it is drawn again only when the view leaves it, the light turns or a still caster
-    // changes. What moved since the last frame (and skinned meshes) is drawn every frame.
+    // changes. What moved within the last kStillFrames frames (and skinned meshes) is drawn every
+    // frame.
     const int margin = size / 4;
     const int regionSize = size + 2 * margin;
     const float regionRadius = fit.TexelSize * static_cast<float>(regionSize) * 0.5f;

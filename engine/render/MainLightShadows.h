@@ -3,8 +3,8 @@
 // nearest `ShadowSettings::Distance` metres of the camera's view (sized by that slice's bounding
 // sphere and moved in whole texels, so shadows keep still while the camera turns and moves),
 // culls the renderers that cast against that box, draws them depth-only and hands the lit shaders
-// the map. Casters that did not move since the last frame go into a second, wider map drawn again
-// only when they change or the view leaves it; the lit shaders read both. Owned by the RenderSystem, which runs it
+// the map. Casters that kept their place for a while go into a second, wider map drawn again only
+// when they change or the view leaves it; the lit shaders read both. Owned by the RenderSystem, which runs it
 // before each camera's opaque draws; main thread with the context current.
 
 #include "engine/math/Quaternion.h"

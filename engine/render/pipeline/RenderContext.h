@@ -54,7 +54,7 @@ struct FrameStats
     int Cameras = 0;
     int ComputeDispatches = 0;
     int Blits = 0;
-    int ShadowCasters = 0; // renderers drawn into shadow maps, summed over cameras
+    int ShadowCasters = 0; // renderers in the shadow maps (drawn now or kept), summed over cameras
 };
 
 // The main light's shadow maps as the lit shaders read them: one of the casters that moved since
