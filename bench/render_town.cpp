@@ -6,15 +6,18 @@
 // occluder as well (2). Each configuration also prints one plain line,
 // `config=... fps=... draw_calls=... main_thread_ms=... per_draw_us=...`; main_thread_ms is the CPU time
 // the main thread spent per frame (its own work and the driver's on it, not time spent waiting), and
-// per_draw_us that time per draw call; render_ms is the part of main_thread_ms spent from the start of
+// per_draw_us that time per draw call (draw_calls leaves out those into the shadow maps, which
+// shadow_draw_calls counts); render_ms is the part of main_thread_ms spent from the start of
 // the frame's camera rendering to its end (culling, draw submission and the driver's vertex work on
 // the main thread) and other_ms the rest (game logic, animation, the colour-culling jobs, the frame's end);
 // render_wait_ms is the wall time of that same stretch the main thread spent not running (waiting on the
 // driver: a pipeline flush or a full wait for the rasterizer inside the frame shows here).
 // With batching (the third argument) the town's batch groups merge the still buildings and props
 // (measured after their stillness wait); without it the groups are switched off and every prop draws
-// itself. The run ends with the ratios `ratio (draw calls off / on): X` and `ratio (fps on / off): X`
-// of the frustum-culled town without colour culling.
+// itself. With shadows (the fourth argument) the sun draws its shadow map for the camera and the lit
+// surfaces sample it; without, the pipeline's shadows are switched off. The run ends with the ratios
+// `ratio (draw calls off / on): X` and `ratio (fps on / off): X` of the frustum-culled town without
+// colour culling, and `ratio (main thread ms shadows on / off): X` of the frustum-culled, batched town.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -56,12 +59,13 @@ struct Summary
     double MainThreadMs = 0;
     double RenderMs = 0;
     double RenderWaitMs = 0;
+    int ShadowDrawCalls = 0;
 };
 
-// By (frustum_culling, color_id_culling, batching).
-std::map<std::tuple<int64_t, int64_t, int64_t>, Summary>& Summaries()
+// By (frustum_culling, color_id_culling, batching, shadows).
+std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, Summary>& Summaries()
 {
-    static std::map<std::tuple<int64_t, int64_t, int64_t>, Summary> summaries;
+    static std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, Summary> summaries;
     return summaries;
 }
 
@@ -82,7 +86,7 @@ struct Town
     std::string Error;
     int Occludees = 0;
 
-    bool Open(bool frustumCulling, int colorIdCulling, bool batching)
+    bool Open(bool frustumCulling, int colorIdCulling, bool batching, bool shadows)
     {
         if (!Context.Open(Error))
             return false;
@@ -91,6 +95,7 @@ struct Town
         Engine::RenderSystemOptions options;
         options.FrustumCulling = frustumCulling;
         Renderer = &Runtime->AddSubsystem(std::make_unique<Engine::RenderSystem>(*Runtime, nullptr, options));
+        Renderer->Pipeline().Shadows.Enabled = shadows;
         if (colorIdCulling != 0)
         {
             auto& feature = Renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(
@@ -197,7 +202,7 @@ struct Town
 void TownFrame(benchmark::State& state)
 {
     Town town;
-    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1)), state.range(2) != 0))
+    if (!town.Open(state.range(0) != 0, static_cast<int>(state.range(1)), state.range(2) != 0, state.range(3) != 0))
     {
         state.SkipWithError(town.Error.c_str());
         return;
@@ -244,6 +249,8 @@ void TownFrame(benchmark::State& state)
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["triangles"] = stats.Triangles;
     state.counters["visible_renderers"] = stats.VisibleRenderers;
+    state.counters["shadow_casters"] = stats.ShadowCasters;
+    state.counters["shadow_draw_calls"] = stats.ShadowDrawCalls;
     state.counters["occludees"] = town.Occludees;
     if (ColorCullingSystem* s = ColorCullingSystem::Instance)
     {
@@ -254,21 +261,28 @@ void TownFrame(benchmark::State& state)
         state.counters["hidden"] = hidden;
     }
     // Google Benchmark calls this several times while it sizes the run: the last call's figures stand.
-    Summaries()[{state.range(0), state.range(1), state.range(2)}] = {
-        wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls, mainThreadMs, renderMs, renderWaitMs};
+    Summaries()[{state.range(0), state.range(1), state.range(2), state.range(3)}] = {
+        wallSeconds > 0 ? frames / wallSeconds : 0.0,
+        stats.DrawCalls,
+        mainThreadMs,
+        renderMs,
+        renderWaitMs,
+        stats.ShadowDrawCalls};
 }
 
 } // namespace
 
 BENCHMARK(TownFrame)
-    ->ArgNames({"frustum_culling", "color_id_culling", "batching"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 2, 0})
-    ->Args({0, 0, 1})
-    ->Args({1, 0, 1})
+    ->ArgNames({"frustum_culling", "color_id_culling", "batching", "shadows"})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 2, 0, 0})
+    ->Args({0, 0, 1, 0})
+    ->Args({1, 0, 1, 0})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 0, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -281,20 +295,27 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const auto& [config, s] : Summaries())
     {
-        const auto [frustum, colorId, batching] = config;
-        std::printf("config=frustum_culling:%d/color_id_culling:%d%s fps=%.1f draw_calls=%d main_thread_ms=%.3f "
-                    "per_draw_us=%.2f render_ms=%.3f other_ms=%.3f render_wait_ms=%.3f\n",
-                    static_cast<int>(frustum), static_cast<int>(colorId), batching != 0 ? "/batching:1" : "", s.Fps,
-                    s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0,
-                    s.RenderMs, s.MainThreadMs - s.RenderMs, s.RenderWaitMs);
+        const auto [frustum, colorId, batching, shadows] = config;
+        std::printf("config=frustum_culling:%d/color_id_culling:%d%s/shadows:%d fps=%.1f draw_calls=%d "
+                    "main_thread_ms=%.3f per_draw_us=%.2f render_ms=%.3f other_ms=%.3f render_wait_ms=%.3f "
+                    "shadow_draw_calls=%d\n",
+                    static_cast<int>(frustum), static_cast<int>(colorId), batching != 0 ? "/batching:1" : "",
+                    static_cast<int>(shadows), s.Fps, s.DrawCalls, s.MainThreadMs,
+                    s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0, s.RenderMs,
+                    s.MainThreadMs - s.RenderMs, s.RenderWaitMs, s.ShadowDrawCalls);
     }
-    auto off = Summaries().find({1, 0, 0});
-    auto on = Summaries().find({1, 0, 1});
+    auto off = Summaries().find({1, 0, 0, 0});
+    auto on = Summaries().find({1, 0, 1, 0});
     if (off != Summaries().end() && on != Summaries().end() && on->second.DrawCalls > 0 && off->second.Fps > 0)
     {
         std::printf("ratio (draw calls off / on): %.2f\n",
                     static_cast<double>(off->second.DrawCalls) / static_cast<double>(on->second.DrawCalls));
         std::printf("ratio (fps on / off): %.2f\n", on->second.Fps / off->second.Fps);
     }
+    auto unshadowed = Summaries().find({1, 0, 1, 0});
+    auto shadowed = Summaries().find({1, 0, 1, 1});
+    if (unshadowed != Summaries().end() && shadowed != Summaries().end() && unshadowed->second.MainThreadMs > 0)
+        std::printf("ratio (main thread ms shadows on / off): %.2f\n",
+                    shadowed->second.MainThreadMs / unshadowed->second.MainThreadMs);
     return 0;
 }

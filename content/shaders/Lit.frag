@@ -1,4 +1,5 @@
 #include "include/Common.glsl"
+#include "include/Shadows.glsl"
 
 uniform vec4 _BaseColor;
 uniform sampler2D _BaseMap;
@@ -15,6 +16,8 @@ void main()
     vec4 albedo = texture(_BaseMap, v_Uv) * _BaseColor * v_Color;
     vec3 n = normalize(v_WorldNormal);
     float lambert = max(dot(n, normalize(_MainLightDirection)), 0.0);
+    if (lambert > 0.0)
+        lambert *= MainLightShadow(v_WorldPosition, n);
     vec3 lit = albedo.rgb * (_AmbientColor.rgb + _MainLightColor.rgb * lambert);
 #ifdef _EMISSION
     lit += _EmissionColor.rgb;

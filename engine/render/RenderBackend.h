@@ -47,7 +47,7 @@ struct VertexStreamLayout
 };
 
 // What a framebuffer draws into: one mip and slice of a colour texture (0: none) and a depth buffer
-// (0: none) from CreateDepthBuffer.
+// (0: none) from CreateDepthBuffer, or a depth texture from AllocateDepthTexture.
 struct FramebufferAttachments
 {
     uint32_t Color = 0;
@@ -56,6 +56,7 @@ struct FramebufferAttachments
     int Slice = 0;
     uint32_t Depth = 0;
     bool DepthHasStencil = false;
+    bool DepthIsTexture = false;
 };
 
 // A fence behind submitted work (opaque).
@@ -128,6 +129,9 @@ public:
     // Immutable storage for render targets: `depth` slices for arrays.
     static void AllocateTextureStorage(uint32_t texture, TextureDimension dimension, TextureFormat format, int width,
                                        int height, int depth, int mipCount);
+    // Depth storage (16, 24 or 32 float bits) for a 2D texture that shaders read through a depth
+    // comparison (sampler2DShadow: 1 where the reference depth is nearer or equal, else 0).
+    static void AllocateDepthTexture(uint32_t texture, int width, int height, int depthBits);
     static void GenerateMips(uint32_t texture, TextureDimension dimension);
     static void BindTexture(int unit, uint32_t texture, TextureDimension dimension);
 

@@ -22,6 +22,7 @@ namespace Engine
 namespace
 {
 // Built-in steps of a camera's frame, placed between the pass events they separate.
+constexpr int kRenderShadows = 75;
 constexpr int kDrawOpaques = 275;
 constexpr int kDrawTransparents = 475;
 
@@ -35,7 +36,7 @@ void AppendBytes(void* context, void* data, int size)
 
 RenderSystem::RenderSystem(Runtime& runtime, IRenderSurface* surface, RenderSystemOptions options)
     : _runtime(runtime), _surface(surface), _options(options), _world(RenderWorld::Of(runtime)), _context(_world),
-      _readback(_context, [&runtime] { return runtime.GetTime().FrameCount(); })
+      _readback(_context, [&runtime] { return runtime.GetTime().FrameCount(); }), _shadows(_world)
 {
     _context.SetReadback(&_readback);
     _world.SetScreenSize(_options.Width, _options.Height);
@@ -177,7 +178,7 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
             __builtin_prefetch(transform + 64);
         }
         Renderer* r = renderers[i];
-        if (!r->IsRenderable())
+        if (!r->IsRenderable() || r->GetShadowCastingMode() == ShadowCastingMode::ShadowsOnly)
             continue;
         if ((mask & (1u << r->GetGameObject().GetLayer())) == 0)
             continue;
@@ -220,6 +221,7 @@ void RenderSystem::RenderCamera(Camera& camera)
     std::vector<Step> steps;
     for (RenderPass* pass : _queue.Passes())
         steps.push_back({static_cast<int>(pass->Event), pass, 0});
+    steps.push_back({kRenderShadows, nullptr, kRenderShadows});
     steps.push_back({kDrawOpaques, nullptr, kDrawOpaques});
     steps.push_back({kDrawTransparents, nullptr, kDrawTransparents});
     std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Event < b.Event; });
@@ -239,6 +241,13 @@ void RenderSystem::RenderCamera(Camera& camera)
 
     for (const Step& step : steps)
     {
+        // The shadow map is a target of its own: the camera's clear waits until after it.
+        if (step.BuiltIn == kRenderShadows)
+        {
+            if (_shadows.Render(_context, camera, culling, _pipeline.Shadows))
+                _context.SetupCameraProperties(camera);
+            continue;
+        }
         if (step.Pass == nullptr || step.Pass->UsesCameraTarget)
             clear();
         if (step.Pass != nullptr)

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer as a runtime facility: at FrameStage::Render it completes read-backs from earlier
 // frames, then renders every enabled camera (lowest depth first) through the pipeline: camera
-// set-up and clear, feature passes at their events, opaque renderers front to back, transparent
-// ones back to front; then shows the frame on its surface (the window, if there is one).
+// set-up, the main light's shadow map (between the BeforeRenderingShadows and
+// AfterRenderingShadows events, before the clear), feature passes at their events, opaque
+// renderers front to back, transparent ones back to front; then shows the frame on its surface (the
+// window, if there is one). Renderers set to cast shadows only are drawn into shadow maps alone.
 // Cameras without a target texture draw into the screen image, which screenshots read. With no
 // GL context it draws nothing and says so once. Made by the app (or a test) after the context;
 // owned by the Runtime; main thread only.
@@ -10,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/IRenderSurface.h"
+#include "engine/render/MainLightShadows.h"
 #include "engine/render/pipeline/RenderContext.h"
 #include "engine/render/pipeline/RenderPipeline.h"
 #include "engine/runtime/Runtime.h"
@@ -50,6 +53,7 @@ public:
     bool HasDevice() const;
     RenderWorld& World() { return _world; }
     RenderPipeline& Pipeline() { return _pipeline; }
+    MainLightShadows& Shadows() { return _shadows; }
     RenderContext& Context() { return _context; }
     AsyncGPUReadback& Readback() { return _readback; }
     RenderSystemOptions& Options() { return _options; }
@@ -97,6 +101,7 @@ private:
     RenderContext _context;
     AsyncGPUReadback _readback;
     RenderPipeline _pipeline;
+    MainLightShadows _shadows;
     std::shared_ptr<RenderTexture> _screen;
     FrameStepHandle _step;
     FrameStats _lastStats;

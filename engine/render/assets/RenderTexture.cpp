@@ -75,7 +75,14 @@ bool RenderTexture::Create()
         _samplingDirty = true;
         ApplySampling();
     }
-    if (_descriptor.DepthBits > 0 || _descriptor.Stencil)
+    if (IsDepthTexture())
+    {
+        EnsureHandle();
+        RenderBackend::AllocateDepthTexture(_handle, _width, _height, _descriptor.DepthBits);
+        _samplingDirty = true;
+        ApplySampling();
+    }
+    else if (_descriptor.DepthBits > 0 || _descriptor.Stencil)
     {
         _depthBuffer = RenderBackend::CreateDepthBuffer(_width, _height, _descriptor.DepthBits, _descriptor.Stencil);
     }
@@ -144,7 +151,12 @@ uint32_t RenderTexture::Framebuffer(int mipLevel, int slice)
         attachments.Slice = slice;
     }
     // The depth buffer has the size of mip 0; deeper mips draw without depth.
-    if (mipLevel == 0)
+    if (mipLevel == 0 && IsDepthTexture())
+    {
+        attachments.Depth = _handle;
+        attachments.DepthIsTexture = true;
+    }
+    else if (mipLevel == 0)
     {
         attachments.Depth = _depthBuffer;
         attachments.DepthHasStencil = _descriptor.Stencil;

@@ -1,8 +1,8 @@
 #pragma once
 // A texture the renderer draws into: a colour texture (or none, for depth only), an optional
-// depth/stencil buffer, one framebuffer per mip level and array slice. Created on first use or
-// by Create(); Release() frees the GPU side and keeps the description. Temporary targets come
-// from a small pool (GetTemporary / ReleaseTemporary). Main thread only.
+// depth/stencil buffer (or, depth only, a depth texture shaders compare against), one framebuffer per mip level and
+// array slice. Created on first use or by Create(); Release() frees the GPU side and keeps the description. Temporary
+// targets come from a small pool (GetTemporary / ReleaseTemporary). Main thread only.
 
 #include "engine/render/assets/Texture.h"
 
@@ -22,6 +22,8 @@ struct RenderTextureDescriptor
     std::optional<TextureFormat> ColorFormat = TextureFormat::RGBA32;
     int DepthBits = 24;   // 0, 16, 24 or 32 (32 is a float depth)
     bool Stencil = false; // 8 stencil bits with 24 depth bits
+    // Depth only: the depth is a texture shaders read with a depth comparison (shadow maps).
+    bool DepthTexture = false;
     TextureDimension Dimension = TextureDimension::Tex2D;
     int VolumeDepth = 1; // array slices for Tex2DArray
     bool UseMipMap = false;
@@ -47,6 +49,7 @@ public:
     void Resize(int width, int height);
 
     bool HasColor() const { return _descriptor.ColorFormat.has_value(); }
+    bool IsDepthTexture() const { return !HasColor() && _descriptor.DepthTexture && _descriptor.DepthBits > 0; }
     int DepthBits() const { return _descriptor.DepthBits; }
     int VolumeDepth() const { return _descriptor.VolumeDepth; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A light source. The renderer shades with the brightest enabled directional light (the sun):
-// it shines along the transform's forward axis with `color * intensity`; point and spot lights
-// are kept as data for later passes. Registers with the RenderWorld while enabled. Main thread only.
+// it shines along the transform's forward axis with `color * intensity`, and with `shadows` Hard
+// (one depth comparison) or Soft (four) it casts the shadow map (MainLightShadows); point and
+// spot lights are kept as data for later passes. Registers with the RenderWorld while enabled. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"

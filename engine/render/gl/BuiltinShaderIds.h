@@ -1,6 +1,6 @@
 #pragma once
 // Property ids of the values the renderer itself sets for shaders: matrices, camera, time, main
-// light, ambient and fog, and the blit source. Looked up once; the renderer's own code, main
+// light and its shadows, ambient and fog, and the blit source. Looked up once; the renderer's own code, main
 // thread.
 
 #include "engine/render/assets/Shader.h"
@@ -25,6 +25,14 @@ struct BuiltinShaderIds
     int Ambient = Shader::PropertyToID("_AmbientColor");
     int FogColor = Shader::PropertyToID("_FogColor");
     int FogParams = Shader::PropertyToID("_FogParams");
+    int MainLightShadowmap = Shader::PropertyToID("_MainLightShadowmap");
+    int MainLightShadowMatrix = Shader::PropertyToID("_MainLightShadowMatrix");
+    int MainLightShadowParams = Shader::PropertyToID("_MainLightShadowParams");
+    int MainLightStillShadowmap = Shader::PropertyToID("_MainLightStillShadowmap");
+    int MainLightStillShadowMatrix = Shader::PropertyToID("_MainLightStillShadowMatrix");
+    int MainLightStillShadowParams = Shader::PropertyToID("_MainLightStillShadowParams");
+    // Per draw: 1 when the renderer takes shadows, 0 when it does not.
+    int ReceiveShadows = Shader::PropertyToID("_ReceiveShadows");
     int MainTex = Shader::PropertyToID("_MainTex");
     int BlitTexture = Shader::PropertyToID("_BlitTexture");
     int MainTexTexelSize = Shader::PropertyToID("_MainTex_TexelSize");

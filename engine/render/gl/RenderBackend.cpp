@@ -384,6 +384,14 @@ void RenderBackend::AllocateTextureStorage(uint32_t texture, TextureDimension di
         glTexStorage2D(target, mipCount, f.Internal, width, height);
 }
 
+void RenderBackend::AllocateDepthTexture(uint32_t texture, int width, int height, int depthBits)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, DepthFormat(depthBits, false), width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
 void RenderBackend::GenerateMips(uint32_t texture, TextureDimension dimension)
 {
     GLenum target = GlFormats::Target(dimension);
@@ -432,7 +440,9 @@ uint32_t RenderBackend::CreateFramebuffer(const FramebufferAttachments& a, uint3
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
-    if (a.Depth != 0)
+    if (a.Depth != 0 && a.DepthIsTexture)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, a.Depth, 0);
+    else if (a.Depth != 0)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, a.DepthHasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                   GL_RENDERBUFFER, a.Depth);
     status = glCheckFramebufferStatus(GL_FRAMEBUFFER);

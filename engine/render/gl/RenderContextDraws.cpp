@@ -57,7 +57,12 @@ struct ScreenScale
     bool Perspective = true;
 
     explicit ScreenScale(const Camera& camera)
-        : ViewProjection(camera.ViewProjectionMatrix()), HalfHeight(static_cast<float>(camera.PixelHeight()) * 0.5f)
+        : ScreenScale(camera.ViewProjectionMatrix(), static_cast<float>(camera.PixelHeight()))
+    {
+    }
+
+    ScreenScale(const Matrix4x4& viewProjection, float heightPixels)
+        : ViewProjection(viewProjection), HalfHeight(heightPixels * 0.5f)
     {
         const Matrix4x4& m = ViewProjection;
         FocalX = Magnitude(Vector3(m[0][0], m[1][0], m[2][0]));
@@ -252,7 +257,7 @@ bool RenderContext::BindMaterial(const ShaderProgram& program, const ResolvedRen
 }
 
 void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
-                             std::span<const Matrix4x4> instances, const PropertySheet* block)
+                             std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows)
 {
     Shader& shader = *material.GetShader();
     const ShaderPass& shaderPass = shader.GetPass(pass);
@@ -285,6 +290,8 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
             UniformBinder::SetMatrix(*u, *matrix);
         if (const ShaderProgram::Uniform* u = program->WorldToObject())
             UniformBinder::SetMatrix(*u, InverseMatrix(*matrix));
+        if (const ShaderProgram::Uniform* u = program->ReceiveShadows())
+            glUniform1f(u->Location, receiveShadows ? 1.0f : 0.0f);
         mesh.DrawSubMesh(subMesh, 1);
         ++_stats.DrawCalls;
         _stats.Triangles += trianglesPerDraw;
@@ -346,6 +353,8 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
         };
         if (!UniformBinder::Bind(*program, batchLookup, defaults))
             return;
+        if (const ShaderProgram::Uniform* u = program->ReceiveShadows())
+            glUniform1f(u->Location, receiveShadows ? 1.0f : 0.0f);
         mesh.BindInstanceMatrices(_instanceBuffer, first * sizeof(Matrix4x4));
         mesh.DrawSubMesh(subMesh, static_cast<int>(count));
         ++_stats.DrawCalls;
@@ -376,7 +385,7 @@ void RenderContext::DrawRenderer(Renderer& renderer, Material& material, int sub
 }
 
 void RenderContext::DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
-                                const MaterialPropertyBlock* properties)
+                                const MaterialPropertyBlock* properties, bool receiveShadows)
 {
     if (!material.GetShader() || subMesh < 0 || subMesh >= mesh.SubMeshCount())
         return;
@@ -388,7 +397,7 @@ void RenderContext::DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& m
         return;
     }
     for (int p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : pass + 1); ++p)
-        DrawPass(mesh, subMesh, material, p, &matrix, {}, block);
+        DrawPass(mesh, subMesh, material, p, &matrix, {}, block, receiveShadows);
 }
 
 void RenderContext::DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
@@ -417,7 +426,7 @@ void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int 
     if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
         return;
     const MaterialPropertyBlock* block = renderer.PropertyBlockFor(subMesh);
-    DrawMeshNow(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block);
+    DrawMeshNow(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block, renderer.ReceiveShadows());
 }
 
 void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
@@ -435,9 +444,11 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             (filtering.RenderingLayerMask & r.RenderingLayerMask()) == 0)
             continue;
         Mesh* drawMesh = v.Draw.DrawMesh;
-        if (drawMesh->HasScreenSizeLevels() && _camera != nullptr)
+        if (drawMesh->HasScreenSizeLevels() && (_camera != nullptr || drawing.LevelOfDetailViewProjection))
         {
-            if (!screen)
+            if (!screen && drawing.LevelOfDetailViewProjection)
+                screen.emplace(*drawing.LevelOfDetailViewProjection, static_cast<float>(drawing.LevelOfDetailHeight));
+            else if (!screen)
                 screen.emplace(*_camera);
             drawMesh = &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld));
         }
@@ -483,6 +494,11 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                                  return a.SortingOrder < b.SortingOrder;
                              return a.Visible->Distance > b.Visible->Distance;
                          });
+    if (drawing.OverrideMaterial && drawing.EnableInstancing)
+    {
+        DrawInstancedOverride(items, drawing);
+        return;
+    }
     for (const DrawItem& item : items)
     {
         const MaterialPropertyBlock* properties = item.Visible->Target->PropertyBlockFor(item.MaterialIndex);
@@ -501,8 +517,44 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             const std::string& mode = shader.GetPass(p).LightMode;
             if (std::find(drawing.LightModes.begin(), drawing.LightModes.end(), mode) == drawing.LightModes.end())
                 continue;
-            DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block);
+            DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block,
+                     item.Visible->Target->ReceiveShadows());
         }
+    }
+}
+
+void RenderContext::DrawInstancedOverride(std::vector<DrawItem>& items, const DrawingSettings& drawing)
+{
+    Material& material = *drawing.OverrideMaterial;
+    if (!material.GetShader() || drawing.OverridePass < 0 || drawing.OverridePass >= material.GetShader()->PassCount())
+        return;
+    // Runs of one mesh and submesh, in instance-id order so every run draws the same way.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b)
+                     {
+                         if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
+                             return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
+                         return a.SubMesh < b.SubMesh;
+                     });
+    std::vector<Matrix4x4> matrices;
+    for (size_t first = 0; first < items.size();)
+    {
+        size_t end = first + 1;
+        while (end < items.size() && items[end].DrawMesh == items[first].DrawMesh &&
+               items[end].SubMesh == items[first].SubMesh)
+            ++end;
+        Mesh& mesh = *items[first].DrawMesh;
+        if (end - first == 1)
+            DrawPass(mesh, items[first].SubMesh, material, drawing.OverridePass,
+                     &items[first].Visible->Draw.LocalToWorld, {}, nullptr);
+        else
+        {
+            matrices.clear();
+            for (size_t i = first; i < end; ++i)
+                matrices.push_back(items[i].Visible->Draw.LocalToWorld);
+            DrawPass(mesh, items[first].SubMesh, material, drawing.OverridePass, nullptr, matrices, nullptr);
+        }
+        first = end;
     }
 }
 

@@ -116,6 +116,17 @@ void RenderContext::SetViewProjectionMatrices(const Matrix4x4& view, const Matri
     _cameraValues.SetVector(ids.CameraPosition, Vector4(Vector3(inverseView[3]), 1.0f));
 }
 
+void RenderContext::SetMainLightShadows(const MainLightShadowMaps& maps)
+{
+    const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
+    _cameraValues.SetTexture(ids.MainLightShadowmap, maps.Moving);
+    _cameraValues.SetMatrix(ids.MainLightShadowMatrix, maps.WorldToMoving);
+    _cameraValues.SetVector(ids.MainLightShadowParams, maps.MovingParams);
+    _cameraValues.SetTexture(ids.MainLightStillShadowmap, maps.Still);
+    _cameraValues.SetMatrix(ids.MainLightStillShadowMatrix, maps.WorldToStill);
+    _cameraValues.SetVector(ids.MainLightStillShadowParams, maps.StillParams);
+}
+
 void RenderContext::SetupCameraProperties(Camera& camera)
 {
     _camera = &camera;

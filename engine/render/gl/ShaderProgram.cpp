@@ -207,6 +207,8 @@ void ShaderProgram::Reflect()
             _objectToWorld = static_cast<int>(i);
         else if (_uniforms[i].PropertyId == ids.WorldToObject)
             _worldToObject = static_cast<int>(i);
+        else if (_uniforms[i].PropertyId == ids.ReceiveShadows)
+            _receiveShadows = static_cast<int>(i);
     }
     GLint blocks = 0;
     glGetProgramInterfaceiv(_handle, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &blocks);

@@ -45,6 +45,8 @@ public:
     // The per-object matrices the renderer sends with every draw; null when the program has none.
     const Uniform* ObjectToWorld() const { return _objectToWorld < 0 ? nullptr : &_uniforms[_objectToWorld]; }
     const Uniform* WorldToObject() const { return _worldToObject < 0 ? nullptr : &_uniforms[_worldToObject]; }
+    // The per-draw switch of lit shaders that sample the main light's shadow map.
+    const Uniform* ReceiveShadows() const { return _receiveShadows < 0 ? nullptr : &_uniforms[_receiveShadows]; }
     const StorageBlock* FindStorageBlock(int propertyId) const;
     // Work-group size of a compute program (1, 1, 1 for others).
     int GroupSizeX() const { return _groupSize[0]; }
@@ -60,6 +62,7 @@ private:
     std::vector<Uniform> _uniforms;
     int _objectToWorld = -1; // index in _uniforms
     int _worldToObject = -1;
+    int _receiveShadows = -1;
     std::vector<StorageBlock> _blocks;
     int _groupSize[3] = {1, 1, 1};
 };

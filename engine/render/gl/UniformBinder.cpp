@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace Engine
 {
@@ -60,7 +61,16 @@ void SetVector(const ShaderProgram::Uniform& u, const Vector4& v)
     }
 }
 
-void BindTexture(const ShaderProgram::Uniform& u, Texture* texture)
+struct PendingTexture
+{
+    GLenum Unit;
+    GLenum Target;
+    GLuint Handle;
+};
+
+// Samplers are bound after every texture was fetched: making or filling a texture binds it on
+// the active unit, which would replace one bound before it.
+void BindTexture(const ShaderProgram::Uniform& u, Texture* texture, std::vector<PendingTexture>& pending)
 {
     if (u.IsImage)
     {
@@ -74,15 +84,13 @@ void BindTexture(const ShaderProgram::Uniform& u, Texture* texture)
                            GL_READ_WRITE, GlFormats::Of(texture->Format()).Internal);
         return;
     }
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.TextureUnit));
     GLenum target = u.GlType == GL_SAMPLER_2D_ARRAY ? GL_TEXTURE_2D_ARRAY
                     : u.GlType == GL_SAMPLER_CUBE   ? GL_TEXTURE_CUBE_MAP
                     : u.GlType == GL_SAMPLER_3D     ? GL_TEXTURE_3D
                                                     : GL_TEXTURE_2D;
     GLuint handle =
         texture != nullptr && GlFormats::Target(texture->Dimension()) == target ? texture->NativeHandle() : 0;
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.TextureUnit));
-    glBindTexture(target, handle);
+    pending.push_back({GL_TEXTURE0 + static_cast<GLenum>(u.TextureUnit), target, handle});
 }
 } // namespace
 
@@ -99,6 +107,8 @@ void UniformBinder::SetMatrix(const ShaderProgram::Uniform& u, const Matrix4x4& 
 
 bool UniformBinder::Bind(const ShaderProgram& program, const Lookup& lookup, const DefaultTexture& defaultTexture)
 {
+    thread_local std::vector<PendingTexture> pending;
+    pending.clear();
     for (const ShaderProgram::Uniform& u : program.Uniforms())
     {
         const PropertyValue* value = lookup(u.PropertyId);
@@ -110,7 +120,7 @@ bool UniformBinder::Bind(const ShaderProgram& program, const Lookup& lookup, con
                     texture = t->get();
             if (texture == nullptr && defaultTexture)
                 texture = defaultTexture(u.PropertyId);
-            BindTexture(u, texture);
+            BindTexture(u, texture, pending);
             continue;
         }
         if (value == nullptr)
@@ -140,6 +150,11 @@ bool UniformBinder::Bind(const ShaderProgram& program, const Lookup& lookup, con
                 glUniformMatrix4fv(u.Location, std::min<GLsizei>(u.ArraySize, static_cast<GLsizei>(ma->size())),
                                    GL_FALSE, glm::value_ptr((*ma)[0]));
         }
+    }
+    for (const PendingTexture& t : pending)
+    {
+        glActiveTexture(t.Unit);
+        glBindTexture(t.Target, t.Handle);
     }
     for (const ShaderProgram::StorageBlock& block : program.StorageBlocks())
     {

@@ -5,6 +5,9 @@
 
 #include "engine/render/components/Renderer.h"
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -38,6 +41,14 @@ struct DrawingSettings
     // Draws every renderer with this material instead of its own (shader pass OverridePass).
     std::shared_ptr<Material> OverrideMaterial;
     int OverridePass = 0;
+    // With an override material: renderers that draw the same mesh go as one instanced draw
+    // (without their property blocks).
+    bool EnableInstancing = false;
+    // Meshes' screen-size levels are picked as seen through this view-projection on a target
+    // `LevelOfDetailHeight` pixels high instead of through the camera (a shadow map picks them by
+    // its texels).
+    std::optional<Matrix4x4> LevelOfDetailViewProjection;
+    int LevelOfDetailHeight = 0;
 };
 
 struct RenderQueueRange

@@ -43,7 +43,10 @@ struct ShaderPass;
 
 struct FrameStats
 {
-    int DrawCalls = 0; // GL draw calls, instanced draws count once
+    // GL draw calls (instanced draws count once) but for those into shadow maps, counted apart;
+    // triangles and instances count both.
+    int DrawCalls = 0;
+    int ShadowDrawCalls = 0;
     int Triangles = 0;
     int InstancedDraws = 0;
     int InstancesDrawn = 0;
@@ -51,6 +54,21 @@ struct FrameStats
     int Cameras = 0;
     int ComputeDispatches = 0;
     int Blits = 0;
+    int ShadowCasters = 0; // renderers in the shadow maps (drawn now or kept), summed over cameras
+};
+
+// The main light's shadow maps as the lit shaders read them: one of the casters that moved since
+// the last frame and one of those that did not. Each has a depth map, the matrix from world space
+// to its texture coordinates (xy) and depth (z), and parameters (x: 1 on, 0 off; y: one texel in
+// texture units; z: the receiver's offset along its normal in metres; w: comparison taps, 1 or 4).
+struct MainLightShadowMaps
+{
+    std::shared_ptr<Texture> Moving;
+    Matrix4x4 WorldToMoving{1.0f};
+    Vector4 MovingParams{0.0f};
+    std::shared_ptr<Texture> Still;
+    Matrix4x4 WorldToStill{1.0f};
+    Vector4 StillParams{0.0f};
 };
 
 class RenderContext
@@ -81,6 +99,8 @@ public:
     void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f, int stencil = 0);
     // View in the engine convention, projection with clip depth 0..1 (converted for GL here).
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+    // What the lit shaders read of the main light's shadows for the draws that follow.
+    void SetMainLightShadows(const MainLightShadowMaps& maps);
 
     // `pass` -1 draws all passes of the material's shader.
     void DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh = 0, int pass = -1,
@@ -126,12 +146,14 @@ private:
     // The draw entry points without forgetting bindings first: for runs of draws with no outside
     // code between them (a renderer list, consecutive draw commands).
     void DrawMeshNow(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
-                     const MaterialPropertyBlock* properties);
+                     const MaterialPropertyBlock* properties, bool receiveShadows = true);
     void DrawMeshInstancedNow(Mesh& mesh, int subMesh, Material& material, int pass,
                               std::span<const Matrix4x4> matrices, const MaterialPropertyBlock* properties);
     void DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass);
+    // A renderer list's items drawn with the override material, one instanced draw per mesh.
+    void DrawInstancedOverride(std::vector<DrawItem>& items, const DrawingSettings& drawing);
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
-                  std::span<const Matrix4x4> instances, const PropertySheet* block);
+                  std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows = true);
     // Puts the program in use, applies `state` and sends the material's values and textures unless
     // the last bind sent the same; false when a storage block it reads has no buffer.
     bool BindMaterial(const ShaderProgram& program, const ResolvedRenderState& state, Material& material,

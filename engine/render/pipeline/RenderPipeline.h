@@ -1,7 +1,7 @@
 #pragma once
 // The forward pipeline's configuration: its render features (run in the order added), the render
-// scale, and the switch that stops cameras from writing per-view matrices (for features that set
-// their own). Owned by the RenderSystem; main thread only.
+// scale, the main light's shadow settings, and the switch that stops cameras from writing per-view
+// matrices (for features that set their own). Owned by the RenderSystem; main thread only.
 
 #include "engine/render/pipeline/RenderFeature.h"
 
@@ -10,6 +10,20 @@
 
 namespace Engine
 {
+
+// The main light's shadow map: one map over the nearest part of each camera's view.
+struct ShadowSettings
+{
+    // Off: no camera draws shadows, whatever the lights ask.
+    bool Enabled = true;
+    // Texels per side of the map.
+    int MapSize = 1024;
+    // Metres of the camera's view (from its near plane) that receive shadows.
+    float Distance = 50.0f;
+    // Receivers look up the map this many texels out along their normal, against acne on faces the
+    // light grazes (the casters' slope-scaled depth offset is in the ShadowCaster shader).
+    float NormalBias = 1.0f;
+};
 
 class RenderPipeline
 {
@@ -37,6 +51,7 @@ public:
     void CollectPasses(RenderPassQueue& queue, const RenderingData& data) const;
 
     float RenderScale = 1.0f;
+    ShadowSettings Shadows;
     bool DontUpdatePerViewMatrices = false;
 
 private:
