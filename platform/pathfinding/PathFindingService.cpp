@@ -54,7 +54,7 @@ int PathFindingService::Scan()
     world.SyncTransforms();
     int walkable = 0;
     for (auto& graph : _graphs)
-        walkable += graph->Scan(world);
+        walkable += graph->Scan(world, &GetRuntime().Jobs());
     return walkable;
 }
 
