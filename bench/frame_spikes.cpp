@@ -2,7 +2,9 @@
 // for 600 frames, presses the HUD's restart button at frame 300, and prints the wall time of every
 // frame's loop pass plus a GPU finish as one line,
 // `median_ms=... p99_ms=... worst_ms=... restart_frame_ms=...` (restart_frame_ms is the worst frame of
-// the twenty after the press, the reload among them), then the ten worst frames with their index.
+// the twenty after the press, the reload among them), the same figures of the main thread's CPU time
+// (steadier than wall time on a shared machine: waits for the rasterizer threads and for a core do not
+// count), then the ten worst frames with their index.
 // `bench_frame_spikes FRAMES RESTART_AT` changes the run's length and the press.
 
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +39,14 @@ namespace
 {
 constexpr const char* c_townScene = "NonVrBlocking_04 Logic";
 constexpr float c_frameSeconds = 1.0f / 60.0f;
+
+// CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -89,7 +100,9 @@ int main(int argc, char** argv)
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - loadStart).count();
 
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     times.reserve(static_cast<size_t>(std::max(frames, 0L)));
+    cpuTimes.reserve(times.capacity());
     for (long frame = 0; frame < frames; ++frame)
     {
         if (frame == restartAt)
@@ -104,19 +117,26 @@ int main(int argc, char** argv)
             restart->OnPressed();
         }
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         clock.Advance(c_frameSeconds);
         runtime->Loop().RunFrame(c_frameSeconds);
         Engine::GraphicsDevice::Finish();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpuTimes.push_back(ThreadCpuMs() - cpuStart);
     }
 
-    double restartMs = 0.0;
-    for (long frame = restartAt; frame >= 0 && frame < restartAt + 20 && frame < frames; ++frame)
-        restartMs = std::max(restartMs, times[static_cast<size_t>(frame)]);
+    auto summary = [&](const char* prefix, const std::vector<double>& values)
+    {
+        double restartMs = 0.0;
+        for (long frame = restartAt; frame >= 0 && frame < restartAt + 20 && frame < frames; ++frame)
+            restartMs = std::max(restartMs, values[static_cast<size_t>(frame)]);
+        std::printf("%smedian_ms=%.2f p99_ms=%.2f worst_ms=%.2f restart_frame_ms=%.2f\n", prefix,
+                    Percentile(values, 0.5), Percentile(values, 0.99),
+                    values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), restartMs);
+    };
     std::printf("load_ms=%.1f\n", loadMs);
-    std::printf("median_ms=%.2f p99_ms=%.2f worst_ms=%.2f restart_frame_ms=%.2f\n", Percentile(times, 0.5),
-                Percentile(times, 0.99), times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
-                restartMs);
+    summary("", times);
+    summary("main_thread_cpu: ", cpuTimes);
     std::vector<size_t> order(times.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
