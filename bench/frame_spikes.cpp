@@ -4,7 +4,7 @@
 // `median_ms=... p99_ms=... worst_ms=... restart_frame_ms=...` (restart_frame_ms is the worst frame of
 // the twenty after the press, the reload among them), the same figures of the main thread's CPU time
 // (steadier than wall time on a shared machine: waits for the rasterizer threads and for a core do not
-// count), then the ten worst frames with their index.
+// count), then the twelve frames of most CPU time with their index.
 // `bench_frame_spikes FRAMES RESTART_AT` changes the run's length and the press.
 
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
@@ -140,10 +140,10 @@ int main(int argc, char** argv)
     std::vector<size_t> order(times.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] > times[b]; });
-    std::printf("worst frames:");
-    for (size_t i = 0; i < std::min<size_t>(10, order.size()); ++i)
-        std::printf(" %zu:%.1f", order[i], times[order[i]]);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cpuTimes[a] > cpuTimes[b]; });
+    std::printf("worst frames (index:wall_ms/cpu_ms):");
+    for (size_t i = 0; i < std::min<size_t>(12, order.size()); ++i)
+        std::printf(" %zu:%.1f/%.1f", order[i], times[order[i]], cpuTimes[order[i]]);
     std::printf("\n");
 
     runtime->Shutdown();
