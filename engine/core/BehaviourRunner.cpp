@@ -9,6 +9,8 @@
 #include "engine/core/error/Assert.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <unordered_map>
 
 namespace Engine
@@ -20,6 +22,9 @@ bool ByOrder(const Behaviour* a, const Behaviour* b)
 {
     return a->GetComponentType().ExecutionOrder < b->GetComponentType().ExecutionOrder;
 }
+
+// Behaviours destroyed so far, by every runner: RunStarts asks it whether a Start destroyed any.
+std::atomic<uint64_t> gBehaviourDestroys{0};
 } // namespace
 
 BehaviourRunner::BehaviourRunner(World& world) : _world(world) {}
@@ -167,6 +172,7 @@ void BehaviourRunner::DestroyComponentNow(Component& component)
         _world.Routines().StopAll(b);
         DisableNow(b);
         b._destroyed = true;
+        gBehaviourDestroys.fetch_add(1, std::memory_order_relaxed);
         std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == &b; });
         if (b._awoken)
             CallbackGuard::Run(b, "OnDestroy", [&b] { b.OnDestroy(); });
@@ -208,6 +214,7 @@ void BehaviourRunner::DestroyGameObjectNow(GameObject& root)
         if (b->_destroyed)
             continue;
         b->_destroyed = true;
+        gBehaviourDestroys.fetch_add(1, std::memory_order_relaxed);
         std::erase_if(_pendingStarts, [&](const Entry& e) { return e.Target == b; });
         if (b->_awoken)
             CallbackGuard::Run(*b, "OnDestroy", [b] { b->OnDestroy(); });
@@ -245,13 +252,16 @@ void BehaviourRunner::RunStarts()
                 continue; // Start waits until it is enabled again
             b->_started = true;
             std::weak_ptr<void> life = b->LifeToken();
+            const uint64_t destroysBefore = gBehaviourDestroys.load(std::memory_order_relaxed);
             CallbackGuard::Run(*b, "Start", [b] { b->Start(); });
             if (!life.expired() && b->_enabledDelivered && !b->_destroyed)
                 AddToPasses(*b);
-            // A destroy inside Start may have removed later entries from the pending list only.
-            for (size_t j = i + 1; j < starts.size(); ++j)
-                if (starts[j].Target != nullptr && starts[j].Target->_destroyed)
-                    starts[j].Target = nullptr;
+            // A destroy inside Start may have removed later entries from the pending list only. Looked for
+            // only after a destroy: a walk of the rest after every Start is quadratic in a scene's load.
+            if (gBehaviourDestroys.load(std::memory_order_relaxed) != destroysBefore)
+                for (size_t j = i + 1; j < starts.size(); ++j)
+                    if (starts[j].Target != nullptr && starts[j].Target->_destroyed)
+                        starts[j].Target = nullptr;
         }
     }
 }

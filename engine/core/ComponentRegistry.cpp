@@ -1,3 +1,4 @@
+#include "engine/core/ComponentName.h"
 #include "engine/core/ComponentType.h"
 
 #include "engine/core/Log.h"
@@ -16,6 +17,8 @@ struct RegistryData
 {
     std::deque<ComponentType> Types;
     std::unordered_map<std::string, const ComponentType*> ByName;
+    // Names given with NameComponentType to classes not registered yet.
+    std::unordered_map<std::type_index, std::string> Names;
 };
 
 RegistryData& Data()
@@ -55,6 +58,8 @@ std::string UnqualifiedTypeName(const std::type_info& type)
 const ComponentType& ComponentRegistry::Add(ComponentType type)
 {
     RegistryData& data = Data();
+    if (auto named = data.Names.find(type.Type); named != data.Names.end())
+        type.Name = named->second;
     data.Types.push_back(std::move(type));
     const ComponentType& added = data.Types.back();
     auto [it, inserted] = data.ByName.emplace(added.Name, &added);
@@ -62,6 +67,25 @@ const ComponentType& ComponentRegistry::Add(ComponentType type)
         Log::Error("[ComponentRegistry] Two component classes share the name '{}'; scene files reach only the first",
                    added.Name);
     return added;
+}
+
+void NameComponentType(std::type_index type, std::string name)
+{
+    RegistryData& data = Data();
+    for (ComponentType& registered : data.Types)
+    {
+        if (registered.Type != type)
+            continue;
+        if (auto it = data.ByName.find(registered.Name); it != data.ByName.end() && it->second == &registered)
+            data.ByName.erase(it);
+        registered.Name = std::move(name);
+        if (!data.ByName.emplace(registered.Name, &registered).second)
+            Log::Error(
+                "[ComponentRegistry] Two component classes share the name '{}'; scene files reach only the first",
+                registered.Name);
+        return;
+    }
+    data.Names[type] = std::move(name);
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name)

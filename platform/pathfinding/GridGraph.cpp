@@ -1,6 +1,7 @@
 #include "platform/pathfinding/GridGraph.h"
 
 #include "engine/core/Log.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/serialization/Archive.h"
@@ -64,7 +65,7 @@ int GridGraph::NodeAt(const Engine::Vector3& point) const
     return NodeIndex(static_cast<int>(fx), static_cast<int>(fz));
 }
 
-int GridGraph::Scan(const Engine::PhysicsWorld& world)
+int GridGraph::Scan(const Engine::PhysicsWorld& world, Engine::JobSystem* jobs)
 {
     const float top = _settings.origin.y + _settings.scanHeight;
     const float minNormalY = std::cos(_settings.maxSlope * Engine::Mathf::Deg2Rad) - 1e-4f;
@@ -74,41 +75,51 @@ int GridGraph::Scan(const Engine::PhysicsWorld& world)
     Engine::QueryParameters obstacles;
     obstacles.layerMask = _settings.obstacleMask;
     obstacles.hitTriggers = Engine::QueryTriggerInteraction::Ignore;
-
-    std::vector<Engine::RaycastRequest> rays(static_cast<size_t>(NodeCount()));
-    std::vector<Engine::RaycastHit> hits(rays.size());
-    for (int node = 0; node < NodeCount(); ++node)
-    {
-        Engine::Vector3 centre = NodePosition(node);
-        rays[static_cast<size_t>(node)] = {
-            {centre.x, top, centre.z}, Engine::Vectors::Down, 2.0f * _settings.scanHeight, ground};
-    }
-    world.RaycastBatch(rays, hits);
-
-    std::vector<Engine::Collider*> found;
     const float radius = std::max(_settings.agentRadius, 0.01f);
-    int walkable = 0;
-    for (int node = 0; node < NodeCount(); ++node)
+
+    // Each node reads the world and writes only its own height and walkable flag, so blocks of nodes
+    // can be scanned on the job workers: a town's grid takes tens of milliseconds on one thread.
+    auto scanNodes = [&](int begin, int end)
     {
-        const Engine::RaycastHit& hit = hits[static_cast<size_t>(node)];
-        bool ok = static_cast<bool>(hit.collider) && hit.normal.y >= minNormalY;
-        _height[node] = ok ? hit.point.y : _settings.origin.y;
-        if (ok && _settings.obstacleMask != 0)
+        std::vector<Engine::RaycastRequest> rays(static_cast<size_t>(end - begin));
+        std::vector<Engine::RaycastHit> hits(rays.size());
+        for (int node = begin; node < end; ++node)
         {
-            // The capsule starts a climb's height above the ground, so kerbs do not block.
-            Engine::Vector3 base = hit.point + Engine::Vector3(0.0f, _settings.maxClimb + radius, 0.0f);
-            Engine::Vector3 head =
-                hit.point +
-                Engine::Vector3(0.0f, std::max(_settings.agentHeight - radius, _settings.maxClimb + radius), 0.0f);
-            found.clear();
-            world.OverlapCapsule(base, head, radius, obstacles, found);
-            ok = found.empty();
+            Engine::Vector3 centre = NodePosition(node);
+            rays[static_cast<size_t>(node - begin)] = {
+                {centre.x, top, centre.z}, Engine::Vectors::Down, 2.0f * _settings.scanHeight, ground};
         }
-        _walkable[node] = ok ? 1 : 0;
-        walkable += ok ? 1 : 0;
+        world.RaycastBatch(rays, hits);
+        std::vector<Engine::Collider*> found;
+        for (int node = begin; node < end; ++node)
+        {
+            const Engine::RaycastHit& hit = hits[static_cast<size_t>(node - begin)];
+            bool ok = static_cast<bool>(hit.collider) && hit.normal.y >= minNormalY;
+            _height[node] = ok ? hit.point.y : _settings.origin.y;
+            if (ok && _settings.obstacleMask != 0)
+            {
+                // The capsule starts a climb's height above the ground, so kerbs do not block.
+                Engine::Vector3 base = hit.point + Engine::Vector3(0.0f, _settings.maxClimb + radius, 0.0f);
+                Engine::Vector3 head =
+                    hit.point +
+                    Engine::Vector3(0.0f, std::max(_settings.agentHeight - radius, _settings.maxClimb + radius), 0.0f);
+                found.clear();
+                world.OverlapCapsule(base, head, radius, obstacles, found);
+                ok = found.empty();
+            }
+            _walkable[node] = ok ? 1 : 0;
+        }
+    };
+    if (jobs != nullptr && jobs->JobWorkerCount() > 0 && NodeCount() > ScanBlockSize)
+    {
+        Engine::JobHandle handle = jobs->ScheduleParallelFor(NodeCount(), ScanBlockSize, scanNodes);
+        jobs->ScheduleBatchedJobs();
+        handle.Complete();
     }
+    else
+        scanNodes(0, NodeCount());
     RecalculateAllLinks();
-    return walkable;
+    return static_cast<int>(std::count(_walkable.begin(), _walkable.end(), uint8_t{1}));
 }
 
 void GridGraph::SetWalkable(int node, bool walkable)

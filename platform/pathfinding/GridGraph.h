@@ -14,6 +14,7 @@ namespace Engine
 {
 class PhysicsWorld;
 class Archive;
+class JobSystem;
 } // namespace Engine
 
 namespace Platform
@@ -64,7 +65,9 @@ public:
 
     // Stands every node on the highest walkable ground under it and blocks nodes whose ground is
     // steep or crowded by obstacles, then links and numbers areas. Returns the walkable node count.
-    int Scan(const Engine::PhysicsWorld& world);
+    // With `jobs`, blocks of nodes are scanned on its workers; worker queries do not sync the world,
+    // so the caller syncs its transforms first.
+    int Scan(const Engine::PhysicsWorld& world, Engine::JobSystem* jobs = nullptr);
 
     bool IsWalkable(int node) const { return _walkable[node] != 0; }
     // Takes effect for searches after the next UpdateDirty.
@@ -98,6 +101,8 @@ public:
     void RecalculateAllLinks();
 
 private:
+    // Nodes per scan job: enough rays and overlaps to outweigh the hand-off.
+    static constexpr int ScanBlockSize = 512;
     void LinkRegion(int minX, int minZ, int maxX, int maxZ);
     void FloodAreas();
     void MarkDirty(int node);

@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/jobs/JobSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
@@ -11,7 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace Platform
 {
@@ -22,6 +29,70 @@ namespace
 {
 // Below this many searches in one update the job hand-off costs more than it saves.
 constexpr int ParallelSearchThreshold = 4;
+
+// The grids of each scene's last scan, with a fingerprint of everything that scan saw: a reload of an
+// unchanged scene (the restart button) takes them over in place of a scan of tens of milliseconds.
+struct ScannedScene
+{
+    uint64_t fingerprint = 0;
+    std::vector<GridGraph> graphs;
+};
+
+std::mutex gScannedMutex;
+std::unordered_map<std::string, ScannedScene> gScanned;
+
+template <typename T> void Mix(uint64_t& hash, const T& value)
+{
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+}
+
+// The graph settings and every collider a scan of them can touch: shape, layer and world pose.
+uint64_t Fingerprint(const Engine::PhysicsWorld& world, const std::vector<GridGraphSettings>& graphs)
+{
+    uint64_t hash = 14695981039346656037ull;
+    std::vector<Engine::Collider*> found;
+    for (const GridGraphSettings& s : graphs)
+    {
+        for (float value : {s.origin.x, s.origin.y, s.origin.z, s.nodeSize, s.scanHeight, s.agentRadius, s.agentHeight,
+                            s.maxClimb, s.maxSlope})
+            Mix(hash, value);
+        for (int value : {s.width, s.depth, s.walkableMask, s.obstacleMask})
+            Mix(hash, value);
+        Engine::QueryParameters parameters;
+        parameters.layerMask = s.walkableMask | s.obstacleMask;
+        parameters.hitTriggers = Engine::QueryTriggerInteraction::Ignore;
+        const Engine::Vector3 half(0.5f * static_cast<float>(s.width) * s.nodeSize + s.agentRadius + 1.0f,
+                                   s.scanHeight + s.agentHeight + 1.0f,
+                                   0.5f * static_cast<float>(s.depth) * s.nodeSize + s.agentRadius + 1.0f);
+        const Engine::Vector3 centre = s.origin + Engine::Vector3(0.5f * static_cast<float>(s.width) * s.nodeSize, 0.0f,
+                                                                  0.5f * static_cast<float>(s.depth) * s.nodeSize);
+        found.clear();
+        world.OverlapBox(centre, half, Engine::Quaternions::Identity, parameters, found);
+        Mix(hash, found.size());
+        for (Engine::Collider* collider : found)
+        {
+            const Engine::Bounds bounds = collider->GetBounds();
+            const Engine::ColliderShape shape = collider->DescribeShape();
+            const Engine::Transform& transform = collider->GetTransform();
+            Mix(hash, bounds.center);
+            Mix(hash, bounds.extents);
+            Mix(hash, collider->GetGameObject().GetLayer());
+            Mix(hash, shape.kind);
+            Mix(hash, shape.center);
+            Mix(hash, shape.size);
+            Mix(hash, shape.radius);
+            Mix(hash, shape.height);
+            Mix(hash, shape.direction);
+            Mix(hash, shape.mesh.get());
+            Mix(hash, transform.GetRotation());
+            Mix(hash, transform.GetLossyScale());
+        }
+    }
+    return hash;
+}
 } // namespace
 
 PathFindingService::PathFindingService() : _searches(1) {}
@@ -54,7 +125,7 @@ int PathFindingService::Scan()
     world.SyncTransforms();
     int walkable = 0;
     for (auto& graph : _graphs)
-        walkable += graph->Scan(world);
+        walkable += graph->Scan(world, &GetRuntime().Jobs());
     return walkable;
 }
 
@@ -196,7 +267,44 @@ void PathFindingService::Start()
     auto began = std::chrono::steady_clock::now();
     for (const GridGraphSettings& settings : _graphSettings)
         AddGraph(std::make_unique<GridGraph>(settings));
+    auto* physics = GetRuntime().GetSubsystem<Engine::PhysicsSystem>();
+    if (physics == nullptr)
+    {
+        Scan(); // says why it cannot
+        return;
+    }
+    Engine::PhysicsWorld& world = physics->WorldFor(GetScene());
+    world.SyncTransforms();
+    const uint64_t fingerprint = Fingerprint(world, _graphSettings);
+    const std::string& scene = GetScene().GetName();
+    {
+        std::lock_guard lock(gScannedMutex);
+        auto it = gScanned.find(scene);
+        if (it != gScanned.end() && it->second.fingerprint == fingerprint && it->second.graphs.size() == _graphs.size())
+        {
+            int walkable = 0;
+            for (size_t i = 0; i < _graphs.size(); ++i)
+            {
+                *_graphs[i] = it->second.graphs[i];
+                for (int node = 0; node < _graphs[i]->NodeCount(); ++node)
+                    walkable += _graphs[i]->IsWalkable(node) ? 1 : 0;
+            }
+            float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
+            Engine::Log::Info("[PathFindingService] Took over the last scan of {} graph(s) in {:.0f} ms: {} walkable "
+                              "nodes",
+                              _graphSettings.size(), ms, walkable);
+            return;
+        }
+    }
     int walkable = Scan();
+    {
+        std::lock_guard lock(gScannedMutex);
+        ScannedScene& scanned = gScanned[scene];
+        scanned.fingerprint = fingerprint;
+        scanned.graphs.clear();
+        for (const auto& graph : _graphs)
+            scanned.graphs.push_back(*graph);
+    }
     float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();
     Engine::Log::Info("[PathFindingService] Scanned {} graph(s) in {:.0f} ms: {} walkable nodes", _graphSettings.size(),
                       ms, walkable);

@@ -22,7 +22,7 @@ void ActorPool::Serialize(Engine::Archive& archive)
     archive.Field("_actorCount", _actorCount);
 }
 
-void ActorPool::InitializeActorPool()
+void ActorPool::Start()
 {
     if (_initialized)
         return;
@@ -30,24 +30,49 @@ void ActorPool::InitializeActorPool()
     BIRDTOWN_FAIL_IF(_diContainer == nullptr || _actorPrefab.Empty(), "'{}' has no actor template",
                      GetGameObject().GetName());
     _actors.assign(static_cast<size_t>(std::max(_actorCount, 0)), {});
-    for (size_t i = 0; i < _actors.size(); ++i)
-    {
-        Engine::GameObject* actor = _diContainer->InstantiateTemplate(_actorPrefab.Path, &GetTransform());
-        if (actor == nullptr)
-            continue;
-        Engine::MonoInstaller* root = actor->GetComponent<Velmora::Actors::ActorInstaller>();
-        if (root == nullptr)
-            root = actor->GetComponent<Velmora::Actors::Actor>();
-        if (root == nullptr || actor->GetComponent<ActorZoo>() == nullptr)
-            Engine::Log::Error("[ActorPool] Template '{}' has no actor root with an ActorZoo", _actorPrefab.Path);
-        else
-            _actors[i] = root;
-        actor->SetActive(false);
-    }
+}
+
+void ActorPool::Update()
+{
+    // One actor a frame: a whole pool made in the scene's first frame is a visible hitch on a reload.
+    if (_made < _actors.size())
+        MakeActor(_made++);
+}
+
+void ActorPool::InitializeActorPool()
+{
+    Start();
+    while (_made < _actors.size())
+        MakeActor(_made++);
+}
+
+void ActorPool::MakeActor(size_t index)
+{
+    Engine::GameObject* actor = _diContainer->InstantiateTemplate(_actorPrefab.Path, &GetTransform());
+    if (actor == nullptr)
+        return;
+    Engine::MonoInstaller* root = actor->GetComponent<Velmora::Actors::ActorInstaller>();
+    if (root == nullptr)
+        root = actor->GetComponent<Velmora::Actors::Actor>();
+    if (root == nullptr || actor->GetComponent<ActorZoo>() == nullptr)
+        Engine::Log::Error("[ActorPool] Template '{}' has no actor root with an ActorZoo", _actorPrefab.Path);
+    else
+        _actors[index] = root;
+    actor->SetActive(false);
+}
+
+const std::vector<Engine::Ref<Engine::MonoInstaller>>& ActorPool::Actors()
+{
+    if (_initialized)
+        InitializeActorPool();
+    return _actors;
 }
 
 ActorZoo* ActorPool::GetActor()
 {
+    // Asked before the pool is full: the first free actor is the one a full pool would give.
+    if (_initialized)
+        InitializeActorPool();
     for (const Engine::Ref<Engine::MonoInstaller>& actor : _actors)
         if (Engine::MonoInstaller* root = actor.Get(); root != nullptr && !root->GetGameObject().ActiveSelf())
             return root->GetGameObject().GetComponent<ActorZoo>();

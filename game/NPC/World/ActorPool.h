@@ -1,7 +1,8 @@
 #pragma once
-// The fixed set of pooled actors of a scene: all made from one template when the pool starts and kept
-// switched off, so each actor's root (its Actor or ActorInstaller) initialises its modules only after the
-// first spawn; an actor is free while its object is inactive. Main thread only.
+// The fixed set of pooled actors of a scene: all made from one template, one per frame from the pool's
+// start on (at once when an actor is asked for sooner), and kept switched off, so each actor's root (its
+// Actor or ActorInstaller) initialises its modules only after the first spawn; an actor is free while its
+// object is inactive. Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -29,23 +30,29 @@ class ActorPool final : public Engine::Behaviour
 public:
     void Construct(Engine::DiContainer& diContainer) { _diContainer = &diContainer; }
     void Serialize(Engine::Archive& archive) override;
-    void Start() override { InitializeActorPool(); }
+    void Start() override;
+    void Update() override;
 
+    // Makes every actor not made yet now.
     void InitializeActorPool();
     // The first free actor in creation order; nullptr when every actor is out.
     ActorZoo* GetActor();
 
     int ActorCount() const { return _actorCount; }
-    // The actors' composition roots, in creation order.
-    const std::vector<Engine::Ref<Engine::MonoInstaller>>& Actors() const { return _actors; }
+    // The actors' composition roots, in creation order (the pool is made full first).
+    const std::vector<Engine::Ref<Engine::MonoInstaller>>& Actors();
 
 private:
+    void MakeActor(size_t index);
+
     // The actor template; its root carries the actor's installer (Actor or ActorInstaller) and the ActorZoo.
     Engine::AssetPath _actorPrefab;
 
     int _actorCount = 5;
     std::vector<Engine::Ref<Engine::MonoInstaller>> _actors;
     bool _initialized = false;
+    // Actors made so far; the rest of _actors is still empty.
+    size_t _made = 0;
     Engine::DiContainer* _diContainer = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,19 @@ public:
     static constexpr int ExecutionOrder = -100;
     Behaviour* Target = nullptr;
     void Update() override { Target->SetEnabled(false); }
+};
+
+// Destroys its target's object at once when it starts, as a pooled effect that clears another.
+class StartKiller : public Behaviour
+{
+public:
+    static constexpr int ExecutionOrder = -50;
+    GameObject* Target = nullptr;
+    void Start() override
+    {
+        if (Target != nullptr)
+            GetWorld().Behaviours().DestroyGameObjectNow(*Target);
+    }
 };
 
 // Overrides no per-frame callback: it must never enter the pass lists.
@@ -86,6 +100,22 @@ TEST_F(LifecycleTest, CreationAndPassesFollowExecutionOrder)
               (std::vector<std::string>{"A.Recorder<-5>.Start", "A.Recorder<10>.Start", "A.Recorder<-5>.FixedUpdate",
                                         "A.Recorder<10>.FixedUpdate", "A.Recorder<-5>.Update", "A.Recorder<10>.Update",
                                         "A.Recorder<-5>.LateUpdate", "A.Recorder<10>.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnObjectDestroyedByAnEarlierStartNeverStarts)
+{
+    GameObject& victim = MakeObject("V");
+    Runtime.Behaviours().BeginBatch();
+    GameObject& killerObject = PersistentScene().CreateGameObject("K");
+    killerObject.AddComponent<StartKiller>()->Target = &victim;
+    Runtime.Behaviours().EndBatch({&killerObject});
+    Take();
+    Frame(0.02f);
+    std::vector<std::string> log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "V.Recorder<-5>.OnDestroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "V.Recorder<10>.OnDestroy"), 1);
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.find("Start"), std::string::npos) << entry;
 }
 
 TEST_F(LifecycleTest, ActivationChangesTable)

@@ -45,6 +45,32 @@ protected:
     }
 };
 
+// A grid of several scan blocks, with obstacles across block borders: the workers' scan is the same node
+// for node as the one on the calling thread.
+TEST_F(GridGraphScanTest, AScanOnTheJobWorkersMatchesTheScanOnOneThread)
+{
+    ASSERT_GT(Runtime.Jobs().JobWorkerCount(), 0);
+    Box({30.0f, -0.5f, 30.0f}, {60.0f, 1.0f, 60.0f}, GroundLayer);
+    for (int i = 0; i < 12; ++i)
+        Box({2.5f + 4.7f * static_cast<float>(i), 1.0f, 5.0f + 4.1f * static_cast<float>(i)}, {1.5f, 2.0f, 9.0f}, 0);
+    Box({20.0f, 0.25f, 40.0f}, {8.0f, 0.5f, 8.0f}, GroundLayer);
+    Platform::GridGraphSettings settings;
+    settings.width = 60;
+    settings.depth = 60;
+    settings.walkableMask = 1 << GroundLayer;
+    settings.obstacleMask = 1 << 0;
+    Engine::PhysicsWorld& world = System.WorldFor(PersistentScene());
+    world.SyncTransforms();
+    Platform::GridGraph serial(settings);
+    Platform::GridGraph parallel(settings);
+    int serialWalkable = serial.Scan(world);
+    int parallelWalkable = parallel.Scan(world, &Runtime.Jobs());
+    EXPECT_EQ(parallelWalkable, serialWalkable);
+    EXPECT_LT(serialWalkable, 3600);
+    for (int z = 0; z < settings.depth; ++z)
+        EXPECT_EQ(Row(parallel, z), Row(serial, z)) << "row " << z;
+}
+
 TEST_F(GridGraphScanTest, ScanStandsNodesOnGroundAndBlocksObstaclesHolesAndSteps)
 {
     Box({2.5f, -0.5f, 2.0f}, {5.0f, 1.0f, 4.0f}, GroundLayer); // ground for x 0..5; x 5 is a hole
