@@ -3,9 +3,11 @@
 #include "BackendKit/Core/WebApi/WebApiRequestException.h"
 #include "BackendKit/Runtime/Exceptions/InvalidSessionException.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
+#include "BackendKit/Utility/WhiteSpace.h"
 #include "engine/async/OperationCanceledException.h"
 #include "engine/async/TaskCanceledException.h"
 #include "engine/web/HttpClient.h"
+#include "engine/web/HttpStatus.h"
 
 #include <fmt/format.h>
 
@@ -83,6 +85,19 @@ Engine::Task<Engine::HttpResponse> WebApiTransport::Send(Engine::HttpRequest req
         throw WebApiRequestException(std::string(Engine::HttpResponse::ErrorName(response.Error)) + ": " +
                                      response.ErrorText);
     co_return response;
+}
+
+Utility::Responses::Response<std::string> WebApiTransport::GetHttpResponseContent(const Engine::HttpResponse& reply,
+                                                                                  const std::string& classId)
+{
+    using Utility::Responses::FailedWith;
+    if (reply.StatusCode < 200 || reply.StatusCode > 299)
+        return FailedWith<std::string>(Runtime::Exceptions::OmniraSystemException(fmt::format(
+            "[{0}] API call failed with status code: {1}.", classId, Engine::HttpStatus::Name(reply.StatusCode))));
+    if (Utility::WhiteSpace::IsNullOrWhiteSpace(reply.Body))
+        return FailedWith<std::string>(
+            Runtime::Exceptions::OmniraSystemException(fmt::format("[{}] Empty response content.", classId)));
+    return Utility::Responses::Response<std::string>(reply.Body);
 }
 
 std::exception_ptr WebApiTransport::CancelledFailure(const std::string& classId, const std::string& operation,

@@ -6,6 +6,7 @@
 // time-out ends like a cancellation, other transport failures throw WebApiRequestException.
 // Writes no log lines. Owned by one API client; main thread.
 
+#include "BackendKit/Utility/Responses/Response.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/web/HttpRequest.h"
@@ -41,6 +42,11 @@ public:
     Engine::Task<Engine::HttpResponse> SendWithKey(Engine::HttpRequest request, Engine::CancellationToken ct);
     // GET of `location` as a whole URL, with no header added.
     Engine::Task<Engine::HttpResponse> SendToLocation(std::string location, Engine::CancellationToken ct);
+
+    // The text of a 2xx reply that is not blank, or the status or empty-content failure naming the
+    // client (the survey and help-request clients' reading).
+    static Utility::Responses::Response<std::string> GetHttpResponseContent(const Engine::HttpResponse& reply,
+                                                                            const std::string& classId);
 
     // The failed result's error for an error caught in a client call: the invalid-session,
     // cancellation or unexpected-error text naming the client and its operation.
