@@ -198,6 +198,8 @@ TEST_F(SnapshotSystemTest, RefusedBrokenSlowAndMissingAnswersAreFailedResults)
     EXPECT_TRUE(
         Message(cancelled.Exception()).starts_with("[SnapshotApiClient] GetSnapshotsAsync request was canceled: "))
         << Message(cancelled.Exception());
+    // The web clients write no lines of their own on any of these paths.
+    EXPECT_EQ(Lines("SnapshotApiClient"), 0);
 }
 
 TEST_F(SnapshotSystemTest, WithoutASessionNothingIsSent)
