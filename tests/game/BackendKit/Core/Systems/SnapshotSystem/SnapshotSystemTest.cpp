@@ -242,3 +242,20 @@ TEST_F(SnapshotSystemTest, TheKeyGoesOnlyOverHttps)
                     .starts_with("[SnapshotApiClient] GetSnapshotsAsync Unexpected exception occurred: "));
     EXPECT_TRUE(plain.Requests().empty());
 }
+
+TEST_F(SnapshotSystemTest, AWebClientTimeOutEndsLikeACancellation)
+{
+    LogIn(*Kit);
+    Engine::HttpClientOptions options;
+    options.CaFile = WebApi.CertificateFile();
+    options.TimeoutSeconds = 0.3;
+    // Systems made from now on send through this client.
+    Runtime.AddSubsystem(std::make_unique<Engine::HttpClient>(Runtime, options));
+    Kit->Dispose();
+    auto impatient = Make<SnapshotSystem>();
+    WebApi.FailNext("/api/v1/snapshots", {LoopbackResponse::Delayed(LoopbackResponse::Json("[]"), 3.0)});
+    auto listing = impatient->GetSnapshotsAsync();
+    const auto& list = Await(listing, 5.0);
+    EXPECT_TRUE(Message(list.Exception()).starts_with("[SnapshotApiClient] GetSnapshotsAsync request was canceled: "))
+        << Message(list.Exception());
+}
