@@ -30,7 +30,7 @@ bool IsTriggerProxy(const btBroadphaseProxy* proxy)
            static_cast<const ColliderState*>(object->getUserPointer())->trigger;
 }
 
-// The object's awake behaviours, by their component type's flag rather than a cast per component.
+// The object's awake behaviours, told by their component type's flag rather than a cast per component.
 void BehavioursOf(GameObject& object, std::vector<Ref<Behaviour>>& result)
 {
     for (const auto& component : object.Components())

@@ -103,6 +103,8 @@ struct PhysicsWorld::Impl
     std::vector<SideEvent> sideEvents;
     std::vector<std::pair<Detail::PairKey, PairState>> nextPairs;
     std::vector<Ref<Behaviour>> deliveryBehaviours;
+    // WriteBack's bodies that moved, by depth; kept from step to step.
+    std::vector<std::pair<int, Detail::BodyState*>> writtenBodies;
     bool stepping = false;
     bool delivering = false;
     // The colliders' World::LayerChangeCount() when a sync last compared every collider's layer (none yet: all ones).
