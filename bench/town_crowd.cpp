@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -286,6 +287,8 @@ struct Town
         Engine::UiRenderer::Attach(*Runtime);
         Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
         json document = CrowdedTown(Runtime->Assets(), crowd);
+        // The same spawns and picks every run, so runs compare.
+        Engine::Random::Seed(1);
         return Runtime->Scenes().LoadSceneDocument(c_townScene, document, &Error);
     }
 

@@ -30,11 +30,13 @@ bool IsTriggerProxy(const btBroadphaseProxy* proxy)
            static_cast<const ColliderState*>(object->getUserPointer())->trigger;
 }
 
-// The object's awake behaviours, told by their component type's flag rather than a cast per component.
+// The object's awake behaviours with contact callbacks of their own, told by their component type's
+// flags rather than a cast per component (the others' callbacks do nothing; a person's root carries
+// dozens of modules, and its trigger touches every bone of its ragdoll each step).
 void BehavioursOf(GameObject& object, std::vector<Ref<Behaviour>>& result)
 {
     for (const auto& component : object.Components())
-        if (component->GetComponentType().IsBehaviour)
+        if (const ComponentType& type = component->GetComponentType(); type.IsBehaviour && type.HearsContacts)
         {
             auto* behaviour = static_cast<Behaviour*>(component.get());
             if (behaviour->HasAwoken() && !behaviour->IsPendingDestroy())

@@ -496,3 +496,34 @@ TEST_F(ContactTest, DeliveryGoesPairByPairInIdOrderWithBothSidesMirrored)
     ASSERT_GE(hopperPair.size(), 3u);
     EXPECT_EQ(hopperPair[2], "collision-exit");
 }
+
+namespace
+{
+// Inherits its contact callbacks; adds none of its own.
+class InheritedRecorder : public ContactRecorder
+{
+};
+// Counts its updates only.
+class Bystander : public Behaviour
+{
+public:
+    void Update() override {}
+};
+} // namespace
+
+// Contacts go to the behaviours whose class or a base of it overrides a contact callback; the rest
+// of an object's behaviours are passed over.
+TEST_F(ContactTest, InheritedCallbacksAreHeardAndOthersPassedOver)
+{
+    EXPECT_TRUE(ComponentRegistry::Get<InheritedRecorder>().HearsContacts);
+    EXPECT_FALSE(ComponentRegistry::Get<Bystander>().HearsContacts);
+    EXPECT_FALSE(ComponentRegistry::Get<Rigidbody>().HearsContacts);
+    auto& zone = Box("Zone", Vector3(0.0f), Vector3(2.0f));
+    zone.SetIsTrigger(true);
+    zone.GetGameObject().AddComponent<Bystander>();
+    auto* zoneLog = zone.GetGameObject().AddComponent<InheritedRecorder>();
+    auto& ball = Sphere("Ball", Vector3(0.0f), 0.25f);
+    Body(ball, 1.0f, false);
+    Steps(2);
+    EXPECT_EQ(zoneLog->Events, (std::vector<std::string>{"trigger-enter:Ball", "trigger-stay:Ball"}));
+}
