@@ -36,6 +36,8 @@ struct ComponentType
     int ExecutionOrder = 0;
     uint32_t Passes = PassNone;
     bool IsBehaviour = false;
+    // A behaviour that overrides a collision or trigger callback: physics calls only these with contacts.
+    bool HearsContacts = false;
     // Only one of this component may sit on a game object (transforms, for example).
     bool Unique = false;
     std::unique_ptr<Component> (*Create)() = nullptr;

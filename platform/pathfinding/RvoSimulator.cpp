@@ -1,7 +1,9 @@
 #include "platform/pathfinding/RvoSimulator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Platform
@@ -14,6 +16,17 @@ constexpr int SampleDirections = 16;
 // How much one second less until a collision weighs against a metre per second off the wish.
 constexpr float CollisionWeight = 1.5f;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+// Cells are this much wider than the neighbour distance, so rounding in the cell of a point cannot
+// put two agents nearer than that distance more than one cell apart.
+constexpr float CellMargin = 1.001f;
+// Cells farther out than this from the origin are clamped (a neighbour found there is still checked
+// by distance, so clamping only costs time).
+constexpr float CellLimit = 1e6f;
+
+uint32_t CellHash(int x, int z)
+{
+    return static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+}
 
 // Cosine and sine of each sample direction's angle from straight ahead, alternating right then left so
 // that ties go right. The same for every agent and ring, so worked out once.
@@ -81,12 +94,104 @@ void RvoSimulator::Step(float dt)
     if (!(dt > 0.0f))
         return;
     _chosen.resize(_agents.size());
+    BuildGrid();
     for (size_t i = 0; i < _agents.size(); ++i)
         if (_used[i] != 0)
             _chosen[i] = _agents[i].locked ? _agents[i].desiredVelocity : ChooseVelocity(static_cast<int>(i));
     for (size_t i = 0; i < _agents.size(); ++i)
         if (_used[i] != 0)
             _agents[i].velocity = _chosen[i];
+}
+
+void RvoSimulator::FindNeighbours(int id, std::vector<int>& out)
+{
+    out.clear();
+    if (GetAgent(id) == nullptr)
+        return;
+    BuildGrid();
+    GridNeighbours(id, out);
+}
+
+void RvoSimulator::BuildGrid()
+{
+    const size_t slots = _agents.size();
+    const float cell = neighbourDistance * CellMargin;
+    _cellSize = std::isfinite(cell) && cell > 0.0f ? cell : 0.0f;
+    if (_cellSize == 0.0f)
+        return;
+    // Twice as many buckets as agents, a power of two: few cells share one.
+    size_t buckets = 16;
+    while (buckets < 2 * slots)
+        buckets *= 2;
+    _bucketStart.assign(buckets + 1, 0);
+    _agentBucket.assign(slots, -1);
+    _agentCellX.resize(slots);
+    _agentCellZ.resize(slots);
+    for (size_t i = 0; i < slots; ++i)
+    {
+        if (_used[i] == 0)
+            continue;
+        const Engine::Vector2& p = _agents[i].position;
+        float x = std::floor(p.x / _cellSize);
+        float z = std::floor(p.y / _cellSize);
+        // An agent off every cell (not a finite position) is nobody's neighbour, as no distance to it is in range.
+        if (!std::isfinite(x) || !std::isfinite(z))
+            continue;
+        _agentCellX[i] = static_cast<int>(std::clamp(x, -CellLimit, CellLimit));
+        _agentCellZ[i] = static_cast<int>(std::clamp(z, -CellLimit, CellLimit));
+        int bucket = static_cast<int>(CellHash(_agentCellX[i], _agentCellZ[i]) & (buckets - 1));
+        _agentBucket[i] = bucket;
+        ++_bucketStart[static_cast<size_t>(bucket) + 1];
+    }
+    for (size_t b = 0; b < buckets; ++b)
+        _bucketStart[b + 1] += _bucketStart[b];
+    _bucketAgents.resize(static_cast<size_t>(_bucketStart[buckets]));
+    // Filled from each bucket's end backwards, so that within a bucket agents stay in id order.
+    std::vector<int>& fill = _bucketFill;
+    fill.assign(_bucketStart.begin() + 1, _bucketStart.end());
+    for (size_t i = slots; i-- > 0;)
+        if (_agentBucket[i] >= 0)
+            _bucketAgents[static_cast<size_t>(--fill[static_cast<size_t>(_agentBucket[i])])] = static_cast<int>(i);
+}
+
+void RvoSimulator::GridNeighbours(int self, std::vector<int>& out) const
+{
+    out.clear();
+    const RvoAgent& a = _agents[static_cast<size_t>(self)];
+    const float range = neighbourDistance * neighbourDistance;
+    auto consider = [&](int j)
+    {
+        if (j != self && _used[static_cast<size_t>(j)] != 0 &&
+            Engine::SqrMagnitude(_agents[static_cast<size_t>(j)].position - a.position) < range)
+            out.push_back(j);
+    };
+    if (_cellSize == 0.0f)
+    {
+        for (size_t j = 0; j < _agents.size(); ++j)
+            consider(static_cast<int>(j));
+        return;
+    }
+    if (_agentBucket[static_cast<size_t>(self)] < 0)
+        return;
+    const size_t mask = _bucketStart.size() - 2;
+    const int cx = _agentCellX[static_cast<size_t>(self)];
+    const int cz = _agentCellZ[static_cast<size_t>(self)];
+    // Cells that share a bucket are scanned once.
+    std::array<int, 9> seen{};
+    int seenCount = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dz = -1; dz <= 1; ++dz)
+        {
+            int bucket = static_cast<int>(CellHash(cx + dx, cz + dz) & mask);
+            if (std::find(seen.begin(), seen.begin() + seenCount, bucket) != seen.begin() + seenCount)
+                continue;
+            seen[static_cast<size_t>(seenCount++)] = bucket;
+            for (int k = _bucketStart[static_cast<size_t>(bucket)]; k < _bucketStart[static_cast<size_t>(bucket) + 1];
+                 ++k)
+                consider(_bucketAgents[static_cast<size_t>(k)]);
+        }
+    // In id order, as a scan of every agent finds them.
+    std::sort(out.begin(), out.end());
 }
 
 float RvoSimulator::TimeToCollision(int self, const Engine::Vector2& candidate) const
@@ -126,12 +231,7 @@ Engine::Vector2 RvoSimulator::ChooseVelocity(int self)
 {
     const RvoAgent& a = _agents[static_cast<size_t>(self)];
     std::vector<int>& neighbours = _neighbours;
-    neighbours.clear();
-    float range = neighbourDistance * neighbourDistance;
-    for (size_t j = 0; j < _agents.size(); ++j)
-        if (static_cast<int>(j) != self && _used[j] != 0 &&
-            Engine::SqrMagnitude(_agents[j].position - a.position) < range)
-            neighbours.push_back(static_cast<int>(j));
+    GridNeighbours(self, neighbours);
 
     Engine::Vector2 wish = a.desiredVelocity;
     float wishSpeed = Engine::Magnitude(wish);

@@ -39,7 +39,15 @@ public:
     // Chooses every agent's velocity for the coming `dt` seconds from the current records.
     void Step(float dt);
 
+    // The ids of the agents nearer the agent than neighbourDistance, itself left out, in ascending
+    // order, found in a grid of the current positions (what each step avoids).
+    void FindNeighbours(int id, std::vector<int>& out);
+
 private:
+    // Sorts the agents into grid cells a neighbour distance wide (by a hash of the cell), so a
+    // neighbour search looks at the 3 x 3 cells around an agent instead of every agent.
+    void BuildGrid();
+    void GridNeighbours(int self, std::vector<int>& out) const;
     Engine::Vector2 ChooseVelocity(int self);
     float TimeToCollision(int self, const Engine::Vector2& candidate) const;
 
@@ -49,6 +57,17 @@ private:
     std::vector<Engine::Vector2> _chosen;
     std::vector<int> _neighbours;
     int _count = 0;
+
+    // The grid: agents by bucket (_bucketStart[b] .. _bucketStart[b + 1] in _bucketAgents), the
+    // bucket of each agent (-1 for free slots and agents off every cell), and the cell size (0: no
+    // grid; every agent is looked at).
+    float _cellSize = 0.0f;
+    std::vector<int> _bucketStart;
+    std::vector<int> _bucketAgents;
+    std::vector<int> _agentBucket;
+    std::vector<int> _agentCellX;
+    std::vector<int> _agentCellZ;
+    std::vector<int> _bucketFill;
 };
 
 } // namespace Platform

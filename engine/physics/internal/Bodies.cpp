@@ -723,7 +723,8 @@ void PhysicsWorld::Impl::Integrate(float dt)
 
 void PhysicsWorld::Impl::WriteBack()
 {
-    std::vector<std::pair<int, BodyState*>> written;
+    std::vector<std::pair<int, BodyState*>>& written = writtenBodies;
+    written.clear();
     for (BodyState* state : bodies)
     {
         Vector3 position;

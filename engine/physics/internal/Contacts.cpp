@@ -30,14 +30,18 @@ bool IsTriggerProxy(const btBroadphaseProxy* proxy)
            static_cast<const ColliderState*>(object->getUserPointer())->trigger;
 }
 
-std::vector<Behaviour*> BehavioursOf(GameObject& object)
+// The object's awake behaviours with contact callbacks of their own, told by their component type's
+// flags rather than a cast per component (the others' callbacks do nothing; a person's root carries
+// dozens of modules, and its trigger touches every bone of its ragdoll each step).
+void BehavioursOf(GameObject& object, std::vector<Ref<Behaviour>>& result)
 {
-    std::vector<Behaviour*> result;
     for (const auto& component : object.Components())
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            behaviour != nullptr && behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
-            result.push_back(behaviour);
-    return result;
+        if (const ComponentType& type = component->GetComponentType(); type.IsBehaviour && type.HearsContacts)
+        {
+            auto* behaviour = static_cast<Behaviour*>(component.get());
+            if (behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
+                result.emplace_back(behaviour);
+        }
 }
 
 } // namespace
@@ -179,27 +183,10 @@ void PhysicsWorld::Impl::CollectContacts(bool triggers, std::map<PairKey, StepCo
 namespace
 {
 
-enum class ContactPhase
-{
-    Enter,
-    Stay,
-    Exit,
-};
+using SideEvent = PhysicsWorld::Impl::SideEvent;
+using ContactPhase = PhysicsWorld::Impl::ContactPhase;
 
-struct SideEvent
-{
-    ContactPhase phase = ContactPhase::Enter;
-    bool trigger = false;
-    Ref<Collider> receiver;
-    Ref<Rigidbody> receiverBody;
-    Ref<Collider> other;
-    Ref<Rigidbody> otherBody;
-    Ref<ArticulationBody> receiverLink;
-    Ref<ArticulationBody> otherLink;
-    Collision collision;
-};
-
-void DeliverSide(SideEvent& event)
+void DeliverSide(SideEvent& event, std::vector<Ref<Behaviour>>& behaviours)
 {
     Collider* receiver = event.receiver.Get();
     if (receiver == nullptr || StateOf(*receiver).world == nullptr)
@@ -207,11 +194,12 @@ void DeliverSide(SideEvent& event)
     Collider* other = event.other.Get();
     if (event.trigger && other == nullptr)
         return;
-    std::vector<GameObject*> targets{&receiver->GetGameObject()};
-    if (Rigidbody* body = event.receiverBody.Get(); body != nullptr && &body->GetGameObject() != targets.front())
-        targets.push_back(&body->GetGameObject());
-    if (ArticulationBody* link = event.receiverLink.Get(); link != nullptr && &link->GetGameObject() != targets.front())
-        targets.push_back(&link->GetGameObject());
+    GameObject* targets[3] = {&receiver->GetGameObject(), nullptr, nullptr};
+    int targetCount = 1;
+    if (Rigidbody* body = event.receiverBody.Get(); body != nullptr && &body->GetGameObject() != targets[0])
+        targets[targetCount++] = &body->GetGameObject();
+    if (ArticulationBody* link = event.receiverLink.Get(); link != nullptr && &link->GetGameObject() != targets[0])
+        targets[targetCount++] = &link->GetGameObject();
     event.collision.articulationBody = event.otherLink.Get();
     event.collision.collider = other;
     event.collision.rigidbody = event.otherBody.Get();
@@ -221,11 +209,11 @@ void DeliverSide(SideEvent& event)
         contact.thisCollider = receiver;
         contact.otherCollider = other;
     }
-    for (GameObject* target : targets)
+    for (int t = 0; t < targetCount; ++t)
     {
-        std::vector<Ref<Behaviour>> behaviours;
-        for (Behaviour* behaviour : BehavioursOf(*target))
-            behaviours.emplace_back(behaviour);
+        // Gathered before the first callback, so behaviours added or removed by one wait for the next event.
+        behaviours.clear();
+        BehavioursOf(*targets[t], behaviours);
         for (const Ref<Behaviour>& ref : behaviours)
         {
             Behaviour* behaviour = ref.Get();
@@ -279,8 +267,22 @@ void DeliverSide(SideEvent& event)
 
 void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
 {
-    std::vector<SideEvent> events;
-    std::map<PairKey, PairState> current;
+    std::vector<SideEvent> events = std::move(sideEvents);
+    std::vector<std::pair<PairKey, PairState>> current = std::move(nextPairs);
+    std::vector<Ref<Behaviour>> behaviours = std::move(deliveryBehaviours);
+    current.clear();
+    // Events are rewritten in place, so their contact lists keep their capacity.
+    size_t eventCount = 0;
+    auto nextEvent = [&]() -> SideEvent&
+    {
+        if (eventCount == events.size())
+            events.emplace_back();
+        SideEvent& event = events[eventCount++];
+        event.collision.relativeVelocity = Vector3(0.0f);
+        event.collision.impulse = Vector3(0.0f);
+        event.collision.contacts.clear();
+        return event;
+    };
     auto velocityOf = [](const ColliderState* c)
     {
         if (c->link != nullptr)
@@ -290,13 +292,19 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
     auto linkOf = [](const ColliderState* c) -> ArticulationBody*
     { return c->link != nullptr ? c->link->owner : nullptr; };
     auto bodyOf = [](const ColliderState* c) -> Rigidbody* { return c->body != nullptr ? c->body->owner : nullptr; };
+    auto byKey = [](const std::pair<PairKey, PairState>& entry, const PairKey& key) { return entry.first < key; };
+    auto findPair = [&](std::vector<std::pair<PairKey, PairState>>& list, const PairKey& key)
+    {
+        auto at = std::lower_bound(list.begin(), list.end(), key, byKey);
+        return at != list.end() && at->first == key ? at : list.end();
+    };
     auto makeSides = [&](ContactPhase phase, const StepContact& contact)
     {
         for (int side = 0; side < 2; ++side)
         {
             const ColliderState* self = side == 0 ? contact.a : contact.b;
             const ColliderState* other = side == 0 ? contact.b : contact.a;
-            SideEvent event;
+            SideEvent& event = nextEvent();
             event.phase = phase;
             event.trigger = contact.trigger;
             event.receiver = self->owner;
@@ -309,34 +317,48 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
             {
                 event.collision.relativeVelocity = velocityOf(other) - velocityOf(self);
                 event.collision.impulse = side == 0 ? contact.impulseOnA : -contact.impulseOnA;
-                event.collision.contacts = contact.pointsForA;
+                event.collision.contacts.assign(contact.pointsForA.begin(), contact.pointsForA.end());
                 if (side == 1)
                     for (ContactPoint& point : event.collision.contacts)
                         point.normal = -point.normal;
             }
-            events.push_back(std::move(event));
         }
     };
+    // The step hands its contacts over in key order, one per pair, so `current` comes out sorted.
     for (const StepContact& contact : contacts)
     {
         PairKey key = PairKey::Of(contact.a->id, contact.b->id);
-        auto previous = pairs.find(key);
+        auto previous = findPair(pairs, key);
         bool stays = previous != pairs.end() && previous->second.trigger == contact.trigger;
         makeSides(stays ? ContactPhase::Stay : ContactPhase::Enter, contact);
-        current[key] = PairState{Ref<Collider>(contact.a->owner), Ref<Collider>(contact.b->owner), contact.trigger};
+        PairState state{Ref<Collider>(contact.a->owner), Ref<Collider>(contact.b->owner), contact.trigger};
+        if (!current.empty() && !(current.back().first < key))
+        {
+            auto at = std::lower_bound(current.begin(), current.end(), key, byKey);
+            if (at != current.end() && at->first == key)
+                at->second = state;
+            else
+                current.insert(at, {key, state});
+        }
+        else
+            current.emplace_back(key, state);
     }
     for (auto& [key, pair] : pairs)
     {
-        auto now = current.find(key);
+        auto now = findPair(current, key);
         if (now != current.end() && now->second.trigger == pair.trigger)
             continue;
         for (int side = 0; side < 2; ++side)
         {
-            SideEvent event;
+            SideEvent& event = nextEvent();
             event.phase = ContactPhase::Exit;
             event.trigger = pair.trigger;
             event.receiver = side == 0 ? pair.a : pair.b;
             event.other = side == 0 ? pair.b : pair.a;
+            event.receiverBody = nullptr;
+            event.receiverLink = nullptr;
+            event.otherBody = nullptr;
+            event.otherLink = nullptr;
             if (Collider* receiver = event.receiver.Get())
             {
                 event.receiverBody = receiver->GetAttachedRigidbody();
@@ -347,15 +369,18 @@ void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
                 event.otherBody = other->GetAttachedRigidbody();
                 event.otherLink = other->GetAttachedArticulationBody();
             }
-            events.push_back(std::move(event));
         }
     }
-    pairs = std::move(current);
+    std::swap(pairs, current);
 
     delivering = true;
-    for (SideEvent& event : events)
-        DeliverSide(event);
+    for (size_t i = 0; i < eventCount; ++i)
+        DeliverSide(events[i], behaviours);
     delivering = false;
+    behaviours.clear();
+    sideEvents = std::move(events);
+    nextPairs = std::move(current);
+    deliveryBehaviours = std::move(behaviours);
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)

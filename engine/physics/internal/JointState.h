@@ -19,6 +19,9 @@ struct JointState
     BodyState* bodyA = nullptr;
     BodyState* bodyB = nullptr; // null: the world
     bool hasBodies = false;
+    // The joint object's own body as last found, so a step does not search the object's components
+    // while that body stays (components are only appended, so nothing can come before it).
+    Ref<Rigidbody> ownBody;
 
     // Joint frames taken when the joint took hold: in each body's frame (the world for B
     // without a body).

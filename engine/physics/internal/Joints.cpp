@@ -125,7 +125,13 @@ void PhysicsWorld::Impl::PrepareJoints(float dt)
             return body != nullptr && StateOf(*body).world == &self && StateOf(*body).inWorld ? &StateOf(*body)
                                                                                               : nullptr;
         };
-        BodyState* a = registered(joint->GetComponent<Rigidbody>());
+        Rigidbody* own = state.ownBody.Get();
+        if (own == nullptr || own->IsPendingDestroy())
+        {
+            own = joint->GetComponent<Rigidbody>();
+            state.ownBody = own;
+        }
+        BodyState* a = registered(own);
         Rigidbody* connected = joint->GetConnectedBody();
         BodyState* b = registered(connected);
         if (a == nullptr || (connected != nullptr && b == nullptr) || a == b)

@@ -5,6 +5,7 @@
 // Joints, Contacts (filtering, collecting and delivering), Queries and Articulations. Owned by its
 // PhysicsWorld; main thread, except the query-tree reads of query threads under the shared lock.
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
 
@@ -35,6 +36,25 @@ struct PhysicsWorld::Impl
         Detail::ColliderState* b = nullptr;
         Vector3 impulseOnA{0.0f};
         std::vector<ContactPoint> pointsForA;
+    };
+    enum class ContactPhase
+    {
+        Enter,
+        Stay,
+        Exit,
+    };
+    // One side's callback of a contact, gathered for every pair before any is delivered.
+    struct SideEvent
+    {
+        ContactPhase phase = ContactPhase::Enter;
+        bool trigger = false;
+        Ref<Collider> receiver;
+        Ref<Rigidbody> receiverBody;
+        Ref<Collider> other;
+        Ref<Rigidbody> otherBody;
+        Ref<ArticulationBody> receiverLink;
+        Ref<ArticulationBody> otherLink;
+        Collision collision;
     };
 
     PhysicsWorld& self;
@@ -76,7 +96,15 @@ struct PhysicsWorld::Impl
     std::vector<Detail::BodyState*> changedBodies;
     uint64_t nextOrder = 0;
 
-    std::map<Detail::PairKey, PairState> pairs;
+    // The pairs touching after the last step, in key order.
+    std::vector<std::pair<Detail::PairKey, PairState>> pairs;
+    // Deliver's buffers, kept from step to step so that a steady scene allocates nothing for its
+    // contacts; a delivery takes them while it runs, so a step run from a callback uses fresh ones.
+    std::vector<SideEvent> sideEvents;
+    std::vector<std::pair<Detail::PairKey, PairState>> nextPairs;
+    std::vector<Ref<Behaviour>> deliveryBehaviours;
+    // WriteBack's bodies that moved, by depth; kept from step to step.
+    std::vector<std::pair<int, Detail::BodyState*>> writtenBodies;
     bool stepping = false;
     bool delivering = false;
     // The colliders' World::LayerChangeCount() when a sync last compared every collider's layer (none yet: all ones).

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using PhysicsTest::ContactRecorder;
@@ -347,4 +351,179 @@ TEST_F(ContactTest, TriggerEnterAndExitArriveInTheStepOfTheOverlap)
         EXPECT_EQ(log->Count("trigger-enter"), 1) << label;
         z += 10.0f;
     }
+}
+
+namespace
+{
+// One delivered callback, as the receiver saw it.
+struct Heard
+{
+    int frame = 0;
+    std::string phase;
+    int receiver = 0; // collider instance ids
+    int other = 0;
+    std::vector<ContactPoint> contacts;
+    Vector3 impulse{0.0f};
+};
+
+// Writes every callback of its object into a journal shared by the whole scene.
+class Journal : public Behaviour
+{
+public:
+    std::vector<Heard>* Entries = nullptr;
+    const int* FrameNumber = nullptr;
+    void OnCollisionEnter(const Collision& c) override { Note("collision-enter", c); }
+    void OnCollisionStay(const Collision& c) override { Note("collision-stay", c); }
+    void OnCollisionExit(const Collision& c) override { Note("collision-exit", c); }
+    void OnTriggerEnter(Collider& other) override { Note("trigger-enter", other); }
+    void OnTriggerStay(Collider& other) override { Note("trigger-stay", other); }
+    void OnTriggerExit(Collider& other) override { Note("trigger-exit", other); }
+
+private:
+    Collider& Own() const { return *GetGameObject().GetComponent<Collider>(); }
+    void Note(const char* phase, Collider& other)
+    {
+        Entries->push_back({*FrameNumber, phase, Own().GetInstanceID(), other.GetInstanceID(), {}, Vector3(0.0f)});
+    }
+    void Note(const char* phase, const Collision& c)
+    {
+        Entries->push_back({*FrameNumber, phase, c.thisCollider->GetInstanceID(),
+                            c.collider != nullptr ? c.collider->GetInstanceID() : 0, c.contacts, c.impulse});
+    }
+};
+} // namespace
+
+// Within a step every pair's two sides hear it back to back, the lower collider id first, pairs in
+// id order, enters and stays before exits; the two sides see the same contacts with opposite
+// normals and impulses; and each pair runs enter, stays, exit.
+TEST_F(ContactTest, DeliveryGoesPairByPairInIdOrderWithBothSidesMirrored)
+{
+    std::vector<Heard> entries;
+    int frame = 0;
+    auto listen = [&](Collider& c)
+    {
+        auto* journal = c.GetGameObject().AddComponent<Journal>();
+        journal->Entries = &entries;
+        journal->FrameNumber = &frame;
+    };
+    Collider& floor = Floor();
+    listen(floor);
+    auto& zone = Box("Zone", Vector3(3.0f, 1.0f, 2.0f), Vector3(1.0f));
+    zone.SetIsTrigger(true);
+    listen(zone);
+    // Balls land at different times; one flies through the zone; one bounces off and leaves the floor.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& ball = Sphere("Ball" + std::to_string(i), Vector3(-4.0f + 2.0f * i, 0.3f + 0.4f * i, 0.0f), 0.25f);
+        Body(ball);
+        listen(ball);
+    }
+    auto& flyer = Sphere("Flyer", Vector3(0.0f, 1.0f, 2.0f), 0.2f);
+    Body(flyer, 1.0f, false).SetVelocity(Vector3(6.0f, 0.0f, 0.0f));
+    listen(flyer);
+    auto& hopper = Sphere("Hopper", Vector3(-8.0f, 0.26f, 0.0f), 0.25f);
+    Rigidbody& hop = Body(hopper);
+    listen(hopper);
+    for (frame = 1; frame <= 60; ++frame)
+    {
+        if (frame == 20)
+            hop.SetVelocity(Vector3(0.0f, 6.0f, 0.0f));
+        Steps(1);
+    }
+
+    ASSERT_FALSE(entries.empty());
+    std::map<std::pair<int, int>, std::vector<std::string>> histories;
+    for (size_t i = 0; i < entries.size(); i += 2)
+    {
+        ASSERT_LT(i + 1, entries.size());
+        const Heard& a = entries[i];
+        const Heard& b = entries[i + 1];
+        EXPECT_EQ(a.frame, b.frame);
+        EXPECT_EQ(a.phase, b.phase);
+        EXPECT_LT(a.receiver, a.other) << "the lower id hears it first";
+        EXPECT_EQ(a.receiver, b.other);
+        EXPECT_EQ(a.other, b.receiver);
+        ASSERT_EQ(a.contacts.size(), b.contacts.size());
+        for (size_t k = 0; k < a.contacts.size(); ++k)
+        {
+            EXPECT_EQ(a.contacts[k].point, b.contacts[k].point);
+            EXPECT_EQ(a.contacts[k].normal, -b.contacts[k].normal);
+            EXPECT_EQ(a.contacts[k].separation, b.contacts[k].separation);
+        }
+        EXPECT_EQ(a.impulse, -b.impulse);
+        bool exit = a.phase.find("exit") != std::string::npos;
+        if (a.phase.rfind("collision", 0) == 0)
+        {
+            EXPECT_EQ(exit, a.contacts.empty()) << a.phase;
+        }
+        if (i >= 2 && entries[i - 2].frame == a.frame)
+        {
+            const Heard& before = entries[i - 2];
+            bool beforeExit = before.phase.find("exit") != std::string::npos;
+            EXPECT_TRUE(!beforeExit || exit) << "exits come last";
+            if (beforeExit == exit)
+            {
+                EXPECT_LT(std::make_pair(before.receiver, before.other), std::make_pair(a.receiver, a.other));
+            }
+        }
+        std::vector<std::string>& history = histories[{a.receiver, a.other}];
+        if (history.empty() || history.back() != a.phase)
+            history.push_back(a.phase);
+    }
+    const int floorId = floor.GetInstanceID();
+    int landed = 0;
+    for (const auto& [pair, history] : histories)
+    {
+        const std::string kind = history.front().substr(0, history.front().find('-'));
+        EXPECT_EQ(history.front(), kind + "-enter");
+        if (history.size() > 1)
+        {
+            EXPECT_EQ(history[1], kind + "-stay");
+        }
+        if (history.size() > 2)
+        {
+            EXPECT_EQ(history[2], kind + "-exit");
+        }
+        landed += pair.first == floorId || pair.second == floorId ? 1 : 0;
+    }
+    EXPECT_EQ(landed, 5) << "four balls and the hopper touched the floor";
+    const std::pair<int, int> flyerPair{std::min(zone.GetInstanceID(), flyer.GetInstanceID()),
+                                        std::max(zone.GetInstanceID(), flyer.GetInstanceID())};
+    const std::vector<std::string> through{"trigger-enter", "trigger-stay", "trigger-exit"};
+    EXPECT_EQ(histories[flyerPair], through);
+    const auto hopperPair =
+        histories[{std::min(floorId, hopper.GetInstanceID()), std::max(floorId, hopper.GetInstanceID())}];
+    ASSERT_GE(hopperPair.size(), 3u);
+    EXPECT_EQ(hopperPair[2], "collision-exit");
+}
+
+namespace
+{
+// Inherits its contact callbacks; adds none of its own.
+class InheritedRecorder : public ContactRecorder
+{
+};
+// Counts its updates only.
+class Bystander : public Behaviour
+{
+public:
+    void Update() override {}
+};
+} // namespace
+
+// Contacts go to the behaviours whose class or a base of it overrides a contact callback; the rest
+// of an object's behaviours are passed over.
+TEST_F(ContactTest, InheritedCallbacksAreHeardAndOthersPassedOver)
+{
+    EXPECT_TRUE(ComponentRegistry::Get<InheritedRecorder>().HearsContacts);
+    EXPECT_FALSE(ComponentRegistry::Get<Bystander>().HearsContacts);
+    EXPECT_FALSE(ComponentRegistry::Get<Rigidbody>().HearsContacts);
+    auto& zone = Box("Zone", Vector3(0.0f), Vector3(2.0f));
+    zone.SetIsTrigger(true);
+    zone.GetGameObject().AddComponent<Bystander>();
+    auto* zoneLog = zone.GetGameObject().AddComponent<InheritedRecorder>();
+    auto& ball = Sphere("Ball", Vector3(0.0f), 0.25f);
+    Body(ball, 1.0f, false);
+    Steps(2);
+    EXPECT_EQ(zoneLog->Events, (std::vector<std::string>{"trigger-enter:Ball", "trigger-stay:Ball"}));
 }

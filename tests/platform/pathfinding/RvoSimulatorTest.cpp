@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 using Engine::Vector2;
@@ -123,3 +126,43 @@ TEST(RvoSimulatorTest, RemovedIdsAreGoneAndReused)
 }
 
 } // namespace
+
+// The grid's neighbours are exactly those a scan of every agent finds: crowds packed into a few cells,
+// agents on cell borders and far away, freed slots, and agents at positions off every cell.
+TEST(RvoSimulatorTest, GridNeighboursMatchEveryAgentScanned)
+{
+    std::mt19937 random(7);
+    for (float distance : {10.0f, 3.0f, 0.5f})
+    {
+        Platform::RvoSimulator rvo;
+        rvo.neighbourDistance = distance;
+        std::vector<int> ids;
+        std::uniform_real_distribution<float> town(-90.0f, 90.0f);
+        std::uniform_real_distribution<float> square(-4.0f, 4.0f);
+        for (int i = 0; i < 300; ++i)
+            ids.push_back(
+                Add(rvo, i % 3 == 0 ? Vector2(square(random), square(random)) : Vector2(town(random), town(random))));
+        // Exactly on cell borders and a distance apart, far out, and not finite.
+        for (float x : {0.0f, distance, -distance, 2.0f * distance, distance * 0.999f})
+            ids.push_back(Add(rvo, Vector2(x, distance)));
+        ids.push_back(Add(rvo, Vector2(3e9f, -3e9f)));
+        ids.push_back(Add(rvo, Vector2(3e9f + 1.0f, -3e9f)));
+        ids.push_back(Add(rvo, Vector2(std::nanf(""), 0.0f)));
+        ids.push_back(Add(rvo, Vector2(std::numeric_limits<float>::infinity(), 0.0f)));
+        for (int i = 0; i < 40; ++i)
+            rvo.RemoveAgent(ids[static_cast<size_t>(i * 7)]);
+        std::vector<int> found;
+        for (int id : ids)
+        {
+            rvo.FindNeighbours(id, found);
+            std::vector<int> expected;
+            if (const Platform::RvoAgent* self = rvo.GetAgent(id))
+                for (int other : ids)
+                    if (other != id && rvo.GetAgent(other) != nullptr &&
+                        Engine::SqrMagnitude(rvo.GetAgent(other)->position - self->position) < distance * distance)
+                        expected.push_back(other);
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(found, expected) << "agent " << id << " at neighbour distance " << distance;
+        }
+    }
+}
