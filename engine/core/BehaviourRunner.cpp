@@ -240,6 +240,11 @@ void BehaviourRunner::RunStarts()
         starts.swap(_pendingStarts);
         std::stable_sort(starts.begin(), starts.end(),
                          [](const Entry& a, const Entry& b) { return a.Order < b.Order; });
+        // A Start may destroy later entries' objects outright; their life tokens say so without touching them.
+        std::vector<std::weak_ptr<void>> lives;
+        lives.reserve(starts.size());
+        for (const Entry& entry : starts)
+            lives.push_back(entry.Target != nullptr ? entry.Target->LifeToken() : std::weak_ptr<void>());
         for (size_t i = 0; i < starts.size(); ++i)
         {
             Behaviour* b = starts[i].Target;
@@ -260,7 +265,7 @@ void BehaviourRunner::RunStarts()
             // only after a destroy: a walk of the rest after every Start is quadratic in a scene's load.
             if (gBehaviourDestroys.load(std::memory_order_relaxed) != destroysBefore)
                 for (size_t j = i + 1; j < starts.size(); ++j)
-                    if (starts[j].Target != nullptr && starts[j].Target->_destroyed)
+                    if (starts[j].Target != nullptr && (lives[j].expired() || starts[j].Target->_destroyed))
                         starts[j].Target = nullptr;
         }
     }
