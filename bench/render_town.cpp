@@ -15,6 +15,9 @@
 // (measured after their stillness wait); without it the groups are switched off and every prop draws
 // itself. The run ends with the ratios `ratio (draw calls off / on): X` and `ratio (fps on / off): X`
 // of the frustum-culled town without colour culling.
+// Every configuration runs with the town's physics, as the game does. The town as shipped (frustum
+// culling, the game's colour culling with the scene's own occluders and occludees, batching) prints
+// `config=frustum_culling:1/color_id_culling:1/batching:1 shipped=1 ...` with its triangles.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -28,6 +31,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -101,6 +105,7 @@ struct Town
                 return false;
             }
         }
+        AddTownPhysics();
         Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
         if (!Runtime->Scenes().LoadScene(c_townScene, &Error))
             return false;
@@ -108,6 +113,34 @@ struct Town
         if (colorIdCulling != 0)
             AddColorCulling(colorIdCulling == 2);
         SetBatching(batching);
+        return true;
+    }
+
+    // The game steps the town's bodies and answers its ray casts through one.
+    void AddTownPhysics() { Runtime->AddSubsystem(std::make_unique<Engine::PhysicsSystem>(*Runtime)); }
+
+    // The town as the game ships it: the colour-culling feature over the scene's own occluders and
+    // occludees (none added here), frustum culling and batching on.
+    bool OpenShipped()
+    {
+        if (!Context.Open(Error))
+            return false;
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+        Runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{}, &Clock);
+        Renderer = &Runtime->AddSubsystem(std::make_unique<Engine::RenderSystem>(*Runtime, nullptr));
+        auto& feature = Renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(
+            ColorCullingSettings::FromContent(Renderer->World().Assets()));
+        if (!feature.settings.IsComplete())
+        {
+            Error = "the colour culling shaders did not load";
+            return false;
+        }
+        AddTownPhysics();
+        Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
+        if (!Runtime->Scenes().LoadScene(c_townScene, &Error))
+            return false;
+        Frame();
+        SetBatching(true);
         return true;
     }
 
@@ -258,7 +291,65 @@ void TownFrame(benchmark::State& state)
         wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls, mainThreadMs, renderMs, renderWaitMs};
 }
 
+struct ShippedSummary
+{
+    double Fps = 0;
+    int DrawCalls = 0;
+    int Triangles = 0;
+    double MainThreadMs = 0;
+    bool Ran = false;
+};
+
+ShippedSummary& Shipped()
+{
+    static ShippedSummary summary;
+    return summary;
+}
+
+void ShippedTownFrame(benchmark::State& state)
+{
+    Town town;
+    if (!town.OpenShipped())
+    {
+        state.SkipWithError(town.Error.c_str());
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        town.Frame();
+    double cpuSeconds = 0.0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        double start = ThreadCpuSeconds();
+        town.Frame();
+        cpuSeconds += ThreadCpuSeconds() - start;
+    }
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
+    const double frames = static_cast<double>(state.iterations());
+    ShippedSummary& s = Shipped();
+    s = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls, stats.Triangles,
+         frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0, true};
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_thread_ms"] = s.MainThreadMs;
+    state.counters["draw_calls"] = s.DrawCalls;
+    state.counters["triangles"] = s.Triangles;
+}
+
+void PrintShippedTown()
+{
+    const ShippedSummary& s = Shipped();
+    if (!s.Ran)
+        return;
+    std::printf("config=frustum_culling:1/color_id_culling:1/batching:1 shipped=1 fps=%.1f draw_calls=%d "
+                "triangles=%d main_thread_ms=%.3f per_draw_us=%.2f\n",
+                s.Fps, s.DrawCalls, s.Triangles, s.MainThreadMs,
+                s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
+}
+
 } // namespace
+
+BENCHMARK(ShippedTownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(TownFrame)
     ->ArgNames({"frustum_culling", "color_id_culling", "batching"})
@@ -288,6 +379,7 @@ int main(int argc, char** argv)
                     s.DrawCalls, s.MainThreadMs, s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0,
                     s.RenderMs, s.MainThreadMs - s.RenderMs, s.RenderWaitMs);
     }
+    PrintShippedTown();
     auto off = Summaries().find({1, 0, 0});
     auto on = Summaries().find({1, 0, 1});
     if (off != Summaries().end() && on != Summaries().end() && on->second.DrawCalls > 0 && off->second.Fps > 0)
