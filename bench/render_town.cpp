@@ -202,16 +202,15 @@ struct Town
             runner.OnComponentAdded(*occluder);
     }
 
-    // Off: the batch areas and their groups go inactive, so every element draws itself. On: game time
-    // runs past the elements' stillness wait so the groups have merged before measuring.
+    // Off: the batch areas and their groups go inactive, so every element draws itself. Game time
+    // then runs past the elements' stillness wait, so the groups have merged before measuring; it
+    // runs with batching off too, so both measure the same moment of the town (people and bird).
     void SetBatching(bool on)
     {
         Engine::Scene& scene = *Runtime->Scenes().ActiveScene();
         for (Engine::GameObject* root : scene.RootObjects())
             for (BatchArea* area : root->GetComponentsInChildren<BatchArea>(true))
                 area->GetGameObject().SetActive(on);
-        if (!on)
-            return;
         for (int i = 0; i < 48; ++i)
         {
             Clock.Advance(0.25);

@@ -439,7 +439,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
         {
             if (!screen)
                 screen.emplace(*_camera);
-            drawMesh = &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld));
+            drawMesh =
+                &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld) * r.ScreenSizeScale());
         }
         const auto& materials = r.SharedMaterials();
         int subMeshes = v.Draw.DrawMesh->SubMeshCount();
