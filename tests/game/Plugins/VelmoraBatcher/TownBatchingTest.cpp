@@ -2,8 +2,13 @@
 // wait, every batch group holds a merged mesh, the merged props' own renderers are off (the fountain's,
 // in its de-batch area, stay on), the groups (a block's or the streets' each) bound only their own
 // merged mesh, so the camera draws exactly those it sees and skips the blocks behind it, and the
-// still town draws in fewer calls than it drew before. What moves (the bird, the people, the
-// moving platform) and the HUD are switched off, so the calls counted are the still town's.
+// still town draws in fewer calls than it drew before. The colour-ID culling shares the houses with
+// the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
+// culling hides one by one (occludees' renderers) stays out of every group, so nothing draws twice. What moves (the
+// bird, the people, the moving platform) and the HUD are switched off, so the calls counted are the still town's.
+#include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
+#include "Plugins/ColorCulling/ColorCullingOccluder.h"
+#include "Plugins/ColorCulling/ColorCullingSystem.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
 
@@ -105,6 +110,32 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
             unseen += inView ? 0 : 1;
         }
         EXPECT_GE(unseen, 10) << "the blocks behind the camera are not drawn";
+
+        ASSERT_NE(ColorCullingSystem::Instance, nullptr);
+        const auto occluders = scene.FindObjectsOfType<ColorCullingOccluder>();
+        ASSERT_FALSE(occluders.empty());
+        EXPECT_EQ(ColorCullingSystem::Instance->OccluderCount(), static_cast<int>(occluders.size()));
+        for (ColorCullingOccluder* occluder : occluders)
+        {
+            if (occluder->GetComponent<DefaultBatchElement>() != nullptr)
+            {
+                EXPECT_FALSE(occluder->GetComponent<Engine::MeshRenderer>()->IsEnabled())
+                    << occluder->GetGameObject().GetName() << " merged";
+            }
+        }
+        const auto controllers = scene.FindObjectsOfType<SimpleColorCullingActivityController>();
+        ASSERT_FALSE(controllers.empty());
+        for (SimpleColorCullingActivityController* controller : controllers)
+        {
+            for (const auto& toggled : controller->ScriptsToToggle())
+            {
+                if (toggled)
+                {
+                    EXPECT_EQ(toggled->GetComponent<DefaultBatchElement>(), nullptr)
+                        << toggled->GetGameObject().GetName() << " is hidden by the culling and stays unmerged";
+                }
+            }
+        }
     }
     context.Close();
 }
