@@ -13,10 +13,10 @@
 // driver: a pipeline flush or a full wait for the rasterizer inside the frame shows here).
 // With batching (the third argument) the town's batch groups merge the still buildings and props
 // (measured after their stillness wait); without it the groups are switched off and every prop draws
-// itself. The run ends with the ratios `ratio (draw calls off / on): X` and `ratio (fps on / off): X`
-// of the frustum-culled town without colour culling.
-// Every configuration runs with the town's physics, as the game does. The town as shipped (frustum
-// culling, the game's colour culling with the scene's own occluders and occludees, batching) prints
+// itself, measured after the same wait so both see the same moment of the town. The run ends with the ratios `ratio
+// (draw calls off / on): X` and `ratio (fps on / off): X` of the frustum-culled town without colour culling. Every
+// configuration runs with the town's physics, as the game does. The town as shipped (frustum culling, the game's colour
+// culling with the scene's own occluders and occludees, batching) prints
 // `config=frustum_culling:1/color_id_culling:1/batching:1 shipped=1 ...` with its triangles.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
