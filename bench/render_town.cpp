@@ -14,10 +14,14 @@
 // driver: a pipeline flush or a full wait for the rasterizer inside the frame shows here).
 // With batching (the third argument) the town's batch groups merge the still buildings and props
 // (measured after their stillness wait); without it the groups are switched off and every prop draws
-// itself. With shadows (the fourth argument) the sun draws its shadow map for the camera and the lit
-// surfaces sample it; without, the pipeline's shadows are switched off. The run ends with the ratios
-// `ratio (draw calls off / on): X` and `ratio (fps on / off): X` of the frustum-culled town without
-// colour culling, and `ratio (main thread ms shadows on / off): X` of the frustum-culled, batched town.
+// itself, measured after the same wait so both see the same moment of the town. With shadows (the fourth
+// argument) the sun draws its shadow map for the camera and the lit surfaces sample it; without, the pipeline's
+// shadows are switched off. The run ends with the ratios `ratio (draw calls off / on): X` and
+// `ratio (fps on / off): X` of the frustum-culled town without colour culling, and
+// `ratio (main thread ms shadows on / off): X` of the frustum-culled, batched town. Every configuration runs with
+// the town's physics, as the game does. The town as shipped (frustum culling, the game's colour culling with the
+// scene's own occluders and occludees, batching) prints `config=frustum_culling:1/color_id_culling:1/batching:1
+// shipped=1 ...` with its triangles.
 
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -31,6 +35,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -106,6 +111,7 @@ struct Town
                 return false;
             }
         }
+        AddTownPhysics();
         Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
         if (!Runtime->Scenes().LoadScene(c_townScene, &Error))
             return false;
@@ -113,6 +119,34 @@ struct Town
         if (colorIdCulling != 0)
             AddColorCulling(colorIdCulling == 2);
         SetBatching(batching);
+        return true;
+    }
+
+    // The game steps the town's bodies and answers its ray casts through one.
+    void AddTownPhysics() { Runtime->AddSubsystem(std::make_unique<Engine::PhysicsSystem>(*Runtime)); }
+
+    // The town as the game ships it: the colour-culling feature over the scene's own occluders and
+    // occludees (none added here), frustum culling and batching on.
+    bool OpenShipped()
+    {
+        if (!Context.Open(Error))
+            return false;
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+        Runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{}, &Clock);
+        Renderer = &Runtime->AddSubsystem(std::make_unique<Engine::RenderSystem>(*Runtime, nullptr));
+        auto& feature = Renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(
+            ColorCullingSettings::FromContent(Renderer->World().Assets()));
+        if (!feature.settings.IsComplete())
+        {
+            Error = "the colour culling shaders did not load";
+            return false;
+        }
+        AddTownPhysics();
+        Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
+        if (!Runtime->Scenes().LoadScene(c_townScene, &Error))
+            return false;
+        Frame();
+        SetBatching(true);
         return true;
     }
 
@@ -174,16 +208,15 @@ struct Town
             runner.OnComponentAdded(*occluder);
     }
 
-    // Off: the batch areas and their groups go inactive, so every element draws itself. On: game time
-    // runs past the elements' stillness wait so the groups have merged before measuring.
+    // Off: the batch areas and their groups go inactive, so every element draws itself. Game time
+    // then runs past the elements' stillness wait, so the groups have merged before measuring; it
+    // runs with batching off too, so both measure the same moment of the town (people and bird).
     void SetBatching(bool on)
     {
         Engine::Scene& scene = *Runtime->Scenes().ActiveScene();
         for (Engine::GameObject* root : scene.RootObjects())
             for (BatchArea* area : root->GetComponentsInChildren<BatchArea>(true))
                 area->GetGameObject().SetActive(on);
-        if (!on)
-            return;
         for (int i = 0; i < 48; ++i)
         {
             Clock.Advance(0.25);
@@ -270,7 +303,65 @@ void TownFrame(benchmark::State& state)
         stats.ShadowDrawCalls};
 }
 
+struct ShippedSummary
+{
+    double Fps = 0;
+    int DrawCalls = 0;
+    int Triangles = 0;
+    double MainThreadMs = 0;
+    bool Ran = false;
+};
+
+ShippedSummary& Shipped()
+{
+    static ShippedSummary summary;
+    return summary;
+}
+
+void ShippedTownFrame(benchmark::State& state)
+{
+    Town town;
+    if (!town.OpenShipped())
+    {
+        state.SkipWithError(town.Error.c_str());
+        return;
+    }
+    for (int i = 0; i < 5; ++i)
+        town.Frame();
+    double cpuSeconds = 0.0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        double start = ThreadCpuSeconds();
+        town.Frame();
+        cpuSeconds += ThreadCpuSeconds() - start;
+    }
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
+    const double frames = static_cast<double>(state.iterations());
+    ShippedSummary& s = Shipped();
+    s = {wallSeconds > 0 ? frames / wallSeconds : 0.0, stats.DrawCalls, stats.Triangles,
+         frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0, true};
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_thread_ms"] = s.MainThreadMs;
+    state.counters["draw_calls"] = s.DrawCalls;
+    state.counters["triangles"] = s.Triangles;
+}
+
+void PrintShippedTown()
+{
+    const ShippedSummary& s = Shipped();
+    if (!s.Ran)
+        return;
+    std::printf("config=frustum_culling:1/color_id_culling:1/batching:1 shipped=1 fps=%.1f draw_calls=%d "
+                "triangles=%d main_thread_ms=%.3f per_draw_us=%.2f\n",
+                s.Fps, s.DrawCalls, s.Triangles, s.MainThreadMs,
+                s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0);
+}
+
 } // namespace
+
+BENCHMARK(ShippedTownFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(TownFrame)
     ->ArgNames({"frustum_culling", "color_id_culling", "batching", "shadows"})
@@ -304,6 +395,7 @@ int main(int argc, char** argv)
                     s.DrawCalls > 0 ? s.MainThreadMs * 1000.0 / s.DrawCalls : 0.0, s.RenderMs,
                     s.MainThreadMs - s.RenderMs, s.RenderWaitMs, s.ShadowDrawCalls);
     }
+    PrintShippedTown();
     auto off = Summaries().find({1, 0, 0, 0});
     auto on = Summaries().find({1, 0, 1, 0});
     if (off != Summaries().end() && on != Summaries().end() && on->second.DrawCalls > 0 && off->second.Fps > 0)

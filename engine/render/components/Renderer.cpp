@@ -5,6 +5,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
 
+#include <cmath>
+
 namespace Engine
 {
 
@@ -59,8 +61,17 @@ void Renderer::Serialize(Archive& archive)
     archive.Field("receiveShadows", _receiveShadows);
     archive.Field("renderingLayerMask", _renderingLayerMask);
     archive.Field("sortingOrder", _sortingOrder);
+    archive.Field("screenSizeScale", _screenSizeScale);
     if (archive.IsReading())
+    {
         _materialsResolved = _materialPaths.empty();
+        SetScreenSizeScale(_screenSizeScale);
+    }
+}
+
+void Renderer::SetScreenSizeScale(float scale)
+{
+    _screenSizeScale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
 bool Renderer::IsRenderable() const

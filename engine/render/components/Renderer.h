@@ -100,6 +100,10 @@ public:
     void SetRenderingLayerMask(uint32_t mask) { _renderingLayerMask = mask; }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    // Scales the pixels per unit by which its mesh's screen-size level is chosen: below 1 coarser forms
+    // serve sooner (0.5 allows half a pixel of outline error where 1 allows a quarter). Positive.
+    float ScreenSizeScale() const { return _screenSizeScale; }
+    void SetScreenSizeScale(float scale);
     // Baked-lighting data kept for content; our renderer lights in real time only.
     int LightmapIndex = -1;
     Vector4 LightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
@@ -135,6 +139,7 @@ private:
     uint32_t _renderingLayerMask = 1;
     int _sortingOrder = 0;
     bool _forceRenderingOff = false;
+    float _screenSizeScale = 1.0f;
     bool _isVisible = false;
     int _registeredIndex = -1;
 };

@@ -450,7 +450,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                 screen.emplace(*drawing.LevelOfDetailViewProjection, static_cast<float>(drawing.LevelOfDetailHeight));
             else if (!screen)
                 screen.emplace(*_camera);
-            drawMesh = &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld));
+            drawMesh =
+                &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld) * r.ScreenSizeScale());
         }
         const auto& materials = r.SharedMaterials();
         int subMeshes = v.Draw.DrawMesh->SubMeshCount();

@@ -10,9 +10,11 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
+#include "engine/render/components/Renderer.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Velmora::Actors::ActorStatesBase;
 
@@ -39,6 +41,9 @@ void ImposterModule::Serialize(Engine::Archive& archive)
     archive.Field("_culledObjects", _culledObjects);
     archive.Field("_IKModules", _IKModules);
     archive.Field("_distanceToDeactivateIKModules", _distanceToDeactivateIKModules);
+    archive.Field("_farFormRoot", _farFormRoot);
+    archive.Field("_farHiddenRenderers", _farHiddenRenderers);
+    archive.Field("_farScreenSizeScale", _farScreenSizeScale);
 }
 
 int ImposterModule::LODDistance() const
@@ -53,6 +58,7 @@ void ImposterModule::InitializeModule()
     _initialized = true;
     // Every actor starts far; it becomes near when the player enters its area.
     ActivateImposter();
+    ApplyFarForm(_isImposter);
     if (_cullingGroupElement)
         _cullingConnection = _cullingGroupElement->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
                                                                                    { OnCullingStateChanged(e); });
@@ -85,6 +91,7 @@ void ImposterModule::ActivateImposter()
     if (_isImposter)
         return;
     _isImposter = true;
+    ApplyFarForm(true);
     OnImposterActivated.Invoke();
 }
 
@@ -93,9 +100,27 @@ void ImposterModule::DeactivateImposter(const std::function<void()>& callback)
     if (!_isImposter)
         return;
     _isImposter = false;
+    ApplyFarForm(false);
     if (callback)
         callback();
     OnImposterDeactivated.Invoke();
+}
+
+void ImposterModule::ApplyFarForm(bool far)
+{
+    if (!_farFormRenderersFound && _farFormRoot)
+    {
+        _farFormRenderersFound = true;
+        for (Engine::Renderer* renderer : _farFormRoot->GetComponentsInChildren<Engine::Renderer>(true))
+            _farFormRenderers.emplace_back(renderer, renderer->ScreenSizeScale());
+    }
+    const float factor = std::isfinite(_farScreenSizeScale) && _farScreenSizeScale > 0.0f ? _farScreenSizeScale : 1.0f;
+    for (const auto& [renderer, nearScale] : _farFormRenderers)
+        if (renderer)
+            renderer->SetScreenSizeScale(far ? nearScale * factor : nearScale);
+    for (const auto& renderer : _farHiddenRenderers)
+        if (renderer)
+            renderer->SetForceRenderingOff(far);
 }
 
 bool ImposterModule::IsKnockedOut() const

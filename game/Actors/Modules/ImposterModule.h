@@ -2,7 +2,8 @@
 // Keeps two switches for its actor: the far (imposter) form, while the player is outside the actor's
 // imposter area, and the culling of an idling actor the colour-ID culling hides beyond the nearest band.
 // Other modules listen to both and simplify themselves; it also switches the IK components by distance
-// band and gives the animator its band. No per-frame work. Main thread only.
+// band and gives the animator its band. Its own far form for drawing: the model's renderers choose
+// coarser screen-size levels and small details are not drawn. No per-frame work. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
@@ -13,7 +14,13 @@
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
+
+namespace Engine
+{
+class Renderer;
+}
 
 class DistanceCheckSystem;
 class DistanceCheckArea;
@@ -63,6 +70,7 @@ private:
     bool IsKnockedOut() const;
     void Cull();
     void Uncull();
+    void ApplyFarForm(bool far);
 
     bool _isImposter = false;
     Engine::Ref<DistanceCheckArea> _imposterArea;
@@ -73,6 +81,14 @@ private:
     std::vector<Engine::Ref<Engine::GameObject>> _culledObjects;
     std::vector<Engine::Ref<Engine::Behaviour>> _IKModules;
     int _distanceToDeactivateIKModules = 2;
+    // The model whose renderers take the far form, the details it does not draw, and the factor on each
+    // renderer's own screen-size scale while far (below 1: coarser levels).
+    Engine::Ref<Engine::GameObject> _farFormRoot;
+    std::vector<Engine::Ref<Engine::Renderer>> _farHiddenRenderers;
+    float _farScreenSizeScale = 1.0f;
+    // The model's renderers with their near scale, found on the first switch.
+    std::vector<std::pair<Engine::Ref<Engine::Renderer>, float>> _farFormRenderers;
+    bool _farFormRenderersFound = false;
 
     // Whether the player is inside the area now, kept also while the form may not change (knocked out),
     // so that the form catches up once the actor is up again.

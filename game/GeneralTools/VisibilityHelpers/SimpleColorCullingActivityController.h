@@ -26,6 +26,7 @@ public:
     bool WasActive() const { return _wasActive; }
     void SetOcclude(ColorCullingOcclude* occlude) { colorCullingOcclude = occlude; }
     void AddScriptToToggle(Engine::Component* component) { scriptsToToggle.emplace_back(component); }
+    const std::vector<Engine::Ref<Engine::Component>>& ScriptsToToggle() const { return scriptsToToggle; }
     void SetMinimumDistance(int band) { minimumDistance = band; }
 
 private:

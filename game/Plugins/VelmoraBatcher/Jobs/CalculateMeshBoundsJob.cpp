@@ -28,8 +28,11 @@ void CalculateMeshBoundsJob::Execute(int index)
             cornersMax[k] = std::max(cornersMax[k], p[k]);
         }
     }
+    const size_t batch = static_cast<size_t>(row.batchIndex);
+    if (_firstBoundsFound.size() <= batch)
+        _firstBoundsFound.resize(batch + 1, false);
     const Engine::Vector3 sum = b.boundsMin + b.boundsMax;
-    if (!_firstBoundsFound && sum.x == 0.0f && sum.y == 0.0f && sum.z == 0.0f)
+    if (!_firstBoundsFound[batch] && sum.x == 0.0f && sum.y == 0.0f && sum.z == 0.0f)
     {
         for (int k = 0; k < 3; ++k)
         {
@@ -39,7 +42,7 @@ void CalculateMeshBoundsJob::Execute(int index)
             if (std::isfinite(cornersMax[k]))
                 b.boundsMax[k] = cornersMax[k];
         }
-        _firstBoundsFound = true;
+        _firstBoundsFound[batch] = true;
         return;
     }
     for (int k = 0; k < 3; ++k)

@@ -1,8 +1,14 @@
 // The town scene as the game loads it (headless Mesa): once its props have stood still past their
 // wait, every batch group holds a merged mesh, the merged props' own renderers are off (the fountain's,
-// in its de-batch area, stay on), and the
-// still town draws in a fraction of the calls it drew before. What moves (the bird, the people, the
-// moving platform) and the HUD are switched off, so the calls counted are the still town's.
+// in its de-batch area, stay on), the groups (a block's or the streets' each) bound only their own
+// merged mesh, so the camera draws exactly those it sees and skips the blocks behind it, and the
+// still town draws in fewer calls than it drew before. The colour-ID culling shares the houses with
+// the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
+// culling hides one by one (occludees' renderers) stays out of every group, so nothing draws twice. What moves (the
+// bird, the people, the moving platform) and the HUD are switched off, so the calls counted are the still town's.
+#include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
+#include "Plugins/ColorCulling/ColorCullingOccluder.h"
+#include "Plugins/ColorCulling/ColorCullingSystem.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
 
@@ -11,8 +17,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/math/GeometryUtility.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/window/HeadlessContext.h"
@@ -72,8 +80,62 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         }
         EXPECT_EQ(fountain, 3);
         const int after = renderer.LastFrameStats().DrawCalls;
-        // People, the HUD and the de-batched fountain still draw one by one.
-        EXPECT_LE(after * 4, before) << before << " draw calls unmerged, " << after << " merged";
+        // People, the HUD and the de-batched fountain still draw one by one, and the groups are split
+        // by block so that those out of view can be skipped.
+        EXPECT_LE(after * 3, before * 2) << before << " draw calls unmerged, " << after << " merged";
+
+        Engine::Camera* camera = nullptr;
+        for (Engine::Camera* c : scene.FindObjectsOfType<Engine::Camera>())
+            if (c->GetGameObject().GetName() == "Main Camera")
+                camera = c;
+        ASSERT_NE(camera, nullptr);
+        const auto planes = camera->CalculateFrustumPlanes();
+        int unseen = 0;
+        for (DefaultBatchGroup* group : groups)
+        {
+            auto* groupRenderer = group->GetComponent<Engine::MeshRenderer>();
+            const Engine::Bounds bounds = groupRenderer->GetBounds();
+            const bool inView = Engine::GeometryUtility::TestPlanesAABB(planes, bounds);
+            // A merged mesh's bounds are its own elements' and reach no further (not to the group's origin).
+            ASSERT_FALSE(group->ActiveBatchElements().empty()) << group->Name();
+            Engine::Bounds elementsBox = group->ActiveBatchElements().front()->GetRenderer()->GetBounds();
+            for (const auto& element : group->ActiveBatchElements())
+                elementsBox.Encapsulate(element->GetRenderer()->GetBounds());
+            for (int k = 0; k < 3; ++k)
+            {
+                EXPECT_NEAR(bounds.Min()[k], elementsBox.Min()[k], 0.01f) << group->Name();
+                EXPECT_NEAR(bounds.Max()[k], elementsBox.Max()[k], 0.01f) << group->Name();
+            }
+            EXPECT_EQ(groupRenderer->IsVisible(), inView) << group->Name();
+            unseen += inView ? 0 : 1;
+        }
+        EXPECT_GE(unseen, 10) << "the blocks behind the camera are not drawn";
+
+        ASSERT_NE(ColorCullingSystem::Instance, nullptr);
+        const auto occluders = scene.FindObjectsOfType<ColorCullingOccluder>();
+        ASSERT_FALSE(occluders.empty());
+        EXPECT_EQ(ColorCullingSystem::Instance->OccluderCount(), static_cast<int>(occluders.size()));
+        for (ColorCullingOccluder* occluder : occluders)
+        {
+            if (occluder->GetComponent<DefaultBatchElement>() != nullptr)
+            {
+                EXPECT_FALSE(occluder->GetComponent<Engine::MeshRenderer>()->IsEnabled())
+                    << occluder->GetGameObject().GetName() << " merged";
+            }
+        }
+        const auto controllers = scene.FindObjectsOfType<SimpleColorCullingActivityController>();
+        ASSERT_FALSE(controllers.empty());
+        for (SimpleColorCullingActivityController* controller : controllers)
+        {
+            for (const auto& toggled : controller->ScriptsToToggle())
+            {
+                if (toggled)
+                {
+                    EXPECT_EQ(toggled->GetComponent<DefaultBatchElement>(), nullptr)
+                        << toggled->GetGameObject().GetName() << " is hidden by the culling and stays unmerged";
+                }
+            }
+        }
     }
     context.Close();
 }

@@ -185,6 +185,24 @@ TEST_F(VMBatcherTest, BoundsLieInTheGroupSpaceAndHoldTurnedElements)
     EXPECT_LT(bounds.Max().x, 50.0f);
 }
 
+TEST_F(VMBatcherTest, EveryGroupMergedInOneTurnBoundsOnlyItsOwnMesh)
+{
+    // Groups at the world origin whose elements stand far from it: each merged mesh's bounds hold its
+    // elements and not the origin, so a group away from the camera can be culled whole.
+    DefaultBatchGroup& east = MakeGroup({0, 0, 0}, "East");
+    DefaultBatchGroup& north = MakeGroup({0, 0, 0}, "North");
+    MakeElement(east, {60, 0, 0});
+    MakeElement(north, {0, 0, 60});
+    RunSeconds(11.0f);
+    for (DefaultBatchGroup* group : {&east, &north})
+    {
+        ASSERT_TRUE(group->BatchedMesh()) << group->Name();
+        const Engine::Bounds bounds = group->BatchedMesh()->GetBounds();
+        EXPECT_NEAR(std::max(bounds.Size().x, bounds.Size().z), 1.0f, 1e-3f) << group->Name();
+        EXPECT_NEAR(bounds.center.x + bounds.center.z, 60.0f, 1e-3f) << group->Name();
+    }
+}
+
 TEST_F(VMBatcherTest, VertexCounterCountsRebuiltGroupsInFramesWithExcludedOnes)
 {
     DefaultBatchGroup& merged = MakeGroup();

@@ -15,6 +15,18 @@ void DefaultBatchElement::Serialize(Engine::Archive& archive)
     archive.Field("IsSleeping", _isSleeping);
     archive.Field("GroupMaterial", _groupMaterial);
     archive.Field("DistanceCheckAgent", _distanceCheckAgent);
+    archive.Field("mergedPixelsPerUnit", _mergedPixelsPerUnit);
+}
+
+void DefaultBatchElement::GetGraphicsTargets(Engine::Renderer*& renderer, std::shared_ptr<Engine::Mesh>& mesh)
+{
+    renderer = GetComponent<Engine::MeshRenderer>();
+    auto* filter = GetComponent<Engine::MeshFilter>();
+    mesh = filter != nullptr ? filter->SharedMesh() : nullptr;
+    // The level lives as long as the mesh that holds it.
+    if (mesh && _mergedPixelsPerUnit > 0.0f && mesh->HasScreenSizeLevels())
+        mesh = std::shared_ptr<Engine::Mesh>(mesh, &mesh->ForScreenSize(_mergedPixelsPerUnit));
+    UpdateCustomMeshData();
 }
 
 void DefaultBatchElement::SetDistanceCheckAgent(DistanceCheckAgent* agent)
