@@ -16,30 +16,12 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
+#include "engine/serialization/CurveField.h"
 #include "engine/ui/text/Text.h"
 
 #include <fmt/format.h>
 
 BIRDTOWN_REGISTER_COMPONENT(FlyingController)
-
-namespace
-{
-void SerializeCurve(Engine::Archive& archive, std::string_view name, Engine::AnimationCurve& curve)
-{
-    std::vector<Engine::Vector4> keys;
-    if (archive.IsWriting())
-        for (const Engine::Keyframe& k : curve.Keys())
-            keys.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
-    archive.Field(name, keys);
-    if (archive.IsReading() && !keys.empty())
-    {
-        std::vector<Engine::Keyframe> frames;
-        for (const Engine::Vector4& k : keys)
-            frames.emplace_back(k.x, k.y, k.z, k.w);
-        curve = Engine::AnimationCurve(std::move(frames));
-    }
-}
-} // namespace
 
 void FlyingController::Serialize(Engine::Archive& archive)
 {
@@ -54,8 +36,8 @@ void FlyingController::Serialize(Engine::Archive& archive)
     archive.Field("_momentumGain", _momentumGain);
     archive.Field("_momentumLoss", _momentumLoss);
     archive.Field("_momentumText", _momentumText);
-    SerializeCurve(archive, "_momentumIncreaseCurve", _momentumIncreaseCurve);
-    SerializeCurve(archive, "_momentumDecreaseCurve", _momentumDecreaseCurve);
+    Engine::CurveField(archive, "_momentumIncreaseCurve", _momentumIncreaseCurve);
+    Engine::CurveField(archive, "_momentumDecreaseCurve", _momentumDecreaseCurve);
     archive.Field("_acceleration", _acceleration);
     archive.Field("_elevationSFX", _elevationSFX);
     archive.Field("_boostChangeSpeed", _boostChangeSpeed);

@@ -16,6 +16,7 @@
 #include "engine/render/components/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
+#include "engine/serialization/CurveField.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
@@ -26,23 +27,6 @@ BIRDTOWN_REGISTER_COMPONENT(PlayerHealth)
 
 namespace
 {
-// Keys as (time, value, in tangent, out tangent); an empty list keeps the code default.
-void SerializeCurve(Engine::Archive& archive, std::string_view name, Engine::AnimationCurve& curve)
-{
-    std::vector<Engine::Vector4> keys;
-    if (archive.IsWriting())
-        for (const Engine::Keyframe& k : curve.Keys())
-            keys.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
-    archive.Field(name, keys);
-    if (archive.IsReading() && !keys.empty())
-    {
-        std::vector<Engine::Keyframe> frames;
-        for (const Engine::Vector4& k : keys)
-            frames.emplace_back(k.x, k.y, k.z, k.w);
-        curve = Engine::AnimationCurve(std::move(frames));
-    }
-}
-
 bool Approximately(float a, float b)
 {
     return std::fabs(b - a) <
@@ -74,8 +58,8 @@ void PlayerHealth::Serialize(Engine::Archive& archive)
     archive.Field("_hitVFX", _hitVFX);
     archive.Field("_hitSFX", _hitSFX);
     archive.Field("_eventReceiver", _eventReceiver);
-    SerializeCurve(archive, "_damageVignetteCurve", _damageVignetteCurve);
-    SerializeCurve(archive, "_vignetteVisibilityCurve", _vignetteVisibilityCurve);
+    Engine::CurveField(archive, "_damageVignetteCurve", _damageVignetteCurve);
+    Engine::CurveField(archive, "_vignetteVisibilityCurve", _vignetteVisibilityCurve);
     archive.Field("_deathDuration", _deathDuration);
     archive.Field("_deathVFX", _deathVFX);
     archive.Field("_deathSFX", _deathSFX);

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
+#include "engine/serialization/CurveField.h"
 #include "engine/tween/TweenEnums.h"
 #include "engine/tween/TweenManager.h"
 
@@ -11,23 +12,6 @@ BIRDTOWN_REGISTER_COMPONENT(CustomButton)
 
 namespace
 {
-// Keys as (time, value, in tangent, out tangent); an empty list keeps the code default.
-void SerializeCurve(Engine::Archive& archive, std::string_view name, Engine::AnimationCurve& curve)
-{
-    std::vector<Engine::Vector4> keys;
-    if (archive.IsWriting())
-        for (const Engine::Keyframe& k : curve.Keys())
-            keys.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
-    archive.Field(name, keys);
-    if (archive.IsReading() && !keys.empty())
-    {
-        std::vector<Engine::Keyframe> frames;
-        for (const Engine::Vector4& k : keys)
-            frames.emplace_back(k.x, k.y, k.z, k.w);
-        curve = Engine::AnimationCurve(std::move(frames));
-    }
-}
-
 std::function<float(float)> EaseOf(const Engine::AnimationCurve& curve)
 {
     return [curve](float t) { return curve.Evaluate(t); };
@@ -51,8 +35,8 @@ void CustomButton::Serialize(Engine::Archive& archive)
     archive.Field("pulseDuration", _pulseDuration);
     archive.Field("appearDuration", _appearDuration);
     archive.Field("disappearDuration", _disappearDuration);
-    SerializeCurve(archive, "appearCurve", _appearCurve);
-    SerializeCurve(archive, "pulseCurve", _pulseCurve);
+    Engine::CurveField(archive, "appearCurve", _appearCurve);
+    Engine::CurveField(archive, "pulseCurve", _pulseCurve);
     archive.Field("selectedColorMultiplier", _selectedColorMultiplier);
     archive.Field("disabledColorMultiplier", _disabledColorMultiplier);
     archive.Field("selectedScale", _selectedScale);

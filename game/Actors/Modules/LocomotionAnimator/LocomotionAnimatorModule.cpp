@@ -13,6 +13,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serialization/Archive.h"
+#include "engine/serialization/CurveField.h"
 #include "platform/pathfinding/RvoController.h"
 
 #include <cmath>
@@ -42,26 +43,6 @@ void LocomotionAnimatorModule::Construct(BodyReferencesModule& bodyReferences, A
     _animatorModule = &animatorModule;
 }
 
-namespace
-{
-// Keys as (time, value, in tangent, out tangent); an empty or missing list keeps the code default.
-void SerializeCurve(Engine::Archive& archive, std::string_view name, Engine::AnimationCurve& curve)
-{
-    std::vector<Engine::Vector4> keys;
-    if (archive.IsWriting())
-        for (const Engine::Keyframe& k : curve.Keys())
-            keys.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
-    archive.Field(name, keys);
-    if (archive.IsReading() && !keys.empty())
-    {
-        std::vector<Engine::Keyframe> frames;
-        for (const Engine::Vector4& k : keys)
-            frames.emplace_back(k.x, k.y, k.z, k.w);
-        curve = Engine::AnimationCurve(std::move(frames));
-    }
-}
-} // namespace
-
 void LocomotionAnimatorModule::Serialize(Engine::Archive& archive)
 {
     archive.Field("_legsFixer", _legsFixer);
@@ -69,15 +50,15 @@ void LocomotionAnimatorModule::Serialize(Engine::Archive& archive)
     archive.Field("_distanceToArrive", _distanceToArrive);
     archive.Field("_rotationSmoothSpeed", _rotationSmoothSpeed);
     archive.Field("_turnToMoveDuration", _turnToMoveDuration);
-    SerializeCurve(archive, "_turnInPlaceDuration", _turnInPlaceDuration);
+    Engine::CurveField(archive, "_turnInPlaceDuration", _turnInPlaceDuration);
     archive.Field("_walkSpeed", _walkSpeed);
     archive.Field("_runSpeed", _runSpeed);
     archive.Field("_strafeStopDistance", _strafeStopDistance);
     archive.Field("_velocityLerpSpeed", _velocityLerpSpeed);
     archive.Field("_idleStrafeLerpSpeed", _idleStrafeLerpSpeed);
     archive.Field("_strafeFrontPose", _strafeFrontPose);
-    SerializeCurve(archive, "_strafeForwardCurve", _strafeForwardCurve);
-    SerializeCurve(archive, "_strafeTypeCurve", _strafeTypeCurve);
+    Engine::CurveField(archive, "_strafeForwardCurve", _strafeForwardCurve);
+    Engine::CurveField(archive, "_strafeTypeCurve", _strafeTypeCurve);
     archive.Field("_runFactor", _runFactor);
     archive.Field("_runFactorLerpSpeed", _runFactorLerpSpeed);
     if (archive.IsReading() && !_legsFixer)
