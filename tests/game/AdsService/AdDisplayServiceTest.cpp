@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/error/InvalidOperationException.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTexture.h"
 #include "engine/ui/text/Text.h"
@@ -27,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 
@@ -39,11 +42,11 @@ std::string AdJson(const std::string& url, const std::string& mediaType, const s
 {
     return R"({"promo_url":")" + url +
            R"(","android_redirect_url":"https://play.google.com/store/apps/details?id=com.other",)"
-           R"("ios_redirect_url":"i","media_type":")" +
+           R"("ios_redirect_url":"i","ios_store_id":"1","bundles":{"android_bundle_id":"com.other"},"media_type":")" +
            mediaType + R"(","asset":")" + asset + R"(","orig_asset_id":")" + asset +
            R"(","orientation":"portrait","template":{"name":"t","placement":")" + placement +
            R"(","popup":{"enabled":true,"allow_close_outside_screen":true,"visuals":{"title":"Sky"}},)"
-           R"("native":{"enabled":true,"ios_store_id":"1","bundles":{"android_bundle_id":"com.other"}}}})";
+           R"("native":{"enabled":true}}})";
 }
 
 class AdDisplayServiceTest : public TestSupport::WebFixture
@@ -270,6 +273,40 @@ TEST_F(AdDisplayServiceTest, CancelDisplayLeavesNothingPlayingAndDisableKeepsOth
     VORUR::Event().OnInterstitialHiddenEvent.Invoke("u", Core::Interstitials::AdInfo("u"));
     EXPECT_EQ(othersHeard, 2) << "disabling removes only the display's own listeners";
     EXPECT_EQ(Events, std::vector<std::string>{"displayed"});
+}
+
+TEST_F(AdDisplayServiceTest, NativeLoadWaitsHearOnlyTheirOwnUnitAndHaveATimeLimit)
+{
+    // The creative never arrives in time, so only the events raised here end the SDK's load.
+    Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text("x"), 300));
+    Serve("video/mp4", "native", "/slow.mp4");
+    Initialize();
+    Engine::Task<> display = Display->DisplayAdAsync(false, false);
+    // Until the SDK's download is under way.
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("[AdDisplayService] Routing display for placement: native"); }));
+    RunUntil([] { return false; }, 0.3);
+    VORUR::Event().OnInterstitialLoadedEvent.Invoke("another-unit", Core::Interstitials::AdInfo("another-unit"));
+    Frames(3);
+    EXPECT_FALSE(display.IsCompleted()) << "another unit's load is not this ad's";
+    // Loaded in the SDK's word but not ready: the show is refused with the SDK's own report, told once.
+    VORUR::Event().OnInterstitialLoadedEvent.Invoke("house-1", Core::Interstitials::AdInfo("house-1"));
+    ASSERT_TRUE(RunUntilDone(display));
+    EXPECT_THROW(display.Result(), Engine::InvalidOperationException);
+    EXPECT_EQ(
+        std::count_if(Events.begin(), Events.end(), [](const std::string& e) { return e.rfind("failed", 0) == 0; }), 1);
+    EXPECT_EQ(Display->Format(), "video/native");
+
+    Events.clear();
+    Serve("video/mp4", "native", "/slow.mp4");
+    VORUR::Reset();
+    Engine::Task<> stuck = Display->DisplayAdAsync(false, false);
+    for (int i = 0; i < 400 && !stuck.IsCompleted(); ++i)
+    {
+        Frame(1.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(stuck.IsCompleted()) << "a load that never answers ends at its time limit";
+    EXPECT_EQ(Events, std::vector<std::string>{"failed AdDisplayService VORUR load timed out."});
 }
 
 TEST_F(AdDisplayServiceTest, RequestsCarryEmptyDeviceFactsAndRedirectsOpenOnlyStoreLinksOrHttps)
