@@ -1,5 +1,6 @@
 #include "AdsService/AdMediaHelper.h"
 
+#include "AdNetwork/Core/Interstitials/AdLoadRequest.h"
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 
 #include "engine/async/CancellationTokenSource.h"
@@ -65,6 +66,12 @@ AdMediaHelper::PlayVideoAsync(Engine::Runtime& runtime, Engine::VideoPlayer* vid
     {
         Engine::Log::Error("[AdMediaHelper] (AdsService) VideoPlayer is not assigned.");
         co_return MediaResult{false, "VideoPlayer is not assigned"};
+    }
+    // The address comes from the ad network: nothing is fetched but over https.
+    if (!Zandori::AdService::Core::Interstitials::AdLoadRequest::IsHttpsUrl(url))
+    {
+        Engine::Log::Error("[AdMediaHelper] (AdsService) VideoPlayer error during prepare: not an https address");
+        co_return MediaResult{false, "VideoPlayer error: not an https address"};
     }
     // The whole way to a playing video, download included, shares the one limit of real time (the
     // runtime's unscaled clock, so the game's pause does not stretch it).

@@ -223,6 +223,8 @@ TEST_F(AdDisplayServiceTest, FailingCreativesFailOnceAndLeaveNothingOnScreen)
         {"video/mp4", "popup", LoopbackResponse::Text("", 500), "AdDisplayService Ad not shown: VideoPlayer error"},
         {"video/mp4", "popup", LoopbackResponse::Delayed(LoopbackResponse::Text(TestSupport::TestCreativeBytes()), 30),
          "AdDisplayService Ad not shown: Video prepare timed out after 15 seconds. Type: video/mp4"},
+        {"video/mp4", "http", LoopbackResponse::Text(""),
+         "AdDisplayService Ad not shown: VideoPlayer error: not an https address"},
         {"video/mp4", "banner", LoopbackResponse::Text("x"),
          "AdDisplayService Config fetch failed: Invalid or missing placement in config: 'banner'. Ad cannot be "
          "displayed.."},
@@ -236,7 +238,9 @@ TEST_F(AdDisplayServiceTest, FailingCreativesFailOnceAndLeaveNothingOnScreen)
         const std::string asset = "case-" + std::to_string(n++);
         const std::string path = "/" + asset + ".mp4";
         Server.Route("GET", path, c.Creative);
-        std::string ad = AdJson(Server.Url(path), c.MediaType, c.Placement, asset);
+        const bool plain = c.Placement == "http";
+        std::string ad = AdJson(plain ? "http://127.0.0.1:9" + path : Server.Url(path), c.MediaType,
+                                plain ? "popup" : c.Placement, asset);
         // A refused configuration must not leave its redirect behind.
         if (c.Placement == "banner")
             ad.replace(ad.find("com.other"), 9, "com.refused");
