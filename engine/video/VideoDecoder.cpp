@@ -5,6 +5,7 @@ extern "C"
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -169,6 +170,99 @@ void VideoDecoder::Rewind()
         av_packet_unref(_packet);
     _packetHeld = false;
     _frameTime = 0.0;
+}
+
+std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::filesystem::path& path,
+                                                      std::chrono::steady_clock::time_point deadline)
+{
+    struct Reader
+    {
+        std::chrono::steady_clock::time_point Deadline;
+        AVFormatContext* Format = nullptr;
+        AVCodecContext* Codec = nullptr;
+        SwrContext* Resample = nullptr;
+        AVFrame* Frame = av_frame_alloc();
+        AVPacket* Packet = av_packet_alloc();
+        ~Reader()
+        {
+            swr_free(&Resample);
+            avcodec_free_context(&Codec);
+            avformat_close_input(&Format);
+            av_frame_free(&Frame);
+            av_packet_free(&Packet);
+        }
+        static int Interrupt(void* self)
+        {
+            return std::chrono::steady_clock::now() > static_cast<Reader*>(self)->Deadline ? 1 : 0;
+        }
+    } reader{deadline};
+    reader.Format = avformat_alloc_context();
+    reader.Format->interrupt_callback.callback = &Reader::Interrupt;
+    reader.Format->interrupt_callback.opaque = &reader;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", AllowedProtocols, 0);
+    av_dict_set(&options, "format_whitelist", AllowedFormats, 0);
+    std::string url = "file:" + path.string();
+    int result = avformat_open_input(&reader.Format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+    {
+        reader.Format = nullptr;
+        throw std::runtime_error("cannot open: " + AvError(result));
+    }
+    if ((result = avformat_find_stream_info(reader.Format, nullptr)) < 0)
+        throw std::runtime_error("no stream info: " + AvError(result));
+    const AVCodec* decoder = nullptr;
+    const int stream = av_find_best_stream(reader.Format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream < 0 || decoder == nullptr)
+        return std::nullopt;
+    reader.Codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(reader.Codec, reader.Format->streams[stream]->codecpar);
+    if ((result = avcodec_open2(reader.Codec, decoder, nullptr)) < 0)
+        throw std::runtime_error("cannot open the audio decoder: " + AvError(result));
+    const int rate = reader.Codec->sample_rate;
+    if (rate <= 0 || rate > 192000)
+        throw std::runtime_error("bad audio sample rate");
+    DecodedAudio audio;
+    audio.Channels = reader.Codec->ch_layout.nb_channels >= 2 ? 2 : 1;
+    audio.Frequency = rate;
+    AVChannelLayout outLayout;
+    av_channel_layout_default(&outLayout, audio.Channels);
+    if (swr_alloc_set_opts2(&reader.Resample, &outLayout, AV_SAMPLE_FMT_S16, rate, &reader.Codec->ch_layout,
+                            reader.Codec->sample_fmt, rate, 0, nullptr) < 0 ||
+        swr_init(reader.Resample) < 0)
+        throw std::runtime_error("cannot convert the audio");
+    const size_t limit = static_cast<size_t>(MaxAudioSeconds) * rate * audio.Channels;
+    auto drain = [&]
+    {
+        while (avcodec_receive_frame(reader.Codec, reader.Frame) == 0)
+        {
+            const int capacity = swr_get_out_samples(reader.Resample, reader.Frame->nb_samples);
+            size_t start = audio.Samples.size();
+            audio.Samples.resize(start + static_cast<size_t>(std::max(capacity, 0)) * audio.Channels);
+            uint8_t* out = reinterpret_cast<uint8_t*>(audio.Samples.data() + start);
+            int converted =
+                swr_convert(reader.Resample, &out, capacity, const_cast<const uint8_t**>(reader.Frame->extended_data),
+                            reader.Frame->nb_samples);
+            audio.Samples.resize(start + static_cast<size_t>(std::max(converted, 0)) * audio.Channels);
+            av_frame_unref(reader.Frame);
+        }
+    };
+    while (audio.Samples.size() < limit && av_read_frame(reader.Format, reader.Packet) >= 0)
+    {
+        if (reader.Packet->stream_index == stream && avcodec_send_packet(reader.Codec, reader.Packet) == 0)
+            drain();
+        av_packet_unref(reader.Packet);
+    }
+    if (Reader::Interrupt(&reader))
+        throw std::runtime_error("prepare timed out");
+    avcodec_send_packet(reader.Codec, nullptr);
+    drain();
+    if (audio.Samples.size() > limit)
+        audio.Samples.resize(limit);
+    if (audio.Samples.empty())
+        return std::nullopt;
+    return audio;
 }
 
 } // namespace Engine

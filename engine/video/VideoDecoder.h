@@ -3,10 +3,13 @@
 // RGBA (top row first). Used by VideoPlayer and by benches that decode without uploading.
 // One thread at a time.
 
+#include "engine/audio/DecodedAudio.h"
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,11 @@ public:
     const std::vector<uint8_t>& Rgba() const { return _rgba; }
     // Back to the first frame.
     void Rewind();
+    // The file's first audio track as 16-bit PCM (mono or stereo, at most MaxAudioSeconds); none when it
+    // has no audio stream. Throws std::runtime_error as the constructor does.
+    static std::optional<DecodedAudio> DecodeAudio(const std::filesystem::path& path,
+                                                   std::chrono::steady_clock::time_point deadline);
+    static constexpr int MaxAudioSeconds = 120;
     // No time limit once open.
     void ClearDeadline() { _deadline = std::chrono::steady_clock::time_point::max(); }
 

@@ -14,6 +14,7 @@ namespace Engine
 struct VideoPlayer::Decoder
 {
     std::unique_ptr<VideoDecoder> Video;
+    std::optional<DecodedAudio> Audio;
     bool HasPending = false; // a decoded frame waits for its time
 };
 
@@ -47,18 +48,20 @@ Task<bool> VideoPlayer::PrepareAsync(std::filesystem::path path, double timeoutS
 {
     Stop();
     _decoder.reset();
+    _audio.reset();
     _error.clear();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                            std::chrono::duration<double>(timeoutSeconds));
-    Task<std::shared_ptr<Decoder>> opening = RunInBackground(_runtime.Jobs(),
-                                                             [path, deadline]
-                                                             {
-                                                                 auto decoder = std::make_shared<Decoder>();
-                                                                 decoder->Video =
-                                                                     std::make_unique<VideoDecoder>(path, deadline);
-                                                                 decoder->Video->ClearDeadline();
-                                                                 return decoder;
-                                                             });
+    Task<std::shared_ptr<Decoder>> opening =
+        RunInBackground(_runtime.Jobs(),
+                        [path, deadline]
+                        {
+                            auto decoder = std::make_shared<Decoder>();
+                            decoder->Video = std::make_unique<VideoDecoder>(path, deadline);
+                            decoder->Audio = VideoDecoder::DecodeAudio(path, deadline);
+                            decoder->Video->ClearDeadline();
+                            return decoder;
+                        });
     // A read that blocks is not always interruptible: give up on it here, and let it end alone.
     while (!opening.IsCompleted())
     {
@@ -76,6 +79,8 @@ Task<bool> VideoPlayer::PrepareAsync(std::filesystem::path path, double timeoutS
     {
         std::shared_ptr<Decoder> decoder = co_await opening;
         _decoder = std::move(decoder);
+        if (_decoder->Audio)
+            _audio = Engine::AudioClip::Create(path.filename().string(), std::move(*_decoder->Audio));
         _texture = std::make_shared<Texture2D>(Width(), Height(), TextureFormat::RGBA32, false, "VideoFrame");
         co_return true;
     }

@@ -3,9 +3,11 @@
 // worker under a time limit (blocking reads are interrupted when it runs out), Play advances with
 // unscaled time each frame, decoding the frames that are due into RGBA and uploading the newest,
 // Stop rewinds, and LoopPointReached is raised when the last frame has been shown. A file that is
-// not a video fails Prepare with Error() set. Owned by its caller; main thread.
+// not a video fails Prepare with Error() set. Its sound is decoded at Prepare into AudioTrack(). Owned by its caller;
+// main thread.
 
 #include "engine/async/Task.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Event.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/assets/Texture2D.h"
@@ -46,6 +48,9 @@ public:
 
     // The texture the frames go to; made at Prepare.
     std::shared_ptr<Texture2D> Texture() const { return _texture; }
+    // The video's sound, decoded at Prepare; none for a video without audio. The caller plays it on
+    // an audio source together with Play.
+    const AudioClipPtr& AudioTrack() const { return _audio; }
     // Frames shown since Play.
     int64_t FramesShown() const { return _framesShown; }
 
@@ -60,6 +65,7 @@ private:
     FrameStepHandle _step;
     std::shared_ptr<Decoder> _decoder;
     std::shared_ptr<Texture2D> _texture;
+    AudioClipPtr _audio;
     std::string _error;
     bool _playing = false;
     double _time = 0.0;

@@ -36,7 +36,9 @@ void AdConfigRequest::Validate(const std::string& platform, const std::string& d
     {
         if (AdText::IsBlank(key))
             throw Engine::ArgumentException("Property keys cannot be null or empty.", "properties");
-        if (AdText::IsBlank(value))
+        // The empty text is a device fact the platform does not know and is sent as it is; only a
+        // value of blanks is a mistake.
+        if (!value.empty() && AdText::IsBlank(value))
             throw Engine::ArgumentException(
                 "Property value for key '" + key + "' must be a non-null, non-empty string.", "properties");
     }

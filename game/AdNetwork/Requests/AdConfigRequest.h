@@ -1,7 +1,7 @@
 #pragma once
 // Asks the ad network for the ad to show on this device. Checked when built: a record that
 // exists has a platform, device id, country and language that are not blank, and properties
-// with neither a blank key nor a blank value. Immutable value; any thread.
+// with no blank key and no value of blanks (an empty value is an unknown fact). Immutable value; any thread.
 
 #include "AdNetwork/Requests/AdProperties.h"
 

@@ -59,7 +59,9 @@ AnalyticsEventRequest::AnalyticsEventRequest(std::string eventType, std::string 
         if (IsReserved(key))
             throw Engine::ArgumentException("Property key '" + key + "' is reserved and cannot be used in Properties.",
                                             "properties");
-        if (AdText::IsBlank(value))
+        // The empty text is a device fact the platform does not know and is sent as it is; only a
+        // value of blanks is a mistake.
+        if (!value.empty() && AdText::IsBlank(value))
             throw Engine::ArgumentException(
                 "Property value for key '" + key + "' must be a non-null, non-empty string.", "properties");
     }

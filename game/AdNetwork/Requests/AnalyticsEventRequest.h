@@ -1,7 +1,8 @@
 #pragma once
 // One report to the ad network about an ad (impression, click, failure). Checked when built:
-// every text but the advertising ids is not blank, and no property is blank or takes one of
-// the body's own member names (ReservedKeys, letter case ignored). Immutable value; any thread.
+// every text but the advertising ids is not blank, and no property key is blank or takes one of
+// the body's own member names (ReservedKeys, letter case ignored), and no value is made of
+// blanks (an empty value is an unknown fact). Immutable value; any thread.
 
 #include "AdNetwork/Requests/AdProperties.h"
 

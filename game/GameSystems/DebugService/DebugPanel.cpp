@@ -1,11 +1,17 @@
 #include "GameSystems/DebugService/DebugPanel.h"
 
+#include "AdsService/AdDisplayService.h"
+#include "AdsService/AdDisplayServiceUtil.h"
+#include "PublisherSDK/Brisvane.h"
+
 #include "GameSystems/DebugService/DebugService.h"
 #include "GameSystems/RecordService/RecordService.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRecord.h"
 
+#include "engine/async/Delay.h"
+#include "engine/async/OperationCanceledException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/serialization/Archive.h"
@@ -68,6 +74,8 @@ void DebugPanel::Serialize(Engine::Archive& archive)
     archive.Field("ragdollButton", ragdollButton);
     archive.Field("reviveButton", reviveButton);
     archive.Field("closeButton", closeButton);
+    archive.Field("houseAdButton", houseAdButton);
+    archive.Field("houseAdDisplay", houseAdDisplay);
 }
 
 void DebugPanel::Start()
@@ -115,6 +123,95 @@ void DebugPanel::Start()
     Listen(ragdollButton, &DebugPanel::ToggleRagdoll);
     Listen(reviveButton, &DebugPanel::RevivePlayer);
     Listen(closeButton, &DebugPanel::Close);
+    Listen(houseAdButton, &DebugPanel::ShowHouseAd);
+    if (AdDisplayService* display = houseAdDisplay.Get())
+    {
+        _houseAdDisplayed = display->OnAdDisplayed.Subscribe(
+            [this]
+            {
+                std::erase_if(_impressions, [](const Engine::Task<>& task) { return task.IsCompleted(); });
+                _impressions.push_back(ReportImpressionAsync());
+            });
+        _houseAdStart = StartHouseAdsAsync(_houseAdLife.Token());
+    }
+}
+
+Engine::Task<> DebugPanel::StartHouseAdsAsync(Engine::CancellationToken token)
+{
+    try
+    {
+        // The remote configuration decides, so wait for the publisher SDK to have it.
+        while (!Brisvane::initialized)
+        {
+            Engine::Task<> wait = Engine::DelayRealtime(GetRuntime().Tasks(), 0.1, token);
+            co_await wait;
+        }
+        AdDisplayService* display = houseAdDisplay.Get();
+        if (display == nullptr || Brisvane::crossPromoConfig().disableCrossPromo)
+            co_return;
+        Engine::Task<> init = display->InitializeAsync();
+        co_await init;
+    }
+    catch (const Engine::OperationCanceledException&)
+    {
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[DebugPanel] The house-ad display did not start: {}", error.what());
+    }
+}
+
+void DebugPanel::ShowHouseAd()
+{
+    if (_debugService == nullptr || !_debugService->DebugOn)
+    {
+        Engine::Log::Warning("[DebugPanel] Debug is off; no house ad");
+        return;
+    }
+    if (houseAdDisplay.Get() == nullptr || (_houseAd.IsValid() && !_houseAd.IsCompleted()))
+        return;
+    _houseAd = ShowHouseAdAsync();
+}
+
+Engine::Task<> DebugPanel::ShowHouseAdAsync()
+{
+    AdDisplayService* display = houseAdDisplay.Get();
+    try
+    {
+        if (!display->IsInitialized())
+        {
+            Engine::Task<> init = display->InitializeAsync();
+            co_await init;
+        }
+        Engine::Task<> showing = display->DisplayAdAsync(false, false);
+        co_await showing;
+    }
+    catch (const Engine::OperationCanceledException&)
+    {
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[DebugPanel] House ad not shown: {}", error.what());
+    }
+}
+
+Engine::Task<> DebugPanel::ReportImpressionAsync()
+{
+    AdDisplayService* display = houseAdDisplay.Get();
+    try
+    {
+        if (display == nullptr || display->AdServiceInstance() == nullptr)
+            co_return;
+        auto request = AdDisplayServiceUtil::CreateAnalyticsRequest(
+            "impression", display->MediaAssetId(), display->GameCode(), display->GetAnalyticsPlacement(),
+            display->FlowType(), false, display->Format(), display->Template(), display->Orientation());
+        Engine::Task<> sending = display->AdServiceInstance()->SendImpressionEventAsync(request, _houseAdLife.Token());
+        co_await sending;
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[DebugPanel] House-ad impression not reported: {}", error.what());
+    }
 }
 
 void DebugPanel::RevivePlayer()
@@ -125,6 +222,8 @@ void DebugPanel::RevivePlayer()
 
 void DebugPanel::OnDestroy()
 {
+    _houseAdLife.Cancel();
+    _houseAdDisplayed.Reset();
     _buttonConnections.clear();
     for (Engine::ScopedConnection& connection : _sliderConnections)
         connection.Reset();

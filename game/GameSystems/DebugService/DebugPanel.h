@@ -2,17 +2,22 @@
 // The developers' tuning screen: six sliders with their texts edit the
 // DebugService's movement and camera values while the game runs (each new value
 // rounded to two decimals, halves to even), a button switches ads off and on,
-// another grants and wears every weapon skin. It opens only when debug is on,
+// another grants and wears every weapon skin, another shows the house ad (the
+// display starts once the remote configuration turns cross-promotion on, and its
+// impressions are reported). It opens only when debug is on,
 // and its powers work only then, so a panel shown by other means changes
 // nothing. A scene component injected by its context; the buttons' clicks and
 // the sliders' changes arrive on the main thread.
 
+#include "engine/async/CancellationTokenSource.h"
+#include "engine/async/Task.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 #include <array>
 
+class AdDisplayService;
 class DebugService;
 class ItemSkinService;
 class PlayerHealth;
@@ -52,6 +57,11 @@ public:
     void ToggleRagdoll();
     // Brings the bird back to life until the game has its own revive flow.
     void RevivePlayer();
+    // Shows the house ad in its popup (initialising the display first when it is not), until the ad
+    // policy decides when house ads appear.
+    void ShowHouseAd();
+    // The running house-ad display, for tests.
+    const Engine::Task<>& HouseAdTask() const { return _houseAd; }
 
     Engine::Ref<Engine::Text> flySpeedText;
     Engine::Ref<Engine::Text> flyBoostSpeedText;
@@ -75,6 +85,8 @@ public:
     Engine::Ref<Engine::Button> ragdollButton;
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<Engine::Button> reviveButton;
+    Engine::Ref<Engine::Button> houseAdButton;
+    Engine::Ref<AdDisplayService> houseAdDisplay;
     PlayerHealth* _playerHealth = nullptr;
 
 private:
@@ -105,7 +117,15 @@ private:
     void Close();
     void Listen(Engine::Ref<Engine::Button>& button, void (DebugPanel::*action)());
 
+    Engine::Task<> StartHouseAdsAsync(Engine::CancellationToken token);
+    Engine::Task<> ShowHouseAdAsync();
+    Engine::Task<> ReportImpressionAsync();
+
     DebugService* _debugService = nullptr;
+    Engine::CancellationTokenSource _houseAdLife;
+    Engine::Task<> _houseAdStart, _houseAd;
+    std::vector<Engine::Task<>> _impressions;
+    Engine::ScopedConnection _houseAdDisplayed;
     ItemSkinService* _itemSkinService = nullptr;
     RecordService* _recordService = nullptr;
 

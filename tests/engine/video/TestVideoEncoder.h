@@ -11,6 +11,7 @@ extern "C"
 }
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -20,7 +21,7 @@ namespace TestSupport
 {
 
 inline void WriteTestVideo(const std::filesystem::path& path, int width, int height, int frames, int fps,
-                           const std::vector<std::array<uint8_t, 3>>& colours)
+                           const std::vector<std::array<uint8_t, 3>>& colours, bool withTone = false)
 {
     AVFormatContext* format = nullptr;
     if (avformat_alloc_output_context2(&format, nullptr, "mp4", path.c_str()) < 0)
@@ -43,6 +44,28 @@ inline void WriteTestVideo(const std::filesystem::path& path, int width, int hei
         throw std::runtime_error("cannot open the encoder");
     avcodec_parameters_from_context(stream->codecpar, context);
     stream->time_base = context->time_base;
+    // A 440 Hz mono tone over the video's length, as AAC, when asked for.
+    AVStream* audioStream = nullptr;
+    AVCodecContext* audio = nullptr;
+    if (withTone)
+    {
+        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        if (aac == nullptr)
+            throw std::runtime_error("no aac encoder");
+        audioStream = avformat_new_stream(format, nullptr);
+        audio = avcodec_alloc_context3(aac);
+        audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        audio->sample_rate = 22050;
+        av_channel_layout_default(&audio->ch_layout, 1);
+        audio->bit_rate = 64000;
+        audio->time_base = AVRational{1, audio->sample_rate};
+        if (format->oformat->flags & AVFMT_GLOBALHEADER)
+            audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(audio, aac, nullptr) < 0)
+            throw std::runtime_error("cannot open the audio encoder");
+        avcodec_parameters_from_context(audioStream->codecpar, audio);
+        audioStream->time_base = audio->time_base;
+    }
     if (avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
         throw std::runtime_error("cannot write " + path.string());
     // Without an edit list every written frame is read back.
@@ -90,6 +113,39 @@ inline void WriteTestVideo(const std::filesystem::path& path, int width, int hei
     }
     avcodec_send_frame(context, nullptr);
     drain();
+    if (audio != nullptr)
+    {
+        auto drainAudio = [&]
+        {
+            while (avcodec_receive_packet(audio, packet) == 0)
+            {
+                av_packet_rescale_ts(packet, audio->time_base, audioStream->time_base);
+                packet->stream_index = audioStream->index;
+                av_interleaved_write_frame(format, packet);
+            }
+        };
+        AVFrame* samples = av_frame_alloc();
+        samples->format = audio->sample_fmt;
+        samples->nb_samples = audio->frame_size;
+        av_channel_layout_copy(&samples->ch_layout, &audio->ch_layout);
+        av_frame_get_buffer(samples, 0);
+        const int64_t total = static_cast<int64_t>(audio->sample_rate) * frames / fps;
+        for (int64_t at = 0; at < total; at += audio->frame_size)
+        {
+            av_frame_make_writable(samples);
+            auto* out = reinterpret_cast<float*>(samples->data[0]);
+            for (int i = 0; i < audio->frame_size; ++i)
+                out[i] = 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 *
+                                                            static_cast<double>(at + i) / audio->sample_rate));
+            samples->pts = at;
+            avcodec_send_frame(audio, samples);
+            drainAudio();
+        }
+        avcodec_send_frame(audio, nullptr);
+        drainAudio();
+        av_frame_free(&samples);
+        avcodec_free_context(&audio);
+    }
     av_write_trailer(format);
     av_packet_free(&packet);
     sws_freeContext(scale);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +75,23 @@ TEST_F(VideoPlayerTest, PlaysFramesIntoTheTextureInTimeAndReportsTheEnd)
     player.Stop();
     Frames(10, 0.1f);
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(VideoPlayerTest, TheVideosSoundIsDecodedIntoAClipAndASilentVideoHasNone)
+{
+    VideoPlayer player(Runtime);
+    ASSERT_TRUE(Prepare(player, Clip));
+    EXPECT_EQ(player.AudioTrack(), nullptr);
+
+    std::filesystem::path sounding = DataFolder.Path / "tone.mp4";
+    TestSupport::WriteTestVideo(sounding, 32, 16, 10, 10, {{255, 0, 0}}, true);
+    ASSERT_TRUE(Prepare(player, sounding)) << player.Error();
+    ASSERT_NE(player.AudioTrack(), nullptr);
+    EXPECT_EQ(player.AudioTrack()->Channels(), 1);
+    EXPECT_EQ(player.AudioTrack()->Frequency(), 22050);
+    EXPECT_NEAR(player.AudioTrack()->Length(), 1.0f, 0.1f) << "the tone lasts as long as the video";
+    const std::vector<int16_t>& samples = player.AudioTrack()->Data();
+    EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 8000) << "a tone, not silence";
 }
 
 TEST_F(VideoPlayerTest, FilesThatAreNotVideosFailToPrepare)

@@ -1,7 +1,17 @@
 #include "GameSystems/DebugService/DebugPanel.h"
+#include "AdNetwork/Core/AdServiceConfig.h"
+#include "AdNetwork/Core/Interstitials/VORUR.h"
+#include "AdNetwork/Core/Interstitials/VORURCache.h"
+#include "AdsService/AdDisplayService.h"
+#include "AdsService/AdDisplayServiceUtil.h"
 #include "GameSystems/DebugService/DebugService.h"
+#include "PublisherSDK/BrisvaneManager.h"
+#include "PublisherSDK/BrisvaneRemoteConfig.h"
 #include "game/Weapons/ItemSkinService/ItemSkinTestWorld.h"
+#include "support/LoopbackHttpServer.h"
+#include "tests/game/AdNetwork/TestCreative.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
@@ -12,8 +22,11 @@
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Image.h"
 #include "engine/ui/widgets/Slider.h"
+#include "engine/web/HttpClient.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -170,6 +183,74 @@ TEST_F(DebugPanelTest, UnlockAllSkinsClaimsEachOnceAndWearsThemAgainInRecordOrde
     EXPECT_EQ(stored["ClaimedItemSkins"], nlohmann::json::array({"PistolGold", "rust", "PistolCamo", "Stray"}));
     EXPECT_EQ(stored["ActiveItemSkins"], (nlohmann::json{{"Pistol", "PistolCamo"}, {"harpoon", "rust"}}))
         << "the last skin of an item in record order stays worn";
+}
+
+} // namespace
+
+namespace
+{
+
+// The panel's house-ad button against a loopback ad network: the display starts once the remote
+// configuration allows cross-promotion, the popup shows the video and the impression is posted.
+TEST_F(DebugPanelTest, TheHouseAdButtonShowsThePopupAndReportsTheImpression)
+{
+    using namespace Zandori::AdService;
+    TestSupport::LoopbackHttpServer server{TestSupport::LoopbackHttpServer::Scheme::Https};
+    Engine::HttpClient client{*World.Runtime, {.CaFile = server.CertificateFile()}};
+    Core::AdServiceConfig::API_PROD_URL = server.Url("/");
+    server.Route("GET", "/v.mp4", TestSupport::LoopbackResponse::Text(TestSupport::TestCreativeBytes(true)));
+    server.Route(
+        "POST", "/v1/ad-network",
+        TestSupport::LoopbackResponse::Json(
+            R"({"promo_url":")" + server.Url("/v.mp4") +
+            R"(","android_redirect_url":"https://play.google.com/store/apps/details?id=com.other",)"
+            R"("ios_redirect_url":"i","media_type":"video/mp4","asset":"h","orig_asset_id":"h","orientation":"portrait",)"
+            R"("template":{"name":"t","placement":"popup","popup":{"enabled":true},"native":{}}})"));
+    server.Route("POST", "/v1/events", TestSupport::LoopbackResponse::Json("{}"));
+    Core::Interstitials::VORURCache::Configure(client, World.Runtime->Data().Root() / "cache");
+    Core::Interstitials::VORUR::SetReachability([] { return true; });
+    AdDisplayServiceUtil::Reachable = [] { return true; };
+    BrisvaneManager::deviceId = "dev-1";
+    MakePanel(true);
+    AdDisplayService* display = Panel->houseAdDisplay.Get();
+    ASSERT_NE(display, nullptr);
+    display->SetHttpClient(&client);
+    auto runUntil = [&](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 3000 && !done(); ++i)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+
+    BrisvaneRemoteConfig::crossPromoConfig.disableCrossPromo = false;
+    BrisvaneManager::initialized = true;
+    EXPECT_TRUE(runUntil([&] { return display->IsInitialized(); })) << "cross-promotion on: the display starts";
+    EXPECT_EQ(server.RequestCount("/v1/ad-network"), 1u);
+
+    Panel->Open();
+    Panel->houseAdButton.Get()->Press();
+    ASSERT_TRUE(runUntil([&] { return Panel->HouseAdTask().IsCompleted(); }));
+    EXPECT_TRUE(display->adPrefab.Get()->ActiveInHierarchy());
+    EXPECT_TRUE(display->videoAudioSource.Get()->IsPlaying());
+    EXPECT_TRUE(runUntil([&] { return server.RequestCount("/v1/events") == 1; })) << "the impression is posted";
+    const std::string body = server.Requests().back().Body;
+    EXPECT_NE(body.find("impression"), std::string::npos) << body;
+    display->closeAdButton.Get()->GetGameObject().SetActive(true);
+    display->closeAdButton.Get()->Press();
+    EXPECT_FALSE(display->adPrefab.Get()->ActiveInHierarchy());
+
+    Engine::Object::Destroy(&display->GetGameObject());
+    Frame();
+    Core::Interstitials::VORUR::Reset();
+    Core::Interstitials::VORUR::UnsubscribeAllEvents();
+    Core::Interstitials::VORUR::SetReachability({});
+    AdDisplayServiceUtil::Reachable = {};
+    BrisvaneManager::initialized = false;
+    BrisvaneManager::deviceId.reset();
+    BrisvaneRemoteConfig::crossPromoConfig = {};
 }
 
 } // namespace
