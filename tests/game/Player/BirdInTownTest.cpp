@@ -112,6 +112,15 @@ protected:
         Frame();
     }
 
+    // The grip of a pickup of the town, by the pickup's name.
+    GripBase* GripOf(std::string_view name)
+    {
+        for (GripBase* grip : Runtime.Scenes().ActiveScene()->FindObjectsOfType<GripBase>())
+            if (grip->GetGameObject().GetName() == name)
+                return grip;
+        return nullptr;
+    }
+
     Vector3 Position() const { return Bird->GetTransform().GetPosition(); }
     Vector3 Velocity() const { return Bird->Rigidbody()->GetVelocity(); }
     void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
@@ -347,8 +356,9 @@ TEST_F(BirdInTownTest, WhileThePawHoldsSomethingItTurnsWithTheCamera)
     Transform& paw = aim->GetTransform();
     EXPECT_FALSE(aim->IsEnabled());
 
-    GameObject& held = Runtime.Scenes().ActiveScene()->CreateGameObject("Held");
-    grabber->Grab(*held.AddComponent<GripBase>(), HandType::Right);
+    GripBase* crate = GripOf("Crate_0");
+    ASSERT_NE(crate, nullptr);
+    grabber->Grab(*crate, HandType::Right);
     Frame();
     EXPECT_TRUE(aim->IsEnabled());
     const Vector3 offset = paw.GetLocalPosition();
