@@ -103,6 +103,9 @@ void Pickup::UpdateGrips(Engine::GameObject& parent)
     _grips.clear();
     for (GripBase* grip : parent.GetComponentsInChildren<GripBase>())
     {
+        // A grip not yet given its pickup belongs to the nearest pickup above it, which may be a nested one.
+        if (grip->GetPickup() == nullptr)
+            grip->SetPickup(grip->GetComponentInParent<Pickup>(true));
         if (grip->GetPickup() != nullptr && grip->GetPickup() != this)
             continue;
         _grips.emplace_back(grip);

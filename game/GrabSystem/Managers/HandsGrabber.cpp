@@ -225,7 +225,24 @@ void HandsGrabber::PlaceInPaw(Pickup& pickup, GripBase& grip)
     Engine::Quaternion rotation;
     grip.GetGrabLocalPointRight(point, rotation, *controller);
     // The held pose turns the pickup about its grab point, so the point itself lands on the paw.
-    moved.SetLocalPositionAndRotation(-(rotation * (point * scale)), rotation);
+    _heldLocalPosition = -(rotation * (point * scale));
+    _heldLocalRotation = rotation;
+    moved.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
+}
+
+void HandsGrabber::FixedUpdate()
+{
+    // The held body is kinematic under the moving bird: it is moved to its place under the paw every step, so
+    // the step's write-back of bodies never leaves it behind where the paw was.
+    const GripBase* grip = _grabbedGripRight.Get();
+    Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
+    Engine::Rigidbody* body = pickup != nullptr ? pickup->Rigidbody() : nullptr;
+    if (body == nullptr || !body->IsKinematic())
+        return;
+    Engine::Transform& held = pickup->GetTransform();
+    held.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
+    body->MovePosition(held.GetPosition());
+    body->MoveRotation(held.GetRotation());
 }
 
 void HandsGrabber::Drop(bool raiseDropEvent, bool abletoGrab)
