@@ -24,8 +24,7 @@ void HitImpactBase::DoHit(const Engine::Collision& collision, bool feedbackLeft,
         body->AddForceAtPosition(impulse * _hitFeedbackFactor, point, Engine::ForceMode::Impulse);
     else if (Engine::ArticulationBody* articulation = _articulationBody.Get())
         // Articulation links take forces only: the impulse spread over one step.
-        articulation->AddForceAtPosition(impulse * _hitFeedbackFactor / GetRuntime().GetTime().FixedDeltaTime(),
-                                         point);
+        articulation->AddForceAtPosition(impulse * _hitFeedbackFactor / GetRuntime().GetTime().FixedDeltaTime(), point);
 }
 
 void HitImpactBase::Serialize(Engine::Archive& archive)
