@@ -262,7 +262,8 @@ bool HandAttractor::TryToFindOneButton(const Engine::Camera& camera, float radiu
 void HandAttractor::OnGrabRight()
 {
     Pickup* hovered = _pickupHover.Get();
-    if (hovered == nullptr || !_isHover || _isInTransition)
+    // The hover is as old as the last tick: a pickup taken since then is not pulled out of the paw.
+    if (hovered == nullptr || !_isHover || _isInTransition || !hovered->IsGrabbable())
         return;
     hovered->OutlineHide();
     if (GripBase* main = hovered->MainGrip(); main != nullptr && main->IsFakeGrip())

@@ -26,14 +26,15 @@ void GripBase::GetGrabPointRight(Engine::Vector3& position, Engine::Quaternion& 
 void GripBase::GetGrabLocalPointRight(Engine::Vector3& position, Engine::Quaternion& rotation,
                                       const Engine::Transform& /*attachPoint*/) const
 {
-    // Where the grip sits on its pickup, at the pickup's unit scale; the pickup keeps its own turn in the paw.
+    // Where the grip sits on its pickup, in the pickup's local terms at its own scale (as a fixed grip answers);
+    // the pickup keeps its own turn in the paw.
     rotation = Engine::Quaternions::Identity;
     position = Engine::Vector3(0.0f);
     const Pickup* pickup = GetPickup();
     if (pickup == nullptr)
         return;
     const Engine::Transform& root = pickup->GetTransform();
-    position = Engine::Inverse(root.GetRotation()) * (GetTransform().GetPosition() - root.GetPosition());
+    position = root.InverseTransformPoint(GetTransform().GetPosition()) * root.GetLocalScale();
 }
 
 float GripBase::GetDistanceSquaredLeft(const Engine::Transform& from) const

@@ -224,8 +224,9 @@ void HandsGrabber::PlaceInPaw(Pickup& pickup, GripBase& grip)
     Engine::Vector3 point;
     Engine::Quaternion rotation;
     grip.GetGrabLocalPointRight(point, rotation, *controller);
-    // The held pose turns the pickup about its grab point, so the point itself lands on the paw.
-    _heldLocalPosition = -(rotation * (point * scale));
+    // The point comes at the grab scale set above. The held pose turns the pickup about its grab point, so the
+    // point itself lands on the paw.
+    _heldLocalPosition = -(rotation * point);
     _heldLocalRotation = rotation;
     moved.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
 }
