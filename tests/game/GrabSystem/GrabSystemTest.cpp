@@ -126,12 +126,13 @@ TEST_F(GrabSystemTest, AnAbandonedPullClearsTheAttractedFlagAndGivesTheBodyBack)
     EXPECT_FALSE(Crate->Rigidbody()->IsKinematic()) << "the body is as it was before the pull";
 }
 
-TEST_F(GrabSystemTest, TheHeldPoseTurnsAboutTheGrabPointAndTakesTheGrabScaleUnderThePaw)
+TEST_F(GrabSystemTest, TheHeldPoseTurnsAboutTheGrabPointTakesTheGrabScaleUnderThePawAndADropGivesTheSceneScaleBack)
 {
     // A grip 0.2 m to the side of a crate whose old parent is scaled: the grab point itself lands on the paw,
     // whichever way the pickup is turned, and the held scale is the grab scale whatever the old parent's was.
     auto roots = Spawn(R"({"objects": [{"name": "Shelf", "transform": {"scale": [2, 2, 2]}, "children": [
-        {"id": 1, "name": "Box", "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup", "GrabScale": 0.5}],
+        {"id": 1, "name": "Box", "transform": {"scale": [0.8, 0.8, 0.8]},
+         "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup", "GrabScale": 0.5}],
          "children": [{"name": "Handle", "transform": {"position": [0.2, 0, 0], "rotation": [0, 90, 0]},
                        "components": [{"type": "GripFixed"}]}]}]}]})");
     Transform& box = *roots[0]->GetTransform().GetChild(0);
@@ -142,6 +143,8 @@ TEST_F(GrabSystemTest, TheHeldPoseTurnsAboutTheGrabPointAndTakesTheGrabScaleUnde
     EXPECT_NEAR(box.GetLocalScale().x, 0.5f, 1e-5f);
     EXPECT_GT(Angle(box.GetLocalRotation(), Quaternions::Identity), 80.0f);
     EXPECT_LT(Distance(handle->GetTransform().GetPosition(), Controller->GetPosition()), 1e-4f);
+    Grabber->Drop(true, true);
+    EXPECT_NEAR(box.GetLocalScale().x, 0.8f, 1e-5f) << "let go, it has the scale the scene gave it";
 }
 
 TEST_F(GrabSystemTest, DropLeavesTheJointInPlacePushesForwardAndKeepsTheSceneScale)

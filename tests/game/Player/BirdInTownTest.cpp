@@ -10,6 +10,7 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/FollowService/FollowScript.h"
 #include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Grips/GripDetector.h"
 #include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
@@ -908,4 +909,28 @@ TEST_F(PawsInTownTest, FlyingOffWithAPedestriansArmKnocksThemIntoRagdoll)
     Run(0.5f);
     EXPECT_TRUE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout));
     EXPECT_TRUE(standing->GetModule<RagdollModule>().IsRagdoll());
+}
+
+// The attractor's low-priority tick may be skipped for a while; the paw's grip detector, which sees the crate
+// it stands at every physics step, must not put the outline out meanwhile.
+TEST_F(PawsInTownTest, TheOutlineOfACrateAtThePawStaysOnWhenTheAttractorsTurnIsSkipped)
+{
+    Pickup* crate = PickupOf("Crate_0");
+    TurnToTheYard();
+    HoldStick(1.0f);
+    Run(0.9f);
+    ReleaseStick();
+    DragFreeScreen({0.0f, -200.0f}); // close up, the aim goes down to it
+    Run(0.5f);
+    ASSERT_EQ(Grabber->HoverGripRight(), GripOf("Crate_0")) << "the paw is at the crate";
+    ASSERT_EQ(Attractor->PickupHover(), crate);
+    // No attractor turn for a second.
+    Attractor->SetEnabled(false);
+    int dark = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        Frame();
+        dark += crate->Outline()->IsActive() ? 0 : 1;
+    }
+    EXPECT_EQ(dark, 0);
 }
