@@ -2,6 +2,7 @@
 
 #include "AdsService/BrisvaneConfig.h"
 #include "GrabSystem/CollisionFeedback/GrabbedMaxVelocity.h"
+#include "GrabSystem/ForceUngrip.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
@@ -243,4 +244,24 @@ TEST_F(GrabSystemTest, ARespawnAnimationStoppedFromOutsideStillEndsItsAnimatedSt
     cone->RespawnAnimate(true, true, true);
     Frame();
     EXPECT_LT(Distance(cone->GetTransform().GetPosition(), Vector3(3.0f, 0.0f, 0.0f)), 1e-4f) << "forced: at once";
+}
+
+TEST_F(GrabSystemTest, AHeldHandleWhoseJointCarriesTooMuchIsTornOutOfThePaw)
+{
+    // A handle with a 10 kg weight hanging from its joint, taken into the paw: the joint's load (the weight's
+    // 98 N and more as the paw drags it along) is over the 50 N limit.
+    auto roots = Spawn(R"({"objects": [
+        {"id": 1, "name": "Weight", "transform": {"position": [5, 3, 0]}, "components": [
+          {"type": "Rigidbody", "mass": 10}, {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}]},
+        {"id": 2, "name": "Handle", "transform": {"position": [5, 4, 0]}, "components": [
+          {"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup"}, {"type": "GripBase"},
+          {"type": "FixedJoint", "connectedBody": {"ref": 1, "component": "Rigidbody"}},
+          {"type": "ForceUngrip"}]}]})");
+    auto* handle = roots[1]->GetComponent<GripBase>();
+    roots[1]->GetComponent<ForceUngrip>()->Construct(Grabber);
+    Frame();
+    Grabber->Grab(*handle, HandType::Right);
+    ASSERT_TRUE(Grabber->IsGrabbedRight());
+    Frames(10);
+    EXPECT_FALSE(Grabber->IsGrabbedRight());
 }

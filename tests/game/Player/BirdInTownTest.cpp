@@ -785,6 +785,9 @@ TEST_F(PawsInTownTest, AimingOutlinesACrateTheGrabPullsItInAndTheBirdCarriesItTw
     EXPECT_TRUE(crate->Outline()->IsActive());
     CustomButton* info = Hud->InfoButton();
     EXPECT_TRUE(info->IsVisible()) << "the info button floats over the aimed crate";
+    const Vector3 over = Camera::Main(Runtime)->WorldToScreenPoint(crate->GetTransform().GetPosition());
+    const Vector2 shown = ScreenOf(*info->GetGameObject().GetComponent<RectTransform>());
+    EXPECT_LT(Distance(shown, Vector2(over.x, over.y)), 2.0f) << "over the crate as the screen shows it";
 
     PressGrab();
     Run(0.3f);
