@@ -59,8 +59,8 @@ void HandAttractor::Start()
     const RemoteGameConfig& config = BrisvaneConfig::remoteConfig;
     _sphereCastButtonDistance = CheckedConfigValue(config.ButtonDetectionDistance, 100.0f, 0.5f, 500.0f);
     _sphereCastRadiusButton = CheckedConfigValue(config.ButtonDetectionRadius, 0.1f, 0.01f, 2.0f);
-    Engine::GameObject& grip = GetGameObject().GetScene().CreateGameObject("HandAttractor Grip");
-    _gripTransform = &grip.GetTransform();
+    if (_gripTransform.Get() == nullptr)
+        _gripTransform = &GetGameObject().GetScene().CreateGameObject("HandAttractor Grip").GetTransform();
 }
 
 void HandAttractor::OnEnable()
