@@ -1,39 +1,133 @@
 #pragma once
-// The right paw's grab controller and the hub of grab state and grab events. What stands here is what the
-// bird's flight and animation call: the flight mode switch, the held grip, Grab and Drop with their events;
-// attraction, parenting to the paw, throwing and the grab sound come with the grab system. One per player,
-// bound by PlayerInstaller; main thread only.
+// The right paw's grab controller and the hub of grab state and grab events: takes a grip into the paw
+// (parented to the paw's controller, kinematic), drops it with a push and throws it at the aim point after
+// ThrowDelay; keeps the paw's attractor at its ground or flight place and a configurable grip joint on the
+// paw's attach point. Grabs come from the attractor, the flight state and features that put things into the
+// paw; the grab button drops, the hit button throws. One per player, bound by PlayerInstaller; main thread only.
 
 #include "GrabSystem/HandType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Quaternion.h"
 
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+class Camera;
+class ConfigurableJoint;
+class Transform;
+} // namespace Engine
+namespace Velmora::Audio
+{
+class AudioManager;
+class Sound;
+} // namespace Velmora::Audio
+class GameplayEventSystem;
 class GripBase;
+class GripDetector;
+class HandAttractor;
+class IPlayerInputFacade;
+class Pickup;
 
 class HandsGrabber final : public Engine::Behaviour
 {
 public:
-    bool IsFlightMode() const { return _isFlightMode; }
-    void ToggleFlightMode(bool flying) { _isFlightMode = flying; }
+    void Construct(Velmora::Audio::AudioManager* audioManager, IPlayerInputFacade* inputFacade,
+                   GameplayEventSystem* gameplayEventSystem);
 
+    bool IsFlightMode() const { return _isFlightMode; }
+    // Places the attractor for flight or the ground, with that place's search length.
+    void ToggleFlightMode(bool flying);
+
+    bool IsGrabbedLeft() const { return false; }
     bool IsGrabbedRight() const { return _grabbedGripRight.Get() != nullptr; }
     GripBase* GrabbedGripRight() const { return _grabbedGripRight.Get(); }
-    HandType InitialHand() const { return _initialHand; }
+    HandType InitialHand() const { return _initialHandOnFlight; }
+    void SetInitialHandGrab(HandType hand) { _initialHandOnFlight = hand; }
+    float ThrowDelay() const { return _throwDelay; }
+    Engine::Transform* ControllerRight() const { return _controllerRight.Get(); }
+    Engine::Transform* HandGoalRight() const { return _handGoalRight.Get(); }
+    Engine::Transform* HandColliderRight() const { return _handColliderRight.Get(); }
+    GripDetector* GripDetectorRight() const { return _gripDetectorRight.Get(); }
+    HandAttractor* HandAttractorRight() const { return _handAttractorRight.Get(); }
+    Engine::ConfigurableJoint* GripJointRight() const { return _gripJointRight.Get(); }
+    bool IsHoverGripRight() const;
+    GripBase* HoverGripRight() const;
+    bool IsThrowPending() const { return _throwPending; }
 
-    // Records the hand for flight and takes the grip into the paw. A grip of the pickup already held is ignored,
-    // so a flight regrab that answers the end of a grab cannot start another grab.
+    // Records the hand for flight and takes the grip into the paw with the grab sound.
     void Grab(GripBase& grip, HandType hand);
-    // Releases the held grip, if any.
+    // Takes the grip into the paw. Another grip of the held pickup swaps the grip in place; a grab asked for
+    // while a grab is being announced runs after it, once, so an answer to OnEndGrab never nests.
+    void Grab(GripBase& grip, HandType hand, bool playSound);
+    void RegrabRight();
+    // Releases the held grip with the drop push; nothing when nothing is held.
     void Drop(bool raiseDropEvent, bool abletoGrab);
+    // Raises OnThrow, then after ThrowDelay drops the held pickup and sends it at the aim point.
+    void Throw(bool raiseDropEvent, bool abletograb);
+    // The grip joint's drives from the grip's springs.
+    void UpdateGrip(GripBase& grip, HandType hand);
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void Serialize(Engine::Archive& archive) override;
 
     Engine::Event<GripBase*, HandType> OnEndGrab;
     Engine::Event<GripBase*, HandType> OnEndUngrab;
     Engine::Event<> OnThrow;
 
 private:
+    void GrabNow(GripBase& grip, HandType hand, bool playSound);
+    void SwapGrip(GripBase& grip, HandType hand);
+    void PlaceInPaw(Pickup& pickup, GripBase& grip);
+    void OnGrabPressed();
+    void SetHandAttractorsTransforms(bool flying);
+    Engine::Routine ThrowSequence(bool raiseDropEvent, bool ableToGrab);
+    Engine::Vector3 ThrowDirection(const Engine::Vector3& from) const;
+
     bool _isFlightMode = false;
-    HandType _initialHand = HandType::None;
+    HandType _initialHandOnFlight = HandType::None;
     Engine::Ref<GripBase> _grabbedGripRight;
+    Engine::Ref<Engine::Transform> _legsRig;
+    std::shared_ptr<const Velmora::Audio::Sound> _grabSound;
+    Engine::Ref<Engine::Transform> _controllerRight;
+    Engine::Ref<Engine::Transform> _attachPointRight;
+    Engine::Ref<GripDetector> _gripDetectorRight;
+    Engine::Ref<HandAttractor> _handAttractorRight;
+    Engine::Ref<Engine::Transform> _flyHandAttractorTargetRight;
+    Engine::Ref<Engine::Transform> _groundHandAttractorTargetRight;
+    Engine::Ref<Engine::Transform> _handColliderRight;
+    Engine::Ref<Engine::Transform> _handGoalRight;
+    float _castDistanceRadiusInFly = 8.0f;
+    float _castDistanceRadiusOnGround = 5.0f;
+    float _dropForce = 5.0f;
+    float _throwForce = 10.0f;
+    float _throwDelay = 0.08f;
+    int _throwSurfaceLayer = ~0;
+
+    Engine::Ref<Engine::Transform> _controllerAttachPointRight;
+    Engine::Ref<Engine::ConfigurableJoint> _gripJointRight;
+    Engine::Ref<Engine::Transform> _previousParent;
+    // The held pickup's pose under the paw, kept each physics step.
+    Engine::Vector3 _heldLocalPosition{0.0f};
+    Engine::Quaternion _heldLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Engine::Vector3 _previousPosition{0.0f};
+    Engine::Quaternion _previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _throwPending = false;
+    bool _announcing = false;
+    Engine::Ref<GripBase> _pendingGrip;
+    HandType _pendingHand = HandType::None;
+
+    Velmora::Audio::AudioManager* _audioManager = nullptr;
+    IPlayerInputFacade* _inputFacade = nullptr;
+    GameplayEventSystem* _gameplayEventSystem = nullptr;
+    Engine::ScopedConnection _grabPressedConnection;
+    std::vector<Engine::ScopedConnection> _throwConnections;
 };

@@ -10,7 +10,10 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/FollowService/FollowScript.h"
 #include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Grips/GripDetector.h"
+#include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
 #include "Interactables/MovingPlatform/MovingPlatformArea.h"
 #include "Player/FlyPrototype/FlyingController.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -19,6 +22,7 @@
 #include "Player/LocomotionSystem/States/StairsMarker.h"
 #include "Player/LocomotionSystem/States/StairsState.h"
 #include "Player/LocomotionSystem/ThirdPersonCameraRig.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/PlayerStatePanel.h"
@@ -110,6 +114,15 @@ protected:
         }
         Input.InjectTouchUp(5, free + pixels);
         Frame();
+    }
+
+    // The grip of a pickup of the town, by the pickup's name.
+    GripBase* GripOf(std::string_view name)
+    {
+        for (GripBase* grip : Runtime.Scenes().ActiveScene()->FindObjectsOfType<GripBase>())
+            if (grip->GetGameObject().GetName() == name)
+                return grip;
+        return nullptr;
     }
 
     Vector3 Position() const { return Bird->GetTransform().GetPosition(); }
@@ -347,8 +360,9 @@ TEST_F(BirdInTownTest, WhileThePawHoldsSomethingItTurnsWithTheCamera)
     Transform& paw = aim->GetTransform();
     EXPECT_FALSE(aim->IsEnabled());
 
-    GameObject& held = Runtime.Scenes().ActiveScene()->CreateGameObject("Held");
-    grabber->Grab(*held.AddComponent<GripBase>(), HandType::Right);
+    GripBase* crate = GripOf("Crate_0");
+    ASSERT_NE(crate, nullptr);
+    grabber->Grab(*crate, HandType::Right);
     Frame();
     EXPECT_TRUE(aim->IsEnabled());
     const Vector3 offset = paw.GetLocalPosition();
@@ -704,4 +718,222 @@ TEST_F(BirdInTownTest, TheHudKeepsItsControlsApartShowsBoostInFlightAndFadesTheL
     DragFreeScreen({60.0f, 0.0f});
     Run(1.0f);
     EXPECT_FALSE(hint->GetGameObject().ActiveInHierarchy());
+}
+
+namespace
+{
+// The paw in the town: the bird turned to the crates of the yard beside its start, the grab and hit buttons.
+class PawsInTownTest : public BirdInTownTest
+{
+protected:
+    HandsGrabber* Grabber = nullptr;
+    HandAttractor* Attractor = nullptr;
+
+    void SetUp() override
+    {
+        BirdInTownTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Grabber = Bird->GetComponent<HandsGrabber>();
+        ASSERT_NE(Grabber, nullptr);
+        Attractor = Grabber->HandAttractorRight();
+        ASSERT_NE(Attractor, nullptr);
+    }
+
+    Pickup* PickupOf(std::string_view name)
+    {
+        GripBase* grip = GripOf(name);
+        return grip != nullptr ? grip->GetPickup() : nullptr;
+    }
+    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
+    void PressGrab() { Press(Hud->GrabButton()); }
+    void PressHit() { Press(Hud->HitButton()); }
+    // A quarter turn to the right, looking down a little: the yard's crates stand 3 m to the bird's right at
+    // the start.
+    void TurnToTheYard()
+    {
+        DragFreeScreen({540.0f, 0.0f});
+        DragFreeScreen({0.0f, -70.0f});
+        Run(0.3f);
+    }
+    bool Holds(const Pickup* pickup) const
+    {
+        const GripBase* held = Grabber->GrabbedGripRight();
+        return held != nullptr && held->GetPickup() == pickup;
+    }
+    // Aim, grab and wait for the pull to bring the crate into the paw.
+    void GrabCrate(Pickup& crate)
+    {
+        ASSERT_EQ(Attractor->PickupHover(), &crate);
+        PressGrab();
+        Run(2.5f);
+        ASSERT_TRUE(Holds(&crate));
+    }
+};
+} // namespace
+
+TEST_F(PawsInTownTest, AimingOutlinesACrateTheGrabPullsItInAndTheBirdCarriesItTwentyMetresAndDropsIt)
+{
+    Pickup* crate = PickupOf("Crate_0");
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(crate->Outline(), nullptr);
+    EXPECT_FALSE(crate->Outline()->IsActive());
+    const Vector3 spawn = crate->GetTransform().GetPosition();
+
+    TurnToTheYard();
+    EXPECT_EQ(Attractor->PickupHover(), crate);
+    EXPECT_TRUE(crate->Outline()->IsActive());
+    CustomButton* info = Hud->InfoButton();
+    EXPECT_TRUE(info->IsVisible()) << "the info button floats over the aimed crate";
+    const Vector3 over = Camera::Main(Runtime)->WorldToScreenPoint(crate->GetTransform().GetPosition());
+    const Vector2 shown = ScreenOf(*info->GetGameObject().GetComponent<RectTransform>());
+    EXPECT_LT(Distance(shown, Vector2(over.x, over.y)), 2.0f) << "over the crate as the screen shows it";
+
+    PressGrab();
+    Run(0.3f);
+    EXPECT_TRUE(Attractor->IsPulling());
+    EXPECT_TRUE(crate->Rigidbody()->IsKinematic());
+    EXPECT_LT(Distance(crate->GetTransform().GetPosition(), Grabber->ControllerRight()->GetPosition()),
+              Distance(spawn, Grabber->ControllerRight()->GetPosition()))
+        << "the pull brings it closer";
+    Run(2.0f);
+    ASSERT_TRUE(Holds(crate));
+    EXPECT_EQ(crate->GetTransform().GetParent(), Grabber->ControllerRight());
+    EXPECT_NEAR(crate->GetTransform().GetLocalScale().x, crate->GrabScale(), 1e-4f);
+    EXPECT_FALSE(crate->Outline()->IsActive()) << "a held crate shows no outline";
+
+    // Carried 20 m in flight along the street, the crate stays in the paw.
+    DragFreeScreen({-540.0f, 70.0f});
+    const Vector3 start = Position();
+    PressFly();
+    Run(0.5f);
+    ASSERT_TRUE(Flight->IsFlying());
+    HoldStick(1.0f);
+    Run(5.0f);
+    EXPECT_GT(Distance(Position() * Vector3(1, 0, 1), start * Vector3(1, 0, 1)), 20.0f);
+    ASSERT_TRUE(Holds(crate));
+    // Within the bird's travel of one physics step.
+    EXPECT_LT(Distance(crate->GetTransform().GetPosition(), Grabber->ControllerRight()->GetPosition()), 0.15f);
+    ReleaseStick();
+    Run(0.5f);
+
+    // Dropped, it falls.
+    const float height = crate->GetTransform().GetPosition().y;
+    PressGrab();
+    EXPECT_FALSE(Grabber->IsGrabbedRight());
+    EXPECT_EQ(crate->GetTransform().GetParent(), nullptr);
+    EXPECT_FALSE(crate->Rigidbody()->IsKinematic());
+    EXPECT_EQ(crate->GetTransform().GetLocalScale(), crate->SceneScale()) << "a drop keeps the scene's scale";
+    Run(0.4f);
+    EXPECT_LT(crate->GetTransform().GetPosition().y, height - 0.2f);
+
+    // Out of its yard, it is back at its place a little later.
+    EXPECT_FALSE(crate->CheckRespawnArea());
+    Run(4.0f);
+    EXPECT_LT(Distance(crate->GetTransform().GetPosition(), spawn), 0.1f);
+}
+
+TEST_F(PawsInTownTest, ACrateIsGrabbedInFlightToo)
+{
+    Pickup* crate = PickupOf("Crate_0");
+    TurnToTheYard();
+    PressFly();
+    Run(0.6f);
+    ASSERT_TRUE(Flight->IsFlying());
+    EXPECT_TRUE(Grabber->IsFlightMode());
+    // The flight's camera hangs higher: a look further down finds the crate.
+    DragFreeScreen({0.0f, -125.0f});
+    Run(0.5f);
+    ASSERT_EQ(Attractor->PickupHover(), crate);
+    PressGrab();
+    Run(2.5f);
+    EXPECT_TRUE(Holds(crate));
+}
+
+TEST_F(PawsInTownTest, AThrownCrateKnocksOutAStandingPedestrianForThePlayer)
+{
+    Pickup* crate = PickupOf("Crate_0");
+    TurnToTheYard();
+    GrabCrate(*crate);
+    int credited = 0;
+    auto credit = Contexts.ProjectContainer().Resolve<GameplayEventSystem>().OnPlayerKnockOutActor.Subscribe(
+        [&](ActorType) { ++credited; });
+
+    // Set down 6 m before the standing pedestrian of the square, facing it.
+    Velmora::Actors::Actor* standing = nullptr;
+    for (auto* actor : Runtime.Scenes().ActiveScene()->FindObjectsOfType<Velmora::Actors::Actor>())
+        if (actor->GetGameObject().GetName() == "IdlePedestrianStanding")
+            standing = actor;
+    ASSERT_NE(standing, nullptr);
+    const Vector3 target = standing->GetTransform().GetPosition();
+    Bird->Teleport(target - Vector3(6.0f, 0.0f, 0.0f) + Vector3(0.0f, 0.05f, 0.0f));
+    DragFreeScreen({0.0f, 130.0f}); // eyes up above the pedestrian's chest: the crate drops on its way
+    Run(1.5f);
+    auto& machine = standing->GetModule<Velmora::Actors::StateMachineModule>();
+    ASSERT_FALSE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout));
+
+    int throws = 0;
+    auto counted = Grabber->OnThrow.Subscribe([&] { ++throws; });
+    PressHit();
+    EXPECT_EQ(throws, 1);
+    EXPECT_TRUE(Holds(crate)) << "the release waits for the throw's delay";
+    Run(0.1f);
+    EXPECT_FALSE(Grabber->IsGrabbedRight());
+    EXPECT_GT(Magnitude(crate->Rigidbody()->GetVelocity()), 8.0f);
+    Run(1.5f);
+    EXPECT_TRUE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout));
+    EXPECT_EQ(credited, 1);
+}
+
+TEST_F(PawsInTownTest, FlyingOffWithAPedestriansArmKnocksThemIntoRagdoll)
+{
+    Velmora::Actors::Actor* standing = nullptr;
+    for (auto* actor : Runtime.Scenes().ActiveScene()->FindObjectsOfType<Velmora::Actors::Actor>())
+        if (actor->GetGameObject().GetName() == "IdlePedestrianStanding")
+            standing = actor;
+    ASSERT_NE(standing, nullptr);
+    TurnToTheYard();
+    const Vector3 target = standing->GetTransform().GetPosition();
+    Bird->Teleport(target - Vector3(1.6f, 0.0f, 0.0f) + Vector3(0.0f, 0.05f, 0.0f));
+    Run(1.5f);
+    // Looking up a little puts the aim on the arms.
+    DragFreeScreen({0.0f, 40.0f});
+    Run(0.3f);
+    Pickup* aimed = Attractor->PickupHover();
+    ASSERT_NE(aimed, nullptr);
+    EXPECT_NE(aimed->GetGameObject().GetName().find("Arm"), std::string::npos) << aimed->GetGameObject().GetName();
+    PressGrab();
+    Run(2.0f);
+    ASSERT_TRUE(Holds(aimed));
+    auto& machine = standing->GetModule<Velmora::Actors::StateMachineModule>();
+    EXPECT_FALSE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout)) << "held on the ground, they stand";
+
+    PressFly();
+    Run(0.5f);
+    EXPECT_TRUE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout));
+    EXPECT_TRUE(standing->GetModule<RagdollModule>().IsRagdoll());
+}
+
+// The attractor's low-priority tick may be skipped for a while; the paw's grip detector, which sees the crate
+// it stands at every physics step, must not put the outline out meanwhile.
+TEST_F(PawsInTownTest, TheOutlineOfACrateAtThePawStaysOnWhenTheAttractorsTurnIsSkipped)
+{
+    Pickup* crate = PickupOf("Crate_0");
+    TurnToTheYard();
+    HoldStick(1.0f);
+    Run(0.9f);
+    ReleaseStick();
+    DragFreeScreen({0.0f, -200.0f}); // close up, the aim goes down to it
+    Run(0.5f);
+    ASSERT_EQ(Grabber->HoverGripRight(), GripOf("Crate_0")) << "the paw is at the crate";
+    ASSERT_EQ(Attractor->PickupHover(), crate);
+    // No attractor turn for a second.
+    Attractor->SetEnabled(false);
+    int dark = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        Frame();
+        dark += crate->Outline()->IsActive() ? 0 : 1;
+    }
+    EXPECT_EQ(dark, 0);
 }

@@ -27,7 +27,7 @@ protected:
         auto roots = Spawn(nlohmann::json::parse(R"({"objects": [
             {"name": "Health", "components": [{"type": "PlayerHealth"}]},
             {"name": "Paw", "components": [{"type": "HandsGrabber"}]},
-            {"id": 1, "name": "Pickup", "components": [{"type": "Pickup"}], "children": [
+            {"id": 1, "name": "Pickup", "components": [{"type": "Rigidbody"}, {"type": "Pickup"}], "children": [
               {"id": 2, "name": "GroundGrip", "components": [{"type": "GripBase", "pickup": {"ref": 1},
                 "RetargetGripInFly": true, "RetargetGrip": {"ref": 3, "component": "GripBase"}}]},
               {"id": 3, "name": "FlightGrip", "components": [{"type": "GripBase", "pickup": {"ref": 1}}]}]}]})"));

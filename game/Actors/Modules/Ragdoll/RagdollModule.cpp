@@ -7,6 +7,7 @@
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GeneralTools/ActivityController/ObjectActivityController.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
@@ -94,7 +95,7 @@ void RagdollModule::ActivateRagdoll()
         {
             // Held by the paw: stays kinematic until let go, then falls with the rest.
             HeldBone held{bone, {}};
-            held.Connection = pickup->OnUngrab.Subscribe([this, bone](bool) { ReleaseHeldBone(*bone); });
+            held.Connection = pickup->OnUngrab.Subscribe([this, bone](GripBase*, bool) { ReleaseHeldBone(*bone); });
             _heldBones.push_back(std::move(held));
             continue;
         }

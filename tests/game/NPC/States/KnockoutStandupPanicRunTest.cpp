@@ -10,6 +10,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+#include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
 #include "NPC/States/ActorPanicRunState.h"
 #include "NPC/States/ActorStates.h"
@@ -117,10 +118,13 @@ TEST_F(KnockoutStandupPanicRunTest, TheBodyStandsUpOnlyAfterLyingStillAndFreeFor
     }
     // Held by the paw, it never gets up.
     Pickup* limb = Pedestrian->GetModule<Velmora::Actors::BodyReferencesModule>().Pickups().front().Get();
-    limb->Grab(true);
+    GripBase* grip = limb->GetComponent<GripBase>();
+    ASSERT_NE(grip, nullptr);
+    grip->GrabRight(nullptr);
     Run(8.0f);
     EXPECT_TRUE(Machine->IsState(ActorStatesBase::Knockout));
-    limb->Release(true);
+    grip->DropRight();
+    grip->OnEndUngrab(false);
     float lying = TimeIn(ActorStatesBase::Knockout, 10.0f);
     EXPECT_GE(lying, 5.0f);
     EXPECT_LT(lying, 7.0f) << "released, it settles and gets up";

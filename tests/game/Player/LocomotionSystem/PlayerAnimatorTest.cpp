@@ -28,6 +28,7 @@ protected:
     DiContainer Container{Runtime};
     PlayerAttackService Attacks;
     HandsGrabber* Grabber = nullptr;
+    GripBase* Held = nullptr;
     PlayerAnimator* Driver = nullptr;
     Animator* Legs = nullptr;
     Animator* Wings = nullptr;
@@ -37,8 +38,9 @@ protected:
     {
         Container.Bind<AssetDatabase>().FromInstance(Runtime.Assets());
         Container.Bind<PlayerAttackService>().FromInstance(Attacks);
-        auto grabber =
-            Spawn(R"({"objects": [{"name": "Paw", "components": [{"type": "HandsGrabber"}, {"type": "GripBase"}]}]})");
+        auto grabber = Spawn(R"({"objects": [{"name": "Paw", "components": [{"type": "HandsGrabber"}]},
+              {"name": "Held", "components": [{"type": "Rigidbody"}, {"type": "Pickup"}, {"type": "GripBase"}]}]})");
+        Held = grabber.back()->GetComponent<GripBase>();
         Grabber = grabber.front()->GetComponent<HandsGrabber>();
         Container.Bind<HandsGrabber>().FromInstance(*Grabber);
         auto roots = Spawn(R"({"objects": [{"id": 1, "name": "Model", "components": [
@@ -112,8 +114,7 @@ TEST_F(PlayerAnimatorTest, AnAttackBlendsTheRigInHoldsAndOutOverTheHitClip)
 TEST_F(PlayerAnimatorTest, HoldingSomethingOrALockKeepsTheRigStill)
 {
     Frame();
-    auto* grip = Grabber->GetGameObject().GetComponent<GripBase>();
-    Grabber->Grab(*grip, HandType::Right);
+    Grabber->Grab(*Held, HandType::Right);
     EXPECT_TRUE(Legs->GetBool(PlayerAnimator::Grab));
     Attacks.OnAttack.Invoke(nullptr, false);
     Run(0.2f);

@@ -132,8 +132,8 @@ protected:
             {"id": 11, "name": "Pedestrian", "template": "templates/Humanoid",
              "components": [{"type": "StubPlayerSensor"}]},
             {"id": 20, "name": "Bird", "transform": {"position": [2, 1.5, 3]}, "components": [{"type": "HandsGrabber"}]},
-            {"id": 21, "name": "Ball", "components": [{"type": "Pickup"}, {"type": "EyeTarget"}, {"type": "GripBase"}]},
-            {"id": 22, "name": "Crate", "components": [{"type": "Pickup"}, {"type": "GripBase"}]})",
+            {"id": 21, "name": "Ball", "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup"}, {"type": "EyeTarget"}, {"type": "GripBase"}]},
+            {"id": 22, "name": "Crate", "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup"}, {"type": "GripBase"}]})",
             &error, true, {R"({"type": "PlayerInstaller", "handsGrabber": {"ref": 20, "component": "HandsGrabber"}})"}))
             << error;
         Frame();

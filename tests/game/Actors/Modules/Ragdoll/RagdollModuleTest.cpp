@@ -6,6 +6,7 @@
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
@@ -43,7 +44,7 @@ const char* RagdollScene = R"(
          {"type": "ActorBone"}],
         "children": [{"id": 22, "name": "Arm", "transform": {"position": [0.4, 0, 0]}, "components": [
           {"type": "Rigidbody", "isKinematic": true, "mass": 2}, {"type": "BoxCollider", "size": [0.3, 0.1, 0.1]},
-          {"type": "Pickup"}, {"type": "ActorBone"},
+          {"type": "Pickup"}, {"type": "GripBase"}, {"type": "ActorBone"},
           {"type": "ConfigurableJoint", "connectedBody": {"ref": 21, "component": "Rigidbody"},
            "anchor": [-0.2, 0, 0]}]}]}]}]})";
 
@@ -103,15 +104,23 @@ TEST_F(RagdollModuleTest, RagdollSimulatesTheSkeletonApartFromTheActorAndAnimati
 
 TEST_F(RagdollModuleTest, BoneHeldWhenTheRagdollStartsFallsOnceItIsLetGo)
 {
-    ArmPickup->Grab(false);
+    // The paw's side of a grab and a release, as the grabber makes them.
+    GripBase* grip = ArmPickup->GetComponent<GripBase>();
+    auto grab = [&] { grip->GrabRight(nullptr); };
+    auto release = [&]
+    {
+        grip->DropRight();
+        grip->OnEndUngrab(false);
+    };
+    grab();
     Ragdoll->ActivateRagdoll();
     EXPECT_TRUE(Arm->IsKinematic()) << "the paw holds the arm";
     EXPECT_FALSE(Hips->IsKinematic());
-    ArmPickup->Release(false);
+    release();
     EXPECT_FALSE(Arm->IsKinematic()) << "released, the arm falls with the body";
     Ragdoll->DeactivateRagdoll();
-    ArmPickup->Grab(false);
-    ArmPickup->Release(false);
+    grab();
+    release();
     EXPECT_TRUE(Arm->IsKinematic()) << "out of ragdoll a release changes nothing";
 }
 

@@ -127,7 +127,7 @@ TEST_F(FlyStateTest, ABlockDiscardsPressesAndEndsFlight)
     EXPECT_FALSE(flight.IsFlying());
 }
 
-TEST_F(FlyStateTest, TakeOffAsksForTheFlightGripAndTheAnswerStartsNoFurtherGrab)
+TEST_F(FlyStateTest, TakeOffSwapsToTheFlightGripAndTheAnswerStartsNoFurtherGrab)
 {
     Locomotion& bird = SpawnFlyingBird();
     int grabs = 0;
@@ -135,11 +135,13 @@ TEST_F(FlyStateTest, TakeOffAsksForTheFlightGripAndTheAnswerStartsNoFurtherGrab)
     Grabber->Grab(*GroundGrip, HandType::Left);
     ASSERT_EQ(grabs, 1);
     TakeOff();
-    // The grabber was asked with the right paw; a grip of the pickup it already holds changes nothing, so
-    // the end of a grab in flight cannot ask again without end.
+    // The grabber was asked with the right paw and holds the pickup by its flight grip now; the flight state's
+    // answer to that grab runs after it, once, so the end of a grab in flight never asks again without end.
     EXPECT_EQ(Grabber->InitialHand(), HandType::Right);
-    EXPECT_EQ(Grabber->GrabbedGripRight(), GroundGrip);
-    EXPECT_EQ(grabs, 1);
+    EXPECT_EQ(Grabber->GrabbedGripRight(), FlightGrip);
+    EXPECT_EQ(grabs, 2);
+    EXPECT_FALSE(GroundGrip->IsGrabbed());
+    EXPECT_TRUE(FlightGrip->IsGrabbedRight());
     EXPECT_TRUE(Grabber->IsFlightMode());
     Input.Fly.Invoke();
     Step();

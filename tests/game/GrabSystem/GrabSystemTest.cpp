@@ -1,0 +1,267 @@
+#include "support/RuntimeFixture.h"
+
+#include "AdsService/BrisvaneConfig.h"
+#include "GrabSystem/CollisionFeedback/GrabbedMaxVelocity.h"
+#include "GrabSystem/ForceUngrip.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/HandAttractor.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/serialization/SceneSerializer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+using namespace Engine;
+
+namespace
+{
+// A paw (grabber, its controller, the attractor pulling to it) and a crate 4 m in front of a camera that looks
+// at it, over a floor, with real physics. Nothing else is bound: the pickups run without the tick service.
+class GrabSystemTest : public TestSupport::RuntimeFixture
+{
+protected:
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    DiContainer Container{Runtime};
+    HandsGrabber* Grabber = nullptr;
+    HandAttractor* Attractor = nullptr;
+    Transform* Controller = nullptr;
+    Pickup* Crate = nullptr;
+    GripBase* CrateGrip = nullptr;
+
+    GrabSystemTest()
+    {
+        auto roots = Spawn(R"({"objects": [
+            {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+            {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 1, -4]}, "components": [{"type": "Camera"}]},
+            {"id": 1, "name": "Bird", "transform": {"position": [0, 0, -4]}, "components": [
+              {"type": "HandsGrabber", "_controllerRight": {"ref": 2}, "_handGoalRight": {"ref": 2},
+               "_handAttractorRight": {"ref": 3, "component": "HandAttractor"}, "_legsRig": {"ref": 1},
+               "throwSurfaceLayer": 64}],
+             "children": [
+              {"id": 2, "name": "Controller", "transform": {"position": [0, 1, 0.5]}},
+              {"id": 3, "name": "Attractor", "transform": {"position": [0, 1, 0.3]}, "components": [
+                {"type": "HandAttractor", "_hand": {"ref": 2}, "_gripLayerMask": 512, "_SphereCastDistance": 10}]}]},
+            {"id": 10, "name": "Crate", "layer": 9, "transform": {"position": [0, 1, 0]}, "components": [
+              {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [0.4, 0.4, 0.4]},
+              {"type": "Pickup", "IsAttractable": true, "GrabScale": 0.5}, {"type": "GripBase"},
+              {"type": "GrabbedMaxVelocity", "_rigidbody": {"ref": 10, "component": "Rigidbody"}, "_grip": {"ref": 10, "component": "GripBase"}}]}]})");
+        Grabber = roots[2]->GetComponent<HandsGrabber>();
+        Controller = roots[2]->GetTransform().Find("Controller");
+        Attractor = roots[2]->GetTransform().Find("Attractor")->GetGameObject().GetComponent<HandAttractor>();
+        Crate = roots[3]->GetComponent<Pickup>();
+        CrateGrip = roots[3]->GetComponent<GripBase>();
+        Attractor->Construct(Grabber, nullptr, nullptr, nullptr, nullptr);
+        Frame();
+    }
+    ~GrabSystemTest() override { PersistentScene().DestroyAll(); }
+
+    std::vector<GameObject*> Spawn(const char* text)
+    {
+        Runtime.Behaviours().BeginBatch();
+        auto roots = SceneSerializer::Instantiate(nlohmann::json::parse(text), "test.json", PersistentScene(), nullptr,
+                                                  Runtime.Assets());
+        for (GameObject* root : roots)
+            Container.InjectGameObject(*root);
+        Runtime.Behaviours().EndBatch(roots);
+        return roots;
+    }
+    bool Holds(const Pickup* pickup) const
+    {
+        const GripBase* held = Grabber->GrabbedGripRight();
+        return held != nullptr && held->GetPickup() == pickup;
+    }
+};
+} // namespace
+
+TEST_F(GrabSystemTest, ThePullMovesTheCrateKinematicAtTwoMetresASecondAndTheGrabberTakesItOnArrival)
+{
+    Attractor->Tick(0.0f);
+    ASSERT_EQ(Attractor->PickupHover(), Crate);
+    EXPECT_TRUE(Crate->Outline()->IsActive()) << "without the tick service the outline follows at once";
+    Crate->Rigidbody()->SetIsKinematic(false);
+    Attractor->OnGrabRight();
+    ASSERT_TRUE(Attractor->IsPulling());
+    const Vector3 start = Crate->GetTransform().GetPosition();
+    const float distance = Distance(start, Controller->GetPosition());
+    // A quarter of the way after a quarter of distance / 2 m/s.
+    Attractor->Tick(distance / 2.0f * 0.25f);
+    EXPECT_TRUE(CrateGrip->IsAttractedRight);
+    EXPECT_TRUE(Crate->Rigidbody()->IsKinematic());
+    EXPECT_NEAR(Distance(Crate->GetTransform().GetPosition(), start), distance * 0.25f, 1e-3f);
+    EXPECT_NEAR(Crate->GetTransform().GetLocalScale().x, 1.0f - 0.5f * 0.25f, 1e-4f);
+    Attractor->Tick(distance / 2.0f);
+    EXPECT_FALSE(Attractor->IsPulling());
+    EXPECT_FALSE(CrateGrip->IsAttractedRight);
+    ASSERT_TRUE(Holds(Crate));
+    EXPECT_LT(Distance(Crate->GetTransform().GetPosition(), Controller->GetPosition()), 1e-4f);
+    EXPECT_FALSE(Crate->IsGrabbable());
+    Attractor->OnGrabRight();
+    EXPECT_FALSE(Attractor->IsPulling()) << "a held crate is not hovered, so the button starts nothing";
+}
+
+TEST_F(GrabSystemTest, AnAbandonedPullClearsTheAttractedFlagAndGivesTheBodyBack)
+{
+    Crate->Rigidbody()->SetIsKinematic(false);
+    Attractor->Tick(0.0f);
+    Attractor->OnGrabRight();
+    Attractor->Tick(0.2f);
+    ASSERT_TRUE(CrateGrip->IsAttractedRight);
+    // Something else takes it mid-pull.
+    Crate->SetIsGrabbable(false);
+    Attractor->Tick(0.2f);
+    EXPECT_FALSE(Attractor->IsPulling());
+    EXPECT_FALSE(CrateGrip->IsAttractedRight);
+    EXPECT_FALSE(Crate->CheckIsAttracted());
+    EXPECT_FALSE(Crate->Rigidbody()->IsKinematic()) << "the body is as it was before the pull";
+}
+
+TEST_F(GrabSystemTest, TheHeldPoseTurnsAboutTheGrabPointTakesTheGrabScaleUnderThePawAndADropGivesTheSceneScaleBack)
+{
+    // A grip 0.2 m to the side of a crate whose old parent is scaled: the grab point itself lands on the paw,
+    // whichever way the pickup is turned, and the held scale is the grab scale whatever the old parent's was.
+    auto roots = Spawn(R"({"objects": [{"name": "Shelf", "transform": {"scale": [2, 2, 2]}, "children": [
+        {"id": 1, "name": "Box", "transform": {"scale": [0.8, 0.8, 0.8]},
+         "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup", "GrabScale": 0.5}],
+         "children": [{"name": "Handle", "transform": {"position": [0.2, 0, 0], "rotation": [0, 90, 0]},
+                       "components": [{"type": "GripFixed"}]}]}]}]})");
+    Transform& box = *roots[0]->GetTransform().GetChild(0);
+    auto* handle = box.Find("Handle")->GetGameObject().GetComponent<GripBase>();
+    Frame();
+    Grabber->Grab(*handle, HandType::Right);
+    ASSERT_EQ(box.GetParent(), Controller);
+    EXPECT_NEAR(box.GetLocalScale().x, 0.5f, 1e-5f);
+    EXPECT_GT(Angle(box.GetLocalRotation(), Quaternions::Identity), 80.0f);
+    EXPECT_LT(Distance(handle->GetTransform().GetPosition(), Controller->GetPosition()), 1e-4f);
+    Grabber->Drop(true, true);
+    EXPECT_NEAR(box.GetLocalScale().x, 0.8f, 1e-5f) << "let go, it has the scale the scene gave it";
+}
+
+TEST_F(GrabSystemTest, DropLeavesTheJointInPlacePushesForwardAndKeepsTheSceneScale)
+{
+    Grabber->Grab(*CrateGrip, HandType::Right);
+    ConfigurableJoint* joint = Grabber->GripJointRight();
+    ASSERT_NE(joint, nullptr);
+    Grabber->UpdateGrip(*CrateGrip, HandType::Right);
+    EXPECT_EQ(joint->slerpDrive.positionSpring, 300.0f);
+    EXPECT_EQ(joint->xDrive.positionDamper, 15.0f);
+    EXPECT_EQ(joint->slerpDrive.maximumForce, std::numeric_limits<float>::max());
+    int ungrabs = 0;
+    auto counted = Grabber->OnEndUngrab.Subscribe([&](GripBase*, HandType) { ++ungrabs; });
+    Grabber->Drop(true, true);
+    EXPECT_EQ(ungrabs, 1);
+    EXPECT_EQ(Grabber->GripJointRight(), joint) << "the grip joint is disconnected, not removed";
+    EXPECT_EQ(joint->GetConnectedBody(), nullptr);
+    EXPECT_EQ(Crate->GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(Crate->GetTransform().GetLocalScale(), Crate->SceneScale());
+    EXPECT_TRUE(Crate->IsGrabbable());
+    Frame();
+    EXPECT_NEAR(Crate->Rigidbody()->GetVelocity().z, 5.0f, 0.2f) << "the drop push along the legs' facing";
+    Grabber->Drop(true, true);
+    EXPECT_EQ(ungrabs, 1) << "nothing held, nothing dropped";
+}
+
+TEST_F(GrabSystemTest, AThrowReleasesAfterItsDelayAndASecondThrowMeanwhileIsIgnored)
+{
+    Grabber->Grab(*CrateGrip, HandType::Right);
+    int throws = 0;
+    auto counted = Grabber->OnThrow.Subscribe([&] { ++throws; });
+    Grabber->Throw(true, true);
+    Grabber->Throw(true, true);
+    EXPECT_EQ(throws, 1);
+    Frame(0.05f);
+    EXPECT_TRUE(Holds(Crate));
+    Frame(0.05f);
+    EXPECT_FALSE(Holds(Crate));
+    EXPECT_FALSE(Grabber->IsThrowPending());
+    Frame();
+    // Along the camera's forward axis (nothing on the throw layers is ahead) on top of the drop push.
+    EXPECT_NEAR(Crate->Rigidbody()->GetVelocity().z, 15.0f, 0.5f);
+}
+
+TEST_F(GrabSystemTest, AHeldGripCapsTheBodysSpeedsAndTheReleaseLiftsTheCaps)
+{
+    Engine::Rigidbody& body = *Crate->Rigidbody();
+    EXPECT_EQ(body.GetMaxLinearVelocity(), std::numeric_limits<float>::max());
+    Grabber->Grab(*CrateGrip, HandType::Right);
+    EXPECT_EQ(body.GetMaxLinearVelocity(), 10.0f);
+    EXPECT_EQ(body.GetMaxAngularVelocity(), 10.0f);
+    Grabber->Drop(true, true);
+    EXPECT_EQ(body.GetMaxLinearVelocity(), std::numeric_limits<float>::max());
+    EXPECT_EQ(body.GetMaxAngularVelocity(), 7.0f);
+}
+
+TEST_F(GrabSystemTest, TheRemoteButtonSearchSettingsAreCheckedAndClamped)
+{
+    struct Case
+    {
+        float Distance, Radius;
+        float ExpectedDistance, ExpectedRadius;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {{100.0f, 0.1f, 100.0f, 0.1f},
+                          {nan, -1.0f, 100.0f, 0.1f},
+                          {std::numeric_limits<float>::infinity(), 0.0f, 100.0f, 0.1f},
+                          {1e9f, 50.0f, 500.0f, 2.0f},
+                          {0.1f, 0.001f, 0.5f, 0.01f}};
+    const RemoteGameConfig saved = BrisvaneConfig::remoteConfig;
+    for (const Case& c : cases)
+    {
+        BrisvaneConfig::remoteConfig.ButtonDetectionDistance = c.Distance;
+        BrisvaneConfig::remoteConfig.ButtonDetectionRadius = c.Radius;
+        Attractor->Start();
+        EXPECT_EQ(Attractor->ButtonSearchDistance(), c.ExpectedDistance) << c.Distance;
+        EXPECT_EQ(Attractor->ButtonSearchRadius(), c.ExpectedRadius) << c.Radius;
+    }
+    BrisvaneConfig::remoteConfig = saved;
+}
+
+TEST_F(GrabSystemTest, ARespawnAnimationStoppedFromOutsideStillEndsItsAnimatedState)
+{
+    auto roots = Spawn(R"({"objects": [{"name": "Cone", "transform": {"position": [3, 0, 0]}, "components": [
+        {"type": "Rigidbody", "useGravity": false}, {"type": "Pickup", "_isAutoRespawnable": true, "AttachTime": 1}]}]})");
+    auto* cone = roots[0]->GetComponent<Pickup>();
+    Frame();
+    cone->GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
+    cone->RespawnAnimate(true, false, true);
+    Frame();
+    EXPECT_TRUE(cone->IsInAnimation());
+    roots[0]->SetActive(false);
+    Frame();
+    EXPECT_FALSE(cone->IsInAnimation());
+    roots[0]->SetActive(true);
+    cone->RespawnAnimate(true, true, true);
+    Frame();
+    EXPECT_LT(Distance(cone->GetTransform().GetPosition(), Vector3(3.0f, 0.0f, 0.0f)), 1e-4f) << "forced: at once";
+}
+
+TEST_F(GrabSystemTest, AHeldHandleWhoseJointCarriesTooMuchIsTornOutOfThePaw)
+{
+    // A handle with a 10 kg weight hanging from its joint, taken into the paw: the joint's load (the weight's
+    // 98 N and more as the paw drags it along) is over the 50 N limit.
+    auto roots = Spawn(R"({"objects": [
+        {"id": 1, "name": "Weight", "transform": {"position": [5, 3, 0]}, "components": [
+          {"type": "Rigidbody", "mass": 10}, {"type": "BoxCollider", "size": [0.2, 0.2, 0.2]}]},
+        {"id": 2, "name": "Handle", "transform": {"position": [5, 4, 0]}, "components": [
+          {"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup"}, {"type": "GripBase"},
+          {"type": "FixedJoint", "connectedBody": {"ref": 1, "component": "Rigidbody"}},
+          {"type": "ForceUngrip"}]}]})");
+    auto* handle = roots[1]->GetComponent<GripBase>();
+    roots[1]->GetComponent<ForceUngrip>()->Construct(Grabber);
+    Frame();
+    Grabber->Grab(*handle, HandType::Right);
+    ASSERT_TRUE(Grabber->IsGrabbedRight());
+    Frames(10);
+    EXPECT_FALSE(Grabber->IsGrabbedRight());
+}
