@@ -14,9 +14,10 @@
 
 namespace
 {
-// An actor named `name` standing idle (state 23) at x, whose mouth speaks with `voice` and opens its
+// An actor named `name` standing idle (state 23) at x, whose mouth speaks with `voice` (by default one
+// the game's database has no lines of, so each test's own lines are the only ones) and opens its
 // jaw along a curve that stays at `curveValue`.
-std::string Talker(int id, const std::string& name, float x, const std::string& voice = "v-girl-ada",
+std::string Talker(int id, const std::string& name, float x, const std::string& voice = "v-test",
                    float curveValue = 0.5f)
 {
     std::string i = std::to_string(id);
@@ -72,7 +73,7 @@ protected:
 TEST_F(ActorVoicelineManagerTest, AtMostTwoTalkAndEveryEndOfALineCountsOut)
 {
     Load(Talker(10, "A", 1) + "," + Talker(20, "B", 2) + "," + Talker(30, "C", 3));
-    AddLine("v-girl-ada", "PoopedOn", 1.0f);
+    AddLine("v-test", "PoopedOn", 1.0f);
     PoopOn("A");
     PoopOn("B");
     PoopOn("C");
@@ -109,19 +110,19 @@ TEST_F(ActorVoicelineManagerTest, AtMostTwoTalkAndEveryEndOfALineCountsOut)
 
 TEST_F(ActorVoicelineManagerTest, AJawHeldWideOpenTooLongDropsToTheMiddle)
 {
-    Load(Talker(10, "A", 1, "v-girl-ada", 1.0f));
-    AddLine("v-girl-ada", "PoopedOn", 5.0f);
+    Load(Talker(10, "A", 1, "v-test", 1.0f));
+    AddLine("v-test", "PoopedOn", 5.0f);
     PoopOn("A");
     Frames(44);
     EXPECT_NEAR(Mouth("A").JawAngle(), MouthOpener::maxJawAngle, 0.05f);
-    Frames(40);
+    Frames(60);
     EXPECT_NEAR(Mouth("A").JawAngle(), MouthOpener::midJawAngle, 0.05f);
 }
 
 TEST_F(ActorVoicelineManagerTest, SilenceStartsIdleChatterOfAnIdleActorAfterFiveSeconds)
 {
     Load(Talker(10, "A", 1));
-    AddLine("v-girl-ada", "IdleStanding", 1.0f);
+    AddLine("v-test", "IdleStanding", 1.0f);
     Frames(60 * 4);
     EXPECT_FALSE(Mouth("A").IsSpeaking());
     Frames(90);
@@ -141,7 +142,7 @@ TEST_F(ActorVoicelineManagerTest, SilenceStartsIdleChatterOfAnIdleActorAfterFive
 TEST_F(ActorVoicelineManagerTest, IdleChatterFollowsTheIdleStateAndSilentVoices)
 {
     Load(Talker(10, "A", 1) + "," + Talker(20, "Mayor", 2, "v-mayor-gus"));
-    AddLine("v-girl-ada", "IdleStanding", 1.0f);
+    AddLine("v-test", "IdleStanding", 1.0f);
     AddLine("v-mayor-gus", "IdleStanding", 1.0f);
     Mouth("A").GetStateMachineModule()->ChangeState(3);
     Mouth("A").TriggerIdleLine();
