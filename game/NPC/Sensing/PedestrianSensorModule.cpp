@@ -216,8 +216,10 @@ void PedestrianSensorModule::OnHit(const HitParams& hit)
 {
     if (hit.ImpactType != ImpactType::Poop)
         return;
-    TryToReact();
+    // The line comes before the reaction: a pedestrian answers the dropping, and the panic run's own
+    // line, refused while it talks, does not drown it.
     PlayLine(VoicelineType::PoopedOn);
+    TryToReact();
     float now = GetRuntime().GetTime().GameTime();
     if (now - _lastTimePooped > _poopDetectionFrequency)
     {
