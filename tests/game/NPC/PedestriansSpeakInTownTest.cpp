@@ -16,9 +16,12 @@
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 using namespace Engine;
 using Velmora::VR::Locomotion::Locomotion;
@@ -128,4 +131,23 @@ TEST_F(PedestriansSpeakInTownTest, PedestriansPoopedOnInTurnSpeakWithMovingJawsA
     EXPECT_EQ(PoopOnAndWatch(first), 0.0f) << "a third does not start while two talk";
     EXPECT_TRUE(standing.IsSpeaking());
     EXPECT_TRUE(talking.IsSpeaking());
+}
+
+TEST_F(PedestriansSpeakInTownTest, PeopleOfOneTemplateWearDifferentSkinTones)
+{
+    std::set<std::tuple<float, float, float>> tones;
+    int faces = 0;
+    for (auto* actor : Town->FindObjectsOfType<Velmora::Actors::Actor>())
+        for (auto* face : actor->GetGameObject().GetComponentsInChildren<SkinnedMeshRenderer>(true))
+            if (face->GetGameObject().GetName() == "face")
+            {
+                Color tone = face->SharedMaterials()[0]->GetColor("_BaseColor");
+                tones.insert({tone.r, tone.g, tone.b});
+                ++faces;
+            }
+    ASSERT_GE(faces, 8);
+    EXPECT_GE(tones.size(), 2u) << "the town's people do not all share one skin";
+    // The eyes on the same renderer keep their own colour.
+    auto* face = Town->FindObjectOfType<SkinnedMeshRenderer>();
+    EXPECT_NE(face->SharedMaterials()[1]->GetColor("_BaseColor"), face->SharedMaterials()[0]->GetColor("_BaseColor"));
 }
