@@ -121,4 +121,21 @@ bool AudioMixer::ClearFloat(std::string_view parameter)
     return true;
 }
 
+std::string AudioMixer::GroupPath(const AudioMixerGroup& group)
+{
+    std::string path = group.Name();
+    for (const AudioMixerGroup* parent = group.Parent(); parent != nullptr; parent = parent->Parent())
+        path = parent->Name() + "/" + path;
+    return path;
+}
+
+std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view subPath) const
+{
+    std::vector<AudioMixerGroup*> matches;
+    for (const auto& group : _groups)
+        if (GroupPath(*group).find(subPath) != std::string::npos)
+            matches.push_back(group.get());
+    return matches;
+}
+
 } // namespace Engine

@@ -26,6 +26,11 @@ public:
 
     const std::string& Name() const { return _name; }
     AudioMixerGroup* FindGroup(std::string_view name) const;
+    // The groups whose path from the root ("Master/Voices/abc") contains `subPath`, in tree order;
+    // an empty sub path matches every group.
+    std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
+    // Names from the root down to `group`, joined by "/".
+    static std::string GroupPath(const AudioMixerGroup& group);
     // The first group, the root of the tree.
     AudioMixerGroup* MasterGroup() const { return _groups.empty() ? nullptr : _groups.front().get(); }
 

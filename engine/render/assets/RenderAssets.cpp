@@ -393,17 +393,25 @@ bool ReadBlendShapes(const nlohmann::json& shapes, Mesh& mesh, std::string& erro
 std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d, const std::string& name,
                                                         std::string& error)
 {
+    auto mesh = std::make_shared<Mesh>(name);
+    if (!FillMeshFromDescription(d, *mesh, error))
+        return nullptr;
+    return mesh;
+}
+
+bool RenderAssets::FillMeshFromDescription(const nlohmann::json& d, Mesh& target, std::string& error)
+{
     if (!d.is_object() || !d.contains("positions"))
     {
         error = "a mesh needs \"positions\"";
-        return nullptr;
+        return false;
     }
-    auto mesh = std::make_shared<Mesh>(name);
+    Mesh* mesh = &target;
     std::vector<Vector3> positions;
     if (!ReadVectors(d["positions"], 3, positions))
     {
         error = "'positions' must be [x, y, z] triples";
-        return nullptr;
+        return false;
     }
     mesh->SetVertices(std::move(positions));
     size_t n = static_cast<size_t>(mesh->VertexCount());
@@ -419,7 +427,7 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
         if (!ReadVectors(d["normals"], 3, normals) || !sized("normals", normals.size()))
         {
             error = error.empty() ? "'normals' must be [x, y, z] triples" : error;
-            return nullptr;
+            return false;
         }
         mesh->SetNormals(std::move(normals));
     }
@@ -429,7 +437,7 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
         if (!ReadVectors(d["uvs"], 2, uvs) || !sized("uvs", uvs.size()))
         {
             error = error.empty() ? "'uvs' must be [u, v] pairs" : error;
-            return nullptr;
+            return false;
         }
         mesh->SetUVs(0, uvs);
     }
@@ -439,7 +447,7 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
         if (!ReadVectors(d["colors"], 4, colors) || !sized("colors", colors.size()))
         {
             error = error.empty() ? "'colors' must be [r, g, b, a] lists" : error;
-            return nullptr;
+            return false;
         }
         std::vector<Color> converted;
         for (const Vector4& c : colors)
@@ -453,7 +461,7 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
         if (!ReadInts(d["triangles"], subMeshes.back()))
         {
             error = "'triangles' must be whole numbers";
-            return nullptr;
+            return false;
         }
     }
     else if (d.contains("subMeshes") && d["subMeshes"].is_array())
@@ -464,27 +472,27 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
             if (!s.is_object() || !s.contains("triangles") || !ReadInts(s["triangles"], subMeshes.back()))
             {
                 error = "each sub-mesh has a \"triangles\" list";
-                return nullptr;
+                return false;
             }
         }
     }
     else
     {
         error = "a mesh needs \"triangles\" or \"subMeshes\"";
-        return nullptr;
+        return false;
     }
     for (size_t i = 0; i < subMeshes.size(); ++i)
         if (!mesh->SetTriangles(subMeshes[i], static_cast<int>(i)))
         {
             error = "sub-mesh " + std::to_string(i) + " has bad indices";
-            return nullptr;
+            return false;
         }
     if (!d.contains("normals"))
         mesh->RecalculateNormals();
     if (d.contains("blendShapes") && !ReadBlendShapes(d["blendShapes"], *mesh, error))
-        return nullptr;
+        return false;
     mesh->RecalculateBounds();
-    return mesh;
+    return true;
 }
 
 std::shared_ptr<Mesh> RenderAssets::LoadMesh(const std::string& path)

@@ -54,6 +54,9 @@ public:
     std::shared_ptr<Mesh> LoadMesh(const std::string& path);
     static std::shared_ptr<Mesh> MeshFromDescription(const nlohmann::json& description, const std::string& name,
                                                      std::string& error);
+    // The same into a mesh made beforehand (on the main thread, as every engine object); touches nothing
+    // but that mesh, so job workers may fill meshes of their own side by side.
+    static bool FillMeshFromDescription(const nlohmann::json& description, Mesh& mesh, std::string& error);
 
     // "textures/Brick" (a .png); null when missing or not an image.
     std::shared_ptr<Texture2D> LoadTexture(const std::string& path);

@@ -7,7 +7,8 @@
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "Actors/VoiceLines/IActorVoicelinePlayer.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "Actors/Scripts/Voicelines/MouthOpener.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/QueriedEventSystem/BreakableEventMessage.h"
@@ -45,7 +46,7 @@ void PedestrianSensorModule::Construct(Actor& actor, DistanceCheckSystem& distan
                                        Velmora::Actors::AttentionModule* attentionModule,
                                        Velmora::Actors::BodyReferencesModule& bodyReferencesModule,
                                        GameplayEventSystem* gameplayEvents, RagdollModule* ragdollModule,
-                                       IActorVoicelinePlayer* actorVoicelineManager)
+                                       ActorVoicelineManager* actorVoicelineManager, MouthOpener* mouthOpener)
 {
     SensorModuleBase::Construct(actor, distanceCheckSystem, playerRig, stateMachineModule, wantedSystem, policeSpawner);
     _actorPersonality = &actorPersonality;
@@ -54,6 +55,7 @@ void PedestrianSensorModule::Construct(Actor& actor, DistanceCheckSystem& distan
     _gameplayEvents = gameplayEvents;
     _ragdollModule = ragdollModule;
     _actorVoicelineManager = actorVoicelineManager;
+    _mouthOpener = mouthOpener;
 }
 
 void PedestrianSensorModule::Bind(Engine::DiContainer& container)
@@ -182,8 +184,8 @@ void PedestrianSensorModule::DeactivateAggro()
 
 void PedestrianSensorModule::PlayLine(VoicelineType prompt)
 {
-    if (_actorVoicelineManager != nullptr && _actor != nullptr)
-        _actorVoicelineManager->PlayOnActor(_actor->GetGameObject(), prompt);
+    if (_actorVoicelineManager != nullptr && _mouthOpener != nullptr)
+        _actorVoicelineManager->PlayOnActor(*_mouthOpener, prompt, false, false);
 }
 
 void PedestrianSensorModule::OnShoot(QESEventMessage& message)
@@ -214,8 +216,10 @@ void PedestrianSensorModule::OnHit(const HitParams& hit)
 {
     if (hit.ImpactType != ImpactType::Poop)
         return;
-    TryToReact();
+    // The line comes before the reaction: a pedestrian answers the dropping, and the panic run's own
+    // line, refused while it talks, does not drown it.
     PlayLine(VoicelineType::PoopedOn);
+    TryToReact();
     float now = GetRuntime().GetTime().GameTime();
     if (now - _lastTimePooped > _poopDetectionFrequency)
     {

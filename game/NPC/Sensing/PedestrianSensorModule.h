@@ -6,7 +6,7 @@
 // character. Raises the hub's triggered, pooped and shot events the wanted level and quests count.
 // Main thread only.
 
-#include "Actors/VoiceLines/VoicelineType.h"
+#include "Actors/Scripts/Voicelines/VoicelineType.h"
 #include "NPC/Sensing/SensorModuleBase.h"
 #include "Player/PoopableType.h"
 
@@ -16,7 +16,8 @@
 #include <vector>
 
 class GameplayEventSystem;
-class IActorVoicelinePlayer;
+class ActorVoicelineManager;
+class MouthOpener;
 class RagdollModule;
 struct HitParams;
 
@@ -49,7 +50,8 @@ public:
                    StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner,
                    ActorPersonality& actorPersonality, Velmora::Actors::AttentionModule* attentionModule,
                    Velmora::Actors::BodyReferencesModule& bodyReferencesModule, GameplayEventSystem* gameplayEvents,
-                   RagdollModule* ragdollModule, IActorVoicelinePlayer* actorVoicelineManager);
+                   RagdollModule* ragdollModule, ActorVoicelineManager* actorVoicelineManager,
+                   MouthOpener* mouthOpener);
     void Bind(Engine::DiContainer& container) override;
     void InitializeModule() override;
     void OnEnable() override;
@@ -101,7 +103,8 @@ private:
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     GameplayEventSystem* _gameplayEvents = nullptr;
     RagdollModule* _ragdollModule = nullptr;
-    IActorVoicelinePlayer* _actorVoicelineManager = nullptr;
+    ActorVoicelineManager* _actorVoicelineManager = nullptr;
+    MouthOpener* _mouthOpener = nullptr;
 
     bool _subscribed = false;
     // Made by Subscribe and dropped together by Unsubscribe.

@@ -6,7 +6,8 @@
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "Actors/VoiceLines/IActorVoicelinePlayer.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "Actors/Scripts/Voicelines/MouthOpener.h"
 #include "NPC/States/ActorStates.h"
 
 #include "platform/pathfinding/PathFindingService.h"
@@ -33,7 +34,7 @@ BIRDTOWN_REGISTER_COMPONENT(ActorPanicRunState)
 void ActorPanicRunState::Construct(Velmora::Actors::Actor& actor, Velmora::Actors::AttentionModule* attentionModule,
                                    Velmora::Actors::LocomotionAnimatorModule& locomotion,
                                    Velmora::Actors::AnimatorModule& animatorModule,
-                                   IActorVoicelinePlayer* actorVoicelineManager,
+                                   ActorVoicelineManager* actorVoicelineManager, MouthOpener* mouthOpener,
                                    Platform::PathFindingService* pathFinding)
 {
     _actor = &actor;
@@ -41,6 +42,7 @@ void ActorPanicRunState::Construct(Velmora::Actors::Actor& actor, Velmora::Actor
     _locomotion = &locomotion;
     _animatorModule = &animatorModule;
     _actorVoicelineManager = actorVoicelineManager;
+    _mouthOpener = mouthOpener;
     _pathFinding = pathFinding;
 }
 
@@ -74,8 +76,8 @@ Platform::PathFindingService* ActorPanicRunState::PathFinding()
 
 void ActorPanicRunState::PlayRunInPanic()
 {
-    if (_actorVoicelineManager != nullptr)
-        _actorVoicelineManager->PlayOnActor(_actor->GetGameObject(), VoicelineType::RunInPanic);
+    if (_actorVoicelineManager != nullptr && _mouthOpener != nullptr)
+        _actorVoicelineManager->PlayOnActor(*_mouthOpener, VoicelineType::RunInPanic, false, false);
 }
 
 void ActorPanicRunState::OnStartState()

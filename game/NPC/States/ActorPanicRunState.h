@@ -16,7 +16,8 @@ namespace Platform
 {
 class PathFindingService;
 }
-class IActorVoicelinePlayer;
+class ActorVoicelineManager;
+class MouthOpener;
 
 namespace Velmora::Actors
 {
@@ -35,8 +36,8 @@ public:
     // The path-finding service is the scene's when none is bound.
     void Construct(Velmora::Actors::Actor& actor, Velmora::Actors::AttentionModule* attentionModule,
                    Velmora::Actors::LocomotionAnimatorModule& locomotion,
-                   Velmora::Actors::AnimatorModule& animatorModule, IActorVoicelinePlayer* actorVoicelineManager,
-                   Platform::PathFindingService* pathFinding);
+                   Velmora::Actors::AnimatorModule& animatorModule, ActorVoicelineManager* actorVoicelineManager,
+                   MouthOpener* mouthOpener, Platform::PathFindingService* pathFinding);
     void Serialize(Engine::Archive& archive) override;
     void OnDestroy() override;
 
@@ -67,7 +68,8 @@ private:
     Velmora::Actors::AttentionModule* _attentionModule = nullptr;
     Velmora::Actors::LocomotionAnimatorModule* _locomotion = nullptr;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
-    IActorVoicelinePlayer* _actorVoicelineManager = nullptr;
+    ActorVoicelineManager* _actorVoicelineManager = nullptr;
+    MouthOpener* _mouthOpener = nullptr;
     Engine::Ref<Platform::PathFindingService> _pathFinding;
 };
 

@@ -1,5 +1,7 @@
 #include "Police/Wanted/WantedSystem.h"
 
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
 #include "GeneralTools/DistanceCheckSystem/AreaFunction.h"
@@ -123,8 +125,10 @@ Engine::AnimationCurve WantedSystem::DefaultIncreaseCurve()
 }
 
 void WantedSystem::Construct(GameplayEventSystem* gameplayEvents, PersistentUpdateService* persistentUpdateService,
-                             DistanceCheckSystem* distanceCheckSystem, TaskScheduler* taskScheduler)
+                             DistanceCheckSystem* distanceCheckSystem, TaskScheduler* taskScheduler,
+                             ActorVoicelineManager* actorVoicelineManager)
 {
+    _actorVoicelineManager = actorVoicelineManager;
     _gameplayEvents = gameplayEvents;
     _persistentUpdateService = persistentUpdateService;
     _distanceCheckSystem = distanceCheckSystem;
@@ -443,7 +447,8 @@ void WantedSystem::Tick(float delta)
 
 void WantedSystem::ClearWantedLevel()
 {
-    // The "hid away" voice line joins here once actor voice lines exist.
+    if (ActorVoicelineManager* voices = _actorVoicelineManager.Get())
+        voices->PlayFakeCloseLine(VoicelineType::PlayerHidAway);
     const int previous = _currentStars;
     _wantedLevel = 0.0f;
     StopBlink();

@@ -22,6 +22,7 @@
 #include <span>
 #include <vector>
 
+class ActorVoicelineManager;
 class Breakable;
 class DistanceCheckAgent;
 class DistanceCheckArea;
@@ -43,7 +44,8 @@ public:
     using Interfaces = Engine::TypeList<IWantedLevelSource>;
 
     void Construct(GameplayEventSystem* gameplayEvents, PersistentUpdateService* persistentUpdateService,
-                   DistanceCheckSystem* distanceCheckSystem, TaskScheduler* taskScheduler);
+                   DistanceCheckSystem* distanceCheckSystem, TaskScheduler* taskScheduler,
+                   ActorVoicelineManager* actorVoicelineManager);
     void Serialize(Engine::Archive& archive) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -168,6 +170,8 @@ private:
     Engine::Ref<PersistentUpdateService> _persistentUpdateService;
     Engine::Ref<DistanceCheckSystem> _distanceCheckSystem;
     TaskScheduler* _taskScheduler = nullptr;
+    // A Ref: the scene's voice lines may be gone while the level clears at scene end.
+    Engine::Ref<ActorVoicelineManager> _actorVoicelineManager;
     UpdateHandle _updateHandle{this};
     bool _subscribed = false;
     std::vector<Engine::ScopedConnection> _hubConnections;

@@ -2,11 +2,14 @@
 
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 #include "engine/serialization/Archive.h"
+
+#include <algorithm>
 
 namespace Velmora::Actors
 {
@@ -17,6 +20,16 @@ void SkinColorModule::Serialize(Engine::Archive& archive)
 {
     archive.Field("_colorFieldName", _colorFieldName);
     archive.Field("_colors", _colors);
+    archive.Field("_skinMaterialNames", _skinMaterialNames);
+}
+
+bool SkinColorModule::IsSkinMaterial(const std::string& name) const
+{
+    // A material this module tinted before is named after its source with " (Instance)".
+    for (const std::string& skin : _skinMaterialNames)
+        if (name == skin || name == skin + " (Instance)")
+            return true;
+    return false;
 }
 
 void SkinColorModule::SetupColor()
@@ -30,12 +43,29 @@ void SkinColorModule::SetupColor()
         return;
     const Engine::Color& color =
         _colors[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_colors.size())))];
-    // Own instances: writing the shared materials would colour every actor that uses them.
+    // The skin renderers and every other renderer of the actor that shows a skin material (head, hands):
+    // only their skin slots change, so eyes, teeth and clothes on the same renderer keep their colours.
+    std::vector<Engine::Renderer*> renderers;
     for (const auto& renderer : _bodyReferences->SkinRenderers())
         if (renderer)
-            for (const std::shared_ptr<Engine::Material>& material : renderer->GetMaterials())
-                if (material)
-                    material->SetColor(_colorFieldName, color);
+            renderers.push_back(renderer.Get());
+    for (Engine::Renderer* renderer : GetGameObject().GetComponentsInChildren<Engine::Renderer>(true))
+        if (std::find(renderers.begin(), renderers.end(), renderer) == renderers.end())
+            renderers.push_back(renderer);
+    for (Engine::Renderer* renderer : renderers)
+    {
+        std::vector<size_t> skinSlots;
+        const auto& shared = renderer->SharedMaterials();
+        for (size_t i = 0; i < shared.size(); ++i)
+            if (shared[i] && IsSkinMaterial(shared[i]->GetName()))
+                skinSlots.push_back(i);
+        if (skinSlots.empty())
+            continue;
+        // Own instances: writing the shared materials would colour every actor that uses them.
+        auto materials = renderer->GetMaterials();
+        for (size_t i : skinSlots)
+            materials[i]->SetColor(_colorFieldName, color);
+    }
 }
 
 } // namespace Velmora::Actors

@@ -1,6 +1,7 @@
 #pragma once
-// Gives the actor a skin colour drawn from its list, on its own copies of its skin renderers' materials,
-// so actors that share a material each keep the colour they drew. Main thread only.
+// Gives the actor a skin colour drawn from its list, on its own copies of the skin materials of its
+// renderers (the material slots named in `_skinMaterialNames`, nothing else), so actors that share a
+// material each keep the colour they drew. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 
@@ -25,7 +26,10 @@ public:
 
 private:
     std::string _colorFieldName = "_BaseColor";
+    bool IsSkinMaterial(const std::string& name) const;
+
     std::vector<Engine::Color> _colors;
+    std::vector<std::string> _skinMaterialNames{"ActorSkinA", "ActorSkinB", "ActorSkinC"};
     BodyReferencesModule* _bodyReferences = nullptr;
 };
 

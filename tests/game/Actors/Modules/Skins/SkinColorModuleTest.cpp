@@ -49,3 +49,30 @@ TEST_F(SkinColorModuleTest, EachActorColoursItsOwnMaterialAndTheSharedOneStays)
     EXPECT_EQ(shared->GetColor("_BaseColor"), skin) << "the shared material keeps its colour";
     EXPECT_NEAR(skin.r, 0.93f, 1e-4f);
 }
+
+TEST_F(SkinColorModuleTest, OnlyTheSkinSlotsOfTheActorsRenderersAreTinted)
+{
+    std::string error;
+    ASSERT_TRUE(LoadScene(R"({"id": 10, "name": "A", "components": [
+        {"type": "GameObjectContext", "installers": [{"ref": 10, "component": "Actor"}]}, {"type": "Actor"},
+        {"type": "BodyReferencesModule", "_skinRenderers": [{"ref": 11, "component": "SkinnedMeshRenderer"}]},
+        {"type": "SkinColorModule", "_colors": [[1, 0, 0, 1]]}],
+      "children": [
+        {"id": 11, "name": "Face", "components": [
+          {"type": "SkinnedMeshRenderer", "materials": ["materials/ActorSkinA", "materials/EyePupil"]}]},
+        {"id": 12, "name": "Head", "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+          {"type": "MeshRenderer", "materials": ["materials/ActorSkinA"]}]},
+        {"id": 13, "name": "Shirt", "components": [{"type": "MeshFilter", "primitive": "Cube"},
+          {"type": "MeshRenderer", "materials": ["materials/ActorClothes"]}]}]})",
+                          &error))
+        << error;
+    auto* face = Find<Engine::SkinnedMeshRenderer>("Face");
+    Engine::Color pupil = face->SharedMaterials()[1]->GetColor("_BaseColor");
+    Engine::Color shirt = Find<Engine::Renderer>("Shirt")->SharedMaterial()->GetColor("_BaseColor");
+    Frame();
+    const Engine::Color red(1, 0, 0, 1);
+    EXPECT_EQ(face->SharedMaterials()[0]->GetColor("_BaseColor"), red);
+    EXPECT_EQ(face->SharedMaterials()[1]->GetColor("_BaseColor"), pupil) << "the eyes keep their colour";
+    EXPECT_EQ(Find<Engine::Renderer>("Head")->SharedMaterial()->GetColor("_BaseColor"), red) << "head matches face";
+    EXPECT_EQ(Find<Engine::Renderer>("Shirt")->SharedMaterial()->GetColor("_BaseColor"), shirt);
+}
