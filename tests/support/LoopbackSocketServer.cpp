@@ -36,6 +36,8 @@ struct LoopbackSocketServer::State
     mutable std::mutex Mutex;
     std::vector<Connection> Accepted;
     std::vector<std::shared_ptr<Stream>> Open;
+    // Every connection taken, so stopping can end those still in their handshakes too.
+    std::vector<std::shared_ptr<Stream>> All;
     std::vector<std::string> Received;
     std::vector<std::thread> Sessions;
     int Refused = 0;
@@ -108,6 +110,7 @@ LoopbackSocketServer::LoopbackSocketServer(Authorizer authorize) : _state(std::m
                     break;
                 auto stream = std::make_shared<Stream>(std::move(socket), state->Ssl);
                 std::lock_guard lock(state->Mutex);
+                state->All.push_back(stream);
                 state->Sessions.emplace_back([state, stream] { state->Serve(stream); });
             }
         });
@@ -122,10 +125,11 @@ LoopbackSocketServer::~LoopbackSocketServer()
         _state->AcceptThread.join();
     beast::error_code ignored;
     _state->Acceptor.close(ignored);
-    DropAll();
     std::vector<std::thread> sessions;
     {
         std::lock_guard lock(_state->Mutex);
+        for (const auto& stream : _state->All)
+            beast::get_lowest_layer(*stream).shutdown(tcp::socket::shutdown_both, ignored);
         sessions = std::move(_state->Sessions);
     }
     for (std::thread& session : sessions)
