@@ -85,6 +85,7 @@ void AuthManager::Dispose()
 {
     if (_client != nullptr)
         _client->OnSessionRefreshed.Unsubscribe(_refreshed);
+    _life.Cancel();
 }
 
 void AuthManager::Construct(Zandori::Omnira::Logger::ILogger& logger, Platform::IGameServerClient& client,
@@ -209,6 +210,9 @@ template <typename T>
 Engine::Task<AuthManager::Response<T>> AuthManager::Send(std::function<Engine::Task<T>()> call,
                                                          Engine::CancellationToken token)
 {
+    Engine::CancellationTokenSource linked =
+        Engine::CancellationTokenSource::CreateLinkedTokenSource(token, _life.Token());
+    Engine::CancellationToken waits = linked.Token();
     std::exception_ptr last;
     for (int tries = 0; tries < RETRY_COUNT; ++tries)
     {
@@ -225,7 +229,7 @@ Engine::Task<AuthManager::Response<T>> AuthManager::Send(std::function<Engine::T
         if (IsCanceled(last))
             break;
         // Real time: a paused game must not stretch the wait.
-        Engine::Task<> waiting = Engine::DelayRealtime(_platform->Runtime.Tasks(), RETRY_DELAY / 1000.0, token);
+        Engine::Task<> waiting = Engine::DelayRealtime(_platform->Runtime.Tasks(), RETRY_DELAY / 1000.0, waits);
         try
         {
             co_await waiting;
@@ -259,7 +263,7 @@ Engine::Task<AuthManager::Response<>> AuthManager::SendVoid(std::function<Engine
 Engine::Task<AuthManager::Response<AuthManager::SessionPtr>> AuthManager::AuthenticateDevice()
 {
     std::function<Engine::Task<SessionPtr>()> login = [this]
-    { return _client->AuthenticateDeviceAsync(DeviceId(), std::nullopt, true, SessionVariables()); };
+    { return _client->AuthenticateDeviceAsync(DeviceId(), std::nullopt, true, SessionVariables(), _life.Token()); };
     Engine::Task<Response<SessionPtr>> sending = Send<SessionPtr>(login, {});
     Response<SessionPtr> result = co_await sending;
     if (result.Failed())
@@ -281,7 +285,7 @@ Engine::Task<AuthManager::Response<AuthManager::SessionPtr>> AuthManager::Authen
 Engine::Task<AuthManager::Response<>> AuthManager::RefreshAccount(SessionPtr session)
 {
     std::function<Engine::Task<AccountPtr>()> fetch = [this, session]
-    { return _client->GetAccountAsync(session, std::nullopt); };
+    { return _client->GetAccountAsync(session, std::nullopt, _life.Token()); };
     Engine::Task<Response<AccountPtr>> sending = Send<AccountPtr>(fetch, {});
     Response<AccountPtr> result = co_await sending;
     if (result.Failed())

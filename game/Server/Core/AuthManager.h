@@ -11,6 +11,7 @@
 #include "BackendKit/Utility/Responses/Response.h"
 
 #include "engine/async/CancellationToken.h"
+#include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
@@ -52,7 +53,8 @@ public:
 
     void Construct(Zandori::Omnira::Logger::ILogger& logger, Platform::IGameServerClient& client,
                    Zandori::Omnira::Core::KitPlatform& platform);
-    // Stops following the client's own refreshes.
+    // Stops following the client's own refreshes and ends the calls and waits still running
+    // (cancelled), so none resumes after the context is gone.
     void Dispose() override;
 
     Engine::Task<Response<SessionPtr>> AuthenticateDevice();
@@ -92,6 +94,7 @@ private:
     Platform::IGameServerClient* _client = nullptr;
     Zandori::Omnira::Core::KitPlatform* _platform = nullptr;
     Engine::EventConnection _refreshed;
+    Engine::CancellationTokenSource _life;
 };
 
 } // namespace Skyvarn::Server::Auth

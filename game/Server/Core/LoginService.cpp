@@ -4,6 +4,7 @@
 #include "Server/Core/AuthManager.h"
 
 #include "engine/async/Delay.h"
+#include "engine/async/OperationCanceledException.h"
 #include "engine/core/Log.h"
 #include "engine/core/error/Exception.h"
 #include "engine/runtime/Runtime.h"
@@ -46,6 +47,7 @@ void LoginService::Initialize()
 
 void LoginService::Dispose()
 {
+    _disposed = true;
     _authManager->OnLogout.Unsubscribe(_logout);
     _sateliteService->OnConnectionAvailable.Unsubscribe(_connected);
     _sateliteService->OnConnectionLost.Unsubscribe(_disconnected);
@@ -81,6 +83,24 @@ Engine::Task<> LoginService::LogInAsGuest()
         co_return;
     }
     std::exception_ptr error = result.Exception();
+    bool canceled = false;
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const Engine::OperationCanceledException&)
+    {
+        canceled = true;
+    }
+    catch (...)
+    {
+    }
+    if (canceled || _disposed)
+    {
+        // The application is closing: nothing failed, nothing to report or retry.
+        _state = LoginState::Ready;
+        std::rethrow_exception(error);
+    }
     if (Auth::AuthManager::IsUnreachable(error))
     {
         // No server is not a fault of the game: one line, then offline play.

@@ -69,6 +69,7 @@ private:
     double _retrySeconds = FirstRetrySeconds;
     bool _offlineReported = false;
     bool _connectionUp = true;
+    bool _disposed = false;
 };
 
 } // namespace Skyvarn::Server::Core
