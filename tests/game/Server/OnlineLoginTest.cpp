@@ -186,12 +186,19 @@ TEST_F(OnlineLoginTest, LosingTheConnectionEndsTheLoginAndRegainingItLogsInAgain
     Reachability.Reachable = false;
     ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Terminated; }));
     Server.Socket().DropAll();
+    // The server's flag and an old session's facts: the flag goes back as held, the facts are renewed.
+    Server.SetMetadata(Sessions().Session()->UserId(),
+                       R"({"override":true,"last_session":{"stale":"yes"},"customUsername":false})");
     Reachability.Reachable = true;
     ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() >= 2; }))
         << static_cast<int>(Login().State()) << " " << MetadataCount();
     EXPECT_NE(Sessions().Session()->AuthToken(), firstToken);
     ASSERT_TRUE(RunUntil([&] { return Server.Socket().Accepted().size() == 2 && Server.Socket().OpenCount() == 1; }));
     EXPECT_EQ(Container->Resolve<Platform::GameServerSocket>().ConnectionCount(), 2);
+    nlohmann::ordered_json again = nlohmann::ordered_json::parse(Metadata.back());
+    EXPECT_EQ(again["override"], true);
+    EXPECT_FALSE(again["last_session"].contains("stale"));
+    EXPECT_EQ(again["last_session"]["device_id"], Sessions().Session()->Vars()[0].second);
 
     // "last_session" describes the new session, not the first one's facts sent back.
     BrisvaneManager::sessionId = "session-2";
