@@ -105,6 +105,7 @@ Engine::Task<> GameServerClient::Renew(SessionPtr session)
         Engine::Task<SessionPtr> refreshing = SessionRefreshAsync(session, std::nullopt);
         SessionPtr refreshed = co_await refreshing;
         session->Update(refreshed->AuthToken(), refreshed->RefreshToken());
+        OnSessionRefreshed.Invoke(*session);
     }
     catch (...)
     {

@@ -10,6 +10,7 @@
 
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
+#include "engine/core/Event.h"
 #include "platform/gameserver/GameServerAccount.h"
 #include "platform/gameserver/GameServerSession.h"
 #include "platform/gameserver/RpcResult.h"
@@ -42,6 +43,10 @@ public:
     using Variables = GameServerSession::Variables;
 
     virtual ~IGameServerClient() = default;
+
+    // Raised after the client refreshed a session on its own (automatic refresh), with that
+    // session holding its new tokens, so their keeper can store them.
+    Engine::Event<const GameServerSession&> OnSessionRefreshed;
 
     // create: make the account when none exists for the id.
     virtual Engine::Task<SessionPtr> AuthenticateDeviceAsync(std::string deviceId, std::optional<std::string> username,

@@ -2,12 +2,14 @@
 // A game server on 127.0.0.1 for tests of the game-server client and the backend kit, speaking
 // the routes GameServerClient uses: device and Google logins (creating accounts on request),
 // refresh, logout, the account with metadata and linked devices, Google link and device unlink,
-// RPCs by id, and storage write, read, list and delete. Tokens are signed-token-shaped JSON
+// RPCs by id, and storage write, read, list and delete; its realtime socket (Socket()) takes
+// connections that present a valid auth token. Tokens are signed-token-shaped JSON
 // with an expiry the test chooses. Tests also inject faults per route (answers in order, then
 // normal service again): error statuses, delays past the client's time-out, garbage, dropped
 // connections. Runs on the HTTP server's thread; every call here is thread-safe.
 
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopbackSocketServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +43,7 @@ public:
     explicit LoopbackGameServer(std::string serverKey = DefaultServerKey);
 
     LoopbackHttpServer& Http() { return _http; }
+    LoopbackSocketServer& Socket() { return _socket; }
     uint16_t Port() const { return _http.Port(); }
     const std::string& ServerKey() const { return _serverKey; }
 
@@ -106,8 +109,9 @@ private:
     std::map<std::tuple<std::string, std::string, std::string>, nlohmann::ordered_json> _storage;
     std::set<std::string> _servedCollections;
     int _nextId = 1;
-    // Last, so its thread stops before the state its handlers use is destroyed.
+    // Last, so their threads stop before the state its handlers use is destroyed.
     LoopbackHttpServer _http;
+    LoopbackSocketServer _socket;
 };
 
 } // namespace TestSupport

@@ -1,0 +1,274 @@
+#include "BackendKit/Core/ServerRecord.h"
+#include "GameSystems/SateliteService/SateliteService.h"
+#include "PublisherSDK/BrisvaneManager.h"
+#include "Server/Core/AuthConstants.h"
+#include "Server/Core/AuthManager.h"
+#include "Server/Core/LoginService.h"
+#include "Server/Core/SessionManager.h"
+#include "Server/Services/Server/UserMetadataService.h"
+#include "Server/Services/ServerInstaller.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/di/DiContainer.h"
+#include "platform/gameserver/GameServerSocket.h"
+#include "platform/gameserver/SecureTokenStore.h"
+#include "support/LoopbackGameServer.h"
+#include "support/WebFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+using Skyvarn::Server::Auth::AuthConstants;
+using Skyvarn::Server::Auth::AuthManager;
+using Skyvarn::Server::Core::LoginService;
+using Skyvarn::Server::Core::LoginState;
+using Skyvarn::Server::Core::SessionManager;
+using Skyvarn::Server::Services::UserMetadataService;
+
+class TestReachability final : public IInternetReachability
+{
+public:
+    bool Reachable = true;
+    bool IsReachable() const override { return Reachable; }
+};
+
+constexpr const char* MetadataRpc = "/v2/rpc/omnira_client_user_update_metadata_rpc";
+
+// The online layer as the game composes it (ServerInstaller in a context with the connectivity
+// watcher), pointed at a loopback game server, or at a port nobody serves.
+class OnlineLoginTest : public TestSupport::WebFixture
+{
+protected:
+    Engine::LogCapture Log;
+    TestSupport::LoopbackGameServer Server;
+    TestReachability Reachability;
+    std::unique_ptr<Engine::DiContainer> Container;
+    SateliteService* Satelite = nullptr;
+    std::vector<std::string> Metadata;
+
+    void SetUp() override
+    {
+        BrisvaneManager::appVersion = "1.4.2.7";
+        BrisvaneManager::sessionId = "session-1";
+        Server.AddRpc("omnira_client_user_update_metadata_rpc",
+                      [this](const std::string&, const std::string& payload)
+                      {
+                          std::lock_guard lock(_mutex);
+                          Metadata.push_back(payload);
+                          return std::string("{}");
+                      });
+    }
+    void TearDown() override
+    {
+        if (Container)
+            Container->RunDispose();
+        BrisvaneManager::appVersion.reset();
+        BrisvaneManager::sessionId.reset();
+    }
+
+    void Start(int port = -1)
+    {
+        Zandori::Omnira::Core::ServerRecord record;
+        record.Production = {"http", "127.0.0.1", port < 0 ? Server.Port() : port, Server.ServerKey()};
+        _record = record;
+        _socket.Host = "127.0.0.1";
+        _socket.Port = Server.Socket().Port();
+        _socket.CaFile = Server.Socket().CertificateFile();
+        Engine::GameObject& object = PersistentScene().CreateGameObject("Online");
+        Satelite = object.AddComponent<SateliteService>();
+        Satelite->Construct(&Reachability);
+        ServerInstaller* installer = object.AddComponent<ServerInstaller>();
+        Container = std::make_unique<Engine::DiContainer>(Runtime);
+        Container->Bind<Zandori::Omnira::Core::ServerRecord>().FromInstance(_record);
+        Container->Bind<Platform::GameServerSocketOptions>().FromInstance(_socket);
+        Container->Bind<SateliteService>().FromInstance(*Satelite);
+        installer->InstallBindings(*Container);
+        Container->ResolveEagerBindings();
+        Container->RunInitialize();
+    }
+    LoginService& Login() { return Container->Resolve<LoginService>(); }
+    SessionManager& Sessions() { return Container->Resolve<SessionManager>(); }
+    size_t MetadataCount()
+    {
+        std::lock_guard lock(_mutex);
+        return Metadata.size();
+    }
+    int ErrorLines() const
+    {
+        int errors = 0;
+        for (const auto& entry : Log.Entries())
+            if (entry.Level == Engine::LogLevel::Error)
+            {
+                ++errors;
+                ADD_FAILURE() << "error line: " << entry.Message;
+            }
+        return errors;
+    }
+    Platform::SecureTokenStore Tokens() { return Platform::SecureTokenStore(Runtime.Data()); }
+
+    std::mutex _mutex;
+    Zandori::Omnira::Core::ServerRecord _record;
+    Platform::GameServerSocketOptions _socket;
+};
+
+TEST_F(OnlineLoginTest, AGuestLoginTakesAccountAndSessionConnectsTheSocketAndSendsMetadataOnce)
+{
+    Start();
+    std::vector<LoginState> seen{Login().State()};
+    Login().OnLoginAsGuestResponse.Subscribe([&](bool) { seen.push_back(Login().State()); });
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful; }));
+    EXPECT_EQ(seen, (std::vector<LoginState>{LoginState::InProgress, LoginState::Successful}));
+    ASSERT_TRUE(Sessions().Session());
+    ASSERT_TRUE(Sessions().Account());
+    ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 1 && MetadataCount() == 1; }));
+    Frames(30);
+    EXPECT_EQ(MetadataCount(), 1u);
+    EXPECT_EQ(Server.Socket().Accepted()[0].UserId, Sessions().Session()->UserId());
+
+    nlohmann::ordered_json sent = nlohmann::ordered_json::parse(Metadata[0]);
+    EXPECT_TRUE(sent["override"].is_null());
+    EXPECT_EQ(sent["customUsername"], false);
+    std::vector<std::string> keys;
+    for (auto it = sent["last_session"].begin(); it != sent["last_session"].end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"device_id", "version", "test_group", "id", "device_model", "device_os",
+                                              "country_code"}));
+    EXPECT_EQ(sent["last_session"]["version"], "1.4.2");
+    EXPECT_EQ(sent["last_session"]["test_group"], "7");
+    EXPECT_EQ(sent["last_session"]["id"], "session-1");
+
+    Platform::SecureTokenStore tokens = Tokens();
+    EXPECT_EQ(tokens.GetString(AuthConstants::PLAYER_PREFS_AUTH_TOKEN), Sessions().Session()->AuthToken());
+    EXPECT_EQ(Runtime.Preferences().GetInt(AuthConstants::PLAYER_PREFS_PROVIDER_AUTH, -1), 0);
+    EXPECT_FALSE(Runtime.Preferences().HasKey(AuthConstants::PLAYER_PREFS_AUTH_TOKEN)) << "tokens stay out of prefs";
+    for (const auto& entry : Log.Entries())
+        EXPECT_EQ(entry.Message.find(Sessions().Session()->AuthToken()), std::string::npos) << entry.Message;
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(OnlineLoginTest, WithNoServerTheGamePlaysOfflineWithOneLineAndNoError)
+{
+    Start(1);
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains(LoginService::OfflineLine); }, 30.0));
+    EXPECT_EQ(Login().State(), LoginState::Ready);
+    EXPECT_FALSE(Sessions().Session());
+    // The retry after the pause fails the same way and says nothing more.
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::InProgress; }, 30.0));
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Ready; }, 30.0));
+    EXPECT_EQ(Log.Count(LoginService::OfflineLine), 1);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(OnlineLoginTest, AFailedLoginIsRetriedWhileTheConnectionStaysUp)
+{
+    // Garbage, then a slow answer past the time-out... every try of the first login fails.
+    std::vector<TestSupport::LoopbackResponse> failures;
+    for (int i = 0; i < AuthManager::RETRY_COUNT; ++i)
+        failures.push_back(TestSupport::LoopbackResponse::Json("{not json"));
+    Server.FailNext("/v2/account/authenticate/device", failures);
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("Login Failed"); }, 30.0))
+        << Server.RequestCount("/v2/account/authenticate/device");
+    EXPECT_EQ(Login().State(), LoginState::Ready);
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful; }, 30.0));
+    ASSERT_TRUE(RunUntil([&] { return MetadataCount() == 1; }));
+}
+
+TEST_F(OnlineLoginTest, LosingTheConnectionEndsTheLoginAndRegainingItLogsInAgainWithANewSocket)
+{
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() == 1; }));
+    std::string firstToken = Sessions().Session()->AuthToken();
+    Reachability.Reachable = false;
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Terminated; }));
+    Server.Socket().DropAll();
+    // The server's flag and an old session's facts: the flag goes back as held, the facts are renewed.
+    Server.SetMetadata(Sessions().Session()->UserId(),
+                       R"({"override":true,"last_session":{"stale":"yes"},"customUsername":false})");
+    Reachability.Reachable = true;
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() >= 2; }))
+        << static_cast<int>(Login().State()) << " " << MetadataCount();
+    EXPECT_NE(Sessions().Session()->AuthToken(), firstToken);
+    ASSERT_TRUE(RunUntil([&] { return Server.Socket().Accepted().size() == 2 && Server.Socket().OpenCount() == 1; }));
+    EXPECT_EQ(Container->Resolve<Platform::GameServerSocket>().ConnectionCount(), 2);
+    nlohmann::ordered_json again = nlohmann::ordered_json::parse(Metadata.back());
+    EXPECT_EQ(again["override"], true);
+    EXPECT_FALSE(again["last_session"].contains("stale"));
+    EXPECT_EQ(again["last_session"]["device_id"], Sessions().Session()->Vars()[0].second);
+
+    // "last_session" describes the new session, not the first one's facts sent back.
+    BrisvaneManager::sessionId = "session-2";
+    size_t before = MetadataCount();
+    Engine::Task<> renamed = Container->Resolve<UserMetadataService>().UpdateMetadata({true}, {});
+    ASSERT_TRUE(RunUntil([&] { return MetadataCount() == before + 1; }));
+    nlohmann::ordered_json sent = nlohmann::ordered_json::parse(Metadata.back());
+    EXPECT_EQ(sent["last_session"]["id"], "session-2");
+    EXPECT_EQ(sent["customUsername"], true);
+}
+
+TEST_F(OnlineLoginTest, AnExpiredTokenRefreshedByTheClientIsStored)
+{
+    Server.SetTokenLifetime(120.0); // inside the client's refresh margin
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() == 1; }));
+    std::string before = Tokens().GetString(AuthConstants::PLAYER_PREFS_REFRESH_TOKEN);
+    Engine::Task<AuthManager::Response<>> fetching =
+        Container->Resolve<AuthManager>().RefreshAccount(Sessions().Session());
+    ASSERT_TRUE(RunUntilDone(fetching));
+    EXPECT_FALSE(fetching.Result().Failed());
+    std::string after = Tokens().GetString(AuthConstants::PLAYER_PREFS_AUTH_TOKEN);
+    EXPECT_EQ(after, Sessions().Session()->AuthToken());
+    EXPECT_NE(Tokens().GetString(AuthConstants::PLAYER_PREFS_REFRESH_TOKEN), before);
+}
+
+TEST_F(OnlineLoginTest, AThrowingSessionSubscriberCostsNeitherTheTokensNorTheMetadata)
+{
+    Start();
+    Sessions().OnSessionChange.Subscribe([] { throw std::runtime_error("subscriber broke"); });
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() == 1; }));
+    EXPECT_EQ(Tokens().GetString(AuthConstants::PLAYER_PREFS_AUTH_TOKEN), Sessions().Session()->AuthToken());
+    EXPECT_TRUE(Log.Contains("subscriber broke"));
+}
+
+TEST_F(OnlineLoginTest, LogoutForgetsTheSessionClosesTheSocketAndWaitsInRealTime)
+{
+    Start();
+    ASSERT_TRUE(
+        RunUntil([&] { return Login().State() == LoginState::Successful && Server.Socket().OpenCount() == 1; }));
+    // One failed try, then the wait runs while the game is all but paused.
+    Server.FailNext("/v2/session/logout", {TestSupport::LoopbackResponse::Json("{}", 503)});
+    Runtime.GetTime().SetTimeScale(0.0001f);
+    Engine::Task<AuthManager::Response<>> logout = Container->Resolve<AuthManager>().Logout(Sessions().Session(), {});
+    ASSERT_TRUE(RunUntilDone(logout, 20.0));
+    EXPECT_FALSE(logout.Result().Failed());
+    EXPECT_FALSE(Sessions().Session());
+    EXPECT_EQ(Login().State(), LoginState::Ready);
+    EXPECT_FALSE(Container->Resolve<AuthManager>().Restorable());
+    ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 0; }));
+}
+
+TEST(SessionVariables, NumericVersionsSplitAndOtherVersionsGoOutAsTheyStand)
+{
+    struct Case
+    {
+        std::string Version, Expected, TestGroup;
+    };
+    for (const Case& c : std::vector<Case>{{"2.3.1.5", "2.3.1", "5"},
+                                           {"2.3.1", "2.3.1", ""},
+                                           {"2.3", "2.3.-1", ""},
+                                           {"2024-summer", "2024-summer", ""},
+                                           {"", "", ""}})
+    {
+        auto vars = AuthManager::MakeSessionVariables("dev", c.Version);
+        ASSERT_EQ(vars.size(), 3u);
+        EXPECT_EQ(vars[0], (std::pair<std::string, std::string>{"device_id", "dev"}));
+        EXPECT_EQ(vars[1].second, c.Expected) << c.Version;
+        EXPECT_EQ(vars[2].second, c.TestGroup) << c.Version;
+    }
+}
+
+} // namespace
