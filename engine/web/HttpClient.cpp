@@ -337,6 +337,12 @@ struct HttpClient::Transfer
     }
 };
 
+namespace
+{
+// The client whose destructor is cancelling its transfers, on this (the main) thread.
+thread_local const HttpClient* gClosingClient = nullptr;
+} // namespace
+
 HttpClient::HttpClient(Runtime& runtime, HttpClientOptions options) : _runtime(runtime), _options(std::move(options))
 {
     InitCurlOnce();
@@ -348,6 +354,10 @@ HttpClient::HttpClient(Runtime& runtime, HttpClientOptions options) : _runtime(r
 HttpClient::~HttpClient()
 {
     _runtime.Loop().RemoveStep(_pollStep);
+    // Cancelling resumes awaiters inline, and one may answer by sending again (a retry): such a request is
+    // refused at once, and nothing of it is left behind.
+    const HttpClient* outer = gClosingClient;
+    gClosingClient = this;
     std::vector<std::unique_ptr<Transfer>> transfers = std::move(_transfers);
     for (auto& transfer : transfers)
     {
@@ -361,6 +371,7 @@ HttpClient::~HttpClient()
         transfer->Registration.Dispose();
         transfer->Completion.TrySetCanceled();
     }
+    gClosingClient = outer;
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
@@ -394,7 +405,7 @@ Task<HttpResponse> HttpClient::DownloadToFile(HttpRequest request, std::filesyst
 
 Task<HttpResponse> HttpClient::Start(std::unique_ptr<Transfer> transfer, CancellationToken token)
 {
-    if (token.IsCancellationRequested())
+    if (token.IsCancellationRequested() || gClosingClient == this)
         return Task<HttpResponse>::FromCanceled();
     if (!IsHttpUrl(transfer->Request.Url))
     {

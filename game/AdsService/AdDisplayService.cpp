@@ -530,16 +530,21 @@ std::shared_ptr<AdDisplayService::LoadWait> AdDisplayService::BeginLoad(int kind
                                         : e.OnPlayableLoadFailedEvent;
     // Only this ad's unit ends the wait: another unit's event is not this load's outcome. The
     // connections live in the wait, so they go when it does.
+    // A raise calls the handlers present when it began, so a wait dropped by an earlier handler of the same
+    // raise may still be called: each handler holds the wait weakly.
+    std::weak_ptr<LoadWait> weak = wait;
     w->OnLoaded = loaded.Subscribe(
-        [w](const std::string& id, const AdInfo&)
+        [weak](const std::string& id, const AdInfo&)
         {
-            if (w->Outcome == 0 && id.compare(w->Unit) == 0)
+            std::shared_ptr<LoadWait> w = weak.lock();
+            if (w != nullptr && w->Outcome == 0 && id.compare(w->Unit) == 0)
                 w->Outcome = 1;
         });
     w->OnFailed = failed.Subscribe(
-        [w, kind](const std::string& id, const ErrorInfo& error)
+        [weak, kind](const std::string& id, const ErrorInfo& error)
         {
-            if (w->Outcome != 0 || id.compare(w->Unit) != 0)
+            std::shared_ptr<LoadWait> w = weak.lock();
+            if (w == nullptr || w->Outcome != 0 || id.compare(w->Unit) != 0)
                 return;
             w->Outcome = 2;
             if (kind == Interstitial)
