@@ -167,7 +167,10 @@ AnalyticsEventRequest AdDisplayServiceUtil::CreateAnalyticsRequest(
     if (extraProperties != nullptr)
         for (const auto& [key, value] : *extraProperties)
         {
-            auto it = std::find_if(properties.begin(), properties.end(), [&](const auto& p) { return p.first == key; });
+            // Named again: clang's C++20 lambdas cannot capture a structured binding.
+            const auto& name = key;
+            auto it =
+                std::find_if(properties.begin(), properties.end(), [&](const auto& p) { return p.first == name; });
             if (it != properties.end())
                 it->second = value;
             else
