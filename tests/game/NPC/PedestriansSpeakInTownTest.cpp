@@ -60,7 +60,8 @@ protected:
     Locomotion* Bird = nullptr;
     GameUserInterfaceFacade* Hud = nullptr;
     ActorVoicelineManager* Voices = nullptr;
-    std::set<const AudioClip*> PoopedOnClips;
+    // The voice each pooped-on clip is spoken in.
+    std::map<const AudioClip*, std::string> PoopedOnClips;
 
     RenderSystem& AddRenderer()
     {
@@ -86,7 +87,7 @@ protected:
         ASSERT_NE(Voices, nullptr);
         for (const VoiceLineEntry& line : Voices->Database().VoiceLines())
             if (line.prompt == "PoopedOn")
-                PoopedOnClips.insert(line.audioClip.get());
+                PoopedOnClips[line.audioClip.get()] = line.voiceID;
         ASSERT_FALSE(PoopedOnClips.empty());
         Frames(30);
     }
@@ -133,8 +134,12 @@ protected:
         {
             Frame();
             AudioSource* source = mouth.GetAudioSource();
-            if (mouth.IsSpeaking() && source != nullptr && PoopedOnClips.contains(source->GetClip().get()))
+            auto clip = source != nullptr ? PoopedOnClips.find(source->GetClip().get()) : PoopedOnClips.end();
+            if (mouth.IsSpeaking() && clip != PoopedOnClips.end())
+            {
+                EXPECT_EQ(clip->second, mouth.Voice()) << "the line of the actor's own voice";
                 widest = std::max(widest, mouth.JawAngle());
+            }
         }
         return widest;
     }

@@ -334,3 +334,31 @@ TEST_F(ActorSkinSetuperTest, OnlyTheRendererOfTheReportedBandShows)
         EXPECT_EQ(shown, c.Shown) << "visible " << c.Visible << ", band " << c.Previous << " to " << c.Current;
     }
 }
+
+TEST_F(ActorSkinSetuperTest, AMalformedSkinSetIsNamedAndDressesNobody)
+{
+    struct Case
+    {
+        const char* Text; // nullptr: no file
+        const char* Named;
+    };
+    for (Case c :
+         {Case{nullptr, "skins/Bad"}, Case{R"({"skins": 3})", "needs a list of \"skins\""},
+          Case{R"({"skins": [{"LeftEyeBonePos": [0, 0, 0], "LODReferences": ["a"]}]})", "needs \"IsMale\""},
+          Case{R"({"skins": [{"IsMale": true, "LeftEyeBonePos": [0, 0], "LODReferences": ["a"]}]})", "three numbers"},
+          Case{R"({"skins": [{"IsMale": true, "LeftEyeBonePos": [0, 0, 0], "LODReferences": [7]}]})", "not a path"},
+          Case{"{\"skins\": [", "skins/Bad"}})
+    {
+        SCOPED_TRACE(c.Text != nullptr ? c.Text : "no file");
+        fs::remove(Content.Root / "skins" / "Bad.json");
+        if (c.Text != nullptr)
+            std::ofstream(Content.Root / "skins" / "Bad.json") << c.Text;
+        Runtime.Assets().ClearCache();
+        Engine::LogCapture log;
+        Load(2, 0, 2, 5, "skins/Bad");
+        EXPECT_TRUE(log.Contains("[ActorSkinSetuper] No skins for 2 actors"));
+        EXPECT_TRUE(log.Contains(c.Named));
+        for (ActorSkinModule* module : Modules("Regular_"))
+            EXPECT_FALSE(module->SkinRuntime());
+    }
+}
