@@ -226,24 +226,7 @@ void HandsGrabber::PlaceInPaw(Pickup& pickup, GripBase& grip)
     grip.GetGrabLocalPointRight(point, rotation, *controller);
     // The point comes at the grab scale set above. The held pose turns the pickup about its grab point, so the
     // point itself lands on the paw.
-    _heldLocalPosition = -(rotation * point);
-    _heldLocalRotation = rotation;
-    moved.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
-}
-
-void HandsGrabber::FixedUpdate()
-{
-    // The held body is kinematic under the moving bird: it is moved to its place under the paw every step, so
-    // the step's write-back of bodies never leaves it behind where the paw was.
-    const GripBase* grip = _grabbedGripRight.Get();
-    Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
-    Engine::Rigidbody* body = pickup != nullptr ? pickup->Rigidbody() : nullptr;
-    if (body == nullptr || !body->IsKinematic())
-        return;
-    Engine::Transform& held = pickup->GetTransform();
-    held.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
-    body->MovePosition(held.GetPosition());
-    body->MoveRotation(held.GetRotation());
+    moved.SetLocalPositionAndRotation(-(rotation * point), rotation);
 }
 
 void HandsGrabber::Drop(bool raiseDropEvent, bool abletoGrab)

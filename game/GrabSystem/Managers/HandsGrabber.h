@@ -75,7 +75,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void FixedUpdate() override;
     void OnDestroy() override;
     void Serialize(Engine::Archive& archive) override;
 
@@ -115,9 +114,6 @@ private:
     Engine::Ref<Engine::Transform> _controllerAttachPointRight;
     Engine::Ref<Engine::ConfigurableJoint> _gripJointRight;
     Engine::Ref<Engine::Transform> _previousParent;
-    // The held pickup's pose under the paw, kept each physics step.
-    Engine::Vector3 _heldLocalPosition{0.0f};
-    Engine::Quaternion _heldLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Engine::Vector3 _previousPosition{0.0f};
     Engine::Quaternion _previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _throwPending = false;
