@@ -13,9 +13,11 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <nlohmann/json.hpp>
@@ -264,4 +266,59 @@ TEST_F(GrabSystemTest, AHeldHandleWhoseJointCarriesTooMuchIsTornOutOfThePaw)
     ASSERT_TRUE(Grabber->IsGrabbedRight());
     Frames(10);
     EXPECT_FALSE(Grabber->IsGrabbedRight());
+}
+
+TEST_F(GrabSystemTest, AHitBurstsDustAtTheContactSizedByTheBlowOncePerFifthOfASecond)
+{
+    auto roots = Spawn(R"({"objects": [
+        {"id": 1, "name": "Dust", "components": [{"type": "ParticleSystem",
+          "main": {"playOnAwake": false, "looping": false, "duration": 0.5}, "emission": {"rateOverTime": 0}}]},
+        {"id": 2, "name": "Bin", "transform": {"position": [3, 1, 0]}, "components": [
+          {"type": "Rigidbody", "useGravity": false}, {"type": "Pickup"},
+          {"type": "HitImpactVisual", "_hitImpactComponent": {"ref": 2, "component": "Pickup"},
+           "_particleSystem": {"ref": 1, "component": "ParticleSystem"}}]}]})");
+    auto* dust = roots[0]->GetComponent<ParticleSystem>();
+    auto* bin = roots[1]->GetComponent<Pickup>();
+    Frames(20); // past the first 0.2 s of game time
+    Collision blow;
+    blow.impulse = {0.0f, 2.0f, 0.0f};
+    blow.contacts.push_back(ContactPoint{{3.0f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}});
+    bin->OnCollisionEnter(blow);
+    ASSERT_TRUE(dust->IsPlaying());
+    ASSERT_EQ(dust->Emission.Bursts.size(), 1u);
+    EXPECT_EQ(dust->Emission.Bursts[0].Count, 6) << "30 per 10 units of impulse";
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(3.0f, 0.5f, 0.0f));
+    EXPECT_LT(Distance(dust->GetTransform().Forward(), Vectors::Up), 1e-5f) << "along the contact normal";
+    Frame();
+    EXPECT_EQ(dust->ParticleCount(), 6);
+
+    // A second blow within 0.2 s counts for nothing; one at the threshold never counts.
+    blow.contacts[0].point = {9.0f, 0.0f, 0.0f};
+    bin->OnCollisionEnter(blow);
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(3.0f, 0.5f, 0.0f));
+    Frames(15);
+    blow.impulse = {1.0f, 0.0f, 0.0f};
+    bin->OnCollisionEnter(blow);
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(3.0f, 0.5f, 0.0f));
+    blow.impulse = {1.01f, 0.0f, 0.0f};
+    bin->OnCollisionEnter(blow);
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(9.0f, 0.0f, 0.0f));
+}
+
+TEST_F(GrabSystemTest, AHeldPickupTurnsWithItsOwnInertiaTensorUntilItIsLetGo)
+{
+    auto roots = Spawn(R"({"objects": [{"id": 1, "name": "Cone", "transform": {"position": [3, 1, 0]}, "components": [
+        {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.3, 0.6, 0.3]}, {"type": "Pickup"},
+        {"type": "GripBase"}, {"type": "PickupTensor", "_tensor": [0.2, 0.1, 0.3], "_rotationTensor": [0, 90, 0]}]}]})");
+    auto* body = roots[0]->GetComponent<Rigidbody>();
+    auto* grip = roots[0]->GetComponent<GripBase>();
+    Frame();
+    const Vector3 shaped = body->GetInertiaTensor();
+    Grabber->Grab(*grip, HandType::Right);
+    EXPECT_FALSE(body->GetAutomaticInertiaTensor());
+    EXPECT_EQ(body->GetInertiaTensor(), Vector3(0.2f, 0.1f, 0.3f));
+    EXPECT_LT(Angle(body->GetInertiaTensorRotation(), Euler(0.0f, 90.0f, 0.0f)), 0.01f);
+    Grabber->Drop(true, true);
+    EXPECT_TRUE(body->GetAutomaticInertiaTensor());
+    EXPECT_LT(Distance(body->GetInertiaTensor(), shaped), 1e-6f) << "from its collider again";
 }

@@ -880,7 +880,25 @@ TEST_F(PawsInTownTest, AThrownCrateKnocksOutAStandingPedestrianForThePlayer)
     Run(0.1f);
     EXPECT_FALSE(Grabber->IsGrabbedRight());
     EXPECT_GT(Magnitude(crate->Rigidbody()->GetVelocity()), 8.0f);
-    Run(1.5f);
+    // The blow raises a puff of dust where the crate strikes the pedestrian.
+    ParticleSystem* dust = nullptr;
+    for (auto* particles : Runtime.Scenes().ActiveScene()->FindObjectsOfType<ParticleSystem>())
+        if (particles->GetGameObject().GetName() == "PickupImpactDust")
+            dust = particles;
+    ASSERT_NE(dust, nullptr);
+    bool puffed = false;
+    Vector3 puffAt(0.0f);
+    for (int i = 0; i < 90; ++i)
+    {
+        Frame();
+        if (!puffed && dust->ParticleCount() > 0)
+        {
+            puffed = true;
+            puffAt = dust->GetTransform().GetPosition();
+        }
+    }
+    EXPECT_TRUE(puffed);
+    EXPECT_LT(Distance(puffAt * Vector3(1, 0, 1), target * Vector3(1, 0, 1)), 1.5f) << "at the pedestrian";
     EXPECT_TRUE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout));
     EXPECT_EQ(credited, 1);
 }
