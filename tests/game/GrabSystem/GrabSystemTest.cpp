@@ -8,6 +8,8 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+#include "Sockets/Buttons/IWorldButton.h"
+#include "UI/HUD/InfoButtonService.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,7 +19,9 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
+#include "engine/serialization/JsonArchive.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <nlohmann/json.hpp>
@@ -78,6 +82,14 @@ protected:
             Container.InjectGameObject(*root);
         Runtime.Behaviours().EndBatch(roots);
         return roots;
+    }
+    // Sets serialised fields as scene data would.
+    void SetFields(Behaviour& component, nlohmann::json fields)
+    {
+        SerializationContext context;
+        context.Assets = &Runtime.Assets();
+        JsonArchive archive(Archive::Mode::Read, fields, context);
+        component.Serialize(archive);
     }
     bool Holds(const Pickup* pickup) const
     {
@@ -321,4 +333,74 @@ TEST_F(GrabSystemTest, AHeldPickupTurnsWithItsOwnInertiaTensorUntilItIsLetGo)
     Grabber->Drop(true, true);
     EXPECT_TRUE(body->GetAutomaticInertiaTensor());
     EXPECT_LT(Distance(body->GetInertiaTensor(), shaped), 1e-6f) << "from its collider again";
+}
+
+TEST_F(GrabSystemTest, TheCheaperSearchLooksAlongThePawsOwnAimAndFallsBackToTheViewPastWhatIsNoPickup)
+{
+    SetFields(*Attractor, {{"_isCheaperRaycast", true}});
+    // The camera looks away: only the paw's own aim finds the crate.
+    Transform& camera = Camera::Main(Runtime)->GetTransform();
+    camera.SetRotation(Euler(0.0f, 90.0f, 0.0f));
+    Attractor->Tick(0.0f);
+    EXPECT_EQ(Attractor->PickupHover(), Crate);
+    EXPECT_TRUE(Attractor->IsHover());
+
+    // A post on the grip layers in the paw's way belongs to no pickup: the view's search decides, and the view
+    // sees the crate once it looks at it again.
+    Spawn(R"({"objects": [{"name": "Post", "layer": 9, "transform": {"position": [0, 1, -2]},
+        "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]}]})");
+    Frame();
+    Attractor->Tick(0.0f);
+    EXPECT_EQ(Attractor->PickupHover(), nullptr);
+    camera.SetRotation(Quaternions::Identity);
+    Attractor->Tick(0.0f);
+    EXPECT_EQ(Attractor->PickupHover(), Crate);
+}
+
+namespace
+{
+// A look-at ad button as far as the paw sees one: it counts its hovers and may leave its ring to the screen.
+class AdButtonStandIn final : public Behaviour, public IWorldButton
+{
+public:
+    bool OnScreen = true;
+    int Hovers = 0;
+    bool Enabled() const override { return true; }
+    Transform& ButtonTransform() override { return GetTransform(); }
+    void OnHover() override { ++Hovers; }
+    void OnDeHover() override {}
+    void OnButtonPressTouch() override {}
+    bool UsesOnScreenAdButton() const override { return OnScreen; }
+};
+} // namespace
+
+TEST_F(GrabSystemTest, AnAdButtonWhoseRingIsOnTheScreenIsHoveredWithoutTheGrabPrompt)
+{
+    Crate->GetGameObject().SetActive(false);
+    auto roots = Spawn(R"({"objects": [
+        {"name": "Info", "components": [{"type": "InfoButtonService"}]},
+        {"name": "AdButton", "layer": 10, "transform": {"position": [0, 1, 3]},
+         "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]})");
+    auto* info = roots[0]->GetComponent<InfoButtonService>();
+    auto* button = roots[1]->AddComponent<AdButtonStandIn>();
+    Attractor->Construct(Grabber, nullptr, nullptr, nullptr, info);
+    SetFields(*Attractor, {{"buttonLayerOnly", 1 << 10}, {"buttonLayer", 1 << 10}});
+    Frame();
+    const RemoteGameConfig saved = BrisvaneConfig::remoteConfig;
+    struct Case
+    {
+        bool ScreenAdButton, OnScreen, Prompt;
+    };
+    for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}})
+    {
+        BrisvaneConfig::remoteConfig.ScreenAdButton = c.ScreenAdButton;
+        button->OnScreen = c.OnScreen;
+        info->Hide();
+        const int hovers = button->Hovers;
+        Attractor->Tick(0.0f);
+        EXPECT_EQ(Attractor->WorldButton(), button);
+        EXPECT_EQ(button->Hovers, hovers + 1) << "hovered either way";
+        EXPECT_EQ(info->Target() == &button->GetTransform(), c.Prompt) << c.ScreenAdButton << c.OnScreen;
+    }
+    BrisvaneConfig::remoteConfig = saved;
 }
