@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -54,8 +55,11 @@ protected:
             {"id": 1, "name": "Bird", "transform": {"position": [0, 0, -4]}, "components": [
               {"type": "HandsGrabber", "_controllerRight": {"ref": 2}, "_handGoalRight": {"ref": 2},
                "_handAttractorRight": {"ref": 3, "component": "HandAttractor"}, "_legsRig": {"ref": 1},
-               "throwSurfaceLayer": 64}],
+               "_handColliderRight": {"ref": 4}, "throwSurfaceLayer": 64}],
              "children": [
+              {"id": 4, "name": "PawCollider", "transform": {"position": [0, 1, -1]}, "components": [
+                {"type": "SphereCollider", "radius": 0.1, "isTrigger": true}],
+               "children": [{"name": "Claw", "active": false, "components": [{"type": "SphereCollider", "radius": 0.05, "isTrigger": true}]}]},
               {"id": 2, "name": "Controller", "transform": {"position": [0, 1, 0.5]}},
               {"id": 3, "name": "Attractor", "transform": {"position": [0, 1, 0.3]}, "components": [
                 {"type": "HandAttractor", "_hand": {"ref": 2}, "_gripLayerMask": 512, "_SphereCastDistance": 10}]}]},
@@ -403,4 +407,66 @@ TEST_F(GrabSystemTest, AnAdButtonWhoseRingIsOnTheScreenIsHoveredWithoutTheGrabPr
         EXPECT_EQ(info->Target() == &button->GetTransform(), c.Prompt) << c.ScreenAdButton << c.OnScreen;
     }
     BrisvaneConfig::remoteConfig = saved;
+}
+
+TEST_F(GrabSystemTest, TheGripJointTakesItsDrivesPerAxisWhenAskedAndItsMotionsFromSixStates)
+{
+    auto roots = Spawn(R"({"objects": [{"name": "Lever", "components": [{"type": "GripBase", "separateJointAxes": true,
+        "_linearSpringX": 100, "_linearSpringY": 200, "_linearSpringZ": 300, "_linearDamperZ": 7}]}]})");
+    const GripBase& lever = *roots[0]->GetComponent<GripBase>();
+    ConfigurableJoint& joint = *Grabber->GripJointRight();
+    HandsGrabber::ConfigureJoint(joint, lever);
+    EXPECT_EQ(joint.rotationDriveMode, RotationDriveMode::Slerp);
+    EXPECT_EQ(joint.xDrive.positionSpring, 100.0f);
+    EXPECT_EQ(joint.yDrive.positionSpring, 200.0f);
+    EXPECT_EQ(joint.zDrive.positionSpring, 300.0f);
+    EXPECT_EQ(joint.zDrive.positionDamper, 7.0f);
+    EXPECT_EQ(joint.slerpDrive.positionSpring, 300.0f);
+    Grabber->UpdateGrip(const_cast<GripBase&>(lever), HandType::Right);
+    EXPECT_EQ(joint.xDrive.positionSpring, 3000.0f) << "the paw's own update keeps one linear drive";
+
+    const bool states[6] = {true, false, true, false, false, true};
+    Grabber->ChangeHandAngularityState(HandType::Right, states);
+    for (int axis = 0; axis < 6; ++axis)
+        EXPECT_EQ(joint.GetMotion(axis), states[axis] ? ConfigurableJointMotion::Free : ConfigurableJointMotion::Locked)
+            << axis;
+    const bool freed[5] = {true, true, true, true, true};
+    Grabber->ChangeHandAngularityState(HandType::Right, freed);
+    EXPECT_EQ(joint.GetMotion(1), ConfigurableJointMotion::Locked) << "five states change nothing";
+}
+
+TEST_F(GrabSystemTest, ThePawsTriggerCollidersTouchAfterTheirDelayInactiveOnesToo)
+{
+    const auto& colliders = Grabber->CollidersRight();
+    ASSERT_EQ(colliders.size(), 2u);
+    Grabber->StartRoutine(Grabber->DisableTriggerCollidersRight(0.1f));
+    Frame(0.05f);
+    for (const auto& collider : colliders)
+        EXPECT_TRUE(collider.Get()->IsTrigger());
+    Frame(0.06f);
+    for (const auto& collider : colliders)
+        EXPECT_FALSE(collider.Get()->IsTrigger()) << collider.Get()->GetGameObject().GetName();
+}
+
+TEST_F(GrabSystemTest, BothHandsOnAHeldGripChangeNothingAndALeftHandedFlightGrabIsLetGoOnReturn)
+{
+    auto roots = Spawn(R"({"objects": [{"name": "Kite", "transform": {"position": [3, 1, 0]}, "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup"}, {"type": "GripBase", "_twoHandsGrabInFlight": true}]}]})");
+    auto* kite = roots[0]->GetComponent<GripBase>();
+    Frame();
+    Grabber->Grab(*kite, HandType::Right);
+    int grabs = 0;
+    auto counted = Grabber->OnEndGrab.Subscribe([&](GripBase*, HandType) { ++grabs; });
+    Grabber->TryGrabWithBothHands();
+    EXPECT_EQ(grabs, 0);
+    EXPECT_EQ(Grabber->GrabbedGripRight(), kite);
+    EXPECT_FALSE(Grabber->IsGrabbedLeft());
+
+    Grabber->ReturnToNormalGrab();
+    EXPECT_TRUE(Grabber->IsGrabbedRight()) << "grabbed with the right hand, it stays";
+    Grabber->Drop(true, true);
+    Grabber->Grab(*kite, HandType::Left);
+    ASSERT_TRUE(Grabber->IsGrabbedRight()) << "a left-hand grab is held by the right paw";
+    Grabber->ReturnToNormalGrab();
+    EXPECT_FALSE(Grabber->IsGrabbedRight());
 }
