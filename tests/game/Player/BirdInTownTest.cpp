@@ -12,6 +12,7 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Grips/GripDetector.h"
 #include "GrabSystem/HandAttractor.h"
+#include "GrabSystem/HandPoses/HandsAnimator.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Interactables/MovingPlatform/MovingPlatformArea.h"
@@ -954,4 +955,30 @@ TEST_F(PawsInTownTest, TheOutlineOfACrateAtThePawStaysOnWhenTheAttractorsTurnIsS
         dark += crate->Outline()->IsActive() ? 0 : 1;
     }
     EXPECT_EQ(dark, 0);
+}
+
+// Stood at a crate, the paw's hover runs up to full in its transition time and takes the crate's grab pose;
+// turned away from it, the hover runs down again.
+TEST_F(PawsInTownTest, ThePawsHoverFillsAtACrateWithTheCratesGrabPoseAndEmptiesAwayFromIt)
+{
+    auto* animator = Bird->GetComponent<HandsAnimator>();
+    ASSERT_NE(animator, nullptr);
+    TurnToTheYard();
+    HoldStick(1.0f);
+    Run(0.9f);
+    ReleaseStick();
+    Run(0.1f);
+    ASSERT_EQ(Grabber->HoverGripRight(), GripOf("Crate_0")) << "the paw is at the crate";
+    Run(0.3f);
+    EXPECT_EQ(animator->HoverProgressRight(), 1.0f);
+    const HandsPoses* grab = GripOf("Crate_0")->GrabPose();
+    ASSERT_NE(grab, nullptr);
+    ASSERT_FALSE(animator->LastPoseRight().index.empty());
+    EXPECT_LT(Angle(animator->LastPoseRight().index[0].localRotation, grab->HandRight.index[0].localRotation), 0.01f);
+
+    DragFreeScreen({540.0f, 0.0f});
+    Run(0.1f);
+    ASSERT_FALSE(Grabber->IsHoverGripRight());
+    Run(0.3f);
+    EXPECT_EQ(animator->HoverProgressRight(), 0.0f);
 }
