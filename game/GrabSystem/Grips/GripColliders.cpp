@@ -144,7 +144,9 @@ void GripColliders::GetGrabLocalPointRight(Engine::Vector3& position, Engine::Qu
     rotation = Engine::Quaternions::Identity;
     if (const Engine::Transform* point = _grabPointRight.Get())
     {
-        position = point->GetLocalPosition();
+        // At its parent's scale (the pickup's grab scale once held), so the point itself lands on the paw.
+        const Engine::Transform* parent = point->GetParent();
+        position = point->GetLocalPosition() * (parent != nullptr ? parent->GetLocalScale() : Engine::Vector3(1.0f));
         rotation = point->GetLocalRotation();
     }
 }

@@ -21,7 +21,8 @@ public:
                           const Engine::Transform& attachPoint) const override;
     void GetGrabPointRight(Engine::Vector3& position, Engine::Quaternion& rotation,
                            const Engine::Transform& attachPoint) const override;
-    // The right fixed point's local position and rotation; zero and identity without it.
+    // The right fixed point's local rotation, and its local position times its parent's local scale; zero and
+    // identity without it.
     void GetGrabLocalPointRight(Engine::Vector3& position, Engine::Quaternion& rotation,
                                 const Engine::Transform& attachPoint) const override;
     float GetDistanceSquaredLeft(const Engine::Transform& from) const override;

@@ -54,8 +54,10 @@ void GripLinear::GetGrabPointRight(Engine::Vector3& position, Engine::Quaternion
 void GripLinear::GetGrabLocalPointRight(Engine::Vector3& position, Engine::Quaternion& rotation,
                                         const Engine::Transform& /*attachPoint*/) const
 {
+    // At its parent's scale (the pickup's grab scale once held), so the To end itself lands on the paw.
     const Engine::Transform& to = End(_grabPointRightTo);
-    position = to.GetLocalPosition();
+    const Engine::Transform* parent = to.GetParent();
+    position = to.GetLocalPosition() * (parent != nullptr ? parent->GetLocalScale() : Engine::Vector3(1.0f));
     rotation = to.GetLocalRotation();
 }
 

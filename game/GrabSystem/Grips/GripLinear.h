@@ -12,7 +12,7 @@ public:
                           const Engine::Transform& attachPoint) const override;
     void GetGrabPointRight(Engine::Vector3& position, Engine::Quaternion& rotation,
                            const Engine::Transform& attachPoint) const override;
-    // The right segment's To end, local position and rotation as they stand (no scale).
+    // The right segment's To end: its local rotation, and its local position times its parent's local scale.
     void GetGrabLocalPointRight(Engine::Vector3& position, Engine::Quaternion& rotation,
                                 const Engine::Transform& attachPoint) const override;
     // The plain squared distance to the segment: Weight does not apply to a linear grip.

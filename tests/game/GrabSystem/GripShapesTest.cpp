@@ -122,10 +122,11 @@ TEST_F(GripShapesTest, ALinearGripTurnsThePawAsItsFromEndOrByThePawsHeadingFlipp
     RightPoint(*Bar, &rotation);
     EXPECT_LT(Distance(rotation * Vectors::Up, BarFrom->Up()), 1e-4f);
 
-    // Held, the pickup sits by the To end's own local pose.
+    // Held at a grab scale, the pickup sits by the To end's local pose at that scale, so the end meets the paw.
+    Bar->GetTransform().SetLocalScale(Vector3(0.5f));
     Vector3 local;
     Bar->GetGrabLocalPointRight(local, rotation, *Paw);
-    EXPECT_EQ(local, BarTo->GetLocalPosition());
+    EXPECT_EQ(local, BarTo->GetLocalPosition() * 0.5f);
     EXPECT_LT(Angle(rotation, BarTo->GetLocalRotation()), 0.01f);
 }
 
@@ -170,8 +171,9 @@ TEST_F(GripShapesTest, AGripOverCollidersIsHeldByItsHandleInFlightOnlyWhileTheGr
 
     Grabber->ToggleFlightMode(false);
     EXPECT_LT(Distance(RightPoint(*Bin), Vector3(-0.525f, 0.0f, 5.0f)), 1e-4f);
-    // Placed in the paw by the handle's local pose either way.
+    // Placed in the paw by the handle's local pose either way, at the bin's scale.
+    Bin->GetTransform().SetLocalScale(Vector3(0.7f));
     Vector3 local;
     Bin->GetGrabLocalPointRight(local, rotation, *Paw);
-    EXPECT_EQ(local, handle->GetLocalPosition());
+    EXPECT_LT(Distance(local, handle->GetLocalPosition() * 0.7f), 1e-6f);
 }

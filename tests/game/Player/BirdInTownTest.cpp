@@ -9,6 +9,7 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/FollowService/FollowScript.h"
+#include "GeneralTools/Utilities/UtilitiesVectors.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Grips/GripDetector.h"
 #include "GrabSystem/HandAttractor.h"
@@ -981,4 +982,65 @@ TEST_F(PawsInTownTest, ThePawsHoverFillsAtACrateWithTheCratesGrabPoseAndEmptiesA
     ASSERT_FALSE(Grabber->IsHoverGripRight());
     Run(0.3f);
     EXPECT_EQ(animator->HoverProgressRight(), 0.0f);
+}
+
+// A cone is held along its body: the pull brings the point of its grip line nearest the paw to the paw, and
+// in the paw it hangs from its tip. A bin grabbed in flight hangs from its handle.
+TEST_F(PawsInTownTest, AConeIsPulledInAlongItsBodyAndHangsFromItsTipABinFromItsHandle)
+{
+    Pickup* cone = PickupOf("Cone_0");
+    ASSERT_NE(cone, nullptr);
+    TurnToTheYard();
+    const Vector3 at = cone->GetTransform().GetPosition();
+    Bird->Teleport(Vector3(at.x - 3.0f, 0.05f, at.z));
+    DragFreeScreen({0.0f, -20.0f}); // down to the cone, short of the bin behind it
+    Run(0.5f);
+    ASSERT_EQ(Attractor->PickupHover(), cone);
+    PressGrab();
+    GripBase* grip = GripOf("Cone_0");
+    Transform* paw = Grabber->ControllerRight();
+    float lastGap = std::numeric_limits<float>::max();
+    for (int i = 0; i < 8 && !Holds(cone); ++i)
+    {
+        Run(0.15f);
+        Vector3 point;
+        Quaternion rotation;
+        grip->GetGrabPointRight(point, rotation, *paw);
+        const Vector3 from = cone->GetTransform().Find("GripFrom")->GetPosition();
+        const Vector3 to = cone->GetTransform().Find("GripTo")->GetPosition();
+        EXPECT_LT(Distance(point, VLM::Utilities::GetClosestPointOnFiniteLine(paw->GetPosition(), from, to)), 1e-4f)
+            << "the grab point is the line's point nearest the paw";
+        const float gap = Distance(point, paw->GetPosition());
+        EXPECT_LT(gap, lastGap + 1e-4f) << "the pull closes in";
+        lastGap = gap;
+    }
+    ASSERT_TRUE(Holds(cone));
+    EXPECT_LT(Distance(cone->GetTransform().Find("GripTo")->GetPosition(), paw->GetPosition()), 0.01f);
+    EXPECT_LT(cone->GetTransform().GetPosition().y, paw->GetPosition().y - 0.1f) << "hanging from its tip";
+    PressGrab();
+    ASSERT_FALSE(Grabber->IsGrabbedRight());
+
+    // The bin hangs from its handle in the paw; in flight its handle is also where the paw would take it.
+    Pickup* bin = PickupOf("Bin_0");
+    const Vector3 binAt = bin->GetTransform().GetPosition();
+    Bird->Teleport(Vector3(binAt.x - 3.0f, 0.05f, binAt.z));
+    Run(0.5f);
+    ASSERT_EQ(Attractor->PickupHover(), bin);
+    GripBase* binGrip = GripOf("Bin_0");
+    Transform* handle = bin->GetTransform().Find("Handle");
+    Vector3 point;
+    Quaternion rotation;
+    binGrip->GetGrabPointRight(point, rotation, *paw);
+    EXPECT_GT(Distance(point, handle->GetPosition()), 0.1f) << "on the ground, at its side";
+    PressGrab();
+    Run(2.5f);
+    ASSERT_TRUE(Holds(bin));
+    EXPECT_LT(Distance(handle->GetPosition(), paw->GetPosition()), 0.01f);
+    EXPECT_LT(bin->GetTransform().GetPosition().y, paw->GetPosition().y - 0.2f);
+    PressFly();
+    Run(0.6f);
+    ASSERT_TRUE(Flight->IsFlying());
+    ASSERT_TRUE(Holds(bin));
+    binGrip->GetGrabPointRight(point, rotation, *paw);
+    EXPECT_LT(Distance(point, handle->GetPosition()), 1e-4f);
 }
