@@ -12,6 +12,7 @@
 #include "UI/HUD/InfoButtonService.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Quaternion.h"
@@ -319,6 +320,13 @@ TEST_F(GrabSystemTest, AHitBurstsDustAtTheContactSizedByTheBlowOncePerFifthOfASe
     blow.impulse = {1.01f, 0.0f, 0.0f};
     bin->OnCollisionEnter(blow);
     EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(9.0f, 0.0f, 0.0f));
+
+    // Without a particle system every counted blow says so, and nothing else happens.
+    auto bare = Spawn(R"({"objects": [{"id": 1, "name": "Cone", "components": [{"type": "Rigidbody"},
+        {"type": "Pickup"}, {"type": "HitImpactVisual", "_hitImpactComponent": {"ref": 1, "component": "Pickup"}}]}]})");
+    LogCapture log;
+    bare[0]->GetComponent<Pickup>()->OnCollisionEnter(blow);
+    EXPECT_TRUE(log.Contains("HitImpactVisual component has no ParticleSystem specified and basically does nothing!"));
 }
 
 TEST_F(GrabSystemTest, AHeldPickupTurnsWithItsOwnInertiaTensorUntilItIsLetGo)
@@ -431,8 +439,15 @@ TEST_F(GrabSystemTest, TheGripJointTakesItsDrivesPerAxisWhenAskedAndItsMotionsFr
         EXPECT_EQ(joint.GetMotion(axis), states[axis] ? ConfigurableJointMotion::Free : ConfigurableJointMotion::Locked)
             << axis;
     const bool freed[5] = {true, true, true, true, true};
+    LogCapture log;
     Grabber->ChangeHandAngularityState(HandType::Right, freed);
     EXPECT_EQ(joint.GetMotion(1), ConfigurableJointMotion::Locked) << "five states change nothing";
+    EXPECT_TRUE(log.Contains("Failed to change angularity of Right hand (states.Length =5"));
+
+    HandsGrabber::ConfigureJoint(joint, 10.0f, 1.0f, 20.0f, 2.0f);
+    EXPECT_EQ(joint.yDrive.positionSpring, 10.0f);
+    EXPECT_EQ(joint.slerpDrive.positionDamper, 2.0f);
+    EXPECT_EQ(joint.slerpDrive.maximumForce, std::numeric_limits<float>::max());
 }
 
 TEST_F(GrabSystemTest, ThePawsTriggerCollidersTouchAfterTheirDelayInactiveOnesToo)
