@@ -4,6 +4,7 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/Sound.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/Utilities/UtilitiesHierarchy.h"
 #include "GeneralTools/Utilities/UtilitiesTransforms.h"
 #include "GeneralTools/Utilities/UtilitiesVectors.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
@@ -106,7 +107,9 @@ void HandAttractor::HideInfo()
 void HandAttractor::Tick(float delta)
 {
     Engine::Camera* camera = Engine::Camera::Main(GetRuntime());
-    if (camera != nullptr)
+    if (_isCheaperRaycast)
+        RaycastPickups(camera);
+    else if (camera != nullptr)
         RaycastPickupsAll(*camera);
     Pickup* hovered = _pickupHover.Get();
     if (hovered == nullptr)
@@ -115,7 +118,9 @@ void HandAttractor::Tick(float delta)
         if (camera != nullptr && TryToFindOneButton(*camera, _sphereCastRadiusButton))
         {
             IWorldButton* button = WorldButton();
-            ShowInfo(button->ButtonTransform());
+            // A look-at ad button leaves its prompt to the on-screen ad button while that is switched on.
+            if (!BrisvaneConfig::remoteConfig.ScreenAdButton || !button->UsesOnScreenAdButton())
+                ShowInfo(button->ButtonTransform());
             button->OnHover();
         }
         else if (IWorldButton* button = WorldButton())
@@ -205,6 +210,38 @@ void HandAttractor::RaycastPickupsAll(const Engine::Camera& camera)
     if (Pickup* previous = _pickupHover.Get(); previous != nullptr && previous != choice)
         previous->OutlineHide();
     _pickupHover = choice;
+}
+
+void HandAttractor::RaycastPickups(const Engine::Camera* camera)
+{
+    _pickupList.clear();
+    _isHover = false;
+    // Along the attractor's own aim, nearest hit only; what it hits is taken as it is.
+    const Engine::Transform& aim = GetTransform();
+    Engine::QueryFilter filter;
+    filter.layerMask = _gripLayerMask;
+    Engine::RaycastHit hit;
+    Pickup* found = nullptr;
+    if (Engine::Physics::SphereCast(*this, aim.GetPosition(), SphereCastRadius, aim.Forward(), hit, SphereCastDistance,
+                                    filter) &&
+        hit.collider.Get() != nullptr)
+    {
+        found = VLM::Utilities::FindRootParent<Pickup>(hit.collider.Get()->GetTransform());
+        if (found == nullptr)
+        {
+            if (camera != nullptr)
+                RaycastPickupsAll(*camera);
+            return;
+        }
+        _pickupList.emplace_back(found);
+        _isHover = true;
+    }
+    if (Pickup* previous = _pickupHover.Get())
+    {
+        HideInfo();
+        previous->OutlineHide();
+    }
+    _pickupHover = found;
 }
 
 bool HandAttractor::TryToFindOneButton(const Engine::Camera& camera, float radius)
@@ -370,5 +407,6 @@ void HandAttractor::Serialize(Engine::Archive& archive)
     archive.Field("_TransitionSpeed", _transitionSpeed);
     archive.Field("_SphereCastRadius", SphereCastRadius);
     archive.Field("_SphereCastDistance", SphereCastDistance);
+    archive.Field("_isCheaperRaycast", _isCheaperRaycast);
     archive.Field("AttractionSound", AttractionSound);
 }

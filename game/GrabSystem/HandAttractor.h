@@ -1,9 +1,9 @@
 #pragma once
 // Decides what the paw will take and brings it there. Each low-priority tick it casts along the main camera's
-// view for a pickup (or, with none, a world button), outlines it and shows the HUD's info button over it; on
-// the grab button it pulls the pickup into the paw, kinematic, over its starting distance at 2 m/s, and hands
-// it to the grabber when it arrives. One for the right paw; the grabber moves it for flight and the ground.
-// Main thread only.
+// view (or, cheaper, along its own aim) for a pickup (or, with none, a world button), outlines it and shows the
+// HUD's info button over it; on the grab button it pulls the pickup into the paw, kinematic, over its starting
+// distance at 2 m/s, and hands it to the grabber when it arrives. One for the right paw; the grabber moves it
+// for flight and the ground. Main thread only.
 
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GrabSystem/HandType.h"
@@ -77,6 +77,9 @@ public:
     void Serialize(Engine::Archive& archive) override;
 
 private:
+    // The cheaper search: one cast along the attractor's own aim, falling back to the full search when what it
+    // hits belongs to no pickup.
+    void RaycastPickups(const Engine::Camera* camera);
     void RaycastPickupsAll(const Engine::Camera& camera);
     bool TryToFindOneButton(const Engine::Camera& camera, float radius);
     void AdvancePull(float delta);
@@ -93,6 +96,7 @@ private:
     float _transitionSpeed = 2.0f;
     float _sphereCastRadiusButton = 0.1f;
     float _sphereCastButtonDistance = 5.0f;
+    bool _isCheaperRaycast = false;
 
     Engine::Ref<Pickup> _pickupHover;
     bool _isHover = false;

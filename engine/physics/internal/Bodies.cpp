@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine
 {
@@ -664,6 +665,7 @@ void PhysicsWorld::Impl::Integrate(float dt)
         if (owner.IsKinematic())
         {
             state->stepVelocity = Vector3(0.0f);
+            state->kinematicMoved = state->hasMovePosition || state->hasMoveRotation;
             if (state->hasMovePosition || state->hasMoveRotation)
             {
                 Vector3 position = state->hasMovePosition ? state->movePosition : state->syncedPosition;
@@ -729,6 +731,13 @@ void PhysicsWorld::Impl::WriteBack()
     {
         Vector3 position;
         Quaternion rotation;
+        if (state->owner->IsKinematic())
+        {
+            // An unmoved kinematic body keeps the pose its transform gave it; writing back that pose, rounded
+            // through the mass frame, would undo the move its parent gets from this same write-back.
+            if (!std::exchange(state->kinematicMoved, false))
+                continue;
+        }
         PoseFromMassFrame(*state, state->body->getWorldTransform(), position, rotation);
         if (!state->owner->IsKinematic())
         {

@@ -1,10 +1,12 @@
 #include "GrabSystem/Grips/GripBase.h"
 
+#include "GrabSystem/HandPoses/HandsPoses.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <limits>
@@ -110,6 +112,10 @@ void GripBase::Awake()
 {
     if (_pickup.Get() == nullptr)
         _pickup = GetComponentInParent<Pickup>(true);
+    if (!_grabPose.Empty())
+        _grabPoses = HandsPoses::Load(GetRuntime().Assets(), _grabPose.Path);
+    if (!_trigPose.Empty())
+        _trigPoses = HandsPoses::Load(GetRuntime().Assets(), _trigPose.Path);
 }
 
 void GripBase::OnDisable()
@@ -122,6 +128,8 @@ void GripBase::OnDisable()
 
 void GripBase::Serialize(Engine::Archive& archive)
 {
+    archive.Field("_grabPose", _grabPose);
+    archive.Field("_trigPose", _trigPose);
     archive.Field("pickup", _pickup);
     archive.Field("RetargetGripInFly", RetargetGripInFly);
     archive.Field("RetargetGrip", RetargetGrip);

@@ -12,8 +12,12 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/JointTypes.h"
+#include "engine/serialization/Archive.h"
+
+#include <memory>
 
 class HandsGrabber;
+class HandsPoses;
 
 class GripBase : public Engine::Behaviour
 {
@@ -51,6 +55,10 @@ public:
     HandType GetHandType() const;
     HandsGrabber* GrabberRight() const { return _grabberRight.Get(); }
     HandsGrabber* GrabberLeft() const { return _grabberLeft.Get(); }
+
+    // The paw's pose while holding the grip, and a second pose; null when the scene names none.
+    const HandsPoses* GrabPose() const { return _grabPoses.get(); }
+    const HandsPoses* TrigPose() const { return _trigPoses.get(); }
 
     bool IsFakeGrip() const { return _isFakeGrip; }
     bool IsSelfPivot() const { return _isSelfPivot; }
@@ -100,6 +108,10 @@ protected:
     float _linearSpringZ = 3000.0f, _linearDamperZ = 15.0f;
 
 private:
+    Engine::AssetPath _grabPose;
+    Engine::AssetPath _trigPose;
+    std::shared_ptr<const HandsPoses> _grabPoses;
+    std::shared_ptr<const HandsPoses> _trigPoses;
     Engine::Ref<Pickup> _pickup;
     Engine::Ref<HandsGrabber> _grabberLeft;
     Engine::Ref<HandsGrabber> _grabberRight;

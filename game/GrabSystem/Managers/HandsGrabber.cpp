@@ -10,13 +10,17 @@
 #include "Player/Input/IPlayerInputFacade.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 #include "engine/serialization/Archive.h"
+
+#include <limits>
 
 BIRDTOWN_REGISTER_COMPONENT(HandsGrabber)
 
@@ -69,6 +73,10 @@ void HandsGrabber::Start()
         body->SetUseGravity(false);
         _gripJointRight = point.AddComponent<Engine::ConfigurableJoint>();
     }
+    _collidersRight.clear();
+    if (const Engine::Transform* paw = _handColliderRight.Get())
+        for (Engine::Collider* collider : paw->GetComponentsInChildren<Engine::Collider>(true))
+            _collidersRight.emplace_back(collider);
     _isFlightMode = false;
     SetHandAttractorsTransforms(false);
 }
@@ -226,24 +234,7 @@ void HandsGrabber::PlaceInPaw(Pickup& pickup, GripBase& grip)
     grip.GetGrabLocalPointRight(point, rotation, *controller);
     // The point comes at the grab scale set above. The held pose turns the pickup about its grab point, so the
     // point itself lands on the paw.
-    _heldLocalPosition = -(rotation * point);
-    _heldLocalRotation = rotation;
-    moved.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
-}
-
-void HandsGrabber::FixedUpdate()
-{
-    // The held body is kinematic under the moving bird: it is moved to its place under the paw every step, so
-    // the step's write-back of bodies never leaves it behind where the paw was.
-    const GripBase* grip = _grabbedGripRight.Get();
-    Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
-    Engine::Rigidbody* body = pickup != nullptr ? pickup->Rigidbody() : nullptr;
-    if (body == nullptr || !body->IsKinematic())
-        return;
-    Engine::Transform& held = pickup->GetTransform();
-    held.SetLocalPositionAndRotation(_heldLocalPosition, _heldLocalRotation);
-    body->MovePosition(held.GetPosition());
-    body->MoveRotation(held.GetRotation());
+    moved.SetLocalPositionAndRotation(-(rotation * point), rotation);
 }
 
 void HandsGrabber::Drop(bool raiseDropEvent, bool abletoGrab)
@@ -344,14 +335,96 @@ Engine::Vector3 HandsGrabber::ThrowDirection(const Engine::Vector3& from) const
     return camera->GetTransform().Forward();
 }
 
-void HandsGrabber::UpdateGrip(GripBase& grip, HandType /*hand*/)
+void HandsGrabber::UpdateGrip(GripBase& grip, HandType hand)
 {
-    Engine::ConfigurableJoint* joint = _gripJointRight.Get();
+    // The left paw has no joint.
+    Engine::ConfigurableJoint* joint = hand == HandType::Left ? nullptr : _gripJointRight.Get();
+    if (joint != nullptr)
+        ConfigureJoint(*joint, grip.DriveLinear(), grip.DriveAngular());
+}
+
+void HandsGrabber::ConfigureJoint(Engine::ConfigurableJoint& joint, const GripBase& grip)
+{
+    ConfigureJoint(joint, grip.DriveLinear(), grip.DriveAngular());
+    if (!grip.SeparateJointAxes())
+        return;
+    joint.xDrive = grip.DriveLinearX();
+    joint.yDrive = grip.DriveLinearY();
+    joint.zDrive = grip.DriveLinearZ();
+}
+
+void HandsGrabber::ConfigureJoint(Engine::ConfigurableJoint& joint, const Engine::JointDrive& linear,
+                                  const Engine::JointDrive& angular)
+{
+    joint.rotationDriveMode = Engine::RotationDriveMode::Slerp;
+    joint.xDrive = joint.yDrive = joint.zDrive = linear;
+    joint.slerpDrive = angular;
+}
+
+void HandsGrabber::ConfigureJoint(Engine::ConfigurableJoint& joint, float springLinear, float damperLinear,
+                                  float springAngular, float damperAngular)
+{
+    Engine::JointDrive linear;
+    linear.positionSpring = springLinear;
+    linear.positionDamper = damperLinear;
+    linear.maximumForce = std::numeric_limits<float>::max();
+    linear.useAcceleration = false;
+    Engine::JointDrive angular = linear;
+    angular.positionSpring = springAngular;
+    angular.positionDamper = damperAngular;
+    ConfigureJoint(joint, linear, angular);
+}
+
+void HandsGrabber::ChangeHandAngularityState(HandType hand, std::span<const bool> states)
+{
+    if (states.size() < 6)
+    {
+        Engine::Log::Warning("Failed to change angularity of {} hand (states.Length ={}",
+                             hand == HandType::Left ? "Left" : (hand == HandType::Right ? "Right" : "None"),
+                             states.size());
+        return;
+    }
+    Engine::ConfigurableJoint* joint = hand == HandType::Left ? nullptr : _gripJointRight.Get();
     if (joint == nullptr)
         return;
-    joint->rotationDriveMode = Engine::RotationDriveMode::Slerp;
-    joint->xDrive = joint->yDrive = joint->zDrive = grip.DriveLinear();
-    joint->slerpDrive = grip.DriveAngular();
+    for (int axis = 0; axis < 6; ++axis)
+        joint->SetMotion(axis, states[static_cast<size_t>(axis)] ? Engine::ConfigurableJointMotion::Free
+                                                                 : Engine::ConfigurableJointMotion::Locked);
+}
+
+void HandsGrabber::TryGrabWithBothHands()
+{
+    GripBase* held = _grabbedGripRight.Get();
+    if (held == nullptr || IsGrabbedLeft() || !held->TwoHandsGrabInFlight())
+        return;
+    Grab(*held, HandType::Left, false);
+    if (GripBase* still = _grabbedGripRight.Get())
+        Grab(*still, HandType::Right, false);
+}
+
+void HandsGrabber::ReturnToNormalGrab()
+{
+    const HandAttractor* attractor = _handAttractorRight.Get();
+    const bool aimsAtButton = attractor != nullptr && attractor->WorldButton() != nullptr;
+    if (_initialHandOnFlight == HandType::Left && IsGrabbedRight() && !aimsAtButton)
+        Drop(true, true);
+    if (_initialHandOnFlight == HandType::Right && IsGrabbedLeft() && !aimsAtButton)
+        Drop(true, true);
+}
+
+Engine::Routine HandsGrabber::DisableTriggerCollidersRight(float delay)
+{
+    Engine::WaitForSeconds wait{delay};
+    co_await wait;
+    for (const Engine::Ref<Engine::Collider>& ref : _collidersRight)
+        if (Engine::Collider* collider = ref.Get())
+            collider->SetIsTrigger(false);
+}
+
+Engine::Routine HandsGrabber::DisableTriggerCollidersLeft(float delay)
+{
+    Engine::WaitForSeconds wait{delay};
+    co_await wait;
 }
 
 void HandsGrabber::Serialize(Engine::Archive& archive)

@@ -14,13 +14,16 @@
 #include "engine/math/Quaternion.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Engine
 {
 class Camera;
+class Collider;
 class ConfigurableJoint;
 class Transform;
+struct JointDrive;
 } // namespace Engine
 namespace Velmora::Audio
 {
@@ -72,10 +75,31 @@ public:
     void Throw(bool raiseDropEvent, bool abletograb);
     // The grip joint's drives from the grip's springs.
     void UpdateGrip(GripBase& grip, HandType hand);
+    // Locks (false) or frees (true) the hand's grip joint's X, Y, Z, angular X, Y and Z motions; six states or
+    // a warning and no change.
+    void ChangeHandAngularityState(HandType hand, std::span<const bool> states);
+    // A grip held in the right paw that asks for both hands in flight is taken with the left as well. The left
+    // paw never holds anything of its own, so this changes nothing a player sees.
+    void TryGrabWithBothHands();
+    // Lets go of what the right paw holds when the flight's first grab was made with the left hand and no world
+    // button is aimed at.
+    void ReturnToNormalGrab();
+    // After delay seconds the right paw's colliders stop being triggers and touch what they meet; the left
+    // paw's routine only waits.
+    Engine::Routine DisableTriggerCollidersRight(float delay);
+    Engine::Routine DisableTriggerCollidersLeft(float delay);
+    const std::vector<Engine::Ref<Engine::Collider>>& CollidersRight() const { return _collidersRight; }
+
+    // Drives of a joint from a grip (per axis when it asks for separate axes), from two drives, or from four
+    // spring and damper values with no force limit.
+    static void ConfigureJoint(Engine::ConfigurableJoint& joint, const GripBase& grip);
+    static void ConfigureJoint(Engine::ConfigurableJoint& joint, const Engine::JointDrive& linear,
+                               const Engine::JointDrive& angular);
+    static void ConfigureJoint(Engine::ConfigurableJoint& joint, float springLinear, float damperLinear,
+                               float springAngular, float damperAngular);
 
     void Awake() override;
     void Start() override;
-    void FixedUpdate() override;
     void OnDestroy() override;
     void Serialize(Engine::Archive& archive) override;
 
@@ -114,10 +138,8 @@ private:
 
     Engine::Ref<Engine::Transform> _controllerAttachPointRight;
     Engine::Ref<Engine::ConfigurableJoint> _gripJointRight;
+    std::vector<Engine::Ref<Engine::Collider>> _collidersRight;
     Engine::Ref<Engine::Transform> _previousParent;
-    // The held pickup's pose under the paw, kept each physics step.
-    Engine::Vector3 _heldLocalPosition{0.0f};
-    Engine::Quaternion _heldLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Engine::Vector3 _previousPosition{0.0f};
     Engine::Quaternion _previousRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _throwPending = false;

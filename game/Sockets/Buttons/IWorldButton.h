@@ -17,4 +17,7 @@ public:
     virtual void OnDeHover() = 0;
     // A press by touch: an enabled button raises its press events.
     virtual void OnButtonPressTouch() = 0;
+    // A look-at ad button whose ring moves onto the screen when the remote switch says so: the paw's attractor
+    // then shows no grab prompt over it.
+    virtual bool UsesOnScreenAdButton() const { return false; }
 };

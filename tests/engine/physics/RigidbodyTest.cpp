@@ -389,3 +389,42 @@ TEST_F(RigidbodyTest, SolverIterationsOfTheMostDemandingBodyDecideHowStiffAChain
     EXPECT_LT(sag(stiff), looseSag / 4.0f);
     EXPECT_LT(sag(loose), looseSag / 4.0f);
 }
+
+// Held things hang as kinematic bodies under a body that flies: whatever their turn, each step moves them with
+// it and leaves their local pose as it was.
+TEST_F(RigidbodyTest, KinematicChildrenOfAMovingDynamicBodyKeepTheirLocalPose)
+{
+    auto& bird = Sphere("Bird", Vector3(0.0f, 2.0f, 0.0f), 0.3f);
+    Rigidbody& birdBody = Body(bird, 1.0f, false);
+    bird.GetTransform().SetRotation(Euler(0.0f, 33.0f, 0.0f));
+    GameObject& paw = Object("Paw");
+    paw.GetTransform().SetParent(&bird.GetTransform(), false);
+    paw.GetTransform().SetLocalPosition(Vector3(0.0f, -0.5f, 0.5f));
+    std::vector<BoxCollider*> held;
+    for (int i = 0; i < 12; ++i)
+    {
+        auto& box = Box("Held" + std::to_string(i), Vector3(0.0f), Vector3(0.2f));
+        box.GetTransform().SetParent(&paw.GetTransform(), false);
+        box.GetTransform().SetLocalPositionAndRotation(Vector3(0.0f, -0.3f * static_cast<float>(i), 0.0f),
+                                                       Euler(17.0f * i, 29.0f * i, 41.0f * i));
+        Body(box).SetIsKinematic(true);
+        held.push_back(&box);
+    }
+
+    for (int i = 0; i < 20; ++i)
+    {
+        birdBody.SetVelocity(Vector3(10.0f, 0.0f, 0.0f));
+        Steps(1);
+    }
+    EXPECT_NEAR(bird.GetTransform().GetPosition().x, 4.0f, 0.05f);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_LT(
+            Distance(held[i]->GetTransform().GetLocalPosition(), Vector3(0.0f, -0.3f * static_cast<float>(i), 0.0f)),
+            1e-4f)
+            << held[i]->GetGameObject().GetName();
+    // The physics sees them where they hang.
+    RaycastHit hit;
+    const Vector3 last = held.back()->GetTransform().GetPosition();
+    ASSERT_TRUE(Physics::Raycast(PersistentScene(), last + Vector3(0.0f, 0.0f, 3.0f), Vectors::Back, hit, 5.0f));
+    EXPECT_EQ(hit.collider.Get(), held.back());
+}

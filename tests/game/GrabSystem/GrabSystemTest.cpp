@@ -8,14 +8,22 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+#include "Sockets/Buttons/IWorldButton.h"
+#include "UI/HUD/InfoButtonService.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/ParticleSystem.h"
+#include "engine/serialization/JsonArchive.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <nlohmann/json.hpp>
@@ -48,8 +56,11 @@ protected:
             {"id": 1, "name": "Bird", "transform": {"position": [0, 0, -4]}, "components": [
               {"type": "HandsGrabber", "_controllerRight": {"ref": 2}, "_handGoalRight": {"ref": 2},
                "_handAttractorRight": {"ref": 3, "component": "HandAttractor"}, "_legsRig": {"ref": 1},
-               "throwSurfaceLayer": 64}],
+               "_handColliderRight": {"ref": 4}, "throwSurfaceLayer": 64}],
              "children": [
+              {"id": 4, "name": "PawCollider", "transform": {"position": [0, 1, -1]}, "components": [
+                {"type": "SphereCollider", "radius": 0.1, "isTrigger": true}],
+               "children": [{"name": "Claw", "active": false, "components": [{"type": "SphereCollider", "radius": 0.05, "isTrigger": true}]}]},
               {"id": 2, "name": "Controller", "transform": {"position": [0, 1, 0.5]}},
               {"id": 3, "name": "Attractor", "transform": {"position": [0, 1, 0.3]}, "components": [
                 {"type": "HandAttractor", "_hand": {"ref": 2}, "_gripLayerMask": 512, "_SphereCastDistance": 10}]}]},
@@ -76,6 +87,14 @@ protected:
             Container.InjectGameObject(*root);
         Runtime.Behaviours().EndBatch(roots);
         return roots;
+    }
+    // Sets serialised fields as scene data would.
+    void SetFields(Behaviour& component, nlohmann::json fields)
+    {
+        SerializationContext context;
+        context.Assets = &Runtime.Assets();
+        JsonArchive archive(Archive::Mode::Read, fields, context);
+        component.Serialize(archive);
     }
     bool Holds(const Pickup* pickup) const
     {
@@ -263,5 +282,206 @@ TEST_F(GrabSystemTest, AHeldHandleWhoseJointCarriesTooMuchIsTornOutOfThePaw)
     Grabber->Grab(*handle, HandType::Right);
     ASSERT_TRUE(Grabber->IsGrabbedRight());
     Frames(10);
+    EXPECT_FALSE(Grabber->IsGrabbedRight());
+}
+
+TEST_F(GrabSystemTest, AHitBurstsDustAtTheContactSizedByTheBlowOncePerFifthOfASecond)
+{
+    auto roots = Spawn(R"({"objects": [
+        {"id": 1, "name": "Dust", "components": [{"type": "ParticleSystem",
+          "main": {"playOnAwake": false, "looping": false, "duration": 0.5}, "emission": {"rateOverTime": 0}}]},
+        {"id": 2, "name": "Bin", "transform": {"position": [3, 1, 0]}, "components": [
+          {"type": "Rigidbody", "useGravity": false}, {"type": "Pickup"},
+          {"type": "HitImpactVisual", "_hitImpactComponent": {"ref": 2, "component": "Pickup"},
+           "_particleSystem": {"ref": 1, "component": "ParticleSystem"}}]}]})");
+    auto* dust = roots[0]->GetComponent<ParticleSystem>();
+    auto* bin = roots[1]->GetComponent<Pickup>();
+    Frames(20); // past the first 0.2 s of game time
+    Collision blow;
+    blow.impulse = {0.0f, 2.0f, 0.0f};
+    blow.contacts.push_back(ContactPoint{{3.0f, 0.5f, 0.0f}, {0.0f, 1.0f, 0.0f}});
+    bin->OnCollisionEnter(blow);
+    ASSERT_TRUE(dust->IsPlaying());
+    ASSERT_EQ(dust->Emission.Bursts.size(), 1u);
+    EXPECT_EQ(dust->Emission.Bursts[0].Count, 6) << "30 per 10 units of impulse";
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(3.0f, 0.5f, 0.0f));
+    EXPECT_LT(Distance(dust->GetTransform().Forward(), Vectors::Up), 1e-5f) << "along the contact normal";
+    Frame();
+    EXPECT_EQ(dust->ParticleCount(), 6);
+
+    // A second blow within 0.2 s counts for nothing; one at the threshold never counts.
+    blow.contacts[0].point = {9.0f, 0.0f, 0.0f};
+    bin->OnCollisionEnter(blow);
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(3.0f, 0.5f, 0.0f));
+    Frames(15);
+    blow.impulse = {1.0f, 0.0f, 0.0f};
+    bin->OnCollisionEnter(blow);
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(3.0f, 0.5f, 0.0f));
+    blow.impulse = {1.01f, 0.0f, 0.0f};
+    bin->OnCollisionEnter(blow);
+    EXPECT_EQ(dust->GetTransform().GetPosition(), Vector3(9.0f, 0.0f, 0.0f));
+
+    // Without a particle system every counted blow says so, and nothing else happens.
+    auto bare = Spawn(R"({"objects": [{"id": 1, "name": "Cone", "components": [{"type": "Rigidbody"},
+        {"type": "Pickup"}, {"type": "HitImpactVisual", "_hitImpactComponent": {"ref": 1, "component": "Pickup"}}]}]})");
+    LogCapture log;
+    bare[0]->GetComponent<Pickup>()->OnCollisionEnter(blow);
+    EXPECT_TRUE(log.Contains("HitImpactVisual component has no ParticleSystem specified and basically does nothing!"));
+}
+
+TEST_F(GrabSystemTest, AHeldPickupTurnsWithItsOwnInertiaTensorUntilItIsLetGo)
+{
+    auto roots = Spawn(R"({"objects": [{"id": 1, "name": "Cone", "transform": {"position": [3, 1, 0]}, "components": [
+        {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.3, 0.6, 0.3]}, {"type": "Pickup"},
+        {"type": "GripBase"}, {"type": "PickupTensor", "_tensor": [0.2, 0.1, 0.3], "_rotationTensor": [0, 90, 0]}]}]})");
+    auto* body = roots[0]->GetComponent<Rigidbody>();
+    auto* grip = roots[0]->GetComponent<GripBase>();
+    Frame();
+    const Vector3 shaped = body->GetInertiaTensor();
+    Grabber->Grab(*grip, HandType::Right);
+    EXPECT_FALSE(body->GetAutomaticInertiaTensor());
+    EXPECT_EQ(body->GetInertiaTensor(), Vector3(0.2f, 0.1f, 0.3f));
+    EXPECT_LT(Angle(body->GetInertiaTensorRotation(), Euler(0.0f, 90.0f, 0.0f)), 0.01f);
+    Grabber->Drop(true, true);
+    EXPECT_TRUE(body->GetAutomaticInertiaTensor());
+    EXPECT_LT(Distance(body->GetInertiaTensor(), shaped), 1e-6f) << "from its collider again";
+}
+
+TEST_F(GrabSystemTest, TheCheaperSearchLooksAlongThePawsOwnAimAndFallsBackToTheViewPastWhatIsNoPickup)
+{
+    SetFields(*Attractor, {{"_isCheaperRaycast", true}});
+    // The camera looks away: only the paw's own aim finds the crate.
+    Transform& camera = Camera::Main(Runtime)->GetTransform();
+    camera.SetRotation(Euler(0.0f, 90.0f, 0.0f));
+    Attractor->Tick(0.0f);
+    EXPECT_EQ(Attractor->PickupHover(), Crate);
+    EXPECT_TRUE(Attractor->IsHover());
+
+    // A post on the grip layers in the paw's way belongs to no pickup: the view's search decides, and the view
+    // sees the crate once it looks at it again.
+    Spawn(R"({"objects": [{"name": "Post", "layer": 9, "transform": {"position": [0, 1, -2]},
+        "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]}]}]})");
+    Frame();
+    Attractor->Tick(0.0f);
+    EXPECT_EQ(Attractor->PickupHover(), nullptr);
+    camera.SetRotation(Quaternions::Identity);
+    Attractor->Tick(0.0f);
+    EXPECT_EQ(Attractor->PickupHover(), Crate);
+}
+
+namespace
+{
+// A look-at ad button as far as the paw sees one: it counts its hovers and may leave its ring to the screen.
+class AdButtonStandIn final : public Behaviour, public IWorldButton
+{
+public:
+    bool OnScreen = true;
+    int Hovers = 0;
+    bool Enabled() const override { return true; }
+    Transform& ButtonTransform() override { return GetTransform(); }
+    void OnHover() override { ++Hovers; }
+    void OnDeHover() override {}
+    void OnButtonPressTouch() override {}
+    bool UsesOnScreenAdButton() const override { return OnScreen; }
+};
+} // namespace
+
+TEST_F(GrabSystemTest, AnAdButtonWhoseRingIsOnTheScreenIsHoveredWithoutTheGrabPrompt)
+{
+    Crate->GetGameObject().SetActive(false);
+    auto roots = Spawn(R"({"objects": [
+        {"name": "Info", "components": [{"type": "InfoButtonService"}]},
+        {"name": "AdButton", "layer": 10, "transform": {"position": [0, 1, 3]},
+         "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]})");
+    auto* info = roots[0]->GetComponent<InfoButtonService>();
+    auto* button = roots[1]->AddComponent<AdButtonStandIn>();
+    Attractor->Construct(Grabber, nullptr, nullptr, nullptr, info);
+    SetFields(*Attractor, {{"buttonLayerOnly", 1 << 10}, {"buttonLayer", 1 << 10}});
+    Frame();
+    const RemoteGameConfig saved = BrisvaneConfig::remoteConfig;
+    struct Case
+    {
+        bool ScreenAdButton, OnScreen, Prompt;
+    };
+    for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true}})
+    {
+        BrisvaneConfig::remoteConfig.ScreenAdButton = c.ScreenAdButton;
+        button->OnScreen = c.OnScreen;
+        info->Hide();
+        const int hovers = button->Hovers;
+        Attractor->Tick(0.0f);
+        EXPECT_EQ(Attractor->WorldButton(), button);
+        EXPECT_EQ(button->Hovers, hovers + 1) << "hovered either way";
+        EXPECT_EQ(info->Target() == &button->GetTransform(), c.Prompt) << c.ScreenAdButton << c.OnScreen;
+    }
+    BrisvaneConfig::remoteConfig = saved;
+}
+
+TEST_F(GrabSystemTest, TheGripJointTakesItsDrivesPerAxisWhenAskedAndItsMotionsFromSixStates)
+{
+    auto roots = Spawn(R"({"objects": [{"name": "Lever", "components": [{"type": "GripBase", "separateJointAxes": true,
+        "_linearSpringX": 100, "_linearSpringY": 200, "_linearSpringZ": 300, "_linearDamperZ": 7}]}]})");
+    const GripBase& lever = *roots[0]->GetComponent<GripBase>();
+    ConfigurableJoint& joint = *Grabber->GripJointRight();
+    HandsGrabber::ConfigureJoint(joint, lever);
+    EXPECT_EQ(joint.rotationDriveMode, RotationDriveMode::Slerp);
+    EXPECT_EQ(joint.xDrive.positionSpring, 100.0f);
+    EXPECT_EQ(joint.yDrive.positionSpring, 200.0f);
+    EXPECT_EQ(joint.zDrive.positionSpring, 300.0f);
+    EXPECT_EQ(joint.zDrive.positionDamper, 7.0f);
+    EXPECT_EQ(joint.slerpDrive.positionSpring, 300.0f);
+    Grabber->UpdateGrip(const_cast<GripBase&>(lever), HandType::Right);
+    EXPECT_EQ(joint.xDrive.positionSpring, 3000.0f) << "the paw's own update keeps one linear drive";
+
+    const bool states[6] = {true, false, true, false, false, true};
+    Grabber->ChangeHandAngularityState(HandType::Right, states);
+    for (int axis = 0; axis < 6; ++axis)
+        EXPECT_EQ(joint.GetMotion(axis), states[axis] ? ConfigurableJointMotion::Free : ConfigurableJointMotion::Locked)
+            << axis;
+    const bool freed[5] = {true, true, true, true, true};
+    LogCapture log;
+    Grabber->ChangeHandAngularityState(HandType::Right, freed);
+    EXPECT_EQ(joint.GetMotion(1), ConfigurableJointMotion::Locked) << "five states change nothing";
+    EXPECT_TRUE(log.Contains("Failed to change angularity of Right hand (states.Length =5"));
+
+    HandsGrabber::ConfigureJoint(joint, 10.0f, 1.0f, 20.0f, 2.0f);
+    EXPECT_EQ(joint.yDrive.positionSpring, 10.0f);
+    EXPECT_EQ(joint.slerpDrive.positionDamper, 2.0f);
+    EXPECT_EQ(joint.slerpDrive.maximumForce, std::numeric_limits<float>::max());
+}
+
+TEST_F(GrabSystemTest, ThePawsTriggerCollidersTouchAfterTheirDelayInactiveOnesToo)
+{
+    const auto& colliders = Grabber->CollidersRight();
+    ASSERT_EQ(colliders.size(), 2u);
+    Grabber->StartRoutine(Grabber->DisableTriggerCollidersRight(0.1f));
+    Frame(0.05f);
+    for (const auto& collider : colliders)
+        EXPECT_TRUE(collider.Get()->IsTrigger());
+    Frame(0.06f);
+    for (const auto& collider : colliders)
+        EXPECT_FALSE(collider.Get()->IsTrigger()) << collider.Get()->GetGameObject().GetName();
+}
+
+TEST_F(GrabSystemTest, BothHandsOnAHeldGripChangeNothingAndALeftHandedFlightGrabIsLetGoOnReturn)
+{
+    auto roots = Spawn(R"({"objects": [{"name": "Kite", "transform": {"position": [3, 1, 0]}, "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "Pickup"}, {"type": "GripBase", "_twoHandsGrabInFlight": true}]}]})");
+    auto* kite = roots[0]->GetComponent<GripBase>();
+    Frame();
+    Grabber->Grab(*kite, HandType::Right);
+    int grabs = 0;
+    auto counted = Grabber->OnEndGrab.Subscribe([&](GripBase*, HandType) { ++grabs; });
+    Grabber->TryGrabWithBothHands();
+    EXPECT_EQ(grabs, 0);
+    EXPECT_EQ(Grabber->GrabbedGripRight(), kite);
+    EXPECT_FALSE(Grabber->IsGrabbedLeft());
+
+    Grabber->ReturnToNormalGrab();
+    EXPECT_TRUE(Grabber->IsGrabbedRight()) << "grabbed with the right hand, it stays";
+    Grabber->Drop(true, true);
+    Grabber->Grab(*kite, HandType::Left);
+    ASSERT_TRUE(Grabber->IsGrabbedRight()) << "a left-hand grab is held by the right paw";
+    Grabber->ReturnToNormalGrab();
     EXPECT_FALSE(Grabber->IsGrabbedRight());
 }

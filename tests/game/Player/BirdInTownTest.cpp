@@ -9,9 +9,11 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GeneralTools/FollowService/FollowScript.h"
+#include "GeneralTools/Utilities/UtilitiesVectors.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Grips/GripDetector.h"
 #include "GrabSystem/HandAttractor.h"
+#include "GrabSystem/HandPoses/HandsAnimator.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Interactables/MovingPlatform/MovingPlatformArea.h"
@@ -880,7 +882,25 @@ TEST_F(PawsInTownTest, AThrownCrateKnocksOutAStandingPedestrianForThePlayer)
     Run(0.1f);
     EXPECT_FALSE(Grabber->IsGrabbedRight());
     EXPECT_GT(Magnitude(crate->Rigidbody()->GetVelocity()), 8.0f);
-    Run(1.5f);
+    // The blow raises a puff of dust where the crate strikes the pedestrian.
+    ParticleSystem* dust = nullptr;
+    for (auto* particles : Runtime.Scenes().ActiveScene()->FindObjectsOfType<ParticleSystem>())
+        if (particles->GetGameObject().GetName() == "PickupImpactDust")
+            dust = particles;
+    ASSERT_NE(dust, nullptr);
+    bool puffed = false;
+    Vector3 puffAt(0.0f);
+    for (int i = 0; i < 90; ++i)
+    {
+        Frame();
+        if (!puffed && dust->ParticleCount() > 0)
+        {
+            puffed = true;
+            puffAt = dust->GetTransform().GetPosition();
+        }
+    }
+    EXPECT_TRUE(puffed);
+    EXPECT_LT(Distance(puffAt * Vector3(1, 0, 1), target * Vector3(1, 0, 1)), 1.5f) << "at the pedestrian";
     EXPECT_TRUE(machine.IsState(Velmora::Actors::ActorStatesBase::Knockout));
     EXPECT_EQ(credited, 1);
 }
@@ -936,4 +956,91 @@ TEST_F(PawsInTownTest, TheOutlineOfACrateAtThePawStaysOnWhenTheAttractorsTurnIsS
         dark += crate->Outline()->IsActive() ? 0 : 1;
     }
     EXPECT_EQ(dark, 0);
+}
+
+// Stood at a crate, the paw's hover runs up to full in its transition time and takes the crate's grab pose;
+// turned away from it, the hover runs down again.
+TEST_F(PawsInTownTest, ThePawsHoverFillsAtACrateWithTheCratesGrabPoseAndEmptiesAwayFromIt)
+{
+    auto* animator = Bird->GetComponent<HandsAnimator>();
+    ASSERT_NE(animator, nullptr);
+    TurnToTheYard();
+    HoldStick(1.0f);
+    Run(0.9f);
+    ReleaseStick();
+    Run(0.1f);
+    ASSERT_EQ(Grabber->HoverGripRight(), GripOf("Crate_0")) << "the paw is at the crate";
+    Run(0.3f);
+    EXPECT_EQ(animator->HoverProgressRight(), 1.0f);
+    const HandsPoses* grab = GripOf("Crate_0")->GrabPose();
+    ASSERT_NE(grab, nullptr);
+    ASSERT_FALSE(animator->LastPoseRight().index.empty());
+    EXPECT_LT(Angle(animator->LastPoseRight().index[0].localRotation, grab->HandRight.index[0].localRotation), 0.01f);
+
+    DragFreeScreen({540.0f, 0.0f});
+    Run(0.1f);
+    ASSERT_FALSE(Grabber->IsHoverGripRight());
+    Run(0.3f);
+    EXPECT_EQ(animator->HoverProgressRight(), 0.0f);
+}
+
+// A cone is held along its body: the pull brings the point of its grip line nearest the paw to the paw, and
+// in the paw it hangs from its tip. A bin grabbed in flight hangs from its handle.
+TEST_F(PawsInTownTest, AConeIsPulledInAlongItsBodyAndHangsFromItsTipABinFromItsHandle)
+{
+    Pickup* cone = PickupOf("Cone_0");
+    ASSERT_NE(cone, nullptr);
+    TurnToTheYard();
+    const Vector3 at = cone->GetTransform().GetPosition();
+    Bird->Teleport(Vector3(at.x - 3.0f, 0.05f, at.z));
+    DragFreeScreen({0.0f, -20.0f}); // down to the cone, short of the bin behind it
+    Run(0.5f);
+    ASSERT_EQ(Attractor->PickupHover(), cone);
+    PressGrab();
+    GripBase* grip = GripOf("Cone_0");
+    Transform* paw = Grabber->ControllerRight();
+    float lastGap = std::numeric_limits<float>::max();
+    for (int i = 0; i < 8 && !Holds(cone); ++i)
+    {
+        Run(0.15f);
+        Vector3 point;
+        Quaternion rotation;
+        grip->GetGrabPointRight(point, rotation, *paw);
+        const Vector3 from = cone->GetTransform().Find("GripFrom")->GetPosition();
+        const Vector3 to = cone->GetTransform().Find("GripTo")->GetPosition();
+        EXPECT_LT(Distance(point, VLM::Utilities::GetClosestPointOnFiniteLine(paw->GetPosition(), from, to)), 1e-4f)
+            << "the grab point is the line's point nearest the paw";
+        const float gap = Distance(point, paw->GetPosition());
+        EXPECT_LT(gap, lastGap + 1e-4f) << "the pull closes in";
+        lastGap = gap;
+    }
+    ASSERT_TRUE(Holds(cone));
+    EXPECT_LT(Distance(cone->GetTransform().Find("GripTo")->GetPosition(), paw->GetPosition()), 0.01f);
+    EXPECT_LT(cone->GetTransform().GetPosition().y, paw->GetPosition().y - 0.1f) << "hanging from its tip";
+    PressGrab();
+    ASSERT_FALSE(Grabber->IsGrabbedRight());
+
+    // The bin hangs from its handle in the paw; in flight its handle is also where the paw would take it.
+    Pickup* bin = PickupOf("Bin_0");
+    const Vector3 binAt = bin->GetTransform().GetPosition();
+    Bird->Teleport(Vector3(binAt.x - 3.0f, 0.05f, binAt.z));
+    Run(0.5f);
+    ASSERT_EQ(Attractor->PickupHover(), bin);
+    GripBase* binGrip = GripOf("Bin_0");
+    Transform* handle = bin->GetTransform().Find("Handle");
+    Vector3 point;
+    Quaternion rotation;
+    binGrip->GetGrabPointRight(point, rotation, *paw);
+    EXPECT_GT(Distance(point, handle->GetPosition()), 0.1f) << "on the ground, at its side";
+    PressGrab();
+    Run(2.5f);
+    ASSERT_TRUE(Holds(bin));
+    EXPECT_LT(Distance(handle->GetPosition(), paw->GetPosition()), 0.01f);
+    EXPECT_LT(bin->GetTransform().GetPosition().y, paw->GetPosition().y - 0.2f);
+    PressFly();
+    Run(0.6f);
+    ASSERT_TRUE(Flight->IsFlying());
+    ASSERT_TRUE(Holds(bin));
+    binGrip->GetGrabPointRight(point, rotation, *paw);
+    EXPECT_LT(Distance(point, handle->GetPosition()), 1e-4f);
 }
