@@ -37,7 +37,14 @@ void Gun::Construct(Velmora::Audio::AudioManager* audioManager, PersistentUpdate
     _queriedEventSystem = queriedEventSystem;
     _gameplayEvents = gameplayEventSystem;
     _objectPoolMaster = objectPoolMaster;
-    _camera = Engine::Camera::Main(GetRuntime());
+}
+
+Engine::Camera* Gun::ShotCamera()
+{
+    // Taken on first use: weapons are injected before the scene's camera has registered as the main one.
+    if (_camera.Get() == nullptr)
+        _camera = Engine::Camera::Main(GetRuntime());
+    return _camera.Get();
 }
 
 void Gun::Serialize(Engine::Archive& archive)
@@ -172,7 +179,7 @@ void Gun::Shoot()
             effect->GetGameObject().SetActive(true);
             effect->Play(true);
         }
-    Engine::Camera* camera = _camera.Get();
+    Engine::Camera* camera = ShotCamera();
     const Engine::Vector3 forward = camera != nullptr
                                         ? camera->GetTransform().Forward()
                                         : (origin != nullptr ? origin->Forward() : GetTransform().Forward());
@@ -196,7 +203,7 @@ VFXObjectPool* Gun::Effects()
 
 void Gun::HandleHitting(const Engine::Vector3& shootVector)
 {
-    Engine::Camera* camera = _camera.Get();
+    Engine::Camera* camera = ShotCamera();
     Engine::Transform* origin = _shotOrigin.Get();
     const Engine::Vector3 muzzle = origin != nullptr ? origin->GetPosition() : GetTransform().GetPosition();
     const Engine::Vector3 from = camera != nullptr ? camera->GetTransform().GetPosition() : muzzle;

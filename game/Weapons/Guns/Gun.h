@@ -74,6 +74,8 @@ protected:
     virtual void PlayProjectileFX(const Engine::Vector3& targetPos);
 
     bool IsHeld() const;
+    // The main camera: origin and direction of the shot ray.
+    Engine::Camera* ShotCamera();
     float GameTime() const;
 
     Engine::Ref<Engine::Rigidbody> _rigidbody;

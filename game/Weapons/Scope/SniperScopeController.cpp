@@ -34,18 +34,15 @@ void SniperScopeController::Serialize(Engine::Archive& archive)
 
 void SniperScopeController::Awake()
 {
-    if (Engine::Camera* camera = Engine::Camera::Main(GetRuntime()))
-    {
-        _mainCam = camera;
-        _mainCamTransform = &camera->GetTransform();
-    }
     if (Engine::Transform* point = _shootingPoint.Get())
         _defaultShootingPointPos = point->GetLocalPosition();
     if (Engine::Transform* area = _scopeDetectionArea.Get())
         _defaultDCAreaScale = area->GetLocalScale();
+    // Here rather than at start: the weapon pool puts the rifle away before its first frame.
+    Subscribe();
 }
 
-void SniperScopeController::Start()
+void SniperScopeController::Subscribe()
 {
     if (_inputFacade != nullptr)
         _scopeConnection = _inputFacade->ScopePressed().Subscribe([this] { ScopePressed(); });
@@ -90,6 +87,13 @@ void SniperScopeController::Droped(GripBase* /*gripbase*/, bool /*value*/)
 
 void SniperScopeController::ActivateScope()
 {
+    // The main camera is taken when the scope first goes up: it registers after the weapons are made.
+    if (_mainCam.Get() == nullptr)
+        if (Engine::Camera* camera = Engine::Camera::Main(GetRuntime()))
+        {
+            _mainCam = camera;
+            _mainCamTransform = &camera->GetTransform();
+        }
     _active = true;
     if (Engine::Transform* scope = _scope.Get())
         scope->GetGameObject().SetActive(true);

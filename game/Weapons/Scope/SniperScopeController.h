@@ -33,7 +33,6 @@ public:
                    PersistentUpdateService* persistentUpdateService, GameplayEventSystem* gameplayEventSystem);
     void Serialize(Engine::Archive& archive) override;
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     void ScopePressed();
@@ -53,6 +52,7 @@ private:
         bool UseRecoilOnShot = true;
     };
     bool* CustomFovSwitch() const;
+    void Subscribe();
 
     Engine::Ref<Gun> _gun;
     Engine::Ref<Engine::Transform> _scope;
