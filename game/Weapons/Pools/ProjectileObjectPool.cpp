@@ -37,30 +37,26 @@ void ProjectileObjectPool::Awake()
 {
     for (size_t i = 0; i < _lists.size(); ++i)
     {
-        _queues[i].clear();
+        std::vector<Engine::Ref<Projectile>> live;
         for (const Engine::Ref<Projectile>& projectile : _lists[i])
             if (Projectile* p = projectile.Get())
             {
-                _queues[i].push_back(projectile);
+                live.push_back(projectile);
                 p->GetTransform().SetParent(nullptr, true);
             }
+        _queues[i] = Queue(std::move(live));
     }
 }
 
 Projectile* ProjectileObjectPool::GetProjectile(Queue& queue)
 {
-    while (!queue.empty() && queue.front().Get() == nullptr)
-        queue.pop_front();
-    if (queue.empty())
+    Projectile* projectile = queue.NextLive();
+    if (projectile == nullptr)
     {
         Engine::Log::Error("[ProjectileObjectPool] A requested kind has no projectile in '{}'",
                            GetGameObject().GetName());
         return nullptr;
     }
-    Engine::Ref<Projectile> head = std::move(queue.front());
-    queue.pop_front();
-    Projectile* projectile = head.Get();
-    queue.push_back(std::move(head));
     projectile->GetGameObject().SetActive(true);
     return projectile;
 }

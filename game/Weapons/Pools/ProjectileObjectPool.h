@@ -7,13 +7,13 @@
 
 #include "GameSystems/ObjectPoolMaster/IPool.h"
 #include "Sockets/HitReciever/ImpactType.h"
+#include "Weapons/Pools/Ring.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
 #include <array>
-#include <deque>
 #include <vector>
 
 class Projectile;
@@ -39,7 +39,7 @@ public:
         BalloonYellow,
         Count,
     };
-    using Queue = std::deque<Engine::Ref<Projectile>>;
+    using Queue = Ring<Projectile>;
 
     void Serialize(Engine::Archive& archive) override;
     void Awake() override;
@@ -63,6 +63,11 @@ public:
     Projectile* GetBalloonProjectile(ImpactType balloonType);
 
     const Queue& QueueOf(Kind kind) const { return _queues[static_cast<size_t>(kind)]; }
+    // The scene list of a kind, as the scene data sets it; the queues are built from the lists on Awake.
+    void SetList(Kind kind, std::vector<Engine::Ref<Projectile>> projectiles)
+    {
+        _lists[static_cast<size_t>(kind)] = std::move(projectiles);
+    }
 
 private:
     std::array<std::vector<Engine::Ref<Projectile>>, static_cast<size_t>(Kind::Count)> _lists;

@@ -19,16 +19,16 @@ void VFXObjectPool::Serialize(Engine::Archive& archive)
     archive.Field("_hitEffect", _hitEffect);
 }
 
-VFXObjectPool::Ring VFXObjectPool::MakeRing(const std::vector<Engine::Ref<Engine::ParticleSystem>>& effects)
+VFXObjectPool::Effects VFXObjectPool::MakeRing(const std::vector<Engine::Ref<Engine::ParticleSystem>>& effects)
 {
-    Ring ring;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> live;
     for (const Engine::Ref<Engine::ParticleSystem>& effect : effects)
         if (Engine::ParticleSystem* e = effect.Get())
         {
             e->GetTransform().SetParent(nullptr, true);
-            ring.push_back(effect);
+            live.push_back(effect);
         }
-    return ring;
+    return Effects(std::move(live));
 }
 
 void VFXObjectPool::Awake()
@@ -41,19 +41,12 @@ void VFXObjectPool::Awake()
     _hitEffectQueue = MakeRing(_hitEffect);
 }
 
-Engine::ParticleSystem* VFXObjectPool::Next(Ring& ring, const char* name)
+Engine::ParticleSystem* VFXObjectPool::Next(Effects& ring, const char* name)
 {
-    // Effects destroyed with their scene drop out of the ring.
-    std::erase_if(ring, [](const Engine::Ref<Engine::ParticleSystem>& e) { return e.Get() == nullptr; });
-    if (ring.empty())
-    {
+    Engine::ParticleSystem* effect = ring.NextLive();
+    if (effect == nullptr)
         Engine::Log::Error("[VFXObjectPool] The {} ring of '{}' holds no effect", name, GetGameObject().GetName());
-        return nullptr;
-    }
-    Engine::Ref<Engine::ParticleSystem> front = ring.front();
-    ring.pop_front();
-    ring.push_back(front);
-    return front.Get();
+    return effect;
 }
 
 Engine::ParticleSystem* VFXObjectPool::GetBreakableVFX(const std::string& breakableType)

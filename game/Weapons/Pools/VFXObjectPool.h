@@ -6,6 +6,7 @@
 // registry. Main thread only.
 
 #include "GameSystems/ObjectPoolMaster/IPool.h"
+#include "Weapons/Pools/Ring.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Behaviour.h"
@@ -13,7 +14,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ public:
     Engine::Transform* StuckTo(const Engine::Transform& decal) const;
 
 private:
-    using Ring = std::deque<Engine::Ref<Engine::ParticleSystem>>;
+    using Effects = Ring<Engine::ParticleSystem>;
     struct Follow
     {
         Engine::Ref<Engine::Transform> Decal;
@@ -51,8 +51,8 @@ private:
         Engine::Vector3 Offset{0.0f};
         Engine::Quaternion Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
-    Ring MakeRing(const std::vector<Engine::Ref<Engine::ParticleSystem>>& effects);
-    Engine::ParticleSystem* Next(Ring& ring, const char* name);
+    Effects MakeRing(const std::vector<Engine::Ref<Engine::ParticleSystem>>& effects);
+    Engine::ParticleSystem* Next(Effects& ring, const char* name);
 
     std::map<std::string, std::vector<Engine::Ref<Engine::ParticleSystem>>> _breakableVFXPool;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _defaultGunHitDecals;
@@ -60,10 +60,10 @@ private:
     std::vector<Engine::Ref<Engine::ParticleSystem>> _laserGunHitDecals;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _hitEffect;
 
-    std::map<std::string, Ring> _breakableVFXQueueDict;
-    Ring _defaultGunHitDecalsQueue;
-    Ring _taserGunHitDecalsQueue;
-    Ring _laserGunHitDecalsQueue;
-    Ring _hitEffectQueue;
+    std::map<std::string, Effects> _breakableVFXQueueDict;
+    Effects _defaultGunHitDecalsQueue;
+    Effects _taserGunHitDecalsQueue;
+    Effects _laserGunHitDecalsQueue;
+    Effects _hitEffectQueue;
     std::vector<Follow> _follows;
 };

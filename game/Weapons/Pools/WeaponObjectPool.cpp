@@ -44,7 +44,7 @@ void WeaponObjectPool::Awake()
 {
     _queuesDict.clear();
     for (const Kind& kind : _kinds)
-        _queuesDict[kind.Type] = std::deque<Engine::Ref<Weapon>>(kind.Weapons.begin(), kind.Weapons.end());
+        _queuesDict[kind.Type] = Ring<Weapon>(kind.Weapons);
 }
 
 void WeaponObjectPool::Start()
@@ -63,13 +63,11 @@ Weapon* WeaponObjectPool::GetWeapon(WeaponType weaponType)
     auto it = _queuesDict.find(weaponType);
     if (it == _queuesDict.end())
         return nullptr;
-    std::deque<Engine::Ref<Weapon>>& queue = it->second;
-    for (size_t turn = 0, count = queue.size(); turn < count; ++turn)
+    Ring<Weapon>& queue = it->second;
+    // One turn at most: a queue whose weapons are all held comes back to its order.
+    for (size_t turn = 0, count = queue.Size(); turn < count; ++turn)
     {
-        Engine::Ref<Weapon> front = queue.front();
-        queue.pop_front();
-        queue.push_back(front);
-        Weapon* weapon = front.Get();
+        Weapon* weapon = queue.Next();
         if (weapon == nullptr)
             continue;
         const Pickup* pickup = weapon->Pickup();

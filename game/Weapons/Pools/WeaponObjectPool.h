@@ -6,12 +6,12 @@
 // thread only.
 
 #include "GameSystems/ObjectPoolMaster/IPool.h"
+#include "Weapons/Pools/Ring.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
-#include <deque>
 #include <map>
 #include <vector>
 
@@ -36,5 +36,5 @@ private:
         std::vector<Engine::Ref<Weapon>> Weapons;
     };
     std::vector<Kind> _kinds;
-    std::map<WeaponType, std::deque<Engine::Ref<Weapon>>> _queuesDict;
+    std::map<WeaponType, Ring<Weapon>> _queuesDict;
 };
