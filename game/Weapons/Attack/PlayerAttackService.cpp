@@ -23,16 +23,26 @@ void PlayerAttackService::Initialize()
     _connections.clear();
     if (_handsGrabber != nullptr)
     {
-        _connections.push_back(_handsGrabber->OnEndGrab.Subscribe(
-            [this](GripBase* grip, HandType) { GrabbedItemChanged(grip != nullptr ? grip->GetPickup() : nullptr); }));
         _connections.push_back(
-            _handsGrabber->OnEndUngrab.Subscribe([this](GripBase*, HandType) { GrabbedItemChanged(nullptr); }));
+            _handsGrabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnItemGrabbed(grip, hand); }));
+        _connections.push_back(_handsGrabber->OnEndUngrab.Subscribe([this](GripBase* grip, HandType hand)
+                                                                    { OnItemReleased(grip, hand); }));
     }
     if (_playerInputFacade != nullptr)
     {
         _connections.push_back(_playerInputFacade->HitPressed().Subscribe([this] { HitPressed(); }));
         _connections.push_back(_playerInputFacade->HitReleased().Subscribe([this] { HitReleased(); }));
     }
+}
+
+void PlayerAttackService::OnItemGrabbed(GripBase* grip, HandType /*hand*/)
+{
+    GrabbedItemChanged(grip != nullptr ? grip->GetPickup() : nullptr);
+}
+
+void PlayerAttackService::OnItemReleased(GripBase* /*grip*/, HandType /*hand*/)
+{
+    GrabbedItemChanged(nullptr);
 }
 
 void PlayerAttackService::Dispose()

@@ -29,6 +29,9 @@ public:
     void Initialize() override;
     void Dispose() override;
 
+    // The grabber's end-of-grab and end-of-ungrab events; the paw is not looked at.
+    void OnItemGrabbed(GripBase* grip, HandType hand);
+    void OnItemReleased(GripBase* grip, HandType hand);
     void HitPressed();
     void HitReleased();
     // Raises OnAttack for the held item; every shot of the held gun calls it.
