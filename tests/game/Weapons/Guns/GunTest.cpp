@@ -19,6 +19,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
@@ -76,7 +77,7 @@ protected:
     }
 
     // A gun beside the camera, held by the right paw unless told otherwise.
-    void MakeGun(nlohmann::json fields, bool rightPaw = true)
+    void MakeGun(nlohmann::json fields, bool rightPaw = true, nlohmann::json extra = nullptr)
     {
         fields["type"] = "Gun";
         fields["_shotOrigin"] = {{"ref", 2}, {"component", "Transform"}};
@@ -94,7 +95,11 @@ protected:
                  {{"type", "Pickup"}, {"_mainGrip", {{"ref", 1}, {"component", "GripCollider"}}}},
                  {{"type", "GripCollider"}},
                  fields}},
-               {"children", {{{"id", 2}, {"name", "Muzzle"}, {"transform", {{"position", {0, 0, 0.2}}}}}}}}}}};
+               {"children",
+                {{{"id", 2}, {"name", "Muzzle"}, {"transform", {{"position", {0, 0, 0.2}}}}},
+                 {{"id", 3}, {"name", "Scope"}, {"active", false}, {"components", {{{"type", "Camera"}}}}}}}}}}};
+        if (!extra.is_null())
+            document["objects"][0]["components"].push_back(extra);
         GameObject* gun = Spawn(document)[0];
         TheGun = gun->GetComponent<Gun>();
         Grip = gun->GetComponent<GripBase>();
@@ -280,4 +285,55 @@ TEST_F(GunTest, HoldingTheButtonFiresAnAutomaticGunEachCooldownUntilReleaseOrDro
     Wait(0.3f);
     EXPECT_EQ(Shots, dropped) << "dropping the gun ends its fire";
     EXPECT_FALSE(TheGun->AutoShoot());
+}
+
+TEST_F(GunTest, TheScopeGivesBackTheFlagsAndCameraItFoundWhenItGoesDown)
+{
+    MakeGun({{"_weaponType", 8}, {"_ammoCount", 5}, {"_currentAmmoCount", 5}}, true,
+            {{"type", "SniperScopeController"},
+             {"_gun", {{"ref", 1}, {"component", "Gun"}}},
+             {"_scope", {{"ref", 3}, {"component", "Transform"}}},
+             {"_shootingPoint", {{"ref", 2}, {"component", "Transform"}}}});
+    auto* scope = TheGun->GetComponent<SniperScopeController>();
+    ASSERT_NE(scope, nullptr);
+    Camera* main = Camera::Main(Runtime);
+    ASSERT_NE(main, nullptr);
+    GameObject& scopeObject = TheGun->GetTransform().Find("Scope")->GetGameObject();
+    int inScope = 0;
+    int outOfScope = 0;
+    Hub.OnInScope.Subscribe([&] { ++inScope; });
+    Hub.OnOutOfScope.Subscribe([&] { ++outOfScope; });
+    struct Case
+    {
+        bool ShotEffect, Recoil;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}, Case{true, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "effect " << c.ShotEffect << ", recoil " << c.Recoil);
+        TheGun->playShotEffect = c.ShotEffect;
+        TheGun->useRecoilOnShot = c.Recoil;
+        scope->ScopePressed();
+        ASSERT_TRUE(scope->IsActive());
+        EXPECT_TRUE(scopeObject.ActiveSelf());
+        EXPECT_FALSE(main->IsEnabled());
+        EXPECT_FALSE(TheGun->playShotEffect);
+        EXPECT_FALSE(TheGun->useRecoilOnShot);
+        scope->ScopePressed();
+        EXPECT_FALSE(scope->IsActive());
+        EXPECT_FALSE(scopeObject.ActiveSelf());
+        EXPECT_TRUE(main->IsEnabled());
+        EXPECT_EQ(TheGun->playShotEffect, c.ShotEffect);
+        EXPECT_EQ(TheGun->useRecoilOnShot, c.Recoil);
+    }
+    EXPECT_EQ(inScope, 3);
+    EXPECT_EQ(outOfScope, 3);
+
+    // Letting go while scoped takes the scope down; with the rifle on the ground a press does nothing.
+    scope->ScopePressed();
+    Grip->DropRight();
+    Grip->OnEndUngrab(false);
+    EXPECT_FALSE(scope->IsActive());
+    EXPECT_TRUE(main->IsEnabled());
+    scope->ScopePressed();
+    EXPECT_FALSE(scope->IsActive());
 }
