@@ -1,7 +1,7 @@
-// The guns in the town as the game loads it, played by touch (headless Mesa, with the field-of-view feature
-// the game adds): the pistol from its stand shoots a decal onto the poop wall and knocks out a pedestrian
-// (wanted level up), the sniper's scope zooms and gives the view back, and an empty paw's swing knocks out
-// a pedestrian in front of the bird and not one behind it.
+// The guns in the town as the game loads it, played by touch: the pistol from its stand shoots a decal onto the poop
+// wall and knocks out a pedestrian (wanted level up), the sniper's scope zooms and gives the view back (headless Mesa,
+// with the field-of-view feature the game adds), and an empty paw's swing knocks out a pedestrian in front of the bird
+// and not one behind it.
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -49,9 +49,6 @@ struct OpenedContext
 class GunsInTownTest : public TestSupport::UiFixture
 {
 protected:
-    OpenedContext Gl;
-    RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
-    CustomFovFeature& Fov = Renderer.Pipeline().AddFeature<CustomFovFeature>(Renderer.Pipeline(), FovSettings{20.0f});
     PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
     ContextSystem& Contexts =
         Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
@@ -62,7 +59,6 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(Gl.Open) << Gl.Error;
         Log::SetConsoleLevel(LogLevel::Error);
         Ui.SetScreenSize({1280.0f, 720.0f});
         std::string error;
@@ -149,6 +145,21 @@ protected:
             Velmora::Actors::ActorStatesBase::Knockout);
     }
 };
+
+// With the renderer (headless Mesa) and the field-of-view feature the game adds.
+class ScopeInTownTest : public GunsInTownTest
+{
+protected:
+    OpenedContext Gl;
+    RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
+    CustomFovFeature& Fov = Renderer.Pipeline().AddFeature<CustomFovFeature>(Renderer.Pipeline(), FovSettings{20.0f});
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Gl.Open) << Gl.Error;
+        GunsInTownTest::SetUp();
+    }
+};
 } // namespace
 
 TEST_F(GunsInTownTest, ThePistolFromItsStandShootsADecalOntoTheWallAndKnocksOutAPedestrian)
@@ -201,7 +212,7 @@ TEST_F(GunsInTownTest, ThePistolFromItsStandShootsADecalOntoTheWallAndKnocksOutA
     EXPECT_EQ(pistol->CurrentAmmoCount(), 28);
 }
 
-TEST_F(GunsInTownTest, TheSniperScopeZoomsThroughTheFovPassAndGivesTheViewBack)
+TEST_F(ScopeInTownTest, TheSniperScopeZoomsThroughTheFovPassAndGivesTheViewBack)
 {
     Camera* main = Camera::Main(Runtime);
     ASSERT_NE(main, nullptr);
