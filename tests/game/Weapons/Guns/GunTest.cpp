@@ -14,6 +14,7 @@
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Scope/SniperScopeController.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
@@ -98,8 +99,9 @@ protected:
                {"children",
                 {{{"id", 2}, {"name", "Muzzle"}, {"transform", {{"position", {0, 0, 0.2}}}}},
                  {{"id", 3}, {"name", "Scope"}, {"active", false}, {"components", {{{"type", "Camera"}}}}}}}}}}};
-        if (!extra.is_null())
-            document["objects"][0]["components"].push_back(extra);
+        for (const nlohmann::json& component : extra.is_array() ? extra : nlohmann::json::array({extra}))
+            if (!component.is_null())
+                document["objects"][0]["components"].push_back(component);
         GameObject* gun = Spawn(document)[0];
         TheGun = gun->GetComponent<Gun>();
         Grip = gun->GetComponent<GripBase>();
@@ -336,4 +338,21 @@ TEST_F(GunTest, TheScopeGivesBackTheFlagsAndCameraItFoundWhenItGoesDown)
     EXPECT_TRUE(main->IsEnabled());
     scope->ScopePressed();
     EXPECT_FALSE(scope->IsActive());
+}
+
+TEST_F(GunTest, EachShotPlaysTheGunsOwnKick)
+{
+    MakeGun(
+        {{"_ammoCount", 2}, {"_currentAmmoCount", 2}}, true,
+        nlohmann::json::array({{{"type", "Animation"}, {"clip", "animations/GunKick"}, {"playAutomatically", false}},
+                               {{"type", "GunAnimator"},
+                                {"_gun", {{"ref", 1}, {"component", "Gun"}}},
+                                {"_animation", {{"ref", 1}, {"component", "Animation"}}}}}));
+    auto* animation = TheGun->GetComponent<Animation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FALSE(animation->IsPlaying());
+    TheGun->Use();
+    EXPECT_TRUE(animation->IsPlaying("GunKick"));
+    Wait(0.3f);
+    EXPECT_FALSE(animation->IsPlaying()) << "the kick plays once";
 }
