@@ -17,6 +17,7 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
+#include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Scope/SniperScopeController.h"
 #include "Weapons/Spawns/WeaponSpawn.h"
@@ -29,7 +30,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/RenderAssets.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/pipeline/CustomFovFeature.h"
 #include "engine/window/HeadlessContext.h"
 
@@ -164,10 +168,15 @@ protected:
 
 TEST_F(GunsInTownTest, ThePistolFromItsStandShootsADecalOntoTheWallAndKnocksOutAPedestrian)
 {
+    // The player wears the gold skin on the pistol: the pistol the stand hands out shows it.
+    Contexts.ProjectContainer().Resolve<ItemSkinService>().SetSkin(ItemSkinId("DeagleGold"));
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
     Run(0.5f);
     Gun* pistol = TakeFrom("PistolStand");
     ASSERT_NE(pistol, nullptr) << "the stand's button puts a pistol into the paw";
+    auto* look = pistol->GetTransform().Find("Mesh")->GetGameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(look != nullptr && look->SharedMaterial());
+    EXPECT_EQ(look->SharedMaterial(), RenderWorld::Of(Runtime).Assets().LoadMaterial("materials/BirdGold"));
     EXPECT_EQ(pistol->WeaponType(), WeaponType::Deagle);
     EXPECT_EQ(pistol->CurrentAmmoCount(), 30);
     EXPECT_FALSE(pistol->InfiniteAmmo);

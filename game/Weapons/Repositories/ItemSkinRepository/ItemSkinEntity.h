@@ -5,10 +5,15 @@
 #include "Weapons/Repositories/ItemSkinRepository/ItemId.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinId.h"
 
+#include <string>
+
 struct ItemSkinEntity
 {
     ItemSkinId Id;
     ::ItemId ItemId;
+    // Asset paths of the skin's look; empty when the skin leaves that part as it is.
+    std::string Mesh;
+    std::string Material;
     // The player owns this skin.
     bool Claimed = false;
     // This skin is its item's active skin.

@@ -36,6 +36,8 @@ ItemSkinEntity* ItemSkinRepository::Get(const ItemSkinId& id)
     auto entity = std::make_unique<ItemSkinEntity>();
     entity->Id = id;
     entity->ItemId = *item;
+    entity->Mesh = skin->Mesh.Path;
+    entity->Material = skin->Material.Path;
     const std::optional<std::string> active = _playerLocalDataManager->TryGetItemSkinId(item->Id);
     entity->Active = active && *active == id.Id;
     entity->Claimed = _playerLocalDataManager->ItemSkinClaimed(id.Id);
