@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/pipeline/CustomFovFeature.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoadHooks.h"
 #include "engine/storage/DataPaths.h"
@@ -117,7 +118,10 @@ int RunGame(int argc, char** argv)
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
     renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(
         ColorCullingSettings::FromContent(renderer.World().Assets()));
-    renderer.Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(runtime);
+    // Every game camera draws outlines: the sniper scope's camera shows them while the main one is off.
+    renderer.Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(runtime).renderOnAllCameras = true;
+    // The sniper scope's zoom: 20 degrees of vertical view while the scope is up.
+    renderer.Pipeline().AddFeature<Engine::CustomFovFeature>(renderer.Pipeline(), Engine::FovSettings{20.0f});
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
     // The game is played by touch; on a desktop the mouse is that one finger.

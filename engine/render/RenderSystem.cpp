@@ -253,7 +253,8 @@ void RenderSystem::RenderCamera(Camera& camera)
         if (step.Pass != nullptr)
         {
             step.Pass->Execute(_context, data);
-            _context.SetupCameraProperties(camera);
+            // With the switch on, a pass's own view and projection hold for the rest of the camera.
+            _context.SetupCameraProperties(camera, _pipeline.DontUpdatePerViewMatrices);
             continue;
         }
         DrawingSettings drawing;

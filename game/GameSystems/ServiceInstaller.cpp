@@ -3,6 +3,7 @@
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
+#include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 
 #include "engine/di/DiContainer.h"
 
@@ -10,5 +11,6 @@ BIRDTOWN_REGISTER_COMPONENT(ServiceInstaller)
 
 void ServiceInstaller::InstallBindings(Engine::DiContainer& container)
 {
+    container.BindInterfacesAndSelfTo<ItemSkinRepository>().AsSingle();
     container.BindInterfacesAndSelfTo<ItemSkinService>().AsSingle();
 }

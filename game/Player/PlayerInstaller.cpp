@@ -5,6 +5,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 #include "Vignette/Vignette.h"
+#include "Weapons/Attack/PlayerAttackController.h"
 #include "Weapons/Attack/PlayerAttackService.h"
 
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@ void PlayerInstaller::Serialize(Engine::Archive& archive)
     archive.Field("playerInputFacade", _playerInputFacade);
     archive.Field("playerAnimator", _playerAnimator);
     archive.Field("vignette", _vignette);
+    archive.Field("playerAttackController", _playerAttackController);
 }
 
 void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
@@ -40,6 +42,8 @@ void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
         Engine::Log::Error("[PlayerInstaller] No input facade is set");
     if (PlayerAnimator* animator = _playerAnimator.Get())
         container.Bind<PlayerAnimator>().FromInstance(*animator).NonLazy();
+    if (PlayerAttackController* controller = _playerAttackController.Get())
+        container.Bind<PlayerAttackController>().FromInstance(*controller).NonLazy();
     container.BindInterfacesAndSelfTo<PlayerAttackService>().AsSingle().NonLazy();
     Vignette* vignette = _vignette.Get();
     if (vignette == nullptr)

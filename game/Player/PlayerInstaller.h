@@ -1,13 +1,14 @@
 #pragma once
 // Binds the player's single instances: the grabber, the body (also as the listener rig), the input facade as
-// IPlayerInputFacade, the animator, the attack service and the scene's one vignette (the one set, else the one
-// the scene holds). The health has its own installer.
+// IPlayerInputFacade, the animator, the attack service with its melee controller and the scene's one vignette (the one
+// set, else the one the scene holds). The health has its own installer.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 
 class BasePlayerInputFacade;
 class HandsGrabber;
+class PlayerAttackController;
 class Vignette;
 
 namespace Velmora::VR::Locomotion
@@ -28,4 +29,5 @@ private:
     Engine::Ref<BasePlayerInputFacade> _playerInputFacade;
     Engine::Ref<Velmora::VR::Locomotion::PlayerAnimator> _playerAnimator;
     Engine::Ref<Vignette> _vignette;
+    Engine::Ref<PlayerAttackController> _playerAttackController;
 };

@@ -194,5 +194,28 @@ int main(int argc, char** argv)
                                   return 0.9 * Envelope(t, 0.002, 0.06) * (0.7 * low + 0.4 * thud);
                               }));
     }
+    // The guns: a sharp crack with a low tail for a shot, a dry click for a shot with no rounds left. Their own
+    // noise source, so the sounds above stay as they were.
+    {
+        Noise powder;
+        double tail = 0.0;
+        ok &= WriteWav(root + "/clips/GunShot.wav", rate,
+                       Render(rate, 0.35,
+                              [&](double t)
+                              {
+                                  tail += 0.2 * (powder.Next() - tail);
+                                  double crack = powder.Next();
+                                  double boom = std::sin(2 * Pi * (110 - 120 * t) * t);
+                                  return Envelope(t, 0.001, 0.012) * 0.8 * crack +
+                                         Envelope(t, 0.002, 0.09) * (0.6 * tail + 0.35 * boom);
+                              }));
+        ok &= WriteWav(root + "/clips/GunEmpty.wav", rate,
+                       Render(rate, 0.06,
+                              [&](double t)
+                              {
+                                  double tick = std::sin(2 * Pi * 2400 * t) + 0.5 * std::sin(2 * Pi * 3700 * t);
+                                  return 0.4 * Envelope(t, 0.0005, 0.006) * (0.6 * tick + 0.4 * powder.Next());
+                              }));
+    }
     return ok ? 0 : 1;
 }

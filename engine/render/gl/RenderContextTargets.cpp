@@ -106,6 +106,8 @@ void RenderContext::ClearRenderTarget(bool clearDepth, bool clearColor, const Co
 
 void RenderContext::SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection)
 {
+    _view = view;
+    _projection = projection;
     const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
     Matrix4x4 gpuProjection = Camera::ToGpuProjection(projection);
     Matrix4x4 inverseView = InverseMatrix(view);
@@ -127,13 +129,17 @@ void RenderContext::SetMainLightShadows(const MainLightShadowMaps& maps)
     _cameraValues.SetVector(ids.MainLightStillShadowParams, maps.StillParams);
 }
 
-void RenderContext::SetupCameraProperties(Camera& camera)
+void RenderContext::SetupCameraProperties(Camera& camera, bool keepViewProjection)
 {
+    const bool keep = keepViewProjection && _camera == &camera;
     _camera = &camera;
     SetRenderTarget(RenderTargetIdentifier::CameraTarget());
     Rect pixels = camera.PixelRect();
     SetViewport(pixels);
-    SetViewProjectionMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    if (keep)
+        SetViewProjectionMatrices(_view, _projection);
+    else
+        SetViewProjectionMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
     const BuiltinShaderIds& ids = BuiltinShaderIds::Get();
     float w = std::max(1.0f, pixels.width);
     float h = std::max(1.0f, pixels.height);

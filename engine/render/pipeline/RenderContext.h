@@ -89,7 +89,8 @@ public:
 
     // Camera set-up: its target, viewport, matrices and per-camera values. The renderer calls it
     // when a camera starts and after each pass; passes call it to return to the camera.
-    void SetupCameraProperties(Camera& camera);
+    // keepViewProjection leaves the view and projection last set (by a pass that sets its own).
+    void SetupCameraProperties(Camera& camera, bool keepViewProjection = false);
     Camera* CurrentCamera() const { return _camera; }
 
     void SetRenderTarget(const RenderTargetIdentifier& target);
@@ -177,6 +178,9 @@ private:
     AsyncGPUReadback* _readback = nullptr;
     std::shared_ptr<RenderTexture> _screenTarget;
     Camera* _camera = nullptr;
+    // The view and projection (engine convention) last set, for set-ups that keep them.
+    Matrix4x4 _view{1.0f};
+    Matrix4x4 _projection{1.0f};
     uint32_t _framebuffer = 0;
     int _targetWidth = 1;
     int _targetHeight = 1;

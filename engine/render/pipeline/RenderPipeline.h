@@ -52,6 +52,8 @@ public:
 
     float RenderScale = 1.0f;
     ShadowSettings Shadows;
+    // On: the view and projection a pass sets stay for the rest of its camera's frame instead of being
+    // reset to the camera's own after the pass (the custom field-of-view pass sets its projection).
     bool DontUpdatePerViewMatrices = false;
 
 private:

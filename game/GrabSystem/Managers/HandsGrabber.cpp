@@ -8,6 +8,7 @@
 #include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/Input/IPlayerInputFacade.h"
+#include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,14 +36,13 @@ void HandsGrabber::Construct(Velmora::Audio::AudioManager* audioManager, IPlayer
     if (inputFacade == nullptr)
         return;
     _grabPressedConnection = inputFacade->GrabPressed().Subscribe([this] { OnGrabPressed(); });
-    // Until held items have attacks of their own, the hit button throws what the paw holds.
-    for (Engine::Event<>* press : {&inputFacade->HitPressed(), &inputFacade->ThrowPressed()})
-        _throwConnections.emplace_back(press->Subscribe(
-            [this]
-            {
-                if (IsGrabbedRight())
-                    Throw(true, true);
-            }));
+    // The hit button is the attack service's; a throw has its own button.
+    _throwConnections.emplace_back(inputFacade->ThrowPressed().Subscribe(
+        [this]
+        {
+            if (IsGrabbedRight())
+                Throw(true, true);
+        }));
 }
 
 void HandsGrabber::Awake()
@@ -195,7 +195,7 @@ void HandsGrabber::GrabNow(GripBase& grip, HandType hand, bool playSound)
     pickup->SetIsGrabbable(false);
     _announcing = true;
     if (_gameplayEventSystem != nullptr)
-        _gameplayEventSystem->PlayerGrabItem(nullptr); // no pickup is a weapon yet
+        _gameplayEventSystem->PlayerGrabItem(HeldWeapon());
     OnEndGrab.Invoke(recorded, hand);
     recorded->OnEndGrab(false);
     _announcing = false;
@@ -445,4 +445,11 @@ void HandsGrabber::Serialize(Engine::Archive& archive)
     archive.Field("throwForce", _throwForce);
     archive.Field("ThrowDelay", _throwDelay);
     archive.Field("throwSurfaceLayer", _throwSurfaceLayer);
+}
+
+Weapon* HandsGrabber::HeldWeapon() const
+{
+    const GripBase* grip = _grabbedGripRight.Get();
+    const Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
+    return pickup != nullptr ? pickup->GetGameObject().GetComponent<Weapon>() : nullptr;
 }

@@ -3,7 +3,7 @@
 // (parented to the paw's controller, kinematic), drops it with a push and throws it at the aim point after
 // ThrowDelay; keeps the paw's attractor at its ground or flight place and a configurable grip joint on the
 // paw's attach point. Grabs come from the attractor, the flight state and features that put things into the
-// paw; the grab button drops, the hit button throws. One per player, bound by PlayerInstaller; main thread only.
+// paw; the grab button drops, the throw button throws. One per player, bound by PlayerInstaller; main thread only.
 
 #include "GrabSystem/HandType.h"
 
@@ -36,6 +36,7 @@ class GripDetector;
 class HandAttractor;
 class IPlayerInputFacade;
 class Pickup;
+class Weapon;
 
 class HandsGrabber final : public Engine::Behaviour
 {
@@ -62,6 +63,8 @@ public:
     bool IsHoverGripRight() const;
     GripBase* HoverGripRight() const;
     bool IsThrowPending() const { return _throwPending; }
+    // The weapon of the held pickup; null when the paw is empty or holds no weapon.
+    Weapon* HeldWeapon() const;
 
     // Records the hand for flight and takes the grip into the paw with the grab sound.
     void Grab(GripBase& grip, HandType hand);

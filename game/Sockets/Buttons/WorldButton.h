@@ -1,7 +1,9 @@
 #pragma once
-// A plain world button: a touch press raises OnPressed while the button is enabled. Needs a collider on a
-// world-button layer to be found by taps. Main thread only.
+// A plain world button: the paw's aim hovers it and a grab press then presses it, or a touch presses it
+// without hover; a press raises OnPressed while the button is enabled. Needs a collider on a world-button
+// layer to be found by taps. Main thread only.
 
+#include "Player/Input/IPlayerInputFacade.h"
 #include "Sockets/Buttons/IWorldButton.h"
 
 #include "engine/core/Behaviour.h"
@@ -10,11 +12,21 @@
 class WorldButton final : public Engine::Behaviour, public IWorldButton
 {
 public:
+    void Construct(IPlayerInputFacade* inputFacade);
+    void OnDestroy() override;
+
     bool Enabled() const override { return IsActiveAndEnabled(); }
     Engine::Transform& ButtonTransform() override { return GetTransform(); }
-    void OnHover() override {}
-    void OnDeHover() override {}
+    void OnHover() override;
+    void OnDeHover() override { _hovering = false; }
     void OnButtonPressTouch() override;
+    bool IsHovering() const { return _hovering; }
 
     Engine::Event<> OnPressed;
+
+private:
+    void OnGrabPressed();
+
+    bool _hovering = false;
+    Engine::ScopedConnection _grabConnection;
 };

@@ -1,12 +1,16 @@
 #include "UI/HUD/InputButtonFacade.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "Weapons/Guns/Gun.h"
+#include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Image.h"
+
+#include <fmt/format.h>
 
 BIRDTOWN_REGISTER_COMPONENT(InputButtonFacade)
 
@@ -73,20 +77,39 @@ void InputButtonFacade::OnFlyStateChange(bool isFlying)
         left->SetActive(isFlying);
 }
 
-void InputButtonFacade::OnPlayerGrab(const OnGrabContext& /*context*/)
+void InputButtonFacade::OnPlayerGrab(const OnGrabContext& context)
 {
-    // Guns and explosives come with the weapons; until then nothing held is armed.
-    const bool armed = false;
+    // Explosives arm the buttons too once they exist; guns do now.
+    const Gun* gun = dynamic_cast<const Gun*>(context.Weapon);
+    const bool armed = gun != nullptr;
     for (Engine::Text* text : {_ammoText.Get(), _ammoTextLeft.Get()})
         if (text != nullptr)
+        {
+            if (context.Weapon != nullptr)
+                text->SetText(AmmoText(*context.Weapon));
             text->SetEnabled(armed);
+        }
     SetSprite(_interactImage.Get(), _dropSprite);
     SetHitIcons(armed);
     if (Engine::GameObject* scope = _scopeButton.Get())
-        scope->SetActive(false);
+        scope->SetActive(gun != nullptr && gun->WeaponType() == WeaponType::Sniper);
 }
 
-void InputButtonFacade::OnPlayerShot(Weapon* /*weapon*/) {}
+std::string InputButtonFacade::AmmoText(const Weapon& weapon)
+{
+    if (weapon.InfiniteAmmo)
+        return "<sprite=0>";
+    return fmt::format("{}/{}", weapon.CurrentAmmoCount(), weapon.AmmoCount());
+}
+
+void InputButtonFacade::OnPlayerShot(Weapon* weapon)
+{
+    if (dynamic_cast<const Gun*>(weapon) == nullptr || weapon->InfiniteAmmo)
+        return;
+    for (Engine::Text* text : {_ammoText.Get(), _ammoTextLeft.Get()})
+        if (text != nullptr)
+            text->SetText(AmmoText(*weapon));
+}
 
 void InputButtonFacade::OnPlayerDrop()
 {

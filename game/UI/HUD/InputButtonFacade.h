@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/serialization/Archive.h"
 
+#include <string>
+
 namespace Engine
 {
 class GameObject;
@@ -35,6 +37,8 @@ public:
     void OnPlayerShot(Weapon* weapon);
 
 private:
+    // "{current}/{loaded}", or the infinity sprite.
+    static std::string AmmoText(const Weapon& weapon);
     void SetSprite(Engine::Image* image, const Engine::AssetPath& sprite);
     void SetHitIcons(bool armed);
 

@@ -24,6 +24,7 @@ void PlayerProjectileRaycast::Serialize(Engine::Archive& archive)
     archive.Field("_hitVFX", _hitVFX);
     archive.Field("_playHitSound", _playHitSound);
     archive.Field("_hitSound", _hitSound);
+    archive.Field("_drawSize", _drawSize);
 }
 
 void PlayerProjectileRaycast::HandleHit(const Engine::RaycastHit& hit)
@@ -47,4 +48,6 @@ void PlayerProjectileRaycast::HandleHit(const Engine::RaycastHit& hit)
         }
     if (_playHitSound && _audioManager != nullptr && _hitSound)
         _audioManager->PlaySound(_hitSound, hit.point);
+    // A banner (a paintable of the banner type on the struck collider's own object) takes a splat of _drawSize
+    // at hardness 0.05 from its painter here, once the painting system exists; graffiti walls are left alone.
 }

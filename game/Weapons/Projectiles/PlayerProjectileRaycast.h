@@ -1,7 +1,7 @@
 #pragma once
 // The player's raycast bullet: where its ray strikes it hits the nearest hit receiver of the struck object or
 // its ancestors (impulse along the visual's forward axis), moves its own hit effect there and plays its hit
-// sound; then the flight ends. Main thread only.
+// sound; then the flight ends. Banners take its paint once the painting system exists. Main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
 #include "Sockets/HitReciever/ImpactType.h"
@@ -28,4 +28,6 @@ private:
     Engine::Ref<Engine::ParticleSystem> _hitVFX;
     bool _playHitSound = true;
     Velmora::Audio::SoundPtr _hitSound;
+    // Size of the paint splat on banners.
+    float _drawSize = 0.1f;
 };

@@ -18,6 +18,7 @@
 #include "GrabSystem/Pickup.h"
 #include "Interactables/MovingPlatform/MovingPlatformArea.h"
 #include "Player/FlyPrototype/FlyingController.h"
+#include "Player/Input/BasePlayerInputFacade.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
@@ -749,7 +750,11 @@ protected:
     }
     void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     void PressGrab() { Press(Hud->GrabButton()); }
-    void PressHit() { Press(Hud->HitButton()); }
+    // No touch control raises the throw: the hit button attacks. The throw's own input event stands in.
+    void PressThrow()
+    {
+        Runtime.Scenes().ActiveScene()->FindObjectOfType<BasePlayerInputFacade>()->ThrowPressed().Invoke();
+    }
     // A quarter turn to the right, looking down a little: the yard's crates stand 3 m to the bird's right at
     // the start.
     void TurnToTheYard()
@@ -876,7 +881,10 @@ TEST_F(PawsInTownTest, AThrownCrateKnocksOutAStandingPedestrianForThePlayer)
 
     int throws = 0;
     auto counted = Grabber->OnThrow.Subscribe([&] { ++throws; });
-    PressHit();
+    Press(Hud->HitButton());
+    EXPECT_EQ(throws, 0) << "the hit button attacks with what the paw holds; it does not throw";
+    EXPECT_TRUE(Holds(crate));
+    PressThrow();
     EXPECT_EQ(throws, 1);
     EXPECT_TRUE(Holds(crate)) << "the release waits for the throw's delay";
     Run(0.1f);

@@ -4,9 +4,13 @@
 
 #include "GameSystems/RecordService/Record.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemId.h"
+#include "Weapons/WeaponType.h"
 
 class ItemIdRecord : public Record
 {
 public:
+    void Serialize(Engine::Archive& archive) override;
     ItemId ToItemId() const { return ItemId(Id()); }
+
+    WeaponType weaponType = WeaponType::None;
 };

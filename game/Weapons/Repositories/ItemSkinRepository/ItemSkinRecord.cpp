@@ -9,4 +9,6 @@ void ItemSkinRecord::Serialize(Engine::Archive& archive)
     Record::Serialize(archive);
     archive.Field("ItemIdRecord", ItemIdRecord);
     archive.Field("Name", Name);
+    archive.Field("Mesh", Mesh);
+    archive.Field("Material", Material);
 }

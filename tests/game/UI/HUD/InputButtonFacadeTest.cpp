@@ -2,12 +2,14 @@
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "UI/HUD/InputButtonFacade.h"
+#include "Weapons/Guns/Gun.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/serialization/SceneSerializer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Image.h"
 
 #include <nlohmann/json.hpp>
@@ -32,12 +34,13 @@ protected:
              "flySprite": "ui/sprites/FlyIcon", "fallSprite": "ui/sprites/LandIcon",
              "leftHitButton": {"ref": 3}, "scopeButton": {"ref": 4},
              "interactImage": {"ref": 5, "component": "Image"}, "grabSprite": "ui/sprites/RoundedPanel",
-             "dropSprite": "ui/sprites/White"}],
+             "dropSprite": "ui/sprites/White", "ammoText": {"ref": 6, "component": "Text"}}],
           "children": [
             {"id": 2, "name": "Fly", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
             {"id": 3, "name": "HitLeft", "components": [{"type": "RectTransform"}]},
             {"id": 4, "name": "Scope", "components": [{"type": "RectTransform"}]},
-            {"id": 5, "name": "Grab", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+            {"id": 5, "name": "Grab", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+            {"id": 6, "name": "Ammo", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]})";
         Runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(nlohmann::json::parse(text), "test.json", PersistentScene(), nullptr,
                                                   Runtime.Assets());
@@ -73,4 +76,41 @@ TEST_F(InputButtonFacadeTest, TheButtonsFollowFlightAndWhatThePawHolds)
     EXPECT_FALSE(Child("Scope").ActiveSelf());
     Hub.PlayerDropItem();
     EXPECT_EQ(SpriteOf("Grab"), Load("ui/sprites/RoundedPanel"));
+}
+
+TEST_F(InputButtonFacadeTest, AHeldGunShowsItsRoundsAndASniperItsScopeButton)
+{
+    GameObject& weapons = PersistentScene().CreateGameObject("Weapons");
+    auto* pistol = weapons.AddComponent<Gun>();
+    pistol->SetAmmoCount(7);
+    Text* ammo = Child("Ammo").GetComponent<Text>();
+    ASSERT_NE(ammo, nullptr);
+
+    Hub.PlayerGrabItem(pistol);
+    EXPECT_TRUE(ammo->IsEnabled());
+    EXPECT_EQ(ammo->GetText(), "7/7");
+    EXPECT_FALSE(Child("Scope").ActiveSelf());
+    pistol->SetCurrentAmmoCount(6);
+    Hub.PlayerShot(pistol);
+    EXPECT_EQ(ammo->GetText(), "6/7");
+    pistol->InfiniteAmmo = true;
+    Hub.PlayerShot(pistol);
+    EXPECT_EQ(ammo->GetText(), "6/7") << "infinite rounds are not counted down";
+
+    const char* rifleData = R"({"objects": [{"name": "Rifle", "components": [{"type": "Gun", "_weaponType": 8,
+        "_ammoCount": 5, "_currentAmmoCount": 5, "InfiniteAmmo": true}]}]})";
+    Runtime.Behaviours().BeginBatch();
+    auto roots = SceneSerializer::Instantiate(nlohmann::json::parse(rifleData), "rifle.json", PersistentScene(),
+                                              nullptr, Runtime.Assets());
+    Runtime.Behaviours().EndBatch(roots);
+    Hub.PlayerGrabItem(roots.front()->GetComponent<Gun>());
+    EXPECT_TRUE(Child("Scope").ActiveSelf());
+    EXPECT_EQ(ammo->GetText(), "<sprite=0>");
+
+    GameObject& knifeObject = PersistentScene().CreateGameObject("Knife");
+    Hub.PlayerGrabItem(knifeObject.AddComponent<Weapon>());
+    EXPECT_FALSE(ammo->IsEnabled()) << "a knife is not armed";
+    EXPECT_FALSE(Child("Scope").ActiveSelf());
+    Hub.PlayerDropItem();
+    EXPECT_FALSE(ammo->IsEnabled());
 }

@@ -44,10 +44,46 @@ TEST_F(ItemSkinServiceTest, SkinsWithoutARecordOrAListedItemChangeNothing)
     World.Skins.SetSkin(ItemSkinId("Missing"));
     World.Skins.SetSkin(ItemSkinId("Stray"));
     EXPECT_TRUE(log.Contains("[RecordService] No Record as ItemSkinRecord or missing record with ID: Missing"));
-    EXPECT_TRUE(log.Contains("[ItemSkinService] Skin 'Stray' belongs to 'records/Items/Unlisted'"));
+    EXPECT_TRUE(log.Contains("[ItemSkinRepository] Skin 'Stray' belongs to 'records/Items/Unlisted'"));
     ItemSkinId worn;
     EXPECT_FALSE(World.Skins.TryGetItemSkinId(ItemId("Unlisted"), worn));
     EXPECT_TRUE(World.Player.Data().ActiveItemSkins.empty());
+}
+
+TEST_F(ItemSkinServiceTest, WearingAnotherSkinTakesTheActiveFlagOffTheOneWornBefore)
+{
+    ItemSkinEntity* gold = World.Repository.Get(ItemSkinId("PistolGold"));
+    ItemSkinEntity* camo = World.Repository.Get(ItemSkinId("PistolCamo"));
+    ItemSkinEntity* rust = World.Repository.Get(ItemSkinId("rust"));
+    ASSERT_TRUE(gold != nullptr && camo != nullptr && rust != nullptr);
+    World.Skins.SetSkin(ItemSkinId("rust"));
+    World.Skins.SetSkin(ItemSkinId("PistolGold"));
+    EXPECT_TRUE(gold->Active);
+    World.Skins.SetSkin(ItemSkinId("PistolCamo"));
+    EXPECT_FALSE(gold->Active);
+    EXPECT_TRUE(camo->Active);
+    EXPECT_TRUE(rust->Active) << "another item's skin keeps its flag";
+    World.Skins.SetSkin(ItemSkinId("PistolCamo"));
+    EXPECT_TRUE(camo->Active) << "wearing the same skin again keeps it on";
+    EXPECT_EQ(World.Repository.Get(ItemSkinId("PistolCamo")), camo) << "one entity per skin";
+}
+
+TEST_F(ItemSkinServiceTest, SkinsAndWeaponsTheSaveNamesWithoutRecordsAreIgnoredAndKept)
+{
+    World.Player.SetItemSkin("Pistol", "Ghost");
+    World.Player.ChangeWeaponsUnlocked(99);
+    World.Player.ChangeWeaponsUnlocked(0);
+    World.Player.ChangeWeaponsUnlocked(1);
+    World.Player.ChangeWeaponsUnlocked(8);
+    Engine::LogCapture log;
+    ItemSkinId worn;
+    EXPECT_FALSE(World.Skins.TryGetItemSkinId(ItemId("Pistol"), worn));
+    EXPECT_TRUE(log.Contains("[ItemSkinService] The save wears skin 'Ghost' on 'Pistol'"));
+    EXPECT_EQ(World.Skins.UnlockedWeapons(), (std::vector<WeaponType>{WeaponType::Deagle, WeaponType::Sniper}));
+    EXPECT_TRUE(log.Contains("[ItemSkinService] The save unlocks weapon number 99"));
+    const nlohmann::json stored = World.Stored();
+    EXPECT_EQ(stored["ActiveItemSkins"]["Pistol"], "Ghost") << "a newer game's skin stays in the save";
+    EXPECT_EQ(stored["UnlockedWeapons"], nlohmann::json::array({0, 1, 8, 99}));
 }
 
 TEST_F(ItemSkinServiceTest, IdsOfItemsAndSkinsCompareByKindAndText)

@@ -62,7 +62,8 @@ public:
         _store = std::make_unique<Platform::KeyValueSaveStore>(_data.Path() / Platform::KeyValueSaveStore::FileName);
         _saveLoad.Construct(*_store);
         Player.Construct(_saveLoad);
-        Skins.Construct(Player, *Records);
+        Repository.Construct(*Records, Player);
+        Skins.Construct(Player, *Records, Repository);
     }
 
     // The player record as stored, read through a second store the way a restarted game would read it.
@@ -83,6 +84,7 @@ public:
     std::unique_ptr<Engine::Runtime> Runtime;
     RecordService* Records = nullptr;
     PlayerLocalDataManager Player;
+    ItemSkinRepository Repository;
     ItemSkinService Skins;
 
 private:

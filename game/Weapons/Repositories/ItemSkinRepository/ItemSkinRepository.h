@@ -1,0 +1,33 @@
+#pragma once
+// Turns skin records plus the player's saved choices into run-time skin entities: built on first request,
+// the same entity afterwards, so flag changes stay visible to every caller. A single instance bound by the
+// game-wide services installer; main thread only.
+
+#include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/RecordService/RecordService.h"
+#include "Weapons/Repositories/ItemSkinRepository/ItemSkinEntity.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class ItemSkinRecord;
+
+class ItemSkinRepository
+{
+public:
+    void Construct(RecordService& recordService, PlayerLocalDataManager& playerLocalDataManager);
+
+    // The entity of a skin id; null (logged) for an id without a skin record or whose item record is not listed.
+    ItemSkinEntity* Get(const ItemSkinId& id);
+    // The item a skin record belongs to; none when its item record is not listed.
+    std::optional<ItemId> ItemOf(const ItemSkinRecord& skin) const;
+    // Every skin of the records, built as needed, in the record service's order.
+    std::vector<ItemSkinEntity*> GetAll();
+
+private:
+    RecordService* _assetService = nullptr;
+    PlayerLocalDataManager* _playerLocalDataManager = nullptr;
+    std::unordered_map<ItemSkinId, std::unique_ptr<ItemSkinEntity>> _entities;
+};

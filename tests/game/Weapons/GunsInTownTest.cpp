@@ -1,0 +1,284 @@
+// The guns in the town as the game loads it, played by touch: the pistol from its stand shoots a decal onto the poop
+// wall and knocks out a pedestrian (wanted level up), the sniper's scope zooms and gives the view back (headless Mesa,
+// with the field-of-view feature the game adds), and an empty paw's swing knocks out a pedestrian in front of the bird
+// and not one behind it.
+#include "engine/ui/UiTestSupport.h"
+
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "Sockets/Buttons/WorldButton.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Guns/Gun.h"
+#include "Weapons/ItemSkinService/ItemSkinService.h"
+#include "Weapons/Pools/VFXObjectPool.h"
+#include "Weapons/Scope/SniperScopeController.h"
+#include "Weapons/Spawns/WeaponSpawn.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/RenderAssets.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/pipeline/CustomFovFeature.h"
+#include "engine/window/HeadlessContext.h"
+
+using namespace Engine;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+// A GL context for the renderer, opened before the renderer is made.
+struct OpenedContext
+{
+    HeadlessContext Context;
+    std::string Error;
+    bool Open = Context.Open(Error);
+};
+
+class GunsInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    HandsGrabber* Grabber = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+
+    void SetUp() override
+    {
+        Log::SetConsoleLevel(LogLevel::Error);
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        ASSERT_TRUE(Bird != nullptr && Hud != nullptr);
+        Grabber = Bird->GetComponent<HandsGrabber>();
+        ASSERT_NE(Grabber, nullptr);
+        Frames(30);
+    }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+
+    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up and right are positive).
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
+    }
+    void FaceEast() { DragFreeScreen({540.0f, 0.0f}); }
+    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
+
+    // A tap on the stand's button where the camera shows it.
+    Gun* TakeFrom(const char* standName)
+    {
+        GameObject* stand = Town->Find(standName);
+        if (stand == nullptr)
+            return nullptr;
+        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+        Tap({p.x, p.y}, 3);
+        Run(0.2f);
+        GripBase* held = Grabber->GrabbedGripRight();
+        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
+    }
+
+    // What the camera looks at, as the gun's shot ray sees it.
+    bool Sight(RaycastHit& hit)
+    {
+        const Transform& eye = Camera::Main(Runtime)->GetTransform();
+        const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
+        return Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
+                                        {mask, QueryTriggerInteraction::Ignore});
+    }
+    // Looks down, then up a little at a time (drags short enough to count as taps turn nothing) until the sight,
+    // settled, rests on a part of `target` that takes hits.
+    bool AimAt(const GameObject& target)
+    {
+        DragFreeScreen({0.0f, -60.0f});
+        for (int i = 0; i < 30; ++i)
+        {
+            Run(0.2f);
+            RaycastHit hit;
+            if (Sight(hit) && hit.collider.Get()->GetGameObject().GetComponent<HitRecieverBase>() != nullptr)
+                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
+                    if (&t->GetGameObject() == &target)
+                        return true;
+            DragFreeScreen({0.0f, 12.0f});
+        }
+        return false;
+    }
+
+    Velmora::Actors::Actor* Standing()
+    {
+        for (auto* actor : Town->FindObjectsOfType<Velmora::Actors::Actor>())
+            if (actor->GetGameObject().GetName() == "IdlePedestrianStanding")
+                return actor;
+        return nullptr;
+    }
+    static bool KnockedOut(Velmora::Actors::Actor& actor)
+    {
+        return actor.GetModule<Velmora::Actors::StateMachineModule>().IsState(
+            Velmora::Actors::ActorStatesBase::Knockout);
+    }
+};
+
+// With the renderer (headless Mesa) and the field-of-view feature the game adds.
+class ScopeInTownTest : public GunsInTownTest
+{
+protected:
+    OpenedContext Gl;
+    RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
+    CustomFovFeature& Fov = Renderer.Pipeline().AddFeature<CustomFovFeature>(Renderer.Pipeline(), FovSettings{20.0f});
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Gl.Open) << Gl.Error;
+        GunsInTownTest::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(GunsInTownTest, ThePistolFromItsStandShootsADecalOntoTheWallAndKnocksOutAPedestrian)
+{
+    // The player wears the gold skin on the pistol: the pistol the stand hands out shows it.
+    Contexts.ProjectContainer().Resolve<ItemSkinService>().SetSkin(ItemSkinId("DeagleGold"));
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    Gun* pistol = TakeFrom("PistolStand");
+    ASSERT_NE(pistol, nullptr) << "the stand's button puts a pistol into the paw";
+    auto* look = pistol->GetTransform().Find("Mesh")->GetGameObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(look != nullptr && look->SharedMaterial());
+    EXPECT_EQ(look->SharedMaterial(), RenderWorld::Of(Runtime).Assets().LoadMaterial("materials/BirdGold"));
+    EXPECT_EQ(pistol->WeaponType(), WeaponType::Deagle);
+    EXPECT_EQ(pistol->CurrentAmmoCount(), 30);
+    EXPECT_FALSE(pistol->InfiniteAmmo);
+
+    // At the poop wall, 3.5 m ahead.
+    Bird->Teleport({1.5f, 0.05f, -29.5f});
+    FaceEast();
+    Run(0.5f);
+    GameObject* wall = Town->Find("PoopWall");
+    ASSERT_TRUE(AimAt(*wall));
+    RaycastHit aim;
+    ASSERT_TRUE(Sight(aim));
+    Press(Hud->HitButton());
+    Run(0.2f);
+    EXPECT_EQ(pistol->CurrentAmmoCount(), 29);
+    auto* effects = Town->FindObjectOfType<VFXObjectPool>();
+    ASSERT_NE(effects, nullptr);
+    Transform* decal = nullptr;
+    for (GameObject* root : Town->RootObjects())
+        if (root->GetName() == "BulletHole" && root->ActiveSelf())
+            decal = &root->GetTransform();
+    ASSERT_NE(decal, nullptr) << "a hole where the shot struck";
+    EXPECT_LT(Distance(decal->GetPosition(), aim.point), 0.01f);
+    EXPECT_LT(Angle(decal->Forward(), aim.normal), 1.0f);
+    EXPECT_EQ(effects->StuckTo(*decal), &wall->GetTransform()) << "it follows the wall without being its child";
+    EXPECT_EQ(decal->GetParent(), nullptr);
+
+    // Six metres before the standing pedestrian of the square.
+    Velmora::Actors::Actor* standing = Standing();
+    ASSERT_NE(standing, nullptr);
+    auto* wanted = Town->FindObjectOfType<WantedSystem>();
+    ASSERT_NE(wanted, nullptr);
+    Bird->Teleport(standing->GetTransform().GetPosition() - Vector3(6.0f, 0.0f, 0.0f) + Vector3(0.0f, 0.05f, 0.0f));
+    Run(1.0f);
+    ASSERT_TRUE(AimAt(standing->GetGameObject()));
+    const float before = wanted->Level();
+    Run(0.3f);
+    Press(Hud->HitButton());
+    Run(1.0f);
+    EXPECT_TRUE(KnockedOut(*standing));
+    EXPECT_GE(wanted->Level() - before, 0.1f - 1e-4f) << "the shot raises the wanted level by its value";
+    EXPECT_EQ(pistol->CurrentAmmoCount(), 28);
+}
+
+TEST_F(ScopeInTownTest, TheSniperScopeZoomsThroughTheFovPassAndGivesTheViewBack)
+{
+    Camera* main = Camera::Main(Runtime);
+    ASSERT_NE(main, nullptr);
+    const float fieldOfView = main->FieldOfView();
+    Bird->Teleport({-6.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    Gun* rifle = TakeFrom("SniperStand");
+    ASSERT_NE(rifle, nullptr);
+    ASSERT_EQ(rifle->WeaponType(), WeaponType::Sniper);
+    auto* scope = rifle->GetComponent<SniperScopeController>();
+    ASSERT_NE(scope, nullptr);
+    CustomButton* scopeButton = Hud->ScopeButton();
+    ASSERT_TRUE(scopeButton->GetGameObject().ActiveInHierarchy()) << "holding a sniper shows the scope button";
+
+    Run(0.5f); // the button pops in
+    Press(scopeButton);
+    Run(0.1f);
+    ASSERT_TRUE(scope->IsActive());
+    EXPECT_FALSE(main->IsEnabled());
+    EXPECT_TRUE(Renderer.Pipeline().DontUpdatePerViewMatrices);
+    EXPECT_FALSE(rifle->playShotEffect);
+    EXPECT_FALSE(rifle->useRecoilOnShot);
+    Camera* scoped = Fov.pass->camera;
+    ASSERT_NE(scoped, nullptr) << "the pass renders the scope's camera";
+    EXPECT_NE(scoped, main);
+    EXPECT_NEAR(Fov.pass->fov, 20.0f, 1e-4f);
+
+    Press(scopeButton);
+    Run(0.1f);
+    EXPECT_FALSE(scope->IsActive());
+    EXPECT_TRUE(main->IsEnabled());
+    EXPECT_FALSE(Renderer.Pipeline().DontUpdatePerViewMatrices);
+    EXPECT_TRUE(rifle->playShotEffect);
+    EXPECT_TRUE(rifle->useRecoilOnShot);
+    EXPECT_FLOAT_EQ(main->FieldOfView(), fieldOfView);
+    Fov.pass->camera = nullptr;
+    Run(0.1f);
+    EXPECT_EQ(Fov.pass->camera, nullptr) << "the pass leaves cameras alone with the scope down";
+}
+
+TEST_F(GunsInTownTest, AnEmptyPawsSwingKnocksOutAPedestrianInFrontAndNotOneBehind)
+{
+    Velmora::Actors::Actor* standing = Standing();
+    ASSERT_NE(standing, nullptr);
+    FaceEast();
+    // The pedestrian 0.8 m behind the bird.
+    Bird->Teleport(standing->GetTransform().GetPosition() + Vector3(0.8f, 0.05f, 0.0f));
+    Run(1.0f);
+    ASSERT_FALSE(Grabber->IsGrabbedRight());
+    Press(Hud->HitButton());
+    Run(0.5f);
+    EXPECT_FALSE(KnockedOut(*standing));
+
+    DragFreeScreen({1080.0f, 0.0f}); // a half turn: now it stands in front
+    Bird->Teleport(standing->GetTransform().GetPosition() + Vector3(0.8f, 0.05f, 0.0f));
+    Run(0.5f);
+    Press(Hud->HitButton());
+    Run(0.5f);
+    EXPECT_TRUE(KnockedOut(*standing));
+}
