@@ -180,3 +180,17 @@ TEST_F(JournalSystemTest, RecordsAndRequestsRefuseWhatBreaksARule)
     EXPECT_EQ(ArgumentErrorOf([] { Requests::ListJournalsRequest(10, -1); }),
               "Start time must be a non-negative value.|startTime");
 }
+
+TEST_F(JournalSystemTest, ASlowServerGivesAFailedResultInsteadOfAHang)
+{
+    Client = MakeClient(0.3);
+    std::unique_ptr<Core::OmniraSDK> kit = MakeKit();
+    LogIn(*kit);
+    auto journals = kit->CreateSystem<JournalSystem>();
+    TestSupport::LoopbackResponse slow;
+    slow.DelaySeconds = 1.0;
+    Server.FailNext(std::string("/v2/rpc/") + JournalApiClient::JOURNAL_READ_RPC_ID, {slow, slow});
+    auto reading = journals->ReadAsync(Requests::ReadJournalsRequest(std::string("j1")));
+    EXPECT_TRUE(Message(Await(reading).Exception())
+                    .starts_with("[JournalApiClient] ReadJournalsAsync Failed to read journals. "));
+}
