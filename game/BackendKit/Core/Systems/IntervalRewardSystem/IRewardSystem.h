@@ -8,6 +8,7 @@
 #include "BackendKit/Core/Systems/IntervalRewardSystem/Requests/CycleIdRequests.h"
 #include "BackendKit/Core/Systems/IntervalRewardSystem/Requests/ListRewardCyclesRequest.h"
 #include "BackendKit/Core/Systems/IntervalRewardSystem/Responses/IntervalRewardResponses.h"
+#include "BackendKit/Core/Systems/IntervalRewardSystem/Responses/ListRewardCyclesResponse.h"
 #include "BackendKit/Utility/Responses/Response.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"

@@ -5,7 +5,7 @@
 #include "BackendKit/Core/Systems/JournalSystem/Requests/ClaimJournalsRequest.h"
 #include "BackendKit/Core/Systems/JournalSystem/Requests/ListJournalsRequest.h"
 #include "BackendKit/Core/Systems/JournalSystem/Requests/ReadJournalsRequest.h"
-#include "BackendKit/Core/Systems/JournalSystem/Responses/JournalResponses.h"
+#include "BackendKit/Core/Systems/JournalSystem/Responses/ListJournalsResponse.h"
 #include "BackendKit/Utility/Responses/Response.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
