@@ -187,6 +187,8 @@ StorageObjectList GameServerAnswers::ReadObjectList(const Json& answer)
 
 LeaderboardRecord GameServerAnswers::ReadLeaderboardRecord(const Json& answer)
 {
+    if (!answer.is_object())
+        throw InvalidServerAnswerException("[GameServerClient] The leaderboard record answer is not an object.");
     LeaderboardRecord record;
     record.LeaderboardId = Text(answer, "leaderboard_id", true);
     record.OwnerId = Text(answer, "owner_id");
@@ -201,6 +203,8 @@ LeaderboardRecord GameServerAnswers::ReadLeaderboardRecord(const Json& answer)
 
 NotificationList GameServerAnswers::ReadNotifications(const Json& answer)
 {
+    if (!answer.is_object())
+        throw InvalidServerAnswerException("[GameServerClient] The notification answer is not an object.");
     NotificationList page;
     if (const Json* list = Engine::OrderedJsonFieldReader(answer).Find("notifications"); list && !list->is_null())
     {
