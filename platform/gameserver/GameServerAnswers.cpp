@@ -185,4 +185,46 @@ StorageObjectList GameServerAnswers::ReadObjectList(const Json& answer)
     return page;
 }
 
+LeaderboardRecord GameServerAnswers::ReadLeaderboardRecord(const Json& answer)
+{
+    if (!answer.is_object())
+        throw InvalidServerAnswerException("[GameServerClient] The leaderboard record answer is not an object.");
+    LeaderboardRecord record;
+    record.LeaderboardId = Text(answer, "leaderboard_id", true);
+    record.OwnerId = Text(answer, "owner_id");
+    record.Username = Text(answer, "username");
+    record.Score = Text(answer, "score");
+    record.Subscore = Text(answer, "subscore");
+    if (const Json* metadata = Engine::OrderedJsonFieldReader(answer).Find("metadata");
+        metadata && !metadata->is_null())
+        record.Metadata = Text(answer, "metadata");
+    return record;
+}
+
+NotificationList GameServerAnswers::ReadNotifications(const Json& answer)
+{
+    if (!answer.is_object())
+        throw InvalidServerAnswerException("[GameServerClient] The notification answer is not an object.");
+    NotificationList page;
+    if (const Json* list = Engine::OrderedJsonFieldReader(answer).Find("notifications"); list && !list->is_null())
+    {
+        page.Notifications.emplace();
+        for (const Json& item : List(answer, "notifications"))
+        {
+            const Json& entry = Entry(item, "notifications");
+            Notification notification;
+            notification.Id = Text(entry, "id", true);
+            notification.Subject = Text(entry, "subject");
+            notification.Content = Text(entry, "content");
+            notification.Code = Integer(entry, "code");
+            notification.SenderId = Text(entry, "sender_id");
+            notification.CreateTime = Text(entry, "create_time");
+            notification.Persistent = Flag(entry, "persistent");
+            page.Notifications->push_back(std::move(notification));
+        }
+    }
+    page.CacheableCursor = Text(answer, "cacheable_cursor");
+    return page;
+}
+
 } // namespace Platform

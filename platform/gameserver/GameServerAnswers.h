@@ -7,6 +7,8 @@
 #include "platform/gameserver/ApiResponseException.h"
 #include "platform/gameserver/GameServerAccount.h"
 #include "platform/gameserver/GameServerSession.h"
+#include "platform/gameserver/LeaderboardRecords.h"
+#include "platform/gameserver/NotificationRecords.h"
 #include "platform/gameserver/RpcResult.h"
 #include "platform/gameserver/StorageRecords.h"
 
@@ -35,6 +37,8 @@ public:
     static StorageObjectAcks ReadAcks(const Json& answer);
     static StorageObjects ReadObjects(const Json& answer);
     static StorageObjectList ReadObjectList(const Json& answer);
+    static LeaderboardRecord ReadLeaderboardRecord(const Json& answer);
+    static NotificationList ReadNotifications(const Json& answer);
 };
 
 } // namespace Platform

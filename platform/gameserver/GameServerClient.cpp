@@ -379,4 +379,46 @@ Engine::Task<> GameServerClient::DeleteStorageObjectsAsync(SessionPtr session, s
     co_await sending;
 }
 
+Engine::Task<LeaderboardRecord>
+GameServerClient::WriteLeaderboardRecordAsync(SessionPtr session, std::string id, int64_t score, int64_t subscore,
+                                              std::optional<std::string> metadata, LeaderboardOperator op,
+                                              std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
+{
+    // Scores go out as decimal texts, so a 64-bit score reaches the server whole.
+    nlohmann::ordered_json body = {
+        {"score", std::to_string(score)}, {"subscore", std::to_string(subscore)}, {"operator", static_cast<int>(op)}};
+    if (metadata)
+        body["metadata"] = *metadata;
+    Call call{"POST", "leaderboard/" + Engine::UrlEscape::Component(id), "", Dump(body), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadLeaderboardRecord(answer);
+}
+
+Engine::Task<NotificationList> GameServerClient::ListNotificationsAsync(SessionPtr session, int limit,
+                                                                        std::optional<std::string> cursor,
+                                                                        std::optional<RetryConfiguration> retry,
+                                                                        Engine::CancellationToken ct)
+{
+    std::string query = "limit=" + std::to_string(limit);
+    if (cursor && !cursor->empty())
+        query += "&cacheable_cursor=" + Engine::UrlEscape::Component(*cursor);
+    Call call{"GET", "notification", query, std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadNotifications(answer);
+}
+
+Engine::Task<> GameServerClient::DeleteNotificationsAsync(SessionPtr session, std::vector<std::string> ids,
+                                                          std::optional<RetryConfiguration> retry,
+                                                          Engine::CancellationToken ct)
+{
+    std::string query;
+    for (const std::string& id : ids)
+        query += (query.empty() ? "ids=" : "&ids=") + Engine::UrlEscape::Component(id);
+    Call call{"DELETE", "notification", query, std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    co_await sending;
+}
+
 } // namespace Platform

@@ -91,6 +91,18 @@ public:
     Engine::Task<> DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
                                              std::optional<RetryConfiguration> retry,
                                              Engine::CancellationToken ct = {}) override;
+    Engine::Task<LeaderboardRecord> WriteLeaderboardRecordAsync(SessionPtr session, std::string id, int64_t score,
+                                                                int64_t subscore, std::optional<std::string> metadata,
+                                                                LeaderboardOperator op,
+                                                                std::optional<RetryConfiguration> retry,
+                                                                Engine::CancellationToken ct = {}) override;
+    Engine::Task<NotificationList> ListNotificationsAsync(SessionPtr session, int limit,
+                                                          std::optional<std::string> cursor,
+                                                          std::optional<RetryConfiguration> retry,
+                                                          Engine::CancellationToken ct = {}) override;
+    Engine::Task<> DeleteNotificationsAsync(SessionPtr session, std::vector<std::string> ids,
+                                            std::optional<RetryConfiguration> retry,
+                                            Engine::CancellationToken ct = {}) override;
 
 private:
     enum class Auth

@@ -1,6 +1,7 @@
 #pragma once
 // The game-server client as the backend kit and the game use it: logins, session refresh and
-// logout, the account, Google linking, RPCs by id and the storage calls. Every call returns a
+// logout, the account, Google linking, RPCs by id, the storage calls, the leaderboard record
+// write and the user's notifications. Every call returns a
 // task that resumes on the main thread and ends with its answer, or faulted with an
 // ApiResponseException (the server refused), a GameServerConnectionException (no answer in
 // time), an InvalidServerAnswerException (an answer cut off or not what the call expects), or
@@ -13,6 +14,8 @@
 #include "engine/core/Event.h"
 #include "platform/gameserver/GameServerAccount.h"
 #include "platform/gameserver/GameServerSession.h"
+#include "platform/gameserver/LeaderboardRecords.h"
+#include "platform/gameserver/NotificationRecords.h"
 #include "platform/gameserver/RpcResult.h"
 #include "platform/gameserver/StorageRecords.h"
 
@@ -90,6 +93,22 @@ public:
     virtual Engine::Task<> DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
                                                      std::optional<RetryConfiguration> retry,
                                                      Engine::CancellationToken ct = {}) = 0;
+
+    // Writes the user's record of leaderboard `id`; the server refuses (ApiResponseException)
+    // a board that does not exist or an operator it does not allow.
+    virtual Engine::Task<LeaderboardRecord>
+    WriteLeaderboardRecordAsync(SessionPtr session, std::string id, int64_t score, int64_t subscore,
+                                std::optional<std::string> metadata, LeaderboardOperator op,
+                                std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+
+    // cursor: none or empty for the first page.
+    virtual Engine::Task<NotificationList> ListNotificationsAsync(SessionPtr session, int limit,
+                                                                  std::optional<std::string> cursor,
+                                                                  std::optional<RetryConfiguration> retry,
+                                                                  Engine::CancellationToken ct = {}) = 0;
+    virtual Engine::Task<> DeleteNotificationsAsync(SessionPtr session, std::vector<std::string> ids,
+                                                    std::optional<RetryConfiguration> retry,
+                                                    Engine::CancellationToken ct = {}) = 0;
 };
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace TestSupport
 {
 
@@ -55,6 +57,8 @@ LoopbackGameServer::LoopbackGameServer(std::string serverKey)
     Serve("PUT", "/v2/storage", [this](const auto& r) { return Write(r); });
     Serve("POST", "/v2/storage", [this](const auto& r) { return Read(r); });
     Serve("PUT", "/v2/storage/delete", [this](const auto& r) { return Delete(r); });
+    Serve("GET", "/v2/notification", [this](const auto& r) { return ListNotifications(r); });
+    Serve("DELETE", "/v2/notification", [this](const auto& r) { return DeleteNotifications(r); });
 }
 
 void LoopbackGameServer::Serve(const std::string& method, const std::string& path,
@@ -447,6 +451,123 @@ LoopbackResponse LoopbackGameServer::Delete(const LoopbackRequest& request)
         return Error(400, "Bad request body", 3);
     for (const nlohmann::ordered_json& id : body["object_ids"])
         _storage.erase({id.value("collection", ""), userId, id.value("key", "")});
+    return LoopbackResponse::Json("{}");
+}
+
+namespace
+{
+// The query's values of `key`, unescaped enough for the ids and cursors tests use.
+std::vector<std::string> QueryValues(const std::string& query, const std::string& key)
+{
+    std::vector<std::string> values;
+    for (size_t start = 0; start <= query.size();)
+    {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        std::string pair = query.substr(start, end - start);
+        if (pair.rfind(key + "=", 0) == 0)
+        {
+            std::string value;
+            std::string escaped = pair.substr(key.size() + 1);
+            for (size_t i = 0; i < escaped.size(); ++i)
+                if (escaped[i] == '%' && i + 2 < escaped.size())
+                {
+                    value += static_cast<char>(std::stoi(escaped.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                }
+                else
+                    value += escaped[i];
+            values.push_back(value);
+        }
+        start = end + 1;
+    }
+    return values;
+}
+} // namespace
+
+void LoopbackGameServer::AddLeaderboard(const std::string& id)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _leaderboards[id];
+    }
+    Serve("POST", "/v2/leaderboard/" + Engine::UrlEscape::Component(id),
+          [this, id](const auto& r) { return WriteLeaderboardRecord(id, r); });
+}
+
+std::map<std::string, nlohmann::ordered_json> LoopbackGameServer::LeaderboardRecords(const std::string& id) const
+{
+    std::lock_guard lock(_mutex);
+    auto board = _leaderboards.find(id);
+    return board == _leaderboards.end() ? std::map<std::string, nlohmann::ordered_json>{} : board->second;
+}
+
+LoopbackResponse LoopbackGameServer::WriteLeaderboardRecord(const std::string& id, const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (!body.is_object() || !body.contains("score") || !body["score"].is_string())
+        return Error(400, "Bad request body", 3);
+    nlohmann::ordered_json record = {{"leaderboard_id", id},
+                                     {"owner_id", userId},
+                                     {"username", _accounts[userId].Username},
+                                     {"score", body["score"]},
+                                     {"subscore", body.value("subscore", "0")},
+                                     {"operator", body.value("operator", 0)}};
+    if (body.contains("metadata"))
+        record["metadata"] = body["metadata"];
+    _leaderboards[id][userId] = record;
+    return LoopbackResponse::Json(record.dump());
+}
+
+void LoopbackGameServer::AddNotification(const std::string& userId, nlohmann::ordered_json notification)
+{
+    std::lock_guard lock(_mutex);
+    _notifications[userId].push_back(std::move(notification));
+}
+
+std::vector<std::string> LoopbackGameServer::NotificationIds(const std::string& userId) const
+{
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> ids;
+    if (auto list = _notifications.find(userId); list != _notifications.end())
+        for (const nlohmann::ordered_json& notification : list->second)
+            ids.push_back(notification.value("id", ""));
+    return ids;
+}
+
+LoopbackResponse LoopbackGameServer::ListNotifications(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    std::vector<std::string> limits = QueryValues(request.Query, "limit");
+    std::vector<std::string> cursors = QueryValues(request.Query, "cacheable_cursor");
+    size_t limit = limits.empty() ? 100 : std::stoul(limits[0]);
+    size_t offset = cursors.empty() ? 0 : std::stoul(cursors[0]);
+    const std::vector<nlohmann::ordered_json>& all = _notifications[userId];
+    nlohmann::ordered_json page = {{"notifications", nlohmann::ordered_json::array()}};
+    for (size_t i = offset; i < all.size() && i < offset + limit; ++i)
+        page["notifications"].push_back(all[i]);
+    page["cacheable_cursor"] = offset + limit < all.size() ? std::to_string(offset + limit) : "";
+    return LoopbackResponse::Json(page.dump());
+}
+
+LoopbackResponse LoopbackGameServer::DeleteNotifications(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    std::vector<std::string> ids = QueryValues(request.Query, "ids");
+    std::vector<nlohmann::ordered_json>& all = _notifications[userId];
+    std::erase_if(all, [&](const nlohmann::ordered_json& notification)
+                  { return std::find(ids.begin(), ids.end(), notification.value("id", "")) != ids.end(); });
     return LoopbackResponse::Json("{}");
 }
 

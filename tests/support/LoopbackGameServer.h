@@ -2,7 +2,8 @@
 // A game server on 127.0.0.1 for tests of the game-server client and the backend kit, speaking
 // the routes GameServerClient uses: device and Google logins (creating accounts on request),
 // refresh, logout, the account with metadata and linked devices, Google link and device unlink,
-// RPCs by id, and storage write, read, list and delete; its realtime socket (Socket()) takes
+// RPCs by id, storage write, read, list and delete, leaderboard record writes, and the user's
+// notifications (list by pages, delete); its realtime socket (Socket()) takes
 // connections that present a valid auth token. Tokens are signed-token-shaped JSON
 // with an expiry the test chooses. Tests also inject faults per route (answers in order, then
 // normal service again): error statuses, delays past the client's time-out, garbage, dropped
@@ -64,6 +65,14 @@ public:
     // Adds a device id to an account, as a device login from another phone would.
     void AddDevice(const std::string& userId, const std::string& deviceId);
     size_t AccountCount() const;
+    // Serves record writes to leaderboard `id`; a write to a board not added is refused (404).
+    void AddLeaderboard(const std::string& id);
+    // The records written to leaderboard `id`, as the server answered them, by owner.
+    std::map<std::string, nlohmann::ordered_json> LeaderboardRecords(const std::string& id) const;
+    // A notification for `userId` ({"id","subject","content","code","sender_id",...}), listed
+    // in the order added.
+    void AddNotification(const std::string& userId, nlohmann::ordered_json notification);
+    std::vector<std::string> NotificationIds(const std::string& userId) const;
     // Bodies of every request received, for checks on what was sent.
     std::vector<LoopbackRequest> Requests() const { return _http.Requests(); }
     size_t RequestCount(const std::string& path) const { return _http.RequestCount(path); }
@@ -88,6 +97,9 @@ private:
     LoopbackResponse List(const std::string& collection, const LoopbackRequest& request);
     LoopbackResponse Delete(const LoopbackRequest& request);
     void ServeCollection(const std::string& collection);
+    LoopbackResponse WriteLeaderboardRecord(const std::string& id, const LoopbackRequest& request);
+    LoopbackResponse ListNotifications(const LoopbackRequest& request);
+    LoopbackResponse DeleteNotifications(const LoopbackRequest& request);
 
     // The user of a valid bearer token, or empty (the caller answers 401).
     std::string UserOf(const LoopbackRequest& request);
@@ -108,6 +120,10 @@ private:
     // (collection, user id, key) -> object as the server answers it
     std::map<std::tuple<std::string, std::string, std::string>, nlohmann::ordered_json> _storage;
     std::set<std::string> _servedCollections;
+    // leaderboard id -> (owner -> record as answered)
+    std::map<std::string, std::map<std::string, nlohmann::ordered_json>> _leaderboards;
+    // user id -> notifications in the order added
+    std::map<std::string, std::vector<nlohmann::ordered_json>> _notifications;
     int _nextId = 1;
     // Last, so their threads stop before the state its handlers use is destroyed.
     LoopbackHttpServer _http;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,16 @@ class JsonMembers
 public:
     static std::optional<std::string> Text(const nlohmann::json& object, const char* name);
     static int32_t Int32(const nlohmann::json& object, const char* name);
+    // Whole numbers inside the type's own range; anything else throws, never wraps.
+    static int64_t Int64(const nlohmann::json& object, const char* name);
+    static uint64_t UInt64(const nlohmann::json& object, const char* name);
     static bool Bool(const nlohmann::json& object, const char* name);
+    // An object of key to 32-bit amount; none when missing or null.
+    static std::optional<std::map<std::string, int32_t>> Int32Map(const nlohmann::json& object, const char* name);
+    // An object member as it stands; none when missing or null, and throws for any other type.
+    static std::optional<nlohmann::json> Object(const nlohmann::json& object, const char* name);
+    // An array member as it stands; none when missing or null, and throws for any other type.
+    static const nlohmann::json* Array(const nlohmann::json& object, const char* name);
     // An ISO 8601 text, read as UTC.
     static Engine::DateTime DateTime(const nlohmann::json& object, const char* name);
     // The member's value as it stands, or none when missing.

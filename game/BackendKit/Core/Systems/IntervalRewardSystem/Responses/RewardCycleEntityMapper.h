@@ -1,0 +1,20 @@
+#pragma once
+// Maps reward cycles from the server into entities: slot by slot the reward and its state, then
+// the cycle, then the slot indexes; the first broken rule ends the mapping with its argument
+// error. Logs and skips nothing. Owned by the interval reward system; stateless, any thread.
+
+#include "BackendKit/Core/Systems/IntervalRewardSystem/Models/IntervalRewardCyclePayload.h"
+#include "BackendKit/Core/Systems/IntervalRewardSystem/Models/RewardCycleEntity.h"
+
+namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem::Responses
+{
+
+class RewardCycleEntityMapper
+{
+public:
+    Models::RewardCycleEntity MapToEntity(const Models::IntervalRewardCyclePayload& payload) const;
+    static Models::RewardContainer MapRewardContainerPayload(const Models::RewardContainerPayload& payload);
+    static Models::Reward MapRewardPayload(const Models::IntervalRewardPayload& payload);
+};
+
+} // namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem::Responses

@@ -1,0 +1,33 @@
+#pragma once
+// The journals to claim, by id: at least one, none absent or empty (blank and repeated ids
+// pass). Sent as {"Ids":[...]}. Immutable value.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zandori::Omnira::Core::Systems::JournalSystem::Requests
+{
+
+class ClaimJournalsRequest
+{
+public:
+    using Ids = std::vector<std::optional<std::string>>;
+
+    // Throw Engine::ArgumentException (no parameter name) for an empty list or an empty id.
+    explicit ClaimJournalsRequest(std::optional<Ids> ids);
+    explicit ClaimJournalsRequest(std::optional<std::string> id);
+
+    static void Validate(const std::optional<Ids>& ids);
+
+    const std::vector<std::string>& IdList() const { return _ids; }
+
+private:
+    std::vector<std::string> _ids;
+};
+
+nlohmann::ordered_json ToJson(const ClaimJournalsRequest& request);
+
+} // namespace Zandori::Omnira::Core::Systems::JournalSystem::Requests

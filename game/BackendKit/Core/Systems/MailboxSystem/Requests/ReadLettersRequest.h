@@ -1,0 +1,32 @@
+#pragma once
+// The letters to read, by id: at least one, none absent or empty. Sent as {"Ids":[...]}. Immutable
+// value.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zandori::Omnira::Core::Systems::MailboxSystem::Requests
+{
+
+class ReadLettersRequest
+{
+public:
+    using Ids = std::vector<std::optional<std::string>>;
+
+    // Throw Engine::ArgumentException ("ids") for an empty list or an empty id.
+    explicit ReadLettersRequest(std::optional<Ids> ids);
+    explicit ReadLettersRequest(std::optional<std::string> id);
+
+    static void Validate(const std::optional<Ids>& ids);
+
+    const std::vector<std::string>& IdList() const { return _ids; }
+
+private:
+    std::vector<std::string> _ids;
+};
+
+nlohmann::ordered_json ToJson(const ReadLettersRequest& request);
+
+} // namespace Zandori::Omnira::Core::Systems::MailboxSystem::Requests
