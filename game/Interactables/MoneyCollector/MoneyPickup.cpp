@@ -80,42 +80,41 @@ void MoneyPickup::OnDisable()
     if (_isUpdateRegistered && _persistentUpdateService != nullptr && _updateHandle)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, *_updateHandle);
     _isUpdateRegistered = false;
-    if (_animationSequence.IsPlaying())
-        _animationSequence.Kill();
+    _bobTween.Kill();
+    _spinTween.Kill();
     if (_visualRoot)
         _visualRoot->SetLocalPosition(Engine::Vector3(0.0f));
 }
 
 void MoneyPickup::StartRotationAnimation()
 {
-    if (_animationSequence.IsPlaying())
-        _animationSequence.Kill();
+    _bobTween.Kill();
+    _spinTween.Kill();
     if (!_visualRoot)
         return;
     Engine::TweenManager& tweens = GetRuntime().Tweens();
     Engine::Ref<Engine::Transform> root = _visualRoot;
     Engine::Quaternion baseRotation = root->GetLocalRotation();
-    _animationSequence = tweens.CreateSequence();
-    _animationSequence.Append(tweens
-                                  .To([root] { return root ? root->GetLocalPosition().y : 0.0f; },
-                                      [root](float y)
-                                      {
-                                          if (!root)
-                                              return;
-                                          Engine::Vector3 p = root->GetLocalPosition();
-                                          root->SetLocalPosition({p.x, y, p.z});
-                                      },
-                                      _yOffset, _yOffsetDuration)
-                                  .SetLoops(-1, Engine::LoopType::Yoyo));
-    _animationSequence.Join(tweens
-                                .Value(0.0f, 360.0f, _rotationDuration,
-                                       [root, baseRotation](float angle)
-                                       {
-                                           if (root)
-                                               root->SetLocalRotation(baseRotation * Engine::Euler(0.0f, angle, 0.0f));
-                                       })
-                                .SetEase(Engine::Ease::Linear)
-                                .SetLoops(-1, Engine::LoopType::Restart));
+    _bobTween = tweens
+                    .To([root] { return root ? root->GetLocalPosition().y : 0.0f; },
+                        [root](float y)
+                        {
+                            if (!root)
+                                return;
+                            Engine::Vector3 p = root->GetLocalPosition();
+                            root->SetLocalPosition({p.x, y, p.z});
+                        },
+                        _yOffset, _yOffsetDuration)
+                    .SetLoops(-1, Engine::LoopType::Yoyo);
+    _spinTween = tweens
+                     .Value(0.0f, 360.0f, _rotationDuration,
+                            [root, baseRotation](float angle)
+                            {
+                                if (root)
+                                    root->SetLocalRotation(baseRotation * Engine::Euler(0.0f, angle, 0.0f));
+                            })
+                     .SetEase(Engine::Ease::Linear)
+                     .SetLoops(-1, Engine::LoopType::Restart);
 }
 
 bool MoneyPickup::IsLying() const

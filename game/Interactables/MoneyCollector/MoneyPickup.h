@@ -9,7 +9,7 @@
 #include "Interactables/MoneyCollector/MoneyPickupBase.h"
 
 #include "engine/core/Ref.h"
-#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 
 #include <memory>
 
@@ -70,7 +70,9 @@ private:
     float _yOffset = 0.1f;
     float _yOffsetDuration = 1.0f;
     float _rotationDuration = 1.0f;
-    Engine::Sequence _animationSequence;
+    // The bob and the spin, endless; two tweens, as a sequence plays an endless tween only once.
+    Engine::Tween _bobTween;
+    Engine::Tween _spinTween;
     // Activated and not collected since.
     bool _isLying = false;
 
