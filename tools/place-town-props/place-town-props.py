@@ -55,7 +55,7 @@ def piece(object_id, name, size, position, material, mass=1.0, obstacle=False):
 
 
 def breakable(object_id, name, position, kind, collider_size, collider_center, whole, pieces, money, wanted=None,
-              rigidbody=None, break_mask=1 << LAYER_PICKUP, obstacle_renderer=None):
+              rigidbody=None, break_mask=1 << LAYER_PICKUP, obstacle_renderer=None, from_collision=True):
     components = []
     if rigidbody:
         components.append({"type": "Rigidbody", "mass": rigidbody})
@@ -64,7 +64,7 @@ def breakable(object_id, name, position, kind, collider_size, collider_center, w
         {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
         {"type": "Breakable", "_partsOfBreakable": [ref(p["id"], "Rigidbody") for p in pieces],
          "_vfxSpawnPoint": ref(object_id, "Transform"), "_eventReceiver": ref(object_id, "QESReceiver"),
-         "_breakableType": kind, "_canBreakAgainstMask": break_mask},
+         "_breakableType": kind, "_canBreakAgainstMask": break_mask, "_canBeBrokenFromCollision": from_collision},
         {"type": "BreakableMoneySpawner", "_breakable": ref(object_id, "Breakable"), "_minMaxSum": money[0],
          "_minMaxQuantity": money[1], "_spawnCenter": ref(object_id, "Transform")},
     ]
@@ -81,6 +81,7 @@ def breakable(object_id, name, position, kind, collider_size, collider_center, w
 
 
 def bench(base, name, position):
+    """A street bench: bolted down, it takes an explosion or a shot to break it."""
     whole = {"id": base + 1, "name": "Whole", "children": [
         mesh(base + 2, "Seat", "Cube", "materials/Wood", (0, 0.45, 0), (1.6, 0.08, 0.45)),
         mesh(base + 3, "Back", "Cube", "materials/Wood", (0, 0.75, 0.2), (1.6, 0.35, 0.06)),
@@ -92,7 +93,7 @@ def bench(base, name, position):
               piece(base + 16, "LegLeft", (0.08, 0.4, 0.4), (-0.7, 0.2, 0), "materials/MetalGrey", 3.0),
               piece(base + 18, "LegRight", (0.08, 0.4, 0.4), (0.7, 0.2, 0), "materials/MetalGrey", 3.0)]
     return breakable(base, name, position, "Wood", (1.6, 0.95, 0.5), (0, 0.475, 0), [whole], pieces,
-                     ([10, 20], [3, 5]), wanted=0.5, obstacle_renderer=base + 2)
+                     ([10, 20], [3, 5]), wanted=0.5, obstacle_renderer=base + 2, from_collision=False)
 
 
 def crate(base, name, position):

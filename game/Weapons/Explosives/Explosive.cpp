@@ -23,6 +23,14 @@ void Explosive::Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimato
     _handsGrabber = handsGrabber;
     _audioManager = audioManager;
     _gamePlayEventSystem = gamePlayEventSystem;
+    _throwConnection = {};
+    if (_handsGrabber != nullptr)
+        _throwConnection = _handsGrabber->OnThrow.Subscribe(
+            [this]
+            {
+                if (CanUse())
+                    ArmForThrow();
+            });
 }
 
 void Explosive::Serialize(Engine::Archive& archive)
@@ -64,25 +72,35 @@ bool Explosive::IsHeld() const
     return _pickup && _pickup->CheckIsGrabbed();
 }
 
-void Explosive::Use()
+bool Explosive::CanUse() const
 {
     if (_handsGrabber == nullptr || !_pickup)
-        return;
+        return false;
     GripBase* held = _handsGrabber->GrabbedGripRight();
     if (held == nullptr || held->GetPickup() != _pickup.Get())
-        return;
+        return false;
     if (_isActivated || _timer > GetWorld().GetTime().GameTime())
-        return;
-    if (_currentAmmoCount <= 0 && !InfiniteAmmo)
-        return;
+        return false;
+    return _currentAmmoCount > 0 || InfiniteAmmo;
+}
+
+void Explosive::ArmForThrow()
+{
     Activate();
-    // The paw stays empty after the throw, so the player's drop event is raised.
-    _handsGrabber->Throw(true, false);
     _pickup->SetIsGrabbable(false);
     if (!InfiniteAmmo)
         --_currentAmmoCount;
     if (_gamePlayEventSystem != nullptr)
         _gamePlayEventSystem->PlayerShot(nullptr);
+}
+
+void Explosive::Use()
+{
+    if (!CanUse())
+        return;
+    ArmForThrow();
+    // The paw stays empty after the throw, so the player's drop event is raised.
+    _handsGrabber->Throw(true, false);
 }
 
 void Explosive::ActivateExplosive()

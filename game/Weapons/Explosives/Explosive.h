@@ -7,6 +7,7 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 
@@ -36,8 +37,8 @@ public:
     void OnEnable() override;
     void Start() override;
 
-    // The attack input's use of the held explosive: throws it armed when the right paw holds it, it is not armed,
-    // its cooldown is over and ammunition is left. Anything else is ignored.
+    // The attack input's use of the held explosive: throws it armed when the use checks pass; anything else is
+    // ignored. A throw of the paw that holds it arms it the same way.
     void Use();
     // Arms it where it is (scene bindings; the throw arms through Use).
     void ActivateExplosive();
@@ -56,6 +57,10 @@ protected:
     virtual void Initialize();
     // Whether a paw holds the explosive.
     bool IsHeld() const;
+    // The use checks: the right paw holds it, it is not armed, its cooldown is over and ammunition is left.
+    bool CanUse() const;
+    // Arms the explosive as it leaves the paw.
+    void ArmForThrow();
 
     Engine::Ref<Pickup> _pickup;
     float regrabDelay = 0.3f; // seconds
@@ -77,4 +82,6 @@ protected:
     HandsGrabber* _handsGrabber = nullptr;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     GameplayEventSystem* _gamePlayEventSystem = nullptr;
+    // The paw's own throw (the hit button) arms a held explosive too.
+    Engine::ScopedConnection _throwConnection;
 };
