@@ -134,8 +134,8 @@ void MoneyPickup::Activate(int amount, const Engine::Vector3& startPoint, const 
     if (_rb)
     {
         _rb->SetIsKinematic(false);
-        _rb->SetVelocity(Engine::Vector3(0.0f));
-        _rb->AddForce(initialForce, Engine::ForceMode::VelocityChange);
+        // A coin moved to a new start flies off with the launch alone, whatever it did before.
+        _rb->SetVelocity(initialForce);
     }
 }
 

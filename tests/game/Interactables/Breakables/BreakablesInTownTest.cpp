@@ -141,7 +141,9 @@ TEST_F(BreakablesInTownTest, DynamiteThrownAtABenchBreaksItAndTheBirdCollectsThe
     int sum = 0;
     for (MoneyPickup* coin : coins)
         sum += coin->Amount();
-    EXPECT_GE(sum, 9);
+    // 10 to 20 shared among 3 to 5 coins, the remainder unpaid.
+    EXPECT_GE(sum, 8);
+    EXPECT_LE(sum, 20);
 
     // The bird walks up to each coin facing it; the coin flies into it.
     for (MoneyPickup* coin : coins)
