@@ -1,5 +1,6 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "Actors/Modules/MoneyDropModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
@@ -213,4 +214,32 @@ TEST_F(BreakablesInTownTest, ABrokenCratesDebrisBlocksThePathAndAPedestrianRoute
         widest = std::max(widest, std::abs(point.x - at.x));
     }
     EXPECT_GT(widest, 0.9f) << "the path bends round the planks";
+}
+
+TEST_F(BreakablesInTownTest, AKnockedOutPedestrianPaysAtMostOnceInTenSeconds)
+{
+    std::vector<Velmora::Actors::Actor*> actors = Town->FindObjectsOfType<Velmora::Actors::Actor>();
+    ASSERT_FALSE(actors.empty());
+    Velmora::Actors::Actor* actor = actors.front();
+    auto& machine = actor->GetModule<Velmora::Actors::StateMachineModule>();
+    auto& drop = actor->GetModule<MoneyDropModule>();
+    auto coinMoney = [&]
+    {
+        int money = 0;
+        for (MoneyPickup* coin : LyingCoins())
+            money += coin->Amount();
+        return money;
+    };
+
+    machine.ChangeState(Velmora::Actors::ActorStatesBase::Knockout);
+    const int first = coinMoney();
+    EXPECT_GE(first, 2) << "5 to 9 in one or two coins";
+    EXPECT_LE(first, 9);
+    drop.SpawnMoney();
+    Run(9.5f);
+    drop.SpawnMoney();
+    EXPECT_EQ(coinMoney(), first) << "inside the cooldown";
+    Run(0.6f);
+    drop.SpawnMoney();
+    EXPECT_GT(coinMoney(), first);
 }
