@@ -141,6 +141,18 @@ void GridGraph::SetHeight(int node, float height)
     MarkDirty(node);
 }
 
+void GridGraph::MarkDirtyRegion(int minX, int minZ, int maxX, int maxZ)
+{
+    minX = std::max(minX, 0);
+    minZ = std::max(minZ, 0);
+    maxX = std::min(maxX, _settings.width - 1);
+    maxZ = std::min(maxZ, _settings.depth - 1);
+    if (minX > maxX || minZ > maxZ)
+        return;
+    MarkDirty(NodeIndex(minX, minZ));
+    MarkDirty(NodeIndex(maxX, maxZ));
+}
+
 void GridGraph::MarkDirty(int node)
 {
     int x = NodeX(node), z = NodeZ(node);

@@ -73,6 +73,11 @@ public:
     // Takes effect for searches after the next UpdateDirty.
     void SetWalkable(int node, bool walkable);
     void SetHeight(int node, float height);
+    // For jobs that each own their own nodes: sets the flag without recording the change. The owner marks
+    // the changed cells with MarkDirtyRegion on the main thread once the jobs are done.
+    void SetWalkableUnmarked(int node, bool walkable) { _walkable[node] = walkable ? 1 : 0; }
+    // Inclusive cell bounds, clipped to the grid; takes effect at the next UpdateDirty.
+    void MarkDirtyRegion(int minX, int minZ, int maxX, int maxZ);
     float Height(int node) const { return _height[node]; }
     // Bit d is set when the node is linked to its neighbour in direction d.
     uint8_t Links(int node) const { return _links[node]; }

@@ -206,6 +206,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
             ArticulationBody* parentComponent = ParentLink(member);
             int parent = indexOf[parentComponent];
             LinkState& up = StateOf(*parentComponent);
+            link.builtParent = parentComponent;
 
             // The joint is set up in its zero pose. A link found where it was torn down keeps its old
             // zero pose and goes back to the joint values it had; any other link's zero pose is where
@@ -283,6 +284,13 @@ void PhysicsWorld::Impl::RebuildArticulations()
         }
         state->dofCount = dofs;
         body.finalizeMultiDof();
+        // Only a finalised body has room for velocities. A rebuilt root, or a link let go as a root of its own, moves
+        // on as it moved.
+        if (!root->GetImmovable())
+        {
+            body.setBaseVel(ToBullet(base.velocity));
+            body.setBaseOmega(ToBullet(base.angularVelocity));
+        }
         for (LinkState* link : resumed)
             if (body.getLink(link->bulletLink).m_posVarCount > 0)
                 body.setJointPosMultiDof(link->bulletLink, link->tornJoint);
@@ -342,6 +350,14 @@ void PhysicsWorld::Impl::RebuildArticulations()
 
 void PhysicsWorld::Impl::SyncArticulations()
 {
+    // A link moved in the hierarchy (a part let go by unparenting it) belongs to another articulation now.
+    for (size_t a = 0; a < built.size() && !articulationsDirty; ++a)
+        for (LinkState* link : built[a]->links)
+            if (link->index > 0 && ParentLink(*link->owner) != link->builtParent)
+            {
+                articulationsDirty = true;
+                break;
+            }
     if (articulationsDirty)
         RebuildArticulations();
     for (auto& articulation : built)

@@ -162,6 +162,8 @@ struct LinkState
     ArticulationState* articulation = nullptr;
     int index = -1;      // 0 root, then hierarchy order
     int bulletLink = -2; // -1 for the base
+    // The link this one was joined to when built (null for the root): a changed hierarchy rebuilds.
+    ArticulationBody* builtParent = nullptr;
     int dofStart = 0;
     int dofCount = 0;
     std::unique_ptr<btCompoundShape> compound;

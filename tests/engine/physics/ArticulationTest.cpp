@@ -184,3 +184,23 @@ TEST_F(ArticulationTest, LinkEnabledAgainKeepsItsZeroPoseOnlyWithoutAnchorMatchi
     EXPECT_NEAR(arm.GetJointPosition()[0], 0.0f, 1e-4f);
     EXPECT_LT(Distance(arm.GetTransform().GetPosition(), turned), 1e-3f);
 }
+
+TEST_F(ArticulationTest, ALinkDetachedFromItsParentFallsFreelyWithTheVelocityItHad)
+{
+    ArticulationBody& base = Base();
+    ArticulationBody& arm = Arm(base, ArticulationJointType::RevoluteJoint);
+    arm.SetTwistLock(ArticulationDofLock::FreeMotion);
+    arm.SetAnchorRotation(FromToRotation(Vectors::Right, Vectors::Forward));
+    Steps(10);
+    const Vector3 swinging = arm.GetVelocity();
+    ASSERT_GT(Magnitude(swinging), 0.3f);
+
+    // Unparented, as a breakable lets its hanging parts go: a root of its own, no longer held at the pivot.
+    arm.GetTransform().SetParent(nullptr, true);
+    Steps(1);
+    EXPECT_TRUE(arm.IsRoot());
+    EXPECT_LT(Distance(arm.GetVelocity(), swinging), Magnitude(swinging) * 0.5f + 0.2f) << "it keeps its swing";
+    Steps(60);
+    EXPECT_GT(Distance(arm.GetTransform().GetPosition(), Vector3(0.0f, 5.0f, 0.0f)), 2.0f);
+    EXPECT_EQ(base.GetTransform().GetPosition(), Vector3(0.0f, 5.0f, 0.0f));
+}

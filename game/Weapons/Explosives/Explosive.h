@@ -1,0 +1,87 @@
+#pragma once
+// Common base of the thrown explosives (grenade, dynamite, land mine) that the bird holds in its right paw: a use
+// arms the held one and throws it, and each kind decides when an armed one goes off. Going off sends an explosion
+// message to everything within the radius, plays the explosion sound and effect and disarms and hides the
+// explosive. Sits beside the explosive's Pickup; main thread only.
+
+#include "GameSystems/AudioManager/AudioManager.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
+
+namespace Engine
+{
+class GameObject;
+}
+namespace Velmora::QES
+{
+class QueriedEventSystem;
+}
+namespace Velmora::VR::Locomotion
+{
+class PlayerAnimator;
+}
+class GameplayEventSystem;
+class HandsGrabber;
+class Pickup;
+
+class Explosive : public Engine::Behaviour
+{
+public:
+    void Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
+                   Velmora::QES::QueriedEventSystem* queriedEventSystem, HandsGrabber* handsGrabber,
+                   Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem);
+    void Serialize(Engine::Archive& archive) override;
+    void OnEnable() override;
+    void Start() override;
+
+    // The attack input's use of the held explosive: throws it armed when the use checks pass; anything else is
+    // ignored. A throw of the paw that holds it arms it the same way.
+    void Use();
+    // Arms it where it is (scene bindings; the throw arms through Use).
+    void ActivateExplosive();
+    virtual void Activate();
+    virtual void Deactivate();
+    // Goes off centred on `center`; the zero vector stands for the explosive's own position.
+    virtual void Explode(Engine::Vector3 center);
+
+    bool IsActivated() const { return _isActivated; }
+    float ExplosionRadius() const { return _explosionRadius; }
+    Pickup* GetPickup() const { return _pickup.Get(); }
+
+    bool InfiniteAmmo = false;
+
+protected:
+    virtual void Initialize();
+    // Whether a paw holds the explosive.
+    bool IsHeld() const;
+    // The use checks: the right paw holds it, it is not armed, its cooldown is over and ammunition is left.
+    bool CanUse() const;
+    // Arms the explosive as it leaves the paw.
+    void ArmForThrow();
+
+    Engine::Ref<Pickup> _pickup;
+    float regrabDelay = 0.3f; // seconds
+    bool _isActivated = false;
+    float cooldown = 0.25f; // seconds
+    float _hapticForce = 0.5f;
+    float _explosionRadius = 5.0f; // metres
+    float _explosionForce = 5.0f;
+    Engine::Ref<Engine::GameObject> _explosionFx;
+    Velmora::Audio::SoundPtr _explosionSound;
+    Velmora::Audio::SoundPtr _activationSound;
+    int _currentAmmoCount = 1;
+    // Game time before which Use is refused.
+    float _timer = 0.0f;
+    bool _initialized = false;
+
+    Velmora::VR::Locomotion::PlayerAnimator* _playerAnimator = nullptr;
+    Velmora::QES::QueriedEventSystem* _queriedEventSystem = nullptr;
+    HandsGrabber* _handsGrabber = nullptr;
+    Velmora::Audio::AudioManager* _audioManager = nullptr;
+    GameplayEventSystem* _gamePlayEventSystem = nullptr;
+    // The paw's own throw (the hit button) arms a held explosive too.
+    Engine::ScopedConnection _throwConnection;
+};
