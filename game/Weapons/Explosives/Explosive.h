@@ -5,6 +5,7 @@
 // explosive. Sits beside the explosive's Pickup; main thread only.
 
 #include "GameSystems/AudioManager/AudioManager.h"
+#include "Weapons/IUsableItem.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -27,7 +28,7 @@ class GameplayEventSystem;
 class HandsGrabber;
 class Pickup;
 
-class Explosive : public Engine::Behaviour
+class Explosive : public Engine::Behaviour, public IUsableItem
 {
 public:
     void Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
@@ -39,7 +40,7 @@ public:
 
     // The attack input's use of the held explosive: throws it armed when the use checks pass; anything else is
     // ignored. A throw of the paw that holds it arms it the same way.
-    void Use();
+    void Use() override;
     // Arms it where it is (scene bindings; the throw arms through Use).
     void ActivateExplosive();
     virtual void Activate();
