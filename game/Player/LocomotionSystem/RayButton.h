@@ -1,12 +1,14 @@
 #pragma once
-// A world button the paw's pointer ray can use: hovering shows it as the world button's hover does, and a
-// press presses the world button on the same object, if any, and raises Pressed. On the button's object;
-// main thread, called by the pointer ray.
+// A world button the paw's pointer ray can use: hovering shows it as the world button's hover does and lights
+// its highlight, and a press presses the world button on the same object, if any, switches its toggled object
+// on or off and raises Pressed. On the button's object; main thread, called by the pointer ray.
 
 #include "Player/LocomotionSystem/IRayButton.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 class RayButton final : public Engine::Behaviour, public IRayButton
 {
@@ -22,8 +24,15 @@ public:
     void TriggerPress(bool isLeftHand) override { Press(isLeftHand); }
     void GripPress(bool isLeftHand) override { Press(isLeftHand); }
 
+    void Awake() override;
+    void Serialize(Engine::Archive& archive) override;
+
 private:
     void Press(bool isLeftHand);
 
     bool _isHovered = false;
+    // Shown only while the ray hovers the button; optional.
+    Engine::Ref<Engine::GameObject> _hoverHighlight;
+    // Switched on or off by each press (a lamp, a sign); optional.
+    Engine::Ref<Engine::GameObject> _pressToggle;
 };

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,4 +289,27 @@ TEST_F(SurfacePawTest, ClawsAndPosesRaiseTheirEventsInOrder)
     poser.SetPawPoseIdle();
     poser.SetPawPoseIdle();
     EXPECT_EQ(log, (std::vector<std::string>{"idle", "idle"}));
+}
+
+TEST_F(SurfacePawTest, TheSpringSettlesOnItsControllerAfterTheFixedStepChanges)
+{
+    Build(R"("SurfaceType": 1)");
+    Rigidbody& body = *Spring->Rigidbody();
+    // One physics step a frame, at a fine step first and then at a coarse one set after the spring started:
+    // gains kept from the fine step would throw the paw about at the coarse one.
+    for (const float step : {1.0f / 240.0f, 1.0f / 30.0f})
+    {
+        Runtime.GetTime().SetFixedDeltaTime(step);
+        const Vector3 start = body.GetPosition();
+        const Vector3 target = start + Vector3(0.1f, 0.0f, -0.2f);
+        Controller->SetPosition(target);
+        float farthest = 0.0f;
+        for (int i = 0; i < 90; ++i)
+        {
+            Frame(step);
+            farthest = std::max(farthest, Distance(body.GetPosition(), start));
+        }
+        EXPECT_LT(Distance(body.GetPosition(), target), 0.005f) << "step " << step;
+        EXPECT_LT(farthest, Distance(start, target) * 1.2f) << "no swing far past the controller, step " << step;
+    }
 }
