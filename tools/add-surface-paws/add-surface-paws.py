@@ -167,7 +167,7 @@ def add_to_actor(path):
                 continue
             bone["components"] = [c for c in bone["components"] if c["type"] != "SurfaceMarker"]
             bone["components"].append({"type": "SurfaceMarker", "SurfaceType": 2, "SurfaceMaterial": FABRIC,
-                                       "UniqName": name})
+                                       "UniqName": name, "_keepBodySpeeds": True})
             bones.append(ref(bone["id"], "Rigidbody"))
         if bones:
             parts.append({"Bones": bones})

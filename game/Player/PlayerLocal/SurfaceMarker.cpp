@@ -37,9 +37,12 @@ void SurfaceMarker::Awake()
         SurfaceRigidbodies.emplace_back(body);
         if (OwnedBy(*body, *this))
             SummaryWeight += body->GetMass();
-        // Every body of the hierarchy, nested markers' too, is capped.
-        body->SetMaxLinearVelocity(BodyMaxLinearVelocity);
-        body->SetMaxAngularVelocity(BodyMaxAngularVelocity);
+        // Every body of the hierarchy, nested markers' too, is capped, unless a ragdoll owns its speeds.
+        if (!_keepBodySpeeds)
+        {
+            body->SetMaxLinearVelocity(BodyMaxLinearVelocity);
+            body->SetMaxAngularVelocity(BodyMaxAngularVelocity);
+        }
     }
     SurfaceArticulationbodies.clear();
     for (Engine::ArticulationBody* body : GetComponentsInChildren<Engine::ArticulationBody>())
@@ -158,4 +161,5 @@ void SurfaceMarker::Serialize(Engine::Archive& archive)
     archive.Field("InteractionObject", Label);
     archive.Field("UniqName", UniqName);
     archive.Field("CanBeMouthGrabbed", CanBeMouthGrabbed);
+    archive.Field("_keepBodySpeeds", _keepBodySpeeds);
 }

@@ -85,6 +85,9 @@ private:
 
     Engine::Vector3 _centerOfMassLocal{0.0f};
     bool _centerIsWorld = false;
+    // On an actor's body part: the ragdoll's speeds stay as they are, as capped ones keep a knocked-out
+    // actor from coming to rest and standing up.
+    bool _keepBodySpeeds = false;
     Engine::ScopedConnection _touchConnection;
     Engine::ScopedConnection _detouchConnection;
     Engine::ScopedConnection _grabConnection;
