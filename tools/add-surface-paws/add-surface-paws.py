@@ -11,7 +11,7 @@ import json
 TOWN = "content/scenes/NonVrBlocking_04 Logic.json"
 BIRD = "content/templates/Bird.json"
 
-PAW, START, WALK_END, FLY_END, PICK, LIFT = 90, 91, 92, 93, 94, 95
+PAW, START, WALK_END, FLY_END, PICK, LIFT, RESET_POINT = 90, 91, 92, 93, 94, 95, 96
 LIDS = [("BinLid_0", 26357, [3.8, 0.725, -33]), ("BinLid_1", 26358, [3.8, 0.725, -27])]
 ZONE, BUTTON, HIGHLIGHT, LAMP = 26359, 26360, 26361, 26362
 HAND_LAYER, PICKUP_LAYER, CHARACTER_LAYER = 8, 9, 10
@@ -69,6 +69,9 @@ def paw():
              "_detectSurfaceLayers": DETECT_LAYERS, "_dynamicOnlyLayers": DYNAMIC_LAYERS, "IsFlying": True},
             {"type": "Grabber", "PawStatePoser": ref(PAW, "PawStatePoser"),
              "_pawColliders": [ref(PAW, "SphereCollider")]},
+            # A reset of a stuck paw goes up over the bird's head and back to the paw's controller.
+            {"type": "PawAntiStuck", "_physColliders": [ref(PAW, "SphereCollider")], "_resetPoint": ref(RESET_POINT),
+             "_hand": ref(80), "_handController": ref(80), "_physTarget": ref(PAW)},
             {"type": "LineRenderer", "materials": ["materials/BirdGold"], "useWorldSpace": True,
              "positions": [[0, 0, 0], [0, 0, 0]], "startWidth": 0.01, "endWidth": 0.005},
             {"type": "PawRayCast", "_pickPoint": ref(PICK), "_startLinePoint": ref(START),
@@ -95,6 +98,10 @@ def add_to_bird():
     root = doc["objects"][0]
     root["children"] = [c for c in root["children"] if c.get("id") not in (PAW, LIFT)]
     root["children"].append(paw())
+    aim = find(root, lambda o: o.get("name") == "PawAim")
+    aim["children"] = [c for c in aim["children"] if c.get("id") != RESET_POINT]
+    aim["children"].append({"id": RESET_POINT, "name": "PawResetPoint", "layer": 7,
+                            "transform": {"position": [0.1, 0.45, 0.2]}})
     root["children"].append({"id": LIFT, "name": "RagdollLift", "components": [
         {"type": "RagdollLiftManager", "RightGrabber": ref(PAW, "Grabber")}]})
     write(BIRD, text, doc)
@@ -143,9 +150,26 @@ def ray_zone():
     return [zone, button]
 
 
+# Crates and bins knock on what they hit hard: the street, the walls, each other.
+PROP_SOUNDS = {"Crate_": "sounds/ImpactWood", "Bin_": "sounds/ImpactMetal"}
+
+
+def add_feedback(obj):
+    sound = next((v for k, v in PROP_SOUNDS.items() if obj.get("name", "").startswith(k)), None)
+    if sound is None or "Pickup" not in types(obj):
+        return
+    obj["components"] = [c for c in obj["components"] if c["type"] != "CollisionFeedbackPickup"]
+    obj["components"].append({"type": "CollisionFeedbackPickup", "_layerMask": 1 | (1 << 6) | (1 << PICKUP_LAYER),
+                              "_impulseDetectionMin": 2, "_hitSound": sound, "_soundPower": 0.2,
+                              "_pickup": ref(obj["id"], "Pickup")})
+
+
 def add_to_town():
     text = open(TOWN).read()
     doc = json.loads(text)
+    for obj in doc["objects"]:
+        for prop in [obj] + obj.get("children", []):
+            add_feedback(prop)
     ours = {oid for _, oid, _ in LIDS} | {ZONE, BUTTON}
     doc["objects"] = [o for o in doc["objects"] if o.get("id") not in ours]
     doc["objects"] += [lid(*l) for l in LIDS] + ray_zone()
