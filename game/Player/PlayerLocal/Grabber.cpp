@@ -9,6 +9,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
@@ -318,6 +319,51 @@ Engine::Routine Grabber::RegrabCoroutine()
     co_await next;
     if (Engine::ConfigurableJoint* still = _joint.Get())
         still->SetAutoConfigureConnectedAnchor(true);
+}
+
+Engine::Routine Grabber::PullInObjectContinuous(Engine::Ref<SurfaceMarker> marker)
+{
+    SurfaceMarker* target = marker.Get();
+    if (target == nullptr)
+        co_return;
+    const float impulse = target->SummaryWeight * 0.25f;
+    float elapsed = 0.0f;
+    const auto canPull = [this, &marker]
+    {
+        const PawStatePoser* poser = PawStatePoserLink.Get();
+        const SurfaceMarker* m = marker.Get();
+        return poser != nullptr && poser->CurrentClawState == ClawState::Open && !IsGrabbing && m != nullptr &&
+               m->Type == SurfaceType::Dynamic;
+    };
+    SurfaceDetector* detector = _surfaceDetector.Get();
+    if (!canPull() || detector == nullptr)
+        co_return;
+    target->OnSurfacePullingStarted.Invoke(*detector, *target);
+    OnPullIn.Invoke(*target);
+    while (elapsed < 1.0f && canPull() && _surfaceDetector.Get() != nullptr)
+    {
+        const Engine::Transform* start = _surfaceDetector.Get()->StartDetectPoint.Get();
+        SurfaceMarker& m = *marker.Get();
+        if (start != nullptr)
+        {
+            const Engine::Vector3 pull = (start->GetPosition() - m.GetCenterOfMass()) * impulse;
+            const size_t bodies = m.SurfaceRigidbodies.size();
+            for (const Engine::Ref<Engine::Rigidbody>& body : m.SurfaceRigidbodies)
+                if (Engine::Rigidbody* b = body.Get())
+                    b->AddForce(pull / static_cast<float>(bodies), Engine::ForceMode::Impulse);
+            const size_t links = m.SurfaceArticulationbodies.size();
+            const float step = GetRuntime().GetTime().FixedDeltaTime();
+            for (const Engine::Ref<Engine::ArticulationBody>& link : m.SurfaceArticulationbodies)
+                if (Engine::ArticulationBody* a = link.Get())
+                    // Articulation links take forces only: the impulse spread over one step.
+                    a->AddForce(pull / static_cast<float>(links) / step);
+        }
+        elapsed += GetRuntime().GetTime().FixedDeltaTime();
+        Engine::WaitForFixedUpdate step;
+        co_await step;
+    }
+    if (SurfaceMarker* m = marker.Get(); m != nullptr && _surfaceDetector.Get() != nullptr)
+        m->OnSurfacePullingEnded.Invoke(*_surfaceDetector.Get(), *m);
 }
 
 void Grabber::TemporarilyBlockGrabOpportunity(float time)

@@ -61,6 +61,9 @@ public:
     // Lets go and takes the same body again at the same anchor.
     void Regrab();
     void TemporarilyBlockGrabOpportunity(float time);
+    // Draws a hovered dynamic surface towards the paw's detect point for a second of physics steps while the
+    // claws stay open and nothing is held. Nothing in the game starts it yet.
+    Engine::Routine PullInObjectContinuous(Engine::Ref<SurfaceMarker> marker);
 
     void Awake() override;
     void Start() override;

@@ -313,3 +313,30 @@ TEST_F(SurfacePawTest, TheSpringSettlesOnItsControllerAfterTheFixedStepChanges)
         EXPECT_LT(farthest, Distance(start, target) * 1.2f) << "no swing far past the controller, step " << step;
     }
 }
+
+TEST_F(SurfacePawTest, ThePullInDrawsADynamicSurfaceToTheOpenPawAndNothingUnderHiddenClaws)
+{
+    for (const bool open : {true, false})
+    {
+        Build(R"("SurfaceType": 2)");
+        Lid->SetPosition(Vector3(0.0f, 1.0f, 1.2f));
+        Frame();
+        int pulls = 0;
+        int ends = 0;
+        PawGrabber->OnPullIn.Subscribe([&](SurfaceMarker&) { ++pulls; });
+        LidMarker->OnSurfacePullingEnded.Subscribe([&](SurfaceDetector&, SurfaceMarker&) { ++ends; });
+        if (open)
+            Poser->OpenClaw();
+        PawGrabber->StartRoutine(PawGrabber->PullInObjectContinuous(LidMarker));
+        Frames(70);
+        EXPECT_EQ(pulls, open ? 1 : 0) << open;
+        EXPECT_EQ(ends, open ? 1 : 0) << open;
+        if (open)
+            EXPECT_LT(Lid->GetPosition().z, 0.6f) << "drawn towards the paw";
+        else
+            EXPECT_NEAR(Lid->GetPosition().z, 1.2f, 1e-3f);
+        for (GameObject* root : Built)
+            Object::Destroy(root);
+        Frame();
+    }
+}
