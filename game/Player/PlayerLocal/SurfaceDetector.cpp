@@ -25,6 +25,12 @@ SurfaceMarker* MarkerAbove(Engine::Collider* collider)
 {
     return collider != nullptr ? collider->GetComponentInParent<SurfaceMarker>() : nullptr;
 }
+
+// A paw feels solid things: trigger volumes (an actor's sensing capsule, areas) are no surface to touch.
+Engine::QueryFilter SolidOnly(int layerMask)
+{
+    return {layerMask, Engine::QueryTriggerInteraction::Ignore};
+}
 } // namespace
 
 void SurfaceDetector::Awake()
@@ -52,7 +58,7 @@ void SurfaceDetector::AroundHover()
 {
     const float radius = IsFlying ? AroundRadiusFlying : AroundRadiusWalking;
     const int found = Engine::Physics::OverlapSphereNonAlloc(*this, GetTransform().GetPosition(), radius,
-                                                             _hoveredObjects, {_dynamicOnlyLayers});
+                                                             _hoveredObjects, SolidOnly(_dynamicOnlyLayers));
     if (found > 0)
     {
         _lastAroundHovered = _hoveredObjects[0];
@@ -79,7 +85,8 @@ void SurfaceDetector::TouchHover()
     Engine::RaycastHit hit;
     SurfaceMarker* marker = nullptr;
     if (Engine::Physics::SphereCast(*this, start, HoverRadius, direction, hit,
-                                    IsFlying ? HoverDistanceFlying : HoverDistanceWalking, {_detectSurfaceLayers}))
+                                    IsFlying ? HoverDistanceFlying : HoverDistanceWalking,
+                                    SolidOnly(_detectSurfaceLayers)))
     {
         Engine::Transform* transform = hit.GetTransform();
         marker = transform != nullptr ? transform->GetGameObject().GetComponent<SurfaceMarker>() : nullptr;
@@ -106,11 +113,12 @@ void SurfaceDetector::Touch()
         {
             const Engine::Vector3 toEnd = end->GetPosition() - start;
             hitSomething = Engine::Physics::SphereCast(*this, start, FlyingTouchRadius, Engine::Normalize(toEnd), hit,
-                                                       Engine::Magnitude(toEnd), {_detectSurfaceLayers});
+                                                       Engine::Magnitude(toEnd), SolidOnly(_detectSurfaceLayers));
         }
     }
     else if (const Engine::Transform* end = WalkEndDetectPoint.Get())
-        hitSomething = Engine::Physics::Linecast(*this, start, end->GetPosition(), hit, {_detectSurfaceLayers});
+        hitSomething =
+            Engine::Physics::Linecast(*this, start, end->GetPosition(), hit, SolidOnly(_detectSurfaceLayers));
 
     if (hitSomething && IsEnabled && hit.collider.Get() != nullptr)
     {
@@ -191,7 +199,8 @@ void SurfaceDetector::SideTouch()
         if (from == nullptr || to == nullptr)
             continue;
         Engine::RaycastHit hit;
-        if (!Engine::Physics::Linecast(*this, from->GetPosition(), to->GetPosition(), hit, {_detectSurfaceLayers}))
+        if (!Engine::Physics::Linecast(*this, from->GetPosition(), to->GetPosition(), hit,
+                                       SolidOnly(_detectSurfaceLayers)))
             continue;
         SurfaceMarker* marker = MarkerAbove(hit.collider.Get());
         if (marker == nullptr)

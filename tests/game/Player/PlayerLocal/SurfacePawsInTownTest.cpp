@@ -1,6 +1,11 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "Actors/BlendollMixer/BlendollMixer.h"
 #include "Actors/Modules/Ragdoll/RagdollBonesAccuracy.h"
+#include "Actors/Modules/Ragdoll/RagdollModule.h"
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PawRayCast.h"
@@ -15,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -214,4 +220,57 @@ TEST_F(SurfacePawsInTownTest, InTheSignsZoneThePawsRayHoversTheSignTheGrabLights
     EXPECT_EQ(Ray->CurrentHovered(), nullptr);
     PressGrab();
     EXPECT_TRUE(lamp->GetGameObject().ActiveSelf()) << "a grab outside the zone presses nothing";
+}
+
+TEST_F(SurfacePawsInTownTest, APedestriansArmTakenByTheOpenPawInFlightFollowsThePaw)
+{
+    using namespace Velmora::Actors;
+    Actor* actor = Town->FindObjectsOfType<Actor>().front();
+    auto& machine = actor->GetModule<StateMachineModule>();
+    auto& ragdoll = actor->GetModule<RagdollModule>();
+    ASSERT_NE(ragdoll.GetBlendollMixer(), nullptr);
+    PressGrab();
+    Tap(ScreenOf(*Hud->FlyButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+    Run(0.5f);
+    machine.ChangeState(ActorStatesBase::Idle);
+    Run(0.3f);
+    Rigidbody* arm = nullptr;
+    for (Rigidbody* body : actor->GetGameObject().GetComponentsInChildren<Rigidbody>())
+        if (body->GetGameObject().GetName() == "upperArm_R_phys")
+            arm = body;
+    ASSERT_NE(arm, nullptr);
+    // The bird hovers beside the standing pedestrian with its paw over the arm's side, reaching down.
+    const Vector3 armAt = arm->GetComponent<Collider>()->GetBounds().center;
+    const Vector3 pawOffset = PawPosition() - Bird->GetTransform().GetPosition();
+    const Vector3 outward =
+        Normalize(armAt - actor->GetTransform().GetPosition() * Vector3(1, 0, 1) - Vector3(0.0f, armAt.y, 0.0f));
+    // The paw's reach goes 0.3 m forward for each metre down.
+    const Vector3 forward = Normalize(Bird->GetTransform().Forward() * Vector3(1, 0, 1));
+    Bird->Teleport(armAt + outward * 0.1f + Vector3(0.0f, 0.4f, 0.0f) - forward * 0.12f - pawOffset);
+    for (int i = 0; i < 60 && !Paw->IsGrabbing; ++i)
+        Frame();
+    ASSERT_TRUE(Paw->IsGrabbing);
+    EXPECT_EQ(Paw->GrabbedObject.Get(), &arm->GetGameObject());
+    // The accuracy helper lets the held arm's bones go from the animation; the other arm keeps to it.
+    for (const BlendollMixer::Bone& bone : ragdoll.GetBlendollMixer()->Bones())
+        if (const Rigidbody* body = bone.rigidbody.Get())
+        {
+            const std::string& name = body->GetGameObject().GetName();
+            const bool held = name == "upperArm_R_phys" || name == "lowerArm_R_phys";
+            EXPECT_FLOAT_EQ(bone.positionAccuracyMultiplier, held ? 0.0f : 1.0f) << name;
+        }
+
+    // Flying on slowly: the locked joint keeps the arm on the paw, pulling it the paw's way.
+    const Vector3 pawFrom = PawPosition();
+    const Vector3 armFrom = arm->GetComponent<Collider>()->GetBounds().center;
+    for (int i = 0; i < 30; ++i)
+        HoldStick(0.3f);
+    const Vector3 armTo = arm->GetComponent<Collider>()->GetBounds().center;
+    EXPECT_GT(Distance(PawPosition(), pawFrom), 0.2f) << "the bird flew on";
+    EXPECT_LT(Distance(armTo, PawPosition()), 0.2f) << "the arm stays in the paw";
+    EXPECT_GE(Dot(armTo - armFrom, PawPosition() - pawFrom), 0.0f) << "and goes, if at all, the paw's way";
+    ReleaseStick();
+    PressGrab();
+    Run(0.5f);
+    EXPECT_FALSE(Paw->IsGrabbing) << "hiding the claws lets go of the arm";
 }
