@@ -16,6 +16,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/window/FramePacer.h"
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 
@@ -33,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -159,6 +161,7 @@ int RunGame(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     auto previous = Clock::now();
     bool townRequested = !splashFlow;
+    int appliedVSync = -1;
     for (long frame = 0; line->Frames < 0 || frame < line->Frames; ++frame)
     {
         if (gStopSignal != 0 || runtime.QuitRequested())
@@ -176,6 +179,15 @@ int RunGame(int argc, char** argv)
                 break;
             if (events.FocusChanged)
                 runtime.SetApplicationFocus(events.HasFocus);
+            // The game sets vertical sync and the frame rate; the window follows them here.
+            const Engine::FramePacer& pacer = Engine::FramePacer::Ensure(runtime);
+            if (pacer.VSyncCount() != appliedVSync)
+            {
+                appliedVSync = pacer.VSyncCount();
+                window->SetSwapInterval(appliedVSync);
+            }
+            if (pacer.TargetFrameSeconds() > 0.0f)
+                std::this_thread::sleep_until(pacer.FrameEnd(previous));
             auto now = Clock::now();
             delta = std::chrono::duration<float>(now - previous).count();
             previous = now;

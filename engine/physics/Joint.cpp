@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/JointState.h"
@@ -190,9 +191,14 @@ void Joint::SetAxis(const Vector3& axis)
 
 Vector3 Joint::GetConnectedAnchor() const
 {
-    if (_autoConfigureConnectedAnchor && _state->hasBodies && !_state->framesDirty)
+    if (!_autoConfigureConnectedAnchor)
+        return _connectedAnchor;
+    if (_state->hasBodies && !_state->framesDirty)
         return _state->anchorB;
-    return _connectedAnchor;
+    // Not taken yet (a body was just connected): the anchor the next step will take, from the poses now.
+    const Vector3 anchor = GetTransform().TransformPoint(_anchor);
+    const Rigidbody* connected = _connectedBody.Get();
+    return connected != nullptr ? connected->GetTransform().InverseTransformPoint(anchor) : anchor;
 }
 
 void Joint::SetConnectedAnchor(const Vector3& anchor)

@@ -1,5 +1,6 @@
 #include "engine/window/Window.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 
 #include <SDL.h>
@@ -68,6 +69,12 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
     SDL_GL_SetSwapInterval(1);
     _state->Generation = GraphicsDevice::ContextCreated();
     return true;
+}
+
+void Window::SetSwapInterval(int interval)
+{
+    if (IsOpen() && SDL_GL_SetSwapInterval(interval) != 0)
+        Log::Warning("[Window] The swap interval {} was refused: {}", interval, SDL_GetError());
 }
 
 bool Window::IsOpen() const

@@ -33,6 +33,8 @@ public:
     // `forward` receives every SDL event (as a const SDL_Event*), for the input system.
     WindowEvents PollEvents(const std::function<void(const void*)>& forward = {});
     void SwapBuffers() override;
+    // Refreshes per swap (0: no vertical sync); kept until the next call.
+    void SetSwapInterval(int interval);
     // Clears the back buffer to `r, g, b` and presents it (the frame before any renderer draws).
     void ClearAndPresent(float r, float g, float b);
     int Width() const override;

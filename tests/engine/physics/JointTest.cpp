@@ -241,3 +241,36 @@ TEST_F(JointTest, SlerpDriveReachesTheLocalRotationTheRagdollTargetAsksFor)
         Steps(1);
     }
 }
+
+TEST_F(JointTest, LockingAFreeJointHoldsTheBodyAndAnchorWritesSlideItsHeldPoint)
+{
+    // A paw holding a crate: the joint starts free and unconnected, takes the crate, reads its connected anchor
+    // before any step has taken it, locks all six axes and then moves the held point by anchor writes.
+    Rigidbody& paw = Crate("Paw", Vector3(0.0f, 3.0f, 0.0f), false);
+    paw.SetIsKinematic(true);
+    Rigidbody& crate = Crate("Crate", Vector3(0.0f, 3.0f, 1.5f), true);
+    auto* joint = paw.GetGameObject().AddComponent<ConfigurableJoint>();
+    Steps(5);
+    EXPECT_LT(crate.GetPosition().y, 3.0f) << "a free joint holds nothing";
+    crate.SetPosition(Vector3(0.0f, 3.0f, 1.5f));
+    crate.SetVelocity(Vector3(0.0f));
+
+    joint->SetConnectedBody(&crate);
+    EXPECT_LT(Distance(joint->GetConnectedAnchor(), Vector3(0.0f, 0.0f, -1.5f)), 1e-4f)
+        << "the anchor the next step takes, read before that step";
+    for (int axis = 0; axis < 6; ++axis)
+        joint->SetMotion(axis, ConfigurableJointMotion::Locked);
+    joint->SetAutoConfigureConnectedAnchor(false);
+    Steps(30);
+    EXPECT_LT(Distance(crate.GetPosition(), Vector3(0.0f, 3.0f, 1.5f)), 0.05f) << "locked where it was taken";
+
+    joint->SetConnectedAnchor(Vector3(0.0f, 0.0f, -0.5f));
+    Steps(30);
+    EXPECT_LT(Distance(crate.GetPosition(), Vector3(0.0f, 3.0f, 0.5f)), 0.05f) << "the held point moved onto the paw";
+
+    joint->SetConnectedBody(nullptr);
+    for (int axis = 0; axis < 6; ++axis)
+        joint->SetMotion(axis, ConfigurableJointMotion::Free);
+    Steps(20);
+    EXPECT_LT(crate.GetPosition().y, 2.9f) << "let go, the crate falls";
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What a paw can learn about a marked surface: its class, its material and a label of the object.
+
+enum class SurfaceType
+{
+    None = 0,
+    Static = 1,
+    Dynamic = 2,
+    Ground = 3,
+    Player = 4,
+    CatWatch = 5,
+};
+
+enum class SurfaceMaterial
+{
+    None = 0,
+    Fabric = 1,
+    Wood = 2,
+    Stone = 3,
+    Metal = 4,
+    Glass = 5,
+};
+
+// Only labels a marker; nothing branches on it.
+enum class InteractionObject
+{
+    None = 0,
+    ComputerMouse = 1,
+    Plant,
+    BasketBall,
+    Book,
+    SmartCube,
+    Cup,
+    Bottle,
+    Glass,
+    Pot,
+    FlashDrive,
+    GrillPad,
+    Paint,
+    Pillow,
+    Plate,
+    TVRemote,
+    RobotVector,
+    Vase,
+    WoodSmall,
+    ChiefKnife,
+    Cutlery,
+    Spatula,
+    Pan,
+    PotCap,
+    Radio,
+    Figure,
+    Fish,
+    Vegetable,
+    BulkBox,
+    BreadBox,
+    Toaster,
+    Can,
+    CanCap,
+    CatFood,
+    Faucet,
+    Carpet,
+    Sofa,
+    Coin,
+    Bread,
+    VegetablePiece,
+    Monitor,
+    CatWatch = 41,
+    Egg = 100,
+    Sponge,
+    Octopus,
+    Meat,
+    Chain,
+    Banana,
+    Dumpling,
+    Zippo,
+    Snowball,
+    Snow = 109,
+    Axe = 200,
+    Bug,
+    Log = 202,
+};

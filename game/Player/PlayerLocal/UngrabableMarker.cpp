@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/UngrabableMarker.h"
+
+BIRDTOWN_REGISTER_COMPONENT(UngrabableMarker)
