@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -92,4 +93,22 @@ TEST_F(HumanoidRagdollTest, DebugPanelSwitchesTheActorsRagdollOnAndOff)
     EXPECT_FALSE(Ragdoll->IsRagdoll());
     EXPECT_TRUE(Ragdoll->GetBlendollMixer()->IsState("walk"));
     EXPECT_TRUE(hips->IsKinematic());
+}
+
+TEST_F(HumanoidRagdollTest, SensorIgnoresEveryPartOfItsOwnBody)
+{
+    // The root's trigger sensor wraps the bones and the teeth' triggers: it meets none of them, so a
+    // person costs the physics step nothing for touching itself.
+    Engine::GameObject& person = Ragdoll->GetGameObject();
+    Engine::Collider* sensor = person.GetComponent<Engine::Collider>();
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_TRUE(sensor->IsTrigger());
+    int parts = 0;
+    for (Engine::Collider* part : person.GetComponentsInChildren<Engine::Collider>(true))
+        if (part != sensor)
+        {
+            ++parts;
+            EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(*sensor, *part)) << part->GetGameObject().GetName();
+        }
+    EXPECT_GE(parts, 14) << "ten bones and four teeth";
 }
