@@ -97,8 +97,8 @@ TEST_F(HumanoidRagdollTest, DebugPanelSwitchesTheActorsRagdollOnAndOff)
 
 TEST_F(HumanoidRagdollTest, SensorIgnoresEveryPartOfItsOwnBody)
 {
-    // The root's trigger sensor wraps the bones and the teeth' triggers: it meets none of them, so a
-    // person costs the physics step nothing for touching itself.
+    // The root's trigger sensor wraps the bones and the teeth's triggers: it ignores every one of them,
+    // so a person never hears itself and its own pairs stop at the physics' first check.
     Engine::GameObject& person = Ragdoll->GetGameObject();
     Engine::Collider* sensor = person.GetComponent<Engine::Collider>();
     ASSERT_NE(sensor, nullptr);
