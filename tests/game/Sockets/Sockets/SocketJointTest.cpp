@@ -21,7 +21,8 @@ protected:
 
     void Build(const std::string& keyExtras = R"(, "_breakForce": 40)")
     {
-        SocketWorld::Build("SocketJoint", keyExtras);
+        SocketWorld::Build("SocketJoint", keyExtras,
+                           R"("_rigidbody": {"ref": 20, "component": "Rigidbody"}, "_breakForward": {"ref": 20},)");
         Joint = static_cast<SocketJoint*>(Lock);
         Watches.push_back(Lock->Hovered.Subscribe([this](Socketable*) { ++Hovers; }));
         Watches.push_back(Lock->Unhovered.Subscribe([this](Socketable*) { ++Unhovers; }));

@@ -38,8 +38,10 @@ protected:
     Socketable* KeySocketable = nullptr;
     SocketBase* Lock = nullptr;
 
-    // The paw's controller sits at (0, 1, -3.5); the lock's sphere (radius 0.4) around (0, 1, -3.3).
-    void Build(const std::string& socketComponent, const std::string& keyExtras = "")
+    // The lock's object is id 20. The paw's controller sits at (0, 1, -3.5); the lock's sphere (radius 0.4) around (0,
+    // 1, -3.3).
+    void Build(const std::string& socketComponent, const std::string& keyExtras = "",
+               const std::string& socketExtras = "")
     {
         CreateSystems();
         Runtime.Jobs().SetJobWorkerCount(0);
@@ -73,17 +75,16 @@ protected:
         const std::string text = R"({"objects": [
             {"id": 10, "name": "Key", "layer": 9, "transform": {"position": [3, 0.5, 0]}, "components": [
               {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.1, 0.1, 0.3]},
-              {"type": "Pickup", "IsAttractable": true, "AttachTime": 0.1}, {"type": "GripBase"},
+              {"type": "Pickup", "IsAttractable": true, "AttachTime": 0.1, "_mainGrip": {"ref": 10, "component": "GripBase"}}, {"type": "GripBase"},
               {"type": "Socketable", "_type": "CageKey", "_socketAttachPoint": {"ref": 11})" +
                                  keyExtras + R"(}],
              "children": [{"id": 11, "name": "Tip", "transform": {"position": [0, 0, 0.1]}}]},
             {"id": 20, "name": "Lock", "transform": {"position": [0, 1, -3.3]}, "components": [
               {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
               {"type": ")" + socketComponent +
-                                 R"(", "_supportedSocketables": ["CageKey"],
+                                 R"(", )" + socketExtras + R"( "_supportedSocketables": ["CageKey"],
                "_detectorArea": {"ref": 21, "component": "SphereCollider"}, "_pickupLayerMask": 512,
-               "_attachPoint": {"ref": 22}, "_rigidbody": {"ref": 20, "component": "Rigidbody"},
-               "_breakForward": {"ref": 20}}],
+               "_attachPoint": {"ref": 22}}],
              "children": [
               {"id": 21, "name": "Detector", "components": [{"type": "SphereCollider", "radius": 0.4, "isTrigger": true}]},
               {"id": 22, "name": "AttachPoint", "transform": {"position": [0, 0, 0.05]}}]}]})";
