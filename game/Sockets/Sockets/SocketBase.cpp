@@ -147,6 +147,14 @@ void SocketBase::Tick(float)
     if (_overlapSphereFactory == nullptr || area == nullptr)
         return;
     TakeCompletedQuery();
+    // Replacing a query still in flight would lose it, and with it every hit when the batches take longer
+    // than a frame; one that never completed within the factory's buffers is given up.
+    const bool inFlight = _overlapOrderIndex.isValid &&
+                          (_readableOverlap.bufferIndex != _overlapOrderIndex.bufferIndex ||
+                           _readableOverlap.orderIndex != _overlapOrderIndex.orderIndex || !_readableOverlap.isValid);
+    if (inFlight && ++_framesInFlight < OverlapSphereFactory::FrameBufferCount - 1)
+        return;
+    _framesInFlight = 0;
     // The radius as authored: neither the transform's scale nor the collider's centre apply.
     _overlapOrderIndex =
         _overlapSphereFactory->ScheduleOverlap(area->GetTransform().GetPosition(), area->GetRadius(), _pickupLayerMask);

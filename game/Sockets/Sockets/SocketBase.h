@@ -127,6 +127,8 @@ private:
     // batched at the next frame pass, so the physics steps read the one before while the latest is in flight.
     ScheduledOverlapSphereHandle _overlapOrderIndex;
     ScheduledOverlapSphereHandle _readableOverlap;
+    // Frames the latest query has been in flight; a new one waits for it, unless it was lost.
+    int _framesInFlight = 0;
     OverlapSphereFactory* _overlapSphereFactory = nullptr;
 
 protected:
