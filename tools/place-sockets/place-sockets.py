@@ -42,12 +42,17 @@ def kiosk():
                  {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                  {"type": "SocketJoint", "_socketType": "CageLock", "_supportedSocketables": ["CageKey"],
                   "_detectorArea": ref(42002, "SphereCollider"), "_pickupLayerMask": 512,
-                  "_attachPoint": ref(42003), "_rigidbody": ref(42001, "Rigidbody"), "_breakForward": ref(42001)}],
+                  "_attachPoint": ref(42003), "_rigidbody": ref(42001, "Rigidbody"), "_breakForward": ref(42001)},
+                 {"type": "SocketPreview", "_socket": ref(42001, "SocketJoint"), "_outline": ref(42004),
+                  "_fill": ref(42005)}],
              "children": [
                  {"id": 42002, "name": "Detector", "components": [
                      {"type": "SphereCollider", "radius": 0.7, "isTrigger": True}]},
                  {"id": 42003, "name": "AttachPoint", "transform": {"position": [0, 0, 0.02]}},
-                 mesh("Plate", (0.25, 0.3, 0.04), "materials/MetalGrey")]}]}
+                 mesh("Plate", (0.25, 0.3, 0.04), "materials/MetalGrey"),
+                 # Where the key goes, shown while the paw holds it, and filled while it hovers.
+                 dict(mesh("Outline", (0.12, 0.08, 0.32), "materials/Outline Default Tint", (0, 0, 0.17)), id=42004),
+                 dict(mesh("Fill", (0.1, 0.06, 0.3), "materials/Outline Default Fill", (0, 0, 0.17)), id=42005)]}]}
 
 
 def stand():

@@ -101,6 +101,10 @@ protected:
         const GripBase* held = Grabber->GrabbedGripRight();
         return held != nullptr && held->GetPickup() == pickup;
     }
+    bool Preview(std::string_view name) const
+    {
+        return Lock->GetTransform().Find(name)->GetGameObject().ActiveInHierarchy();
+    }
     Vector3 KeyTip() const { return KeySocketable->SocketAttachPoint()->GetPosition(); }
     Vector3 LockPoint() const { return Lock->GetTransform().Find("AttachPoint")->GetPosition(); }
 
@@ -114,11 +118,14 @@ protected:
         PressGrab();
         Run(2.5f);
         ASSERT_TRUE(Holds(Key));
+        EXPECT_TRUE(Preview("Outline")) << "holding the key shows where it goes";
+        EXPECT_FALSE(Preview("Fill"));
         DragFreeScreen({-75.0f, 90.0f});
         Walk(4.0f);
         ASSERT_TRUE(Holds(Key));
         EXPECT_EQ(Lock->Hovering(), KeySocketable) << "the key in the paw is at the lock";
         EXPECT_FALSE(Lock->IsAttached()) << "held, it waits for the release";
+        EXPECT_TRUE(Preview("Fill")) << "the key hovers over the lock";
         PressGrab();
         Run(1.0f);
     }
@@ -131,6 +138,8 @@ TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksIt
     ASSERT_TRUE(Lock->Holds(*KeySocketable));
     EXPECT_LT(Distance(KeyTip(), LockPoint()), 0.01f) << "the key's tip sits in the lock";
     ASSERT_NE(Lock->JointOf(*KeySocketable), nullptr);
+    EXPECT_FALSE(Preview("Outline"));
+    EXPECT_FALSE(Preview("Fill")) << "in the lock, no preview";
     Run(1.0f);
     EXPECT_TRUE(Lock->Holds(*KeySocketable)) << "it stays in under its own weight";
 
