@@ -77,10 +77,25 @@ def key():
             mesh("Mesh", (0.1, 0.06, 0.3), "materials/BirdGold", layer=9)]}
 
 
+def flag():
+    # A pennant on the moving platform's corner that sways against the platform's travel.
+    return {"id": 42030, "name": "SwayFlag", "transform": {"position": [1.3, 1.2, 1.3]},
+            "components": [{"type": "FakePhysics", "parentTransform": ref(9520), "inertiaStrength": 8}],
+            "children": [mesh("Pole", (0.04, 1.8, 0.04), "materials/MetalGrey"),
+                         mesh("Cloth", (0.02, 0.3, 0.45), "materials/BirdGold", (0, 0.75, 0.24))]}
+
+
+def ours(obj):
+    return FIRST_ID <= obj.get("id", 0) <= LAST_ID
+
+
 def place(scene_path):
     scene = json.loads(scene_path.read_text())
-    scene["objects"] = [o for o in scene["objects"] if not FIRST_ID <= o.get("id", 0) <= LAST_ID]
+    scene["objects"] = [o for o in scene["objects"] if not ours(o)]
     scene["objects"] += [kiosk(), stand(), key()]
+    for obj in scene["objects"]:
+        if obj.get("id") == 9520:  # the moving platform
+            obj["children"] = [c for c in obj.get("children", []) if not ours(c)] + [flag()]
     scene_path.write_text(json.dumps(scene, indent=1) + "\n")
 
 

@@ -7,6 +7,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/Sockets/SocketJoint.h"
 #include "Sockets/Sockets/Socketable.h"
+#include "Sockets/Wing/FakePhysics.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
@@ -18,6 +19,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Joystick.h"
+
+#include <algorithm>
 
 using namespace Engine;
 using Velmora::VR::Locomotion::Locomotion;
@@ -153,4 +156,22 @@ TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksIt
     EXPECT_EQ(Lock->JointOf(*KeySocketable), nullptr);
     Run(1.0f);
     EXPECT_FALSE(Lock->IsAttached()) << "torn out, it does not go back in by itself";
+}
+
+TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
+{
+    FakePhysics* flag = Runtime.Scenes().ActiveScene()->FindObjectOfType<FakePhysics>();
+    ASSERT_NE(flag, nullptr);
+    Transform* platform = flag->parentTransform.Get();
+    ASSERT_NE(platform, nullptr);
+    float most = 0.0f;
+    const Vector3 start = platform->GetPosition();
+    for (int i = 0; i < 120; ++i)
+    {
+        Frame();
+        most = std::max(most, Angle(flag->GetTransform().GetRotation(), platform->GetRotation()));
+    }
+    EXPECT_GT(Distance(platform->GetPosition(), start), 1.0f) << "the platform travels";
+    EXPECT_GT(most, 2.0f) << "the flag leans while it does";
+    EXPECT_LT(most, 8.0f * 1.8f) << "by no more than its strength";
 }
