@@ -44,7 +44,8 @@ void SocketPreview::Start()
     _connections.push_back(socket->Unattached.Subscribe(
         [this](Socketable* socketable)
         {
-            ResetDelayedGrab();
+            // A show waiting for the socket to empty is left running: it shows the outline for the key still
+            // held once the occupant is out, however it was taken out.
             Pickup* pickup = socketable != nullptr ? socketable->GetPickup() : nullptr;
             if (socketable != nullptr && socketable->LastSocket.Get() == _socket.Get() && pickup != nullptr &&
                 pickup->CheckIsGrabbed())

@@ -1,6 +1,7 @@
 #pragma once
-// A paw (the real grabber), a key and a lock with real physics, the batched overlap factory on inline jobs and
-// the tick service, for the socket tests. The lock's socket is named by the test. Test thread only.
+// A paw (the real grabber), a key and a lock (with its preview's outline and fill) with real physics, the batched
+// overlap factory on inline jobs and the tick service, for the socket tests. The lock's socket is named by the test.
+// Test thread only.
 
 #include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
 
@@ -84,10 +85,12 @@ protected:
               {"type": ")" + socketComponent +
                                  R"(", )" + socketExtras + R"( "_supportedSocketables": ["CageKey"],
                "_detectorArea": {"ref": 21, "component": "SphereCollider"}, "_pickupLayerMask": 512,
-               "_attachPoint": {"ref": 22}}],
+               "_attachPoint": {"ref": 22}},
+              {"type": "SocketPreview", "_outline": {"ref": 23}, "_fill": {"ref": 24}}],
              "children": [
               {"id": 21, "name": "Detector", "components": [{"type": "SphereCollider", "radius": 0.4, "isTrigger": true}]},
-              {"id": 22, "name": "AttachPoint", "transform": {"position": [0, 0, 0.05]}}]}]})";
+              {"id": 22, "name": "AttachPoint", "transform": {"position": [0, 0, 0.05]}},
+              {"id": 23, "name": "Outline"}, {"id": 24, "name": "Fill"}]}]})";
         auto world = Spawn(text.c_str());
         Key = world[0]->GetComponent<Pickup>();
         KeyGrip = world[0]->GetComponent<GripBase>();
@@ -115,6 +118,10 @@ protected:
 
     // World position of the key's attach point.
     Engine::Vector3 KeyTip() const { return KeySocketable->SocketAttachPoint()->GetPosition(); }
+    bool Shown(std::string_view preview) const
+    {
+        return Lock->GetTransform().Find(preview)->GetGameObject().ActiveInHierarchy();
+    }
     Engine::Vector3 LockPoint() const { return Lock->GetTransform().Find("AttachPoint")->GetPosition(); }
 
     ~SocketWorld() override { PersistentScene().DestroyAll(); }
