@@ -103,6 +103,7 @@ TEST_F(SocketJointTest, AHardPullAlongTheBreakAxisTearsTheKeyOutAndItStaysOutUnt
 
 struct UnbreakableCase
 {
+    const char* name;
     const char* extras;
     bool releasedByGrab;
 };
@@ -130,9 +131,12 @@ TEST_P(UnbreakableKeyTest, APullNeverBreaksItAndAGrabReleasesItUnlessItNeedsForc
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakForces, UnbreakableKeyTest,
-                         ::testing::Values(UnbreakableCase{R"(, "_breakForce": 0)", true}, UnbreakableCase{"", true},
-                                           UnbreakableCase{R"(, "_breakForce": 0, "_needForceToUnattach": true)",
-                                                           false}));
+                         ::testing::Values(UnbreakableCase{"ZeroBreakForce", R"(, "_breakForce": 0)", true},
+                                           UnbreakableCase{"DefaultBreakForce", "", true},
+                                           UnbreakableCase{"NeedsForceToLeave",
+                                                           R"(, "_breakForce": 0, "_needForceToUnattach": true)",
+                                                           false}),
+                         [](const ::testing::TestParamInfo<UnbreakableCase>& info) { return info.param.name; });
 
 TEST_F(SocketJointTest, ALockThatCannotReleaseMakesTheKeyUngrabbableUntilAForcedReleaseGivesItBack)
 {
