@@ -9,7 +9,8 @@ class SocketableParent final : public Engine::Behaviour
 {
 public:
     void Serialize(Engine::Archive&) override {}
-    Engine::Transform& ParentTransform() { return _transform.Get() != nullptr ? *_transform.Get() : GetTransform(); }
+    // Its own transform unless another was set.
+    Engine::Transform& ParentTransform();
     void SetParentTransform(Engine::Transform* transform) { _transform = transform; }
 
 private:
