@@ -20,6 +20,7 @@
 #include "engine/serialization/Archive.h"
 #include "platform/gameserver/DesktopDeviceIdentity.h"
 #include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerEndpoint.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/SecureTokenStore.h"
 
@@ -39,8 +40,11 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
 {
     Engine::Runtime& runtime = container.GetRuntime();
     Core::ServerRecord record;
+    const Platform::GameServerEndpoint* endpoint = Platform::GameServerEndpoint::Find(runtime);
     if (auto* given = container.TryResolve<Core::ServerRecord>())
         record = *given;
+    else if (endpoint != nullptr)
+        record.Production = {endpoint->Scheme, endpoint->Host, endpoint->Port, endpoint->ServerKey};
     else
     {
         try
@@ -88,6 +92,12 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     Platform::GameServerSocketOptions socketOptions;
     socketOptions.Host = production.Host;
     socketOptions.Port = production.Port;
+    if (endpoint != nullptr)
+    {
+        socketOptions.Host = endpoint->SocketHost;
+        socketOptions.Port = endpoint->SocketPort;
+        socketOptions.CaFile = endpoint->CaFile;
+    }
     if (auto* given = container.TryResolve<Platform::GameServerSocketOptions>())
         socketOptions = *given;
     socketOptions.SendTimeoutSeconds = 10.0;
