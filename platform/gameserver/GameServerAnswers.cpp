@@ -93,6 +93,14 @@ StorageObject ReadObject(const Json& item)
                          Text(json, "update_time")};
 }
 
+GameServerNotification ReadNotification(const Json& item)
+{
+    const Json& json = Entry(item, "notifications");
+    return GameServerNotification{Text(json, "id", true),  Text(json, "subject"),   Text(json, "content"),
+                                  Integer(json, "code"),   Text(json, "sender_id"), Text(json, "create_time"),
+                                  Flag(json, "persistent")};
+}
+
 } // namespace
 
 Json GameServerAnswers::ParseBody(const std::string& path, const std::string& body)
@@ -183,6 +191,14 @@ StorageObjectList GameServerAnswers::ReadObjectList(const Json& answer)
         page.Objects.push_back(ReadObject(object));
     page.Cursor = Text(answer, "cursor");
     return page;
+}
+
+std::vector<GameServerNotification> GameServerAnswers::ReadNotifications(const Json& answer)
+{
+    std::vector<GameServerNotification> notifications;
+    for (const Json& item : List(answer, "notifications"))
+        notifications.push_back(ReadNotification(item));
+    return notifications;
 }
 
 } // namespace Platform

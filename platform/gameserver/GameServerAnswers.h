@@ -6,6 +6,7 @@
 
 #include "platform/gameserver/ApiResponseException.h"
 #include "platform/gameserver/GameServerAccount.h"
+#include "platform/gameserver/GameServerNotification.h"
 #include "platform/gameserver/GameServerSession.h"
 #include "platform/gameserver/RpcResult.h"
 #include "platform/gameserver/StorageRecords.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -35,6 +37,8 @@ public:
     static StorageObjectAcks ReadAcks(const Json& answer);
     static StorageObjects ReadObjects(const Json& answer);
     static StorageObjectList ReadObjectList(const Json& answer);
+    // {"notifications": [...]}, as the listing answers and the realtime socket pushes them.
+    static std::vector<GameServerNotification> ReadNotifications(const Json& answer);
 };
 
 } // namespace Platform

@@ -294,6 +294,41 @@ GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfigu
     co_return GameServerAnswers::ReadAccount(answer);
 }
 
+Engine::Task<> GameServerClient::UpdateAccountAsync(SessionPtr session, std::string username,
+                                                    std::optional<RetryConfiguration> retry,
+                                                    Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {{"username", username}};
+    Call call{"PUT", "account", "", Dump(body), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    co_await sending;
+}
+
+Engine::Task<std::vector<GameServerNotification>>
+GameServerClient::ListNotificationsAsync(SessionPtr session, int limit, std::optional<std::string> cursor,
+                                         std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
+{
+    std::string query = "limit=" + std::to_string(limit);
+    if (cursor && !cursor->empty())
+        query += "&cursor=" + Engine::UrlEscape::Component(*cursor);
+    Call call{"GET", "notification", query, std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadNotifications(answer);
+}
+
+Engine::Task<> GameServerClient::DeleteNotificationsAsync(SessionPtr session, std::vector<std::string> ids,
+                                                          std::optional<RetryConfiguration> retry,
+                                                          Engine::CancellationToken ct)
+{
+    std::string query;
+    for (const std::string& id : ids)
+        query += (query.empty() ? "ids=" : "&ids=") + Engine::UrlEscape::Component(id);
+    Call call{"DELETE", "notification", query, std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    co_await sending;
+}
+
 Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string token,
                                                  std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
 {

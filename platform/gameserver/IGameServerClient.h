@@ -12,6 +12,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "platform/gameserver/GameServerAccount.h"
+#include "platform/gameserver/GameServerNotification.h"
 #include "platform/gameserver/GameServerSession.h"
 #include "platform/gameserver/RpcResult.h"
 #include "platform/gameserver/StorageRecords.h"
@@ -62,6 +63,10 @@ public:
 
     virtual Engine::Task<std::shared_ptr<GameServerAccount>>
     GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+    // Renames the account; a name already taken fails as an ApiResponseException with the server's text.
+    virtual Engine::Task<> UpdateAccountAsync(SessionPtr session, std::string username,
+                                              std::optional<RetryConfiguration> retry,
+                                              Engine::CancellationToken ct = {}) = 0;
     virtual Engine::Task<> LinkGoogleAsync(SessionPtr session, std::string token,
                                            std::optional<RetryConfiguration> retry,
                                            Engine::CancellationToken ct = {}) = 0;
@@ -90,6 +95,15 @@ public:
     virtual Engine::Task<> DeleteStorageObjectsAsync(SessionPtr session, std::vector<StorageObjectId> ids,
                                                      std::optional<RetryConfiguration> retry,
                                                      Engine::CancellationToken ct = {}) = 0;
+
+    // The first `limit` notifications of the player, oldest first; cursor: none for the first page.
+    virtual Engine::Task<std::vector<GameServerNotification>>
+    ListNotificationsAsync(SessionPtr session, int limit, std::optional<std::string> cursor,
+                           std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+    // Deleting an id the server no longer holds fails with the server's not-found status.
+    virtual Engine::Task<> DeleteNotificationsAsync(SessionPtr session, std::vector<std::string> ids,
+                                                    std::optional<RetryConfiguration> retry,
+                                                    Engine::CancellationToken ct = {}) = 0;
 };
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace TestSupport
 {
 
@@ -55,6 +57,8 @@ LoopbackGameServer::LoopbackGameServer(std::string serverKey)
     Serve("PUT", "/v2/storage", [this](const auto& r) { return Write(r); });
     Serve("POST", "/v2/storage", [this](const auto& r) { return Read(r); });
     Serve("PUT", "/v2/storage/delete", [this](const auto& r) { return Delete(r); });
+    ServeAccountNames();
+    ServeNotifications();
 }
 
 void LoopbackGameServer::Serve(const std::string& method, const std::string& path,
@@ -447,6 +451,93 @@ LoopbackResponse LoopbackGameServer::Delete(const LoopbackRequest& request)
         return Error(400, "Bad request body", 3);
     for (const nlohmann::ordered_json& id : body["object_ids"])
         _storage.erase({id.value("collection", ""), userId, id.value("key", "")});
+    return LoopbackResponse::Json("{}");
+}
+
+void LoopbackGameServer::ServeAccountNames()
+{
+    Serve("PUT", "/v2/account", [this](const auto& r) { return Rename(r); });
+}
+
+LoopbackResponse LoopbackGameServer::Rename(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (!body.is_object() || !body.contains("username") || !body["username"].is_string())
+        return Error(400, "Invalid request", 3);
+    std::string name = body["username"].get<std::string>();
+    for (const auto& [id, account] : _accounts)
+        if (id != userId && account.Username == name)
+            return Error(409, "Username is already in use.", 6);
+    _accounts.at(userId).Username = name;
+    return LoopbackResponse::Json("{}");
+}
+
+void LoopbackGameServer::ServeNotifications()
+{
+    Serve("GET", "/v2/notification", [this](const auto& r) { return ListNotifications(r); });
+    Serve("DELETE", "/v2/notification", [this](const auto& r) { return DeleteNotifications(r); });
+}
+
+nlohmann::ordered_json LoopbackGameServer::PutNotification(const std::string& userId,
+                                                           nlohmann::ordered_json notification)
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (!notification.contains("id"))
+            notification["id"] = fmt::format("n{}", _nextId++);
+        if (!notification.contains("create_time"))
+            notification["create_time"] = "2026-12-01T10:00:00Z";
+        _notifications[userId].push_back(notification);
+    }
+    nlohmann::ordered_json message = {{"notifications", nlohmann::ordered_json::array({notification})}};
+    _socket.Push(userId, message.dump());
+    return notification;
+}
+
+size_t LoopbackGameServer::NotificationCount(const std::string& userId) const
+{
+    std::lock_guard lock(_mutex);
+    auto it = _notifications.find(userId);
+    return it == _notifications.end() ? 0 : it->second.size();
+}
+
+LoopbackResponse LoopbackGameServer::ListNotifications(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    size_t limit = 100;
+    if (size_t at = request.Query.find("limit="); at != std::string::npos)
+        limit = std::stoul(request.Query.substr(at + 6));
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& notification : _notifications[userId])
+        if (list.size() < limit)
+            list.push_back(notification);
+    return LoopbackResponse::Json(nlohmann::ordered_json{{"notifications", list}, {"cacheable_cursor", ""}}.dump());
+}
+
+LoopbackResponse LoopbackGameServer::DeleteNotifications(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    std::vector<nlohmann::ordered_json>& held = _notifications[userId];
+    size_t start = 0;
+    while ((start = request.Query.find("ids=", start)) != std::string::npos)
+    {
+        start += 4;
+        std::string id = request.Query.substr(start, request.Query.find('&', start) - start);
+        auto it = std::find_if(held.begin(), held.end(), [&](const auto& n) { return n["id"] == id; });
+        if (it == held.end())
+            return Error(404, "Notification not found", 5);
+        held.erase(it);
+    }
     return LoopbackResponse::Json("{}");
 }
 

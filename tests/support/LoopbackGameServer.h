@@ -64,6 +64,12 @@ public:
     // Adds a device id to an account, as a device login from another phone would.
     void AddDevice(const std::string& userId, const std::string& deviceId);
     size_t AccountCount() const;
+    // The player's account names and notifications (PUT /v2/account, GET and DELETE
+    // /v2/notification). A notification put here is listed from then on and pushed at once over
+    // the user's open realtime sockets; `id` and `create_time` are filled in when missing.
+    nlohmann::ordered_json PutNotification(const std::string& userId, nlohmann::ordered_json notification);
+    size_t NotificationCount(const std::string& userId) const;
+
     // Bodies of every request received, for checks on what was sent.
     std::vector<LoopbackRequest> Requests() const { return _http.Requests(); }
     size_t RequestCount(const std::string& path) const { return _http.RequestCount(path); }
@@ -88,6 +94,11 @@ private:
     LoopbackResponse List(const std::string& collection, const LoopbackRequest& request);
     LoopbackResponse Delete(const LoopbackRequest& request);
     void ServeCollection(const std::string& collection);
+    void ServeAccountNames();
+    void ServeNotifications();
+    LoopbackResponse Rename(const LoopbackRequest& request);
+    LoopbackResponse ListNotifications(const LoopbackRequest& request);
+    LoopbackResponse DeleteNotifications(const LoopbackRequest& request);
 
     // The user of a valid bearer token, or empty (the caller answers 401).
     std::string UserOf(const LoopbackRequest& request);
@@ -108,6 +119,8 @@ private:
     // (collection, user id, key) -> object as the server answers it
     std::map<std::tuple<std::string, std::string, std::string>, nlohmann::ordered_json> _storage;
     std::set<std::string> _servedCollections;
+    // user id -> notifications in the order they were put
+    std::map<std::string, std::vector<nlohmann::ordered_json>> _notifications;
     int _nextId = 1;
     // Last, so their threads stop before the state its handlers use is destroyed.
     LoopbackHttpServer _http;
