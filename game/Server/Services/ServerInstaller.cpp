@@ -10,6 +10,7 @@
 #include "Server/Core/AuthManager.h"
 #include "Server/Core/LoginService.h"
 #include "Server/Core/SessionManager.h"
+#include "Server/Services/MailBoxService.h"
 #include "Server/Services/OmniraAuthService.h"
 #include "Server/Services/Server/UserMetadataService.h"
 
@@ -113,4 +114,5 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Auth::AuthManager>().AsSingle();
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Core::LoginService>().AsSingle();
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Services::UserMetadataService>().AsSingle();
+    container.BindInterfacesAndSelfTo<MailBoxService>().AsSingle();
 }
