@@ -2,6 +2,8 @@
 
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "Server/Services/PlayerAvatar/PlayerAvatarService.h"
+#include "Server/Services/ProfanityFilter/ProfanityFilterService.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 
 #include "engine/di/DiContainer.h"
@@ -11,4 +13,6 @@ BIRDTOWN_REGISTER_COMPONENT(ServiceInstaller)
 void ServiceInstaller::InstallBindings(Engine::DiContainer& container)
 {
     container.BindInterfacesAndSelfTo<ItemSkinService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerAvatarService>().AsSingle();
+    container.BindInterfacesAndSelfTo<ProfanityFilterService>().AsSingle();
 }
