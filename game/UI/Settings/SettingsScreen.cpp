@@ -62,20 +62,20 @@ void SettingsScreen::Start()
     auto bind = [this](const Engine::Ref<Engine::Button>& button, void (SettingsScreen::*action)())
     {
         if (button)
-            _clicks.push_back({button.Get(), button->OnClick.Subscribe([this, action] { (this->*action)(); })});
+            _clicks.push_back({button, button->OnClick.Subscribe([this, action] { (this->*action)(); })});
     };
     bind(openButton, &SettingsScreen::Open);
     bind(closeButton, &SettingsScreen::Close);
     bind(dataPrivacyButton, &SettingsScreen::DataPrivacy);
     if (supportButton && _supportService != nullptr)
     {
-        _clicks.push_back({supportButton.Get(), supportButton->OnClick.Subscribe(
-                                                    [this]
-                                                    {
-                                                        if (supportFailedText)
-                                                            supportFailedText->GetGameObject().SetActive(false);
-                                                        _supportService->Open();
-                                                    })});
+        _clicks.push_back({supportButton, supportButton->OnClick.Subscribe(
+                                              [this]
+                                              {
+                                                  if (supportFailedText)
+                                                      supportFailedText->GetGameObject().SetActive(false);
+                                                  _supportService->Open();
+                                              })});
         _supportFailed =
             _supportService->OnFailed.Subscribe([this](const std::string& error) { OnSupportFailed(error); });
     }
@@ -90,10 +90,9 @@ void SettingsScreen::OnDestroy()
         _supportService->OnFailed.Unsubscribe(_supportFailed);
     if (soundToggle)
         soundToggle->OnValueChanged.Unsubscribe(_toggled);
-    // Buttons destroyed with the scene before this screen are gone from the list already.
+    // Buttons destroyed with the scene before this screen have taken their handlers with them.
     for (auto& [button, connection] : _clicks)
-        if (openButton.Get() == button || closeButton.Get() == button || dataPrivacyButton.Get() == button ||
-            supportButton.Get() == button)
+        if (button)
             button->OnClick.Unsubscribe(connection);
     _clicks.clear();
 }

@@ -65,6 +65,6 @@ private:
     ActorVoicelineManager* _actorVoicelineManager = nullptr;
     PauseLogic* _pauseLogic = nullptr;
     SupportService* _supportService = nullptr;
-    std::vector<std::pair<Engine::Button*, Engine::EventConnection>> _clicks;
+    std::vector<std::pair<Engine::Ref<Engine::Button>, Engine::EventConnection>> _clicks;
     Engine::EventConnection _toggled, _supportFailed;
 };
