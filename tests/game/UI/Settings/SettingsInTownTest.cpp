@@ -4,6 +4,7 @@
 // reward letters reach the mailbox from the socket and from a session's listing, each once.
 #include "engine/ui/UiTestSupport.h"
 
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/PauseMenu/PauseLogic.h"
@@ -139,6 +140,7 @@ protected:
         auto& audio = Contexts.ProjectContainer().Resolve<Velmora::Audio::AudioManager>();
         return audio.GetAudioMixerGroup()->Mixer().GetFloat("MasterVolume").value_or(999.0f);
     }
+    float VoiceDb() { return Service<ActorVoicelineManager>().VoiceGroup()->GetFloat("MasterVolume").value_or(999.0f); }
     std::vector<std::string> Letters()
     {
         std::vector<std::string> ids;
@@ -176,6 +178,7 @@ TEST_F(SettingsInTownTest, ThePlayerTurnsTheSoundOffAndAsksForHelpFromTheSetting
     Press(Part("SoundToggle"));
     EXPECT_FALSE(Part("SoundToggle").GetComponent<Toggle>()->GetIsOn());
     EXPECT_FLOAT_EQ(MasterDb(), -80.0f);
+    EXPECT_FLOAT_EQ(VoiceDb(), -80.0f) << "the voices' mixer follows too";
     EXPECT_FALSE(Part("SoundOnIcon").GetComponent<Image>()->IsEnabled());
     EXPECT_TRUE(Part("SoundOffIcon").GetComponent<Image>()->IsEnabled());
     {
@@ -209,6 +212,7 @@ TEST_F(SettingsInTownTest, ThePlayerTurnsTheSoundOffAndAsksForHelpFromTheSetting
     // The next time the town loads, the sound stays off from its first frame.
     LoadTown();
     EXPECT_FLOAT_EQ(MasterDb(), -80.0f);
+    EXPECT_FLOAT_EQ(VoiceDb(), -80.0f);
     EXPECT_FALSE(Part("SoundToggle").GetComponent<Toggle>()->GetIsOn());
     EXPECT_TRUE(Part("SoundOffIcon").GetComponent<Image>()->IsEnabled());
 }
