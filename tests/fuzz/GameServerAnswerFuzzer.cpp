@@ -30,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const std::function<void()> readers[] = {
-        [&] { GameServerAnswers::ReadSession(answer); }, [&] { GameServerAnswers::ReadAccount(answer); },
-        [&] { GameServerAnswers::ReadRpc(answer); },     [&] { GameServerAnswers::ReadAcks(answer); },
-        [&] { GameServerAnswers::ReadObjects(answer); }, [&] { GameServerAnswers::ReadObjectList(answer); },
+        [&] { GameServerAnswers::ReadSession(answer); },       [&] { GameServerAnswers::ReadAccount(answer); },
+        [&] { GameServerAnswers::ReadRpc(answer); },           [&] { GameServerAnswers::ReadAcks(answer); },
+        [&] { GameServerAnswers::ReadObjects(answer); },       [&] { GameServerAnswers::ReadObjectList(answer); },
+        [&] { GameServerAnswers::ReadNotifications(answer); },
     };
     for (const auto& read : readers)
     {
