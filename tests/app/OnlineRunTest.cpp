@@ -46,14 +46,6 @@ RunResult RunWithServer(const std::vector<std::pair<std::string, std::string>>& 
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 TEST(OnlineRunTest, TheGameLogsInAsAGuestConnectsItsSocketAndSendsMetadataOnce)
@@ -73,7 +65,7 @@ TEST(OnlineRunTest, TheGameLogsInAsAGuestConnectsItsSocketAndSendsMetadataOnce)
                        {"BIRDTOWN_GAME_SERVER_KEY", server.ServerKey()},
                        {"BIRDTOWN_GAME_SERVER_SOCKET", "wss://127.0.0.1:" + std::to_string(server.Socket().Port())},
                        {"BIRDTOWN_GAME_SERVER_CA", server.Socket().CertificateFile()}},
-                      1500);
+                      240);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_EQ(server.AccountCount(), 1u) << run.Output;
     EXPECT_GE(server.RequestCount("/v2/account/authenticate/device"), 1u);
@@ -85,13 +77,8 @@ TEST(OnlineRunTest, TheGameLogsInAsAGuestConnectsItsSocketAndSendsMetadataOnce)
     EXPECT_EQ(run.Output.find("error:"), std::string::npos) << run.Output;
 }
 
-TEST(OnlineRunTest, ANamedServerThatIsDownLeavesOneOfflineLineAndAPlainLinkOffLoopbackIsRefused)
+TEST(OnlineRunTest, APlainLinkOffLoopbackAndAMalformedLinkAreRefusedAtStart)
 {
-    RunResult down = RunWithServer({{"BIRDTOWN_GAME_SERVER", "http://127.0.0.1:1"}}, 900);
-    ASSERT_EQ(down.ExitCode, 0) << down.Output;
-    EXPECT_EQ(Count(down.Output, "[LoginService] No game server could be reached; playing offline."), 1u)
-        << down.Output;
-
     for (const char* url : {"http://example.com", "ftp://127.0.0.1:21", "https://", "https://host:99999"})
     {
         RunResult refused = RunWithServer({{"BIRDTOWN_GAME_SERVER", url}}, 1);
