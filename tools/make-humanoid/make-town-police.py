@@ -26,11 +26,11 @@ POLICE_SKIN = 1
 # Ids of what this script places in the town scene.
 FIRST_SCENE_ID = 30000
 PLACED = ("Police", "BravePedestrian_0")
-# Officers on foot in the avenue by the reacting pedestrians, (x, z); sniper posts behind the bird's start,
-# out of its camera's view; the station lights beside them.
-OFFICERS = [(30, -40), (50, -70), (20, -45)]
-SNIPERS = [(-10, -75), (10, -75)]
-LIGHTS = [(-4, 0.5, -78), (4, 0.5, -78)]
+# Officers on foot on the streets by the reacting pedestrians, (x, z); sniper posts in the street behind the
+# bird's start, out of its camera's view; the station lights beside them. All on streets, clear of the blocks.
+OFFICERS = [(44, -46), (44, -74), (36, -40)]
+SNIPERS = [(0, -60), (0, -70)]
+LIGHTS = [(-1.5, 0.5, -65), (1.5, 0.5, -65)]
 BRAVE_AT = (44, -66)
 
 HIPS = "Model/hips"

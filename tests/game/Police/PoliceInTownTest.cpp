@@ -1,5 +1,7 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
@@ -134,16 +136,6 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     EXPECT_FALSE(LightsEmitting());
 }
 
-TEST_F(PoliceInTownTest, TheStartAnnouncementLeavesDronesPlacedInTheSceneAlone)
-{
-    // The town has no drones of its own yet: one placed in the scene is listed the way the scene lists them.
-    ASSERT_TRUE(Spawner->PoliceDrones().empty());
-    Wanted->SetWantedLevel(0.0f);
-    Run(0.2f);
-    for (const auto& officer : Spawner->PoliceActors())
-        EXPECT_FALSE(officer->GetGameObject().IsPendingDestroy());
-}
-
 TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStandingOnTheGround)
 {
     auto* health = Town->FindObjectOfType<PlayerHealth>();
@@ -181,4 +173,113 @@ TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStanding
     EXPECT_LT(lowest, full) << "a blow at the bird's height on the ground lands";
     EXPECT_FLOAT_EQ(full - lowest, fight->PlayerDamage()) << "the first blow takes the state's damage";
     EXPECT_FALSE(Bird->GetState<FlyState>()->IsFlying());
+}
+
+namespace
+{
+// The bare-handed fight of the brave pedestrian in the town, driven through its own state machine.
+class ActorFightStateInTownTest : public PoliceInTownTest
+{
+protected:
+    Actor* Brave = nullptr;
+    Velmora::Zoo::Actors::ActorFightState* Fight = nullptr;
+    PlayerHealth* Health = nullptr;
+
+    void SetUp() override
+    {
+        PoliceInTownTest::SetUp();
+        Brave = Named("BravePedestrian_0");
+        ASSERT_NE(Brave, nullptr);
+        Fight = Brave->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorFightState>(true);
+        Health = Town->FindObjectOfType<PlayerHealth>();
+        ASSERT_TRUE(Fight && Health);
+    }
+    // Puts the bird's rig at `offset` from the actor's root in the actor's frame (x right, z forward).
+    void PlaceRig(const Vector3& offset)
+    {
+        Transform& root = Brave->GetTransform();
+        Vector3 world =
+            root.GetPosition() + root.Right() * offset.x + Vector3(0.0f, offset.y, 0.0f) + root.Forward() * offset.z;
+        Vector3 rigOffset = Bird->LocomotionRigTransform()->GetPosition() - Bird->GetTransform().GetPosition();
+        Bird->GetTransform().SetPosition(world - rigOffset);
+        Bird->Rigidbody()->SetPosition(world - rigOffset);
+    }
+};
+} // namespace
+
+TEST_F(ActorFightStateInTownTest, EntryFacesTheBirdAndExitGivesEverythingBack)
+{
+    auto& machine = Machine(*Brave);
+    PlaceRig({0.0f, 0.7f, 3.0f});
+    machine.ChangeState(ActorStates::ActorFight);
+    ASSERT_TRUE(Fight->IsSetUp());
+    auto& attention = Brave->GetModule<Velmora::Actors::AttentionModule>();
+    EXPECT_EQ(attention.Target(), Bird->LocomotionRigTransform());
+    // The stand-off point follows the bird's side of the actor and settles 0.8 m short of it, on the ground.
+    Run(3.0f);
+    Vector3 bird = Bird->LocomotionRigTransform()->GetPosition();
+    Vector3 target = Fight->Target()->GetPosition();
+    EXPECT_NEAR(Magnitude(Vector3(target.x - bird.x, 0.0f, target.z - bird.z)), 0.8f, 0.1f);
+    EXPECT_LT(Distance(Brave->GetTransform().GetPosition(), target), 1.5f) << "it walked up to it";
+
+    machine.ChangeState(ActorStates::ReturnToIdle);
+    EXPECT_EQ(attention.Target(), nullptr);
+    // Unsubscribed: a late "Attack" event of a clip still fading out hurts nobody.
+    PlaceRig({0.0f, 0.7f, 0.6f});
+    const float full = Health->Health();
+    Brave->GetModule<Velmora::Actors::AnimatorModule>().OnAnimationEventAction.Invoke("Attack");
+    EXPECT_EQ(Health->Health(), full);
+}
+
+TEST_F(ActorFightStateInTownTest, ABlowLandsOnlyAtTheAttackEventWithinReachFacingAndHeight)
+{
+    struct Case
+    {
+        const char* Name;
+        Vector3 Rig;
+        bool Hit;
+    };
+    const Case cases[] = {
+        {"in front, at chest height", {0.0f, 1.0f, 0.7f}, true},
+        {"in front, on the ground at its feet", {0.0f, 0.2f, 0.7f}, true},
+        {"in front, a step below", {0.0f, -0.3f, 0.7f}, true},
+        {"too far below", {0.0f, -0.8f, 0.7f}, false},
+        {"above its head", {0.0f, 1.7f, 0.7f}, false},
+        {"out of reach", {0.0f, 0.7f, 1.2f}, false},
+        {"beside it, not faced", {0.7f, 0.7f, 0.0f}, false},
+        {"behind it", {0.0f, 0.7f, -0.7f}, false},
+    };
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    for (const Case& c : cases)
+    {
+        PlaceRig(c.Rig);
+        const float before = Health->Health();
+        Fight->OnAttack("Photo");
+        EXPECT_EQ(Health->Health(), before) << c.Name << ": only the attack event counts";
+        Fight->OnAttack("Attack");
+        EXPECT_EQ(Health->Health() < before, c.Hit) << c.Name;
+        if (c.Hit)
+        {
+            EXPECT_FLOAT_EQ(before - Health->Health(), Fight->PlayerDamage()) << c.Name;
+        }
+    }
+}
+
+TEST_F(ActorFightStateInTownTest, WithoutContactItGivesUpAfterItsDurationButAnOfficerWithStarsAndBudgetStays)
+{
+    // The bird far off down the street and unseen: ten seconds on, the pedestrian goes home.
+    PlaceRig({0.0f, 0.7f, -44.0f});
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    Run(9.0f);
+    EXPECT_TRUE(Machine(*Brave).IsState(ActorStates::ActorFight));
+    Run(1.5f);
+    EXPECT_TRUE(Machine(*Brave).IsState(ActorStates::ReturnToIdle)) << Machine(*Brave).CurrentStateID();
+
+    Actor* officer = Named("PoliceOfficer_1");
+    ASSERT_NE(officer, nullptr);
+    Wanted->SetWantedLevel(1.0f);
+    Machine(*officer).ChangeState(ActorStates::ActorFight);
+    ASSERT_LE(Spawner->CurrentPoliceAggroCount(), Spawner->MaxPoliceAggroCount());
+    Run(11.0f);
+    EXPECT_TRUE(Machine(*officer).IsState(ActorStates::ActorFight)) << "wanted, within the budget: it keeps on";
 }

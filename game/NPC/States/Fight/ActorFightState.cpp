@@ -17,6 +17,7 @@
 #include "Police/IPoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 
+#include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/PathFindingService.h"
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velmora::Zoo::Actors
 {
@@ -192,7 +194,17 @@ void ActorFightState::UpdateTargetPose()
     Engine::Vector3 point = Engine::Vector3(bird.x, 0.0f, bird.z) - _vectorFromPlayer * _distanceToPlayer;
     if (_pathFinding)
         if (auto nearest = _pathFinding->GetNearest(point))
-            point = nearest->position;
+        {
+            // A point inside its nearest node's cell is on walkable ground already and is kept: snapped to the
+            // cell's centre, the stand-off could end up out of a punch's reach on a metre grid.
+            const Platform::GridGraph* graph = _pathFinding->GetGraph(nearest->graphIndex);
+            float half = graph != nullptr ? graph->NodeSize() * 0.5f : 0.0f;
+            Engine::Vector3 offset = point - nearest->position;
+            if (std::abs(offset.x) > half || std::abs(offset.z) > half)
+                point = nearest->position;
+            else
+                point.y = nearest->position.y;
+        }
     _target->SetPosition(point);
     if (Engine::Magnitude(d) > 0.00001f)
         _target->SetRotation(Engine::LookRotation(d, Engine::Vector3(0.0f, 1.0f, 0.0f)));
