@@ -104,11 +104,8 @@ Engine::Routine PoliceSpawner::StartUp()
 
 void PoliceSpawner::InitializePolice()
 {
+    // No state-change counting: the aggro count is read from the officers' states, so it cannot drift.
     std::erase_if(_policeActors, [](const Engine::Ref<Actor>& actor) { return !actor; });
-    // Each officer's changes are watched only to keep the editor's figure; the count itself is read from states.
-    for (const Engine::Ref<Actor>& officer : _policeActors)
-        if (StateMachineModule* machine = MachineOf(*officer))
-            _unitSubscriptions.emplace_back(machine->StateChanged.Subscribe([](int, int) {}));
 }
 
 void PoliceSpawner::InitializeSnipers()

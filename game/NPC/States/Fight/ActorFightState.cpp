@@ -272,12 +272,15 @@ Engine::Routine ActorFightState::StepByStep()
         if (Engine::Dot(_animatorModule->Root().Forward(), v) < _attackDotToPlayer)
             co_await frame;
         float squared = Engine::Dot(v, v);
+        // A blow is chosen by the flat distance its hit is checked with: by the 3D one, the height of a bird
+        // standing on the ground beside the actor would keep it out of reach for good.
+        Engine::Vector3 flat = Flat(v);
         if (squared >= _rangeAttackMinDistance * _rangeAttackMinDistance)
         {
             Engine::Routine range = RangeAttack();
             co_await range;
         }
-        else if (squared <= _meleeAttackDistanceToPlayer * _meleeAttackDistanceToPlayer)
+        else if (Engine::Dot(flat, flat) <= _meleeAttackDistanceToPlayer * _meleeAttackDistanceToPlayer)
         {
             Engine::Routine melee = MeleeAttack();
             co_await melee;
@@ -292,7 +295,6 @@ Engine::Routine ActorFightState::MeleeAttack()
     PlayLine(static_cast<int>(VoicelineType::MeleeAttack));
     if (Engine::Random::Range(0, 2) == 0)
     {
-        OnAttackStarted.Invoke(0);
         _animatorModule->CrossFadeInFixedTime(Engine::Random::Range(0, 2) == 0 ? PUNCH_LEFT : PUNCH_RIGHT, 0.2f,
                                               Fields::Layers::UPPER_BODY);
         Engine::WaitForSeconds punch(_attackDuration);
@@ -300,7 +302,6 @@ Engine::Routine ActorFightState::MeleeAttack()
         _animatorModule->CrossFadeInFixedTime(FIGHT_POSE, 0.2f, Fields::Layers::UPPER_BODY);
         co_return;
     }
-    OnAttackStarted.Invoke(1);
     _locomotion->Stop();
     _locomotion->SetUseAnimationRoot(true);
     _animatorModule->CrossFadeInFixedTime(Engine::Random::Range(0, 2) == 0 ? KICK_LEFT : KICK_RIGHT, 0.1f,
@@ -315,7 +316,6 @@ Engine::Routine ActorFightState::MeleeAttack()
 
 Engine::Routine ActorFightState::RangeAttack()
 {
-    OnAttackStarted.Invoke(2);
     PlayLine(static_cast<int>(VoicelineType::RangedThrow));
     _animatorModule->CrossFadeInFixedTime(THROW, 0.2f, Fields::Layers::UPPER_BODY);
     Engine::WaitForSeconds half(_throwDuration * 0.5f);

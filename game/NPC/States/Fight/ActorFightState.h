@@ -1,8 +1,8 @@
 #pragma once
 // The bare-handed fight (id 14): the actor strafes at a stand-off point beside the bird, facing it, and every
-// short while punches or kicks it within reach or throws at it from farther off. A blow lands at the clip's
-// "Attack" event; contact lost for a while hands the actor back to idle. A state of the actor's machine,
-// main thread only.
+// short while punches or kicks it within reach or winds up a throw from farther off (nothing flies until the
+// town has a pool of throwables). A blow lands at the clip's "Attack" event; contact lost for a while hands
+// the actor back to idle. A state of the actor's machine, main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 
@@ -79,8 +79,6 @@ public:
     bool IsSetUp() const { return _isSetUp; }
     float ElapsedTime() const { return _elapsedTime; }
     float PlayerDamage() const { return _playerDamage; }
-    // Raised as an attack starts: 0 punch, 1 kick, 2 throw.
-    Engine::Event<int> OnAttackStarted;
 
 private:
     Engine::Routine MeleeAttack();
