@@ -5,7 +5,7 @@ Writes content/templates/PoliceOfficer.json (a brave police officer in the polic
 state) and content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the
 pedestrian template the fight state, adds the fight clips (fight pose, punches with their "Attack" event,
 kicks, throw) to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
-with its installer, the officers on foot, the sniper posts and the police station lights in the town
+with its installer, the officers on foot, the sniper posts, the police station lights and a searchlight in the town
 scene. Rerunning replaces what an earlier run made. Run from the repository root after
 make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
 """
@@ -31,6 +31,7 @@ PLACED = ("Police", "BravePedestrian_0")
 OFFICERS = [(44, -46), (44, -74), (36, -40)]
 SNIPERS = [(0, -60), (0, -70)]
 LIGHTS = [(-1.5, 0.5, -65), (1.5, 0.5, -65)]
+SEARCHLIGHT = (0, 0, -64)
 BRAVE_AT = (44, -66)
 
 HIPS = "Model/hips"
@@ -146,10 +147,25 @@ def place(scene):
                "_policeActors": [{"ref": o["id"], "component": "Actor"} for o in officers],
                "_snipersSoldiers": [{"ref": s["id"], "component": "Actor"} for s in snipers],
                "_policeStationLights": [{"ref": light["id"], "component": "ParticleSystem"} for light in lights]}
+    # The searchlight: a post, its sweep and tilt axes, and the beam (shown only while it works).
+    searchlight_id, sweep_id, tilt_id, beam_id = next(ids), next(ids), next(ids), next(ids)
+    beam = {"id": beam_id, "name": "Beam", "active": False,
+            "transform": {"position": [0, 0, 6], "rotation": [90, 0, 0], "scale": [0.6, 6, 0.6]},
+            "components": [{"type": "MeshFilter", "primitive": "Cylinder"},
+                           {"type": "MeshRenderer", "materials": ["materials/EyeWhite"]}]}
+    tilt = {"id": tilt_id, "name": "Tilt", "transform": {"rotation": [25, 0, 0]}, "children": [beam]}
+    sweep = {"id": sweep_id, "name": "Sweep", "transform": {"position": [0, 2, 0]}, "children": [tilt]}
+    searchlight = {"id": searchlight_id, "name": "Searchlight",
+                   "transform": {"position": list(SEARCHLIGHT)},
+                   "components": [{"type": "ProjectorLogic",
+                                   "_projectorRay": {"ref": beam_id},
+                                   "_projectorYAxis": {"ref": sweep_id, "component": "Transform"},
+                                   "_projectorXAxis": {"ref": tilt_id, "component": "Transform"}}],
+                   "children": [sweep]}
     police = {"id": spawner_id, "name": "Police",
               "components": [spawner, {"type": "PoliceSpawnerInstaller",
                                        "_policeSpawner": {"ref": spawner_id, "component": "PoliceSpawner"}}],
-              "children": officers + snipers + lights}
+              "children": officers + snipers + lights + [searchlight]}
     brave = {"id": next(ids), "name": "BravePedestrian_0", "template": "templates/BravePedestrian",
              "transform": {"position": [BRAVE_AT[0], 0, BRAVE_AT[1]], "rotation": [0, 90, 0]}}
     scene["objects"] += [police, brave]

@@ -10,6 +10,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Atmosphere/ProjectorLogic.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "UI/Component/CustomButton.h"
@@ -92,7 +93,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStationLightsThenTheSnipers)
+TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStationLightsAndSearchlightThenTheSnipers)
 {
     ASSERT_TRUE(Spawner->IsReady()) << "the spawner readies its units over its first two frames";
     EXPECT_FALSE(SnipersShown());
@@ -122,6 +123,18 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Run(0.5f);
     EXPECT_TRUE(LightsEmitting());
     EXPECT_FALSE(SnipersShown()) << "snipers come at three stars";
+    // The searchlight shows its beam and sweeps it.
+    auto* searchlight = Town->FindObjectOfType<ProjectorLogic>();
+    ASSERT_NE(searchlight, nullptr);
+    Transform* sweep = searchlight->GetTransform().Find("Sweep");
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_TRUE(searchlight->IsActive());
+    Transform* beam = sweep->Find("Tilt/Beam");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_TRUE(beam->GetGameObject().ActiveInHierarchy());
+    const Quaternion swept = sweep->GetLocalRotation();
+    Run(0.25f);
+    EXPECT_GT(Angle(swept, sweep->GetLocalRotation()), 1.0f);
     EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 0) << "melee officers do not count toward the gun budget";
 
     Wanted->SetWantedLevel(3.0f);
@@ -134,6 +147,11 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Run(0.5f);
     EXPECT_FALSE(SnipersShown());
     EXPECT_FALSE(LightsEmitting());
+    EXPECT_FALSE(searchlight->IsActive());
+    EXPECT_FALSE(beam->GetGameObject().ActiveInHierarchy());
+    Run(0.6f);
+    EXPECT_LT(Angle(sweep->Find("Tilt")->GetLocalRotation(), Euler(25.0f, 0.0f, 0.0f)), 0.5f)
+        << "switched off, the beam's head tips 25 degrees down within a second";
 }
 
 TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStandingOnTheGround)
