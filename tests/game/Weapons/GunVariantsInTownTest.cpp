@@ -119,7 +119,7 @@ protected:
 
 TEST_F(GunVariantsInTownTest, OneShotgunShotSpendsOneRoundSendsASpreadOfTracedRaysAndBreaksTheBenchItHits)
 {
-    Bird->Teleport({-9.0f, 0.05f, -28.5f});
+    Bird->Teleport({-10.5f, 0.05f, -28.5f});
     Run(0.5f);
     MultishotGun* shotgun = TakeFrom<MultishotGun>("ShotgunStand");
     ASSERT_NE(shotgun, nullptr) << "the stand's button puts a shotgun into the paw";
@@ -155,7 +155,7 @@ TEST_F(GunVariantsInTownTest, OneShotgunShotSpendsOneRoundSendsASpreadOfTracedRa
 
 TEST_F(GunVariantsInTownTest, TheLaserBeamDrainsRoundsWithBeamTimeAndGoesOutOnTheLastNeverBelowZero)
 {
-    Bird->Teleport({-10.5f, 0.05f, -28.5f});
+    Bird->Teleport({-12.0f, 0.05f, -28.5f});
     Run(0.5f);
     RayGun* laser = TakeFrom<RayGun>("RayGunStand");
     ASSERT_NE(laser, nullptr) << "the stand's button puts a laser gun into the paw";

@@ -30,6 +30,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/LineRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/Path.h"
@@ -215,7 +216,7 @@ TEST_F(BreakablesInTownTest, ARocketAtABenchBreaksItWhereItStrikesAndTheBirdColl
     bench->OnBreak.Subscribe([&](Breakable*, const std::vector<Ref<Rigidbody>>&) { coins = LyingCoins(); });
 
     // The launcher from its stand, by a tap on the stand's button.
-    Bird->Teleport({-12.0f, 0.05f, -28.5f});
+    Bird->Teleport({-9.0f, 0.05f, -28.5f});
     Run(0.5f);
     GameObject* stand = Town->Find("RocketStand");
     ASSERT_NE(stand, nullptr);
@@ -235,6 +236,14 @@ TEST_F(BreakablesInTownTest, ARocketAtABenchBreaksItWhereItStrikesAndTheBirdColl
     Run(0.5f);
     ASSERT_NE(launcher->ShotOrigin(), nullptr);
     ASSERT_TRUE(AimAt(bench->GetGameObject(), *launcher->ShotOrigin()));
+    // The aiming line ends on the first surface ahead of the muzzle.
+    auto* line = launcher->GetGameObject().GetComponentInChildren<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    const Transform& muzzle = *launcher->ShotOrigin();
+    RaycastHit ahead;
+    ASSERT_TRUE(Engine::Physics::Raycast(*Town, muzzle.GetPosition(), muzzle.Forward(), ahead, 50.0f,
+                                         {-2597, QueryTriggerInteraction::Ignore}));
+    EXPECT_LT(Distance(line->GetPosition(1), ahead.point), 0.2f);
     Press(Hud->HitButton());
     for (int i = 0; i < 2 * 60 && !bench->IsBreaked; ++i)
         Frame();
