@@ -68,7 +68,7 @@ Weapon* WeaponObjectPool::GetWeapon(WeaponType weaponType)
     for (size_t turn = 0, count = queue.Size(); turn < count; ++turn)
     {
         Weapon* weapon = queue.Next();
-        if (weapon == nullptr)
+        if (weapon == nullptr || weapon->IsInUse())
             continue;
         const Pickup* pickup = weapon->Pickup();
         if (pickup != nullptr && pickup->CheckIsGrabbedOrAttracted())
