@@ -43,6 +43,7 @@ void DroneAttackState::Serialize(Engine::Archive& archive)
     archive.Field("_standOffDistance", _standOffDistance);
     archive.Field("_exitState", _exitState);
     archive.Field("_droneFovClamp", _droneFovClamp);
+    archive.Field("_playerForwardOffset", _playerForwardOffset);
     archive.Field("minWantedLevel", minWantedLevel);
     archive.Field("_playerDamage", _playerDamage);
     archive.Field("_attackDistance", _attackDistance);
@@ -129,8 +130,10 @@ void DroneAttackState::SetTargetDestination()
     if (bird == nullptr || body == nullptr)
         return;
     const Engine::Vector3 dronePosition = body->GetPosition();
+    const Engine::Vector3 reference =
+        bird->TransformDirection(Engine::Normalize(Engine::Vectors::Forward + _playerForwardOffset));
     _droneMovement->SetTarget(
-        HoverPoint(bird->GetPosition(), bird->Forward(), dronePosition, _standOffDistance, _droneFovClamp));
+        HoverPoint(bird->GetPosition(), reference, dronePosition, _standOffDistance, _droneFovClamp));
     const Engine::Vector3 toBird = Engine::Normalize(bird->GetPosition() - dronePosition);
     if (Engine::Transform* rotation = _rotationTarget.Get())
     {

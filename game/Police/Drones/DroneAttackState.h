@@ -67,6 +67,8 @@ private:
     float _elapsedTime = 0.0f;
     DroneStates _exitState = DroneStates::Patrol;
     Engine::Vector2 _droneFovClamp{0.0f, 60.0f};
+    // Added to the bird's local forward before it is used: lifts or turns the cone the drone hovers in.
+    Engine::Vector3 _playerForwardOffset{0.0f};
     int minWantedLevel = 4;
     float _playerDamage = 20.0f;
     float _attackDistance = 5.0f;
