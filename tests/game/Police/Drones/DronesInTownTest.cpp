@@ -173,6 +173,28 @@ TEST_F(DronesInTownTest, AtFourStarsTheDronesFlyOutSeeTheBirdAndTheirBurstsCostI
     EXPECT_TRUE(RunUntil(15.0f, [&] { return BirdHealth->Health() < before; })) << "the bursts hit the bird";
 }
 
+TEST_F(DronesInTownTest, TheirAimFollowsTheStarsAndWhenTheStarsFallTheyFlyHomeAndWait)
+{
+    ASSERT_FALSE(Drones.empty());
+    DroneReferences& drone = *Drones[0];
+    const Vector3 base = drone.Rigidbody()->GetPosition();
+    DroneAttackState* attack = nullptr;
+    ASSERT_TRUE(States(drone).TryGetState(DroneStateId(DroneStates::Attack), attack));
+    Wanted->SetWantedLevel(4.0f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(attack->InaccuracyMult(), 0.08f) << "the record's four-star row";
+    Run(5.0f);
+    EXPECT_GT(Distance(drone.Rigidbody()->GetPosition(), base), 3.0f) << "out after the bird";
+
+    Wanted->SetWantedLevel(0.0f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(attack->InaccuracyMult(), 0.2f) << "the row keyed 0";
+    EXPECT_TRUE(IsIn(drone, DroneStates::Attack)) << "an attack lasts its minimum time";
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return IsIn(drone, DroneStates::ReturnToBase); }));
+    ASSERT_TRUE(RunUntil(15.0f, [&] { return IsIn(drone, DroneStates::Idle); })) << "home";
+    EXPECT_LT(Distance(drone.Rigidbody()->GetPosition(), base), 1.0f);
+}
+
 TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRisesAgain)
 {
     ASSERT_FALSE(Drones.empty());
