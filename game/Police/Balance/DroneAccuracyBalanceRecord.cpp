@@ -10,11 +10,11 @@ BIRDTOWN_REGISTER_RECORD(DroneAccuracyBalanceRecord)
 
 const WantedBalanceValueFloat* DroneAccuracyBalanceRecord::GetAccuracy(int stars) const
 {
-    return BalanceRowLookup::Find<WantedBalanceValueFloat>(accuracy, stars);
+    return BalanceRowLookup::Find<WantedBalanceValueFloat>(Accuracy, stars);
 }
 
 void DroneAccuracyBalanceRecord::Serialize(Engine::Archive& archive)
 {
     Record::Serialize(archive);
-    archive.Field("accuracy", accuracy);
+    archive.Field("accuracy", Accuracy);
 }

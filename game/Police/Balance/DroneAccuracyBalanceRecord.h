@@ -11,7 +11,7 @@
 class DroneAccuracyBalanceRecord : public Record
 {
 public:
-    std::vector<WantedBalanceValueFloat> accuracy;
+    std::vector<WantedBalanceValueFloat> Accuracy;
 
     // The row for `stars`, or null when none applies.
     const WantedBalanceValueFloat* GetAccuracy(int stars) const;

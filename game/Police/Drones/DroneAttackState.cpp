@@ -44,7 +44,7 @@ void DroneAttackState::Serialize(Engine::Archive& archive)
     archive.Field("_exitState", _exitState);
     archive.Field("_droneFovClamp", _droneFovClamp);
     archive.Field("_playerForwardOffset", _playerForwardOffset);
-    archive.Field("minWantedLevel", minWantedLevel);
+    archive.Field("minWantedLevel", _minWantedLevel);
     archive.Field("_playerDamage", _playerDamage);
     archive.Field("_attackDistance", _attackDistance);
     archive.Field("_inaccuracyMult", _inaccuracyMult);
@@ -94,7 +94,7 @@ void DroneAttackState::OnUpdateState(float delta)
     _elapsedTime += delta;
     const WantedSystem* wanted = _droneSensorModule->WantedSystem();
     const int stars = wanted != nullptr ? wanted->WantedLevel() : 0;
-    if (_elapsedTime >= _duration && stars < minWantedLevel)
+    if (_elapsedTime >= _duration && stars < _minWantedLevel)
     {
         StateMachine()->ChangeState(DroneStateId(_exitState));
         return;

@@ -69,7 +69,7 @@ private:
     Engine::Vector2 _droneFovClamp{0.0f, 60.0f};
     // Added to the bird's local forward before it is used: lifts or turns the cone the drone hovers in.
     Engine::Vector3 _playerForwardOffset{0.0f};
-    int minWantedLevel = 4;
+    int _minWantedLevel = 4;
     float _playerDamage = 20.0f;
     float _attackDistance = 5.0f;
     float _inaccuracyMult = 1.0f;

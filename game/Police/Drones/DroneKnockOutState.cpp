@@ -36,7 +36,7 @@ void DroneKnockOutState::Construct(DroneReferences& droneReferences, GameplayEve
 
 void DroneKnockOutState::Serialize(Engine::Archive& archive)
 {
-    archive.Field("knockOutDuration", knockOutDuration);
+    archive.Field("knockOutDuration", _knockOutDurationRange);
     archive.Field("_explosionVFX", _explosionVFX);
 }
 
@@ -47,7 +47,7 @@ int DroneKnockOutState::StateID() const
 
 void DroneKnockOutState::OnInitializeState()
 {
-    _knockOutDuration = Engine::Random::Range(knockOutDuration.x, knockOutDuration.y);
+    _knockOutDuration = Engine::Random::Range(_knockOutDurationRange.x, _knockOutDurationRange.y);
     _groundLayer = Engine::LayerMask::NameToLayer(*this, "Ground");
 }
 

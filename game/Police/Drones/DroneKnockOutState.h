@@ -42,13 +42,13 @@ public:
     // Once per stay: the explosion effect plays where the drone lies.
     void Explode();
     bool HasExploded() const { return _hasExploded; }
-    float KnockOutDuration() const { return _knockOutDuration; }
 
 private:
     void OnCollision(const Engine::Collision& collision);
     int RecoveryState() const;
 
-    Engine::Vector2 knockOutDuration{3.0f, 3.1f};
+    // The range the stillness time is drawn from, once per drone.
+    Engine::Vector2 _knockOutDurationRange{3.0f, 3.1f};
     int _groundLayer = -1;
     float _elapsedTime = 0.0f;
     Engine::Ref<Engine::ParticleSystem> _explosionVFX;

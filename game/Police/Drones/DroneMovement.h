@@ -41,7 +41,6 @@ public:
     void ResetSpeed() { _movementSpeed = _defaultSpeed; }
     float Speed() const { return _movementSpeed; }
     float DefaultSpeed() const { return _defaultSpeed; }
-    void SetDefaultSpeed(float speed) { _defaultSpeed = speed; }
 
     // One movement step of `delta` seconds, then one rotation step of the PID target.
     void UpdateMovement(float delta);

@@ -9,7 +9,6 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
-#include "Police/Drones/DroneReferences.h"
 
 #include "engine/serialization/Archive.h"
 
@@ -21,11 +20,10 @@ DroneSensorModule::~DroneSensorModule() = default;
 
 void DroneSensorModule::Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
                                   StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem,
-                                  IPoliceSpawner* policeSpawner, DroneReferences& droneReferences)
+                                  IPoliceSpawner* policeSpawner)
 {
     SensorModuleBase::Construct(actor, distanceCheckSystem, playerRig, stateMachineModule, wantedSystem, policeSpawner);
     _distanceChecks = &distanceCheckSystem;
-    _droneReferences = &droneReferences;
 }
 
 void DroneSensorModule::Bind(Engine::DiContainer& container)

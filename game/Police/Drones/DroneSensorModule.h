@@ -12,8 +12,6 @@
 
 #include <vector>
 
-class DroneReferences;
-
 class DroneSensorModule final : public SensorModuleBase
 {
 public:
@@ -22,8 +20,7 @@ public:
     ~DroneSensorModule() override;
 
     void Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
-                   StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner,
-                   DroneReferences& droneReferences);
+                   StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner);
     void Bind(Engine::DiContainer& container) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -40,7 +37,6 @@ private:
     CheckAgentType _droneAgentType;
     Engine::Ref<DistanceCheckAgent> _selfAgent;
     std::vector<Engine::Ref<DistanceCheckAgent>> _nearbyDrones;
-    DroneReferences* _droneReferences = nullptr;
     DistanceCheckSystem* _distanceChecks = nullptr;
     AreaEventCallback _onDroneIn;
     AreaEventCallback _onDroneLeave;

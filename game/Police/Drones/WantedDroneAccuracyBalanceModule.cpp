@@ -17,14 +17,14 @@ void WantedDroneAccuracyBalanceModule::Construct(WantedSystem* wantedSystem, Rec
 
 void WantedDroneAccuracyBalanceModule::Serialize(Engine::Archive& archive)
 {
-    archive.Field("balanceRecord", balanceRecord);
-    archive.Field("attackState", attackState);
+    archive.Field("balanceRecord", _balanceRecord);
+    archive.Field("attackState", _attackState);
 }
 
 void WantedDroneAccuracyBalanceModule::InitializeModule()
 {
-    if (_recordService != nullptr && !balanceRecord.empty())
-        _record = _recordService->GetRecord<DroneAccuracyBalanceRecord>(balanceRecord);
+    if (_recordService != nullptr && !_balanceRecord.empty())
+        _record = _recordService->GetRecord<DroneAccuracyBalanceRecord>(_balanceRecord);
     if (_wantedSystem != nullptr)
         _wantedConnection = _wantedSystem->OnWantedLevelChanged.Subscribe([this](int previous, int current)
                                                                           { WantedLevelChanged(previous, current); });
@@ -37,7 +37,7 @@ void WantedDroneAccuracyBalanceModule::OnDestroy()
 
 void WantedDroneAccuracyBalanceModule::WantedLevelChanged(int, int newLevel)
 {
-    DroneAttackState* state = attackState.Get();
+    DroneAttackState* state = _attackState.Get();
     if (state == nullptr || _record == nullptr)
         return;
     if (const WantedBalanceValueFloat* row = _record->GetAccuracy(newLevel))

@@ -26,8 +26,8 @@ public:
 
 private:
     // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<DroneAttackState> attackState;
+    std::string _balanceRecord;
+    Engine::Ref<DroneAttackState> _attackState;
     const DroneAccuracyBalanceRecord* _record = nullptr;
     WantedSystem* _wantedSystem = nullptr;
     RecordService* _recordService = nullptr;

@@ -44,7 +44,7 @@ TEST(BalanceRowLookupTest, TakesTheLastRowInArrayOrderWhoseKeyIsAtMostTheValue)
 TEST(BalanceRowLookupTest, DroneAccuracyRowsFollowTheStars)
 {
     DroneAccuracyBalanceRecord record;
-    record.accuracy = {{1, 1.0f}, {3, 0.6f}, {5, 0.3f}};
+    record.Accuracy = {{1, 1.0f}, {3, 0.6f}, {5, 0.3f}};
     const float expected[] = {-1.0f, 1.0f, 1.0f, 0.6f, 0.6f, 0.3f};
     for (int stars = 0; stars <= 5; ++stars)
     {
