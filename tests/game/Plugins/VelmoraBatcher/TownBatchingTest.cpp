@@ -42,7 +42,7 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
             for (const char* moving :
                  {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD", "Pickups", "WeaponStands", "Breakables",
-                  "Explosives", "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey"})
+                  "Explosives", "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones"})
                 if (root->GetName() == moving)
                     root->SetActive(false);
         auto frame = [&](float step)
