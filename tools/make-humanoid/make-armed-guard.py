@@ -4,9 +4,10 @@
 Writes content/templates/ArmedGuard.json: a brave pedestrian holding a handgun, whose idle is the warned gun
 state (it looks about with the gun drawn and reacts to the bird seen at one star or more) and whose fight is
 the handgun fight; the gun in its hand is a grip the bird can snatch, and a knock-out drops it as a real
-Deagle. Adds the two-handed gun pose (RifleShow) to content/animators/Pedestrian.json and places the guard on
-the street in front of the bird's start. Rerunning replaces what an earlier run made. Run from the
-repository root after make-pedestrian.py: tools/make-humanoid/make-armed-guard.py
+Deagle. Writes content/templates/RifleGuard.json, the same guard with a rifle: no warned idle, the rifle fight,
+an AK for the bird to snatch. Adds the two-handed gun pose (RifleShow) to content/animators/Pedestrian.json
+and places both on the street behind the bird's start, out of its first view. Rerunning replaces what an
+earlier run made. Run from the repository root after make-pedestrian.py: tools/make-humanoid/make-armed-guard.py
 """
 
 import copy
@@ -25,9 +26,12 @@ WARNED_ID, HANDGUN_ID, GUN_ID, SLIDE_ID, MUZZLE_ID, POINT_ID, LEFT_IK_ID, RIGHT_
 HAND_R_ID = 109
 BRAVE = 2
 DEAGLE = 1
-# On the street ahead of the bird's start, clear of the moving platform (bullets stop at its ride area).
+# On the street behind the bird's start, clear of the moving platform (bullets stop at its ride area).
 GUARD_ID = 31000
 GUARD_AT = (3, 0, -50)
+RIFLE_GUARD_ID = 31001
+RIFLE_GUARD_AT = (3, 0, -57)
+AK = 5
 ARM_R = "Model/hips/spine/upperArm_R"
 ARM_L = "Model/hips/spine/upperArm_L"
 RIFLE_SHOW = "RifleShow"
@@ -80,11 +84,11 @@ def ref(node_id, type_name="Transform"):
     return {"ref": node_id, "component": type_name}
 
 
-def guard():
+def guard(rifle=False):
     with open(PEDESTRIAN, encoding="utf-8") as f:
         document = json.load(f)
     root = document["objects"][0]
-    root["name"] = "ArmedGuard"
+    root["name"] = "RifleGuard" if rifle else "ArmedGuard"
     component(root, "ActorPersonality")["_actorCharacter"] = BRAVE
     for layer in component(root, "AnimatorModule")["_layers"]:
         if layer["_name"] == "UpperBody":
@@ -108,26 +112,32 @@ def guard():
     references["_rifleTransform"] = ref(POINT_ID)
     gun_fields = {"_gun": ref(GUN_ID), "_leftHandIKTarget": ref(LEFT_IK_ID), "_rightHandIKTarget": ref(RIGHT_IK_ID),
                   "_gunPositionOffset": [0.1, 1.3, 0.45], "_dropWeapon": DEAGLE}
-    warned = {"type": "WarnedGunState", **gun_fields}
-    handgun = {"type": "ActorHandgunShootState", **gun_fields, "_fakeGrip": ref(GUN_ID, "GripBase"),
-               "_projectileSpawnPoint": ref(MUZZLE_ID), "_shotSound": "sounds/GunShot"}
     machine = next(c for c in root["children"] if c["name"] == "StateMachine")
     machine["children"] = [c for c in machine["children"] if c.get("id") not in (WARNED_ID, HANDGUN_ID)]
-    machine["children"] += [{"id": WARNED_ID, "name": "WarnedGun", "components": [warned]},
-                            {"id": HANDGUN_ID, "name": "Handgun", "components": [handgun]}]
     module = component(machine, "StateMachineModule")
-    module["_firstState"] = ref(WARNED_ID, "WarnedGunState")
-    module["_idleState"] = ref(WARNED_ID, "WarnedGunState")
-    module["_fightStates"] = [ref(HANDGUN_ID, "ActorHandgunShootState")]
+    fight = {"type": "ActorShootState" if rifle else "ActorHandgunShootState", **gun_fields,
+             "_fakeGrip": ref(GUN_ID, "GripBase"), "_projectileSpawnPoint": ref(MUZZLE_ID),
+             "_shotSound": "sounds/GunShot"}
+    if rifle:
+        fight["_dropWeapon"] = AK
+    else:
+        warned = {"type": "WarnedGunState", **gun_fields}
+        machine["children"].append({"id": WARNED_ID, "name": "WarnedGun", "components": [warned]})
+        module["_firstState"] = ref(WARNED_ID, "WarnedGunState")
+        module["_idleState"] = ref(WARNED_ID, "WarnedGunState")
+    machine["children"].append({"id": HANDGUN_ID, "name": "Rifle" if rifle else "Handgun", "components": [fight]})
+    module["_fightStates"] = [ref(HANDGUN_ID, fight["type"])]
     return document
 
 
 def place():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") != "ArmedGuard_0"]
+    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in ("ArmedGuard_0", "RifleGuard_0")]
     scene["objects"].append({"id": GUARD_ID, "name": "ArmedGuard_0", "template": "templates/ArmedGuard",
                              "transform": {"position": list(GUARD_AT), "rotation": [0, 0, 0]}})
+    scene["objects"].append({"id": RIFLE_GUARD_ID, "name": "RifleGuard_0", "template": "templates/RifleGuard",
+                             "transform": {"position": list(RIFLE_GUARD_AT), "rotation": [0, 0, 0]}})
     write(SCENE, scene)
 
 
@@ -136,6 +146,7 @@ def main():
     with open(PEDESTRIAN, encoding="utf-8") as f:
         newline = f.read().endswith("\n")
     write(GUARD, guard(), newline)
+    write(GUARD.replace("ArmedGuard", "RifleGuard"), guard(rifle=True), newline)
     place()
 
 

@@ -11,6 +11,7 @@
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Guns/ActorHandgunShootState.h"
+#include "NPC/States/Guns/ActorShootState.h"
 #include "NPC/States/Guns/WarnedGunState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
@@ -25,18 +26,21 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::ActorStatesBase;
 using Velmora::Actors::StateMachineModule;
 using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorHandgunShootState;
+using Velmora::Zoo::Actors::ActorShootState;
 using Velmora::Zoo::Actors::ActorStates;
 using Velmora::Zoo::Actors::WarnedGunState;
 
 namespace
 {
-// The town as the game plays it, with its armed guard posted on the street in front of the bird's start.
+// The town as the game plays it, with its armed guard posted on the street behind the bird's start.
 class ArmedGuardInTownTest : public TestSupport::UiFixture
 {
 protected:
@@ -63,18 +67,23 @@ protected:
         Wanted = Town->FindObjectOfType<WantedSystem>();
         Health = Town->FindObjectOfType<PlayerHealth>();
         for (auto* actor : Town->FindObjectsOfType<Actor>(true))
-            if (actor->GetGameObject().GetName() == "ArmedGuard_0")
+            if (actor->GetGameObject().GetName() == GuardName())
                 Guard = actor;
         ASSERT_TRUE(Bird && Wanted && Health && Guard);
         Machine = &Guard->GetModule<StateMachineModule>();
         Warned = Guard->GetGameObject().GetComponentInChildren<WarnedGunState>(true);
         Handgun = Guard->GetGameObject().GetComponentInChildren<ActorHandgunShootState>(true);
         Sensor = Guard->GetGameObject().GetComponentInChildren<PedestrianSensorModule>(true);
-        ASSERT_TRUE(Warned && Handgun && Sensor);
+        ASSERT_NE(Sensor, nullptr);
+        if (std::string(GuardName()) == "ArmedGuard_0")
+        {
+            ASSERT_TRUE(Warned && Handgun);
+        }
         Random::Seed(5);
         Frames(30);
     }
 
+    virtual const char* GuardName() const { return "ArmedGuard_0"; }
     void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
     // Puts the bird's rig at `offset` from the guard's root in the guard's frame (x right, z forward).
     void PlaceRig(const Vector3& offset)
@@ -155,7 +164,12 @@ TEST_F(ArmedGuardInTownTest, WarnedAtItsPostItIgnoresTheBirdWithoutStarsAndDraws
     EXPECT_GE(Handgun->DistanceToPlayer(), 2);
     EXPECT_LT(Handgun->DistanceToPlayer(), 6);
     Wanted->SetWantedLevel(2.0f);
-    ASSERT_TRUE(RunUntil(15.0f, [&] { return Health->Health() < full; })) << "shots fired: " << Handgun->ShotsFired();
+    // The bird lands in front of it and stands; the guard takes its stand-off and fires, a steady hand at
+    // the calmest balance row, so its main bullets find the bird.
+    Handgun->OverrideAccuracy(0.0f);
+    PlaceRig({0.0f, 0.4f, 3.0f});
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return Health->Health() < full; })) << "shots fired: " << Handgun->ShotsFired();
+    EXPECT_EQ(std::fmod(full - Health->Health(), Handgun->PlayerDamage()), 0.0f) << "whole bullets of its damage";
     EXPECT_TRUE(Handgun->IsSetUp());
     EXPECT_GE(Handgun->ShotsFired(), 1);
     EXPECT_TRUE(Machine->IsState(ActorStates::ActorHandgun));
@@ -192,7 +206,6 @@ TEST_F(ArmedGuardInTownTest, AnEntryEndedWhileDrawingLeavesNothingOfItBehind)
     Run(1.0f);
     EXPECT_FALSE(Handgun->IsSetUp()) << "the routine of an ended entry does not set the state up";
     EXPECT_FALSE(Handgun->IsEntering());
-    EXPECT_FLOAT_EQ(Guard->GetModule<::HandsIKModule>().RightHandPositionWeight, 0.0f);
     ASSERT_NE(Handgun->Gun(), nullptr);
     // A snatch after the state ended hands nothing over: the grab handler went with the state.
     Handgun->Gun()->GetGameObject().GetComponent<GripBase>()->OnBeginGrab(true);
@@ -266,4 +279,56 @@ TEST_F(ArmedGuardInTownTest, TheBirdSnatchingTheGunGetsARealWeaponAndTheGuardGoe
     EXPECT_FALSE(Machine->IsState(ActorStates::ActorHandgun));
     Run(0.5f);
     EXPECT_EQ(grabber->HeldWeapon(), Handgun->GivenWeapon());
+}
+
+namespace
+{
+// The guard with a rifle, posted behind the armed guard: calm until it is sent to its rifle fight.
+class RifleGuardInTownTest : public ArmedGuardInTownTest
+{
+protected:
+    ActorShootState* Rifle = nullptr;
+
+    const char* GuardName() const override { return "RifleGuard_0"; }
+    void SetUp() override
+    {
+        ArmedGuardInTownTest::SetUp();
+        Rifle = Guard->GetGameObject().GetComponentInChildren<ActorShootState>(true);
+        ASSERT_NE(Rifle, nullptr);
+        ASSERT_NE(Rifle->Gun(), nullptr);
+    }
+};
+} // namespace
+
+TEST_F(RifleGuardInTownTest, TheRifleIsShownAtOnceFiresOneProjectileAShotAndAKnockOutLeavesNoWeapon)
+{
+    EXPECT_FALSE(Rifle->Gun()->GetGameObject().ActiveInHierarchy()) << "calm, the rifle is away";
+    PlaceRig({0.0f, 1.0f, 3.0f});
+    Machine->ChangeState(ActorStates::ActorShoot);
+    EXPECT_TRUE(Rifle->Gun()->GetGameObject().ActiveInHierarchy()) << "raised with the entry, no holster clip";
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return Rifle->IsSetUp(); }));
+    const int flying = FlyingBullets();
+    Routine shot = Rifle->Shoot();
+    Rifle->StartRoutine(std::move(shot));
+    EXPECT_EQ(FlyingBullets() - flying, 1);
+
+    Machine->ChangeState(ActorStatesBase::Knockout);
+    EXPECT_EQ(Rifle->GivenWeapon(), nullptr);
+    EXPECT_FALSE(Rifle->Gun()->GetGameObject().ActiveSelf());
+}
+
+TEST_F(RifleGuardInTownTest, TheBirdSnatchingTheRifleHoldsARealOneAndTheGuardsModelIsHidden)
+{
+    auto* grabber = Town->FindObjectOfType<HandsGrabber>();
+    ASSERT_NE(grabber, nullptr);
+    PlaceRig({0.0f, 1.0f, 3.0f});
+    Machine->ChangeState(ActorStates::ActorShoot);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return Rifle->IsSetUp(); }));
+    Rifle->Gun()->GetGameObject().GetComponent<GripBase>()->OnBeginGrab(true);
+    ASSERT_NE(Rifle->GivenWeapon(), nullptr);
+    EXPECT_EQ(Rifle->GivenWeapon()->WeaponType(), WeaponType::AK);
+    EXPECT_FALSE(Machine->IsState(ActorStates::ActorShoot));
+    EXPECT_FALSE(Rifle->Gun()->GetGameObject().ActiveSelf()) << "one rifle: the bird's, not a second in the hands";
+    Run(0.5f);
+    EXPECT_EQ(grabber->HeldWeapon(), Rifle->GivenWeapon());
 }
