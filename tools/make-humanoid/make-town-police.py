@@ -5,8 +5,8 @@ Writes content/templates/PoliceOfficer.json (a brave police officer in the polic
 state) and content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the
 pedestrian template the fight state, adds the fight clips (fight pose, punches with their "Attack" event,
 kicks, throw) to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
-with its installer, the officers on foot, the sniper posts, the police station lights and a searchlight in the town
-scene. Rerunning replaces what an earlier run made. Run from the repository root after
+with its installer, the officers on foot, the sniper posts, the police station lights, a searchlight and its megaphones in the
+town scene. Rerunning replaces what an earlier run made. Run from the repository root after
 make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
 """
 
@@ -32,6 +32,7 @@ OFFICERS = [(44, -46), (44, -74), (36, -40)]
 SNIPERS = [(0, -60), (0, -70)]
 LIGHTS = [(-1.5, 0.5, -65), (1.5, 0.5, -65)]
 SEARCHLIGHT = (0, 0, -64)
+MEGAPHONES = [(-3, 2.5, -64), (3, 2.5, -64)]
 BRAVE_AT = (44, -66)
 
 HIPS = "Model/hips"
@@ -162,12 +163,27 @@ def place(scene):
                                    "_projectorYAxis": {"ref": sweep_id, "component": "Transform"},
                                    "_projectorXAxis": {"ref": tilt_id, "component": "Transform"}}],
                    "children": [sweep]}
+    brave = {"id": next(ids), "name": "BravePedestrian_0", "template": "templates/BravePedestrian",
+             "transform": {"position": [BRAVE_AT[0], 0, BRAVE_AT[1]], "rotation": [0, 90, 0]}}
+    # The megaphones on posts by the station: a looping call, silent until four stars, with sound waves.
+    megaphones = []
+    for i, position in enumerate(MEGAPHONES):
+        megaphone_id, waves_id = next(ids), next(ids)
+        waves = {"id": waves_id, "name": "Waves",
+                 "components": [{"type": "ParticleSystem", "main": {"looping": True, "playOnAwake": False}}]}
+        megaphones.append({"id": megaphone_id, "name": "Megaphone_%d" % i,
+                           "transform": {"position": list(position)},
+                           "components": [{"type": "AudioSource", "clip": "sounds/clips/Megaphone", "loop": True,
+                                           "playOnAwake": False, "volume": 0, "spatialBlend": 1,
+                                           "minDistance": 5, "maxDistance": 80},
+                                          {"type": "MegaphoneLogic",
+                                           "_audioSource": {"ref": megaphone_id, "component": "AudioSource"},
+                                           "_particleSystem": {"ref": waves_id, "component": "ParticleSystem"}}],
+                           "children": [waves]})
     police = {"id": spawner_id, "name": "Police",
               "components": [spawner, {"type": "PoliceSpawnerInstaller",
                                        "_policeSpawner": {"ref": spawner_id, "component": "PoliceSpawner"}}],
-              "children": officers + snipers + lights + [searchlight]}
-    brave = {"id": next(ids), "name": "BravePedestrian_0", "template": "templates/BravePedestrian",
-             "transform": {"position": [BRAVE_AT[0], 0, BRAVE_AT[1]], "rotation": [0, 90, 0]}}
+              "children": officers + snipers + lights + [searchlight] + megaphones}
     scene["objects"] += [police, brave]
     context = scene["objects"][0]
     listed = component(context, "SceneContext")["installers"]

@@ -10,12 +10,14 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Atmosphere/MegaphoneLogic.h"
 #include "Police/Atmosphere/ProjectorLogic.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
@@ -152,6 +154,42 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Run(0.6f);
     EXPECT_LT(Angle(sweep->Find("Tilt")->GetLocalRotation(), Euler(25.0f, 0.0f, 0.0f)), 0.5f)
         << "switched off, the beam's head tips 25 degrees down within a second";
+}
+
+TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAndFallSilentBelowFour)
+{
+    auto megaphones = Town->FindObjectsOfType<MegaphoneLogic>(true);
+    ASSERT_EQ(megaphones.size(), 2u);
+    for (auto* megaphone : megaphones)
+        ASSERT_TRUE(megaphone->Source() && megaphone->Source()->GetClip() && megaphone->Waves())
+            << megaphone->GetGameObject().GetName() << " has its call and its waves";
+    struct Step
+    {
+        float Stars;
+        float Volume;
+        bool Heard;
+        bool Waves;
+    };
+    // Each change settles within its random delay (below half a second) and its fade (one second at most).
+    const Step steps[] = {
+        {3.0f, 0.0f, false, false},
+        {4.0f, 0.15f, true, true},
+        {5.0f, 0.3f, true, true},
+        {3.0f, 0.0f, false, false},
+    };
+    for (const Step& step : steps)
+    {
+        Wanted->SetWantedLevel(step.Stars);
+        Run(1.6f);
+        for (auto* megaphone : megaphones)
+        {
+            AudioSource& source = *megaphone->Source();
+            SCOPED_TRACE(megaphone->GetGameObject().GetName() + " at " + std::to_string(step.Stars) + " stars");
+            EXPECT_NEAR(source.GetVolume(), step.Volume, 1e-3f);
+            EXPECT_EQ(source.IsEnabled() && source.IsPlaying(), step.Heard);
+            EXPECT_EQ(megaphone->Waves()->IsEmitting(), step.Waves) << "the waves go on from four to five stars";
+        }
+    }
 }
 
 TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStandingOnTheGround)
