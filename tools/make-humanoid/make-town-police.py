@@ -20,6 +20,11 @@ PEDESTRIAN = os.path.join(ROOT, "content", "templates", "Pedestrian.json")
 CONTROLLER = os.path.join(ROOT, "content", "animators", "Pedestrian.json")
 
 FIGHT_ID = 75
+HAND_R_ID = 109
+POOL_ID = 27501
+THROWABLES = 6
+FIRST_THROWABLE_ID = 30200
+THROWABLE_LAYER = 14
 COWARD, NEUTRAL, BRAVE = 0, 1, 2
 POLICE = 1
 POLICE_SKIN = 1
@@ -103,6 +108,12 @@ def component(node, type_name):
     return next(c for c in node["components"] if c["type"] == type_name)
 
 
+def fight_state():
+    """The fight state: throws start at the right hand, fast enough to reach the bird, led and lifted for it."""
+    return {"type": "ActorFightState", "_throwableParent": {"ref": HAND_R_ID, "component": "Transform"},
+            "_throwForceMultiplier": 12, "_predictionMultiplier": 1, "_verticalOffsetMultiplier": 1}
+
+
 def with_fight_state(template):
     root = template["objects"][0]
     for layer in component(root, "AnimatorModule")["_layers"]:
@@ -111,7 +122,7 @@ def with_fight_state(template):
         layer["_states"] += [{"_name": name, "_hash": hash_of(layer["_name"] + "." + name), "_duration": 1.0} for name in states]
     machine = next(c for c in root["children"] if c["name"] == "StateMachine")
     machine["children"] = [c for c in machine["children"] if c["id"] != FIGHT_ID]
-    machine["children"].append({"id": FIGHT_ID, "name": "Fight", "components": [{"type": "ActorFightState"}]})
+    machine["children"].append({"id": FIGHT_ID, "name": "Fight", "components": [fight_state()]})
     component(machine, "StateMachineModule")["_fightStates"] = [{"ref": FIGHT_ID, "component": "ActorFightState"}]
     return template
 
@@ -193,6 +204,28 @@ def place(scene):
         listed.insert(wanted + 1, entry)
 
 
+def add_throwables(scene):
+    """Stones in the projectile pool's throwables, on their own layer, which does not meet the throwers."""
+    pools = next(o for o in scene["objects"] if o.get("name") == "Pools")
+    pool = next(o for o in pools["children"] if o.get("id") == POOL_ID)
+    pool["children"] = [c for c in pool.get("children", []) if not c.get("name", "").startswith("Throwable_")]
+    stones = []
+    for i in range(THROWABLES):
+        stone_id, visual_id = FIRST_THROWABLE_ID + 2 * i, FIRST_THROWABLE_ID + 2 * i + 1
+        stones.append({"id": stone_id, "name": "Throwable_%d" % i, "active": False, "layer": THROWABLE_LAYER,
+                       "components": [{"type": "Rigidbody", "mass": 0.3, "isKinematic": True},
+                                      {"type": "SphereCollider", "radius": 0.08},
+                                      {"type": "ProjectileRigidbody", "_playerDamage": 10,
+                                       "_rb": {"ref": stone_id, "component": "Rigidbody"}}],
+                       "children": [{"id": visual_id, "name": "Visual", "layer": THROWABLE_LAYER,
+                                     "transform": {"scale": [0.16, 0.16, 0.16]},
+                                     "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                                    {"type": "MeshRenderer", "materials": ["materials/MetalGrey"]}]}]})
+    pool["children"] += stones
+    component(pool, "ProjectileObjectPool")["_throwables"] = [
+        {"ref": s["id"], "component": "ProjectileRigidbody"} for s in stones]
+
+
 def main():
     with open(PEDESTRIAN, encoding="utf-8") as f:
         pedestrian = with_fight_state(json.load(f))
@@ -205,6 +238,7 @@ def main():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
     place(scene)
+    add_throwables(scene)
     write(SCENE, scene)
 
 

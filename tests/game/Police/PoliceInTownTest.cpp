@@ -16,6 +16,7 @@
 #include "Police/Wanted/WantedSystem.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Projectiles/ProjectileRigidbody.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -219,15 +220,16 @@ TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStanding
     Bird->Rigidbody()->SetVelocity({0, 0, 0});
     auto* fight = brave->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorFightState>(true);
     ASSERT_NE(fight, nullptr);
-    const float full = health->Health();
-    float lowest = full;
-    for (int i = 0; i < 15 * 60 && lowest >= full; ++i)
+    // Stones thrown before it walks up cost less; a blow takes the state's damage in one frame.
+    float blow = 0.0f;
+    for (int i = 0; i < 15 * 60 && blow == 0.0f; ++i)
     {
+        const float before = health->Health();
         Frame();
-        lowest = std::min(lowest, health->Health());
+        if (before - health->Health() >= fight->PlayerDamage() - 0.001f)
+            blow = before - health->Health();
     }
-    EXPECT_LT(lowest, full) << "a blow at the bird's height on the ground lands";
-    EXPECT_FLOAT_EQ(full - lowest, fight->PlayerDamage()) << "the first blow takes the state's damage";
+    EXPECT_FLOAT_EQ(blow, fight->PlayerDamage()) << "a blow at the bird's height on the ground lands";
     EXPECT_FALSE(Bird->GetState<FlyState>()->IsFlying());
 }
 
@@ -338,4 +340,40 @@ TEST_F(ActorFightStateInTownTest, WithoutContactItGivesUpAfterItsDurationButAnOf
     ASSERT_LE(Spawner->CurrentPoliceAggroCount(), Spawner->MaxPoliceAggroCount());
     Run(11.0f);
     EXPECT_TRUE(Machine(*officer).IsState(ActorStates::ActorFight)) << "wanted, within the budget: it keeps on";
+}
+
+TEST_F(ActorFightStateInTownTest, FromFartherOffItThrowsAStoneFromItsHandThatHurtsTheBirdOnAHit)
+{
+    auto stones = Town->FindObjectsOfType<ProjectileRigidbody>(true);
+    ASSERT_FALSE(stones.empty()) << "the projectile pool holds the town's throwables";
+    ASSERT_NE(Fight->ThrowableParent(), nullptr);
+    Engine::Random::Seed(5);
+    // The bird held still above and ahead, out of punching reach: every attack is a throw.
+    Bird->Rigidbody()->SetIsKinematic(true);
+    const Vector3 hover =
+        Brave->GetTransform().GetPosition() + Brave->GetTransform().Forward() * 2.5f + Vector3(0.0f, 2.5f, 0.0f);
+    auto pin = [&]
+    {
+        Bird->GetTransform().SetPosition(hover);
+        Bird->Rigidbody()->SetPosition(hover);
+    };
+    pin();
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    const float full = Health->Health();
+    ProjectileRigidbody* thrown = nullptr;
+    float lowest = full;
+    for (int i = 0; i < 12 * 60 && lowest >= full; ++i)
+    {
+        pin();
+        Frame();
+        lowest = std::min(lowest, Health->Health());
+        for (auto* stone : stones)
+            if (stone->GetGameObject().ActiveInHierarchy() && !stone->Body()->IsKinematic())
+                thrown = stone;
+    }
+    ASSERT_NE(thrown, nullptr) << "a stone left the hand";
+    EXPECT_LT(lowest, full) << "the stone reached the bird";
+    EXPECT_FLOAT_EQ(full - lowest, 10.0f) << "a stone costs its own damage, not the punch's";
+    EXPECT_FALSE(thrown->IsActive());
+    EXPECT_FALSE(thrown->Body()->GetDetectCollisions()) << "one contact counts until the next throw";
 }
