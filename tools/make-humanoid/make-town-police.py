@@ -24,6 +24,7 @@ HAND_R_ID = 109
 POOL_ID = 27501
 THROWABLES = 6
 FIRST_THROWABLE_ID = 30200
+FIRST_FLARE_ID = 30300
 THROWABLE_LAYER = 14
 COWARD, NEUTRAL, BRAVE = 0, 1, 2
 POLICE = 1
@@ -149,8 +150,17 @@ def place(scene):
         officers.append({"id": next(ids), "name": "PoliceOfficer_%d" % i, "template": "templates/PoliceOfficer",
                          "transform": {"position": [x, 0, z], "rotation": [0, 90, 0]}})
     for i, (x, z) in enumerate(SNIPERS):
+        # The scope's glint before the sniper's eyes, shown with the sniper, a bead that reads from any side.
+        flare_id, glint_id = FIRST_FLARE_ID + 2 * i, FIRST_FLARE_ID + 2 * i + 1
+        flare = {"id": flare_id, "name": "ScopeFlare", "transform": {"position": [0.12, 1.62, 0.45]},
+                 "components": [{"type": "ScopeFlareController",
+                                 "_scopeFlare": {"ref": flare_id, "component": "Transform"}}],
+                 "children": [{"id": glint_id, "name": "Glint", "transform": {"scale": [0.07, 0.07, 0.07]},
+                               "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                              {"type": "MeshRenderer", "materials": ["materials/EyeWhite"],
+                                               "shadowCastingMode": 0}]}]}
         snipers.append({"id": next(ids), "name": "SniperPost_%d" % i, "template": "templates/PoliceOfficer",
-                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}})
+                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}, "children": [flare]})
     for i, position in enumerate(LIGHTS):
         lights.append({"id": next(ids), "name": "StationLight_%d" % i, "active": False,
                        "transform": {"position": list(position)},

@@ -12,6 +12,7 @@
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Atmosphere/MegaphoneLogic.h"
 #include "Police/Atmosphere/ProjectorLogic.h"
+#include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "UI/Component/CustomButton.h"
@@ -191,6 +192,49 @@ TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAnd
             EXPECT_EQ(megaphone->Waves()->IsEmitting(), step.Waves) << "the waves go on from four to five stars";
         }
     }
+}
+
+TEST_F(PoliceInTownTest, TheSnipersScopesGlintWithThemFacingTheBirdAndPulseBackToTheirSize)
+{
+    auto flares = Town->FindObjectsOfType<ScopeFlareController>(true);
+    ASSERT_EQ(flares.size(), Spawner->Snipers().size());
+    auto shown = [&]
+    {
+        bool all = true;
+        for (auto* flare : flares)
+            all = all && flare->Flare() && flare->Flare()->GetGameObject().ActiveInHierarchy();
+        return all;
+    };
+    EXPECT_FALSE(shown());
+    Wanted->SetWantedLevel(3.0f);
+    Run(0.5f);
+    ASSERT_TRUE(SnipersShown());
+    EXPECT_TRUE(shown()) << "a glint for every sniper shown";
+    for (const auto& sniper : Spawner->Snipers())
+    {
+        ScopeFlareController* flare = sniper->GetGameObject().GetComponentInChildren<ScopeFlareController>(true);
+        ASSERT_NE(flare, nullptr);
+        Vector3 toBird = Bird->LocomotionRigTransform()->GetPosition() - flare->Flare()->GetPosition();
+        EXPECT_GT(Dot(Normalize(Vector3(toBird.x, 0.0f, toBird.z)), sniper->GetTransform().Forward()), 0.5f)
+            << "the glint sits on the side of the sniper that faces the bird";
+    }
+
+    // A pulse starts from scale one whatever the flare had, swells and settles back.
+    ScopeFlareController& flare = *flares.front();
+    flare.Flare()->SetLocalScale(Vector3(3.0f));
+    flare.StartRoutine(flare.PunchScale());
+    EXPECT_EQ(flare.Flare()->GetLocalScale(), Vector3(1.0f));
+    float widest = 1.0f;
+    for (int i = 0; i < 30; ++i)
+    {
+        Frame();
+        widest = std::max(widest, flare.Flare()->GetLocalScale().x);
+    }
+    EXPECT_GT(widest, 1.3f);
+    EXPECT_NEAR(flare.Flare()->GetLocalScale().x, 1.0f, 1e-3f);
+    Wanted->SetWantedLevel(0.0f);
+    Run(0.5f);
+    EXPECT_FALSE(shown()) << "gone with the snipers";
 }
 
 TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStandingOnTheGround)
