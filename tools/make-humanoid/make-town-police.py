@@ -5,8 +5,8 @@ Writes content/templates/PoliceOfficer.json (a brave police officer in the polic
 state) and content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the
 pedestrian template the fight state, adds the fight clips (fight pose, punches with their "Attack" event,
 kicks, throw) to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
-with its installer, the officers on foot, the sniper posts, the police station lights and a searchlight in the town
-scene. Rerunning replaces what an earlier run made. Run from the repository root after
+with its installer, the officers on foot, the sniper posts, the police station lights, a searchlight and its megaphones in the
+town scene. Rerunning replaces what an earlier run made. Run from the repository root after
 make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
 """
 
@@ -20,6 +20,12 @@ PEDESTRIAN = os.path.join(ROOT, "content", "templates", "Pedestrian.json")
 CONTROLLER = os.path.join(ROOT, "content", "animators", "Pedestrian.json")
 
 FIGHT_ID = 75
+HAND_R_ID = 109
+POOL_ID = 27501
+THROWABLES = 6
+FIRST_THROWABLE_ID = 30200
+FIRST_FLARE_ID = 30300
+THROWABLE_LAYER = 14
 COWARD, NEUTRAL, BRAVE = 0, 1, 2
 POLICE = 1
 POLICE_SKIN = 1
@@ -32,6 +38,7 @@ OFFICERS = [(44, -46), (44, -74), (36, -40)]
 SNIPERS = [(0, -60), (0, -70)]
 LIGHTS = [(-1.5, 0.5, -65), (1.5, 0.5, -65)]
 SEARCHLIGHT = (0, 0, -64)
+MEGAPHONES = [(-3, 2.5, -64), (3, 2.5, -64)]
 BRAVE_AT = (44, -66)
 
 HIPS = "Model/hips"
@@ -102,6 +109,12 @@ def component(node, type_name):
     return next(c for c in node["components"] if c["type"] == type_name)
 
 
+def fight_state():
+    """The fight state: throws start at the right hand, fast enough to reach the bird, led and lifted for it."""
+    return {"type": "ActorFightState", "_throwableParent": {"ref": HAND_R_ID, "component": "Transform"},
+            "_throwForceMultiplier": 12, "_predictionMultiplier": 1, "_verticalOffsetMultiplier": 1}
+
+
 def with_fight_state(template):
     root = template["objects"][0]
     for layer in component(root, "AnimatorModule")["_layers"]:
@@ -110,7 +123,7 @@ def with_fight_state(template):
         layer["_states"] += [{"_name": name, "_hash": hash_of(layer["_name"] + "." + name), "_duration": 1.0} for name in states]
     machine = next(c for c in root["children"] if c["name"] == "StateMachine")
     machine["children"] = [c for c in machine["children"] if c["id"] != FIGHT_ID]
-    machine["children"].append({"id": FIGHT_ID, "name": "Fight", "components": [{"type": "ActorFightState"}]})
+    machine["children"].append({"id": FIGHT_ID, "name": "Fight", "components": [fight_state()]})
     component(machine, "StateMachineModule")["_fightStates"] = [{"ref": FIGHT_ID, "component": "ActorFightState"}]
     return template
 
@@ -137,8 +150,17 @@ def place(scene):
         officers.append({"id": next(ids), "name": "PoliceOfficer_%d" % i, "template": "templates/PoliceOfficer",
                          "transform": {"position": [x, 0, z], "rotation": [0, 90, 0]}})
     for i, (x, z) in enumerate(SNIPERS):
+        # The scope's glint before the sniper's eyes, shown with the sniper, a bead that reads from any side.
+        flare_id, glint_id = FIRST_FLARE_ID + 2 * i, FIRST_FLARE_ID + 2 * i + 1
+        flare = {"id": flare_id, "name": "ScopeFlare", "transform": {"position": [0.12, 1.62, 0.45]},
+                 "components": [{"type": "ScopeFlareController",
+                                 "_scopeFlare": {"ref": flare_id, "component": "Transform"}}],
+                 "children": [{"id": glint_id, "name": "Glint", "transform": {"scale": [0.07, 0.07, 0.07]},
+                               "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                              {"type": "MeshRenderer", "materials": ["materials/EyeWhite"],
+                                               "shadowCastingMode": 0}]}]}
         snipers.append({"id": next(ids), "name": "SniperPost_%d" % i, "template": "templates/PoliceOfficer",
-                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}})
+                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}, "children": [flare]})
     for i, position in enumerate(LIGHTS):
         lights.append({"id": next(ids), "name": "StationLight_%d" % i, "active": False,
                        "transform": {"position": list(position)},
@@ -162,12 +184,27 @@ def place(scene):
                                    "_projectorYAxis": {"ref": sweep_id, "component": "Transform"},
                                    "_projectorXAxis": {"ref": tilt_id, "component": "Transform"}}],
                    "children": [sweep]}
+    brave = {"id": next(ids), "name": "BravePedestrian_0", "template": "templates/BravePedestrian",
+             "transform": {"position": [BRAVE_AT[0], 0, BRAVE_AT[1]], "rotation": [0, 90, 0]}}
+    # The megaphones on posts by the station: a looping call, silent until four stars, with sound waves.
+    megaphones = []
+    for i, position in enumerate(MEGAPHONES):
+        megaphone_id, waves_id = next(ids), next(ids)
+        waves = {"id": waves_id, "name": "Waves",
+                 "components": [{"type": "ParticleSystem", "main": {"looping": True, "playOnAwake": False}}]}
+        megaphones.append({"id": megaphone_id, "name": "Megaphone_%d" % i,
+                           "transform": {"position": list(position)},
+                           "components": [{"type": "AudioSource", "clip": "sounds/clips/Megaphone", "loop": True,
+                                           "playOnAwake": False, "volume": 0, "spatialBlend": 1,
+                                           "minDistance": 5, "maxDistance": 80},
+                                          {"type": "MegaphoneLogic",
+                                           "_audioSource": {"ref": megaphone_id, "component": "AudioSource"},
+                                           "_particleSystem": {"ref": waves_id, "component": "ParticleSystem"}}],
+                           "children": [waves]})
     police = {"id": spawner_id, "name": "Police",
               "components": [spawner, {"type": "PoliceSpawnerInstaller",
                                        "_policeSpawner": {"ref": spawner_id, "component": "PoliceSpawner"}}],
-              "children": officers + snipers + lights + [searchlight]}
-    brave = {"id": next(ids), "name": "BravePedestrian_0", "template": "templates/BravePedestrian",
-             "transform": {"position": [BRAVE_AT[0], 0, BRAVE_AT[1]], "rotation": [0, 90, 0]}}
+              "children": officers + snipers + lights + [searchlight] + megaphones}
     scene["objects"] += [police, brave]
     context = scene["objects"][0]
     listed = component(context, "SceneContext")["installers"]
@@ -175,6 +212,28 @@ def place(scene):
     if entry not in listed:
         wanted = listed.index({"ref": 22000, "component": "WantedSystemInstaller"})
         listed.insert(wanted + 1, entry)
+
+
+def add_throwables(scene):
+    """Stones in the projectile pool's throwables, on their own layer, which does not meet the throwers."""
+    pools = next(o for o in scene["objects"] if o.get("name") == "Pools")
+    pool = next(o for o in pools["children"] if o.get("id") == POOL_ID)
+    pool["children"] = [c for c in pool.get("children", []) if not c.get("name", "").startswith("Throwable_")]
+    stones = []
+    for i in range(THROWABLES):
+        stone_id, visual_id = FIRST_THROWABLE_ID + 2 * i, FIRST_THROWABLE_ID + 2 * i + 1
+        stones.append({"id": stone_id, "name": "Throwable_%d" % i, "active": False, "layer": THROWABLE_LAYER,
+                       "components": [{"type": "Rigidbody", "mass": 0.3, "isKinematic": True},
+                                      {"type": "SphereCollider", "radius": 0.08},
+                                      {"type": "ProjectileRigidbody", "_playerDamage": 10,
+                                       "_rb": {"ref": stone_id, "component": "Rigidbody"}}],
+                       "children": [{"id": visual_id, "name": "Visual", "layer": THROWABLE_LAYER,
+                                     "transform": {"scale": [0.16, 0.16, 0.16]},
+                                     "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                                    {"type": "MeshRenderer", "materials": ["materials/MetalGrey"]}]}]})
+    pool["children"] += stones
+    component(pool, "ProjectileObjectPool")["_throwables"] = [
+        {"ref": s["id"], "component": "ProjectileRigidbody"} for s in stones]
 
 
 def main():
@@ -189,6 +248,7 @@ def main():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
     place(scene)
+    add_throwables(scene)
     write(SCENE, scene)
 
 

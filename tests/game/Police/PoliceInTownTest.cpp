@@ -10,12 +10,16 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Atmosphere/MegaphoneLogic.h"
 #include "Police/Atmosphere/ProjectorLogic.h"
+#include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Projectiles/ProjectileRigidbody.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
@@ -154,6 +158,85 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
         << "switched off, the beam's head tips 25 degrees down within a second";
 }
 
+TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAndFallSilentBelowFour)
+{
+    auto megaphones = Town->FindObjectsOfType<MegaphoneLogic>(true);
+    ASSERT_EQ(megaphones.size(), 2u);
+    for (auto* megaphone : megaphones)
+        ASSERT_TRUE(megaphone->Source() && megaphone->Source()->GetClip() && megaphone->Waves())
+            << megaphone->GetGameObject().GetName() << " has its call and its waves";
+    struct Step
+    {
+        float Stars;
+        float Volume;
+        bool Heard;
+        bool Waves;
+    };
+    // Each change settles within its random delay (below half a second) and its fade (one second at most).
+    const Step steps[] = {
+        {3.0f, 0.0f, false, false},
+        {4.0f, 0.15f, true, true},
+        {5.0f, 0.3f, true, true},
+        {3.0f, 0.0f, false, false},
+    };
+    for (const Step& step : steps)
+    {
+        Wanted->SetWantedLevel(step.Stars);
+        Run(1.6f);
+        for (auto* megaphone : megaphones)
+        {
+            AudioSource& source = *megaphone->Source();
+            SCOPED_TRACE(megaphone->GetGameObject().GetName() + " at " + std::to_string(step.Stars) + " stars");
+            EXPECT_NEAR(source.GetVolume(), step.Volume, 1e-3f);
+            EXPECT_EQ(source.IsEnabled() && source.IsPlaying(), step.Heard);
+            EXPECT_EQ(megaphone->Waves()->IsEmitting(), step.Waves) << "the waves go on from four to five stars";
+        }
+    }
+}
+
+TEST_F(PoliceInTownTest, TheSnipersScopesGlintWithThemFacingTheBirdAndPulseBackToTheirSize)
+{
+    auto flares = Town->FindObjectsOfType<ScopeFlareController>(true);
+    ASSERT_EQ(flares.size(), Spawner->Snipers().size());
+    auto shown = [&]
+    {
+        bool all = true;
+        for (auto* flare : flares)
+            all = all && flare->Flare() && flare->Flare()->GetGameObject().ActiveInHierarchy();
+        return all;
+    };
+    EXPECT_FALSE(shown());
+    Wanted->SetWantedLevel(3.0f);
+    Run(0.5f);
+    ASSERT_TRUE(SnipersShown());
+    EXPECT_TRUE(shown()) << "a glint for every sniper shown";
+    for (const auto& sniper : Spawner->Snipers())
+    {
+        ScopeFlareController* flare = sniper->GetGameObject().GetComponentInChildren<ScopeFlareController>(true);
+        ASSERT_NE(flare, nullptr);
+        Vector3 toBird = Bird->LocomotionRigTransform()->GetPosition() - flare->Flare()->GetPosition();
+        EXPECT_GT(Dot(Normalize(Vector3(toBird.x, 0.0f, toBird.z)), sniper->GetTransform().Forward()), 0.5f)
+            << "the glint sits on the side of the sniper that faces the bird";
+    }
+
+    // A pulse starts from scale one whatever the flare had, swells and settles back.
+    ScopeFlareController& flare = *flares.front();
+    flare.Flare()->SetLocalScale(Vector3(3.0f));
+    flare.StartRoutine(flare.PunchScale());
+    EXPECT_EQ(flare.Flare()->GetLocalScale(), Vector3(1.0f));
+    float widest = 1.0f;
+    for (int i = 0; i < 30; ++i)
+    {
+        Frame();
+        widest = std::max(widest, flare.Flare()->GetLocalScale().x);
+    }
+    EXPECT_GT(widest, 1.3f);
+    EXPECT_NEAR(flare.Flare()->GetLocalScale().x, 1.0f, 1e-3f);
+    Wanted->SetWantedLevel(0.0f);
+    Run(0.5f);
+    EXPECT_FALSE(shown()) << "gone with the snipers";
+}
+
 TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStandingOnTheGround)
 {
     auto* health = Town->FindObjectOfType<PlayerHealth>();
@@ -181,15 +264,16 @@ TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStanding
     Bird->Rigidbody()->SetVelocity({0, 0, 0});
     auto* fight = brave->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorFightState>(true);
     ASSERT_NE(fight, nullptr);
-    const float full = health->Health();
-    float lowest = full;
-    for (int i = 0; i < 15 * 60 && lowest >= full; ++i)
+    // Stones thrown before it walks up cost less; a blow takes the state's damage in one frame.
+    float blow = 0.0f;
+    for (int i = 0; i < 15 * 60 && blow == 0.0f; ++i)
     {
+        const float before = health->Health();
         Frame();
-        lowest = std::min(lowest, health->Health());
+        if (before - health->Health() >= fight->PlayerDamage() - 0.001f)
+            blow = before - health->Health();
     }
-    EXPECT_LT(lowest, full) << "a blow at the bird's height on the ground lands";
-    EXPECT_FLOAT_EQ(full - lowest, fight->PlayerDamage()) << "the first blow takes the state's damage";
+    EXPECT_FLOAT_EQ(blow, fight->PlayerDamage()) << "a blow at the bird's height on the ground lands";
     EXPECT_FALSE(Bird->GetState<FlyState>()->IsFlying());
 }
 
@@ -300,4 +384,40 @@ TEST_F(ActorFightStateInTownTest, WithoutContactItGivesUpAfterItsDurationButAnOf
     ASSERT_LE(Spawner->CurrentPoliceAggroCount(), Spawner->MaxPoliceAggroCount());
     Run(11.0f);
     EXPECT_TRUE(Machine(*officer).IsState(ActorStates::ActorFight)) << "wanted, within the budget: it keeps on";
+}
+
+TEST_F(ActorFightStateInTownTest, FromFartherOffItThrowsAStoneFromItsHandThatHurtsTheBirdOnAHit)
+{
+    auto stones = Town->FindObjectsOfType<ProjectileRigidbody>(true);
+    ASSERT_FALSE(stones.empty()) << "the projectile pool holds the town's throwables";
+    ASSERT_NE(Fight->ThrowableParent(), nullptr);
+    Engine::Random::Seed(5);
+    // The bird held still above and ahead, out of punching reach: every attack is a throw.
+    Bird->Rigidbody()->SetIsKinematic(true);
+    const Vector3 hover =
+        Brave->GetTransform().GetPosition() + Brave->GetTransform().Forward() * 2.5f + Vector3(0.0f, 2.5f, 0.0f);
+    auto pin = [&]
+    {
+        Bird->GetTransform().SetPosition(hover);
+        Bird->Rigidbody()->SetPosition(hover);
+    };
+    pin();
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    const float full = Health->Health();
+    ProjectileRigidbody* thrown = nullptr;
+    float lowest = full;
+    for (int i = 0; i < 12 * 60 && lowest >= full; ++i)
+    {
+        pin();
+        Frame();
+        lowest = std::min(lowest, Health->Health());
+        for (auto* stone : stones)
+            if (stone->GetGameObject().ActiveInHierarchy() && !stone->Body()->IsKinematic())
+                thrown = stone;
+    }
+    ASSERT_NE(thrown, nullptr) << "a stone left the hand";
+    EXPECT_LT(lowest, full) << "the stone reached the bird";
+    EXPECT_FLOAT_EQ(full - lowest, 10.0f) << "a stone costs its own damage, not the punch's";
+    EXPECT_FALSE(thrown->IsActive());
+    EXPECT_FALSE(thrown->Body()->GetDetectCollisions()) << "one contact counts until the next throw";
 }

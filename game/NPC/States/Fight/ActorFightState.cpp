@@ -9,6 +9,8 @@
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "Actors/Scripts/Voicelines/MouthOpener.h"
+#include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
+#include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/World/ActorPersonality.h"
@@ -16,6 +18,8 @@
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/IPoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
+#include "Weapons/Pools/ProjectileObjectPool.h"
+#include "Weapons/Projectiles/Projectile.h"
 
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/PathFindingService.h"
@@ -70,7 +74,8 @@ void ActorFightState::Construct(Velmora::Actors::AnimatorModule& animatorModule,
                                 Velmora::Actors::HeadIKModule* headIK, Velmora::Actors::EmotionsModule* emotions,
                                 PedestrianSensorModule* pedestrianSensor, ActorVoicelineManager* actorVoicelineManager,
                                 MouthOpener* mouthOpener, Velmora::VR::Locomotion::Locomotion* bird,
-                                PlayerHealth* playerHealth, Platform::PathFindingService* pathFinding)
+                                PlayerHealth* playerHealth, Platform::PathFindingService* pathFinding,
+                                ObjectPoolMaster* objectPoolMaster)
 {
     _animatorModule = &animatorModule;
     _locomotion = &locomotion;
@@ -84,6 +89,7 @@ void ActorFightState::Construct(Velmora::Actors::AnimatorModule& animatorModule,
     _bird = bird;
     _playerHealth = playerHealth;
     _pathFinding = pathFinding;
+    _objectPoolMaster = objectPoolMaster;
 }
 
 void ActorFightState::Serialize(Engine::Archive& archive)
@@ -101,9 +107,13 @@ void ActorFightState::Serialize(Engine::Archive& archive)
     archive.Field("_attackDuration", _attackDuration);
     archive.Field("_kickDuration", _kickDuration);
     archive.Field("_throwDuration", _throwDuration);
+    archive.Field("_throwForceMultiplier", _throwForceMultiplier);
     archive.Field("_attackPeriod", _attackPeriod);
     archive.Field("_verticalDistanceUp", _verticalDistanceUp);
     archive.Field("_verticalDistanceDown", _verticalDistanceDown);
+    archive.Field("_throwableParent", _throwableParent);
+    archive.Field("_predictionMultiplier", _predictionMultiplier);
+    archive.Field("_verticalOffsetMultiplier", _verticalOffsetMultiplier);
 }
 
 int ActorFightState::StateID() const
@@ -121,6 +131,8 @@ void ActorFightState::OnInitializeState()
         _playerHealth = GetScene().FindObjectOfType<PlayerHealth>();
     if (!_pathFinding)
         _pathFinding = GetScene().FindObjectOfType<Platform::PathFindingService>();
+    if (_objectPoolMaster != nullptr)
+        _projectilePool = _objectPoolMaster->TryGetPool<ProjectileObjectPool>();
     // In the world, not under the actor: the actor walks to it, and a target that moved with it would run ahead.
     Engine::GameObject& target = GetScene().CreateGameObject("FightTarget");
     _target = &target.GetTransform();
@@ -320,11 +332,33 @@ Engine::Routine ActorFightState::RangeAttack()
     _animatorModule->CrossFadeInFixedTime(THROW, 0.2f, Fields::Layers::UPPER_BODY);
     Engine::WaitForSeconds half(_throwDuration * 0.5f);
     co_await half;
-    // The release: the town has no pool of throwables yet, so the throw is shown and nothing flies.
+    Release();
     Engine::WaitForSeconds after(_throwDuration * 0.5f);
     co_await after;
     _animatorModule->CrossFadeInFixedTime(FIGHT_POSE, 0.2f, Fields::Layers::UPPER_BODY);
     _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.1f, Fields::Layers::BASE_LAYER);
+}
+
+void ActorFightState::Release()
+{
+    Engine::Transform* hand = _throwableParent.Get();
+    if (hand == nullptr)
+        return;
+    if (_projectile == nullptr && _projectilePool != nullptr)
+        _projectile = _projectilePool->GetThrowable();
+    if (_projectile == nullptr)
+        return;
+    _projectile->Setup(*hand, false);
+    Engine::Vector3 birdVelocity{};
+    if (_bird)
+        if (::Speedometer* speedometer = _bird->Speedometer())
+            birdVelocity = speedometer->DirectionGlobal() * speedometer->WorldLinearSpeed();
+    const Engine::Vector3 shotPoint = hand->GetPosition();
+    const Engine::Vector3 aim =
+        Projectile::PredictTarget(*this, shotPoint, _throwForceMultiplier, BirdPosition(), birdVelocity,
+                                  _predictionMultiplier, _verticalOffsetMultiplier);
+    _projectile->Activate(UnitOrZero(aim - shotPoint) * _throwForceMultiplier);
+    _projectile = nullptr;
 }
 
 bool ActorFightState::IsBirdInReach() const

@@ -1,8 +1,8 @@
 #pragma once
 // The bare-handed fight (id 14): the actor strafes at a stand-off point beside the bird, facing it, and every
-// short while punches or kicks it within reach or winds up a throw from farther off (nothing flies until the
-// town has a pool of throwables). A blow lands at the clip's "Attack" event; contact lost for a while hands
-// the actor back to idle. A state of the actor's machine, main thread only.
+// short while punches or kicks it within reach or throws something at it from farther off (a throwable of the
+// projectile pool, launched from the hand and aimed at the bird). A blow lands at the clip's "Attack" event; contact
+// lost for a while hands the actor back to idle. A state of the actor's machine, main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 
@@ -39,8 +39,11 @@ class ActorPersonality;
 class ActorVoicelineManager;
 
 class MouthOpener;
+class ObjectPoolMaster;
 class PedestrianSensorModule;
 class PlayerHealth;
+class Projectile;
+class ProjectileObjectPool;
 
 namespace Velmora::Zoo::Actors
 {
@@ -57,7 +60,7 @@ public:
                    Velmora::Actors::EmotionsModule* emotions, PedestrianSensorModule* pedestrianSensor,
                    ActorVoicelineManager* actorVoicelineManager, MouthOpener* mouthOpener,
                    Velmora::VR::Locomotion::Locomotion* bird, PlayerHealth* playerHealth,
-                   Platform::PathFindingService* pathFinding);
+                   Platform::PathFindingService* pathFinding, ObjectPoolMaster* objectPoolMaster);
     void Serialize(Engine::Archive& archive) override;
     void OnDestroy() override;
 
@@ -79,10 +82,15 @@ public:
     bool IsSetUp() const { return _isSetUp; }
     float ElapsedTime() const { return _elapsedTime; }
     float PlayerDamage() const { return _playerDamage; }
+    Engine::Transform* ThrowableParent() const { return _throwableParent.Get(); }
+    float ThrowForceMultiplier() const { return _throwForceMultiplier; }
 
 private:
     Engine::Routine MeleeAttack();
     Engine::Routine RangeAttack();
+    // Takes a throwable, places it at the hand and launches it at the bird (where the bird will be, by the
+    // prediction weights).
+    void Release();
     void UpdateTargetPose();
     void MoveToTarget();
     bool IsInContact() const;
@@ -104,10 +112,14 @@ private:
     float _attackDuration = 1.0f;
     float _kickDuration = 1.0f;
     float _throwDuration = 1.0f;
+    float _throwForceMultiplier = 2.0f;
     Engine::Vector2 _attackPeriod{0.0f, 1.0f};
     float _verticalDistanceUp = 1.5f;
     // How far below the actor's root the bird may be for a hit (a depth, so a bird on the ground is in reach).
     float _verticalDistanceDown = 0.5f;
+    Engine::Ref<Engine::Transform> _throwableParent;
+    float _predictionMultiplier = 0.0f;
+    float _verticalOffsetMultiplier = 0.0f;
 
     float _elapsedTime = 0.0f;
     float _pathUpdateTimer = 0.0f;
@@ -128,6 +140,10 @@ private:
     Engine::Ref<Velmora::VR::Locomotion::Locomotion> _bird;
     Engine::Ref<PlayerHealth> _playerHealth;
     Engine::Ref<Platform::PathFindingService> _pathFinding;
+    ObjectPoolMaster* _objectPoolMaster = nullptr;
+    ProjectileObjectPool* _projectilePool = nullptr;
+    // The throwable being released; taken and cleared within the release.
+    Projectile* _projectile = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors
