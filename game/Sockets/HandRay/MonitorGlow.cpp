@@ -50,6 +50,13 @@ void MonitorGlow::OnDisable()
     OnUnhover();
 }
 
+void MonitorGlow::OnDestroy()
+{
+    // The fade calls back into this component; it must not outlive it (a scene unloaded mid-fade).
+    if (_tweener.IsActive())
+        _tweener.Kill();
+}
+
 void MonitorGlow::OnHover()
 {
     if (Engine::GameObject* label = _label.Get())

@@ -29,6 +29,7 @@ class MonitorGlow final : public Engine::Behaviour
 public:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Serialize(Engine::Archive& archive) override;
 
     void OnHover();

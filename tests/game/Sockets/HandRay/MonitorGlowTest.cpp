@@ -9,6 +9,7 @@
 #include "engine/render/assets/Shader.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/serialization/SceneSerializer.h"
+#include "engine/tween/TweenManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,4 +88,13 @@ TEST_F(MonitorGlowTest, AHoverDuringTheFadeOutTurnsBackFromTheCurrentWeight)
     EXPECT_GE(Glow->GlowWeight(), midway - 0.01f) << "no jump back to dark";
     Frames(30);
     EXPECT_FLOAT_EQ(Glow->GlowWeight(), 1.0f);
+}
+
+TEST_F(MonitorGlowTest, AMonitorDestroyedMidFadeLeavesNoFadeRunning)
+{
+    Button->Hover();
+    Frames(3);
+    const int before = Runtime.Tweens().ActiveCount();
+    PersistentScene().DestroyAll(); // an unload in the middle of the fade
+    EXPECT_LT(Runtime.Tweens().ActiveCount(), before) << "the fade that calls into the monitor is gone with it";
 }
