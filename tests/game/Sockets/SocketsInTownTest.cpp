@@ -5,6 +5,7 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Sockets/Button/UIButton.h"
 #include "Sockets/Sockets/SocketJoint.h"
 #include "Sockets/Sockets/Socketable.h"
 #include "Sockets/Wing/FakePhysics.h"
@@ -174,4 +175,28 @@ TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
     EXPECT_GT(Distance(platform->GetPosition(), start), 1.0f) << "the platform travels";
     EXPECT_GT(most, 2.0f) << "the flag leans while it does";
     EXPECT_LT(most, 8.0f * 1.8f) << "by no more than its strength";
+}
+
+TEST_F(SocketsInTownTest, WalkingThePawIntoTheKiosksButtonSwitchesTheStreetLightsOnOnce)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* button = town->FindObjectOfType<Velmora::VR::UIButton>();
+    ASSERT_NE(button, nullptr);
+    std::vector<GameObject*> lamps;
+    for (GameObject* root : town->RootObjects())
+        if (root->GetName() == "StreetLight")
+            lamps.push_back(&root->GetTransform().Find("Lamp")->GetGameObject());
+    ASSERT_EQ(lamps.size(), 2u);
+    auto lit = [&] { return std::count_if(lamps.begin(), lamps.end(), [](GameObject* l) { return l->ActiveSelf(); }); };
+    EXPECT_EQ(lit(), 0) << "the street lights start dark";
+
+    // Turned round to the kiosk behind the start and walked straight up to its counter: the paw, low in front
+    // of the bird, meets the button.
+    DragFreeScreen({1080.0f, 0.0f});
+    Walk(4.0f);
+    EXPECT_EQ(lit(), 2) << "the paw pushed the button in";
+    EXPECT_FALSE(button->IsTouching()) << "one press per push";
+    Run(1.0f);
+    EXPECT_EQ(lit(), 2) << "leaning on the counter presses once";
+    EXPECT_FALSE(button->IsDown()) << "the cap is back up";
 }
