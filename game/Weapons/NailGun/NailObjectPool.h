@@ -1,9 +1,9 @@
 #pragma once
 // The fixed ring of a nail gun's nails, handed out oldest first: a nail still flying or stuck somewhere is
 // taken all the same and launched again. Nails leave the pool's object for the scene root when it wakes and
-// are never created, destroyed or given back. Placed with its gun in the gun's template; main thread only.
+// are never created, destroyed or given back. Placed with its gun in the gun's template and reached through the
+// gun, not the pool registry, since every nail gun has its own; main thread only.
 
-#include "GameSystems/ObjectPoolMaster/IPool.h"
 #include "Weapons/Pools/Ring.h"
 
 #include "engine/core/Behaviour.h"
@@ -13,7 +13,7 @@
 
 class Nail;
 
-class NailObjectPool final : public Engine::Behaviour, public IPool
+class NailObjectPool final : public Engine::Behaviour
 {
 public:
     void Serialize(Engine::Archive& archive) override;

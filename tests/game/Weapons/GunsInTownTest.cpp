@@ -19,6 +19,8 @@
 #include "Weapons/Guns/Gun.h"
 #include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
+#include "Weapons/NailGun/Nail.h"
+#include "Weapons/NailGun/NailGunPickup.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Scope/SniperScopeController.h"
 #include "Weapons/Spawns/WeaponSpawn.h"
@@ -323,4 +325,38 @@ TEST_F(GunsInTownTest, TheHarpoonGunFromItsStandWindsACrateInAndDroppingItGivesT
     Run(0.2f);
     EXPECT_EQ(harpoon->ConnectedBody(), nullptr) << "the drop lets the crate go";
     EXPECT_EQ(body->GetMass(), mass);
+}
+
+TEST_F(GunsInTownTest, TheNailGunFromItsStandNailsAPedestrianAndTheNailStaysWhenThePedestrianIsPooled)
+{
+    Bird->Teleport({-10.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    TakeFrom("NailGunStand");
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* nailGun = held->GetPickup()->GetGameObject().GetComponent<NailGunPickup>();
+    ASSERT_NE(nailGun, nullptr) << "the stand's button puts a nail gun into the paw";
+
+    Velmora::Actors::Actor* standing = Standing();
+    ASSERT_NE(standing, nullptr);
+    Bird->Teleport(standing->GetTransform().GetPosition() - Vector3(6.0f, 0.0f, 0.0f) + Vector3(0.0f, 0.05f, 0.0f));
+    FaceEast();
+    Run(1.0f);
+    ASSERT_TRUE(AimAt(standing->GetGameObject()));
+    Nail* stuck = nullptr;
+    for (int shot = 0; shot < 6 && stuck == nullptr; ++shot)
+    {
+        Press(Hud->HitButton());
+        Run(0.5f);
+        for (Nail* nail : Town->FindObjectsOfType<Nail>())
+            if (Transform* in = nail->StuckTo(); in != nullptr && in->IsChildOf(standing->GetTransform()))
+                stuck = nail;
+    }
+    ASSERT_NE(stuck, nullptr) << "a nail sticks in the pedestrian";
+
+    standing->GetGameObject().SetActive(false);
+    Run(0.5f);
+    EXPECT_TRUE(stuck->GetGameObject().ActiveInHierarchy()) << "the nail stays when its pedestrian is pooled";
+    ASSERT_NE(stuck->StuckTo(), nullptr);
+    EXPECT_TRUE(stuck->StuckTo()->IsChildOf(standing->GetTransform()));
 }
