@@ -30,7 +30,8 @@ WeaponObjectPool::WeaponObjectPool()
              {"_balloonGun", WeaponType::BalloonGun, {}},
              {"_harpoonGun", WeaponType::Harpoon, {}},
              {"_flailWeapon", WeaponType::Flail, {}},
-             {"_knifeWeapon", WeaponType::Knife, {}}}
+             {"_knifeWeapon", WeaponType::Knife, {}},
+             {"_nailGun", WeaponType::NailGun, {}}}
 {
 }
 
