@@ -289,7 +289,7 @@ TEST_F(GunsInTownTest, AnEmptyPawsSwingKnocksOutAPedestrianInFrontAndNotOneBehin
 
 TEST_F(GunsInTownTest, TheHarpoonGunFromItsStandWindsACrateInAndDroppingItGivesTheCrateItsMassBack)
 {
-    Bird->Teleport({-9.0f, 0.05f, -28.5f});
+    Bird->Teleport({-13.5f, 0.05f, -28.5f});
     Run(0.5f);
     auto* harpoon = dynamic_cast<HarpoonGun*>(TakeFrom("HarpoonStand"));
     ASSERT_NE(harpoon, nullptr) << "the stand's button puts a harpoon gun into the paw";
@@ -329,7 +329,7 @@ TEST_F(GunsInTownTest, TheHarpoonGunFromItsStandWindsACrateInAndDroppingItGivesT
 
 TEST_F(GunsInTownTest, TheNailGunFromItsStandNailsAPedestrianAndTheNailStaysWhenThePedestrianIsPooled)
 {
-    Bird->Teleport({-10.5f, 0.05f, -28.5f});
+    Bird->Teleport({-15.0f, 0.05f, -28.5f});
     Run(0.5f);
     TakeFrom("NailGunStand");
     GripBase* held = Grabber->GrabbedGripRight();
