@@ -164,8 +164,9 @@ TEST(HeadlessRunTest, ASecondStartWithALinkHandsItToTheRunningGameAndExits)
         return done();
     };
     bool listening = waitFor([&] { return std::filesystem::exists(data.Path / "deeplink.sock"); });
-    // The link is answered from the frame loop; handing it over while the splash still loads only waits longer.
-    waitFor([&] { return readLog().find("Loaded scene") != std::string::npos; });
+    // The link is answered from the frame loop, which the town's load holds up for a long time on a busy machine:
+    // the hand-over is tested once the splash has led to the town.
+    waitFor([&] { return readLog().find("Loaded scene 'NonVrBlocking_04 Logic'") != std::string::npos; });
 
     RunResult second = RunBirdtown("--deeplink \"birdtown://nest/7?from=mail\" --data-dir \"" + dataDir + "\"");
     bool taken = waitFor([&] { return readLog().find("A second start handed over a link") != std::string::npos; });
