@@ -7,6 +7,7 @@
 #include "Interactables/MoneyCollector/MoneyObjectPool.h"
 #include "Interactables/MoneyCollector/MoneyPack.h"
 #include "Interactables/MoneyCollector/MoneyPickup.h"
+#include "Weapons/Pools/VFXObjectPool.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -16,6 +17,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,42 @@ TEST_F(BreakableTest, ExplosionsBreakOnlyAfterTheWakingWindowAndPushPiecesAwayFr
     ASSERT_TRUE(breakable->IsBreaked);
     for (const Engine::Ref<Engine::Rigidbody>& part : breakable->Parts())
         EXPECT_LT(Engine::Distance(part->GetVelocity(), Vector3(0, 4, 0)), 1e-3f);
+}
+
+TEST_F(BreakableTest, BreakingPlaysTheNextPooledEffectOfItsKindAtTheSpawnPointAndAKindWithoutOneBreaksAnyway)
+{
+    // One wood effect, so the second wooden break takes the same one again while it still shows.
+    Engine::GameObject& pool = Make(
+        {{"id", 90},
+         {"name", "VFXObjectPool"},
+         {"components",
+          {{{"type", "VFXObjectPool"},
+            {"_breakableVFXPool", {{"Wood", {{{"ref", 91}, {"component", "ParticleSystem"}}}}}}}}},
+         {"children",
+          {{{"id", 91}, {"name", "WoodBreak"}, {"active", false}, {"components", {{{"type", "ParticleSystem"}}}}}}}},
+        &PoolsObject.GetTransform());
+    // A ring of one: asking for it here gives the same effect the breaks take.
+    Engine::ParticleSystem* effect = pool.GetComponent<VFXObjectPool>()->GetBreakableVFX("Wood");
+    ASSERT_NE(effect, nullptr);
+    Engine::GameObject& first = Make(BreakableBox("Wood", {{"_breakableType", "Wood"}}, false, 1));
+    Engine::GameObject& glass = Make(BreakableBox("Glass", {{"_breakableType", "Glass"}}, false, 10));
+    Engine::GameObject& second = Make(BreakableBox("Wood", {{"_breakableType", "Wood"}}, false, 20));
+    second.GetTransform().SetPosition(Vector3(4, 1, 0));
+    Frame();
+
+    first.GetComponent<Breakable>()->Break(Vector3(0.0f));
+    EXPECT_TRUE(effect->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_LT(Engine::Distance(effect->GetTransform().GetPosition(), Vector3(0, 5, 0)), 1e-4f);
+
+    glass.GetComponent<Breakable>()->Break(Vector3(0.0f));
+    EXPECT_TRUE(glass.GetComponent<Breakable>()->IsBreaked) << "no glass effect in the pool";
+    EXPECT_FALSE(glass.GetComponent<Breakable>()->Parts().front()->IsKinematic());
+
+    effect->Stop(true);
+    second.GetComponent<Breakable>()->Break(Vector3(0.0f));
+    EXPECT_TRUE(effect->IsPlaying()) << "its turn came again";
+    EXPECT_LT(Engine::Distance(effect->GetTransform().GetPosition(), Vector3(4, 1, 0)), 1e-4f);
 }
 
 TEST_F(BreakableTest, ConnectedBreakablesThatListEachOtherBreakOnceEach)
