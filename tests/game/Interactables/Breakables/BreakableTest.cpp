@@ -7,6 +7,7 @@
 #include "Interactables/MoneyCollector/MoneyObjectPool.h"
 #include "Interactables/MoneyCollector/MoneyPack.h"
 #include "Interactables/MoneyCollector/MoneyPickup.h"
+#include "Interactables/MoneyCollector/MoneyPickupUiFly.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 
 #include "support/RuntimeFixture.h"
@@ -297,6 +298,43 @@ TEST_F(BreakableTest, AMoneyPackPaysOnceAndWithoutItsAnimationStaysInThePlace)
     EXPECT_EQ(Records().Data().Money, before + 250);
     EXPECT_EQ(flights, 1);
     EXPECT_TRUE(pack.ActiveSelf()) << "an icon-fly pack without its shrink stays as it is";
+}
+
+TEST_F(BreakableTest, AnInstantCoinPaysOnceSendsIconsFromItsVisualAndShrinksAwayAndATakenOneKeepsItsMoney)
+{
+    Engine::GameObject& coin = Make({{"id", 1},
+                                     {"name", "Coin"},
+                                     {"components",
+                                      {{{"type", "Rigidbody"}, {"useGravity", false}},
+                                       {{"type", "SphereCollider"}, {"radius", 0.1}},
+                                       {{"type", "MoneyPickupUiFly"},
+                                        {"amount", 5},
+                                        {"scaleDuration", 0.4},
+                                        {"_rb", {{"ref", 1}, {"component", "Rigidbody"}}},
+                                        {"_visualRoot", {{"ref", 2}, {"component", "Transform"}}}}}},
+                                     {"children", {{{"id", 2}, {"name", "Visual"}}}}});
+    auto* pickup = coin.GetComponent<MoneyPickupUiFly>();
+    Engine::Transform* visual = coin.GetTransform().GetChild(0);
+    int flights = 0;
+    auto hub = Engine::ScopedConnection(Hub().OnQuestMoneyCollect.Subscribe([&](Engine::Transform* point, bool world)
+                                                                            { flights += point == visual && world; }));
+    const int before = Records().Data().Money;
+    pickup->Collect();
+    Frames(10);
+    pickup->Collect();
+    EXPECT_EQ(Records().Data().Money, before + 5) << "entered again during its shrink, it pays nothing more";
+    EXPECT_EQ(flights, 1);
+    EXPECT_TRUE(coin.ActiveSelf()) << "still shrinking";
+    Frames(30);
+    EXPECT_FALSE(coin.ActiveSelf());
+    EXPECT_EQ(coin.GetTransform().GetLocalScale(), Vector3(1.0f));
+
+    // Handed out twice while it still lies uncollected: the second place holds both amounts.
+    pickup->Activate(3, Vector3(0, 1, 0), Vector3(0.0f));
+    pickup->Activate(4, Vector3(2, 1, 0), Vector3(0.0f));
+    EXPECT_EQ(pickup->Amount(), 7);
+    pickup->Collect();
+    EXPECT_EQ(Records().Data().Money, before + 12);
 }
 
 } // namespace
