@@ -241,5 +241,31 @@ int main(int argc, char** argv)
                                   return spoken * (0.22 * buzz + 0.06 * crackle.Next());
                               }));
     }
+    // The explosives: a blast of noise over a falling low boom with a long rumble, and the hiss of a lit fuse,
+    // crackling noise in whole cycles so it loops without a seam. Their own noise source, so the sounds above stay
+    // as they were.
+    {
+        Noise blast;
+        double rumble = 0.0;
+        ok &= WriteWav(root + "/clips/Explosion.wav", rate,
+                       Render(rate, 1.4,
+                              [&](double t)
+                              {
+                                  rumble += 0.04 * (blast.Next() - rumble);
+                                  double boom = std::sin(2 * Pi * (70 - 30 * t) * t);
+                                  return Envelope(t, 0.001, 0.05) * 0.7 * blast.Next() +
+                                         Envelope(t, 0.004, 0.35) * (2.2 * rumble + 0.5 * boom);
+                              }));
+        double hiss = 0.0;
+        ok &= WriteWav(root + "/clips/FuseHiss.wav", rate,
+                       Render(rate, 1.0,
+                              [&](double t)
+                              {
+                                  hiss += 0.6 * (blast.Next() - hiss);
+                                  double flicker = 0.7 + 0.3 * std::sin(2 * Pi * 6 * t);
+                                  double crackle = std::fmod(t, 0.125) < 0.004 ? blast.Next() : 0.0;
+                                  return 0.25 * flicker * hiss + 0.3 * crackle;
+                              }));
+    }
     return ok ? 0 : 1;
 }

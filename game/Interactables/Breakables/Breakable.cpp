@@ -10,6 +10,7 @@
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
+#include "Weapons/Pools/VFXObjectPool.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
 
 #include <cmath>
@@ -36,12 +38,13 @@ constexpr float ActivationUnbreakableTime = 1.0f;
 
 void Breakable::Construct(HandsGrabber* handsGrabber, Velmora::QES::QueriedEventSystem* eventSystem,
                           GameplayEventSystem* gameplayEvents, Velmora::Audio::AudioManager* audioManager,
-                          ObjectPoolMaster* /*objectPoolMaster*/)
+                          ObjectPoolMaster* objectPoolMaster)
 {
     _handsGrabber = handsGrabber;
     _eventSystem = eventSystem;
     _gameplayEvents = gameplayEvents;
     _audioManager = audioManager;
+    _objectPoolMaster = objectPoolMaster;
 }
 
 void Breakable::Serialize(Engine::Archive& archive)
@@ -196,12 +199,30 @@ Engine::Vector3 Breakable::LaunchVelocity(const Engine::Vector3& customForce, co
     return sum;
 }
 
+void Breakable::PlayBreakEffect()
+{
+    if (_vfxObjectPool == nullptr && _objectPoolMaster != nullptr)
+        _vfxObjectPool = _objectPoolMaster->TryGetPool<VFXObjectPool>();
+    if (_vfxObjectPool == nullptr)
+        return;
+    Engine::ParticleSystem* effect = _vfxObjectPool->GetBreakableVFX(_breakableType);
+    if (effect == nullptr)
+        return;
+    const Engine::Transform& at = _vfxSpawnPoint ? *_vfxSpawnPoint.Get() : GetTransform();
+    effect->GetTransform().SetPositionAndRotation(at.GetPosition(), at.GetRotation());
+    // Its turn may come round again while the last break's burst is still showing.
+    effect->GetGameObject().SetActive(false);
+    effect->GetGameObject().SetActive(true);
+    effect->Play(true);
+}
+
 void Breakable::Break(const Engine::Vector3& customForce)
 {
     if (IsBreaked)
         return;
     IsBreaked = true;
     float speed = _useSpeedometer && _speedometer ? _speedometer->WorldLinearSpeed() : 0.0f;
+    PlayBreakEffect();
 
     for (const Engine::Ref<Engine::Collider>& collider : _sleepingColliders)
         if (collider)

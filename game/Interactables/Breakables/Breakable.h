@@ -36,6 +36,7 @@ class ObjectActivityController;
 class ObjectPoolMaster;
 class Pickup;
 class Speedometer;
+class VFXObjectPool;
 
 class Breakable final : public Engine::Behaviour, public IActivationHandler
 {
@@ -81,6 +82,8 @@ private:
     Engine::Vector3 LaunchVelocity(const Engine::Vector3& customForce, const Engine::Vector3& bodyVelocity,
                                    float speed) const;
     static Engine::Vector3 ExplosionDirection();
+    // Places and plays the kind's next pooled break effect; a kind without effects breaks all the same.
+    void PlayBreakEffect();
 
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Engine::ArticulationBody> _articulationBody;
@@ -108,5 +111,8 @@ private:
     Velmora::QES::QueriedEventSystem* _eventSystem = nullptr;
     GameplayEventSystem* _gameplayEvents = nullptr;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
+    ObjectPoolMaster* _objectPoolMaster = nullptr;
+    // Taken from the registry at the first break: the pools register after the props are built.
+    VFXObjectPool* _vfxObjectPool = nullptr;
     Engine::EventConnection _explosionConnection;
 };

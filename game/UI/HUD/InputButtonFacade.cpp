@@ -1,6 +1,7 @@
 #include "UI/HUD/InputButtonFacade.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "Weapons/Explosives/Explosive.h"
 #include "Weapons/Guns/Gun.h"
 #include "Weapons/Weapon.h"
 
@@ -79,9 +80,8 @@ void InputButtonFacade::OnFlyStateChange(bool isFlying)
 
 void InputButtonFacade::OnPlayerGrab(const OnGrabContext& context)
 {
-    // Explosives arm the buttons too once they exist; guns do now.
     const Gun* gun = dynamic_cast<const Gun*>(context.Weapon);
-    const bool armed = gun != nullptr;
+    const bool armed = gun != nullptr || dynamic_cast<const Explosive*>(context.Weapon) != nullptr;
     for (Engine::Text* text : {_ammoText.Get(), _ammoTextLeft.Get()})
         if (text != nullptr)
         {
@@ -104,7 +104,8 @@ std::string InputButtonFacade::AmmoText(const Weapon& weapon)
 
 void InputButtonFacade::OnPlayerShot(Weapon* weapon)
 {
-    if (dynamic_cast<const Gun*>(weapon) == nullptr || weapon->InfiniteAmmo)
+    const bool armed = dynamic_cast<const Gun*>(weapon) != nullptr || dynamic_cast<const Explosive*>(weapon) != nullptr;
+    if (!armed || weapon->InfiniteAmmo)
         return;
     for (Engine::Text* text : {_ammoText.Get(), _ammoTextLeft.Get()})
         if (text != nullptr)

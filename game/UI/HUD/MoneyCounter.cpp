@@ -13,6 +13,7 @@
 #include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
+#include "engine/serialization/CurveField.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -41,6 +42,7 @@ void MoneyCounter::Serialize(Engine::Archive& archive)
     archive.Field("moneyTransforms", moneyTransforms);
     archive.Field("endPoint", endPoint);
     archive.Field("flyTime", flyTime);
+    Engine::CurveField(archive, "flyCurve", flyCurve);
     archive.Field("explosionTime", explosionTime);
     archive.Field("explosionRadius", explosionRadius);
     archive.Field("flyInDelay", flyInDelay);
@@ -186,6 +188,8 @@ Engine::Routine MoneyCounter::FlyIcon(Engine::Vector2 screenPos)
     {
         t += GetWorld().GetTime().DeltaTime();
         float e = flyTime > 0.0f ? t / flyTime : 1.0f;
+        if (flyCurve.Length() > 0)
+            e = flyCurve.Evaluate(e);
         float s = 0.0f;
         if (e >= scaleStartPercent && scaleStartPercent < 1.0f)
             s = Engine::Mathf::Clamp01((e - scaleStartPercent) / (1.0f - scaleStartPercent));

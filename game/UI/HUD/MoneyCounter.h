@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Sequence.h"
 
@@ -57,7 +58,9 @@ private:
     std::vector<Engine::Ref<Engine::Image>> moneyIcons;
     std::vector<Engine::Ref<Engine::RectTransform>> moneyTransforms;
     Engine::Ref<Engine::RectTransform> endPoint;
-    float flyTime = 0.5f;          // seconds
+    float flyTime = 0.5f; // seconds
+    // Flight time (0..1) to flight progress; without keys the flight is linear.
+    Engine::AnimationCurve flyCurve;
     float explosionTime = 0.15f;   // seconds
     float explosionRadius = 80.0f; // canvas units
     float flyInDelay = 0.25f;      // seconds

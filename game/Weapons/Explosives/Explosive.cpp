@@ -235,6 +235,9 @@ void Explosive::Explode(Engine::Vector3 center)
         if (fx.IsChildOf(GetTransform()))
             fx.SetParent(nullptr, true);
         fx.SetPositionAndRotation(center, Engine::Quaternions::Identity);
+        // A pooled explosive goes off again with its effect still switched on from the last time: switching it
+        // off first plays the burst anew.
+        _explosionFx->SetActive(false);
         _explosionFx->SetActive(true);
     }
     Deactivate();

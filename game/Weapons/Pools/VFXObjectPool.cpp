@@ -1,5 +1,7 @@
 #include "Weapons/Pools/VFXObjectPool.h"
 
+#include "GeneralTools/ScriptableEnum/ScriptableEnumList.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -7,6 +9,7 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <optional>
 
 BIRDTOWN_REGISTER_COMPONENT(VFXObjectPool)
 
@@ -17,6 +20,18 @@ void VFXObjectPool::Serialize(Engine::Archive& archive)
     archive.Field("_taserGunHitDecals", _taserGunHitDecals);
     archive.Field("_laserGunHitDecals", _laserGunHitDecals);
     archive.Field("_hitEffect", _hitEffect);
+    if (!archive.IsReading() || _breakableVFXPool.empty())
+        return;
+    _breakableTypeValues.clear();
+    Engine::AssetDatabase* assets = archive.Context().Assets;
+    std::optional<ScriptableEnumList> list;
+    if (assets != nullptr)
+        list = ScriptableEnumList::LoadFor(*assets, BreakableType());
+    for (const auto& [name, effects] : _breakableVFXPool)
+        if (const ScriptableEnumList::Entries* entry = list ? list->FindByName(name) : nullptr)
+            _breakableTypeValues[name] = entry->Value;
+        else
+            Engine::Log::Error("[VFXObjectPool] '{}' is not a breakable type", name);
 }
 
 VFXObjectPool::Effects VFXObjectPool::MakeRing(const std::vector<Engine::Ref<Engine::ParticleSystem>>& effects)
@@ -58,6 +73,15 @@ Engine::ParticleSystem* VFXObjectPool::GetBreakableVFX(const std::string& breaka
         return nullptr;
     }
     return Next(it->second, "break effect");
+}
+
+Engine::ParticleSystem* VFXObjectPool::GetBreakableVFX(const BreakableType& breakableType)
+{
+    for (const auto& [name, value] : _breakableTypeValues)
+        if (value == breakableType.Value)
+            return GetBreakableVFX(name);
+    Engine::Log::Error("[VFXObjectPool] No break effects for breakable type {}", breakableType.Value);
+    return nullptr;
 }
 
 Engine::ParticleSystem* VFXObjectPool::GetHitDecal(WeaponType weaponType)

@@ -6,6 +6,7 @@
 // registry. Main thread only.
 
 #include "GameSystems/ObjectPoolMaster/IPool.h"
+#include "GeneralTools/ScriptableEnum/BreakableType.h"
 #include "Weapons/Pools/Ring.h"
 #include "Weapons/WeaponType.h"
 
@@ -34,6 +35,8 @@ public:
     // The next break effect of a breakable type (named as the breakable types' list names it); null, logged,
     // for a type without a ring.
     Engine::ParticleSystem* GetBreakableVFX(const std::string& breakableType);
+    // The same by the breakable's own kind, whose value the ring's name was resolved to when the pool was read.
+    Engine::ParticleSystem* GetBreakableVFX(const BreakableType& breakableType);
     // Taser and laser gun have rings of their own; every other kind, None too, takes the default ring.
     Engine::ParticleSystem* GetHitDecal(WeaponType weaponType);
     Engine::ParticleSystem* GetHitEffect();
@@ -61,6 +64,8 @@ private:
     std::vector<Engine::Ref<Engine::ParticleSystem>> _hitEffect;
 
     std::map<std::string, Effects> _breakableVFXQueueDict;
+    // The value of each ring's breakable type name in the breakable types' list.
+    std::map<std::string, int> _breakableTypeValues;
     Effects _defaultGunHitDecalsQueue;
     Effects _taserGunHitDecalsQueue;
     Effects _laserGunHitDecalsQueue;

@@ -7,6 +7,8 @@
 #include "Interactables/MoneyCollector/MoneyObjectPool.h"
 #include "Interactables/MoneyCollector/MoneyPack.h"
 #include "Interactables/MoneyCollector/MoneyPickup.h"
+#include "Interactables/MoneyCollector/MoneyPickupUiFly.h"
+#include "Weapons/Pools/VFXObjectPool.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -16,6 +18,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +181,42 @@ TEST_F(BreakableTest, ExplosionsBreakOnlyAfterTheWakingWindowAndPushPiecesAwayFr
         EXPECT_LT(Engine::Distance(part->GetVelocity(), Vector3(0, 4, 0)), 1e-3f);
 }
 
+TEST_F(BreakableTest, BreakingPlaysTheNextPooledEffectOfItsKindAtTheSpawnPointAndAKindWithoutOneBreaksAnyway)
+{
+    // One wood effect, so the second wooden break takes the same one again while it still shows.
+    Engine::GameObject& pool = Make(
+        {{"id", 90},
+         {"name", "VFXObjectPool"},
+         {"components",
+          {{{"type", "VFXObjectPool"},
+            {"_breakableVFXPool", {{"Wood", {{{"ref", 91}, {"component", "ParticleSystem"}}}}}}}}},
+         {"children",
+          {{{"id", 91}, {"name", "WoodBreak"}, {"active", false}, {"components", {{{"type", "ParticleSystem"}}}}}}}},
+        &PoolsObject.GetTransform());
+    // A ring of one: asking for it here gives the same effect the breaks take.
+    Engine::ParticleSystem* effect = pool.GetComponent<VFXObjectPool>()->GetBreakableVFX("Wood");
+    ASSERT_NE(effect, nullptr);
+    Engine::GameObject& first = Make(BreakableBox("Wood", {{"_breakableType", "Wood"}}, false, 1));
+    Engine::GameObject& glass = Make(BreakableBox("Glass", {{"_breakableType", "Glass"}}, false, 10));
+    Engine::GameObject& second = Make(BreakableBox("Wood", {{"_breakableType", "Wood"}}, false, 20));
+    second.GetTransform().SetPosition(Vector3(4, 1, 0));
+    Frame();
+
+    first.GetComponent<Breakable>()->Break(Vector3(0.0f));
+    EXPECT_TRUE(effect->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(effect->IsPlaying());
+    EXPECT_LT(Engine::Distance(effect->GetTransform().GetPosition(), Vector3(0, 5, 0)), 1e-4f);
+
+    glass.GetComponent<Breakable>()->Break(Vector3(0.0f));
+    EXPECT_TRUE(glass.GetComponent<Breakable>()->IsBreaked) << "no glass effect in the pool";
+    EXPECT_FALSE(glass.GetComponent<Breakable>()->Parts().front()->IsKinematic());
+
+    effect->Stop(true);
+    second.GetComponent<Breakable>()->Break(Vector3(0.0f));
+    EXPECT_TRUE(effect->IsPlaying()) << "its turn came again";
+    EXPECT_LT(Engine::Distance(effect->GetTransform().GetPosition(), Vector3(4, 1, 0)), 1e-4f);
+}
+
 TEST_F(BreakableTest, ConnectedBreakablesThatListEachOtherBreakOnceEach)
 {
     json a = BreakableBox("A", {{"_connectedBreakables", {{{"ref", 20}, {"component", "Breakable"}}}}}, false, 10);
@@ -259,6 +298,43 @@ TEST_F(BreakableTest, AMoneyPackPaysOnceAndWithoutItsAnimationStaysInThePlace)
     EXPECT_EQ(Records().Data().Money, before + 250);
     EXPECT_EQ(flights, 1);
     EXPECT_TRUE(pack.ActiveSelf()) << "an icon-fly pack without its shrink stays as it is";
+}
+
+TEST_F(BreakableTest, AnInstantCoinPaysOnceSendsIconsFromItsVisualAndShrinksAwayAndATakenOneKeepsItsMoney)
+{
+    Engine::GameObject& coin = Make({{"id", 1},
+                                     {"name", "Coin"},
+                                     {"components",
+                                      {{{"type", "Rigidbody"}, {"useGravity", false}},
+                                       {{"type", "SphereCollider"}, {"radius", 0.1}},
+                                       {{"type", "MoneyPickupUiFly"},
+                                        {"amount", 5},
+                                        {"scaleDuration", 0.4},
+                                        {"_rb", {{"ref", 1}, {"component", "Rigidbody"}}},
+                                        {"_visualRoot", {{"ref", 2}, {"component", "Transform"}}}}}},
+                                     {"children", {{{"id", 2}, {"name", "Visual"}}}}});
+    auto* pickup = coin.GetComponent<MoneyPickupUiFly>();
+    Engine::Transform* visual = coin.GetTransform().GetChild(0);
+    int flights = 0;
+    auto hub = Engine::ScopedConnection(Hub().OnQuestMoneyCollect.Subscribe([&](Engine::Transform* point, bool world)
+                                                                            { flights += point == visual && world; }));
+    const int before = Records().Data().Money;
+    pickup->Collect();
+    Frames(10);
+    pickup->Collect();
+    EXPECT_EQ(Records().Data().Money, before + 5) << "entered again during its shrink, it pays nothing more";
+    EXPECT_EQ(flights, 1);
+    EXPECT_TRUE(coin.ActiveSelf()) << "still shrinking";
+    Frames(30);
+    EXPECT_FALSE(coin.ActiveSelf());
+    EXPECT_EQ(coin.GetTransform().GetLocalScale(), Vector3(1.0f));
+
+    // Handed out twice while it still lies uncollected: the second place holds both amounts.
+    pickup->Activate(3, Vector3(0, 1, 0), Vector3(0.0f));
+    pickup->Activate(4, Vector3(2, 1, 0), Vector3(0.0f));
+    EXPECT_EQ(pickup->Amount(), 7);
+    pickup->Collect();
+    EXPECT_EQ(Records().Data().Money, before + 12);
 }
 
 } // namespace

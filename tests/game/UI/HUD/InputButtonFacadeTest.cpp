@@ -2,6 +2,7 @@
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "UI/HUD/InputButtonFacade.h"
+#include "Weapons/Explosives/Grenade.h"
 #include "Weapons/Guns/Gun.h"
 
 #include "engine/core/GameObject.h"
@@ -56,6 +57,31 @@ protected:
     Sprite* SpriteOf(const char* name) const { return Child(name).GetComponent<Image>()->GetSprite().get(); }
     Sprite* Load(const char* path) { return UiSystem::Ensure(Runtime).LoadSprite(path).get(); }
 };
+TEST_F(InputButtonFacadeTest, AHeldExplosiveShowsItsRoundsAndEachThrowCountsThemDown)
+{
+    const char* grenadeData = R"({"objects": [{"name": "Grenade", "components": [{"type": "Grenade",
+        "_ammoCount": 3, "_currentAmmoCount": 3}]}]})";
+    Runtime.Behaviours().BeginBatch();
+    auto roots = SceneSerializer::Instantiate(nlohmann::json::parse(grenadeData), "grenade.json", PersistentScene(),
+                                              nullptr, Runtime.Assets());
+    Runtime.Behaviours().EndBatch(roots);
+    auto* grenade = roots.front()->GetComponent<Grenade>();
+    ASSERT_NE(grenade, nullptr);
+    Text* ammo = Child("Ammo").GetComponent<Text>();
+    ASSERT_NE(ammo, nullptr);
+
+    Hub.PlayerGrabItem(grenade);
+    EXPECT_TRUE(ammo->IsEnabled());
+    EXPECT_EQ(ammo->GetText(), "3/3");
+    EXPECT_FALSE(Child("Scope").ActiveSelf());
+    // The throw raises the shot event with the fresh copy that now sits in the paw.
+    grenade->SetCurrentAmmoCount(2);
+    Hub.PlayerShot(grenade);
+    EXPECT_EQ(ammo->GetText(), "2/3");
+    Hub.PlayerDropItem();
+    EXPECT_FALSE(ammo->IsEnabled());
+}
+
 } // namespace
 
 TEST_F(InputButtonFacadeTest, TheButtonsFollowFlightAndWhatThePawHolds)

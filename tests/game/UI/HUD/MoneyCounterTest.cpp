@@ -31,7 +31,7 @@ protected:
     std::vector<Engine::Image*> Icons;
 
     // A HUD canvas with the counter, its label, its end point and `icons` coin icons.
-    void MakeHud(int icons)
+    void MakeHud(int icons, const json& counterFields = json::object())
     {
         json iconObjects = json::array(), images = json::array(), rects = json::array();
         for (int i = 0; i < icons; ++i)
@@ -62,6 +62,7 @@ protected:
                             {{{"type", "RectTransform"}},
                              {{"type", "Text"}, {"font", "fonts/DejaVuSans"}, {"sprites", {"ui/sprites/Coin"}}}}}},
                           {{"id", 4}, {"name", "End"}, {"components", {{{"type", "RectTransform"}}}}}}}};
+        counter["components"][1].update(counterFields);
         json canvas = {{"id", 1},
                        {"name", "Hud"},
                        {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
@@ -148,6 +149,38 @@ TEST_F(MoneyCounterTest, AHudWithFewerThanFourIconsFliesThemAllAndANewerFlightKe
     EXPECT_EQ(Shown(), 0);
     Run(1.0f);
     EXPECT_EQ(Counter->ShownMoney(), 110);
+}
+
+TEST_F(MoneyCounterTest, TheFlyCurveMapsFlightTimeToProgress)
+{
+    struct Case
+    {
+        const char* what;
+        json curve;
+        bool movedMidFlight;
+    };
+    // A curve that holds the icons at their spread places for 80 % of the flight, then takes them in.
+    const Case cases[] = {{"no curve: linear", json::array(), true},
+                          {"held, then in", {{0, 0, 0, 0}, {0.8, 0, 0, 0}, {1, 1, 0, 0}}, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MakeHud(5, {{"flyCurve", c.curve}, {"scaleStartPercent", 1}});
+        Hub().CollectQuestMoney(&Hud->GetTransform(), false);
+        Run(0.15f + 0.25f);
+        Engine::Image* icon = nullptr;
+        for (Engine::Image* candidate : Icons)
+            if (candidate->IsEnabled())
+                icon = candidate;
+        ASSERT_NE(icon, nullptr);
+        const Engine::Vector3 spread = icon->GetTransform().GetPosition();
+        Run(0.25f);
+        EXPECT_EQ(Engine::Distance(icon->GetTransform().GetPosition(), spread) > 1.0f, c.movedMidFlight);
+        Run(0.5f);
+        EXPECT_EQ(Shown(), 0) << "all arrived";
+        Engine::Object::Destroy(Hud);
+        Frame();
+    }
 }
 
 } // namespace

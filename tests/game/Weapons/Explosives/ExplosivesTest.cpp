@@ -4,6 +4,7 @@
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "Weapons/Explosives/Dynamite.h"
 #include "Weapons/Explosives/LandMine.h"
+#include "Weapons/Explosives/LaserMine.h"
 
 #include "support/RuntimeFixture.h"
 
@@ -12,6 +13,9 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +82,42 @@ protected:
                      {"transform", {{"position", {position.x, position.y, position.z}}}},
                      {"components", {{{"type", "CapsuleCollider"}}}}});
     }
+    // A laser mine at `position` turned by `euler` degrees, its beam along its forward axis in its own space.
+    Engine::GameObject& MakeLaserMine(Vector3 position, Vector3 euler, bool falls = false)
+    {
+        return Make({{"id", 1},
+                     {"name", "LaserMine"},
+                     {"layer", 9},
+                     {"transform",
+                      {{"position", {position.x, position.y, position.z}}, {"rotation", {euler.x, euler.y, euler.z}}}},
+                     {"components",
+                      {{{"type", "Rigidbody"}, {"useGravity", falls}, {"isKinematic", !falls}},
+                       {{"type", "BoxCollider"}, {"size", {0.3, 0.1, 0.3}}},
+                       {{"type", "Pickup"}},
+                       {{"type", "LaserMine"},
+                        {"_pickup", {{"ref", 1}, {"component", "Pickup"}}},
+                        {"_layerMask", (1 << 6) | (1 << 10)},
+                        {"_detectionDistance", 6},
+                        {"_explosionRadius", 1},
+                        {"_laserRay", {{"ref", 2}, {"component", "LineRenderer"}}}}}},
+                     {"children",
+                      {{{"id", 2},
+                        {"name", "Beam"},
+                        {"layer", 9},
+                        {"transform", {{"position", {0, 0, 0.2}}}},
+                        {"components",
+                         {{{"type", "LineRenderer"},
+                           {"enabled", false},
+                           {"useWorldSpace", false},
+                           {"positions", {{0, 0, 0}, {0, 0, 6}}}}}}}}}});
+    }
+    Engine::GameObject& MakeGround(Vector3 position)
+    {
+        return Make({{"name", "Ground"},
+                     {"layer", 6},
+                     {"transform", {{"position", {position.x, position.y, position.z}}}},
+                     {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 20}}}}}});
+    }
     bool Looping(const Engine::GameObject& object)
     {
         return Contexts.ProjectContainer().Resolve<Velmora::Audio::AudioManager>().BusyLoopAudioSources().contains(
@@ -143,6 +183,112 @@ TEST_F(ExplosivesTest, LitDynamiteGoesOffWhenItsFuseHasBurntWithoutHurtingThePla
     EXPECT_FALSE(Looping(stick));
     Run(3.0f);
     EXPECT_EQ(Heard.size(), 1u);
+}
+
+TEST_F(ExplosivesTest, TheBlastEffectLeavesTheExplosiveAndBurstsAgainWhereverItGoesOffNext)
+{
+    json blast = {{"id", 2},
+                  {"name", "Blast"},
+                  {"active", false},
+                  {"components",
+                   {{{"type", "ParticleSystem"},
+                     {"main",
+                      {{"startLifetime", {{"min", 0.3}, {"max", 0.3}}},
+                       {"playOnAwake", true},
+                       {"looping", false},
+                       {"maxParticles", 8}}},
+                     {"emission", {{"rateOverTime", 0}, {"bursts", {{{"time", 0}, {"count", 5}}}}}}}}}};
+    Engine::GameObject& stick = Make({{"id", 1},
+                                      {"name", "Dynamite"},
+                                      {"transform", {{"position", {3, 0, 0}}}},
+                                      {"components",
+                                       {{{"type", "Rigidbody"}, {"useGravity", false}, {"isKinematic", true}},
+                                        {{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}},
+                                        {{"type", "Pickup"}},
+                                        {{"type", "Dynamite"}, {"_explosionFx", {{"ref", 2}}}}}},
+                                      {"children", {blast}}});
+    Engine::ParticleSystem* effect = stick.GetComponentInChildren<Engine::ParticleSystem>(true);
+    ASSERT_NE(effect, nullptr);
+    Frame();
+    auto* dynamite = stick.GetComponent<Dynamite>();
+    for (Vector3 at : {Vector3(3, 0, 0), Vector3(-2, 1, 0)})
+    {
+        SCOPED_TRACE(at.x);
+        stick.SetActive(true);
+        stick.GetTransform().SetPosition(at);
+        dynamite->Explode(Vector3(0.0f));
+        Frame();
+        EXPECT_EQ(effect->GetTransform().GetParent(), nullptr);
+        EXPECT_LT(Engine::Distance(effect->GetTransform().GetPosition(), at), 1e-4f);
+        EXPECT_GT(effect->ParticleCount(), 0) << "the burst shows";
+        Run(1.0f);
+        EXPECT_EQ(effect->ParticleCount(), 0);
+    }
+}
+
+TEST_F(ExplosivesTest, ALaserMinesBeamStopsAtTheGroundAndSomeoneCrossingItSetsItOffWhereItWasCrossed)
+{
+    // Pointing down at the ground 2 m below: the beam ends there and nothing happens.
+    MakeGround({0, -2.5f, -5});
+    Engine::GameObject& mine = MakeLaserMine({0, 0, -5}, {90, 0, 0});
+    Frame();
+    auto* laser = mine.GetComponent<LaserMine>();
+    auto* beam = mine.GetComponentInChildren<Engine::LineRenderer>(true);
+    laser->ActivateExplosive();
+    Run(0.5f);
+    EXPECT_TRUE(beam->IsEnabled());
+    EXPECT_NEAR(beam->GetPosition(1).z, 1.8f, 1e-3f) << "from the beam's origin 0.2 below the mine";
+    EXPECT_TRUE(mine.ActiveSelf());
+
+    // Turned to look along the street towards the listener at the origin: a passer-by there crosses it. The
+    // blast, 1 m across, reaches the listener only because it is centred where the beam met the passer-by.
+    mine.GetTransform().SetRotation(Engine::Quaternions::Identity);
+    Run(0.2f);
+    EXPECT_NEAR(beam->GetPosition(1).z, 6.0f, 1e-3f) << "open air: full length";
+    EXPECT_TRUE(Heard.empty());
+    MakePasserBy({0, 0, 0});
+    Run(0.1f);
+    EXPECT_FALSE(mine.ActiveSelf());
+    EXPECT_FALSE(beam->IsEnabled());
+    ASSERT_EQ(Heard.size(), 1u);
+    EXPECT_EQ(Heard[0].Position, Vector3(0, 0, -5)) << "receivers are pushed away from the mine itself";
+}
+
+TEST_F(ExplosivesTest, ALaserMineLandingOnItsSideStandsUprightWithItsHeadingAndOneSlightlyTiltedStaysAsItLies)
+{
+    struct Case
+    {
+        const char* what;
+        float tilt; // degrees about the forward axis
+        bool rightsItself;
+    };
+    const Case cases[] = {{"on its side", 90.0f, true}, {"tilted 30 degrees", 30.0f, false}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        x += 50.0f;
+        MakeGround({x, -0.5f, 0});
+        Engine::GameObject& mine = MakeLaserMine({x, 0.4f, 0}, {0, 40, c.tilt}, true);
+        // Physics alone never turns it, so whatever stands it up is the mine.
+        mine.GetComponent<Engine::Rigidbody>()->SetFreezeRotation(true);
+        Frame();
+        mine.GetComponent<LaserMine>()->ActivateExplosive();
+        bool stoodUp = false;
+        for (int frame = 0; frame < 60 && !stoodUp; ++frame)
+        {
+            Frame();
+            stoodUp = Engine::Angle(mine.GetTransform().Up(), Vector3(0, 1, 0)) < 1.0f;
+        }
+        EXPECT_EQ(stoodUp, c.rightsItself);
+        if (c.rightsItself)
+        {
+            EXPECT_NEAR(mine.GetTransform().GetEulerAngles().y, 40.0f, 1.0f) << "the heading is kept";
+        }
+        EXPECT_FALSE(mine.GetComponent<Engine::Rigidbody>()->IsKinematic());
+        Engine::Object::Destroy(&mine);
+        Frame();
+    }
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// The explosive stands and the grenade launcher in the town, played by touch: each stand puts its kind into the
+// paw with its rounds under the hit button, a thrown laser mine lies armed with its beam on while a fresh one
+// comes into the paw with one round less, and the grenade launcher lobs a shell that breaks the bench it lands on.
+#include "engine/ui/UiTestSupport.h"
+
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Interactables/Breakables/Breakable.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Sockets/Buttons/WorldButton.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Explosives/LaserMine.h"
+#include "Weapons/Guns/ProjectileLauncher.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/LineRenderer.h"
+#include "engine/ui/text/Text.h"
+
+using namespace Engine;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+class ExplosiveStandsInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    HandsGrabber* Grabber = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+
+    void SetUp() override
+    {
+        Log::SetConsoleLevel(LogLevel::Error);
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        ASSERT_TRUE(Bird != nullptr && Hud != nullptr);
+        Grabber = Bird->GetComponent<HandsGrabber>();
+        ASSERT_NE(Grabber, nullptr);
+        // Breakables refuse to break while the town settles after loading.
+        Run(3.5f);
+    }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
+    }
+    Transform& HitButtonObject() const { return Hud->HitButton()->GetGameObject().GetTransform(); }
+    Vector2 HitButton() const { return ScreenOf(*HitButtonObject().GetGameObject().GetComponent<RectTransform>()); }
+    void Press() { Tap(HitButton(), 2); }
+    // The rounds under the hit button; empty while it is hidden.
+    std::string AmmoShown() const
+    {
+        Text* text = HitButtonObject().Find("Ammo")->GetGameObject().GetComponent<Text>();
+        return text->IsEnabled() ? text->GetText() : std::string();
+    }
+
+    template <typename W> W* TakeFrom(const char* standName)
+    {
+        GameObject* stand = Town->Find(standName);
+        if (stand == nullptr)
+            return nullptr;
+        Bird->Teleport(stand->GetTransform().GetPosition() + Vector3(0.0f, 0.05f, -2.5f));
+        Run(0.5f);
+        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+        Tap({p.x, p.y}, 3);
+        Run(0.2f);
+        GripBase* held = Grabber->GrabbedGripRight();
+        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<W>() : nullptr;
+    }
+    // Looks down, then up a little at a time, until the camera's sight rests on `target` or one of its parts.
+    bool AimAt(const GameObject& target)
+    {
+        const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
+        DragFreeScreen({0.0f, -240.0f});
+        for (int i = 0; i < 30; ++i)
+        {
+            Run(0.2f);
+            const Transform& eye = Camera::Main(Runtime)->GetTransform();
+            RaycastHit hit;
+            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
+                                         {mask, QueryTriggerInteraction::Ignore}))
+                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
+                    if (&t->GetGameObject() == &target)
+                        return true;
+            DragFreeScreen({0.0f, 12.0f});
+        }
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(ExplosiveStandsInTownTest, EachStandPutsItsExplosiveIntoThePawWithItsRoundsAndAThrownLaserMineLiesArmed)
+{
+    struct Case
+    {
+        const char* stand;
+        WeaponType kind;
+        const char* rounds;
+    };
+    const Case cases[] = {{"GrenadeStand", WeaponType::Grenade, "2/2"},
+                          {"DynamiteStand", WeaponType::Dynamite, "2/2"},
+                          {"LandMineStand", WeaponType::LandMine, "2/2"},
+                          {"LaserMineStand", WeaponType::LaserMine, "2/2"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stand);
+        Explosive* held = TakeFrom<Explosive>(c.stand);
+        ASSERT_NE(held, nullptr) << "the stand's button puts its explosive into the paw";
+        EXPECT_EQ(held->WeaponType(), c.kind);
+        EXPECT_EQ(AmmoShown(), c.rounds);
+    }
+
+    // The laser mine is still in the paw: throw it.
+    auto* thrown =
+        dynamic_cast<LaserMine*>(Grabber->GrabbedGripRight()->GetPickup()->GetGameObject().GetComponent<Explosive>());
+    ASSERT_NE(thrown, nullptr);
+    Press();
+    Run(1.0f);
+    EXPECT_TRUE(thrown->IsActivated());
+    EXPECT_TRUE(thrown->GetGameObject().GetComponentInChildren<LineRenderer>(true)->IsEnabled()) << "its beam is on";
+    GripBase* grip = Grabber->GrabbedGripRight();
+    ASSERT_NE(grip, nullptr) << "a fresh mine came into the paw";
+    auto* fresh = grip->GetPickup()->GetGameObject().GetComponent<LaserMine>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, thrown);
+    EXPECT_EQ(AmmoShown(), "1/2");
+}
+
+TEST_F(ExplosiveStandsInTownTest, TheGrenadeLauncherLobsAShellThatBreaksTheBenchItLandsOn)
+{
+    ProjectileLauncher* launcher = TakeFrom<ProjectileLauncher>("GrenadeLauncherStand");
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->WeaponType(), WeaponType::GrenadeLauncher);
+    EXPECT_EQ(AmmoShown(), "6/6");
+
+    Breakable* bench = Town->Find("Bench_0")->GetComponent<Breakable>();
+    ASSERT_NE(bench, nullptr);
+    const Vector3 forward = Normalize(Camera::Main(Runtime)->GetTransform().Forward() * Vector3(1, 0, 1));
+    Bird->Teleport(bench->GetTransform().GetPosition() - forward * 3.0f + Vector3(0.0f, 0.05f, 0.0f));
+    Run(0.5f);
+    ASSERT_TRUE(AimAt(bench->GetGameObject()));
+    Press();
+    Run(2.0f);
+    EXPECT_EQ(AmmoShown(), "5/6");
+    EXPECT_TRUE(bench->IsBreaked) << "the shell bursts on the bench and breaks it";
+}
