@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Places the town's socket props: a kiosk behind the bird's start with a cage lock on its front, and the key
 for it lying on the street between them; a paw button low on the kiosk's front that switches the two street
-lights beside it, and the marker on the bird's paw that presses such buttons. Idempotent: objects it placed
+lights beside it, and the marker on the bird's paw that presses such buttons; east of the kiosk, along the
+street, a pair of floor plates, a turnstile and a floor lever that switches a yard light, worked with the body. Idempotent: objects it placed
 before (ids 42000-42499) are replaced, everything else in the scene is left as it stands.
 
     tools/place-sockets/place-sockets.py [content/scenes/NonVrBlocking_04 Logic.json]
@@ -17,6 +18,8 @@ SCENE = ROOT / "content" / "scenes" / "NonVrBlocking_04 Logic.json"
 BIRD = ROOT / "content" / "templates" / "Bird.json"
 PAW = 90  # the bird's right paw
 UI_LAYER = 5  # out of the masks of the paw's casts and rays
+GROUND_LAYER = 6
+GROUND = 0.04  # the top of the town's walkable ground
 
 
 def ref(object_id, component=None):
@@ -114,6 +117,85 @@ def flag():
                          mesh("Cloth", (0.02, 0.3, 0.45), "materials/BirdGold", (0, 0.75, 0.24))]}
 
 
+def lamp(object_id, position, active=False, light=True):
+    # A bulb (with its light) shown and hidden by a control.
+    components = [{"type": "MeshFilter", "primitive": "Sphere"},
+                  {"type": "MeshRenderer", "materials": ["materials/BirdGold"]}]
+    if light:
+        components.insert(0, {"type": "Light", "lightType": 2, "range": 6, "color": [1.0, 0.85, 0.5, 1],
+                              "intensity": 2})
+    return {"id": object_id, "name": "Lamp", "active": active,
+            "transform": {"position": list(position), "scale": [0.15, 0.15, 0.15]}, "components": components}
+
+
+def floor_plate(first_id, x, other_id):
+    # A plate on a low plinth the bird steps on: its cap slides down 12 mm, and the activator's ray under the cap
+    # meets the plinth once it is 3 mm in. Two of them form a pair: the last one stepped on stays down and shows
+    # its bulb.
+    return {
+        "id": first_id, "name": "FloorPlate", "transform": {"position": [x, GROUND + 0.02, -34.65]},
+        "components": [{"type": "ArticulationBody", "immovable": True}],
+        "children": [
+            {"name": "Plinth", "layer": GROUND_LAYER, "transform": {"position": [0, -0.008, 0]},
+             "components": [{"type": "BoxCollider", "size": [0.5, 0.024, 0.5]}]},
+            mesh("PlinthMesh", (0.5, 0.024, 0.5), "materials/MetalGrey", (0, -0.008, 0)),
+            {"id": first_id + 1, "name": "Cap", "transform": {"position": [0, 0.027, 0]},
+             "components": [
+                 {"type": "BoxCollider", "size": [0.4, 0.016, 0.4]},
+                 {"type": "ArticulationBody", "mass": 0.5, "useGravity": False, "jointType": 1, "linearLockY": 1,
+                  "yDrive": {"lowerLimit": -0.012, "upperLimit": 0, "stiffness": 300, "damping": 10}},
+                 {"type": "PhysicButtonArticulationBody",
+                  "_buttonsChain": [ref(other_id + 1, "PhysicButtonArticulationBody")],
+                  "_pressedShows": [ref(first_id + 3)]}],
+             "children": [
+                 mesh("Mesh", (0.4, 0.016, 0.4), "materials/BirdGold"),
+                 {"name": "Activator", "transform": {"position": [0, -0.008, 0]},
+                  "components": [{"type": "ButtonActivator", "_chordLayerMask": 1 << GROUND_LAYER}]}]},
+            lamp(first_id + 3, (0, 0.5, -0.45), light=False),
+            mesh("Post", (0.04, 0.45, 0.04), "materials/MetalGrey", (0, 0.225, -0.45))]}
+
+
+def turnstile():
+    # A knob the bird turns with its body: an arm across the street on an upright axis, with detents every 30
+    # degrees up to a quarter turn, where the arm lies along the street and lets the bird by.
+    return {
+        "id": 42300, "name": "Turnstile", "transform": {"position": [3.4, 0.45, -35.4], "rotation": [0, 0, 90]},
+        "components": [{"type": "ArticulationBody", "immovable": True}, {"type": "BoxCollider", "size": [0.9, 0.1, 0.1]}],
+        "children": [
+            mesh("Axis", (0.9, 0.1, 0.1), "materials/MetalGrey"),
+            {"id": 42301, "name": "Arm", "transform": {"position": [0, 0, 0.45]},
+             "components": [
+                 {"type": "BoxCollider", "size": [0.08, 0.08, 0.9]},
+                 {"type": "ArticulationBody", "mass": 0.5},
+                 {"type": "Speedometer"},
+                 {"type": "RotationController", "_lowerLimit": 0, "_upperLimit": 90, "_numOfStates": 4,
+                  "_stateOnStart": -1, "_stiffness": 1, "_damping": 0.2, "_lenghtButtonOffset": -0.45}],
+             "children": [mesh("Mesh", (0.08, 0.08, 0.9), "materials/BirdGold")]}]}
+
+
+def lever():
+    # A floor lever the bird pushes over with its body; pushed past half its travel it switches the yard light.
+    return {
+        "id": 42200, "name": "Lever", "transform": {"position": [4.4, GROUND, -34.65], "rotation": [0, 90, 0]},
+        "components": [{"type": "ArticulationBody", "immovable": True},
+                       {"type": "BoxCollider", "size": [0.3, 0.05, 0.3], "center": [0, 0.025, 0]}],
+        "children": [
+            mesh("BaseMesh", (0.3, 0.05, 0.3), "materials/MetalGrey", (0, 0.025, 0)),
+            {"id": 42201, "name": "Handle", "transform": {"position": [0, 0.35, 0]},
+             "components": [
+                 {"type": "BoxCollider", "size": [0.08, 0.6, 0.08]},
+                 {"type": "ArticulationBody", "mass": 0.5, "useGravity": False, "jointType": 2, "twistLock": 1,
+                  "swingYLock": 0, "swingZLock": 0, "anchorPosition": [0, -0.3, 0],
+                  "xDrive": {"lowerLimit": 0, "upperLimit": 60, "driveType": 2}},
+                 {"type": "ArticulateActivator", "_articulateType": 1, "rotationStiffness": 0.8,
+                  "rotationDamping": 0.2, "_pressToggles": [ref(42211)]}],
+             "children": [mesh("Mesh", (0.08, 0.6, 0.08), "materials/BirdGold")]},
+            {"id": 42210, "name": "YardLight", "transform": {"position": [0, 0, 0.6]},
+             "components": [],
+             "children": [mesh("Pole", (0.08, 2.2, 0.08), "materials/MetalGrey", (0, 1.1, 0)),
+                          lamp(42211, (0, 2.3, 0))]}]}
+
+
 def ours(obj):
     return FIRST_ID <= obj.get("id", 0) <= LAST_ID
 
@@ -121,7 +203,8 @@ def ours(obj):
 def place(scene_path):
     scene = json.loads(scene_path.read_text())
     # Ours stay where they stand in the list, so a rerun changes only what changed.
-    fresh = {o["id"]: o for o in [kiosk(), stand(), key(), street_light(42110, -1.6), street_light(42120, 1.6)]}
+    fresh = {o["id"]: o for o in [kiosk(), stand(), key(), street_light(42110, -1.6), street_light(42120, 1.6),
+                                 floor_plate(42400, 1.8, 42410), floor_plate(42410, 2.4, 42400), turnstile(), lever()]}
     kept = [fresh.pop(o["id"], None) if ours(o) else o for o in scene["objects"]]
     scene["objects"] = [o for o in kept if o is not None] + list(fresh.values())
     for obj in scene["objects"]:

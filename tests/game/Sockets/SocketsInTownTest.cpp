@@ -5,7 +5,10 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Sockets/ArticulatedMechs/ArticulateActivator.h"
 #include "Sockets/Button/UIButton.h"
+#include "Sockets/PhysicController/PhysicButtonArticulationBody.h"
+#include "Sockets/PhysicController/RotationController.h"
 #include "Sockets/Sockets/SocketJoint.h"
 #include "Sockets/Sockets/Socketable.h"
 #include "Sockets/Wing/FakePhysics.h"
@@ -22,6 +25,8 @@
 #include "engine/ui/widgets/Joystick.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Velmora::VR::Locomotion::Locomotion;
@@ -199,4 +204,54 @@ TEST_F(SocketsInTownTest, WalkingThePawIntoTheKiosksButtonSwitchesTheStreetLight
     Run(1.0f);
     EXPECT_EQ(lit(), 2) << "leaning on the counter presses once";
     EXPECT_FALSE(button->IsDown()) << "the cap is back up";
+}
+
+TEST_F(SocketsInTownTest, WalkingAlongTheControlsPressesThePlatesInTurnTurnsTheTurnstileAndPushesTheLeverOver)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* lever = town->FindObjectOfType<ArticulateActivator>();
+    auto* turnstile = town->FindObjectOfType<RotationController>();
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(turnstile, nullptr);
+    std::vector<PhysicButtonArticulationBody*> plates = town->FindObjectsOfType<PhysicButtonArticulationBody>();
+    ASSERT_EQ(plates.size(), 2u);
+    // West first: the one the bird steps on first.
+    std::sort(plates.begin(), plates.end(),
+              [](auto* a, auto* b) { return a->GetTransform().GetPosition().x < b->GetTransform().GetPosition().x; });
+    auto bulb = [](PhysicButtonArticulationBody* plate)
+    { return plate->GetTransform().GetParent()->Find("Lamp")->GetGameObject().ActiveSelf(); };
+    GameObject& yardLamp = lever->GetTransform().GetParent()->Find("YardLight")->Find("Lamp")->GetGameObject();
+    EXPECT_FALSE(plates[0]->IsPressed || plates[1]->IsPressed) << "both plates start up";
+    EXPECT_FALSE(yardLamp.ActiveSelf()) << "the yard light starts dark";
+
+    // Turned round to the kiosk, a few steps toward it, then left along the street past the controls.
+    DragFreeScreen({1080.0f, 0.0f});
+    Walk(2.0f);
+    DragFreeScreen({-540.0f, 0.0f});
+    std::vector<std::string> order;
+    float mostLever = 0.0f;
+    Input.InjectTouchDown(1, StickCentre);
+    Frame();
+    Input.InjectTouchMove(1, StickCentre + Vector2(0.0f, StickRadius));
+    for (int i = 0; i < 180; ++i)
+    {
+        const bool was[2] = {plates[0]->IsPressed, plates[1]->IsPressed};
+        Frame();
+        for (int p = 0; p < 2; ++p)
+            if (plates[p]->IsPressed != was[p])
+                order.push_back(std::string(p == 0 ? "first" : "second") + (plates[p]->IsPressed ? " down" : " up"));
+        mostLever = std::max(mostLever, lever->Progress());
+    }
+    Input.InjectTouchUp(1, StickCentre);
+    Frame();
+
+    EXPECT_EQ(order, (std::vector<std::string>{"first down", "first up", "second down"}))
+        << "stepped on, each plate stays down until the other is";
+    EXPECT_FALSE(bulb(plates[0]));
+    EXPECT_TRUE(bulb(plates[1])) << "the plate held down shows its bulb";
+    EXPECT_EQ(turnstile->StateIndex(), 3) << "pushed round into its last detent";
+    EXPECT_NEAR(turnstile->CurrentAngle(), 90.0f, 3.0f);
+    EXPECT_GT(mostLever, 0.95f) << "the bird leaned the lever over to its stop";
+    EXPECT_TRUE(lever->CurrentState());
+    EXPECT_TRUE(yardLamp.ActiveSelf()) << "the lever switched the yard light on";
 }
