@@ -52,7 +52,9 @@ def kiosk():
                   "_detectorArea": ref(42002, "SphereCollider"), "_pickupLayerMask": 512,
                   "_attachPoint": ref(42003), "_rigidbody": ref(42001, "Rigidbody"), "_breakForward": ref(42001)},
                  {"type": "SocketPreview", "_socket": ref(42001, "SocketJoint"), "_outline": ref(42004),
-                  "_fill": ref(42005)}],
+                  "_fill": ref(42005)},
+                 {"type": "SocketHint", "_pickup": ref(42010, "Pickup"), "_socket": ref(42001, "SocketJoint"),
+                  "_hintObject": ref(42006)}],
              "children": [
                  {"id": 42002, "name": "Detector", "components": [
                      {"type": "SphereCollider", "radius": 0.7, "isTrigger": True}]},
@@ -60,8 +62,11 @@ def kiosk():
                  mesh("Plate", (0.25, 0.3, 0.04), "materials/MetalGrey"),
                  # Where the key goes, shown while the paw holds it, and filled while it hovers.
                  dict(mesh("Outline", (0.12, 0.08, 0.32), "materials/Outline Default Tint", (0, 0, 0.17)), id=42004),
-                 dict(mesh("Fill", (0.1, 0.06, 0.3), "materials/Outline Default Fill", (0, 0, 0.17)), id=42005)]},
-            light_button()]}
+                 dict(mesh("Fill", (0.1, 0.06, 0.3), "materials/Outline Default Fill", (0, 0, 0.17)), id=42005),
+                 # Over the lock until the key has first gone in.
+                 dict(mesh("Hint", (0.06, 0.06, 0.06), "materials/BirdGold", (0, 0.3, 0.05)), id=42006,
+                      active=False)]},
+            light_button()] + side_sockets() + sign_buttons()}
 
 
 def light_button():
@@ -196,6 +201,75 @@ def lever():
                           lamp(42211, (0, 2.3, 0))]}]}
 
 
+def prop(object_id, name, kind, position, size, material):
+    # A small pickup that sockets hold: a body, its grip, and the socketable kind; its tip is the attach point.
+    return {
+        "id": object_id, "name": name, "layer": 9, "transform": {"position": list(position)},
+        "components": [
+            {"type": "Rigidbody", "mass": 0.2, "angularDrag": 0.5},
+            {"type": "BoxCollider", "size": list(size)},
+            {"type": "Pickup", "IsAttractable": True, "AttachTime": 0.3},
+            {"type": "GripCollider"},
+            {"type": "Socketable", "_type": kind, "_socketAttachPoint": ref(object_id + 1)}],
+        "children": [
+            {"id": object_id + 1, "name": "Tip", "transform": {"position": [0, -size[1] / 2, 0]}},
+            mesh("Mesh", size, material, layer=9)]}
+
+
+def starter(object_id, socket, socketable, follow=False):
+    return {"id": object_id, "name": "AttachOnStart", "components": [
+        {"type": "SocketAttachOnStart", "_socket": socket, "_socketable": ref(socketable, "Socketable"),
+         "_followSocket": follow}]}
+
+
+def side_sockets():
+    # On the kiosk's west side a rack holding two ice creams, each jointed at its own peg; on its east side a
+    # hook with a phone hanging on it. Both are filled when the town starts. The rack and hook are the kiosk's.
+    rack = {"id": 42450, "name": "IceCreamRack", "transform": {"position": [-0.9, 0.8, 0]},
+            "components": [
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                {"type": "SocketJointMultiple", "_socketType": "Default", "_supportedSocketables": ["IceCream"],
+                 "_rigidbody": ref(42450, "Rigidbody"), "_attachPoints": [ref(42451), ref(42452)]}],
+            "children": [mesh("Bar", (0.06, 0.04, 0.6), "materials/MetalGrey"),
+                         {"id": 42451, "name": "Peg", "transform": {"position": [-0.04, 0, -0.18]}},
+                         {"id": 42452, "name": "Peg", "transform": {"position": [-0.04, 0, 0.18]}}]}
+    hook = {"id": 42460, "name": "PhoneHook", "transform": {"position": [0.9, 0.8, 0]},
+            "components": [{"type": "SocketSimple", "_socketType": "Default", "_supportedSocketables": ["Phone"],
+                            "_attachPoint": ref(42461)}],
+            "children": [mesh("Hook", (0.06, 0.04, 0.12), "materials/MetalGrey"),
+                         {"id": 42461, "name": "HookPoint", "transform": {"position": [0.04, 0, 0]}}]}
+    return [rack, hook]
+
+
+def side_props():
+    return [prop(42470, "IceCream", "IceCream", (-0.95, 0.7, -37.7), (0.06, 0.16, 0.06), "materials/BirdGold"),
+            prop(42472, "IceCream", "IceCream", (-0.95, 0.7, -37.3), (0.06, 0.16, 0.06), "materials/BirdGold"),
+            prop(42474, "Phone", "Phone", (0.95, 0.7, -37.5), (0.02, 0.14, 0.07), "materials/MetalGrey"),
+            starter(42480, ref(42450, "SocketJointMultiple"), 42470),
+            starter(42481, ref(42450, "SocketJointMultiple"), 42472),
+            starter(42482, ref(42460, "SocketSimple"), 42474, follow=True)]
+
+
+def sign_buttons():
+    # Two paw buttons high on the kiosk's front pick which of its two signs shows; the first is picked at start.
+    buttons, containers, signs = [], [], []
+    for i, (x, material) in enumerate([(0.35, "materials/BirdGold"), (0.6, "materials/BuildingTeal")]):
+        button_id, sign_id = 42150 + i * 2, 42151 + i * 2
+        buttons.append({"id": button_id, "name": "SignButton", "layer": UI_LAYER,
+                        "transform": {"position": [x, 0.85, 0.42]},
+                        "components": [{"type": "BoxCollider", "size": [0.18, 0.18, 0.04], "isTrigger": True},
+                                       {"type": "UIButton", "touchDirection": [0, 0, -1], "_travelDistance": 0.02},
+                                       {"type": "MeshFilter", "primitive": "Cube"},
+                                       {"type": "MeshRenderer", "materials": ["materials/MetalGrey"]}]})
+        signs.append(dict(mesh("Sign", (0.7, 0.25, 0.04), material, (0, 1.4, 0.1)), id=sign_id))
+        containers.append({"Button": ref(button_id, "UIButton"), "Renderer": ref(button_id, "MeshRenderer"),
+                           "CategoryRoot": ref(sign_id)})
+    group = {"id": 42160, "name": "SignButtons", "components": [
+        {"type": "UIButtonGroup", "_defaultButtonID": 0, "_materialID": 0, "_buttons": containers,
+         "_activeMaterial": "materials/BirdGold", "_inactiveMaterial": "materials/MetalGrey"}]}
+    return buttons + signs + [group]
+
+
 def ours(obj):
     return FIRST_ID <= obj.get("id", 0) <= LAST_ID
 
@@ -204,7 +278,8 @@ def place(scene_path):
     scene = json.loads(scene_path.read_text())
     # Ours stay where they stand in the list, so a rerun changes only what changed.
     fresh = {o["id"]: o for o in [kiosk(), stand(), key(), street_light(42110, -1.6), street_light(42120, 1.6),
-                                 floor_plate(42400, 1.8, 42410), floor_plate(42410, 2.4, 42400), turnstile(), lever()]}
+                                 floor_plate(42400, 1.8, 42410), floor_plate(42410, 2.4, 42400), turnstile(), lever()]
+                                + side_props()}
     kept = [fresh.pop(o["id"], None) if ours(o) else o for o in scene["objects"]]
     scene["objects"] = [o for o in kept if o is not None] + list(fresh.values())
     for obj in scene["objects"]:

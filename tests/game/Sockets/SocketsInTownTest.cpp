@@ -7,9 +7,12 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/ArticulatedMechs/ArticulateActivator.h"
 #include "Sockets/Button/UIButton.h"
+#include "Sockets/Button/UIButtonGroup.h"
 #include "Sockets/PhysicController/PhysicButtonArticulationBody.h"
 #include "Sockets/PhysicController/RotationController.h"
 #include "Sockets/Sockets/SocketJoint.h"
+#include "Sockets/Sockets/SocketJointMultiple.h"
+#include "Sockets/Sockets/SocketSimple.h"
 #include "Sockets/Sockets/Socketable.h"
 #include "Sockets/Wing/FakePhysics.h"
 #include "UI/Component/CustomButton.h"
@@ -128,6 +131,7 @@ protected:
         Run(2.5f);
         ASSERT_TRUE(Holds(Key));
         EXPECT_TRUE(Preview("Outline")) << "holding the key shows where it goes";
+        EXPECT_TRUE(Preview("Hint")) << "and the hint over the lock";
         EXPECT_FALSE(Preview("Fill"));
         DragFreeScreen({-75.0f, 90.0f});
         Walk(4.0f);
@@ -149,6 +153,7 @@ TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksIt
     ASSERT_NE(Lock->JointOf(*KeySocketable), nullptr);
     EXPECT_FALSE(Preview("Outline"));
     EXPECT_FALSE(Preview("Fill")) << "in the lock, no preview";
+    EXPECT_FALSE(Preview("Hint")) << "nor the hint, for good";
     Run(1.0f);
     EXPECT_TRUE(Lock->Holds(*KeySocketable)) << "it stays in under its own weight";
 
@@ -162,6 +167,43 @@ TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksIt
     EXPECT_EQ(Lock->JointOf(*KeySocketable), nullptr);
     Run(1.0f);
     EXPECT_FALSE(Lock->IsAttached()) << "torn out, it does not go back in by itself";
+}
+
+TEST_F(SocketsInTownTest, TheKiosksRackHookAndSignButtonsAreFilledAndPickedWhenTheTownStarts)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* rack = town->FindObjectOfType<SocketJointMultiple>();
+    auto* hook = town->FindObjectOfType<SocketSimple>();
+    auto* signs = town->FindObjectOfType<Velmora::VR::UIButtonGroup>();
+    ASSERT_NE(rack, nullptr);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_NE(signs, nullptr);
+    ASSERT_EQ(rack->SocketablesCount(), 2) << "both ice creams on the rack";
+    for (const Ref<Socketable>& held : rack->Socketables())
+    {
+        Socketable* iceCream = held.Get();
+        ASSERT_NE(rack->JointOf(*iceCream), nullptr);
+        Transform* peg = rack->AttachPointOf(*iceCream);
+        ASSERT_NE(peg, nullptr);
+        EXPECT_LT(Distance(iceCream->SocketAttachPoint()->GetPosition(), peg->GetPosition()), 0.01f)
+            << "each hangs on its own peg";
+    }
+    EXPECT_NE(rack->AttachPointOf(*rack->Socketables()[0].Get()), rack->AttachPointOf(*rack->Socketables()[1].Get()));
+    ASSERT_EQ(hook->SocketablesCount(), 1);
+    Socketable* phone = hook->Socketables()[0].Get();
+    EXPECT_TRUE(phone->GetPickup()->Rigidbody()->IsKinematic()) << "the phone hangs still on its hook";
+    EXPECT_LT(Distance(phone->SocketAttachPoint()->GetPosition(), hook->AttachPoint()->GetPosition()), 0.2f);
+    EXPECT_LT(
+        Distance(phone->SocketAttachPoint()->GetPosition(), hook->GetTransform().Find("HookPoint")->GetPosition()),
+        0.01f);
+    ASSERT_NE(signs->Selected(), nullptr);
+    EXPECT_TRUE(signs->Selected()->ForcePressed()) << "the first sign button starts held in";
+    int shown = 0;
+    const Transform& kiosk = *Lock->GetTransform().GetParent();
+    for (int i = 0; i < kiosk.ChildCount(); ++i)
+        if (GameObject& child = kiosk.GetChild(i)->GetGameObject(); child.GetName() == "Sign" && child.ActiveSelf())
+            ++shown;
+    EXPECT_EQ(shown, 1) << "one sign shows";
 }
 
 TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
