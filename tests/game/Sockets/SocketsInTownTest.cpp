@@ -227,7 +227,10 @@ TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
 TEST_F(SocketsInTownTest, WalkingThePawIntoTheKiosksButtonSwitchesTheStreetLightsOnOnce)
 {
     Scene* town = Runtime.Scenes().ActiveScene();
-    auto* button = town->FindObjectOfType<Velmora::VR::UIButton>();
+    Velmora::VR::UIButton* button = nullptr;
+    for (auto* candidate : town->FindObjectsOfType<Velmora::VR::UIButton>())
+        if (candidate->GetGameObject().GetName() == "LightButton")
+            button = candidate;
     ASSERT_NE(button, nullptr);
     std::vector<GameObject*> lamps;
     for (GameObject* root : town->RootObjects())

@@ -1,4 +1,5 @@
 #include "Sockets/PhysicController/ButtonActivator.h"
+#include "Sockets/PhysicController/ButtonAngular.h"
 #include "Sockets/PhysicController/PhysicButtonArticulationBody.h"
 #include "Sockets/PhysicController/RotationController.h"
 #include "engine/physics/PhysicsFixture.h"
@@ -206,4 +207,61 @@ TEST_F(PhysicControllerTest, ALonePlateSpringsBackAndIsUpWhenLetGo)
     Steps(60);
     EXPECT_FALSE(plate->IsPressed) << "the spring lifts the cap and its ray off the base";
     EXPECT_EQ(cap.GetYDrive().stiffness, 20000.0f);
+}
+
+TEST_F(PhysicControllerTest, HingedButtonsPressAloneOrHoldDownInAGroupResettingTheOthers)
+{
+    auto button = [](int id, float x, const std::string& chain)
+    {
+        return R"({"id": )" + std::to_string(id) + R"(, "name": "Button", "transform": {"position": [)" +
+               std::to_string(x) + R"(, 0, 0]}, "components": [
+            {"type": "BoxCollider", "size": [0.1, 0.02, 0.1]}, {"type": "ArticulationBody", "mass": 0.1},
+            {"type": "ButtonAngular", "_fullPressAngle": 20, "_stepPressAngle": 10, "_pressSpringForce": 3,
+             "_releaseSpringForce": 7, "_controllersChain": [)" +
+               chain + "]}]}";
+    };
+    auto chainOf = [](int a, int b)
+    {
+        return R"({"ref": )" + std::to_string(a) + R"(, "component": "ButtonAngular"}, {"ref": )" + std::to_string(b) +
+               R"(, "component": "ButtonAngular"})";
+    };
+    auto roots = Spawn(R"({"objects": [{"name": "Panel", "transform": {"position": [0, 1, 0]}, "components": [
+          {"type": "ArticulationBody", "immovable": true}], "children": [)" +
+                       button(2, 0.0f, "") + ", " + button(3, 0.3f, chainOf(4, 5)) + ", " +
+                       button(4, 0.6f, chainOf(3, 5)) + ", " + button(5, 0.9f, chainOf(3, 4)) + "]}]}");
+    ButtonAngular* buttons[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        buttons[i] = roots[0]->GetTransform().GetChild(i)->GetGameObject().GetComponent<ButtonAngular>();
+        buttons[i]->OnStateChanged.Subscribe([this, i](PhysicController&, int state, float, float)
+                                             { Events.push_back(std::to_string(i) + ":" + std::to_string(state)); });
+    }
+    Steps(1);
+    auto turn = [](ButtonAngular& b, float degrees)
+    {
+        ArticulationReducedSpace position;
+        position.dofCount = 1;
+        position[0] = degrees * DegToRad;
+        b.GetComponent<ArticulationBody>()->SetJointPosition(position);
+        b.Update();
+    };
+    ArticulationBody& lone = *buttons[0]->GetComponent<ArticulationBody>();
+    EXPECT_EQ(lone.GetXDrive().upperLimit, 20.0f);
+    EXPECT_EQ(lone.GetXDrive().stiffness, 3.0f);
+    turn(*buttons[0], 9.0f);
+    EXPECT_TRUE(Events.empty());
+    turn(*buttons[0], 12.0f);
+    EXPECT_EQ(Events, (std::vector<std::string>{"0:1"}));
+    EXPECT_EQ(lone.GetXDrive().stiffness, 7.0f) << "alone, the release spring takes it back";
+    EXPECT_EQ(lone.GetXDrive().lowerLimit, 0.0f);
+    EXPECT_NEAR(buttons[0]->PressProgress(), 0.6f, 1e-4f);
+    turn(*buttons[0], 8.0f);
+    EXPECT_EQ(Events, (std::vector<std::string>{"0:1", "0:0"}));
+    EXPECT_EQ(lone.GetXDrive().stiffness, 3.0f);
+
+    Events.clear();
+    turn(*buttons[2], 15.0f);
+    EXPECT_EQ(Events, (std::vector<std::string>{"1:0", "3:0", "2:1"})) << "the others reset first";
+    EXPECT_EQ(buttons[2]->GetComponent<ArticulationBody>()->GetXDrive().lowerLimit, 20.0f) << "held down";
+    EXPECT_EQ(buttons[2]->GetComponent<ArticulationBody>()->GetXDrive().stiffness, 0.0f);
 }
