@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Places the town's socket props: a kiosk behind the bird's start with a cage lock on its front, and the key
 for it lying on the street between them; a paw button low on the kiosk's front that switches the two street
-lights beside it, and the marker on the bird's paw that presses such buttons. Idempotent: objects it placed
+lights beside it, and the marker on the bird's paw that presses such buttons; east of the kiosk, along the
+street, a pair of floor plates, a turnstile and a floor lever that switches a yard light, worked with the body. Idempotent: objects it placed
 before (ids 42000-42499) are replaced, everything else in the scene is left as it stands.
 
     tools/place-sockets/place-sockets.py [content/scenes/NonVrBlocking_04 Logic.json]
@@ -17,6 +18,8 @@ SCENE = ROOT / "content" / "scenes" / "NonVrBlocking_04 Logic.json"
 BIRD = ROOT / "content" / "templates" / "Bird.json"
 PAW = 90  # the bird's right paw
 UI_LAYER = 5  # out of the masks of the paw's casts and rays
+GROUND_LAYER = 6
+GROUND = 0.04  # the top of the town's walkable ground
 
 
 def ref(object_id, component=None):
@@ -49,7 +52,9 @@ def kiosk():
                   "_detectorArea": ref(42002, "SphereCollider"), "_pickupLayerMask": 512,
                   "_attachPoint": ref(42003), "_rigidbody": ref(42001, "Rigidbody"), "_breakForward": ref(42001)},
                  {"type": "SocketPreview", "_socket": ref(42001, "SocketJoint"), "_outline": ref(42004),
-                  "_fill": ref(42005)}],
+                  "_fill": ref(42005)},
+                 {"type": "SocketHint", "_pickup": ref(42010, "Pickup"), "_socket": ref(42001, "SocketJoint"),
+                  "_hintObject": ref(42006)}],
              "children": [
                  {"id": 42002, "name": "Detector", "components": [
                      {"type": "SphereCollider", "radius": 0.7, "isTrigger": True}]},
@@ -57,8 +62,11 @@ def kiosk():
                  mesh("Plate", (0.25, 0.3, 0.04), "materials/MetalGrey"),
                  # Where the key goes, shown while the paw holds it, and filled while it hovers.
                  dict(mesh("Outline", (0.12, 0.08, 0.32), "materials/Outline Default Tint", (0, 0, 0.17)), id=42004),
-                 dict(mesh("Fill", (0.1, 0.06, 0.3), "materials/Outline Default Fill", (0, 0, 0.17)), id=42005)]},
-            light_button()]}
+                 dict(mesh("Fill", (0.1, 0.06, 0.3), "materials/Outline Default Fill", (0, 0, 0.17)), id=42005),
+                 # Over the lock until the key has first gone in.
+                 dict(mesh("Hint", (0.06, 0.06, 0.06), "materials/BirdGold", (0, 0.3, 0.05)), id=42006,
+                      active=False)]},
+            light_button()] + side_sockets() + sign_buttons()}
 
 
 def light_button():
@@ -114,6 +122,154 @@ def flag():
                          mesh("Cloth", (0.02, 0.3, 0.45), "materials/BirdGold", (0, 0.75, 0.24))]}
 
 
+def lamp(object_id, position, active=False, light=True):
+    # A bulb (with its light) shown and hidden by a control.
+    components = [{"type": "MeshFilter", "primitive": "Sphere"},
+                  {"type": "MeshRenderer", "materials": ["materials/BirdGold"]}]
+    if light:
+        components.insert(0, {"type": "Light", "lightType": 2, "range": 6, "color": [1.0, 0.85, 0.5, 1],
+                              "intensity": 2})
+    return {"id": object_id, "name": "Lamp", "active": active,
+            "transform": {"position": list(position), "scale": [0.15, 0.15, 0.15]}, "components": components}
+
+
+def floor_plate(first_id, x, other_id):
+    # A plate on a low plinth the bird steps on: its cap slides down 12 mm, and the activator's ray under the cap
+    # meets the plinth once it is 3 mm in. Two of them form a pair: the last one stepped on stays down and shows
+    # its bulb.
+    return {
+        "id": first_id, "name": "FloorPlate", "transform": {"position": [x, GROUND + 0.02, -34.65]},
+        "components": [{"type": "ArticulationBody", "immovable": True}],
+        "children": [
+            {"name": "Plinth", "layer": GROUND_LAYER, "transform": {"position": [0, -0.008, 0]},
+             "components": [{"type": "BoxCollider", "size": [0.5, 0.024, 0.5]}]},
+            mesh("PlinthMesh", (0.5, 0.024, 0.5), "materials/MetalGrey", (0, -0.008, 0)),
+            {"id": first_id + 1, "name": "Cap", "transform": {"position": [0, 0.027, 0]},
+             "components": [
+                 {"type": "BoxCollider", "size": [0.4, 0.016, 0.4]},
+                 {"type": "ArticulationBody", "mass": 0.5, "useGravity": False, "jointType": 1, "linearLockY": 1,
+                  "yDrive": {"lowerLimit": -0.012, "upperLimit": 0, "stiffness": 300, "damping": 10}},
+                 {"type": "PhysicButtonArticulationBody",
+                  "_buttonsChain": [ref(other_id + 1, "PhysicButtonArticulationBody")],
+                  "_pressedShows": [ref(first_id + 3)]}],
+             "children": [
+                 mesh("Mesh", (0.4, 0.016, 0.4), "materials/BirdGold"),
+                 {"name": "Activator", "transform": {"position": [0, -0.008, 0]},
+                  "components": [{"type": "ButtonActivator", "_chordLayerMask": 1 << GROUND_LAYER}]}]},
+            lamp(first_id + 3, (0, 0.5, -0.45), light=False),
+            mesh("Post", (0.04, 0.45, 0.04), "materials/MetalGrey", (0, 0.225, -0.45))]}
+
+
+def turnstile():
+    # A knob the bird turns with its body: an arm across the street on an upright axis, with detents every 30
+    # degrees up to a quarter turn, where the arm lies along the street and lets the bird by.
+    return {
+        "id": 42300, "name": "Turnstile", "transform": {"position": [3.4, 0.45, -35.4], "rotation": [0, 0, 90]},
+        "components": [{"type": "ArticulationBody", "immovable": True}, {"type": "BoxCollider", "size": [0.9, 0.1, 0.1]}],
+        "children": [
+            mesh("Axis", (0.9, 0.1, 0.1), "materials/MetalGrey"),
+            {"id": 42301, "name": "Arm", "transform": {"position": [0, 0, 0.45]},
+             "components": [
+                 {"type": "BoxCollider", "size": [0.08, 0.08, 0.9]},
+                 {"type": "ArticulationBody", "mass": 0.5},
+                 {"type": "Speedometer"},
+                 {"type": "RotationController", "_lowerLimit": 0, "_upperLimit": 90, "_numOfStates": 4,
+                  "_stateOnStart": -1, "_stiffness": 1, "_damping": 0.2, "_lenghtButtonOffset": -0.45}],
+             "children": [mesh("Mesh", (0.08, 0.08, 0.9), "materials/BirdGold")]}]}
+
+
+def lever():
+    # A floor lever the bird pushes over with its body; pushed past half its travel it switches the yard light.
+    return {
+        "id": 42200, "name": "Lever", "transform": {"position": [4.4, GROUND, -34.65], "rotation": [0, 90, 0]},
+        "components": [{"type": "ArticulationBody", "immovable": True},
+                       {"type": "BoxCollider", "size": [0.3, 0.05, 0.3], "center": [0, 0.025, 0]}],
+        "children": [
+            mesh("BaseMesh", (0.3, 0.05, 0.3), "materials/MetalGrey", (0, 0.025, 0)),
+            {"id": 42201, "name": "Handle", "transform": {"position": [0, 0.35, 0]},
+             "components": [
+                 {"type": "BoxCollider", "size": [0.08, 0.6, 0.08]},
+                 {"type": "ArticulationBody", "mass": 0.5, "useGravity": False, "jointType": 2, "twistLock": 1,
+                  "swingYLock": 0, "swingZLock": 0, "anchorPosition": [0, -0.3, 0],
+                  "xDrive": {"lowerLimit": 0, "upperLimit": 60, "driveType": 2}},
+                 {"type": "ArticulateActivator", "_articulateType": 1, "rotationStiffness": 0.8,
+                  "rotationDamping": 0.2, "_pressToggles": [ref(42211)]}],
+             "children": [mesh("Mesh", (0.08, 0.6, 0.08), "materials/BirdGold")]},
+            {"id": 42210, "name": "YardLight", "transform": {"position": [0, 0, 0.6]},
+             "components": [],
+             "children": [mesh("Pole", (0.08, 2.2, 0.08), "materials/MetalGrey", (0, 1.1, 0)),
+                          lamp(42211, (0, 2.3, 0))]}]}
+
+
+def prop(object_id, name, kind, position, size, material):
+    # A small pickup that sockets hold: a body, its grip, and the socketable kind; its tip is the attach point.
+    return {
+        "id": object_id, "name": name, "layer": 9, "transform": {"position": list(position)},
+        "components": [
+            {"type": "Rigidbody", "mass": 0.2, "angularDrag": 0.5},
+            {"type": "BoxCollider", "size": list(size)},
+            {"type": "Pickup", "IsAttractable": True, "AttachTime": 0.3},
+            {"type": "GripCollider"},
+            {"type": "Socketable", "_type": kind, "_socketAttachPoint": ref(object_id + 1)}],
+        "children": [
+            {"id": object_id + 1, "name": "Tip", "transform": {"position": [0, -size[1] / 2, 0]}},
+            mesh("Mesh", size, material, layer=9)]}
+
+
+def starter(object_id, socket, socketable, follow=False):
+    return {"id": object_id, "name": "AttachOnStart", "components": [
+        {"type": "SocketAttachOnStart", "_socket": socket, "_socketable": ref(socketable, "Socketable"),
+         "_followSocket": follow}]}
+
+
+def side_sockets():
+    # On the kiosk's west side a rack holding two ice creams, each jointed at its own peg; on its east side a
+    # hook with a phone hanging on it. Both are filled when the town starts. The rack and hook are the kiosk's.
+    rack = {"id": 42450, "name": "IceCreamRack", "transform": {"position": [-0.9, 0.8, 0]},
+            "components": [
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                {"type": "SocketJointMultiple", "_socketType": "Default", "_supportedSocketables": ["IceCream"],
+                 "_rigidbody": ref(42450, "Rigidbody"), "_attachPoints": [ref(42451), ref(42452)]}],
+            "children": [mesh("Bar", (0.06, 0.04, 0.6), "materials/MetalGrey"),
+                         {"id": 42451, "name": "Peg", "transform": {"position": [-0.04, 0, -0.18]}},
+                         {"id": 42452, "name": "Peg", "transform": {"position": [-0.04, 0, 0.18]}}]}
+    hook = {"id": 42460, "name": "PhoneHook", "transform": {"position": [0.9, 0.8, 0]},
+            "components": [{"type": "SocketSimple", "_socketType": "Default", "_supportedSocketables": ["Phone"],
+                            "_attachPoint": ref(42461)}],
+            "children": [mesh("Hook", (0.06, 0.04, 0.12), "materials/MetalGrey"),
+                         {"id": 42461, "name": "HookPoint", "transform": {"position": [0.04, 0, 0]}}]}
+    return [rack, hook]
+
+
+def side_props():
+    return [prop(42470, "IceCream", "IceCream", (-0.95, 0.7, -37.7), (0.06, 0.16, 0.06), "materials/BirdGold"),
+            prop(42472, "IceCream", "IceCream", (-0.95, 0.7, -37.3), (0.06, 0.16, 0.06), "materials/BirdGold"),
+            prop(42474, "Phone", "Phone", (0.95, 0.7, -37.5), (0.02, 0.14, 0.07), "materials/MetalGrey"),
+            starter(42480, ref(42450, "SocketJointMultiple"), 42470),
+            starter(42481, ref(42450, "SocketJointMultiple"), 42472),
+            starter(42482, ref(42460, "SocketSimple"), 42474, follow=True)]
+
+
+def sign_buttons():
+    # Two paw buttons high on the kiosk's front pick which of its two signs shows; the first is picked at start.
+    buttons, containers, signs = [], [], []
+    for i, (x, material) in enumerate([(0.35, "materials/BirdGold"), (0.6, "materials/BuildingTeal")]):
+        button_id, sign_id = 42150 + i * 2, 42151 + i * 2
+        buttons.append({"id": button_id, "name": "SignButton", "layer": UI_LAYER,
+                        "transform": {"position": [x, 0.85, 0.42]},
+                        "components": [{"type": "BoxCollider", "size": [0.18, 0.18, 0.04], "isTrigger": True},
+                                       {"type": "UIButton", "touchDirection": [0, 0, -1], "_travelDistance": 0.02},
+                                       {"type": "MeshFilter", "primitive": "Cube"},
+                                       {"type": "MeshRenderer", "materials": ["materials/MetalGrey"]}]})
+        signs.append(dict(mesh("Sign", (0.7, 0.25, 0.04), material, (0, 1.4, 0.1)), id=sign_id))
+        containers.append({"Button": ref(button_id, "UIButton"), "Renderer": ref(button_id, "MeshRenderer"),
+                           "CategoryRoot": ref(sign_id)})
+    group = {"id": 42160, "name": "SignButtons", "components": [
+        {"type": "UIButtonGroup", "_defaultButtonID": 0, "_materialID": 0, "_buttons": containers,
+         "_activeMaterial": "materials/BirdGold", "_inactiveMaterial": "materials/MetalGrey"}]}
+    return buttons + signs + [group]
+
+
 def ours(obj):
     return FIRST_ID <= obj.get("id", 0) <= LAST_ID
 
@@ -121,7 +277,9 @@ def ours(obj):
 def place(scene_path):
     scene = json.loads(scene_path.read_text())
     # Ours stay where they stand in the list, so a rerun changes only what changed.
-    fresh = {o["id"]: o for o in [kiosk(), stand(), key(), street_light(42110, -1.6), street_light(42120, 1.6)]}
+    fresh = {o["id"]: o for o in [kiosk(), stand(), key(), street_light(42110, -1.6), street_light(42120, 1.6),
+                                 floor_plate(42400, 1.8, 42410), floor_plate(42410, 2.4, 42400), turnstile(), lever()]
+                                + side_props()}
     kept = [fresh.pop(o["id"], None) if ours(o) else o for o in scene["objects"]]
     scene["objects"] = [o for o in kept if o is not None] + list(fresh.values())
     for obj in scene["objects"]:

@@ -5,8 +5,14 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Sockets/ArticulatedMechs/ArticulateActivator.h"
 #include "Sockets/Button/UIButton.h"
+#include "Sockets/Button/UIButtonGroup.h"
+#include "Sockets/PhysicController/PhysicButtonArticulationBody.h"
+#include "Sockets/PhysicController/RotationController.h"
 #include "Sockets/Sockets/SocketJoint.h"
+#include "Sockets/Sockets/SocketJointMultiple.h"
+#include "Sockets/Sockets/SocketSimple.h"
 #include "Sockets/Sockets/Socketable.h"
 #include "Sockets/Wing/FakePhysics.h"
 #include "UI/Component/CustomButton.h"
@@ -22,6 +28,8 @@
 #include "engine/ui/widgets/Joystick.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Velmora::VR::Locomotion::Locomotion;
@@ -123,6 +131,7 @@ protected:
         Run(2.5f);
         ASSERT_TRUE(Holds(Key));
         EXPECT_TRUE(Preview("Outline")) << "holding the key shows where it goes";
+        EXPECT_TRUE(Preview("Hint")) << "and the hint over the lock";
         EXPECT_FALSE(Preview("Fill"));
         DragFreeScreen({-75.0f, 90.0f});
         Walk(4.0f);
@@ -144,6 +153,7 @@ TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksIt
     ASSERT_NE(Lock->JointOf(*KeySocketable), nullptr);
     EXPECT_FALSE(Preview("Outline"));
     EXPECT_FALSE(Preview("Fill")) << "in the lock, no preview";
+    EXPECT_FALSE(Preview("Hint")) << "nor the hint, for good";
     Run(1.0f);
     EXPECT_TRUE(Lock->Holds(*KeySocketable)) << "it stays in under its own weight";
 
@@ -157,6 +167,43 @@ TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksIt
     EXPECT_EQ(Lock->JointOf(*KeySocketable), nullptr);
     Run(1.0f);
     EXPECT_FALSE(Lock->IsAttached()) << "torn out, it does not go back in by itself";
+}
+
+TEST_F(SocketsInTownTest, TheKiosksRackHookAndSignButtonsAreFilledAndPickedWhenTheTownStarts)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* rack = town->FindObjectOfType<SocketJointMultiple>();
+    auto* hook = town->FindObjectOfType<SocketSimple>();
+    auto* signs = town->FindObjectOfType<Velmora::VR::UIButtonGroup>();
+    ASSERT_NE(rack, nullptr);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_NE(signs, nullptr);
+    ASSERT_EQ(rack->SocketablesCount(), 2) << "both ice creams on the rack";
+    for (const Ref<Socketable>& held : rack->Socketables())
+    {
+        Socketable* iceCream = held.Get();
+        ASSERT_NE(rack->JointOf(*iceCream), nullptr);
+        Transform* peg = rack->AttachPointOf(*iceCream);
+        ASSERT_NE(peg, nullptr);
+        EXPECT_LT(Distance(iceCream->SocketAttachPoint()->GetPosition(), peg->GetPosition()), 0.01f)
+            << "each hangs on its own peg";
+    }
+    EXPECT_NE(rack->AttachPointOf(*rack->Socketables()[0].Get()), rack->AttachPointOf(*rack->Socketables()[1].Get()));
+    ASSERT_EQ(hook->SocketablesCount(), 1);
+    Socketable* phone = hook->Socketables()[0].Get();
+    EXPECT_TRUE(phone->GetPickup()->Rigidbody()->IsKinematic()) << "the phone hangs still on its hook";
+    EXPECT_LT(Distance(phone->SocketAttachPoint()->GetPosition(), hook->AttachPoint()->GetPosition()), 0.2f);
+    EXPECT_LT(
+        Distance(phone->SocketAttachPoint()->GetPosition(), hook->GetTransform().Find("HookPoint")->GetPosition()),
+        0.01f);
+    ASSERT_NE(signs->Selected(), nullptr);
+    EXPECT_TRUE(signs->Selected()->ForcePressed()) << "the first sign button starts held in";
+    int shown = 0;
+    const Transform& kiosk = *Lock->GetTransform().GetParent();
+    for (int i = 0; i < kiosk.ChildCount(); ++i)
+        if (GameObject& child = kiosk.GetChild(i)->GetGameObject(); child.GetName() == "Sign" && child.ActiveSelf())
+            ++shown;
+    EXPECT_EQ(shown, 1) << "one sign shows";
 }
 
 TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
@@ -180,7 +227,10 @@ TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
 TEST_F(SocketsInTownTest, WalkingThePawIntoTheKiosksButtonSwitchesTheStreetLightsOnOnce)
 {
     Scene* town = Runtime.Scenes().ActiveScene();
-    auto* button = town->FindObjectOfType<Velmora::VR::UIButton>();
+    Velmora::VR::UIButton* button = nullptr;
+    for (auto* candidate : town->FindObjectsOfType<Velmora::VR::UIButton>())
+        if (candidate->GetGameObject().GetName() == "LightButton")
+            button = candidate;
     ASSERT_NE(button, nullptr);
     std::vector<GameObject*> lamps;
     for (GameObject* root : town->RootObjects())
@@ -199,4 +249,54 @@ TEST_F(SocketsInTownTest, WalkingThePawIntoTheKiosksButtonSwitchesTheStreetLight
     Run(1.0f);
     EXPECT_EQ(lit(), 2) << "leaning on the counter presses once";
     EXPECT_FALSE(button->IsDown()) << "the cap is back up";
+}
+
+TEST_F(SocketsInTownTest, WalkingAlongTheControlsPressesThePlatesInTurnTurnsTheTurnstileAndPushesTheLeverOver)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* lever = town->FindObjectOfType<ArticulateActivator>();
+    auto* turnstile = town->FindObjectOfType<RotationController>();
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(turnstile, nullptr);
+    std::vector<PhysicButtonArticulationBody*> plates = town->FindObjectsOfType<PhysicButtonArticulationBody>();
+    ASSERT_EQ(plates.size(), 2u);
+    // West first: the one the bird steps on first.
+    std::sort(plates.begin(), plates.end(),
+              [](auto* a, auto* b) { return a->GetTransform().GetPosition().x < b->GetTransform().GetPosition().x; });
+    auto bulb = [](PhysicButtonArticulationBody* plate)
+    { return plate->GetTransform().GetParent()->Find("Lamp")->GetGameObject().ActiveSelf(); };
+    GameObject& yardLamp = lever->GetTransform().GetParent()->Find("YardLight")->Find("Lamp")->GetGameObject();
+    EXPECT_FALSE(plates[0]->IsPressed || plates[1]->IsPressed) << "both plates start up";
+    EXPECT_FALSE(yardLamp.ActiveSelf()) << "the yard light starts dark";
+
+    // Turned round to the kiosk, a few steps toward it, then left along the street past the controls.
+    DragFreeScreen({1080.0f, 0.0f});
+    Walk(2.0f);
+    DragFreeScreen({-540.0f, 0.0f});
+    std::vector<std::string> order;
+    float mostLever = 0.0f;
+    Input.InjectTouchDown(1, StickCentre);
+    Frame();
+    Input.InjectTouchMove(1, StickCentre + Vector2(0.0f, StickRadius));
+    for (int i = 0; i < 180; ++i)
+    {
+        const bool was[2] = {plates[0]->IsPressed, plates[1]->IsPressed};
+        Frame();
+        for (int p = 0; p < 2; ++p)
+            if (plates[p]->IsPressed != was[p])
+                order.push_back(std::string(p == 0 ? "first" : "second") + (plates[p]->IsPressed ? " down" : " up"));
+        mostLever = std::max(mostLever, lever->Progress());
+    }
+    Input.InjectTouchUp(1, StickCentre);
+    Frame();
+
+    EXPECT_EQ(order, (std::vector<std::string>{"first down", "first up", "second down"}))
+        << "stepped on, each plate stays down until the other is";
+    EXPECT_FALSE(bulb(plates[0]));
+    EXPECT_TRUE(bulb(plates[1])) << "the plate held down shows its bulb";
+    EXPECT_EQ(turnstile->StateIndex(), 3) << "pushed round into its last detent";
+    EXPECT_NEAR(turnstile->CurrentAngle(), 90.0f, 3.0f);
+    EXPECT_GT(mostLever, 0.95f) << "the bird leaned the lever over to its stop";
+    EXPECT_TRUE(lever->CurrentState());
+    EXPECT_TRUE(yardLamp.ActiveSelf()) << "the lever switched the yard light on";
 }

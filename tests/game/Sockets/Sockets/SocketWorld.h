@@ -41,8 +41,9 @@ protected:
 
     // The lock's object is id 20. The paw's controller sits at (0, 1, -3.5); the lock's sphere (radius 0.4) around (0,
     // 1, -3.3).
+    // `moreObjects` are further objects of the world's file, each with a leading comma; they may name the key and lock.
     void Build(const std::string& socketComponent, const std::string& keyExtras = "",
-               const std::string& socketExtras = "")
+               const std::string& socketExtras = "", const std::string& moreObjects = "")
     {
         CreateSystems();
         Runtime.Jobs().SetJobWorkerCount(0);
@@ -90,7 +91,8 @@ protected:
              "children": [
               {"id": 21, "name": "Detector", "components": [{"type": "SphereCollider", "radius": 0.4, "isTrigger": true}]},
               {"id": 22, "name": "AttachPoint", "transform": {"position": [0, 0, 0.05]}},
-              {"id": 23, "name": "Outline"}, {"id": 24, "name": "Fill"}]}]})";
+              {"id": 23, "name": "Outline"}, {"id": 24, "name": "Fill"}]})" +
+                                 moreObjects + "]}";
         auto world = Spawn(text.c_str());
         Key = world[0]->GetComponent<Pickup>();
         KeyGrip = world[0]->GetComponent<GripBase>();
