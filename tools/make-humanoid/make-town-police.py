@@ -31,7 +31,6 @@ POLICE = 1
 POLICE_SKIN = 1
 # Ids of what this script places in the town scene.
 FIRST_SCENE_ID = 30000
-PLACED = ("Police", "BravePedestrian_0")
 # Officers on foot on the streets by the reacting pedestrians, (x, z); sniper posts in the street behind the
 # bird's start, out of its camera's view; the station lights beside them. All on streets, clear of the blocks.
 OFFICERS = [(44, -46), (44, -74), (36, -40)]
@@ -91,16 +90,26 @@ UPPER = {
 BASE = {"KickLeft": kick("ActorKickLeft", LEG_L), "KickRight": kick("ActorKickRight", LEG_R)}
 
 
+def put(items, new, same):
+    """Replaces the first item `same` picks by `new` where it stands, dropping any further ones, or appends
+    `new`, so a rerun leaves the order that other tools gave the list."""
+    at = next((i for i, item in enumerate(items) if same(item)), len(items))
+    items[:] = [item for i, item in enumerate(items) if i == at or not same(item)]
+    if at < len(items):
+        items[at] = new
+    else:
+        items.append(new)
+
+
 def add_controller_states():
     with open(CONTROLLER, encoding="utf-8") as f:
         controller = json.load(f)
     base = next(layer for layer in controller["layers"] if layer["name"] == "Base Layer")
-    base["states"] = [s for s in base["states"] if s["name"] not in BASE]
     upper = next(layer for layer in controller["layers"] if layer["name"] == "UpperBody")
-    upper["states"] = [s for s in upper["states"] if s["name"] not in UPPER]
     for layer, states in ((base, BASE), (upper, UPPER)):
         for state, document in states.items():
-            layer["states"].append({"name": state, "clip": "animations/" + document["name"]})
+            put(layer["states"], {"name": state, "clip": "animations/" + document["name"]},
+                lambda s, state=state: s["name"] == state)
             write(os.path.join(ROOT, "content", "animations", document["name"] + ".json"), document)
     write(CONTROLLER, controller)
 
@@ -142,7 +151,6 @@ def variant(template, name, character, actor_type=None, skin=None):
 
 
 def place(scene):
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in PLACED]
     ids = iter(range(FIRST_SCENE_ID, FIRST_SCENE_ID + 100))
     spawner_id = next(ids)
     officers, snipers, lights = [], [], []
@@ -205,7 +213,8 @@ def place(scene):
               "components": [spawner, {"type": "PoliceSpawnerInstaller",
                                        "_policeSpawner": {"ref": spawner_id, "component": "PoliceSpawner"}}],
               "children": officers + snipers + lights + [searchlight] + megaphones}
-    scene["objects"] += [police, brave]
+    for placed in (police, brave):
+        put(scene["objects"], placed, lambda o, name=placed["name"]: o.get("name") == name)
     context = scene["objects"][0]
     listed = component(context, "SceneContext")["installers"]
     entry = {"ref": spawner_id, "component": "PoliceSpawnerInstaller"}
