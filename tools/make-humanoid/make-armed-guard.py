@@ -84,17 +84,18 @@ def ref(node_id, type_name="Transform"):
     return {"ref": node_id, "component": type_name}
 
 
-def guard(rifle=False):
-    with open(PEDESTRIAN, encoding="utf-8") as f:
-        document = json.load(f)
-    root = document["objects"][0]
-    root["name"] = "RifleGuard" if rifle else "ArmedGuard"
-    component(root, "ActorPersonality")["_actorCharacter"] = BRAVE
+def with_gun_pose(root):
+    """Lists the two-handed gun pose among the animator module's upper-body states."""
     for layer in component(root, "AnimatorModule")["_layers"]:
         if layer["_name"] == "UpperBody":
             layer["_states"] = [s for s in layer["_states"] if s["_name"] != RIFLE_SHOW]
             layer["_states"].append({"_name": RIFLE_SHOW, "_hash": hash_of("UpperBody." + RIFLE_SHOW),
                                      "_duration": 1.0})
+
+
+def hand_gun(root):
+    """Puts a hidden gun in the right hand (its first child the slide that recoils, a muzzle and the hand IK
+    points) and the hand's gun point, and returns the gun fields a gun state takes."""
     hand = find(root, HAND_R_ID)
     hand.setdefault("children", [])
     slide = {"id": SLIDE_ID, "name": "Slide", "transform": {"scale": [0.05, 0.1, 0.2]},
@@ -110,8 +111,18 @@ def guard(rifle=False):
     references = component(root, "BodyReferencesModule")
     references["_handgunTransform"] = ref(POINT_ID)
     references["_rifleTransform"] = ref(POINT_ID)
-    gun_fields = {"_gun": ref(GUN_ID), "_leftHandIKTarget": ref(LEFT_IK_ID), "_rightHandIKTarget": ref(RIGHT_IK_ID),
-                  "_gunPositionOffset": [0.1, 1.3, 0.45], "_dropWeapon": DEAGLE}
+    return {"_gun": ref(GUN_ID), "_leftHandIKTarget": ref(LEFT_IK_ID), "_rightHandIKTarget": ref(RIGHT_IK_ID),
+            "_gunPositionOffset": [0.1, 1.3, 0.45]}
+
+
+def guard(rifle=False):
+    with open(PEDESTRIAN, encoding="utf-8") as f:
+        document = json.load(f)
+    root = document["objects"][0]
+    root["name"] = "RifleGuard" if rifle else "ArmedGuard"
+    component(root, "ActorPersonality")["_actorCharacter"] = BRAVE
+    with_gun_pose(root)
+    gun_fields = {**hand_gun(root), "_dropWeapon": DEAGLE}
     machine = next(c for c in root["children"] if c["name"] == "StateMachine")
     machine["children"] = [c for c in machine["children"] if c.get("id") not in (WARNED_ID, HANDGUN_ID)]
     module = component(machine, "StateMachineModule")

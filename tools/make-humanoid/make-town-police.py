@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Builds the town's police and its brave pedestrian from the pedestrian template and places them in the town.
 
-Writes content/templates/PoliceOfficer.json (a brave police officer in the police skins, with the fight
-state) and content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the
-pedestrian template the fight state, adds the fight clips (fight pose, punches with their "Attack" event,
-kicks, throw) to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
-with its installer, the officers on foot, the sniper posts, the police station lights, a searchlight and its megaphones in the
-town scene. Rerunning replaces what an earlier run made. Run from the repository root after
-make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
+Writes content/templates/PoliceOfficer.json (a brave police officer in the police skins who fights with a
+handgun it draws, on its own controller content/animators/PoliceOfficer.json for the draw) and
+content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the pedestrian
+template the fight state, adds the fight clips (fight pose, punches with their "Attack" event, kicks, throw)
+to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
+with its installer, the officers on foot, the sniper posts, the police station lights, a searchlight and its
+megaphones in the town scene. Rerunning replaces what an earlier run made. Run from the repository root
+after make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
 """
 
 import copy
+import importlib.util
 import json
 import os
 
@@ -18,6 +20,20 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
 PEDESTRIAN = os.path.join(ROOT, "content", "templates", "Pedestrian.json")
 CONTROLLER = os.path.join(ROOT, "content", "animators", "Pedestrian.json")
+OFFICER_CONTROLLER = os.path.join(ROOT, "content", "animators", "PoliceOfficer.json")
+
+
+def tool(name):
+    """Another tool of this folder, loaded as a module so its builders are shared, not copied."""
+    spec = importlib.util.spec_from_file_location(name.replace("-", "_"),
+                                                  os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+GUARD = tool("make-armed-guard")
+DEAGLE = 1
 
 FIGHT_ID = 75
 HAND_R_ID = 109
@@ -112,6 +128,40 @@ def add_controller_states():
                 lambda s, state=state: s["name"] == state)
             write(os.path.join(ROOT, "content", "animations", document["name"] + ".json"), document)
     write(CONTROLLER, controller)
+
+
+def add_officer_controller():
+    """The pedestrian controller with the officers' own gun pose: a draw from the holster that shows the gun
+    with its "GunToggle" event and then holds the gun in both hands. The guards' pose stays a plain loop,
+    since their gun is out already when they start to fight."""
+    with open(CONTROLLER, encoding="utf-8") as f:
+        controller = json.load(f)
+    pose = GUARD.gun_pose_clip()
+    draw = clip("ActorHandgunDraw", 0.5, {path: [[0, 0, 0], curve["keys"][0]["value"], curve["keys"][0]["value"]]
+                                          for curve in pose["curves"] for path in [curve["path"]]},
+                events=[(0.25, "GunToggle")])
+    upper = next(layer for layer in controller["layers"] if layer["name"] == "UpperBody")
+    put(upper["states"], {"name": GUARD.RIFLE_SHOW, "clip": "animations/" + draw["name"]},
+        lambda s: s["name"] == GUARD.RIFLE_SHOW)
+    write(os.path.join(ROOT, "content", "animations", draw["name"] + ".json"), draw)
+    write(OFFICER_CONTROLLER, controller)
+
+
+def armed_officer(document):
+    """Officers fight with the handgun they draw; a knock-out drops it as a real Deagle, and a bird that
+    snatches it leaves them the fist fight."""
+    root = document["objects"][0]
+    component(root, "Animator")["controller"] = "animators/PoliceOfficer"
+    GUARD.with_gun_pose(root)
+    ref = GUARD.ref
+    handgun = {"type": "ActorHandgunShootState", **GUARD.hand_gun(root), "_dropWeapon": DEAGLE,
+               "_fakeGrip": ref(GUARD.GUN_ID, "GripBase"), "_projectileSpawnPoint": ref(GUARD.MUZZLE_ID),
+               "_shotSound": "sounds/GunShot"}
+    machine = next(c for c in root["children"] if c["name"] == "StateMachine")
+    machine["children"] = [c for c in machine["children"] if c["id"] != GUARD.HANDGUN_ID]
+    machine["children"].append({"id": GUARD.HANDGUN_ID, "name": "Handgun", "components": [handgun]})
+    component(machine, "StateMachineModule")["_fightStates"] = [ref(GUARD.HANDGUN_ID, handgun["type"])]
+    return document
 
 
 def component(node, type_name):
@@ -250,10 +300,11 @@ def main():
         pedestrian = with_fight_state(json.load(f))
     write(PEDESTRIAN, pedestrian)
     write(os.path.join(ROOT, "content", "templates", "PoliceOfficer.json"),
-          variant(pedestrian, "PoliceOfficer", BRAVE, POLICE, POLICE_SKIN))
+          armed_officer(variant(pedestrian, "PoliceOfficer", BRAVE, POLICE, POLICE_SKIN)))
     write(os.path.join(ROOT, "content", "templates", "BravePedestrian.json"),
           variant(pedestrian, "BravePedestrian", BRAVE))
     add_controller_states()
+    add_officer_controller()
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
     place(scene)

@@ -3,10 +3,16 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
+#include "GrabSystem/HandType.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Interactables/MoneyCollector/MoneyPickup.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Fight/ActorFightState.h"
+#include "NPC/States/Guns/ActorHandgunShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
@@ -18,6 +24,7 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Projectiles/ProjectileRigidbody.h"
+#include "Weapons/Weapon.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -79,6 +86,25 @@ protected:
         return nullptr;
     }
     static StateMachineModule& Machine(Actor& actor) { return actor.GetModule<StateMachineModule>(); }
+    // Runs until `done` or `seconds` pass; false on the time-out.
+    template <typename F> bool RunUntil(float seconds, F done)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+    std::vector<MoneyPickup*> LyingCoins() const
+    {
+        std::vector<MoneyPickup*> lying;
+        for (MoneyPickup* coin : Town->FindObjectsOfType<MoneyPickup>(true))
+            if (coin->IsLying())
+                lying.push_back(coin);
+        return lying;
+    }
     bool LightsEmitting()
     {
         bool all = true;
@@ -114,15 +140,15 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Wanted->SetWantedLevel(2.0f);
     ASSERT_EQ(Wanted->WantedLevel(), 2);
     EXPECT_EQ(Tasks->PendingCount() - before, 4);
-    EXPECT_FALSE(Machine(*near).IsState(ActorStates::ActorFight)) << "nothing runs in the announcing call";
+    EXPECT_FALSE(Machine(*near).IsState(ActorStates::ActorHandgun)) << "nothing runs in the announcing call";
     for (int i = 0; i < before; ++i)
         Tasks->FixedTick();
     Tasks->FixedTick();
-    EXPECT_TRUE(Machine(*near).IsState(ActorStates::ActorFight)) << Machine(*near).CurrentStateID();
-    EXPECT_FALSE(Machine(*second).IsState(ActorStates::ActorFight));
+    EXPECT_TRUE(Machine(*near).IsState(ActorStates::ActorHandgun)) << Machine(*near).CurrentStateID();
+    EXPECT_FALSE(Machine(*second).IsState(ActorStates::ActorHandgun));
     Tasks->FixedTick();
-    EXPECT_TRUE(Machine(*second).IsState(ActorStates::ActorFight));
-    EXPECT_FALSE(Machine(*far).IsState(ActorStates::ActorFight)) << "only the two nearest are sent";
+    EXPECT_TRUE(Machine(*second).IsState(ActorStates::ActorHandgun));
+    EXPECT_FALSE(Machine(*far).IsState(ActorStates::ActorHandgun)) << "only the two nearest are sent";
     EXPECT_FALSE(LightsEmitting());
     Run(0.5f);
     EXPECT_TRUE(LightsEmitting());
@@ -139,7 +165,7 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     const Quaternion swept = sweep->GetLocalRotation();
     Run(0.25f);
     EXPECT_GT(Angle(swept, sweep->GetLocalRotation()), 1.0f);
-    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 0) << "melee officers do not count toward the gun budget";
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2) << "the two officers sent fight with their guns";
 
     Wanted->SetWantedLevel(3.0f);
     Run(0.5f);
@@ -156,6 +182,61 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Run(0.6f);
     EXPECT_LT(Angle(sweep->Find("Tilt")->GetLocalRotation(), Euler(25.0f, 0.0f, 0.0f)), 0.5f)
         << "switched off, the beam's head tips 25 degrees down within a second";
+}
+
+TEST_F(PoliceInTownTest, OfficersSentAtOneStarDrawAndShootTheBirdAndOneKnockedOutDropsItsGunAndCoins)
+{
+    auto* health = Town->FindObjectOfType<PlayerHealth>();
+    auto* grabber = Town->FindObjectOfType<HandsGrabber>();
+    ASSERT_TRUE(health && grabber);
+    Actor* near = Named("PoliceOfficer_2");
+    Actor* second = Named("PoliceOfficer_0");
+    Actor* far = Named("PoliceOfficer_1");
+    ASSERT_TRUE(near && second && far);
+    auto* handgun = near->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorHandgunShootState>(true);
+    ASSERT_TRUE(handgun && handgun->Gun());
+    EXPECT_FALSE(handgun->Gun()->GetGameObject().ActiveInHierarchy()) << "holstered while on patrol";
+
+    // The bird stands on the street between the two officers nearest it.
+    Engine::Random::Seed(7);
+    const Vector3 street(39.0f, 0.3f, -42.0f);
+    Bird->Rigidbody()->SetPosition(street);
+    Bird->GetTransform().SetPosition(street);
+    Bird->Rigidbody()->SetVelocity({0, 0, 0});
+    Run(0.5f);
+    const float full = health->Health();
+    Wanted->SetWantedLevel(1.0f);
+    ASSERT_TRUE(RunUntil(1.0f,
+                         [&] {
+                             return Machine(*near).IsState(ActorStates::ActorHandgun) &&
+                                    Machine(*second).IsState(ActorStates::ActorHandgun);
+                         }));
+    EXPECT_FALSE(Machine(*far).IsInAggroState());
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2);
+    // The draw shows the gun once, and it stays in the hands while the officer fights.
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return handgun->Gun()->GetGameObject().ActiveInHierarchy(); }));
+    Run(1.5f);
+    EXPECT_TRUE(handgun->Gun()->GetGameObject().ActiveInHierarchy());
+
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return health->Health() < full; })) << "shots fired: " << handgun->ShotsFired();
+    EXPECT_EQ(std::fmod(full - health->Health(), handgun->PlayerDamage()), 0.0f) << "whole bullets of its damage";
+
+    // One officer sent by hand counts as well; a knocked-out one no longer does.
+    Machine(*far).ChangeState(ActorStates::ActorHandgun);
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 3);
+    const size_t coins = LyingCoins().size();
+    Machine(*near).ChangeState(Velmora::Actors::ActorStatesBase::Knockout);
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2);
+    Weapon* dropped = handgun->GivenWeapon();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->WeaponType(), WeaponType::Deagle);
+    EXPECT_FALSE(handgun->Gun()->GetGameObject().ActiveSelf()) << "the gun leaves the hand";
+    EXPECT_GT(LyingCoins().size(), coins) << "an officer spills coins like any pedestrian";
+    Run(1.0f);
+    ASSERT_NE(dropped->Pickup()->MainGrip(), nullptr);
+    grabber->Grab(*dropped->Pickup()->MainGrip(), HandType::Right);
+    Run(0.5f);
+    EXPECT_EQ(grabber->HeldWeapon(), dropped) << "the bird holds the officer's gun";
 }
 
 TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAndFallSilentBelowFour)
@@ -380,6 +461,8 @@ TEST_F(ActorFightStateInTownTest, WithoutContactItGivesUpAfterItsDurationButAnOf
     Actor* officer = Named("PoliceOfficer_1");
     ASSERT_NE(officer, nullptr);
     Wanted->SetWantedLevel(1.0f);
+    // Once the officers sent after the bird have drawn, this one fights bare-handed.
+    Run(0.5f);
     Machine(*officer).ChangeState(ActorStates::ActorFight);
     ASSERT_LE(Spawner->CurrentPoliceAggroCount(), Spawner->MaxPoliceAggroCount());
     Run(11.0f);
