@@ -2,7 +2,8 @@
 """Builds the town's police and its brave pedestrian from the pedestrian template and places them in the town.
 
 Writes content/templates/PoliceOfficer.json (a brave police officer in the police skins who fights with a
-handgun it draws, on its own controller content/animators/PoliceOfficer.json for the draw) and
+handgun it draws, on its own controller content/animators/PoliceOfficer.json for the draw),
+content/templates/PoliceSniper.json (a roof sniper with its rifle and scope glint) and
 content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the pedestrian
 template the fight state, adds the fight clips (fight pose, punches with their "Attack" event, kicks, throw)
 to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
@@ -40,7 +41,6 @@ HAND_R_ID = 109
 POOL_ID = 27501
 THROWABLES = 6
 FIRST_THROWABLE_ID = 30200
-FIRST_FLARE_ID = 30300
 THROWABLE_LAYER = 14
 COWARD, NEUTRAL, BRAVE = 0, 1, 2
 POLICE = 1
@@ -164,6 +164,46 @@ def armed_officer(document):
     return document
 
 
+SNIPER_RIFLE = 8
+FLARE_ID, GLINT_ID, SNIPER_ID = 88, 89, 90
+
+
+def sniper(document):
+    """A roof sniper: on watch with its rifle drawn (the warned gun state) until it sees the wanted bird, then
+    the sniper fight from its post, the scope's glint before its eyes pulsing at each shot. Both states drop a
+    real sniper rifle on a knock-out, and the bird can snatch one from its hands."""
+    root = document["objects"][0]
+    GUARD.with_gun_pose(root)
+    ref = GUARD.ref
+    gun_fields = {**GUARD.hand_gun(root), "_dropWeapon": SNIPER_RIFLE}
+    # A long barrel, the muzzle at its end.
+    gun = GUARD.find(root, GUARD.GUN_ID)
+    GUARD.find(gun, GUARD.SLIDE_ID)["transform"] = {"position": [0, 0, 0.2], "scale": [0.05, 0.08, 0.7]}
+    GUARD.find(gun, GUARD.MUZZLE_ID)["transform"] = {"position": [0, 0, 0.56]}
+    # The glint before the sniper's eyes, a bead that reads from any side.
+    root["children"] = [c for c in root["children"] if c.get("id") != FLARE_ID]
+    root["children"].append(
+        {"id": FLARE_ID, "name": "ScopeFlare", "transform": {"position": [0.12, 1.62, 0.45]},
+         "components": [{"type": "ScopeFlareController", "_scopeFlare": ref(FLARE_ID)}],
+         "children": [{"id": GLINT_ID, "name": "Glint", "transform": {"scale": [0.07, 0.07, 0.07]},
+                       "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                      {"type": "MeshRenderer", "materials": ["materials/EyeWhite"],
+                                       "shadowCastingMode": 0}]}]})
+    machine = next(c for c in root["children"] if c["name"] == "StateMachine")
+    machine["children"] = [c for c in machine["children"] if c["id"] not in (GUARD.WARNED_ID, SNIPER_ID)]
+    warned = {"type": "WarnedGunState", **gun_fields}
+    shoot = {"type": "ActorSniperShootState", **gun_fields, "_fakeGrip": ref(GUARD.GUN_ID, "GripBase"),
+             "_projectileSpawnPoint": ref(GUARD.MUZZLE_ID), "_scopeFlareController": ref(FLARE_ID, "ScopeFlareController"),
+             "_shotSound": "sounds/GunShot", "_inaccuracyMult": 0.05}
+    machine["children"].append({"id": GUARD.WARNED_ID, "name": "WarnedGun", "components": [warned]})
+    machine["children"].append({"id": SNIPER_ID, "name": "SniperShoot", "components": [shoot]})
+    module = component(machine, "StateMachineModule")
+    module["_firstState"] = ref(GUARD.WARNED_ID, "WarnedGunState")
+    module["_idleState"] = ref(GUARD.WARNED_ID, "WarnedGunState")
+    module["_fightStates"] = [ref(SNIPER_ID, shoot["type"])]
+    return document
+
+
 def component(node, type_name):
     return next(c for c in node["components"] if c["type"] == type_name)
 
@@ -208,17 +248,8 @@ def place(scene):
         officers.append({"id": next(ids), "name": "PoliceOfficer_%d" % i, "template": "templates/PoliceOfficer",
                          "transform": {"position": [x, 0, z], "rotation": [0, 90, 0]}})
     for i, (x, z) in enumerate(SNIPERS):
-        # The scope's glint before the sniper's eyes, shown with the sniper, a bead that reads from any side.
-        flare_id, glint_id = FIRST_FLARE_ID + 2 * i, FIRST_FLARE_ID + 2 * i + 1
-        flare = {"id": flare_id, "name": "ScopeFlare", "transform": {"position": [0.12, 1.62, 0.45]},
-                 "components": [{"type": "ScopeFlareController",
-                                 "_scopeFlare": {"ref": flare_id, "component": "Transform"}}],
-                 "children": [{"id": glint_id, "name": "Glint", "transform": {"scale": [0.07, 0.07, 0.07]},
-                               "components": [{"type": "MeshFilter", "primitive": "Sphere"},
-                                              {"type": "MeshRenderer", "materials": ["materials/EyeWhite"],
-                                               "shadowCastingMode": 0}]}]}
-        snipers.append({"id": next(ids), "name": "SniperPost_%d" % i, "template": "templates/PoliceOfficer",
-                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}, "children": [flare]})
+        snipers.append({"id": next(ids), "name": "SniperPost_%d" % i, "template": "templates/PoliceSniper",
+                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}})
     for i, position in enumerate(LIGHTS):
         lights.append({"id": next(ids), "name": "StationLight_%d" % i, "active": False,
                        "transform": {"position": list(position)},
@@ -301,6 +332,8 @@ def main():
     write(PEDESTRIAN, pedestrian)
     write(os.path.join(ROOT, "content", "templates", "PoliceOfficer.json"),
           armed_officer(variant(pedestrian, "PoliceOfficer", BRAVE, POLICE, POLICE_SKIN)))
+    write(os.path.join(ROOT, "content", "templates", "PoliceSniper.json"),
+          sniper(variant(pedestrian, "PoliceSniper", BRAVE, POLICE, POLICE_SKIN)))
     write(os.path.join(ROOT, "content", "templates", "BravePedestrian.json"),
           variant(pedestrian, "BravePedestrian", BRAVE))
     add_controller_states()
