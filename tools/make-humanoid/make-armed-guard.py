@@ -115,6 +115,15 @@ def hand_gun(root):
             "_gunPositionOffset": [0.1, 1.3, 0.45]}
 
 
+def with_accuracy_balance(root, state_id, state_type):
+    """The module that sets the gun fight's spread from the actor accuracy record at every star change."""
+    module_type = {"ActorHandgunShootState": "WantedActorHandgunAccuracyBalanceModule",
+                   "ActorShootState": "WantedActorShootAccuracyBalanceModule"}[state_type]
+    root["components"] = [c for c in root["components"] if not c["type"].startswith("WantedActor")]
+    root["components"].append({"type": module_type, "balanceRecord": "ActorAccuracyBalance",
+                               "handgunShootState": ref(state_id, state_type)})
+
+
 def guard(rifle=False):
     with open(PEDESTRIAN, encoding="utf-8") as f:
         document = json.load(f)
@@ -138,17 +147,24 @@ def guard(rifle=False):
         module["_idleState"] = ref(WARNED_ID, "WarnedGunState")
     machine["children"].append({"id": HANDGUN_ID, "name": "Rifle" if rifle else "Handgun", "components": [fight]})
     module["_fightStates"] = [ref(HANDGUN_ID, fight["type"])]
+    with_accuracy_balance(root, HANDGUN_ID, fight["type"])
     return document
 
 
 def place():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in ("ArmedGuard_0", "RifleGuard_0")]
-    scene["objects"].append({"id": GUARD_ID, "name": "ArmedGuard_0", "template": "templates/ArmedGuard",
-                             "transform": {"position": list(GUARD_AT), "rotation": [0, 0, 0]}})
-    scene["objects"].append({"id": RIFLE_GUARD_ID, "name": "RifleGuard_0", "template": "templates/RifleGuard",
-                             "transform": {"position": list(RIFLE_GUARD_AT), "rotation": [0, 0, 0]}})
+    placed = [{"id": GUARD_ID, "name": "ArmedGuard_0", "template": "templates/ArmedGuard",
+               "transform": {"position": list(GUARD_AT), "rotation": [0, 0, 0]}},
+              {"id": RIFLE_GUARD_ID, "name": "RifleGuard_0", "template": "templates/RifleGuard",
+               "transform": {"position": list(RIFLE_GUARD_AT), "rotation": [0, 0, 0]}}]
+    # Each in the place an earlier run gave it, so a rerun keeps the scene's order.
+    for guard_object in placed:
+        at = next((i for i, o in enumerate(scene["objects"]) if o.get("name") == guard_object["name"]), None)
+        if at is None:
+            scene["objects"].append(guard_object)
+        else:
+            scene["objects"][at] = guard_object
     write(SCENE, scene)
 
 

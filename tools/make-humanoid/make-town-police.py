@@ -161,6 +161,7 @@ def armed_officer(document):
     machine["children"] = [c for c in machine["children"] if c["id"] != GUARD.HANDGUN_ID]
     machine["children"].append({"id": GUARD.HANDGUN_ID, "name": "Handgun", "components": [handgun]})
     component(machine, "StateMachineModule")["_fightStates"] = [ref(GUARD.HANDGUN_ID, handgun["type"])]
+    GUARD.with_accuracy_balance(root, GUARD.HANDGUN_ID, handgun["type"])
     return document
 
 

@@ -217,6 +217,7 @@ TEST_F(PoliceInTownTest, OfficersSentAtOneStarDrawAndShootTheBirdAndOneKnockedOu
                          }));
     EXPECT_FALSE(Machine(*far).IsInAggroState());
     EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2);
+    EXPECT_LT(handgun->Inaccuracy(), 0.5f) << "the star change set the spread from the accuracy balance";
     // The draw shows the gun once, and it stays in the hands while the officer fights.
     ASSERT_TRUE(RunUntil(1.0f, [&] { return handgun->Gun()->GetGameObject().ActiveInHierarchy(); }));
     Run(1.5f);

@@ -100,6 +100,7 @@ public:
     void OverrideDamage(int damage) { _playerDamage = static_cast<float>(damage); }
     void OverrideAttackPeriod(const Engine::Vector2& period) { _attackPeriod = period; }
     float PlayerDamage() const { return _playerDamage; }
+    float Inaccuracy() const { return _inaccuracyMult; }
 
     // The animator's event relay: "GunToggle" shows or hides the gun.
     void OnEvent(const std::string& eventName);
