@@ -20,6 +20,7 @@
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Guns/GunDrop.h"
+#include "NPC/World/ActorPersonality.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/Wanted/WantedSystem.h"
@@ -51,18 +52,6 @@ using Velmora::Actors::PathfindingType;
 namespace
 {
 constexpr int RIFLE_SHOW = Fields::States::Hash("RifleShow");
-
-Engine::Vector3 Flat(Engine::Vector3 v)
-{
-    v.y = 0.0f;
-    return v;
-}
-
-Engine::Vector3 UnitOrZero(const Engine::Vector3& v)
-{
-    float length = Engine::Magnitude(v);
-    return length > 0.00001f ? v / length : Engine::Vector3{};
-}
 } // namespace
 
 BIRDTOWN_REGISTER_COMPONENT(ActorSniperShootState)
@@ -71,21 +60,16 @@ ActorSniperShootState::~ActorSniperShootState() = default;
 
 void ActorSniperShootState::Construct(
     Velmora::Actors::AnimatorModule& animatorModule, Velmora::Actors::LocomotionAnimatorModule& locomotion,
-    Velmora::Actors::BodyReferencesModule& bodyReferences, Velmora::Actors::AttentionModule* attentionModule,
-    Velmora::Actors::HeadIKModule* headIK, ::HandsIKModule* handsIK, Velmora::Actors::EmotionsModule* emotions,
-    PedestrianSensorModule* pedestrianSensor, ObjectPoolMaster* pools, Velmora::VR::Locomotion::Locomotion* bird,
-    HandsGrabber* grabber, Velmora::Audio::AudioManager* audioManager)
+    ActorPersonality& actorPersonality, Velmora::Actors::BodyReferencesModule& bodyReferences,
+    Velmora::Actors::AttentionModule* attentionModule, Velmora::Actors::HeadIKModule* headIK, ::HandsIKModule* handsIK,
+    Velmora::Actors::EmotionsModule* emotions, PedestrianSensorModule* pedestrianSensor, ObjectPoolMaster* pools,
+    Velmora::VR::Locomotion::Locomotion* bird, HandsGrabber* grabber, Velmora::Audio::AudioManager* audioManager)
 {
-    _animatorModule = &animatorModule;
-    _locomotion = &locomotion;
+    ConstructBase(animatorModule, locomotion, actorPersonality, attentionModule, headIK, emotions, pedestrianSensor,
+                  bird, nullptr);
     _bodyReferences = &bodyReferences;
-    _attentionModule = attentionModule;
-    _headIK = headIK;
     _handsIK = handsIK;
-    _emotions = emotions;
-    _pedestrianSensor = pedestrianSensor;
     _pools = pools;
-    _bird = bird;
     _grabber = grabber;
     _audioManager = audioManager;
 }
@@ -123,20 +107,15 @@ int ActorSniperShootState::StateID() const
 
 void ActorSniperShootState::OnInitializeState()
 {
-    if (_target)
+    if (!InitializeBase())
         return;
     if (_pools != nullptr)
     {
         _projectilePool = _pools->TryGetPool<ProjectileObjectPool>();
         _weaponPool = _pools->TryGetPool<WeaponObjectPool>();
     }
-    if (!_bird)
-        _bird = GetScene().FindObjectOfType<Velmora::VR::Locomotion::Locomotion>();
     if (!_grabber)
         _grabber = GetScene().FindObjectOfType<HandsGrabber>();
-    // In the world, not under the actor, so the point it steps to does not step with it.
-    Engine::GameObject& target = GetScene().CreateGameObject("FightTarget");
-    _target = &target.GetTransform();
     if (Engine::Transform* gun = _gun.Get())
     {
         _initialGunLocalPosition = gun->GetLocalPosition();
@@ -156,24 +135,7 @@ void ActorSniperShootState::OnDestroyState()
 void ActorSniperShootState::OnDestroy()
 {
     _recoil.Kill();
-    if (Engine::Transform* target = _target.Get(); target != nullptr && !target->GetGameObject().IsPendingDestroy())
-        Engine::Object::Destroy(&target->GetGameObject());
-}
-
-Engine::Transform* ActorSniperShootState::BirdRig() const
-{
-    return _bird ? _bird->LocomotionRigTransform() : nullptr;
-}
-
-Engine::Vector3 ActorSniperShootState::BirdPosition() const
-{
-    Engine::Transform* rig = BirdRig();
-    return rig != nullptr ? rig->GetPosition() : ActorPosition();
-}
-
-Engine::Vector3 ActorSniperShootState::ActorPosition() const
-{
-    return _animatorModule->Root().GetPosition();
+    FightStateBase::OnDestroy();
 }
 
 bool ActorSniperShootState::IsCurrent() const
@@ -199,21 +161,10 @@ bool ActorSniperShootState::CheckAttackDot() const
 void ActorSniperShootState::OnStartState()
 {
     _isSetUp = false;
-    if (!_animatorModule->IsState(Fields::Layers::BASE_LAYER, {Fields::States::STRAFE}))
-        _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
-    if (_attentionModule != nullptr)
-        _attentionModule->SetTarget(BirdRig(), -1.0f, true);
-    if (_headIK != nullptr)
-    {
-        _headIK->SetBodyWeight(0.1f);
-        _headIK->SetHeadWeight(1.0f);
-    }
+    FaceBird();
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(Engine::Random::Value());
-    _animatorModule->SetLayerWeight(Fields::Layers::UPPER_BODY, 1.0f);
-    _animatorModule->Play(RIFLE_SHOW, Fields::Layers::UPPER_BODY);
-    if (_emotions != nullptr)
-        _emotions->ChangeEmotion(EmotionType::Angry, 100.0f, 1.0f, -1.0f);
+    RaiseUpperBody(RIFLE_SHOW);
     _elapsedTime = 0.0f;
     _pathUpdateTimer = 0.0f;
     _strafeUpdateTimer = 0.0f;
@@ -453,9 +404,7 @@ void ActorSniperShootState::OnEndState(bool byDestroy)
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(0.0f);
     _locomotion->Stop();
-    _animatorModule->SetLayerWeight(Fields::Layers::UPPER_BODY, 0.0f);
-    if (_emotions != nullptr)
-        _emotions->ResetEmotion(1.0f);
+    LowerUpperBody();
     if (_attentionModule != nullptr)
         _attentionModule->ResetAttention();
 }

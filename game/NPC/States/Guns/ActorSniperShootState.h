@@ -5,8 +5,8 @@
 // real rifle with two rounds and a snatch hands one to the bird. A state of the actor's machine, main thread
 // only.
 
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GameSystems/AudioManager/Sound.h"
+#include "NPC/States/Fight/FightStateBase.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Event.h"
@@ -50,14 +50,14 @@ class WeaponObjectPool;
 namespace Velmora::Zoo::Actors
 {
 
-class ActorSniperShootState final : public Velmora::Actors::StateBase
+class ActorSniperShootState final : public FightStateBase
 {
 public:
     ~ActorSniperShootState() override;
 
     // The bird and its paws are the scene's when none is bound.
     void Construct(Velmora::Actors::AnimatorModule& animatorModule,
-                   Velmora::Actors::LocomotionAnimatorModule& locomotion,
+                   Velmora::Actors::LocomotionAnimatorModule& locomotion, ActorPersonality& actorPersonality,
                    Velmora::Actors::BodyReferencesModule& bodyReferences,
                    Velmora::Actors::AttentionModule* attentionModule, Velmora::Actors::HeadIKModule* headIK,
                    ::HandsIKModule* handsIK, Velmora::Actors::EmotionsModule* emotions,
@@ -87,8 +87,6 @@ public:
     // One shot: the scope glints, then a sniper bullet leaves the muzzle with the state's damage.
     Engine::Routine Shoot();
 
-    bool IsSetUp() const { return _isSetUp; }
-    Engine::Transform* Target() const { return _target.Get(); }
     Engine::Transform* Gun() const { return _gun.Get(); }
     float PlayerDamage() const { return _playerDamage; }
     float Inaccuracy() const { return _inaccuracyMult; }
@@ -105,13 +103,8 @@ private:
     void UpdateGunPose(float delta);
     void PutRifleAway();
     bool IsCurrent() const;
-    Engine::Vector3 BirdPosition() const;
-    Engine::Vector3 ActorPosition() const;
     Engine::Vector3 AimPoint() const;
-    Engine::Transform* BirdRig() const;
 
-    float _duration = 10.0f;
-    float _pathUpdateInterval = 0.2f;
     float _randomPosFactor = 1.0f;
     Engine::Vector2 _strafeUpdateInterval{1.5f, 2.5f};
     float _actorVelocityForAttackLessThan = 0.5f;
@@ -133,15 +126,11 @@ private:
     float _inaccuracyMult = 0.5f;
     float _playerDamage = 35.0f;
 
-    float _elapsedTime = 0.0f;
-    float _pathUpdateTimer = 0.0f;
     float _strafeUpdateTimer = 0.0f;
     Engine::Vector3 _strafeOffset{};
     Engine::Vector3 _initialHoldPosition{};
-    bool _isSetUp = false;
     // Counts entries, so the entry's fades of an ended entry stop writing.
     int _entry = 0;
-    Engine::Ref<Engine::Transform> _target;
     Engine::Vector3 _initialGunLocalPosition{};
     Engine::Quaternion _initialGunLocalRotation = Engine::Quaternions::Identity;
     Engine::Ref<Engine::Transform> _gunParent;
@@ -152,18 +141,11 @@ private:
     Engine::ScopedConnection _grabStarted;
     Engine::ScopedConnection _stateChanged;
 
-    Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
-    Velmora::Actors::LocomotionAnimatorModule* _locomotion = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
-    Velmora::Actors::AttentionModule* _attentionModule = nullptr;
-    Velmora::Actors::HeadIKModule* _headIK = nullptr;
     ::HandsIKModule* _handsIK = nullptr;
-    Velmora::Actors::EmotionsModule* _emotions = nullptr;
-    PedestrianSensorModule* _pedestrianSensor = nullptr;
     ObjectPoolMaster* _pools = nullptr;
     ProjectileObjectPool* _projectilePool = nullptr;
     WeaponObjectPool* _weaponPool = nullptr;
-    Engine::Ref<Velmora::VR::Locomotion::Locomotion> _bird;
     Engine::Ref<HandsGrabber> _grabber;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
 };
