@@ -84,17 +84,18 @@ def ref(node_id, type_name="Transform"):
     return {"ref": node_id, "component": type_name}
 
 
-def guard(rifle=False):
-    with open(PEDESTRIAN, encoding="utf-8") as f:
-        document = json.load(f)
-    root = document["objects"][0]
-    root["name"] = "RifleGuard" if rifle else "ArmedGuard"
-    component(root, "ActorPersonality")["_actorCharacter"] = BRAVE
+def with_gun_pose(root):
+    """Lists the two-handed gun pose among the animator module's upper-body states."""
     for layer in component(root, "AnimatorModule")["_layers"]:
         if layer["_name"] == "UpperBody":
             layer["_states"] = [s for s in layer["_states"] if s["_name"] != RIFLE_SHOW]
             layer["_states"].append({"_name": RIFLE_SHOW, "_hash": hash_of("UpperBody." + RIFLE_SHOW),
                                      "_duration": 1.0})
+
+
+def hand_gun(root):
+    """Puts a hidden gun in the right hand (its first child the slide that recoils, a muzzle and the hand IK
+    points) and the hand's gun point, and returns the gun fields a gun state takes."""
     hand = find(root, HAND_R_ID)
     hand.setdefault("children", [])
     slide = {"id": SLIDE_ID, "name": "Slide", "transform": {"scale": [0.05, 0.1, 0.2]},
@@ -110,8 +111,27 @@ def guard(rifle=False):
     references = component(root, "BodyReferencesModule")
     references["_handgunTransform"] = ref(POINT_ID)
     references["_rifleTransform"] = ref(POINT_ID)
-    gun_fields = {"_gun": ref(GUN_ID), "_leftHandIKTarget": ref(LEFT_IK_ID), "_rightHandIKTarget": ref(RIGHT_IK_ID),
-                  "_gunPositionOffset": [0.1, 1.3, 0.45], "_dropWeapon": DEAGLE}
+    return {"_gun": ref(GUN_ID), "_leftHandIKTarget": ref(LEFT_IK_ID), "_rightHandIKTarget": ref(RIGHT_IK_ID),
+            "_gunPositionOffset": [0.1, 1.3, 0.45]}
+
+
+def with_accuracy_balance(root, state_id, state_type):
+    """The module that sets the gun fight's spread from the actor accuracy record at every star change."""
+    module_type = {"ActorHandgunShootState": "WantedActorHandgunAccuracyBalanceModule",
+                   "ActorShootState": "WantedActorShootAccuracyBalanceModule"}[state_type]
+    root["components"] = [c for c in root["components"] if not c["type"].startswith("WantedActor")]
+    root["components"].append({"type": module_type, "balanceRecord": "ActorAccuracyBalance",
+                               "handgunShootState": ref(state_id, state_type)})
+
+
+def guard(rifle=False):
+    with open(PEDESTRIAN, encoding="utf-8") as f:
+        document = json.load(f)
+    root = document["objects"][0]
+    root["name"] = "RifleGuard" if rifle else "ArmedGuard"
+    component(root, "ActorPersonality")["_actorCharacter"] = BRAVE
+    with_gun_pose(root)
+    gun_fields = {**hand_gun(root), "_dropWeapon": DEAGLE}
     machine = next(c for c in root["children"] if c["name"] == "StateMachine")
     machine["children"] = [c for c in machine["children"] if c.get("id") not in (WARNED_ID, HANDGUN_ID)]
     module = component(machine, "StateMachineModule")
@@ -127,17 +147,24 @@ def guard(rifle=False):
         module["_idleState"] = ref(WARNED_ID, "WarnedGunState")
     machine["children"].append({"id": HANDGUN_ID, "name": "Rifle" if rifle else "Handgun", "components": [fight]})
     module["_fightStates"] = [ref(HANDGUN_ID, fight["type"])]
+    with_accuracy_balance(root, HANDGUN_ID, fight["type"])
     return document
 
 
 def place():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in ("ArmedGuard_0", "RifleGuard_0")]
-    scene["objects"].append({"id": GUARD_ID, "name": "ArmedGuard_0", "template": "templates/ArmedGuard",
-                             "transform": {"position": list(GUARD_AT), "rotation": [0, 0, 0]}})
-    scene["objects"].append({"id": RIFLE_GUARD_ID, "name": "RifleGuard_0", "template": "templates/RifleGuard",
-                             "transform": {"position": list(RIFLE_GUARD_AT), "rotation": [0, 0, 0]}})
+    placed = [{"id": GUARD_ID, "name": "ArmedGuard_0", "template": "templates/ArmedGuard",
+               "transform": {"position": list(GUARD_AT), "rotation": [0, 0, 0]}},
+              {"id": RIFLE_GUARD_ID, "name": "RifleGuard_0", "template": "templates/RifleGuard",
+               "transform": {"position": list(RIFLE_GUARD_AT), "rotation": [0, 0, 0]}}]
+    # Each in the place an earlier run gave it, so a rerun keeps the scene's order.
+    for guard_object in placed:
+        at = next((i for i, o in enumerate(scene["objects"]) if o.get("name") == guard_object["name"]), None)
+        if at is None:
+            scene["objects"].append(guard_object)
+        else:
+            scene["objects"][at] = guard_object
     write(SCENE, scene)
 
 

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Builds the town's police and its brave pedestrian from the pedestrian template and places them in the town.
 
-Writes content/templates/PoliceOfficer.json (a brave police officer in the police skins, with the fight
-state) and content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the
-pedestrian template the fight state, adds the fight clips (fight pose, punches with their "Attack" event,
-kicks, throw) to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
-with its installer, the officers on foot, the sniper posts, the police station lights, a searchlight and its megaphones in the
-town scene. Rerunning replaces what an earlier run made. Run from the repository root after
-make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
+Writes content/templates/PoliceOfficer.json (a brave police officer in the police skins who fights with a
+handgun it draws, on its own controller content/animators/PoliceOfficer.json for the draw),
+content/templates/PoliceSniper.json (a roof sniper with its rifle and scope glint) and
+content/templates/BravePedestrian.json (a brave pedestrian who fights the bird), gives the pedestrian
+template the fight state, adds the fight clips (fight pose, punches with their "Attack" event, kicks, throw)
+to content/animators/Pedestrian.json and to the pedestrian's animator module, and places the police spawner
+with its installer, the officers on foot, the sniper posts, the police station lights, a searchlight and its
+megaphones in the town scene. Rerunning replaces what an earlier run made. Run from the repository root
+after make-town-pedestrians.py: tools/make-humanoid/make-town-police.py
 """
 
 import copy
+import importlib.util
 import json
 import os
 
@@ -18,20 +21,32 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
 PEDESTRIAN = os.path.join(ROOT, "content", "templates", "Pedestrian.json")
 CONTROLLER = os.path.join(ROOT, "content", "animators", "Pedestrian.json")
+OFFICER_CONTROLLER = os.path.join(ROOT, "content", "animators", "PoliceOfficer.json")
+
+
+def tool(name):
+    """Another tool of this folder, loaded as a module so its builders are shared, not copied."""
+    spec = importlib.util.spec_from_file_location(name.replace("-", "_"),
+                                                  os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+GUARD = tool("make-armed-guard")
+DEAGLE = 1
 
 FIGHT_ID = 75
 HAND_R_ID = 109
 POOL_ID = 27501
 THROWABLES = 6
 FIRST_THROWABLE_ID = 30200
-FIRST_FLARE_ID = 30300
 THROWABLE_LAYER = 14
 COWARD, NEUTRAL, BRAVE = 0, 1, 2
 POLICE = 1
 POLICE_SKIN = 1
 # Ids of what this script places in the town scene.
 FIRST_SCENE_ID = 30000
-PLACED = ("Police", "BravePedestrian_0")
 # Officers on foot on the streets by the reacting pedestrians, (x, z); sniper posts in the street behind the
 # bird's start, out of its camera's view; the station lights beside them. All on streets, clear of the blocks.
 OFFICERS = [(44, -46), (44, -74), (36, -40)]
@@ -91,18 +106,103 @@ UPPER = {
 BASE = {"KickLeft": kick("ActorKickLeft", LEG_L), "KickRight": kick("ActorKickRight", LEG_R)}
 
 
+def put(items, new, same):
+    """Replaces the first item `same` picks by `new` where it stands, dropping any further ones, or appends
+    `new`, so a rerun leaves the order that other tools gave the list."""
+    at = next((i for i, item in enumerate(items) if same(item)), len(items))
+    items[:] = [item for i, item in enumerate(items) if i == at or not same(item)]
+    if at < len(items):
+        items[at] = new
+    else:
+        items.append(new)
+
+
 def add_controller_states():
     with open(CONTROLLER, encoding="utf-8") as f:
         controller = json.load(f)
     base = next(layer for layer in controller["layers"] if layer["name"] == "Base Layer")
-    base["states"] = [s for s in base["states"] if s["name"] not in BASE]
     upper = next(layer for layer in controller["layers"] if layer["name"] == "UpperBody")
-    upper["states"] = [s for s in upper["states"] if s["name"] not in UPPER]
     for layer, states in ((base, BASE), (upper, UPPER)):
         for state, document in states.items():
-            layer["states"].append({"name": state, "clip": "animations/" + document["name"]})
+            put(layer["states"], {"name": state, "clip": "animations/" + document["name"]},
+                lambda s, state=state: s["name"] == state)
             write(os.path.join(ROOT, "content", "animations", document["name"] + ".json"), document)
     write(CONTROLLER, controller)
+
+
+def add_officer_controller():
+    """The pedestrian controller with the officers' own gun pose: a draw from the holster that shows the gun
+    with its "GunToggle" event and then holds the gun in both hands. The guards' pose stays a plain loop,
+    since their gun is out already when they start to fight."""
+    with open(CONTROLLER, encoding="utf-8") as f:
+        controller = json.load(f)
+    pose = GUARD.gun_pose_clip()
+    draw = clip("ActorHandgunDraw", 0.5, {path: [[0, 0, 0], curve["keys"][0]["value"], curve["keys"][0]["value"]]
+                                          for curve in pose["curves"] for path in [curve["path"]]},
+                events=[(0.25, "GunToggle")])
+    upper = next(layer for layer in controller["layers"] if layer["name"] == "UpperBody")
+    put(upper["states"], {"name": GUARD.RIFLE_SHOW, "clip": "animations/" + draw["name"]},
+        lambda s: s["name"] == GUARD.RIFLE_SHOW)
+    write(os.path.join(ROOT, "content", "animations", draw["name"] + ".json"), draw)
+    write(OFFICER_CONTROLLER, controller)
+
+
+def armed_officer(document):
+    """Officers fight with the handgun they draw; a knock-out drops it as a real Deagle, and a bird that
+    snatches it leaves them the fist fight."""
+    root = document["objects"][0]
+    component(root, "Animator")["controller"] = "animators/PoliceOfficer"
+    GUARD.with_gun_pose(root)
+    ref = GUARD.ref
+    handgun = {"type": "ActorHandgunShootState", **GUARD.hand_gun(root), "_dropWeapon": DEAGLE,
+               "_fakeGrip": ref(GUARD.GUN_ID, "GripBase"), "_projectileSpawnPoint": ref(GUARD.MUZZLE_ID),
+               "_shotSound": "sounds/GunShot"}
+    machine = next(c for c in root["children"] if c["name"] == "StateMachine")
+    machine["children"] = [c for c in machine["children"] if c["id"] != GUARD.HANDGUN_ID]
+    machine["children"].append({"id": GUARD.HANDGUN_ID, "name": "Handgun", "components": [handgun]})
+    component(machine, "StateMachineModule")["_fightStates"] = [ref(GUARD.HANDGUN_ID, handgun["type"])]
+    GUARD.with_accuracy_balance(root, GUARD.HANDGUN_ID, handgun["type"])
+    return document
+
+
+SNIPER_RIFLE = 8
+FLARE_ID, GLINT_ID, SNIPER_ID = 88, 89, 90
+
+
+def sniper(document):
+    """A roof sniper: on watch with its rifle drawn (the warned gun state) until it sees the wanted bird, then
+    the sniper fight from its post, the scope's glint before its eyes pulsing at each shot. Both states drop a
+    real sniper rifle on a knock-out, and the bird can snatch one from its hands."""
+    root = document["objects"][0]
+    GUARD.with_gun_pose(root)
+    ref = GUARD.ref
+    gun_fields = {**GUARD.hand_gun(root), "_dropWeapon": SNIPER_RIFLE}
+    # A long barrel, the muzzle at its end.
+    gun = GUARD.find(root, GUARD.GUN_ID)
+    GUARD.find(gun, GUARD.SLIDE_ID)["transform"] = {"position": [0, 0, 0.2], "scale": [0.05, 0.08, 0.7]}
+    GUARD.find(gun, GUARD.MUZZLE_ID)["transform"] = {"position": [0, 0, 0.56]}
+    # The glint before the sniper's eyes, a bead that reads from any side.
+    root["children"] = [c for c in root["children"] if c.get("id") != FLARE_ID]
+    root["children"].append(
+        {"id": FLARE_ID, "name": "ScopeFlare", "transform": {"position": [0.12, 1.62, 0.45]},
+         "components": [{"type": "ScopeFlareController", "_scopeFlare": ref(FLARE_ID)}],
+         "children": [{"id": GLINT_ID, "name": "Glint", "transform": {"scale": [0.07, 0.07, 0.07]},
+                       "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                      {"type": "MeshRenderer", "materials": ["materials/EyeWhite"],
+                                       "shadowCastingMode": 0}]}]})
+    machine = next(c for c in root["children"] if c["name"] == "StateMachine")
+    machine["children"] = [c for c in machine["children"] if c["id"] not in (GUARD.WARNED_ID, SNIPER_ID)]
+    warned = {"type": "WarnedGunState", **gun_fields}
+    shoot = {"type": "ActorSniperShootState", **gun_fields, "_fakeGrip": ref(GUARD.GUN_ID, "GripBase"),
+             "_projectileSpawnPoint": ref(GUARD.MUZZLE_ID), "_scopeFlareController": ref(FLARE_ID, "ScopeFlareController"),
+             "_shotSound": "sounds/GunShot", "_inaccuracyMult": 0.05}
+    machine["children"].append({"id": GUARD.WARNED_ID, "name": "WarnedGun", "components": [warned]})
+    machine["children"].append({"id": SNIPER_ID, "name": "SniperShoot", "components": [shoot]})
+    module = component(machine, "StateMachineModule")
+    module["_firstState"] = ref(GUARD.WARNED_ID, "WarnedGunState")
+    module["_idleState"] = ref(GUARD.WARNED_ID, "WarnedGunState")
+    module["_fightStates"] = [ref(SNIPER_ID, shoot["type"])]
+    return document
 
 
 def component(node, type_name):
@@ -142,7 +242,6 @@ def variant(template, name, character, actor_type=None, skin=None):
 
 
 def place(scene):
-    scene["objects"] = [o for o in scene["objects"] if o.get("name") not in PLACED]
     ids = iter(range(FIRST_SCENE_ID, FIRST_SCENE_ID + 100))
     spawner_id = next(ids)
     officers, snipers, lights = [], [], []
@@ -150,17 +249,8 @@ def place(scene):
         officers.append({"id": next(ids), "name": "PoliceOfficer_%d" % i, "template": "templates/PoliceOfficer",
                          "transform": {"position": [x, 0, z], "rotation": [0, 90, 0]}})
     for i, (x, z) in enumerate(SNIPERS):
-        # The scope's glint before the sniper's eyes, shown with the sniper, a bead that reads from any side.
-        flare_id, glint_id = FIRST_FLARE_ID + 2 * i, FIRST_FLARE_ID + 2 * i + 1
-        flare = {"id": flare_id, "name": "ScopeFlare", "transform": {"position": [0.12, 1.62, 0.45]},
-                 "components": [{"type": "ScopeFlareController",
-                                 "_scopeFlare": {"ref": flare_id, "component": "Transform"}}],
-                 "children": [{"id": glint_id, "name": "Glint", "transform": {"scale": [0.07, 0.07, 0.07]},
-                               "components": [{"type": "MeshFilter", "primitive": "Sphere"},
-                                              {"type": "MeshRenderer", "materials": ["materials/EyeWhite"],
-                                               "shadowCastingMode": 0}]}]}
-        snipers.append({"id": next(ids), "name": "SniperPost_%d" % i, "template": "templates/PoliceOfficer",
-                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}, "children": [flare]})
+        snipers.append({"id": next(ids), "name": "SniperPost_%d" % i, "template": "templates/PoliceSniper",
+                        "transform": {"position": [x, 0, z], "rotation": [0, 0, 0]}})
     for i, position in enumerate(LIGHTS):
         lights.append({"id": next(ids), "name": "StationLight_%d" % i, "active": False,
                        "transform": {"position": list(position)},
@@ -205,7 +295,8 @@ def place(scene):
               "components": [spawner, {"type": "PoliceSpawnerInstaller",
                                        "_policeSpawner": {"ref": spawner_id, "component": "PoliceSpawner"}}],
               "children": officers + snipers + lights + [searchlight] + megaphones}
-    scene["objects"] += [police, brave]
+    for placed in (police, brave):
+        put(scene["objects"], placed, lambda o, name=placed["name"]: o.get("name") == name)
     context = scene["objects"][0]
     listed = component(context, "SceneContext")["installers"]
     entry = {"ref": spawner_id, "component": "PoliceSpawnerInstaller"}
@@ -241,10 +332,13 @@ def main():
         pedestrian = with_fight_state(json.load(f))
     write(PEDESTRIAN, pedestrian)
     write(os.path.join(ROOT, "content", "templates", "PoliceOfficer.json"),
-          variant(pedestrian, "PoliceOfficer", BRAVE, POLICE, POLICE_SKIN))
+          armed_officer(variant(pedestrian, "PoliceOfficer", BRAVE, POLICE, POLICE_SKIN)))
+    write(os.path.join(ROOT, "content", "templates", "PoliceSniper.json"),
+          sniper(variant(pedestrian, "PoliceSniper", BRAVE, POLICE, POLICE_SKIN)))
     write(os.path.join(ROOT, "content", "templates", "BravePedestrian.json"),
           variant(pedestrian, "BravePedestrian", BRAVE))
     add_controller_states()
+    add_officer_controller()
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
     place(scene)

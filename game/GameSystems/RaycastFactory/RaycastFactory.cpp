@@ -51,7 +51,8 @@ void RaycastFactory::OnDestroy()
 }
 
 ScheduledRaycastHandle RaycastFactory::ScheduleRay(const Engine::Vector3& origin, const Engine::Vector3& direction,
-                                                   float distance, int layer, bool hitBackfaces)
+                                                   float distance, int layer, bool hitBackfaces,
+                                                   Engine::QueryTriggerInteraction hitTriggers)
 {
     if (!_ring.IsCreated())
     {
@@ -59,7 +60,7 @@ ScheduledRaycastHandle RaycastFactory::ScheduleRay(const Engine::Vector3& origin
         return {};
     }
     Engine::NativeList<RaycastCommand>& commands = _ring.WriteCommands();
-    commands.Add(RaycastCommand{origin, direction, distance, layer, hitBackfaces});
+    commands.Add(RaycastCommand{origin, direction, distance, layer, hitBackfaces, hitTriggers});
     // Its record is made when the batch goes out: nothing reads it before the batch wrote it.
     return ScheduledRaycastHandle(_ring.WriteIndex(), commands.Length() - 1);
 }

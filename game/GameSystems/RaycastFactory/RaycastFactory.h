@@ -35,8 +35,10 @@ public:
     void Serialize(Engine::Archive& archive) override;
 
     // Queues one ray (direction is used as given, not normalised). Any pass may queue.
-    ScheduledRaycastHandle ScheduleRay(const Engine::Vector3& origin, const Engine::Vector3& direction, float distance,
-                                       int layer, bool hitBackfaces);
+    ScheduledRaycastHandle
+    ScheduleRay(const Engine::Vector3& origin, const Engine::Vector3& direction, float distance, int layer,
+                bool hitBackfaces,
+                Engine::QueryTriggerInteraction hitTriggers = Engine::QueryTriggerInteraction::UseGlobal);
     // The ray's record once its batch completed: true with the hit (no collider: a miss). False, with the
     // empty record, for the default handle, a ray whose batch has not completed, or a buffer reused since.
     bool TryGetHit(const ScheduledRaycastHandle& handle, RaycastHit& hit);

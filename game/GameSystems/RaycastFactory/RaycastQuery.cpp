@@ -10,7 +10,7 @@ namespace
 {
 Engine::QueryParameters ParametersOf(const RaycastCommand& command)
 {
-    return {command.layerMask, Engine::QueryTriggerInteraction::UseGlobal, command.hitBackfaces};
+    return {command.layerMask, command.hitTriggers, command.hitBackfaces};
 }
 } // namespace
 

@@ -16,7 +16,8 @@ class PhysicsSystem;
 }
 
 // One ray: from `origin` along the unit `direction` up to `distance` metres. Several faces of one collider
-// are never reported; trigger colliders are hit as the physics settings' global default says.
+// are never reported; trigger colliders are hit as `hitTriggers` says (the physics settings' global default
+// unless the caller asks otherwise).
 struct RaycastCommand
 {
     Engine::Vector3 origin{0.0f};
@@ -24,6 +25,7 @@ struct RaycastCommand
     float distance = 0.0f;
     int32_t layerMask = -1;
     bool hitBackfaces = false;
+    Engine::QueryTriggerInteraction hitTriggers = Engine::QueryTriggerInteraction::UseGlobal;
 };
 
 // The nearest hit of one ray; a record without a collider is a miss.

@@ -11,6 +11,12 @@
 
 BIRDTOWN_REGISTER_COMPONENT(ProjectileEnemyBullet)
 
+ProjectileEnemyBullet::ProjectileEnemyBullet()
+{
+    // Areas, zones and the actors' reach capsules are no walls: a shot at the bird flies through them.
+    _hitTriggers = Engine::QueryTriggerInteraction::Ignore;
+}
+
 void ProjectileEnemyBullet::Serialize(Engine::Archive& archive)
 {
     ProjectileRaycast::Serialize(archive);

@@ -108,7 +108,8 @@ void ProjectileRaycast::FixedTick(float /*delta*/)
     const float distance = Engine::Distance(current, _lastPos);
     if (distance == 0.0f)
         return;
-    _prevIndex = _raycastFactory->ScheduleRay(_lastPos, (current - _lastPos) / distance, distance, _layerMask, true);
+    _prevIndex = _raycastFactory->ScheduleRay(_lastPos, (current - _lastPos) / distance, distance, _layerMask, true,
+                                              _hitTriggers);
     _lastPos = current;
     _lastTraveledDist = distance;
 }

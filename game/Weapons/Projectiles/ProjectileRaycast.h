@@ -46,6 +46,8 @@ protected:
     Engine::Ref<Engine::Transform> _visual;
     Engine::Ref<Speedometer> _speedometer;
     int _layerMask = -1;
+    // Whether the flight's rays stop at trigger colliders (as the physics settings say) or pass through them.
+    Engine::QueryTriggerInteraction _hitTriggers = Engine::QueryTriggerInteraction::UseGlobal;
 
     ScheduledRaycastHandle _prevIndex;
     Engine::Vector3 _lastPos{0.0f};

@@ -1,12 +1,22 @@
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/IK/HandsIKModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/HandType.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Interactables/MoneyCollector/MoneyPickup.h"
+#include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Fight/ActorFightState.h"
+#include "NPC/States/Guns/ActorHandgunShootState.h"
+#include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
@@ -18,6 +28,7 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Projectiles/ProjectileRigidbody.h"
+#include "Weapons/Weapon.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -79,6 +90,25 @@ protected:
         return nullptr;
     }
     static StateMachineModule& Machine(Actor& actor) { return actor.GetModule<StateMachineModule>(); }
+    // Runs until `done` or `seconds` pass; false on the time-out.
+    template <typename F> bool RunUntil(float seconds, F done)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+    std::vector<MoneyPickup*> LyingCoins() const
+    {
+        std::vector<MoneyPickup*> lying;
+        for (MoneyPickup* coin : Town->FindObjectsOfType<MoneyPickup>(true))
+            if (coin->IsLying())
+                lying.push_back(coin);
+        return lying;
+    }
     bool LightsEmitting()
     {
         bool all = true;
@@ -114,15 +144,15 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Wanted->SetWantedLevel(2.0f);
     ASSERT_EQ(Wanted->WantedLevel(), 2);
     EXPECT_EQ(Tasks->PendingCount() - before, 4);
-    EXPECT_FALSE(Machine(*near).IsState(ActorStates::ActorFight)) << "nothing runs in the announcing call";
+    EXPECT_FALSE(Machine(*near).IsState(ActorStates::ActorHandgun)) << "nothing runs in the announcing call";
     for (int i = 0; i < before; ++i)
         Tasks->FixedTick();
     Tasks->FixedTick();
-    EXPECT_TRUE(Machine(*near).IsState(ActorStates::ActorFight)) << Machine(*near).CurrentStateID();
-    EXPECT_FALSE(Machine(*second).IsState(ActorStates::ActorFight));
+    EXPECT_TRUE(Machine(*near).IsState(ActorStates::ActorHandgun)) << Machine(*near).CurrentStateID();
+    EXPECT_FALSE(Machine(*second).IsState(ActorStates::ActorHandgun));
     Tasks->FixedTick();
-    EXPECT_TRUE(Machine(*second).IsState(ActorStates::ActorFight));
-    EXPECT_FALSE(Machine(*far).IsState(ActorStates::ActorFight)) << "only the two nearest are sent";
+    EXPECT_TRUE(Machine(*second).IsState(ActorStates::ActorHandgun));
+    EXPECT_FALSE(Machine(*far).IsState(ActorStates::ActorHandgun)) << "only the two nearest are sent";
     EXPECT_FALSE(LightsEmitting());
     Run(0.5f);
     EXPECT_TRUE(LightsEmitting());
@@ -139,7 +169,7 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     const Quaternion swept = sweep->GetLocalRotation();
     Run(0.25f);
     EXPECT_GT(Angle(swept, sweep->GetLocalRotation()), 1.0f);
-    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 0) << "melee officers do not count toward the gun budget";
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2) << "the two officers sent fight with their guns";
 
     Wanted->SetWantedLevel(3.0f);
     Run(0.5f);
@@ -156,6 +186,62 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     Run(0.6f);
     EXPECT_LT(Angle(sweep->Find("Tilt")->GetLocalRotation(), Euler(25.0f, 0.0f, 0.0f)), 0.5f)
         << "switched off, the beam's head tips 25 degrees down within a second";
+}
+
+TEST_F(PoliceInTownTest, OfficersSentAtOneStarDrawAndShootTheBirdAndOneKnockedOutDropsItsGunAndCoins)
+{
+    auto* health = Town->FindObjectOfType<PlayerHealth>();
+    auto* grabber = Town->FindObjectOfType<HandsGrabber>();
+    ASSERT_TRUE(health && grabber);
+    Actor* near = Named("PoliceOfficer_2");
+    Actor* second = Named("PoliceOfficer_0");
+    Actor* far = Named("PoliceOfficer_1");
+    ASSERT_TRUE(near && second && far);
+    auto* handgun = near->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorHandgunShootState>(true);
+    ASSERT_TRUE(handgun && handgun->Gun());
+    EXPECT_FALSE(handgun->Gun()->GetGameObject().ActiveInHierarchy()) << "holstered while on patrol";
+
+    // The bird stands on the street between the two officers nearest it.
+    Engine::Random::Seed(7);
+    const Vector3 street(39.0f, 0.3f, -42.0f);
+    Bird->Rigidbody()->SetPosition(street);
+    Bird->GetTransform().SetPosition(street);
+    Bird->Rigidbody()->SetVelocity({0, 0, 0});
+    Run(0.5f);
+    const float full = health->Health();
+    Wanted->SetWantedLevel(1.0f);
+    ASSERT_TRUE(RunUntil(1.0f,
+                         [&] {
+                             return Machine(*near).IsState(ActorStates::ActorHandgun) &&
+                                    Machine(*second).IsState(ActorStates::ActorHandgun);
+                         }));
+    EXPECT_FALSE(Machine(*far).IsInAggroState());
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2);
+    EXPECT_LT(handgun->Inaccuracy(), 0.5f) << "the star change set the spread from the accuracy balance";
+    // The draw shows the gun once, and it stays in the hands while the officer fights.
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return handgun->Gun()->GetGameObject().ActiveInHierarchy(); }));
+    Run(1.5f);
+    EXPECT_TRUE(handgun->Gun()->GetGameObject().ActiveInHierarchy());
+
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return health->Health() < full; })) << "shots fired: " << handgun->ShotsFired();
+    EXPECT_EQ(std::fmod(full - health->Health(), handgun->PlayerDamage()), 0.0f) << "whole bullets of its damage";
+
+    // One officer sent by hand counts as well; a knocked-out one no longer does.
+    Machine(*far).ChangeState(ActorStates::ActorHandgun);
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 3);
+    const size_t coins = LyingCoins().size();
+    Machine(*near).ChangeState(Velmora::Actors::ActorStatesBase::Knockout);
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 2);
+    Weapon* dropped = handgun->GivenWeapon();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->WeaponType(), WeaponType::Deagle);
+    EXPECT_FALSE(handgun->Gun()->GetGameObject().ActiveSelf()) << "the gun leaves the hand";
+    EXPECT_GT(LyingCoins().size(), coins) << "an officer spills coins like any pedestrian";
+    Run(1.0f);
+    ASSERT_NE(dropped->Pickup()->MainGrip(), nullptr);
+    grabber->Grab(*dropped->Pickup()->MainGrip(), HandType::Right);
+    Run(0.5f);
+    EXPECT_EQ(grabber->HeldWeapon(), dropped) << "the bird holds the officer's gun";
 }
 
 TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAndFallSilentBelowFour)
@@ -380,6 +466,8 @@ TEST_F(ActorFightStateInTownTest, WithoutContactItGivesUpAfterItsDurationButAnOf
     Actor* officer = Named("PoliceOfficer_1");
     ASSERT_NE(officer, nullptr);
     Wanted->SetWantedLevel(1.0f);
+    // Once the officers sent after the bird have drawn, this one fights bare-handed.
+    Run(0.5f);
     Machine(*officer).ChangeState(ActorStates::ActorFight);
     ASSERT_LE(Spawner->CurrentPoliceAggroCount(), Spawner->MaxPoliceAggroCount());
     Run(11.0f);
@@ -420,4 +508,168 @@ TEST_F(ActorFightStateInTownTest, FromFartherOffItThrowsAStoneFromItsHandThatHur
     EXPECT_FLOAT_EQ(full - lowest, 10.0f) << "a stone costs its own damage, not the punch's";
     EXPECT_FALSE(thrown->IsActive());
     EXPECT_FALSE(thrown->Body()->GetDetectCollisions()) << "one contact counts until the next throw";
+}
+
+namespace
+{
+// The roof snipers of the town, shown by the spawner at three stars, with the bird on the street before them.
+// The armed guards posted nearby are put away so only the snipers shoot.
+class SniperInTownTest : public PoliceInTownTest
+{
+protected:
+    Actor* Sniper = nullptr;
+    Velmora::Zoo::Actors::ActorSniperShootState* Shooting = nullptr;
+    ScopeFlareController* Flare = nullptr;
+    PlayerHealth* Health = nullptr;
+
+    void SetUp() override
+    {
+        PoliceInTownTest::SetUp();
+        for (const char* guard : {"ArmedGuard_0", "RifleGuard_0"})
+            if (Actor* actor = Named(guard))
+                actor->GetGameObject().SetActive(false);
+        Sniper = Named("SniperPost_0");
+        ASSERT_NE(Sniper, nullptr);
+        Shooting = Sniper->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorSniperShootState>(true);
+        Flare = Sniper->GetGameObject().GetComponentInChildren<ScopeFlareController>(true);
+        Health = Town->FindObjectOfType<PlayerHealth>();
+        ASSERT_TRUE(Shooting && Flare && Health);
+        Engine::Random::Seed(11);
+    }
+    // Puts the bird's rig at `offset` from the sniper's root in its frame (x right, z forward).
+    void PlaceRig(const Vector3& offset)
+    {
+        Transform& root = Sniper->GetTransform();
+        Vector3 world =
+            root.GetPosition() + root.Right() * offset.x + Vector3(0.0f, offset.y, 0.0f) + root.Forward() * offset.z;
+        Vector3 rigOffset = Bird->LocomotionRigTransform()->GetPosition() - Bird->GetTransform().GetPosition();
+        Bird->GetTransform().SetPosition(world - rigOffset);
+        Bird->Rigidbody()->SetPosition(world - rigOffset);
+        Bird->Rigidbody()->SetVelocity({0.0f, 0.0f, 0.0f});
+    }
+    bool RifleShown() const { return Shooting->Gun() && Shooting->Gun()->GetGameObject().ActiveInHierarchy(); }
+};
+} // namespace
+
+TEST_F(SniperInTownTest, AtThreeStarsASniperOnWatchSeesTheBirdAndShootsItAfterAGlintOfItsScope)
+{
+    Wanted->SetWantedLevel(3.0f);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return SnipersShown(); }));
+    EXPECT_TRUE(Machine(*Sniper).IsState(ActorStates::WarnedGun)) << Machine(*Sniper).CurrentStateID();
+    EXPECT_TRUE(RifleShown()) << "on watch with the rifle drawn";
+
+    // The bird lands on the street before the post: the sniper sees it and fights from its post.
+    PlaceRig({0.0f, 0.4f, 7.0f});
+    const Vector3 post = Sniper->GetTransform().GetPosition();
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return Machine(*Sniper).IsState(ActorStates::SniperShoot); }))
+        << Machine(*Sniper).CurrentStateID();
+    // A shot: the scope swells first, then a bullet of the sniper's damage reaches the bird.
+    float widest = 1.0f;
+    float blow = 0.0f;
+    for (int i = 0; i < 20 * 60 && blow == 0.0f; ++i)
+    {
+        PlaceRig({0.0f, 0.4f, 7.0f});
+        const float before = Health->Health();
+        const int shots = Shooting->ShotsFired();
+        Frame();
+        if (shots == 0)
+            widest = std::max(widest, Flare->Flare()->GetLocalScale().x);
+        if (before - Health->Health() >= Shooting->PlayerDamage() - 0.001f)
+            blow = before - Health->Health();
+    }
+    EXPECT_GT(Shooting->ShotsFired(), 0);
+    EXPECT_GT(widest, 1.3f) << "the glint pulsed before the first bullet left";
+    EXPECT_FLOAT_EQ(blow, Shooting->PlayerDamage()) << "a sniper bullet hits the bird standing in front";
+    EXPECT_TRUE(Machine(*Sniper).IsState(ActorStates::SniperShoot)) << "wanted and in sight, it keeps on";
+    EXPECT_LT(Distance(Sniper->GetTransform().GetPosition() * Vector3(1, 0, 1), post * Vector3(1, 0, 1)), 1.6f)
+        << "it shuffles about its post, never leaves it";
+}
+
+TEST_F(SniperInTownTest, ItShootsOnlyWithTheBirdInItsConeAndGivesUpUnwantedForItsDuration)
+{
+    Sniper->GetGameObject().SetActive(true);
+    Wanted->SetWantedLevel(1.0f);
+    Frames(2);
+    Machine(*Sniper).ChangeState(ActorStates::SniperShoot);
+    ASSERT_TRUE(Shooting->IsSetUp());
+    EXPECT_TRUE(RifleShown());
+    struct Case
+    {
+        const char* Name;
+        Vector3 Rig;
+        bool InCone;
+    };
+    const Case cases[] = {
+        {"ahead", {0.0f, 1.0f, 6.0f}, true},           {"ahead and well above", {0.0f, 6.0f, 6.0f}, true},
+        {"straight above", {0.0f, 8.0f, 0.5f}, false}, {"beside", {6.0f, 1.0f, 0.0f}, false},
+        {"behind", {0.0f, 1.0f, -6.0f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        PlaceRig(c.Rig);
+        EXPECT_EQ(Shooting->CheckAttackDot(), c.InCone) << c.Name;
+    }
+    // Behind it the loop waits: no shot while that holds.
+    PlaceRig({0.0f, 1.0f, -6.0f});
+    const int shots = Shooting->ShotsFired();
+    Run(2.0f);
+    EXPECT_EQ(Shooting->ShotsFired(), shots);
+
+    // Seen ahead once more, then out of its sight far behind it: ten seconds on it is back on watch.
+    PlaceRig({0.0f, 1.0f, 6.0f});
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return Sniper->GetModule<PedestrianSensorModule>().IsPlayerDetected(); }));
+    Frame();
+    PlaceRig({0.0f, 1.0f, -40.0f});
+    Run(9.0f);
+    EXPECT_TRUE(Machine(*Sniper).IsState(ActorStates::SniperShoot)) << Machine(*Sniper).CurrentStateID();
+    Run(1.5f);
+    EXPECT_TRUE(Machine(*Sniper).IsState(ActorStates::WarnedGun)) << Machine(*Sniper).CurrentStateID();
+}
+
+TEST_F(SniperInTownTest, AKnockOutDropsARifleWithTwoRoundsAndASnatchHandsOneOverAndHidesItsOwn)
+{
+    auto* grabber = Town->FindObjectOfType<HandsGrabber>();
+    ASSERT_NE(grabber, nullptr);
+    Sniper->GetGameObject().SetActive(true);
+    Wanted->SetWantedLevel(1.0f);
+    Frames(2);
+    PlaceRig({0.0f, 1.0f, 3.0f});
+    auto& hands = Sniper->GetModule<::HandsIKModule>();
+
+    Machine(*Sniper).ChangeState(ActorStates::SniperShoot);
+    Run(0.5f);
+    Machine(*Sniper).ChangeState(Velmora::Actors::ActorStatesBase::Knockout);
+    Weapon* dropped = Shooting->GivenWeapon();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->WeaponType(), WeaponType::Sniper);
+    EXPECT_FALSE(dropped->InfiniteAmmo);
+    EXPECT_EQ(dropped->CurrentAmmoCount(), 2);
+    EXPECT_FALSE(dropped->Pickup()->Rigidbody()->IsKinematic()) << "released to fall";
+    EXPECT_FALSE(RifleShown()) << "the rifle leaves its hands";
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(hands.RightHandPositionWeight, 0.0f) << "the entry's fade does not take the hands back";
+
+    // Up again and shooting: the bird grabs the rifle from its hands.
+    Machine(*Sniper).ChangeState(ActorStates::WarnedGun);
+    Machine(*Sniper).ChangeState(ActorStates::SniperShoot);
+    Run(0.5f);
+    ASSERT_TRUE(RifleShown());
+    Shooting->Gun()->GetGameObject().GetComponent<GripBase>()->OnBeginGrab(false);
+    ASSERT_NE(Shooting->GivenWeapon(), nullptr);
+    EXPECT_NE(Shooting->GivenWeapon(), dropped);
+    EXPECT_EQ(Shooting->GivenWeapon()->WeaponType(), WeaponType::Sniper);
+    Run(0.5f);
+    EXPECT_EQ(grabber->HeldWeapon(), Shooting->GivenWeapon());
+    EXPECT_TRUE(Machine(*Sniper).IsState(ActorStates::ActorFight)) << "bare-handed from here";
+    EXPECT_FALSE(RifleShown()) << "the bird holds the rifle now, not the sniper";
+
+    // A sniper of no drop kind gives nothing either way.
+    grabber->Drop(false, true);
+    Shooting->SetDropWeapon(WeaponType::None);
+    Machine(*Sniper).ChangeState(ActorStates::SniperShoot);
+    Run(0.5f);
+    Shooting->Gun()->GetGameObject().GetComponent<GripBase>()->OnBeginGrab(true);
+    EXPECT_TRUE(Machine(*Sniper).IsState(ActorStates::SniperShoot));
+    Machine(*Sniper).ChangeState(Velmora::Actors::ActorStatesBase::Knockout);
+    EXPECT_EQ(Shooting->GivenWeapon(), nullptr);
 }

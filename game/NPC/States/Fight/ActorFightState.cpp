@@ -50,18 +50,6 @@ constexpr int PUNCH_RIGHT = Fields::States::Hash("PunchRight");
 constexpr int KICK_LEFT = Fields::States::Hash("KickLeft");
 constexpr int KICK_RIGHT = Fields::States::Hash("KickRight");
 constexpr int THROW = Fields::States::Hash("Throw");
-
-Engine::Vector3 Flat(Engine::Vector3 v)
-{
-    v.y = 0.0f;
-    return v;
-}
-
-Engine::Vector3 UnitOrZero(const Engine::Vector3& v)
-{
-    float length = Engine::Magnitude(v);
-    return length > 0.00001f ? v / length : Engine::Vector3{};
-}
 } // namespace
 
 BIRDTOWN_REGISTER_COMPONENT(ActorFightState)
@@ -77,18 +65,11 @@ void ActorFightState::Construct(Velmora::Actors::AnimatorModule& animatorModule,
                                 PlayerHealth* playerHealth, Platform::PathFindingService* pathFinding,
                                 ObjectPoolMaster* objectPoolMaster)
 {
-    _animatorModule = &animatorModule;
-    _locomotion = &locomotion;
-    _actorPersonality = &actorPersonality;
-    _attentionModule = attentionModule;
-    _headIK = headIK;
-    _emotions = emotions;
-    _pedestrianSensor = pedestrianSensor;
+    ConstructBase(animatorModule, locomotion, actorPersonality, attentionModule, headIK, emotions, pedestrianSensor,
+                  bird, pathFinding);
     _actorVoicelineManager = actorVoicelineManager;
     _mouthOpener = mouthOpener;
-    _bird = bird;
     _playerHealth = playerHealth;
-    _pathFinding = pathFinding;
     _objectPoolMaster = objectPoolMaster;
 }
 
@@ -123,41 +104,12 @@ int ActorFightState::StateID() const
 
 void ActorFightState::OnInitializeState()
 {
-    if (_target)
+    if (!InitializeBase())
         return;
-    if (!_bird)
-        _bird = GetScene().FindObjectOfType<Velmora::VR::Locomotion::Locomotion>();
     if (!_playerHealth)
         _playerHealth = GetScene().FindObjectOfType<PlayerHealth>();
-    if (!_pathFinding)
-        _pathFinding = GetScene().FindObjectOfType<Platform::PathFindingService>();
     if (_objectPoolMaster != nullptr)
         _projectilePool = _objectPoolMaster->TryGetPool<ProjectileObjectPool>();
-    // In the world, not under the actor: the actor walks to it, and a target that moved with it would run ahead.
-    Engine::GameObject& target = GetScene().CreateGameObject("FightTarget");
-    _target = &target.GetTransform();
-}
-
-void ActorFightState::OnDestroy()
-{
-    if (Engine::Transform* target = _target.Get(); target != nullptr && !target->GetGameObject().IsPendingDestroy())
-        Engine::Object::Destroy(&target->GetGameObject());
-}
-
-Engine::Transform* ActorFightState::BirdRig() const
-{
-    return _bird ? _bird->LocomotionRigTransform() : nullptr;
-}
-
-Engine::Vector3 ActorFightState::BirdPosition() const
-{
-    Engine::Transform* rig = BirdRig();
-    return rig != nullptr ? rig->GetPosition() : ActorPosition();
-}
-
-Engine::Vector3 ActorFightState::ActorPosition() const
-{
-    return _animatorModule->Root().GetPosition();
 }
 
 void ActorFightState::PlayLine(int prompt)
@@ -174,22 +126,11 @@ void ActorFightState::MoveToTarget()
 void ActorFightState::OnStartState()
 {
     _isSetUp = false;
-    if (!_animatorModule->IsState(Fields::Layers::BASE_LAYER, {Fields::States::STRAFE}))
-        _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
-    if (_attentionModule != nullptr)
-        _attentionModule->SetTarget(BirdRig(), -1.0f, true);
-    if (_headIK != nullptr)
-    {
-        _headIK->SetBodyWeight(0.1f);
-        _headIK->SetHeadWeight(1.0f);
-    }
+    FaceBird();
     UpdateTargetPose();
     MoveToTarget();
-    _animatorModule->SetLayerWeight(Fields::Layers::UPPER_BODY, 1.0f);
-    _animatorModule->Play(FIGHT_POSE, Fields::Layers::UPPER_BODY);
+    RaiseUpperBody(FIGHT_POSE);
     _attackEvents = _animatorModule->OnAnimationEventAction.Subscribe([this](std::string name) { OnAttack(name); });
-    if (_emotions != nullptr)
-        _emotions->ChangeEmotion(EmotionType::Angry, 100.0f, 1.0f, -1.0f);
     _vectorFromPlayer = UnitOrZero(Flat(BirdPosition() - ActorPosition()));
     _elapsedTime = 0.0f;
     _pathUpdateTimer = 0.0f;
@@ -222,35 +163,10 @@ void ActorFightState::UpdateTargetPose()
         _target->SetRotation(Engine::LookRotation(d, Engine::Vector3(0.0f, 1.0f, 0.0f)));
 }
 
-bool ActorFightState::IsInContact() const
-{
-    if (_pedestrianSensor == nullptr)
-        return false;
-    if (_pedestrianSensor->IsPlayerDetected())
-        return true;
-    if (_actorPersonality->ActorType() != ::ActorType::Police)
-        return false;
-    ::WantedSystem* wanted = _pedestrianSensor->WantedSystem();
-    IPoliceSpawner* spawner = _pedestrianSensor->PoliceSpawner();
-    return wanted != nullptr && spawner != nullptr && wanted->WantedLevel() >= 1 &&
-           spawner->CurrentPoliceAggroCount() <= spawner->MaxPoliceAggroCount();
-}
-
 void ActorFightState::OnUpdateState(float delta)
 {
-    if (!_isSetUp)
+    if (!_isSetUp || GaveUpWithoutContact(delta))
         return;
-    if (IsInContact())
-        _elapsedTime = 0.0f;
-    else
-    {
-        _elapsedTime += delta;
-        if (_elapsedTime >= _duration)
-        {
-            StateMachine()->ChangeState(ActorStates::ReturnToIdle);
-            return;
-        }
-    }
     _pathUpdateTimer += delta;
     if (_pathUpdateTimer >= _pathUpdateInterval)
     {
@@ -387,9 +303,7 @@ void ActorFightState::OnEndState(bool byDestroy)
         return;
     _locomotion->Stop();
     _locomotion->SetUseAnimationRoot(false);
-    _animatorModule->SetLayerWeight(Fields::Layers::UPPER_BODY, 0.0f);
-    if (_emotions != nullptr)
-        _emotions->ResetEmotion(1.0f);
+    LowerUpperBody();
     if (_attentionModule != nullptr)
         _attentionModule->SetTarget(nullptr, -1.0f, true);
 }

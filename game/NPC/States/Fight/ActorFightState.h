@@ -4,7 +4,7 @@
 // projectile pool, launched from the hand and aimed at the bird). A blow lands at the clip's "Attack" event; contact
 // lost for a while hands the actor back to idle. A state of the actor's machine, main thread only.
 
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
+#include "NPC/States/Fight/FightStateBase.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -48,7 +48,7 @@ class ProjectileObjectPool;
 namespace Velmora::Zoo::Actors
 {
 
-class ActorFightState final : public Velmora::Actors::StateBase
+class ActorFightState final : public FightStateBase
 {
 public:
     ~ActorFightState() override;
@@ -62,7 +62,6 @@ public:
                    Velmora::VR::Locomotion::Locomotion* bird, PlayerHealth* playerHealth,
                    Platform::PathFindingService* pathFinding, ObjectPoolMaster* objectPoolMaster);
     void Serialize(Engine::Archive& archive) override;
-    void OnDestroy() override;
 
     int StateID() const override;
     void OnInitializeState() override;
@@ -78,9 +77,6 @@ public:
     // True when a blow landing now would hit the bird.
     bool IsBirdInReach() const;
 
-    Engine::Transform* Target() const { return _target.Get(); }
-    bool IsSetUp() const { return _isSetUp; }
-    float ElapsedTime() const { return _elapsedTime; }
     float PlayerDamage() const { return _playerDamage; }
     Engine::Transform* ThrowableParent() const { return _throwableParent.Get(); }
     float ThrowForceMultiplier() const { return _throwForceMultiplier; }
@@ -93,18 +89,11 @@ private:
     void Release();
     void UpdateTargetPose();
     void MoveToTarget();
-    bool IsInContact() const;
-    Engine::Vector3 BirdPosition() const;
-    Engine::Vector3 ActorPosition() const;
     void PlayLine(int prompt);
-    Engine::Transform* BirdRig() const;
 
-    float _duration = 10.0f;
-    float _pathUpdateInterval = 0.2f;
     float _playerDamage = 20.0f;
     float _distanceToPlayer = 0.8f;
     float _actorVelocityForAttackLessThan = 0.5f;
-    float _vectorFromPlayerLerpSpeed = 4.0f;
     float _attackDistance = 5.0f;
     float _rangeAttackMinDistance = 2.0f;
     float _meleeAttackDistanceToPlayer = 1.0f;
@@ -121,25 +110,11 @@ private:
     float _predictionMultiplier = 0.0f;
     float _verticalOffsetMultiplier = 0.0f;
 
-    float _elapsedTime = 0.0f;
-    float _pathUpdateTimer = 0.0f;
-    bool _isSetUp = false;
-    Engine::Ref<Engine::Transform> _target;
-    Engine::Vector3 _vectorFromPlayer{};
     Engine::ScopedConnection _attackEvents;
 
-    Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
-    Velmora::Actors::LocomotionAnimatorModule* _locomotion = nullptr;
-    ActorPersonality* _actorPersonality = nullptr;
-    Velmora::Actors::AttentionModule* _attentionModule = nullptr;
-    Velmora::Actors::HeadIKModule* _headIK = nullptr;
-    Velmora::Actors::EmotionsModule* _emotions = nullptr;
-    PedestrianSensorModule* _pedestrianSensor = nullptr;
     ActorVoicelineManager* _actorVoicelineManager = nullptr;
     MouthOpener* _mouthOpener = nullptr;
-    Engine::Ref<Velmora::VR::Locomotion::Locomotion> _bird;
     Engine::Ref<PlayerHealth> _playerHealth;
-    Engine::Ref<Platform::PathFindingService> _pathFinding;
     ObjectPoolMaster* _objectPoolMaster = nullptr;
     ProjectileObjectPool* _projectilePool = nullptr;
     // The throwable being released; taken and cleared within the release.

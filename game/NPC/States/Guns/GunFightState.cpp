@@ -53,18 +53,6 @@ using Velmora::Actors::PathfindingType;
 namespace
 {
 constexpr int RIFLE_SHOW = Fields::States::Hash("RifleShow");
-
-Engine::Vector3 Flat(Engine::Vector3 v)
-{
-    v.y = 0.0f;
-    return v;
-}
-
-Engine::Vector3 UnitOrZero(const Engine::Vector3& v)
-{
-    float length = Engine::Magnitude(v);
-    return length > 0.00001f ? v / length : Engine::Vector3{};
-}
 } // namespace
 
 GunFightState::GunFightState(int stateID, float playerDamage, float drawDelay, bool dropOnKnockout, int shotLine)
@@ -85,21 +73,14 @@ void GunFightState::Construct(Velmora::Actors::AnimatorModule& animatorModule,
                               Velmora::VR::Locomotion::Locomotion* bird, HandsGrabber* grabber,
                               Platform::PathFindingService* pathFinding, Velmora::Audio::AudioManager* audioManager)
 {
-    _animatorModule = &animatorModule;
-    _locomotion = &locomotion;
-    _actorPersonality = &actorPersonality;
+    ConstructBase(animatorModule, locomotion, actorPersonality, attentionModule, headIK, emotions, pedestrianSensor,
+                  bird, pathFinding);
     _bodyReferences = &bodyReferences;
-    _attentionModule = attentionModule;
-    _headIK = headIK;
     _handsIK = handsIK;
-    _emotions = emotions;
-    _pedestrianSensor = pedestrianSensor;
     _pools = pools;
     _actorVoicelineManager = actorVoicelineManager;
     _mouthOpener = mouthOpener;
-    _bird = bird;
     _grabber = grabber;
-    _pathFinding = pathFinding;
     _audioManager = audioManager;
 }
 
@@ -135,22 +116,15 @@ void GunFightState::Serialize(Engine::Archive& archive)
 
 void GunFightState::OnInitializeState()
 {
-    if (_target)
+    if (!InitializeBase())
         return;
     if (_pools != nullptr)
     {
         _projectilePool = _pools->TryGetPool<ProjectileObjectPool>();
         _weaponPool = _pools->TryGetPool<WeaponObjectPool>();
     }
-    if (!_bird)
-        _bird = GetScene().FindObjectOfType<Velmora::VR::Locomotion::Locomotion>();
     if (!_grabber)
         _grabber = GetScene().FindObjectOfType<HandsGrabber>();
-    if (!_pathFinding)
-        _pathFinding = GetScene().FindObjectOfType<Platform::PathFindingService>();
-    // In the world, not under the actor, so the point it walks to does not walk with it.
-    Engine::GameObject& target = GetScene().CreateGameObject("FightTarget");
-    _target = &target.GetTransform();
     if (Engine::Transform* gun = _gun.Get())
     {
         _initialGunLocalPosition = gun->GetLocalPosition();
@@ -170,32 +144,10 @@ void GunFightState::OnDestroyState()
     _stateChanged.Reset();
 }
 
-void GunFightState::OnDestroy()
-{
-    if (Engine::Transform* target = _target.Get(); target != nullptr && !target->GetGameObject().IsPendingDestroy())
-        Engine::Object::Destroy(&target->GetGameObject());
-}
-
-Engine::Transform* GunFightState::BirdRig() const
-{
-    return _bird ? _bird->LocomotionRigTransform() : nullptr;
-}
-
-Engine::Vector3 GunFightState::BirdPosition() const
-{
-    Engine::Transform* rig = BirdRig();
-    return rig != nullptr ? rig->GetPosition() : ActorPosition();
-}
-
 Engine::Vector3 GunFightState::BirdVelocity() const
 {
     // The lead needs the bird's speed only when the scene weights it in.
     return Engine::Vector3{};
-}
-
-Engine::Vector3 GunFightState::ActorPosition() const
-{
-    return _animatorModule->Root().GetPosition();
 }
 
 bool GunFightState::IsCurrent() const
@@ -220,23 +172,12 @@ void GunFightState::OnStartState()
 
 Engine::Routine GunFightState::Entry(int entry)
 {
-    if (!_animatorModule->IsState(Fields::Layers::BASE_LAYER, {Fields::States::STRAFE}))
-        _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
-    if (_attentionModule != nullptr)
-        _attentionModule->SetTarget(BirdRig(), -1.0f, true);
-    if (_headIK != nullptr)
-    {
-        _headIK->SetBodyWeight(0.1f);
-        _headIK->SetHeadWeight(1.0f);
-    }
+    FaceBird();
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(Engine::Random::Value());
     OnUpdateState(GetRuntime().GetTime().DeltaTime());
-    _animatorModule->SetLayerWeight(Fields::Layers::UPPER_BODY, 1.0f);
-    _animatorModule->Play(RIFLE_SHOW, Fields::Layers::UPPER_BODY);
+    RaiseUpperBody(RIFLE_SHOW);
     _animationEvents = _animatorModule->OnAnimationEventAction.Subscribe([this](std::string name) { OnEvent(name); });
-    if (_emotions != nullptr)
-        _emotions->ChangeEmotion(EmotionType::Angry, 100.0f, 1.0f, -1.0f);
     _vectorFromPlayer = UnitOrZero(Flat(BirdPosition() - ActorPosition()));
     _elapsedTime = 0.0f;
     _pathUpdateTimer = 0.0f;
@@ -324,20 +265,6 @@ void GunFightState::ChooseMovement()
     }
 }
 
-bool GunFightState::IsInContact() const
-{
-    if (_pedestrianSensor == nullptr)
-        return false;
-    if (_pedestrianSensor->IsPlayerDetected())
-        return true;
-    if (_actorPersonality->ActorType() != ::ActorType::Police)
-        return false;
-    ::WantedSystem* wanted = _pedestrianSensor->WantedSystem();
-    IPoliceSpawner* spawner = _pedestrianSensor->PoliceSpawner();
-    return wanted != nullptr && spawner != nullptr && wanted->WantedLevel() >= 1 &&
-           spawner->CurrentPoliceAggroCount() <= spawner->MaxPoliceAggroCount();
-}
-
 void GunFightState::PlaceTarget()
 {
     Engine::Vector3 bird = BirdPosition();
@@ -392,19 +319,8 @@ void GunFightState::UpdateGunPose(float delta)
 void GunFightState::OnUpdateState(float delta)
 {
     ChooseMovement();
-    if (!_isSetUp)
+    if (!_isSetUp || GaveUpWithoutContact(delta))
         return;
-    if (IsInContact())
-        _elapsedTime = 0.0f;
-    else
-    {
-        _elapsedTime += delta;
-        if (_elapsedTime >= _duration)
-        {
-            StateMachine()->ChangeState(ActorStates::ReturnToIdle);
-            return;
-        }
-    }
     _pathUpdateTimer += delta;
     _strafeUpdateTimer -= delta;
     if (_pathUpdateTimer >= _pathUpdateInterval)
@@ -542,9 +458,7 @@ void GunFightState::OnEndState(bool byDestroy)
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(0.0f);
     _locomotion->Stop();
-    _animatorModule->SetLayerWeight(Fields::Layers::UPPER_BODY, 0.0f);
-    if (_emotions != nullptr)
-        _emotions->ResetEmotion(1.0f);
+    LowerUpperBody();
     if (_attentionModule != nullptr)
         _attentionModule->ResetAttention();
     PutGunAway();

@@ -5,8 +5,8 @@
 // gets a real weapon and leaves the actor bare-handed. The kinds say what a shot launches. A state of the
 // actor's machine, main thread only.
 
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GameSystems/AudioManager/Sound.h"
+#include "NPC/States/Fight/FightStateBase.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Event.h"
@@ -61,7 +61,7 @@ class WeaponObjectPool;
 namespace Velmora::Zoo::Actors
 {
 
-class GunFightState : public Velmora::Actors::StateBase
+class GunFightState : public FightStateBase
 {
 public:
     enum class MovementType
@@ -84,7 +84,6 @@ public:
                    Velmora::VR::Locomotion::Locomotion* bird, HandsGrabber* grabber,
                    Platform::PathFindingService* pathFinding, Velmora::Audio::AudioManager* audioManager);
     void Serialize(Engine::Archive& archive) override;
-    void OnDestroy() override;
 
     int StateID() const override { return _stateID; }
     void OnInitializeState() override;
@@ -100,6 +99,7 @@ public:
     void OverrideDamage(int damage) { _playerDamage = static_cast<float>(damage); }
     void OverrideAttackPeriod(const Engine::Vector2& period) { _attackPeriod = period; }
     float PlayerDamage() const { return _playerDamage; }
+    float Inaccuracy() const { return _inaccuracyMult; }
 
     // The animator's event relay: "GunToggle" shows or hides the gun.
     void OnEvent(const std::string& eventName);
@@ -108,12 +108,9 @@ public:
     // Fires one shot now, as the shooting loop does once the actor is still, facing and seeing the bird.
     Engine::Routine Shoot();
 
-    Engine::Transform* Target() const { return _target.Get(); }
     Engine::Transform* Gun() const { return _gun.Get(); }
-    bool IsSetUp() const { return _isSetUp; }
     bool IsEntering() const { return _entering; }
     MovementType Movement() const { return _movementType; }
-    float ElapsedTime() const { return _elapsedTime; }
     int DistanceToPlayer() const { return _distanceToPlayer; }
     WeaponType DropWeapon() const { return _dropWeapon; }
     void SetDropWeapon(WeaponType kind) { _dropWeapon = kind; }
@@ -136,7 +133,6 @@ protected:
     void SpawnProjectile(Projectile* projectile, const Engine::Vector3& direction);
     ProjectileObjectPool* ProjectilePool() const { return _projectilePool; }
     Engine::Transform* Muzzle() const { return _projectileSpawnPoint.Get(); }
-    Engine::Vector3 BirdPosition() const;
 
 private:
     Engine::Routine Entry(int entry);
@@ -144,22 +140,16 @@ private:
     void PlaceTarget();
     void UpdateGunPose(float delta);
     void OnStateChanged(int previousState, int currentState);
-    bool IsInContact() const;
     bool IsCurrent() const;
     void PutGunAway();
     Engine::Vector3 BirdVelocity() const;
-    Engine::Vector3 ActorPosition() const;
     Engine::Vector3 AimPoint() const;
-    Engine::Transform* BirdRig() const;
 
-    float _duration = 10.0f;
     bool _holdPosition = false;
     bool _holdPositionUpdateOnStart = false;
-    float _pathUpdateInterval = 0.2f;
     float _randomPosFactor = 1.0f;
     Engine::Vector2 _strafeUpdateInterval{1.5f, 2.5f};
     float _actorVelocityForAttackLessThan = 0.5f;
-    float _vectorFromPlayerLerpSpeed = 4.0f;
     Engine::Vector2 _distanceToPlayerMinMax{2.0f, 6.0f};
     float _attackDistance = 5.0f;
     float _attackDotToPlayer = 0.5f;
@@ -179,21 +169,16 @@ private:
     float _inaccuracyMult = 0.5f;
     float _playerDamage;
 
-    float _elapsedTime = 0.0f;
-    float _pathUpdateTimer = 0.0f;
     float _strafeUpdateTimer = 0.0f;
     Engine::Vector3 _strafeOffset{};
     Engine::Vector3 _initialHoldPosition{};
     int _distanceToPlayer = 2;
-    bool _isSetUp = false;
     // True from the start of an entry until its routine finishes or the state ends.
     bool _entering = false;
     // Counts entries, so a routine of an ended entry knows it is stale.
     int _entry = 0;
-    Engine::Ref<Engine::Transform> _target;
     Engine::Vector3 _lastTargetPosition{};
     Engine::Vector3 _lastValidPosition{};
-    Engine::Vector3 _vectorFromPlayer{};
     Engine::Vector3 _initialGunLocalPosition{};
     Engine::Quaternion _initialGunLocalRotation = Engine::Quaternions::Identity;
     Engine::Ref<Engine::Transform> _gunParent;
@@ -209,23 +194,14 @@ private:
     Engine::ScopedConnection _grabStarted;
     Engine::ScopedConnection _stateChanged;
 
-    Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
-    Velmora::Actors::LocomotionAnimatorModule* _locomotion = nullptr;
-    ActorPersonality* _actorPersonality = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
-    Velmora::Actors::AttentionModule* _attentionModule = nullptr;
-    Velmora::Actors::HeadIKModule* _headIK = nullptr;
     ::HandsIKModule* _handsIK = nullptr;
-    Velmora::Actors::EmotionsModule* _emotions = nullptr;
-    PedestrianSensorModule* _pedestrianSensor = nullptr;
     ObjectPoolMaster* _pools = nullptr;
     ProjectileObjectPool* _projectilePool = nullptr;
     WeaponObjectPool* _weaponPool = nullptr;
     ActorVoicelineManager* _actorVoicelineManager = nullptr;
     MouthOpener* _mouthOpener = nullptr;
-    Engine::Ref<Velmora::VR::Locomotion::Locomotion> _bird;
     Engine::Ref<HandsGrabber> _grabber;
-    Engine::Ref<Platform::PathFindingService> _pathFinding;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
 };
 

@@ -164,9 +164,9 @@ TEST_F(ArmedGuardInTownTest, WarnedAtItsPostItIgnoresTheBirdWithoutStarsAndDraws
     EXPECT_GE(Handgun->DistanceToPlayer(), 2);
     EXPECT_LT(Handgun->DistanceToPlayer(), 6);
     Wanted->SetWantedLevel(2.0f);
-    // The bird lands in front of it and stands; the guard takes its stand-off and fires, a steady hand at
-    // the calmest balance row, so its main bullets find the bird.
-    Handgun->OverrideAccuracy(0.0f);
+    // The bird lands in front of it and stands; the guard takes its stand-off and fires with the spread the
+    // accuracy balance gives two stars, steady enough for its bullets to find a bird on the ground.
+    EXPECT_LT(Handgun->Inaccuracy(), 0.5f) << "the balance row, not the state's own default, sets the spread";
     PlaceRig({0.0f, 0.4f, 3.0f});
     ASSERT_TRUE(RunUntil(20.0f, [&] { return Health->Health() < full; })) << "shots fired: " << Handgun->ShotsFired();
     EXPECT_EQ(std::fmod(full - Health->Health(), Handgun->PlayerDamage()), 0.0f) << "whole bullets of its damage";

@@ -199,6 +199,10 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
 {
     ASSERT_FALSE(Drones.empty());
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    // The officers the stars send would draw on the bird and step into its line of fire.
+    for (auto* actor : Town->FindObjectsOfType<Velmora::Actors::Actor>())
+        if (actor->GetGameObject().GetName().starts_with("PoliceOfficer"))
+            actor->GetGameObject().SetActive(false);
     Run(0.5f);
     Gun* pistol = TakePistol();
     ASSERT_NE(pistol, nullptr);

@@ -154,6 +154,19 @@ TEST_F(RaycastProjectilesTest, EnemyBulletsHurtOnlyWhatIsOnThePlayerLayer)
     }
 }
 
+TEST_F(RaycastProjectilesTest, AnEnemyBulletFliesThroughATriggerVolumeToThePlayerBehindIt)
+{
+    Spawn(R"({"objects": [{"name": "RideArea", "transform": {"position": [-10, 1, -2.5]},
+        "components": [{"type": "BoxCollider", "size": [4, 4, 1], "isTrigger": true}]}]})");
+    Frame();
+    auto* bullet = MakeBullet<ProjectileEnemyBullet>("ProjectileEnemyBullet", {{"_playerDamage", 12}});
+    const float before = Health->Health();
+    Fire(*bullet, {-10, 1, -5}, {0, 0, 20});
+    Frames(30);
+    EXPECT_FALSE(bullet->IsActive());
+    EXPECT_FLOAT_EQ(before - Health->Health(), 12.0f) << "the trigger in the way stops nothing";
+}
+
 TEST_F(RaycastProjectilesTest, PlacingAnEnemyBulletDropsItsOldTrail)
 {
     auto* bullet = MakeBullet<ProjectileEnemyBullet>(

@@ -1,0 +1,3 @@
+#include "Police/Balance/WantedActorHandgunAccuracyBalanceModule.h"
+
+BIRDTOWN_REGISTER_COMPONENT(WantedActorHandgunAccuracyBalanceModule)

@@ -1,0 +1,3 @@
+#include "Police/Balance/WantedActorShootAccuracyBalanceModule.h"
+
+BIRDTOWN_REGISTER_COMPONENT(WantedActorShootAccuracyBalanceModule)
