@@ -16,6 +16,7 @@
 #include "Police/Drones/DroneKnockOutState.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
+#include "Police/Drones/HelicopterModule.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
@@ -68,7 +69,10 @@ protected:
         Wanted = Town->FindObjectOfType<WantedSystem>();
         Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
         ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Hud != nullptr);
-        Drones = Town->FindObjectsOfType<DroneReferences>();
+        // The helicopter is a drone-like actor too; only the drones at their bases count here.
+        for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+            if (drone->GetGameObject().GetComponent<HelicopterModule>() == nullptr)
+                Drones.push_back(drone);
         Frames(30);
     }
 
