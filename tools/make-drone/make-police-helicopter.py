@@ -41,9 +41,11 @@ def build():
     body = {"id": 2, "name": "Body", "layer": 10, "components": [
         {"type": "Rigidbody", "useGravity": False, "mass": 20, "drag": 1, "angularDrag": 2},
         {"type": "BoxCollider", "size": [1.6, 1.4, 3.2]},
+        # The drone's gains scaled by the body's mass (20 times) and its inertia about the vertical (about
+        # 400 times), so the heavier, longer body follows its target as briskly as a drone does.
         {"type": "PIDRepeater", "TargetTransform": ref(3), "_dofType": 2,
-         "_positionProportionalGain": 30, "_positionIntegralGain": 0, "_positionDerivativeGain": 10,
-         "_rotationProportionalGain": 0.03, "_rotationIntegralGain": 0, "_rotationDerivativeGain": 0.008},
+         "_positionProportionalGain": 600, "_positionIntegralGain": 0, "_positionDerivativeGain": 200,
+         "_rotationProportionalGain": 12, "_rotationIntegralGain": 0, "_rotationDerivativeGain": 3.2},
         {"type": "AudioSource", "clip": "sounds/clips/HelicopterRotor", "loop": True, "playOnAwake": True,
          "volume": 0.8, "spatialBlend": 1, "minDistance": 8, "maxDistance": 120}],
         "children": [

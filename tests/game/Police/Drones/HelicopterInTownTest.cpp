@@ -151,6 +151,11 @@ TEST_F(HelicopterInTownTest, AtFiveStarsItFliesInWithHangingSoldiersWhoseVolleys
     }
     EXPECT_TRUE(RunUntil(20.0f, [&] { return BirdHealth->Health() < before; })) << "the pellets hit the bird";
     EXPECT_GT(Hang(Soldier(0)).PelletsFired() + Hang(Soldier(1)).PelletsFired(), 0);
+    // Hovering, the helicopter keeps them facing the bird, so they go on firing after each pause.
+    const int volleys[2] = {Hang(Soldier(0)).VolleysFired(), Hang(Soldier(1)).VolleysFired()};
+    Run(6.0f);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_GE(Hang(Soldier(i)).VolleysFired(), volleys[i] + 2) << "soldier " << i;
 }
 
 TEST_F(HelicopterInTownTest, KnockingOutItsSoldiersSendsItHomeAndAway)
