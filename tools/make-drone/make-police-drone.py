@@ -59,7 +59,9 @@ def build(peaceful=False, waypoints=()):
         {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
         {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
         {"type": "DistanceCheckAgent", "agentType": "PoliceDrone"},
-        {"type": "Seeker"}],
+        {"type": "Seeker"},
+        {"type": "AudioSource", "clip": "sounds/clips/DroneRotor", "loop": True, "playOnAwake": False,
+         "volume": 0.35, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40}],
         "children": [
             part(10, "Hull", "Cube", "materials/MetalGrey", [0, 0, 0], [0.5, 0.16, 0.5]),
             part(11, "Face", "Cube", "materials/Glass", [0, 0, 0.26], [0.3, 0.1, 0.04]),
@@ -114,7 +116,10 @@ def build(peaceful=False, waypoints=()):
          "_droneAgentType": "PoliceDrone", "_selfAgent": ref(2, "DistanceCheckAgent")},
         {"type": "DroneHealthModule", "_maxHp": 20, "_impulseMult": 0.1, "_damageFromExplosion": 100},
         {"type": "WantedDroneAccuracyBalanceModule", "balanceRecord": "DroneAccuracyBalance",
-         "attackState": ref(21, "DroneAttackState")}],
+         "attackState": ref(21, "DroneAttackState")},
+        {"type": "DronePropellers", "_propellerAnimationDuration": 0.15,
+         "_propellers": [ref(i, "Transform") for i in (12, 13, 14, 15)], "_audioSource": ref(2, "AudioSource"),
+         "_minMaxPitch": [0.9, 1.1], "_minMaxSoundOffset": [0, 0.1]}],
         "children": [body, {"id": 3, "name": "PidTarget"}, {"id": 4, "name": "Destination"}, states,
                      explosion(9)]}
     if peaceful:

@@ -46,7 +46,7 @@ def build():
         {"type": "PIDRepeater", "TargetTransform": ref(3), "_dofType": 2,
          "_positionProportionalGain": 600, "_positionIntegralGain": 0, "_positionDerivativeGain": 200,
          "_rotationProportionalGain": 12, "_rotationIntegralGain": 0, "_rotationDerivativeGain": 3.2},
-        {"type": "AudioSource", "clip": "sounds/clips/HelicopterRotor", "loop": True, "playOnAwake": True,
+        {"type": "AudioSource", "clip": "sounds/clips/HelicopterRotor", "loop": True, "playOnAwake": False,
          "volume": 0.8, "spatialBlend": 1, "minDistance": 8, "maxDistance": 120}],
         "children": [
             part(10, "Cabin", "Cube", "materials/BuildingBlue", [0, 0, 0.2], [1.6, 1.4, 2.4]),
@@ -82,7 +82,10 @@ def build():
          "_minDistanceToPoint": 1, "_obstacleLayer": 0, "_avoidanceRadius": 2, "_isAddNoise": True,
          "_noiseFrequency": [2, 4], "_noiseStrength": 0.3},
         {"type": "HelicopterModule", "_hangPoints": [ref(6, "Transform"), ref(7, "Transform")],
-         "_carryPoint": ref(8, "Transform")}],
+         "_carryPoint": ref(8, "Transform")},
+        {"type": "DronePropellers", "_propellerAnimationDuration": 0.25,
+         "_propellers": [ref(16, "Transform"), ref(14, "Transform")], "_audioSource": ref(2, "AudioSource"),
+         "_minMaxPitch": [0.95, 1.05], "_minMaxSoundOffset": [0, 0.2]}],
         "children": [body, {"id": 3, "name": "PidTarget"}, {"id": 4, "name": "Destination"}, states]}
     return {"objects": [root]}
 

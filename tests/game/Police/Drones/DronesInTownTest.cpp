@@ -14,6 +14,7 @@
 #include "Police/Drones/DroneAttackState.h"
 #include "Police/Drones/DroneHealthModule.h"
 #include "Police/Drones/DroneKnockOutState.h"
+#include "Police/Drones/DronePropellers.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
@@ -216,6 +217,12 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
     ASSERT_TRUE(RunUntil(0.5f, [&] { return IsIn(drone, DroneStates::KnockOut); })) << "one pistol shot downs it";
     EXPECT_FALSE(drone.PID()->IsEnabled());
+    auto* propellers = drone.GetGameObject().GetComponent<DronePropellers>();
+    ASSERT_NE(propellers, nullptr);
+    const Transform& rotor = *drone.Rigidbody()->GetTransform().Find("RotorFrontLeft");
+    const Quaternion stopped = rotor.GetLocalRotation();
+    Run(0.1f);
+    EXPECT_EQ(rotor.GetLocalRotation(), stopped) << "its propellers stop while it is down";
 
     DroneKnockOutState* knockOut = nullptr;
     ASSERT_TRUE(States(drone).TryGetState(DroneStateId(DroneStates::KnockOut), knockOut));
@@ -225,6 +232,9 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     ASSERT_TRUE(RunUntil(10.0f, [&] { return !IsIn(drone, DroneStates::KnockOut); })) << "it recovers";
     EXPECT_TRUE(IsIn(drone, DroneStates::Attack));
     EXPECT_TRUE(drone.PID()->IsEnabled());
+    const Quaternion before = rotor.GetLocalRotation();
+    Run(0.05f);
+    EXPECT_NE(rotor.GetLocalRotation(), before) << "its propellers turn again";
     EXPECT_TRUE(RunUntil(5.0f, [&] { return drone.Rigidbody()->GetPosition().y > 1.0f; })) << "and flies again";
 }
 TEST_F(DronesInTownTest, ADroneFliesRoundABlockToABirdItCannotSeeInAStraightLine)
