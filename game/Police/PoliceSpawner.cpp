@@ -1,5 +1,7 @@
 #include "Police/PoliceSpawner.h"
 
+#include "Actors/Modules/HealthModule.h"
+#include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
@@ -9,10 +11,15 @@
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
+#include "Police/Drones/DroneMovement.h"
+#include "Police/Drones/DroneReferences.h"
+#include "Police/Drones/DroneStates.h"
+#include "Police/Drones/HelicopterModule.h"
 #include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
@@ -64,6 +71,12 @@ void PoliceSpawner::Serialize(Engine::Archive& archive)
     archive.Field("_policeDronesSpawned", _policeDronesSpawned);
     archive.Field("_policeStationLights", _policeStationLights);
     archive.Field("_policeStationTriggerLevel", _policeStationTriggerLevel);
+    archive.Field("_helicopterTriggerLevel", _helicopterTriggerLevel);
+    archive.Field("_helicopter", _helicopter);
+    archive.Field("_helicopterSoldiers", _helicopterSoldiers);
+    archive.Field("_helicopterSpawnPoint", _helicopterSpawnPoint);
+    archive.Field("_helicopterBoundSize", _helicopterBoundSize);
+    archive.Field("_droneBoundSize", _droneBoundSize);
 }
 
 void PoliceSpawner::OnEnable()
@@ -95,9 +108,15 @@ Engine::Routine PoliceSpawner::StartUp()
     co_await frame;
     InitializePolice();
     InitializeSnipers();
+    InitializeHelicopter();
     co_await frame;
     for (const Engine::Ref<Actor>& sniper : _snipersSoldiers)
         if (Actor* actor = sniper.Get())
+            actor->GetGameObject().SetActive(false);
+    if (Actor* helicopter = _helicopter.Get())
+        helicopter->GetGameObject().SetActive(false);
+    for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
+        if (Actor* actor = soldier.Get())
             actor->GetGameObject().SetActive(false);
     _isReady = true;
 }
@@ -165,6 +184,8 @@ void PoliceSpawner::OnWantedLevelChanged(int prevLevel, int newLevel)
         _taskScheduler->PushAction([this] { ActivateSnipers(); });
     else
         _taskScheduler->PushAction([this] { DeactivateSnipers(); });
+    if (newLevel >= _helicopterTriggerLevel)
+        _taskScheduler->PushAction([this] { ActivateHelicopter(); });
     if (newLevel >= _policeStationTriggerLevel)
         _taskScheduler->PushAction([this] { ActivatePoliceStationLights(); });
     else
@@ -316,4 +337,163 @@ Engine::Routine PoliceSpawner::SniperHide(int index)
         co_await frame;
     if (Actor* sniper = _snipersSoldiers[index].Get())
         sniper->GetGameObject().SetActive(false);
+}
+
+void PoliceSpawner::InitializeHelicopter()
+{
+    Actor* helicopter = _helicopter.Get();
+    if (helicopter == nullptr)
+        return;
+    if (StateMachineModule* machine = MachineOf(*helicopter))
+        _unitSubscriptions.emplace_back(machine->StateChanged.Subscribe([this](int previous, int next)
+                                                                        { OnHelicopterStateChanged(previous, next); }));
+    // The soldiers are the town's actors; the helicopter counts them and hangs them from its own points.
+    if (auto* crew = helicopter->GetGameObject().GetComponentInChildren<HelicopterModule>(true))
+        for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
+            if (Actor* actor = soldier.Get())
+                if (StateMachineModule* machine = MachineOf(*actor))
+                    crew->AddSoldier(*machine);
+}
+
+void PoliceSpawner::ActivateHelicopter()
+{
+    Actor* helicopter = _helicopter.Get();
+    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    if (machine == nullptr)
+        return;
+    if (machine->IsState(DroneStateId(DroneStates::KnockOut)))
+        return;
+    auto* crew = helicopter->GetGameObject().GetComponentInChildren<HelicopterModule>(true);
+    if (machine->IsState(DroneStateId(DroneStates::ReturnToBase)) && crew != nullptr && crew->AliveSoldiersCount() == 0)
+        return;
+    StartHelicopterRoutine(HelicopterRespawn(false));
+}
+
+void PoliceSpawner::StartHelicopterRoutine(Engine::Routine routine)
+{
+    if (_helicopterRoutine)
+        StopRoutine(_helicopterRoutine);
+    _helicopterRoutine = StartRoutine(std::move(routine));
+}
+
+void PoliceSpawner::OnHelicopterStateChanged(int prevState, int newState)
+{
+    if (prevState == DroneStateId(DroneStates::ReturnToBase) && newState == DroneStateId(DroneStates::Idle))
+    {
+        StartHelicopterRoutine(HelicopterRespawn(false));
+        return;
+    }
+    if (newState != DroneStateId(DroneStates::KnockOut))
+        return;
+    _isSwatExists = false;
+    StartHelicopterRoutine(HelicopterRespawn(true));
+    // Shot down, the helicopter takes its soldiers with it, each counted as the bird's knock-out.
+    for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
+        if (Actor* actor = soldier.Get())
+            if (auto* health = actor->GetGameObject().GetComponentInChildren<Velmora::Actors::HealthModule>(true))
+                health->KnockOut(ImpactType::None, Engine::Vector3(0.0f), Engine::Vector3(0.0f), true);
+}
+
+bool PoliceSpawner::IsHelicopterWatched() const
+{
+    Actor* helicopter = _helicopter.Get();
+    auto* references =
+        helicopter != nullptr ? helicopter->GetGameObject().GetComponentInChildren<DroneReferences>(true) : nullptr;
+    Engine::Rigidbody* body = references != nullptr ? references->Rigidbody() : nullptr;
+    if (body == nullptr)
+        return false;
+    if (IsPlayerNearby(body->GetTransform(), _playerDistanceThreshold))
+        return true;
+    Engine::Camera* camera = _mainCamera.Get();
+    if (camera == nullptr)
+        return false;
+    if (helicopter->GetGameObject().ActiveInHierarchy() &&
+        VLM::Utilities::IsBoxVisible(body->GetPosition(), _droneBoundSize, body->GetRotation(), *camera))
+        return true;
+    if (const Engine::Transform* spawn = _helicopterSpawnPoint.Get())
+        if (VLM::Utilities::IsBoxVisible(spawn->GetPosition(), _helicopterBoundSize, spawn->GetRotation(), *camera))
+            return true;
+    for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
+        if (Actor* actor = soldier.Get(); actor != nullptr && actor->GetGameObject().ActiveInHierarchy())
+        {
+            Engine::Transform& t = RootOf(*actor);
+            const Engine::Vector3 center = t.GetPosition() + Engine::Vector3(0.0f, _sniperBoundSize.y * 0.5f, 0.0f);
+            if (VLM::Utilities::IsBoxVisible(center, _sniperBoundSize, t.GetRotation(), *camera))
+                return true;
+        }
+    return false;
+}
+
+Engine::Routine PoliceSpawner::HelicopterRespawn(bool withDelay)
+{
+    if (withDelay)
+    {
+        Engine::WaitForSeconds delay(_respawnDelayTime);
+        co_await delay;
+    }
+    Engine::WaitForNextFrame frame;
+    while (IsHelicopterWatched())
+        co_await frame;
+    const int stars = _wantedSystem != nullptr ? _wantedSystem->WantedLevel() : 0;
+    _helicopterRoutine = {};
+    if (_isSwatExists || stars < _helicopterTriggerLevel - 1)
+        DeactivateHelicopter();
+    else
+        ActivateHelicopter(true);
+}
+
+void PoliceSpawner::ActivateHelicopter(bool teleportToSpawnPoint)
+{
+    Actor* helicopter = _helicopter.Get();
+    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    if (machine == nullptr)
+        return;
+    _isSwatExists = true;
+    Engine::GameObject& object = helicopter->GetGameObject();
+    if (teleportToSpawnPoint)
+    {
+        object.SetActive(false);
+        auto* references = object.GetComponentInChildren<DroneReferences>(true);
+        Engine::Rigidbody* body = references != nullptr ? references->Rigidbody() : nullptr;
+        const Engine::Transform* spawn = _helicopterSpawnPoint.Get();
+        if (body != nullptr && spawn != nullptr)
+        {
+            body->SetIsKinematic(true);
+            body->GetTransform().SetPositionAndRotation(spawn->GetPosition(), spawn->GetRotation());
+            body->SetPosition(spawn->GetPosition());
+            body->SetRotation(spawn->GetRotation());
+            body->SetIsKinematic(false);
+        }
+        // The follower and the destination start where the body now is, so nothing pulls it back.
+        if (auto* movement = object.GetComponentInChildren<DroneMovement>(true))
+            movement->ClearTarget();
+    }
+    object.SetActive(true);
+    machine->ChangeState(DroneStateId(DroneStates::HelicopterFollow));
+    for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
+        if (Actor* actor = soldier.Get())
+        {
+            actor->GetGameObject().SetActive(true);
+            if (StateMachineModule* soldierMachine = MachineOf(*actor))
+                soldierMachine->ChangeState(ActorStates::HelicopterHung);
+        }
+}
+
+void PoliceSpawner::DeactivateHelicopter()
+{
+    _isSwatExists = false;
+    Actor* helicopter = _helicopter.Get();
+    if (helicopter == nullptr)
+        return;
+    if (StateMachineModule* machine = MachineOf(*helicopter))
+        machine->ChangeState(DroneStateId(DroneStates::Idle));
+    helicopter->GetGameObject().SetActive(false);
+    for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
+        if (Actor* actor = soldier.Get())
+        {
+            actor->GetGameObject().SetActive(false);
+            if (auto* ragdoll = actor->GetGameObject().GetComponentInChildren<RagdollModule>(true);
+                ragdoll != nullptr && ragdoll->IsRagdoll())
+                ragdoll->DeactivateRagdoll();
+        }
 }

@@ -64,6 +64,10 @@ public:
     const std::vector<Engine::Ref<Actor>>& PoliceActors() const { return _policeActors; }
     const std::vector<Engine::Ref<Actor>>& Snipers() const { return _snipersSoldiers; }
     const std::vector<Engine::Ref<Actor>>& PoliceDrones() const { return _policeDronesSpawned; }
+    Actor* Helicopter() const { return _helicopter.Get(); }
+    const std::vector<Engine::Ref<Actor>>& HelicopterSoldiers() const { return _helicopterSoldiers; }
+    // Whether the SWAT helicopter is out or on its way.
+    bool IsSwatExists() const { return _isSwatExists; }
 
 private:
     Engine::Routine StartUp();
@@ -80,6 +84,14 @@ private:
     Engine::Routine SniperHide(int index);
     bool IsSniperWatched(int index) const;
     void ShowSniper(Actor& sniper);
+    void InitializeHelicopter();
+    void ActivateHelicopter();
+    void ActivateHelicopter(bool teleportToSpawnPoint);
+    void DeactivateHelicopter();
+    void OnHelicopterStateChanged(int prevState, int newState);
+    void StartHelicopterRoutine(Engine::Routine routine);
+    Engine::Routine HelicopterRespawn(bool withDelay);
+    bool IsHelicopterWatched() const;
     Engine::Transform* BirdRig() const;
 
     float _playerDistanceThreshold = 2.0f;
@@ -96,6 +108,16 @@ private:
     std::vector<Engine::Ref<Actor>> _policeDronesSpawned;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _policeStationLights;
     int _policeStationTriggerLevel = 2;
+    int _helicopterTriggerLevel = 5;
+    Engine::Ref<Actor> _helicopter;
+    std::vector<Engine::Ref<Actor>> _helicopterSoldiers;
+    // Where the helicopter comes in, and the box around that point that must be out of view.
+    Engine::Ref<Engine::Transform> _helicopterSpawnPoint;
+    Engine::Vector3 _helicopterBoundSize{6.0f, 4.0f, 6.0f};
+    // The box round the helicopter's body that must be out of view when it is hidden or moved.
+    Engine::Vector3 _droneBoundSize{6.0f, 3.0f, 6.0f};
+    bool _isSwatExists = false;
+    Engine::RoutineHandle _helicopterRoutine;
 
     WantedSystem* _wantedSystem = nullptr;
     TaskScheduler* _taskScheduler = nullptr;

@@ -1,10 +1,19 @@
 #!/usr/bin/env python3
-"""Writes content/templates/PoliceDrone.json: a police drone built from primitives. The flying body is a
-child with its own rigidbody, so the modules, states and PID target stay on objects that do not fly."""
+"""Writes content/templates/PoliceDrone.json: a police drone built from primitives, and
+content/templates/PeacefulDrone.json: the town's patrol drone on the same body, which flies between the waypoints
+under its root and turns on the bird only when hit. The flying body is a child with its own rigidbody, so the
+modules, states and PID target stay on objects that do not fly. Places the peaceful drones in the town."""
 import json
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
+DRONE_VOICE = "nPijfmaNgvm5OSN4xM8H"
+# Along the drone's own x axis, so a drone turned with its street patrols that street.
+PATROL_WAYPOINTS = [[-30, 0, 0], [-10, 0, 0], [10, 0, 0], [30, 0, 0]]
+# Over the street crossing ahead of the bird's start and along the street to its left, each patrolling it.
+PEACEFUL_DRONES = [(47000, "PeacefulDrone_0", [0, 8, 0], [0, 0, 0]),
+                   (47001, "PeacefulDrone_1", [-40, 9, -20], [0, 90, 0])]
 
 
 def ref(obj_id, component=None):
@@ -39,7 +48,7 @@ def explosion(obj_id):
         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]}}]}
 
 
-def build():
+def build(peaceful=False, waypoints=()):
     body = {"id": 2, "name": "Body", "layer": 10, "components": [
         {"type": "Rigidbody", "useGravity": False, "mass": 1, "drag": 1, "angularDrag": 2},
         {"type": "SphereCollider", "radius": 0.35},
@@ -49,7 +58,10 @@ def build():
         {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
         {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
         {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
-        {"type": "DistanceCheckAgent", "agentType": "PoliceDrone"}],
+        {"type": "DistanceCheckAgent", "agentType": "PoliceDrone"},
+        {"type": "Seeker"},
+        {"type": "AudioSource", "clip": "sounds/clips/DroneRotor", "loop": True, "playOnAwake": False,
+         "volume": 0.35, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40}],
         "children": [
             part(10, "Hull", "Cube", "materials/MetalGrey", [0, 0, 0], [0.5, 0.16, 0.5]),
             part(11, "Face", "Cube", "materials/Glass", [0, 0, 0.26], [0.3, 0.1, 0.04]),
@@ -66,13 +78,14 @@ def build():
                              "AreaZoneType": "None"}]}]}
     attack = {"id": 21, "name": "Attack", "components": [{
         "type": "DroneAttackState", "_duration": 10, "_pursuitSpeed": 8, "_standOffDistance": 4.5,
-        "_exitState": 3, "_droneFovClamp": [0, 14], "_playerForwardOffset": [0, 0.55, 0], "minWantedLevel": 4,
+        "_exitState": 0 if peaceful else 3, "_droneFovClamp": [0, 14], "_playerForwardOffset": [0, 0.55, 0],
+        "minWantedLevel": 4,
         "_playerDamage": 5, "_attackDistance": 7, "_inaccuracyMult": 0.05, "_shotForce": 25, "_recoilForce": 20,
         "_attackDotToPlayer": 0.9, "_attackCountInQueue": 3, "_attackPeriodInQueue": 0.25,
         "_attackQueuePeriod": [1.0, 2.0], "_shootingPoint": ref(6, "Transform")}]}
+    first = ref(24, "DronePatrolState") if peaceful else ref(20, "DroneIdleState")
     states = {"id": 5, "name": "StateMachine", "components": [
-        {"type": "StateMachineModule", "_firstState": ref(20, "DroneIdleState"),
-         "_idleState": ref(20, "DroneIdleState")}],
+        {"type": "StateMachineModule", "_firstState": first, "_idleState": first}],
         "children": [
             {"id": 20, "name": "Idle", "components": [{"type": "DroneIdleState"}]},
             attack,
@@ -81,14 +94,21 @@ def build():
                                                            "_explosionVFX": ref(9, "ParticleSystem")}]},
             {"id": 23, "name": "ReturnToBase", "components": [{"type": "PoliceDroneReturnToBaseState",
                                                                "_speed": 8}]}]}
-    root = {"id": 1, "name": "PoliceDrone", "components": [
+    points = [{"id": 30 + i, "name": "Waypoint_%d" % i, "transform": {"position": at}}
+              for i, at in enumerate(waypoints)]
+    if peaceful:
+        states["children"].append({"id": 24, "name": "Patrol", "components": [{
+            "type": "DronePatrolState", "_waypoints": [ref(p["id"], "Transform") for p in points],
+            "_waypointRandomness": 2, "_voiceId": DRONE_VOICE}]})
+    root = {"id": 1, "name": "PeacefulDrone" if peaceful else "PoliceDrone", "components": [
         {"type": "GameObjectContext", "installers": [ref(1, "Actor")]},
         {"type": "Actor"},
-        {"type": "DroneReferences", "droneType": 1, "_rb": ref(2, "Rigidbody"), "_pidRepeater": ref(2, "PIDRepeater"),
+        {"type": "DroneReferences", "droneType": 0 if peaceful else 1, "_rb": ref(2, "Rigidbody"), "_pidRepeater": ref(2, "PIDRepeater"),
          "_hitReciever": ref(2, "HitReciever"), "_qesReceiver": ref(2, "QESReceiver"),
          "_smokeVFX": ref(7, "ParticleSystem")},
         {"type": "DroneMovement", "_body": ref(2, "Transform"), "_pidTarget": ref(3, "Transform"),
-         "_destination": ref(4, "Transform"), "_movementSpeed": 8, "_updateFrequency": 1,
+         "_destination": ref(4, "Transform"), "_pathfinder": ref(2, "Seeker"), "_movementSpeed": 8,
+         "_updateFrequency": 1,
          "_minDistanceToPoint": 1, "_obstacleLayer": 1, "_avoidanceRadius": 2, "_isAddNoise": True,
          "_noiseFrequency": [1, 3], "_noiseStrength": 0.25},
         {"type": "DroneSensorModule", "_playerAgentType": "Player", "_checkArea": ref(8, "DistanceCheckArea"),
@@ -97,13 +117,34 @@ def build():
         {"type": "DroneHealthModule", "_maxHp": 20, "_impulseMult": 0.1, "_damageFromExplosion": 100},
         {"type": "WantedDroneAccuracyBalanceModule", "balanceRecord": "DroneAccuracyBalance",
          "attackState": ref(21, "DroneAttackState")},
-        {"type": "PoliceDroneLaunchModule", "_launchWantedLevel": 4}],
+        {"type": "DronePropellers", "_propellerAnimationDuration": 0.15,
+         "_propellers": [ref(i, "Transform") for i in (12, 13, 14, 15)], "_audioSource": ref(2, "AudioSource"),
+         "_minMaxPitch": [0.9, 1.1], "_minMaxSoundOffset": [0, 0.1]}],
         "children": [body, {"id": 3, "name": "PidTarget"}, {"id": 4, "name": "Destination"}, states,
                      explosion(9)]}
+    if peaceful:
+        root["children"].append({"id": 29, "name": "Waypoints", "children": points})
+    else:
+        root["components"].append({"type": "PoliceDroneLaunchModule", "_launchWantedLevel": 4})
     return {"objects": [root]}
+
+
+def place():
+    with open(SCENE, encoding="utf-8") as f:
+        scene = json.load(f)
+    ids = {d[0] for d in PEACEFUL_DRONES}
+    scene["objects"] = [o for o in scene["objects"] if o.get("id") not in ids]
+    for obj_id, name, at, rotation in PEACEFUL_DRONES:
+        scene["objects"].append({"id": obj_id, "name": name, "template": "templates/PeacefulDrone",
+                                 "transform": {"position": at, "rotation": rotation}})
+    with open(SCENE, "w", encoding="utf-8") as out:
+        out.write(json.dumps(scene, indent=1) + "\n")
 
 
 if __name__ == "__main__":
     path = os.path.join(ROOT, "content", "templates", "PoliceDrone.json")
     with open(path, "w") as out:
         out.write(json.dumps(build(), indent=1) + "\n")
+    with open(path.replace("PoliceDrone", "PeacefulDrone"), "w") as out:
+        out.write(json.dumps(build(peaceful=True, waypoints=PATROL_WAYPOINTS), indent=1) + "\n")
+    place()

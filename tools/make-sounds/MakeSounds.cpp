@@ -267,5 +267,43 @@ int main(int argc, char** argv)
                                   return 0.25 * flicker * hiss + 0.3 * crackle;
                               }));
     }
+    // The air police: a shotgun volley (a heavier crack than the pistol's and a longer tail), the helicopter's
+    // rotor beat and a drone's rotor whine, both loops of whole cycles so they repeat without a seam. Their own
+    // noise source, so the sounds above stay as they were.
+    {
+        Noise air;
+        double tail = 0.0;
+        ok &= WriteWav(root + "/clips/ShotgunVolley.wav", rate,
+                       Render(rate, 0.5,
+                              [&](double t)
+                              {
+                                  tail += 0.12 * (air.Next() - tail);
+                                  double crack = air.Next();
+                                  double boom = std::sin(2 * Pi * (80 - 70 * t) * t);
+                                  return Envelope(t, 0.001, 0.02) * 0.9 * crack +
+                                         Envelope(t, 0.002, 0.16) * (0.8 * tail + 0.45 * boom);
+                              }));
+        double wash = 0.0;
+        ok &= WriteWav(root + "/clips/HelicopterRotor.wav", rate,
+                       Render(rate, 1.0,
+                              [&](double t)
+                              {
+                                  // Blade passes eight times a second, each a thump of low-passed noise.
+                                  double pass = std::fmod(t, 0.125) / 0.125;
+                                  double thump = std::exp(-pass * 9.0);
+                                  wash += 0.08 * (air.Next() - wash);
+                                  double hum = std::sin(2 * Pi * 64 * t);
+                                  return 0.55 * thump * (0.7 * wash * 6.0 + 0.3 * hum) + 0.04 * air.Next();
+                              }));
+        ok &= WriteWav(root + "/clips/DroneRotor.wav", rate,
+                       Render(rate, 1.0,
+                              [&](double t)
+                              {
+                                  double whine = std::sin(2 * Pi * 220 * t) + 0.5 * std::sin(2 * Pi * 440 * t) +
+                                                 0.3 * std::sin(2 * Pi * 660 * t);
+                                  double beat = 0.8 + 0.2 * std::sin(2 * Pi * 6 * t);
+                                  return 0.12 * beat * whine + 0.03 * air.Next();
+                              }));
+    }
     return ok ? 0 : 1;
 }

@@ -78,7 +78,7 @@ void PedestrianSensorModule::InitializeModule()
 {
     SensorModuleBase::InitializeModule();
     _defaultBlockingStates = {ActorStatesBase::Knockout, ActorStatesBase::Standup, ActorStates::ActorPanicRun,
-                              ActorStates::DiscoDance, ActorStates::Frozen};
+                              ActorStates::DiscoDance,   ActorStates::Frozen,      ActorStates::HelicopterHung};
 }
 
 void PedestrianSensorModule::OnEnable()

@@ -6,6 +6,7 @@
 #include "Player/PlayerLocal/PIDRepeater.h"
 #include "Police/Drones/DroneAttackState.h"
 #include "Police/Drones/DroneMovement.h"
+#include "Police/Drones/DronePropellers.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneSensorModule.h"
 #include "Police/Drones/DroneStates.h"
@@ -25,8 +26,9 @@ BIRDTOWN_REGISTER_COMPONENT(DroneKnockOutState)
 
 void DroneKnockOutState::Construct(DroneReferences& droneReferences, GameplayEventSystem* gameplayEvents,
                                    DroneMovement& droneMovement, Velmora::Actors::CollisionModule* collisionModule,
-                                   DroneSensorModule* droneSensorModule)
+                                   DroneSensorModule* droneSensorModule, DronePropellers* propellers)
 {
+    _propellers = propellers;
     _droneReferences = &droneReferences;
     _gameplayEvents = gameplayEvents;
     _droneMovement = &droneMovement;
@@ -56,6 +58,8 @@ void DroneKnockOutState::OnStartState()
     _droneMovement->ClearTarget();
     if (PIDRepeater* pid = _droneReferences->PID())
         pid->SetEnabled(false);
+    if (_propellers != nullptr)
+        _propellers->Toggle(false);
     if (Engine::Rigidbody* body = _droneReferences->Rigidbody())
     {
         // Without its follower the drone is a dead weight: it tumbles and drops.
@@ -127,6 +131,8 @@ void DroneKnockOutState::OnEndState(bool byDestroy)
     _hasExploded = false;
     if (byDestroy)
         return;
+    if (_propellers != nullptr)
+        _propellers->Toggle(true);
     if (Engine::Rigidbody* body = _droneReferences->Rigidbody())
         body->SetUseGravity(false);
     // The follower picks the drone up where it lies instead of yanking it back to where it fell from.

@@ -15,6 +15,7 @@ class Collision;
 class ParticleSystem;
 } // namespace Engine
 class DroneMovement;
+class DronePropellers;
 class DroneReferences;
 class DroneSensorModule;
 class GameplayEventSystem;
@@ -28,7 +29,8 @@ class DroneKnockOutState final : public Velmora::Actors::StateBase
 {
 public:
     void Construct(DroneReferences& droneReferences, GameplayEventSystem* gameplayEvents, DroneMovement& droneMovement,
-                   Velmora::Actors::CollisionModule* collisionModule, DroneSensorModule* droneSensorModule);
+                   Velmora::Actors::CollisionModule* collisionModule, DroneSensorModule* droneSensorModule,
+                   DronePropellers* propellers = nullptr);
     void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override;
@@ -60,5 +62,6 @@ private:
     DroneMovement* _droneMovement = nullptr;
     Velmora::Actors::CollisionModule* _collisionModule = nullptr;
     DroneSensorModule* _droneSensorModule = nullptr;
+    DronePropellers* _propellers = nullptr;
     Engine::ScopedConnection _collisionConnection;
 };

@@ -3,6 +3,9 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "Police/Drones/DroneSensorModule.h"
 
+#include "platform/pathfinding/Path.h"
+#include "platform/pathfinding/Seeker.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -35,6 +38,7 @@ void DroneMovement::InitializeModule()
 void DroneMovement::Serialize(Engine::Archive& archive)
 {
     archive.Field("_body", _body);
+    archive.Field("_pathfinder", _pathfinder);
     archive.Field("_pidTarget", _pidTarget);
     archive.Field("_destination", _destination);
     archive.Field("_movementSpeed", _movementSpeed);
@@ -77,6 +81,37 @@ void DroneMovement::ClearTarget()
     if (const Engine::Transform* body = _body.Get())
         pidTarget->SetPosition(body->GetPosition());
     destination->SetPosition(pidTarget->GetPosition());
+    DropPath();
+}
+
+void DroneMovement::DropPath()
+{
+    _pathCorners.clear();
+    _currentPathPointIndex = 0;
+}
+
+void DroneMovement::RecalculatePath()
+{
+    Platform::Seeker* seeker = _pathfinder.Get();
+    const Engine::Transform* pidTarget = _pidTarget.Get();
+    const Engine::Transform* destination = _destination.Get();
+    if (seeker == nullptr || pidTarget == nullptr || destination == nullptr)
+        return;
+    seeker->StartPath(pidTarget->GetPosition(), destination->GetPosition(),
+                      [this](Platform::Path& path) { OnPathCompleted(path); });
+}
+
+void DroneMovement::OnPathCompleted(const Platform::Path& path)
+{
+    // The index belongs to the path it counts along, so it is set only when that path is here; setting it at
+    // the request would skip a corner of the path still being flown.
+    if (path.error || path.nodes.size() < 2 || path.vectorPath.size() < 2)
+    {
+        DropPath();
+        return;
+    }
+    _pathCorners = path.vectorPath;
+    _currentPathPointIndex = 1;
 }
 
 void DroneMovement::SetRotationTarget(Engine::Transform* target)
@@ -98,14 +133,39 @@ void DroneMovement::UpdateMovement(float delta)
     const Engine::Transform* destination = _destination.Get();
     if (pidTarget == nullptr || destination == nullptr)
         return;
+    _elapsedTime += delta;
+    if (_updateFrequency >= 0.0f && _elapsedTime >= _updateFrequency)
+    {
+        RecalculatePath();
+        _elapsedTime = 0.0f;
+    }
     const Engine::Vector3 from = pidTarget->GetPosition();
     const Engine::Vector3 goal = destination->GetPosition();
-    const Engine::Vector3 lineStart = _body.Get() != nullptr ? _body.Get()->GetPosition() : from;
     Engine::Vector3 step = from;
-    if (Engine::Distance(from, goal) > _minDistanceToPoint && IsLineClear(lineStart, goal))
-        step = goal;
+    if (!_pathCorners.empty())
+    {
+        Engine::Vector3 corner = _pathCorners[static_cast<size_t>(_currentPathPointIndex)];
+        corner.y = goal.y;
+        if (Engine::Distance(from, corner) <= _minDistanceToPoint)
+        {
+            // The tick on which a corner is reached does not move the target, the last corner included.
+            if (++_currentPathPointIndex >= static_cast<int>(_pathCorners.size()))
+            {
+                DropPath();
+                OnDestinationReached.Invoke();
+            }
+            return;
+        }
+        step = corner;
+    }
     else
-        OnDestinationReached.Invoke();
+    {
+        const Engine::Vector3 lineStart = _body.Get() != nullptr ? _body.Get()->GetPosition() : from;
+        if (Engine::Distance(from, goal) > _minDistanceToPoint && IsLineClear(lineStart, goal))
+            step = goal;
+        else
+            OnDestinationReached.Invoke();
+    }
 
     if (_sensorModule != nullptr)
         for (const Engine::Ref<DistanceCheckAgent>& drone : _sensorModule->NearbyDrones())

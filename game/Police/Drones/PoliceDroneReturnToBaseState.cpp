@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serialization/Archive.h"
 
@@ -21,6 +22,7 @@ void PoliceDroneReturnToBaseState::Construct(DroneMovement& droneMovement, Drone
 void PoliceDroneReturnToBaseState::Serialize(Engine::Archive& archive)
 {
     archive.Field("_speed", _speed);
+    archive.Field("_helicopterTypeRotation", _helicopterTypeRotation);
 }
 
 void PoliceDroneReturnToBaseState::OnInitializeState()
@@ -29,6 +31,7 @@ void PoliceDroneReturnToBaseState::OnInitializeState()
     if (const Engine::Rigidbody* body = _droneReferences->Rigidbody())
         base.SetPositionAndRotation(body->GetPosition(), body->GetRotation());
     _baseTransform = &base;
+    _rotationTarget = &GetGameObject().GetScene().CreateGameObject("RotationTarget", &GetTransform()).GetTransform();
 }
 
 void PoliceDroneReturnToBaseState::OnStartState()
@@ -36,12 +39,23 @@ void PoliceDroneReturnToBaseState::OnStartState()
     _droneMovement->SetUpdateFrequency(1.0f);
     if (Engine::Transform* base = _baseTransform.Get())
         _droneMovement->SetTarget(*base);
+    if (_helicopterTypeRotation)
+        _droneMovement->SetRotationTarget(_rotationTarget.Get());
     _reachedConnection = _droneMovement->OnDestinationReached.Subscribe([this] { OnDestinationReached(); });
     _droneMovement->SetSpeed(_speed);
 }
 
 void PoliceDroneReturnToBaseState::OnUpdateState(float delta)
 {
+    const Engine::Transform* base = _baseTransform.Get();
+    const Engine::Rigidbody* body = _droneReferences->Rigidbody();
+    if (Engine::Transform* rotation = _rotationTarget.Get(); rotation != nullptr && base != nullptr && body != nullptr)
+    {
+        Engine::Vector3 flat = base->GetPosition() - body->GetPosition();
+        flat.y = 0.0f;
+        if (Engine::SqrMagnitude(flat) > Engine::NormalizeEpsilon)
+            rotation->SetRotation(Engine::LookRotation(flat, Engine::Vectors::Up));
+    }
     _droneMovement->UpdateMovement(delta);
     _droneMovement->UpdateRotation();
 }

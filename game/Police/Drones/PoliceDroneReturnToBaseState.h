@@ -1,6 +1,7 @@
 #pragma once
 // The drone's return (id 3): it flies back to where it stood when its state machine started and, once its
-// body is within a metre of that base, goes idle there. On the drone's state machine; main thread only.
+// body is within a metre of that base, goes idle there; a helicopter turns only flat towards its base. On the drone's
+// state machine; main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Police/Drones/DroneStates.h"
@@ -35,7 +36,9 @@ private:
     void OnDestinationReached();
 
     float _speed = 10.0f;
+    bool _helicopterTypeRotation = false;
     Engine::Ref<Engine::Transform> _baseTransform;
+    Engine::Ref<Engine::Transform> _rotationTarget;
     DroneMovement* _droneMovement = nullptr;
     DroneReferences* _droneReferences = nullptr;
     Engine::ScopedConnection _reachedConnection;

@@ -6,6 +6,8 @@
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneSensorModule.h"
 
+#include "platform/pathfinding/Path.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -144,5 +146,59 @@ TEST_F(DroneMovementTest, NearbyDronesAreListedOnceWithoutItselfOrTheDead)
     Movement->SetTarget(PidTarget->GetPosition());
     Movement->UpdateMovement(0.1f);
     EXPECT_LT(PidTarget->GetPosition().z, -0.1f);
+}
+TEST_F(DroneMovementTest, FollowsAPathsCornersAtItsDestinationsHeightAndReportsTheEndOnce)
+{
+    Movement->SetTarget(Vector3(4.0f, 6.0f, 4.0f));
+    Platform::Path path;
+    path.nodes = {0, 1, 2};
+    // The grid's corners lie on the ground; the first is where the request started.
+    path.vectorPath = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 4.0f}, {4.0f, 0.0f, 4.0f}};
+    Movement->OnPathCompleted(path);
+    ASSERT_TRUE(Movement->HasPath());
+    EXPECT_EQ(Movement->CurrentPathPointIndex(), 1);
+
+    Movement->UpdateMovement(0.5f);
+    EXPECT_NEAR(Distance(PidTarget->GetPosition(), Normalize(Vector3(0.0f, 6.0f, 4.0f))), 0.0f, 1e-4f)
+        << "towards the first corner, lifted to the destination's height, not at the destination";
+    while (Distance(PidTarget->GetPosition(), Vector3(0.0f, 6.0f, 4.0f)) > 1.0f)
+        Movement->UpdateMovement(0.1f);
+    const Vector3 atCorner = PidTarget->GetPosition();
+    Movement->UpdateMovement(0.1f);
+    EXPECT_EQ(PidTarget->GetPosition(), atCorner) << "the tick that reaches a corner does not move";
+    EXPECT_EQ(Movement->CurrentPathPointIndex(), 2);
+    for (int i = 0; i < 40 && Movement->HasPath(); ++i)
+        Movement->UpdateMovement(0.1f);
+    EXPECT_FALSE(Movement->HasPath()) << "the last corner completes the path";
+    EXPECT_EQ(Reached, 1) << "once, at its end";
+    EXPECT_LT(Distance(PidTarget->GetPosition(), Vector3(4.0f, 6.0f, 4.0f)), 1.0f);
+}
+
+TEST_F(DroneMovementTest, APathTooShortToFollowCountsAsNone)
+{
+    Movement->SetTarget(Vector3(0.0f, 0.0f, 4.0f));
+    struct Case
+    {
+        const char* name;
+        std::vector<int> nodes;
+        std::vector<Vector3> corners;
+        bool error;
+    };
+    const Case cases[] = {
+        {"one node", {0}, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 4.0f}}, false},
+        {"two nodes but one corner", {0, 1}, {{0.0f, 0.0f, 4.0f}}, false},
+        {"no way found", {}, {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Platform::Path path;
+        path.nodes = c.nodes;
+        path.vectorPath = c.corners;
+        path.error = c.error;
+        Movement->OnPathCompleted(path);
+        EXPECT_FALSE(Movement->HasPath()) << c.name;
+    }
+    Movement->UpdateMovement(0.5f);
+    EXPECT_NEAR(PidTarget->GetPosition().z, 1.0f, 1e-4f) << "the drone flies straight instead";
 }
 } // namespace

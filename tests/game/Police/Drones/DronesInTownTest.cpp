@@ -14,8 +14,10 @@
 #include "Police/Drones/DroneAttackState.h"
 #include "Police/Drones/DroneHealthModule.h"
 #include "Police/Drones/DroneKnockOutState.h"
+#include "Police/Drones/DronePropellers.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
+#include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
@@ -68,7 +70,10 @@ protected:
         Wanted = Town->FindObjectOfType<WantedSystem>();
         Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
         ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Hud != nullptr);
-        Drones = Town->FindObjectsOfType<DroneReferences>();
+        // The helicopter and the patrol drones are drone-like actors too; only the drones at their bases count.
+        for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+            if (drone->GetGameObject().GetComponent<PoliceDroneLaunchModule>() != nullptr)
+                Drones.push_back(drone);
         Frames(30);
     }
 
@@ -216,6 +221,12 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
     ASSERT_TRUE(RunUntil(0.5f, [&] { return IsIn(drone, DroneStates::KnockOut); })) << "one pistol shot downs it";
     EXPECT_FALSE(drone.PID()->IsEnabled());
+    auto* propellers = drone.GetGameObject().GetComponent<DronePropellers>();
+    ASSERT_NE(propellers, nullptr);
+    const Transform& rotor = *drone.Rigidbody()->GetTransform().Find("RotorFrontLeft");
+    const Quaternion stopped = rotor.GetLocalRotation();
+    Run(0.1f);
+    EXPECT_EQ(rotor.GetLocalRotation(), stopped) << "its propellers stop while it is down";
 
     DroneKnockOutState* knockOut = nullptr;
     ASSERT_TRUE(States(drone).TryGetState(DroneStateId(DroneStates::KnockOut), knockOut));
@@ -225,6 +236,57 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     ASSERT_TRUE(RunUntil(10.0f, [&] { return !IsIn(drone, DroneStates::KnockOut); })) << "it recovers";
     EXPECT_TRUE(IsIn(drone, DroneStates::Attack));
     EXPECT_TRUE(drone.PID()->IsEnabled());
+    const Quaternion before = rotor.GetLocalRotation();
+    Run(0.05f);
+    EXPECT_NE(rotor.GetLocalRotation(), before) << "its propellers turn again";
     EXPECT_TRUE(RunUntil(5.0f, [&] { return drone.Rigidbody()->GetPosition().y > 1.0f; })) << "and flies again";
+}
+TEST_F(DronesInTownTest, ADroneFliesRoundABlockToABirdItCannotSeeInAStraightLine)
+{
+    ASSERT_FALSE(Drones.empty());
+    // In the next street over, behind the houses of the block beside the drones' bases: the straight line from
+    // a base runs through two of them.
+    Bird->Teleport({40.0f, 0.05f, -28.0f});
+    Run(0.5f);
+    Wanted->SetWantedLevel(4.0f);
+    const Transform& rig = *Bird->LocomotionRigTransform();
+    auto nearest = [&]
+    {
+        float best = 1e9f;
+        for (DroneReferences* drone : Drones)
+            best = std::min(best, Distance(drone->Rigidbody()->GetPosition(), rig.GetPosition()));
+        return best;
+    };
+    EXPECT_GT(nearest(), 20.0f);
+    EXPECT_TRUE(RunUntil(30.0f, [&] { return nearest() < 7.0f; })) << "a path takes it down the streets";
+}
+
+TEST_F(DronesInTownTest, PeacefulDronesPatrolTheirStreetsAndLeaveTheBirdAlone)
+{
+    std::vector<DroneReferences*> patrols;
+    for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+        if (drone->Type() == DroneReferences::DroneType::Peaceful)
+            patrols.push_back(drone);
+    ASSERT_EQ(patrols.size(), 2u) << "two patrol drones in the town";
+    Wanted->SetWantedLevel(4.0f);
+    for (DroneReferences* drone : patrols)
+    {
+        EXPECT_TRUE(IsIn(*drone, DroneStates::Patrol));
+        const Vector3 start = drone->Rigidbody()->GetPosition();
+        const Transform& street = drone->GetTransform();
+        float farthest = 0.0f;
+        float widest = 0.0f;
+        RunUntil(20.0f,
+                 [&]
+                 {
+                     const Vector3 local = street.InverseTransformPoint(drone->Rigidbody()->GetPosition());
+                     farthest = std::max(farthest, Distance(drone->Rigidbody()->GetPosition(), start));
+                     widest = std::max(widest, std::abs(local.z));
+                     return false;
+                 });
+        EXPECT_GT(farthest, 10.0f) << "it flies between its waypoints";
+        EXPECT_LT(widest, 4.5f) << "inside its ten-metre street";
+        EXPECT_TRUE(IsIn(*drone, DroneStates::Patrol)) << "the stars do not send it after the bird";
+    }
 }
 } // namespace
