@@ -9,6 +9,7 @@
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
+#include "Police/Tank/TankStates.h"
 #include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/GameObject.h"
@@ -64,6 +65,8 @@ void PoliceSpawner::Serialize(Engine::Archive& archive)
     archive.Field("_policeDronesSpawned", _policeDronesSpawned);
     archive.Field("_policeStationLights", _policeStationLights);
     archive.Field("_policeStationTriggerLevel", _policeStationTriggerLevel);
+    archive.Field("_tank", _tank);
+    archive.Field("_tankTriggerLevel", _tankTriggerLevel);
 }
 
 void PoliceSpawner::OnEnable()
@@ -99,6 +102,10 @@ Engine::Routine PoliceSpawner::StartUp()
     for (const Engine::Ref<Actor>& sniper : _snipersSoldiers)
         if (Actor* actor = sniper.Get())
             actor->GetGameObject().SetActive(false);
+    // The tank waits hidden at its spawn point (it starts shown, so its modules are set up) for five stars.
+    if (Actor* tank = _tank.Get();
+        tank != nullptr && !tank->GetModule<StateMachineModule>().IsState(TankStateId(TankStates::Attack)))
+        tank->GetGameObject().SetActive(false);
     _isReady = true;
 }
 
@@ -143,6 +150,16 @@ std::vector<Actor*> PoliceSpawner::GetClosestPoliceActors(const std::vector<Acto
     return closest;
 }
 
+void PoliceSpawner::ShowTank()
+{
+    Actor* tank = _tank.Get();
+    // A tank already out keeps fighting; a hidden one waits for its return before it comes again.
+    if (tank == nullptr || tank->GetGameObject().ActiveSelf())
+        return;
+    tank->GetGameObject().SetActive(true);
+    tank->GetModule<Velmora::Actors::StateMachineModule>().ChangeState(TankStateId(TankStates::Attack));
+}
+
 Engine::Transform* PoliceSpawner::BirdRig() const
 {
     return _playerRig != nullptr ? _playerRig->LocomotionRigTransform() : nullptr;
@@ -165,6 +182,8 @@ void PoliceSpawner::OnWantedLevelChanged(int prevLevel, int newLevel)
         _taskScheduler->PushAction([this] { ActivateSnipers(); });
     else
         _taskScheduler->PushAction([this] { DeactivateSnipers(); });
+    if (newLevel >= _tankTriggerLevel)
+        _taskScheduler->PushAction([this] { ShowTank(); });
     if (newLevel >= _policeStationTriggerLevel)
         _taskScheduler->PushAction([this] { ActivatePoliceStationLights(); });
     else

@@ -57,6 +57,12 @@ public:
 
     void OnWantedLevelChanged(int prevLevel, int newLevel);
 
+    // The tank fights from one star below its trigger level on.
+    bool IsTankNeed() const { return _lastWantedLevel >= _tankTriggerLevel - 1; }
+    // No helicopter carries the tank yet: it drives in from its spawn point (ShowTank), so none is ever out.
+    bool IsTankHelicopterActive() const { return false; }
+    Actor* Tank() const { return _tank.Get(); }
+
     bool IsReady() const { return _isReady; }
     bool ArePoliceStationLightsActive() const { return _policeStationLightsActive; }
     bool AreRoofSoldiersActive() const { return _isRoofSoldiersActive; }
@@ -80,6 +86,8 @@ private:
     Engine::Routine SniperHide(int index);
     bool IsSniperWatched(int index) const;
     void ShowSniper(Actor& sniper);
+    // Shows the hidden tank at its spawn point and sends it to fight; the seam a delivery will take over.
+    void ShowTank();
     Engine::Transform* BirdRig() const;
 
     float _playerDistanceThreshold = 2.0f;
@@ -96,6 +104,8 @@ private:
     std::vector<Engine::Ref<Actor>> _policeDronesSpawned;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _policeStationLights;
     int _policeStationTriggerLevel = 2;
+    Engine::Ref<Actor> _tank;
+    int _tankTriggerLevel = 5;
 
     WantedSystem* _wantedSystem = nullptr;
     TaskScheduler* _taskScheduler = nullptr;

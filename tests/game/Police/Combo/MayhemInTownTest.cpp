@@ -10,6 +10,8 @@
 #include "AdsService/GamePointAnalytics.h"
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
@@ -18,10 +20,17 @@
 #include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
+#include "Police/PoliceSpawner.h"
+#include "Police/Tank/TankHealthModule.h"
+#include "Police/Tank/TankReferencesModule.h"
+#include "Police/Tank/TankStates.h"
+#include "Police/Tank/TankTurretModule.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "Sockets/Buttons/WorldButton.h"
+#include "Sockets/HitReciever/HitParams.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/ComboView.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
@@ -285,6 +294,86 @@ TEST_F(MayhemInTownTest, TheCountdownWaitsOutTheAdThenFailsOnceAndALateRewardCha
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(RunUntil(10.0f, [&] { return Runtime.Scenes().ActiveScene() != first; }))
         << "no combo: the town reloads";
+}
+
+TEST_F(MayhemInTownTest, AtFiveStarsTheTankDrivesOutTurnsItsTurretOnTheBirdAndFiresRockets)
+{
+    PoliceSpawner* spawner = Town->FindObjectOfType<PoliceSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    Actor* tank = spawner->Tank();
+    ASSERT_NE(tank, nullptr);
+    EXPECT_FALSE(tank->GetGameObject().ActiveSelf()) << "hidden until five stars";
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Wanted->SetWantedLevel(4.0f);
+    Run(1.0f);
+    EXPECT_FALSE(tank->GetGameObject().ActiveSelf());
+
+    Wanted->SetWantedLevel(5.0f);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return tank->GetGameObject().ActiveSelf(); }));
+    auto& states = tank->GetModule<StateMachineModule>();
+    EXPECT_TRUE(states.IsState(TankStateId(TankStates::Attack)));
+    auto& turret = tank->GetModule<TankTurretModule>();
+    const int birdHealthBefore = static_cast<int>(BirdHealth->Health());
+    const float shownAt = Runtime.GetTime().GameTime();
+    ASSERT_TRUE(RunUntil(12.0f, [&] { return turret.ShotsFired() >= 1; })) << "it reloads, aims and fires";
+    EXPECT_GE(Runtime.GetTime().GameTime() - shownAt, 3.0f) << "not before the shortest reload";
+    const Vector3 toBird = Normalize(Bird->LocomotionRigTransform()->GetPosition() - turret.Muzzle()->GetPosition());
+    EXPECT_GT(Dot(turret.Muzzle()->Forward(), toBird), 0.95f) << "the muzzle was on the bird";
+    EXPECT_TRUE(RunUntil(3.0f, [&] { return BirdHealth->Health() < birdHealthBefore || BirdHealth->IsDead(); }))
+        << "the rocket hurts the bird";
+}
+
+TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutScores)
+{
+    PoliceSpawner* spawner = Town->FindObjectOfType<PoliceSpawner>();
+    Actor* tank = spawner->Tank();
+    ASSERT_NE(tank, nullptr);
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Wanted->SetWantedLevel(5.0f);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return tank->GetGameObject().ActiveSelf(); }));
+    auto& health = tank->GetModule<TankHealthModule>();
+    auto& states = tank->GetModule<StateMachineModule>();
+    HitRecieverBase* receiver = tank->GetModule<TankReferencesModule>().HitReciever();
+    Rigidbody* body = tank->GetModule<TankReferencesModule>().Rigidbody();
+    ASSERT_TRUE(receiver != nullptr && body != nullptr);
+    std::vector<bool> knockouts;
+    health.OnKnockout.Subscribe([&](bool byPlayer) { knockouts.push_back(byPlayer); });
+    Engine::Ref<GameObject> birdObject(&Bird->GetGameObject());
+    auto hit = [&](ImpactType type, int damage)
+    { receiver->Hit(HitParams(birdObject, type, {}, body->GetPosition(), Vector3(0.0f, 0.0f, 1.0f), -1.0f, damage)); };
+
+    for (ImpactType harmless : {ImpactType::Water, ImpactType::Harpoon, ImpactType::Shocker, ImpactType::None})
+        hit(harmless, 500);
+    EXPECT_EQ(health.Health(), health.MaxHealth()) << "only gun, dropping and frost hits do harm";
+    EXPECT_TRUE(knockouts.empty());
+
+    // Explosions, as police rockets make them, finish it without the bird's credit.
+    auto& events = Contexts.SceneContainer().Resolve<Velmora::QES::QueriedEventSystem>();
+    for (int i = 0; i < 3; ++i)
+    {
+        const Vector3 at = body->GetPosition() + Vector3(0.0f, 0.0f, -2.0f);
+        auto blast = std::make_unique<Velmora::QES::ExplosionEventMessage>();
+        blast->Position = at;
+        blast->Force = 1.0f;
+        events.SendSpatialEvent(at, 5.0f, std::move(blast));
+        Frames(2);
+    }
+    ASSERT_EQ(knockouts, std::vector<bool>{false});
+    EXPECT_TRUE(states.IsState(TankStateId(TankStates::Knockout)));
+    EXPECT_EQ(Combo().Points(), 0);
+    hit(ImpactType::Gun, 50);
+    EXPECT_EQ(health.Health(), health.MaxHealth()) << "a knocked-out tank takes no hits";
+
+    // Back in the fight (as after a return), the bird's gun wears it down through the damage rows.
+    states.ChangeState(TankStateId(TankStates::Attack));
+    hit(ImpactType::Gun, 100);
+    hit(ImpactType::Poop, 60);
+    EXPECT_EQ(health.Health(), health.MaxHealth() - 160);
+    EXPECT_EQ(health.CurrentDamageStateID(), 1) << "smoking below half";
+    hit(ImpactType::Frost, 200);
+    ASSERT_EQ(knockouts, (std::vector<bool>{false, true}));
+    EXPECT_EQ(health.Health(), health.MaxHealth()) << "filled up at the knock-out";
+    EXPECT_EQ(Combo().Points(), 150) << "the tank's knock-out is the bird's combo hit";
 }
 
 } // namespace
