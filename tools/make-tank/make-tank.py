@@ -78,7 +78,11 @@ def build():
          "_inaccuracyMultiplier": 0.05, "_shotForce": 10, "_shotDot": 0.95, "_playerDamage": 90},
         {"type": "TankReturnToSpawnModule", "_boundsSize": [3, 2, 4], "_playerDistanceThreshold": 10,
          "_deadDistanceThreshold": 10},
-        {"type": "TankComboModule", "comboRecord": "Tank"}],
+        {"type": "TankComboModule", "comboRecord": "Tank"},
+        {"type": "MayhemTankAttackBalanceModule", "balanceRecord": "TankAttackBalance",
+         "attackState": ref(22, "TankAttackState")},
+        {"type": "MayhemTankHealthBalanceModule", "balanceRecord": "TankHealthBalance",
+         "healthModule": ref(1, "TankHealthModule")}],
         "children": [body, states, particles(10, "TankExplosion", [1.0, 0.55, 0.1, 1.0], True, active=False)]}
     return {"objects": [root]}
 

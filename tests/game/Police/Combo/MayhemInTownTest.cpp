@@ -17,6 +17,7 @@
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
@@ -374,6 +375,11 @@ TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutS
     ASSERT_EQ(knockouts, (std::vector<bool>{false, true}));
     EXPECT_EQ(health.Health(), health.MaxHealth()) << "filled up at the knock-out";
     EXPECT_EQ(Combo().Points(), 150) << "the tank's knock-out is the bird's combo hit";
+
+    // A combo past 500 points toughens the tank: the maximum grows, the hit points wait for the next refill.
+    Combo().Combo(ComboEntity{"Test", 400, 0.0f, ""});
+    EXPECT_EQ(health.MaxHealth(), 400);
+    EXPECT_EQ(health.Health(), 300);
 }
 
 } // namespace
