@@ -15,6 +15,7 @@
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/HelicopterModule.h"
+#include "Police/Tank/TankStates.h"
 #include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/GameObject.h"
@@ -77,6 +78,8 @@ void PoliceSpawner::Serialize(Engine::Archive& archive)
     archive.Field("_helicopterSpawnPoint", _helicopterSpawnPoint);
     archive.Field("_helicopterBoundSize", _helicopterBoundSize);
     archive.Field("_droneBoundSize", _droneBoundSize);
+    archive.Field("_tank", _tank);
+    archive.Field("_tankTriggerLevel", _tankTriggerLevel);
 }
 
 void PoliceSpawner::OnEnable()
@@ -118,6 +121,10 @@ Engine::Routine PoliceSpawner::StartUp()
     for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
         if (Actor* actor = soldier.Get())
             actor->GetGameObject().SetActive(false);
+    // The tank waits hidden at its spawn point (it starts shown, so its modules are set up) for five stars.
+    if (Actor* tank = _tank.Get();
+        tank != nullptr && !tank->GetModule<StateMachineModule>().IsState(TankStateId(TankStates::Attack)))
+        tank->GetGameObject().SetActive(false);
     _isReady = true;
 }
 
@@ -162,6 +169,16 @@ std::vector<Actor*> PoliceSpawner::GetClosestPoliceActors(const std::vector<Acto
     return closest;
 }
 
+void PoliceSpawner::ShowTank()
+{
+    Actor* tank = _tank.Get();
+    // A tank already out keeps fighting; a hidden one waits for its return before it comes again.
+    if (tank == nullptr || tank->GetGameObject().ActiveSelf())
+        return;
+    tank->GetGameObject().SetActive(true);
+    tank->GetModule<Velmora::Actors::StateMachineModule>().ChangeState(TankStateId(TankStates::Attack));
+}
+
 Engine::Transform* PoliceSpawner::BirdRig() const
 {
     return _playerRig != nullptr ? _playerRig->LocomotionRigTransform() : nullptr;
@@ -186,6 +203,8 @@ void PoliceSpawner::OnWantedLevelChanged(int prevLevel, int newLevel)
         _taskScheduler->PushAction([this] { DeactivateSnipers(); });
     if (newLevel >= _helicopterTriggerLevel)
         _taskScheduler->PushAction([this] { ActivateHelicopter(); });
+    if (newLevel >= _tankTriggerLevel)
+        _taskScheduler->PushAction([this] { ShowTank(); });
     if (newLevel >= _policeStationTriggerLevel)
         _taskScheduler->PushAction([this] { ActivatePoliceStationLights(); });
     else

@@ -57,6 +57,12 @@ public:
 
     void OnWantedLevelChanged(int prevLevel, int newLevel);
 
+    // The tank fights from one star below its trigger level on.
+    bool IsTankNeed() const { return _lastWantedLevel >= _tankTriggerLevel - 1; }
+    // No helicopter carries the tank yet: it drives in from its spawn point (ShowTank), so none is ever out.
+    bool IsTankHelicopterActive() const { return false; }
+    Actor* Tank() const { return _tank.Get(); }
+
     bool IsReady() const { return _isReady; }
     bool ArePoliceStationLightsActive() const { return _policeStationLightsActive; }
     bool AreRoofSoldiersActive() const { return _isRoofSoldiersActive; }
@@ -92,6 +98,8 @@ private:
     void StartHelicopterRoutine(Engine::Routine routine);
     Engine::Routine HelicopterRespawn(bool withDelay);
     bool IsHelicopterWatched() const;
+    // Shows the hidden tank at its spawn point and sends it to fight; the seam a delivery will take over.
+    void ShowTank();
     Engine::Transform* BirdRig() const;
 
     float _playerDistanceThreshold = 2.0f;
@@ -118,6 +126,8 @@ private:
     Engine::Vector3 _droneBoundSize{6.0f, 3.0f, 6.0f};
     bool _isSwatExists = false;
     Engine::RoutineHandle _helicopterRoutine;
+    Engine::Ref<Actor> _tank;
+    int _tankTriggerLevel = 5;
 
     WantedSystem* _wantedSystem = nullptr;
     TaskScheduler* _taskScheduler = nullptr;

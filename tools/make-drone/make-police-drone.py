@@ -115,6 +115,7 @@ def build(peaceful=False, waypoints=()):
          "_headTransform": ref(2, "Transform"), "_fovLayerMask": 193, "_fovDistance": 12, "_fovAngle": 60,
          "_droneAgentType": "PoliceDrone", "_selfAgent": ref(2, "DistanceCheckAgent")},
         {"type": "DroneHealthModule", "_maxHp": 20, "_impulseMult": 0.1, "_damageFromExplosion": 100},
+        {"type": "DroneComboModule", "comboRecord": "Drone"},
         {"type": "WantedDroneAccuracyBalanceModule", "balanceRecord": "DroneAccuracyBalance",
          "attackState": ref(21, "DroneAttackState")},
         {"type": "DronePropellers", "_propellerAnimationDuration": 0.15,

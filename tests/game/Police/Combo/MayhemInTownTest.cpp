@@ -1,0 +1,385 @@
+// Mayhem in the town as the game loads it, with the publisher SDK and its ad-mediation stand-in started as the
+// game starts them: a combo scores the bird's pistol knock-outs of the police drones with the multiplier; the
+// first death offers the revive, a rewarded ad brings the bird back, and the second death ends the combo,
+// stores the high score and starts the town over.
+#include "engine/ui/UiTestSupport.h"
+
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "AdsService/BrisvaneConfig.h"
+#include "AdsService/GamePointAnalytics.h"
+#include "GameSystems/CoroutineService/CoroutineService.h"
+#include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Combo/ComboEntity.h"
+#include "Police/Combo/ComboService.h"
+#include "Police/Drones/DroneReferences.h"
+#include "Police/Drones/DroneStates.h"
+#include "Police/PoliceSpawner.h"
+#include "Police/Tank/TankHealthModule.h"
+#include "Police/Tank/TankReferencesModule.h"
+#include "Police/Tank/TankStates.h"
+#include "Police/Tank/TankTurretModule.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "PublisherSDK/BrisvaneAds.h"
+#include "PublisherSDK/BrisvaneManager.h"
+#include "Sockets/Buttons/WorldButton.h"
+#include "Sockets/HitReciever/HitParams.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/ComboView.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/Revive/RevivePopUp.h"
+#include "UI/Revive/ReviveService.h"
+#include "Weapons/Guns/Gun.h"
+
+#include "platform/admediation/AdMediationStandIn.h"
+#include "platform/android/PublisherPluginStandIn.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/di/DiContainer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
+#include "engine/scene/SceneLoadHooks.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/text/Text.h"
+
+#include <cmath>
+
+using namespace Engine;
+using Velmora::Actors::Actor;
+using Velmora::Actors::StateMachineModule;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+class MayhemInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    PlayerHealth* BirdHealth = nullptr;
+    WantedSystem* Wanted = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+
+    void SetUp() override
+    {
+        Log::SetConsoleLevel(LogLevel::Error);
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        Platform::PublisherPluginStandIn::Install(Runtime);
+        SceneLoadHooks::RunBeforeFirstScene(Runtime);
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        FindTown();
+        ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Hud != nullptr);
+        Frames(30);
+    }
+    void TearDown() override
+    {
+        BrisvaneManager::ResetForNewRun();
+        GamePointAnalytics::ResetForNewRun();
+        BrisvaneConfig::remoteConfig = RemoteGameConfig{};
+        BrisvaneConfig::gameId.clear();
+    }
+    void FindTown()
+    {
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        BirdHealth = Town->FindObjectOfType<PlayerHealth>();
+        Wanted = Town->FindObjectOfType<WantedSystem>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+    }
+    ComboService& Combo() { return Contexts.SceneContainer().Resolve<ComboService>(); }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    template <typename F> bool RunUntil(float seconds, F done)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
+    }
+    Gun* TakePistol()
+    {
+        GameObject* stand = Town->Find("PistolStand");
+        if (stand == nullptr)
+            return nullptr;
+        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+        Tap({p.x, p.y}, 3);
+        Run(0.2f);
+        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
+        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
+    }
+    // Turns the view onto `target` with drags until the gun's sight rests on it.
+    bool AimAt(const Transform& target)
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            Run(0.2f);
+            const Transform& eye = Camera::Main(Runtime)->GetTransform();
+            RaycastHit hit;
+            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
+            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
+                                         {mask, QueryTriggerInteraction::Ignore}) &&
+                &hit.collider.Get()->GetTransform() == &target)
+                return true;
+            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
+            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
+            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
+        }
+        return false;
+    }
+    void ShootDown(DroneReferences& drone)
+    {
+        auto& states = drone.GetGameObject().GetComponent<Actor>()->GetModule<StateMachineModule>();
+        // Called back, it holds still where it is for the shot.
+        states.ChangeState(DroneStateId(DroneStates::Idle));
+        Run(0.5f);
+        ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
+        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        ASSERT_TRUE(RunUntil(0.5f, [&] { return states.IsState(DroneStateId(DroneStates::KnockOut)); }));
+    }
+    RevivePopUp& DieAndGetOffer()
+    {
+        RevivePopUp* popUp = Town->FindObjectOfType<RevivePopUp>();
+        EXPECT_NE(popUp, nullptr);
+        BirdHealth->ApplyDamage(1000.0f);
+        EXPECT_TRUE(RunUntil(1.5f, [&] { return popUp->IsOpen(); }));
+        return *popUp;
+    }
+    GameObject& Button(RevivePopUp& popUp, const char* name)
+    {
+        return popUp.GetTransform().Find(std::string("RevivePanel/") + name)->GetGameObject();
+    }
+    static std::string TextOf(const GameObject& object) { return object.GetComponent<Text>()->GetText(); }
+};
+
+TEST_F(MayhemInTownTest, KnockOutsScoreWithTheMultiplierARewardedAdRevivesAndTheSecondDeathRestartsTheTown)
+{
+    std::vector<DroneReferences*> drones = Town->FindObjectsOfType<DroneReferences>();
+    ASSERT_EQ(drones.size(), 2u);
+    auto* comboView = Town->FindObjectOfType<ComboView>(true);
+    ASSERT_NE(comboView, nullptr);
+    EXPECT_FALSE(comboView->GetGameObject().ActiveSelf()) << "hidden until the first hit";
+
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    ASSERT_NE(TakePistol(), nullptr);
+    Wanted->SetWantedLevel(5.0f);
+    Run(6.0f);
+    ASSERT_TRUE(Combo().IsStarted());
+
+    ShootDown(*drones[0]);
+    EXPECT_EQ(Combo().Points(), 40) << "the first knock-out scores at x1";
+    EXPECT_FLOAT_EQ(Combo().Multipliers(), 1.5f);
+    EXPECT_TRUE(comboView->GetGameObject().ActiveSelf());
+    ShootDown(*drones[1]);
+    EXPECT_EQ(Combo().Points(), 40 + 60) << "the second scores with the multiplier the first built";
+    auto shown = [&](const char* name) { return TextOf(comboView->GetTransform().Find(name)->GetGameObject()); };
+    EXPECT_TRUE(RunUntil(3.0f, [&] { return shown("TotalPoints") == "100"; })) << "the total arrives with the numbers";
+    EXPECT_EQ(shown("Multiplier"), "x2.00");
+
+    // The first death: the offer opens with the ad button, since the player owns no grand no-ads.
+    auto* popUp = Town->FindObjectOfType<RevivePopUp>();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_TRUE(RunUntil(20.0f, [] { return BrisvaneAds::rewardedFetched; })) << "the stand-in loads a rewarded ad";
+    BirdHealth->ApplyDamage(1000.0f);
+    ASSERT_TRUE(RunUntil(1.5f, [&] { return popUp->IsOpen(); }));
+    GameObject& adButton = popUp->GetTransform().Find("RevivePanel/AdRevive")->GetGameObject();
+    EXPECT_TRUE(adButton.ActiveInHierarchy());
+    EXPECT_FALSE(popUp->GetTransform().Find("RevivePanel/FreeRevive")->GetGameObject().ActiveSelf());
+    Tap(ScreenOf(*adButton.GetComponent<RectTransform>()), 4);
+    EXPECT_TRUE(popUp->IsWaitingForAd());
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return !BirdHealth->IsDead(); })) << "the watched ad revives the bird";
+    EXPECT_FALSE(popUp->IsOpen());
+    EXPECT_TRUE(Combo().IsStarted()) << "a revive keeps the combo";
+    EXPECT_EQ(Combo().Points(), 100);
+
+    // The second death fails at once: the combo ends as caught, the best is stored and the town starts over.
+    const int before = Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().HighScore;
+    ASSERT_LT(before, 100);
+    Run(5.5f);
+    BirdHealth->ApplyDamage(1000.0f);
+    Scene* first = Town;
+    ASSERT_TRUE(RunUntil(1.5f, [&] { return !Combo().IsStarted(); }));
+    EXPECT_FALSE(popUp->IsOpen()) << "no second offer";
+    EXPECT_EQ(Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().HighScore, 100);
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return Runtime.Scenes().ActiveScene() != first; })) << "the town reloads";
+    Frames(5);
+    FindTown();
+    ASSERT_NE(BirdHealth, nullptr);
+    EXPECT_FALSE(BirdHealth->IsDead());
+    EXPECT_EQ(Combo().Points(), 0);
+}
+
+TEST_F(MayhemInTownTest, WithTheGrandNoAdsTheReviveIsFreeAndALaterDeathWithoutAComboRestartsTheTown)
+{
+    Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().GrandNoAdsPurchased = true;
+    RevivePopUp& popUp = DieAndGetOffer();
+    GameObject& free = Button(popUp, "FreeRevive");
+    ASSERT_TRUE(free.ActiveInHierarchy());
+    EXPECT_FALSE(Button(popUp, "AdRevive").ActiveSelf());
+    Tap(ScreenOf(*free.GetComponent<RectTransform>()), 4);
+    EXPECT_FALSE(BirdHealth->IsDead());
+    EXPECT_FALSE(popUp.IsOpen());
+    EXPECT_FALSE(popUp.GetTransform().Find("RevivePanel")->GetGameObject().ActiveSelf());
+
+    Run(5.5f);
+    Scene* first = Town;
+    BirdHealth->ApplyDamage(1000.0f);
+    Run(1.2f);
+    EXPECT_FALSE(popUp.IsOpen()) << "one offer per town";
+    EXPECT_TRUE(RunUntil(10.0f, [&] { return Runtime.Scenes().ActiveScene() != first; }));
+}
+
+TEST_F(MayhemInTownTest, TheCountdownWaitsOutTheAdThenFailsOnceAndALateRewardChangesNothing)
+{
+    Platform::AdMediationStandIn& ads = Platform::AdMediationStandIn::Ensure(Runtime);
+    ads.GetSettings().Rewarded.Show = Platform::AdShowOutcome::Skipped;
+    ads.GetSettings().Rewarded.ShowSeconds = 3.0;
+    ASSERT_TRUE(RunUntil(20.0f, [] { return BrisvaneAds::rewardedFetched; }));
+    RevivePopUp& popUp = DieAndGetOffer();
+    int failures = 0;
+    Contexts.SceneContainer().Resolve<ReviveService>().OnReviveFail.Subscribe([&] { ++failures; });
+    // The ad starts with a second left on the countdown and plays for three.
+    Run(9.0f);
+    Tap(ScreenOf(*Button(popUp, "AdRevive").GetComponent<RectTransform>()), 4);
+    ASSERT_TRUE(popUp.IsWaitingForAd());
+    Run(2.5f);
+    EXPECT_TRUE(popUp.IsOpen()) << "the countdown stood still while the ad played";
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return !popUp.IsWaitingForAd(); })) << "the skipped ad answers";
+    EXPECT_TRUE(BirdHealth->IsDead()) << "a skipped ad gives no revive";
+    Scene* first = Town;
+    ASSERT_TRUE(RunUntil(1.5f, [&] { return failures == 1; })) << "the rest of the countdown runs out";
+    EXPECT_FALSE(popUp.IsOpen());
+    EXPECT_FALSE(Contexts.SceneContainer().Resolve<CoroutineService>().IsRunning(RevivePopUp::TIMER_ID))
+        << "the countdown's id is free again";
+    popUp.OnAdWatched(true);
+    EXPECT_TRUE(BirdHealth->IsDead()) << "a reward after the failure revives nobody";
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(RunUntil(10.0f, [&] { return Runtime.Scenes().ActiveScene() != first; }))
+        << "no combo: the town reloads";
+}
+
+TEST_F(MayhemInTownTest, AtFiveStarsTheTankDrivesOutTurnsItsTurretOnTheBirdAndFiresRockets)
+{
+    PoliceSpawner* spawner = Town->FindObjectOfType<PoliceSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    Actor* tank = spawner->Tank();
+    ASSERT_NE(tank, nullptr);
+    EXPECT_FALSE(tank->GetGameObject().ActiveSelf()) << "hidden until five stars";
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Wanted->SetWantedLevel(4.0f);
+    Run(1.0f);
+    EXPECT_FALSE(tank->GetGameObject().ActiveSelf());
+
+    Wanted->SetWantedLevel(5.0f);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return tank->GetGameObject().ActiveSelf(); }));
+    auto& states = tank->GetModule<StateMachineModule>();
+    EXPECT_TRUE(states.IsState(TankStateId(TankStates::Attack)));
+    auto& turret = tank->GetModule<TankTurretModule>();
+    const int birdHealthBefore = static_cast<int>(BirdHealth->Health());
+    const float shownAt = Runtime.GetTime().GameTime();
+    ASSERT_TRUE(RunUntil(12.0f, [&] { return turret.ShotsFired() >= 1; })) << "it reloads, aims and fires";
+    EXPECT_GE(Runtime.GetTime().GameTime() - shownAt, 3.0f) << "not before the shortest reload";
+    const Vector3 toBird = Normalize(Bird->LocomotionRigTransform()->GetPosition() - turret.Muzzle()->GetPosition());
+    EXPECT_GT(Dot(turret.Muzzle()->Forward(), toBird), 0.95f) << "the muzzle was on the bird";
+    EXPECT_TRUE(RunUntil(3.0f, [&] { return BirdHealth->Health() < birdHealthBefore || BirdHealth->IsDead(); }))
+        << "the rocket hurts the bird";
+}
+
+TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutScores)
+{
+    PoliceSpawner* spawner = Town->FindObjectOfType<PoliceSpawner>();
+    Actor* tank = spawner->Tank();
+    ASSERT_NE(tank, nullptr);
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Wanted->SetWantedLevel(5.0f);
+    ASSERT_TRUE(RunUntil(1.0f, [&] { return tank->GetGameObject().ActiveSelf(); }));
+    auto& health = tank->GetModule<TankHealthModule>();
+    auto& states = tank->GetModule<StateMachineModule>();
+    HitRecieverBase* receiver = tank->GetModule<TankReferencesModule>().HitReciever();
+    Rigidbody* body = tank->GetModule<TankReferencesModule>().Rigidbody();
+    ASSERT_TRUE(receiver != nullptr && body != nullptr);
+    std::vector<bool> knockouts;
+    health.OnKnockout.Subscribe([&](bool byPlayer) { knockouts.push_back(byPlayer); });
+    Engine::Ref<GameObject> birdObject(&Bird->GetGameObject());
+    auto hit = [&](ImpactType type, int damage)
+    { receiver->Hit(HitParams(birdObject, type, {}, body->GetPosition(), Vector3(0.0f, 0.0f, 1.0f), -1.0f, damage)); };
+
+    for (ImpactType harmless : {ImpactType::Water, ImpactType::Harpoon, ImpactType::Shocker, ImpactType::None})
+        hit(harmless, 500);
+    EXPECT_EQ(health.Health(), health.MaxHealth()) << "only gun, dropping and frost hits do harm";
+    EXPECT_TRUE(knockouts.empty());
+
+    // Explosions, as police rockets make them, finish it without the bird's credit.
+    auto& events = Contexts.SceneContainer().Resolve<Velmora::QES::QueriedEventSystem>();
+    for (int i = 0; i < 3; ++i)
+    {
+        const Vector3 at = body->GetPosition() + Vector3(0.0f, 0.0f, -2.0f);
+        auto blast = std::make_unique<Velmora::QES::ExplosionEventMessage>();
+        blast->Position = at;
+        blast->Force = 1.0f;
+        events.SendSpatialEvent(at, 5.0f, std::move(blast));
+        Frames(2);
+    }
+    ASSERT_EQ(knockouts, std::vector<bool>{false});
+    EXPECT_TRUE(states.IsState(TankStateId(TankStates::Knockout)));
+    EXPECT_EQ(Combo().Points(), 0);
+    hit(ImpactType::Gun, 50);
+    EXPECT_EQ(health.Health(), health.MaxHealth()) << "a knocked-out tank takes no hits";
+
+    // Back in the fight (as after a return), the bird's gun wears it down through the damage rows.
+    states.ChangeState(TankStateId(TankStates::Attack));
+    hit(ImpactType::Gun, 100);
+    hit(ImpactType::Poop, 60);
+    EXPECT_EQ(health.Health(), health.MaxHealth() - 160);
+    EXPECT_EQ(health.CurrentDamageStateID(), 1) << "smoking below half";
+    hit(ImpactType::Frost, 200);
+    ASSERT_EQ(knockouts, (std::vector<bool>{false, true}));
+    EXPECT_EQ(health.Health(), health.MaxHealth()) << "filled up at the knock-out";
+    EXPECT_EQ(Combo().Points(), 150) << "the tank's knock-out is the bird's combo hit";
+
+    // A combo past 500 points toughens the tank: the maximum grows, the hit points wait for the next refill.
+    Combo().Combo(ComboEntity{"Test", 400, 0.0f, ""});
+    EXPECT_EQ(health.MaxHealth(), 400);
+    EXPECT_EQ(health.Health(), 300);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes content/templates/Tank.json: the police tank built from primitives. The body is a child with the one
+rigid body; the turret yaws on it and the muzzle pitches in the turret. The modules, states and spawn point
+stay on the root, which does not move. Run from anywhere; standard library only."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+
+
+def ref(obj_id, component=None):
+    r = {"ref": obj_id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def part(obj_id, name, primitive, material, position, scale, rotation=None):
+    transform = {"position": position, "scale": scale}
+    if rotation:
+        transform["rotation"] = rotation
+    return {"id": obj_id, "name": name, "layer": 10, "transform": transform,
+            "components": [{"type": "MeshFilter", "primitive": primitive},
+                           {"type": "MeshRenderer", "materials": [material]}]}
+
+
+def particles(obj_id, name, colour, burst, active=True):
+    emission = {"rateOverTime": 0, "bursts": [{"time": 0, "count": 50}]} if burst else {"rateOverTime": 20}
+    system = {"id": obj_id, "name": name, "components": [{"type": "ParticleSystem", "main": {
+        "startLifetime": {"min": 0.6, "max": 1.2}, "startSpeed": {"min": 1.0, "max": 5.0 if burst else 1.5},
+        "startSize": {"min": 0.4, "max": 0.9}, "startColor": colour, "gravityModifier": 0.2 if burst else -0.1,
+        "simulationSpace": "World", "maxParticles": 80, "playOnAwake": False, "looping": not burst},
+        "emission": emission}]}
+    if not active:
+        system["active"] = False
+    return system
+
+
+def build():
+    muzzle = {"id": 8, "name": "Muzzle", "layer": 10, "transform": {"position": [0, 0.1, 0.5]},
+              "children": [part(30, "Barrel", "Cylinder", "materials/MetalGrey", [0, 0, 0.9], [0.18, 0.9, 0.18],
+                                [0.7071068, 0, 0, 0.7071068]),
+                           {"id": 9, "name": "ShotPoint", "transform": {"position": [0, 0, 1.9]}},
+                           particles(31, "MuzzleFlash", [1.0, 0.7, 0.3, 1.0], True)]}
+    turret = {"id": 7, "name": "Turret", "layer": 10, "transform": {"position": [0, 0.65, -0.1]},
+              "children": [part(32, "TurretHull", "Cube", "materials/MetalGrey", [0, 0, 0], [1.4, 0.5, 1.6]),
+                           muzzle]}
+    body = {"id": 2, "name": "Body", "layer": 10, "components": [
+        {"type": "Rigidbody", "mass": 2000, "drag": 0.5, "angularDrag": 1},
+        {"type": "BoxCollider", "size": [2.4, 1.0, 3.4]},
+        {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
+        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]}],
+        "children": [part(33, "Hull", "Cube", "materials/MetalGrey", [0, 0, 0], [2.4, 0.8, 3.4]),
+                     part(34, "TrackLeft", "Cube", "materials/MetalGrey", [-1.3, -0.25, 0], [0.4, 0.5, 3.6]),
+                     part(35, "TrackRight", "Cube", "materials/MetalGrey", [1.3, -0.25, 0], [0.4, 0.5, 3.6]),
+                     turret, particles(6, "Smoke", [0.2, 0.2, 0.2, 0.8], False)]}
+    states = {"id": 5, "name": "StateMachine", "components": [
+        {"type": "StateMachineModule", "_firstState": ref(20, "TankIdleState"), "_idleState": ref(20, "TankIdleState")}],
+        "children": [
+            {"id": 20, "name": "Idle", "components": [{"type": "TankIdleState", "_periodRange": [3, 10]}]},
+            {"id": 21, "name": "Knockout", "components": [{"type": "TankKnockoutState",
+                                                           "_explosionVFX": ref(10, "ParticleSystem")}]},
+            {"id": 22, "name": "Attack", "components": [{"type": "TankAttackState", "_periodRange": [3, 5]}]}]}
+    root = {"id": 1, "name": "Tank", "components": [
+        {"type": "GameObjectContext", "installers": [ref(1, "Actor")]},
+        {"type": "Actor"},
+        {"type": "TankReferencesModule", "_rigidbody": ref(2, "Rigidbody"), "_hitReciever": ref(2, "HitReciever"),
+         "_qesReceiver": ref(2, "QESReceiver"), "_smokeVFX": ref(6, "ParticleSystem")},
+        {"type": "TankHealthModule", "_maxHp": 300, "_impulseMult": 0.1, "_damageFromExplosion": 100,
+         "_damageStates": [
+             {"healthThreshold": 300, "playSmoke": False},
+             {"healthThreshold": 150, "playSmoke": True, "smokeRateOverTime": 10, "smokeColor": [0.4, 0.4, 0.4, 0.7]},
+             {"healthThreshold": 0, "playSmoke": True, "smokeRateOverTime": 30, "smokeColor": [0.1, 0.1, 0.1, 0.9]}]},
+        # Turns a good deal faster than a real turret, so the bird has to keep moving.
+        {"type": "TankTurretModule", "_root": ref(2, "Transform"), "_turret": ref(7, "Transform"),
+         "_muzzle": ref(8, "Transform"), "_shotPoint": ref(9, "Transform"), "_lerpSpeed": 60,
+         "_muzzleMinAngle": -10, "_muzzleMaxAngle": 45, "_particleSystem": ref(31, "ParticleSystem"),
+         "_inaccuracyMultiplier": 0.05, "_shotForce": 10, "_shotDot": 0.95, "_playerDamage": 90},
+        {"type": "TankReturnToSpawnModule", "_boundsSize": [3, 2, 4], "_playerDistanceThreshold": 10,
+         "_deadDistanceThreshold": 10},
+        {"type": "TankComboModule", "comboRecord": "Tank"},
+        {"type": "MayhemTankAttackBalanceModule", "balanceRecord": "TankAttackBalance",
+         "attackState": ref(22, "TankAttackState")},
+        {"type": "MayhemTankHealthBalanceModule", "balanceRecord": "TankHealthBalance",
+         "healthModule": ref(1, "TankHealthModule")}],
+        "children": [body, states, particles(10, "TankExplosion", [1.0, 0.55, 0.1, 1.0], True, active=False)]}
+    return {"objects": [root]}
+
+
+if __name__ == "__main__":
+    path = os.path.join(ROOT, "content", "templates", "Tank.json")
+    with open(path, "w") as out:
+        out.write(json.dumps(build(), indent=1) + "\n")
