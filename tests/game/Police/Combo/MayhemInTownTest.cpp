@@ -21,6 +21,7 @@
 #include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
+#include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Tank/TankHealthModule.h"
 #include "Police/Tank/TankReferencesModule.h"
@@ -170,9 +171,15 @@ protected:
         // Called back, it holds still where it is for the shot.
         states.ChangeState(DroneStateId(DroneStates::Idle));
         Run(0.5f);
-        ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
-        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
-        ASSERT_TRUE(RunUntil(0.5f, [&] { return states.IsState(DroneStateId(DroneStates::KnockOut)); }));
+        // As a player would, it shoots again when a shot misses (the bird and its camera are pushed about).
+        bool down = false;
+        for (int shot = 0; shot < 3 && !down; ++shot)
+        {
+            ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
+            Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+            down = RunUntil(0.8f, [&] { return states.IsState(DroneStateId(DroneStates::KnockOut)); });
+        }
+        ASSERT_TRUE(down);
     }
     RevivePopUp& DieAndGetOffer()
     {
@@ -191,7 +198,11 @@ protected:
 
 TEST_F(MayhemInTownTest, KnockOutsScoreWithTheMultiplierARewardedAdRevivesAndTheSecondDeathRestartsTheTown)
 {
-    std::vector<DroneReferences*> drones = Town->FindObjectsOfType<DroneReferences>();
+    // The police drones at their bases; the patrol drones and the helicopter are drone-like actors too.
+    std::vector<DroneReferences*> drones;
+    for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+        if (drone->GetGameObject().GetComponent<PoliceDroneLaunchModule>() != nullptr)
+            drones.push_back(drone);
     ASSERT_EQ(drones.size(), 2u);
     auto* comboView = Town->FindObjectOfType<ComboView>(true);
     ASSERT_NE(comboView, nullptr);
@@ -200,7 +211,11 @@ TEST_F(MayhemInTownTest, KnockOutsScoreWithTheMultiplierARewardedAdRevivesAndThe
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
     Run(0.5f);
     ASSERT_NE(TakePistol(), nullptr);
-    Wanted->SetWantedLevel(5.0f);
+    // Into the open street, clear of the stands' rows that would stand between the camera and the drones.
+    Bird->Teleport({0.0f, 0.05f, -12.0f});
+    Run(0.5f);
+    // Four stars send the drones up; five would bring the helicopter and the tank in between.
+    Wanted->SetWantedLevel(4.0f);
     Run(6.0f);
     ASSERT_TRUE(Combo().IsStarted());
 

@@ -279,6 +279,10 @@ TEST_F(DronesInTownTest, PeacefulDronesPatrolTheirStreetsAndLeaveTheBirdAlone)
         RunUntil(20.0f,
                  [&]
                  {
+                     // The officers and the police drones shoot at a wanted bird; it is kept alive (a revive
+                     // before the death fade ends raises no death), or the revive's time-out reloads the town.
+                     if (BirdHealth->IsDead())
+                         BirdHealth->Revive();
                      const Vector3 local = street.InverseTransformPoint(drone->Rigidbody()->GetPosition());
                      farthest = std::max(farthest, Distance(drone->Rigidbody()->GetPosition(), start));
                      widest = std::max(widest, std::abs(local.z));
