@@ -21,6 +21,7 @@
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/NailGun/Nail.h"
 #include "Weapons/NailGun/NailGunPickup.h"
+#include "Weapons/Nunchaku/NunchakuChain.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Scope/SniperScopeController.h"
 #include "Weapons/Spawns/WeaponSpawn.h"
@@ -359,4 +360,33 @@ TEST_F(GunsInTownTest, TheNailGunFromItsStandNailsAPedestrianAndTheNailStaysWhen
     EXPECT_TRUE(stuck->GetGameObject().ActiveInHierarchy()) << "the nail stays when its pedestrian is pooled";
     ASSERT_NE(stuck->StuckTo(), nullptr);
     EXPECT_TRUE(stuck->StuckTo()->IsChildOf(standing->GetTransform()));
+}
+
+TEST_F(GunsInTownTest, TheFlailFromItsStandSwingsItsSecondHandleOnAChainLaidBetweenTheHandles)
+{
+    Bird->Teleport({-16.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    TakeFrom("FlailStand");
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* chain = held->GetPickup()->GetGameObject().GetComponent<NunchakuChain>();
+    ASSERT_NE(chain, nullptr) << "the stand's button puts the flail into the paw";
+
+    const Vector3 handleB = chain->HandleB()->GetPosition();
+    FaceEast();
+    Run(1.0f);
+    EXPECT_GT(Distance(chain->HandleB()->GetPosition(), handleB), 0.3f) << "the second handle swings with the bird";
+    const Vector3 a = chain->HandleA()->GetPosition();
+    const Vector3 b = chain->HandleB()->GetPosition();
+    EXPECT_LT(Distance(a, b), 0.5f) << "the joint holds the second handle on its short chain";
+    // The links lie in order between the two ends, none farther from the pair than the chain can sag.
+    float previous = -1.0f;
+    for (const Ref<Transform>& link : chain->ChainLinks())
+    {
+        const Vector3 p = link.Get()->GetPosition();
+        const float along = Distance(p, a);
+        EXPECT_GT(along, previous);
+        previous = along;
+        EXPECT_LT(Distance(p, a) + Distance(p, b), Distance(a, b) + 0.2f);
+    }
 }
