@@ -17,6 +17,8 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
+#include "Weapons/Harpoon/Harpoon.h"
+#include "Weapons/Harpoon/HarpoonArrowPreview.h"
 #include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/NailGun/Nail.h"
@@ -389,4 +391,46 @@ TEST_F(GunsInTownTest, TheFlailFromItsStandSwingsItsSecondHandleOnAChainLaidBetw
         previous = along;
         EXPECT_LT(Distance(p, a) + Distance(p, b), Distance(a, b) + 0.2f);
     }
+}
+
+TEST_F(GunsInTownTest, TheHeldHarpoonFromItsStandShootsAnArrowIntoACrateThatPullsItAndReelsBack)
+{
+    Bird->Teleport({-18.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    TakeFrom("HeldHarpoonStand");
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* harpoon = held->GetPickup()->GetGameObject().GetComponent<Harpoon>();
+    ASSERT_NE(harpoon, nullptr) << "the stand's button puts the held harpoon into the paw";
+
+    Bird->Teleport({-1.0f, 0.05f, -30.0f});
+    FaceEast();
+    Run(0.5f);
+    GameObject* crate = Town->Find("Crate_0");
+    ASSERT_NE(crate, nullptr);
+    auto* body = crate->GetComponent<Rigidbody>();
+    DragFreeScreen({0.0f, -60.0f});
+    bool aimed = false;
+    for (int i = 0; i < 30 && !aimed; ++i)
+    {
+        Run(0.2f);
+        RaycastHit hit;
+        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
+        if (!aimed)
+            DragFreeScreen({0.0f, 12.0f});
+    }
+    ASSERT_TRUE(aimed);
+    const Vector3 start = crate->GetTransform().GetPosition();
+    Press(Hud->HitButton());
+    Run(1.0f);
+    ASSERT_EQ(harpoon->StruckBody(), body) << "the arrow sticks in the crate";
+    Run(1.0f);
+    EXPECT_LT(Distance(crate->GetTransform().GetPosition(), harpoon->GetTransform().GetPosition()),
+              Distance(start, harpoon->GetTransform().GetPosition()) - 0.2f)
+        << "the rope pulls the crate in";
+
+    Press(Hud->HitButton());
+    Run(0.2f);
+    EXPECT_EQ(harpoon->Arrow()->State(), TrajectorySimulatedBulletState::None) << "the next press reels it back";
+    EXPECT_EQ(harpoon->StruckBody(), nullptr);
 }
