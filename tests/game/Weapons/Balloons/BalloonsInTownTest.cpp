@@ -1,0 +1,155 @@
+// The balloon gun in the town as the game loads it: taken from its stand, its shots tie balloons to a police
+// drone that hovers at the bird, the drone goes limp and three balloons lift it; they pop after their time.
+#include "engine/ui/UiTestSupport.h"
+
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Police/Drones/DroneBalloonModule.h"
+#include "Police/Drones/DroneReferences.h"
+#include "Police/Drones/DroneStates.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "Sockets/Buttons/WorldButton.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Balloons/ActorBalloon.h"
+#include "Weapons/Balloons/BalloonGun.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
+
+#include <cmath>
+
+using namespace Engine;
+using Velmora::Actors::Actor;
+using Velmora::Actors::StateMachineModule;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+class BalloonsInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+
+    void SetUp() override
+    {
+        Log::SetConsoleLevel(LogLevel::Error);
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        ASSERT_TRUE(Bird != nullptr && Hud != nullptr);
+        Frames(30);
+    }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    static StateMachineModule& States(DroneReferences& drone)
+    {
+        return drone.GetGameObject().GetComponent<Actor>()->GetModule<StateMachineModule>();
+    }
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
+    }
+    // Turns the view onto `target` with drags until the sight rests on it.
+    bool AimAt(const Transform& target)
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            Run(0.2f);
+            const Transform& eye = Camera::Main(Runtime)->GetTransform();
+            RaycastHit hit;
+            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
+            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
+                                         {mask, QueryTriggerInteraction::Ignore}) &&
+                &hit.collider.Get()->GetTransform() == &target)
+                return true;
+            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
+            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
+            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
+        }
+        return false;
+    }
+};
+
+TEST_F(BalloonsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpAndRisesUntilTheyPop)
+{
+    Bird->Teleport({-19.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    GameObject* stand = Town->Find("BalloonGunStand");
+    ASSERT_NE(stand, nullptr);
+    auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+    const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+    Tap({p.x, p.y}, 3);
+    Run(0.2f);
+    GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->GetPickup()->GetGameObject().GetComponent<BalloonGun>(), nullptr)
+        << "the stand's button puts the balloon gun into the paw";
+
+    std::vector<DroneReferences*> drones = Town->FindObjectsOfType<DroneReferences>();
+    ASSERT_FALSE(drones.empty());
+    DroneReferences& drone = *drones[0];
+    DroneBalloonModule* balloons = nullptr;
+    ASSERT_TRUE(drone.GetGameObject().GetComponent<Actor>()->TryGetModule(balloons));
+    Town->FindObjectOfType<WantedSystem>()->SetWantedLevel(4.0f);
+    Run(6.0f);
+    // Called back, it holds still where it is for the shots.
+    States(drone).ChangeState(DroneStateId(DroneStates::Idle));
+    Run(1.0f);
+
+    for (int shot = 0; shot < 8 && balloons->BalloonInfos().size() < 3; ++shot)
+    {
+        if (!AimAt(drone.Rigidbody()->GetTransform()))
+            break;
+        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Run(0.5f);
+    }
+    ASSERT_EQ(balloons->BalloonInfos().size(), 3u) << "each shot that strikes ties a balloon";
+    EXPECT_TRUE(States(drone).IsState(DroneStateId(DroneStates::KnockOut))) << "the drone goes limp";
+    for (const BalloonInfo& info : balloons->BalloonInfos())
+    {
+        ASSERT_NE(info.Balloon.Get(), nullptr);
+        EXPECT_TRUE(info.Balloon.Get()->IsActive());
+        EXPECT_GT(info.Balloon.Get()->GetTransform().GetPosition().y, drone.Rigidbody()->GetPosition().y + 0.5f)
+            << "a balloon floats above the drone";
+    }
+    const float low = drone.Rigidbody()->GetPosition().y;
+    Run(1.5f);
+    EXPECT_GT(drone.Rigidbody()->GetPosition().y, low + 0.5f) << "three balloons lift the limp drone";
+
+    Run(5.0f);
+    EXPECT_TRUE(balloons->BalloonInfos().empty()) << "each pops after its time";
+    Run(0.2f);
+    EXPECT_FALSE(balloons->IsActive()) << "and the lift stops";
+}
+} // namespace
