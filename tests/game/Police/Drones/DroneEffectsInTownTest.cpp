@@ -1,5 +1,6 @@
-// The balloon gun in the town as the game loads it: taken from its stand, its shots tie balloons to a police
-// drone that hovers at the bird, the drone goes limp and three balloons lift it; they pop after their time.
+// The bird's odd guns on the town's police drones as the game loads it: the balloon gun from its stand ties
+// balloons to a drone that goes limp and rises on three of them until they pop; the frost gun from its stand
+// freezes a drone in place with the frozen look, and it thaws back to its own speed and look.
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -9,14 +10,18 @@
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Drones/DroneBalloonModule.h"
+#include "Police/Drones/DroneFrozenModule.h"
+#include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Sockets/Buttons/WorldButton.h"
+#include "Sockets/HitReciever/HitParams.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Balloons/ActorBalloon.h"
 #include "Weapons/Balloons/BalloonGun.h"
+#include "Weapons/Guns/Gun.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -26,7 +31,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/assets/Material.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
 
 #include <cmath>
 
@@ -37,7 +44,7 @@ using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class BalloonsInTownTest : public TestSupport::UiFixture
+class DroneEffectsInTownTest : public TestSupport::UiFixture
 {
 protected:
     PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
@@ -79,6 +86,29 @@ protected:
         Input.InjectTouchUp(5, free + pixels);
         Frame();
     }
+    // A tap on the stand's button where the camera shows it; the gun it puts into the paw.
+    Gun* TakeFrom(const char* standName)
+    {
+        GameObject* stand = Town->Find(standName);
+        if (stand == nullptr)
+            return nullptr;
+        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+        Tap({p.x, p.y}, 3);
+        Run(0.2f);
+        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
+        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
+    }
+    template <typename F> bool RunUntil(float seconds, F done)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
     // Turns the view onto `target` with drags until the sight rests on it.
     bool AimAt(const Transform& target)
     {
@@ -101,20 +131,61 @@ protected:
     }
 };
 
-TEST_F(BalloonsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpAndRisesUntilTheyPop)
+TEST_F(DroneEffectsInTownTest, TheFrostGunFreezesADroneInPlaceWithTheFrozenLookAndItThawsBack)
+{
+    Bird->Teleport({-21.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    ASSERT_NE(TakeFrom("FrostGunStand"), nullptr);
+
+    DroneReferences& drone = *Town->FindObjectsOfType<DroneReferences>()[0];
+    DroneFrozenModule* frost = nullptr;
+    ASSERT_TRUE(drone.GetGameObject().GetComponent<Actor>()->TryGetModule(frost));
+    DroneMovement* movement = nullptr;
+    ASSERT_TRUE(drone.GetGameObject().GetComponent<Actor>()->TryGetModule(movement));
+    auto* hull = drone.Rigidbody()->GetTransform().Find("Hull")->GetGameObject().GetComponent<MeshRenderer>();
+    const std::shared_ptr<Material> own = hull->SharedMaterial();
+    Town->FindObjectOfType<WantedSystem>()->SetWantedLevel(4.0f);
+    Run(6.0f);
+    States(drone).ChangeState(DroneStateId(DroneStates::Idle));
+    Run(1.0f);
+
+    for (int shot = 0; shot < 6 && !frost->IsFrozen(); ++shot)
+    {
+        ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
+        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Run(0.3f);
+    }
+    ASSERT_TRUE(frost->IsFrozen()) << "a frost shot freezes the drone";
+    EXPECT_EQ(movement->Speed(), 0.0f) << "its movement stops";
+    EXPECT_EQ(hull->SharedMaterial(), frost->FrozenMaterial()) << "its body shows the frozen look";
+    EXPECT_NE(frost->FrozenMaterial(), own);
+    Run(1.2f);
+    EXPECT_NEAR(frost->FrozenMaterial()->GetFloat(DroneFrozenModule::FrozeLerpValue), 2.0f, 1e-3f)
+        << "the frozen look has faded in";
+
+    ASSERT_TRUE(RunUntil(6.0f, [&] { return !frost->IsFrozen(); })) << "it thaws after its time";
+    EXPECT_EQ(movement->Speed(), movement->DefaultSpeed());
+    Run(0.5f);
+    EXPECT_EQ(hull->SharedMaterial(), frost->FrozenMaterial()) << "the look fades out first";
+    // Frozen again during the fade: the fade's end must not put the drone's own look over the new freeze.
+    HitParams hit;
+    hit.ImpactType = ImpactType::Frost;
+    frost->OnHit(hit);
+    Run(1.0f);
+    EXPECT_EQ(hull->SharedMaterial(), frost->FrozenMaterial());
+    ASSERT_TRUE(RunUntil(7.0f, [&] { return !frost->IsFrozen(); }));
+    Run(1.2f);
+    EXPECT_EQ(hull->SharedMaterial(), own) << "after the fade it wears its own look again";
+}
+
+TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpAndRisesUntilTheyPop)
 {
     Bird->Teleport({-19.5f, 0.05f, -28.5f});
     Run(0.5f);
-    GameObject* stand = Town->Find("BalloonGunStand");
-    ASSERT_NE(stand, nullptr);
-    auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-    const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-    Tap({p.x, p.y}, 3);
-    Run(0.2f);
-    GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
-    ASSERT_NE(held, nullptr);
-    ASSERT_NE(held->GetPickup()->GetGameObject().GetComponent<BalloonGun>(), nullptr)
+    ASSERT_NE(dynamic_cast<BalloonGun*>(TakeFrom("BalloonGunStand")), nullptr)
         << "the stand's button puts the balloon gun into the paw";
+    // Out in the open, so no stand stands between the paw and a drone that sinks low.
+    Bird->Teleport({-1.0f, 0.05f, -31.0f});
 
     std::vector<DroneReferences*> drones = Town->FindObjectsOfType<DroneReferences>();
     ASSERT_FALSE(drones.empty());
@@ -127,10 +198,11 @@ TEST_F(BalloonsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpAndRi
     States(drone).ChangeState(DroneStateId(DroneStates::Idle));
     Run(1.0f);
 
-    for (int shot = 0; shot < 8 && balloons->BalloonInfos().size() < 3; ++shot)
+    // A shot may pop a balloon already up or miss a drone on the move; a player keeps shooting.
+    for (int shot = 0; shot < 16 && balloons->BalloonInfos().size() < 3; ++shot)
     {
         if (!AimAt(drone.Rigidbody()->GetTransform()))
-            break;
+            continue;
         Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
         Run(0.5f);
     }
