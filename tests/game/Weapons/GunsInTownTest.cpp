@@ -22,6 +22,7 @@
 #include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/NailGun/Nail.h"
+#include "Weapons/NailGun/NailGun.h"
 #include "Weapons/NailGun/NailGunPickup.h"
 #include "Weapons/Nunchaku/NunchakuChain.h"
 #include "Weapons/Pools/VFXObjectPool.h"
@@ -433,4 +434,27 @@ TEST_F(GunsInTownTest, TheHeldHarpoonFromItsStandShootsAnArrowIntoACrateThatPull
     Run(0.2f);
     EXPECT_EQ(harpoon->Arrow()->State(), TrajectorySimulatedBulletState::None) << "the next press reels it back";
     EXPECT_EQ(harpoon->StruckBody(), nullptr);
+}
+
+TEST_F(GunsInTownTest, TheMountedNailGunsButtonFiresItsNails)
+{
+    GameObject* mount = Town->Find("NailGunMount");
+    ASSERT_NE(mount, nullptr);
+    ASSERT_NE(mount->GetComponentInChildren<NailGun>(), nullptr);
+    Bird->Teleport({-22.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    const auto fired = [&]
+    {
+        int count = 0;
+        for (Nail* nail : Town->FindObjectsOfType<Nail>(true))
+            if (nail->GetGameObject().GetName().starts_with("MountNail") && nail->GetGameObject().ActiveSelf())
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(fired(), 0);
+    auto* button = mount->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+    const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+    Tap({p.x, p.y}, 3);
+    Run(0.3f);
+    EXPECT_EQ(fired(), 1) << "a tap on its button fires a nail";
 }
