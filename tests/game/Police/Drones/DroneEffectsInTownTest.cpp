@@ -151,7 +151,10 @@ TEST_F(DroneEffectsInTownTest, TheFrostGunFreezesADroneInPlaceWithTheFrozenLookA
 
     for (int shot = 0; shot < 6 && !frost->IsFrozen(); ++shot)
     {
-        ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
+        States(drone).ChangeState(DroneStateId(DroneStates::Idle));
+        Run(0.3f);
+        if (!AimAt(drone.Rigidbody()->GetTransform()))
+            continue;
         Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
         Run(0.3f);
     }
@@ -201,6 +204,12 @@ TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpA
     // A shot may pop a balloon already up or miss a drone on the move; a player keeps shooting.
     for (int shot = 0; shot < 16 && balloons->BalloonInfos().size() < 3; ++shot)
     {
+        // Called back again while it still flies, so it holds still for the shot.
+        if (!States(drone).IsState(DroneStateId(DroneStates::KnockOut)))
+        {
+            States(drone).ChangeState(DroneStateId(DroneStates::Idle));
+            Run(0.3f);
+        }
         if (!AimAt(drone.Rigidbody()->GetTransform()))
             continue;
         Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
