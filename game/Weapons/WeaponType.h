@@ -32,6 +32,7 @@ enum class WeaponType : int32_t
     Knife = 21,
     Katana = 22,
     NailGun = 23,
+    HeldHarpoon = 24,
 };
 
 inline std::span<const std::pair<WeaponType, const char*>> EnumNames(WeaponType)
@@ -61,6 +62,7 @@ inline std::span<const std::pair<WeaponType, const char*>> EnumNames(WeaponType)
         {WeaponType::Knife, "Knife"},
         {WeaponType::Katana, "Katana"},
         {WeaponType::NailGun, "NailGun"},
+        {WeaponType::HeldHarpoon, "HeldHarpoon"},
     };
     return names;
 }
@@ -68,5 +70,5 @@ inline std::span<const std::pair<WeaponType, const char*>> EnumNames(WeaponType)
 // Whether a number read from outside (a save) names a declared kind.
 inline bool IsKnownWeaponType(int32_t value)
 {
-    return value >= static_cast<int32_t>(WeaponType::None) && value <= static_cast<int32_t>(WeaponType::NailGun);
+    return value >= static_cast<int32_t>(WeaponType::None) && value <= static_cast<int32_t>(WeaponType::HeldHarpoon);
 }

@@ -64,9 +64,13 @@ void DroneKnockOutState::OnStartState()
     {
         // Without its follower the drone is a dead weight: it tumbles and drops.
         body->SetUseGravity(true);
-        body->AddTorque(Engine::Vector3(-10.0f, 10.0f, 5.0f), Engine::ForceMode::VelocityChange);
-        body->AddForce(Engine::Vector3(0.0f, -1.0f, 0.0f), Engine::ForceMode::VelocityChange);
+        if (!doNotApplyForcesThisTime)
+        {
+            body->AddTorque(Engine::Vector3(-10.0f, 10.0f, 5.0f), Engine::ForceMode::VelocityChange);
+            body->AddForce(Engine::Vector3(0.0f, -1.0f, 0.0f), Engine::ForceMode::VelocityChange);
+        }
     }
+    doNotApplyForcesThisTime = false;
     if (Engine::ParticleSystem* smoke = _droneReferences->SmokeVFX())
         smoke->Play(true);
     if (_gameplayEvents != nullptr)

@@ -45,6 +45,9 @@ public:
     void Explode();
     bool HasExploded() const { return _hasExploded; }
 
+    // Set by a module that knocks the drone out gently (balloons): the next start of this state skips the push.
+    bool doNotApplyForcesThisTime = false;
+
 private:
     void OnCollision(const Engine::Collision& collision);
     int RecoveryState() const;

@@ -31,7 +31,8 @@ WeaponObjectPool::WeaponObjectPool()
              {"_harpoonGun", WeaponType::Harpoon, {}},
              {"_flailWeapon", WeaponType::Flail, {}},
              {"_knifeWeapon", WeaponType::Knife, {}},
-             {"_nailGun", WeaponType::NailGun, {}}}
+             {"_nailGun", WeaponType::NailGun, {}},
+             {"_heldHarpoon", WeaponType::HeldHarpoon, {}}}
 {
 }
 

@@ -17,10 +17,14 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
+#include "Weapons/Harpoon/Harpoon.h"
+#include "Weapons/Harpoon/HarpoonArrowPreview.h"
 #include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/NailGun/Nail.h"
+#include "Weapons/NailGun/NailGun.h"
 #include "Weapons/NailGun/NailGunPickup.h"
+#include "Weapons/Nunchaku/NunchakuChain.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Scope/SniperScopeController.h"
 #include "Weapons/Spawns/WeaponSpawn.h"
@@ -359,4 +363,98 @@ TEST_F(GunsInTownTest, TheNailGunFromItsStandNailsAPedestrianAndTheNailStaysWhen
     EXPECT_TRUE(stuck->GetGameObject().ActiveInHierarchy()) << "the nail stays when its pedestrian is pooled";
     ASSERT_NE(stuck->StuckTo(), nullptr);
     EXPECT_TRUE(stuck->StuckTo()->IsChildOf(standing->GetTransform()));
+}
+
+TEST_F(GunsInTownTest, TheFlailFromItsStandSwingsItsSecondHandleOnAChainLaidBetweenTheHandles)
+{
+    Bird->Teleport({-16.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    TakeFrom("FlailStand");
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* chain = held->GetPickup()->GetGameObject().GetComponent<NunchakuChain>();
+    ASSERT_NE(chain, nullptr) << "the stand's button puts the flail into the paw";
+
+    const Vector3 handleB = chain->HandleB()->GetPosition();
+    FaceEast();
+    Run(1.0f);
+    EXPECT_GT(Distance(chain->HandleB()->GetPosition(), handleB), 0.3f) << "the second handle swings with the bird";
+    const Vector3 a = chain->HandleA()->GetPosition();
+    const Vector3 b = chain->HandleB()->GetPosition();
+    EXPECT_LT(Distance(a, b), 0.5f) << "the joint holds the second handle on its short chain";
+    // The links lie in order between the two ends, none farther from the pair than the chain can sag.
+    float previous = -1.0f;
+    for (const Ref<Transform>& link : chain->ChainLinks())
+    {
+        const Vector3 p = link.Get()->GetPosition();
+        const float along = Distance(p, a);
+        EXPECT_GT(along, previous);
+        previous = along;
+        EXPECT_LT(Distance(p, a) + Distance(p, b), Distance(a, b) + 0.2f);
+    }
+}
+
+TEST_F(GunsInTownTest, TheHeldHarpoonFromItsStandShootsAnArrowIntoACrateThatPullsItAndReelsBack)
+{
+    Bird->Teleport({-18.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    TakeFrom("HeldHarpoonStand");
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* harpoon = held->GetPickup()->GetGameObject().GetComponent<Harpoon>();
+    ASSERT_NE(harpoon, nullptr) << "the stand's button puts the held harpoon into the paw";
+
+    Bird->Teleport({-1.0f, 0.05f, -30.0f});
+    FaceEast();
+    Run(0.5f);
+    GameObject* crate = Town->Find("Crate_0");
+    ASSERT_NE(crate, nullptr);
+    auto* body = crate->GetComponent<Rigidbody>();
+    DragFreeScreen({0.0f, -60.0f});
+    bool aimed = false;
+    for (int i = 0; i < 30 && !aimed; ++i)
+    {
+        Run(0.2f);
+        RaycastHit hit;
+        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
+        if (!aimed)
+            DragFreeScreen({0.0f, 12.0f});
+    }
+    ASSERT_TRUE(aimed);
+    const Vector3 start = crate->GetTransform().GetPosition();
+    Press(Hud->HitButton());
+    Run(1.0f);
+    ASSERT_EQ(harpoon->StruckBody(), body) << "the arrow sticks in the crate";
+    Run(1.0f);
+    EXPECT_LT(Distance(crate->GetTransform().GetPosition(), harpoon->GetTransform().GetPosition()),
+              Distance(start, harpoon->GetTransform().GetPosition()) - 0.2f)
+        << "the rope pulls the crate in";
+
+    Press(Hud->HitButton());
+    Run(0.2f);
+    EXPECT_EQ(harpoon->Arrow()->State(), TrajectorySimulatedBulletState::None) << "the next press reels it back";
+    EXPECT_EQ(harpoon->StruckBody(), nullptr);
+}
+
+TEST_F(GunsInTownTest, TheMountedNailGunsButtonFiresItsNails)
+{
+    GameObject* mount = Town->Find("NailGunMount");
+    ASSERT_NE(mount, nullptr);
+    ASSERT_NE(mount->GetComponentInChildren<NailGun>(), nullptr);
+    Bird->Teleport({-22.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    const auto fired = [&]
+    {
+        int count = 0;
+        for (Nail* nail : Town->FindObjectsOfType<Nail>(true))
+            if (nail->GetGameObject().GetName().starts_with("MountNail") && nail->GetGameObject().ActiveSelf())
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(fired(), 0);
+    auto* button = mount->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+    const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+    Tap({p.x, p.y}, 3);
+    Run(0.3f);
+    EXPECT_EQ(fired(), 1) << "a tap on its button fires a nail";
 }
