@@ -29,7 +29,8 @@ layout(location = 12) in vec4 a_TexCoord4;
 #ifdef INSTANCING_ON
 layout(location = 8) in mat4 a_InstanceMatrix;
 #define OBJECT_TO_WORLD a_InstanceMatrix
-vec3 ObjectToWorldNormal(vec3 n) { return normalize(mat3(a_InstanceMatrix) * n); }
+// The inverse transpose, as the per-object path has it: body parts are scaled unevenly.
+vec3 ObjectToWorldNormal(vec3 n) { return normalize(transpose(inverse(mat3(a_InstanceMatrix))) * n); }
 #else
 uniform mat4 _ObjectToWorld;
 uniform mat4 _WorldToObject;

@@ -500,8 +500,40 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
         DrawInstancedOverride(items, drawing);
         return;
     }
-    for (const DrawItem& item : items)
+    // Opaque draws of a material that allows instancing go out as one instanced draw per mesh level:
+    // within the material's run they are grouped by mesh, nearest first inside each group, so a crowd
+    // whose people share a material draws each body part's level once rather than once per person.
+    auto instanceable = [](const DrawItem& item)
     {
+        return item.DrawMaterial->EnableInstancing() &&
+               item.Visible->Target->PropertyBlockFor(item.MaterialIndex) == nullptr;
+    };
+    if (!drawing.OverrideMaterial && drawing.Sorting == SortingCriteria::CommonOpaque)
+        for (size_t first = 0; first < items.size();)
+        {
+            size_t end = first + 1;
+            while (end < items.size() && items[end].DrawMaterial == items[first].DrawMaterial &&
+                   items[end].Queue == items[first].Queue && items[end].SortingOrder == items[first].SortingOrder)
+                ++end;
+            if (end - first > 1 && items[first].DrawMaterial->EnableInstancing())
+                std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first),
+                                 items.begin() + static_cast<std::ptrdiff_t>(end),
+                                 [&](const DrawItem& a, const DrawItem& b)
+                                 {
+                                     if (instanceable(a) != instanceable(b))
+                                         return instanceable(a);
+                                     if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
+                                         return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
+                                     if (a.SubMesh != b.SubMesh)
+                                         return a.SubMesh < b.SubMesh;
+                                     return a.Visible->Target->ReceiveShadows() < b.Visible->Target->ReceiveShadows();
+                                 });
+            first = end;
+        }
+    std::vector<Matrix4x4> matrices;
+    for (size_t i = 0; i < items.size();)
+    {
+        const DrawItem& item = items[i];
         const MaterialPropertyBlock* properties = item.Visible->Target->PropertyBlockFor(item.MaterialIndex);
         const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
         Mesh& mesh = *item.DrawMesh;
@@ -510,7 +542,21 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             Material& o = *drawing.OverrideMaterial;
             if (o.GetShader() && drawing.OverridePass >= 0 && drawing.OverridePass < o.GetShader()->PassCount())
                 DrawPass(mesh, item.SubMesh, o, drawing.OverridePass, &item.Visible->Draw.LocalToWorld, {}, block);
+            ++i;
             continue;
+        }
+        const bool receiveShadows = item.Visible->Target->ReceiveShadows();
+        size_t end = i + 1;
+        if (drawing.Sorting == SortingCriteria::CommonOpaque && instanceable(item))
+            while (end < items.size() && items[end].DrawMaterial == item.DrawMaterial &&
+                   items[end].DrawMesh == item.DrawMesh && items[end].SubMesh == item.SubMesh &&
+                   items[end].Visible->Target->ReceiveShadows() == receiveShadows && instanceable(items[end]))
+                ++end;
+        if (end - i > 1)
+        {
+            matrices.clear();
+            for (size_t k = i; k < end; ++k)
+                matrices.push_back(items[k].Visible->Draw.LocalToWorld);
         }
         Shader& shader = *item.DrawMaterial->GetShader();
         for (int p = 0; p < shader.PassCount(); ++p)
@@ -518,9 +564,13 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             const std::string& mode = shader.GetPass(p).LightMode;
             if (std::find(drawing.LightModes.begin(), drawing.LightModes.end(), mode) == drawing.LightModes.end())
                 continue;
-            DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block,
-                     item.Visible->Target->ReceiveShadows());
+            if (end - i > 1)
+                DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, nullptr, matrices, nullptr, receiveShadows);
+            else
+                DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block,
+                         receiveShadows);
         }
+        i = end;
     }
 }
 

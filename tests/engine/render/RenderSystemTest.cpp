@@ -359,3 +359,47 @@ TEST_F(RenderSystemTest, SmallRoundPrimitivesDrawCoarserFormsThatCoverTheSamePix
         shape.GetGameObject().SetActive(false);
     }
 }
+
+TEST_F(RenderSystemTest, RenderersSharingAnInstancedMaterialDrawTheSamePixelsInFewerDraws)
+{
+    // Unevenly scaled, turned capsules lit from the side share one mesh and one material; one of them
+    // carries a property block and a sphere another mesh, so those two draw on their own.
+    MakeCamera();
+    GameObject& sun = _scene->CreateGameObject("Sun");
+    sun.GetTransform().SetRotation(Euler(30.0f, 60.0f, 0.0f));
+    sun.AddComponent<Light>()->SetColor(Color(0.7f, 0.7f, 0.7f));
+    World().Settings().AmbientColor = Color(0.2f, 0.2f, 0.2f);
+    auto lit = std::make_shared<Material>(Assets().FindShader("Lit"));
+    lit->SetColor("_BaseColor", Color(0.9f, 0.6f, 0.3f));
+    for (int i = 0; i < 5; ++i)
+    {
+        MeshRenderer& part = MakePrimitive(PrimitiveType::Capsule, {-4.0f + 2.0f * i, 0.0f, 0.0f}, lit);
+        part.GetTransform().SetLocalScale({0.5f + 0.2f * i, 1.5f, 0.4f});
+        part.GetTransform().SetRotation(Euler(0.0f, 35.0f * i, 20.0f));
+    }
+    MeshRenderer& tinted = MakePrimitive(PrimitiveType::Capsule, {0.0f, 3.0f, 0.0f}, lit);
+    MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", Color::Green());
+    tinted.SetPropertyBlock(block);
+    MakePrimitive(PrimitiveType::Sphere, {0.0f, -3.0f, 0.0f}, lit);
+
+    RunFrame();
+    int w = 0;
+    int h = 0;
+    const std::vector<uint8_t> single = _renderer->ReadScreenPixels(w, h);
+    const FrameStats one = _renderer->LastFrameStats();
+    lit->SetEnableInstancing(true);
+    RunFrame();
+    const std::vector<uint8_t> instanced = _renderer->ReadScreenPixels(w, h);
+    const FrameStats many = _renderer->LastFrameStats();
+
+    EXPECT_EQ(one.DrawCalls, 7);
+    EXPECT_EQ(many.DrawCalls, 3) << "the five capsules in one draw, the tinted one and the sphere alone";
+    EXPECT_EQ(many.InstancesDrawn, 5);
+    EXPECT_EQ(many.Triangles, one.Triangles);
+    ASSERT_EQ(single.size(), instanced.size());
+    int differ = 0;
+    for (size_t i = 0; i < single.size(); ++i)
+        differ += std::abs(static_cast<int>(single[i]) - static_cast<int>(instanced[i])) > 2 ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "instanced normals turn as the per-object ones do";
+}

@@ -138,14 +138,16 @@ TEST(PersonFarFormTest, FarFormAndBodyPartLevelsSwitchAtTheContentsDistances)
         EXPECT_TRUE(arm->IsVisible());
         EXPECT_FALSE(eye->IsVisible());
         EXPECT_FALSE(face->IsVisible());
-        EXPECT_LE(far.DrawCalls + 11, near.DrawCalls) << "eyes, irises, pupils, teeth and face are not drawn";
+        // Renderers, not draw calls: parts that share a material and a level are drawn instanced.
+        EXPECT_LE(far.VisibleRenderers + 11, near.VisibleRenderers)
+            << "eyes, irises, pupils, teeth and face are not drawn";
         EXPECT_LT(far.Triangles, near.Triangles);
 
         // Near form only: the closer the camera, the finer the parts' levels.
         const Engine::FrameStats close = viewFrom(2.0f);
         const Engine::FrameStats middle = viewFrom(content.AreaRadius * 0.5f);
         EXPECT_FALSE(imposter->IsImposter());
-        EXPECT_EQ(close.DrawCalls, middle.DrawCalls);
+        EXPECT_EQ(close.VisibleRenderers, middle.VisibleRenderers);
         EXPECT_GT(close.Triangles, middle.Triangles);
         EXPECT_GT(middle.Triangles, near.Triangles);
 
