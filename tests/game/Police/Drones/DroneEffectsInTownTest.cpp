@@ -9,11 +9,13 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Drones/DroneBalloonModule.h"
 #include "Police/Drones/DroneFrozenModule.h"
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
+#include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitParams.h"
@@ -67,7 +69,30 @@ protected:
         Frames(30);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    // The drones and officers shoot at a wanted bird; these tests watch the drones, so the bird is kept alive (a
+    // revive before the death fade ends raises no death), or the revive's time-out would reload the town.
+    void KeepBirdAlive()
+    {
+        if (auto* health = Town->FindObjectOfType<PlayerHealth>(); health != nullptr && health->IsDead())
+            health->Revive();
+    }
+    // The police drones at their bases; the patrol drones and the helicopter are drone-like actors too.
+    std::vector<DroneReferences*> BaseDrones() const
+    {
+        std::vector<DroneReferences*> drones;
+        for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+            if (drone->GetGameObject().GetComponent<PoliceDroneLaunchModule>() != nullptr)
+                drones.push_back(drone);
+        return drones;
+    }
+    void Run(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
+        {
+            KeepBirdAlive();
+            Frame();
+        }
+    }
     static StateMachineModule& States(DroneReferences& drone)
     {
         return drone.GetGameObject().GetComponent<Actor>()->GetModule<StateMachineModule>();
@@ -105,6 +130,7 @@ protected:
         {
             if (done())
                 return true;
+            KeepBirdAlive();
             Frame();
         }
         return done();
@@ -137,7 +163,9 @@ TEST_F(DroneEffectsInTownTest, TheFrostGunFreezesADroneInPlaceWithTheFrozenLookA
     Run(0.5f);
     ASSERT_NE(TakeFrom("FrostGunStand"), nullptr);
 
-    DroneReferences& drone = *Town->FindObjectsOfType<DroneReferences>()[0];
+    std::vector<DroneReferences*> drones = BaseDrones();
+    ASSERT_FALSE(drones.empty());
+    DroneReferences& drone = *drones[0];
     DroneFrozenModule* frost = nullptr;
     ASSERT_TRUE(drone.GetGameObject().GetComponent<Actor>()->TryGetModule(frost));
     DroneMovement* movement = nullptr;
@@ -190,7 +218,7 @@ TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpA
     // Out in the open, so no stand stands between the paw and a drone that sinks low.
     Bird->Teleport({-1.0f, 0.05f, -31.0f});
 
-    std::vector<DroneReferences*> drones = Town->FindObjectsOfType<DroneReferences>();
+    std::vector<DroneReferences*> drones = BaseDrones();
     ASSERT_FALSE(drones.empty());
     DroneReferences& drone = *drones[0];
     DroneBalloonModule* balloons = nullptr;
