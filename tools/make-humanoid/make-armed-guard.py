@@ -129,6 +129,7 @@ def guard(rifle=False):
         document = json.load(f)
     root = document["objects"][0]
     root["name"] = "RifleGuard" if rifle else "ArmedGuard"
+    component(root, "ActorComboModule")["comboRecord"] = "Police"
     component(root, "ActorPersonality")["_actorCharacter"] = BRAVE
     with_gun_pose(root)
     gun_fields = {**hand_gun(root), "_dropWeapon": DEAGLE}

@@ -102,6 +102,7 @@ def soldier():
         document = json.load(f)
     root = document["objects"][0]
     root["name"] = "HelicopterSwat"
+    component(root, "ActorComboModule")["comboRecord"] = "Police"
     personality = component(root, "ActorPersonality")
     personality["_actorCharacter"] = BRAVE
     personality["_actorType"] = HELICOPTER_SWAT

@@ -310,6 +310,8 @@ def humanoid(skin):
              "_positionLerpSpeed": 3.0, "_weightLerpSpeed": 2.0},
             {"type": "HealthModule", "_maxHp": 100, "_eventReceiver": ref(ROOT_ID, "QESReceiver"),
              "_headCenterTransform": ref(anim_id("head"), "Transform")},
+            # Knock-outs by the bird score in a combo by this record (the police tools set theirs).
+            {"type": "ActorComboModule", "comboRecord": "Pedestrian"},
         ],
         "children": [
             {"id": MACHINE_ID, "name": "StateMachine",

@@ -151,6 +151,7 @@ def armed_officer(document):
     """Officers fight with the handgun they draw; a knock-out drops it as a real Deagle, and a bird that
     snatches it leaves them the fist fight."""
     root = document["objects"][0]
+    component(root, "ActorComboModule")["comboRecord"] = "Police"
     component(root, "Animator")["controller"] = "animators/PoliceOfficer"
     GUARD.with_gun_pose(root)
     ref = GUARD.ref
@@ -174,6 +175,7 @@ def sniper(document):
     the sniper fight from its post, the scope's glint before its eyes pulsing at each shot. Both states drop a
     real sniper rifle on a knock-out, and the bird can snatch one from its hands."""
     root = document["objects"][0]
+    component(root, "ActorComboModule")["comboRecord"] = "Police"
     GUARD.with_gun_pose(root)
     ref = GUARD.ref
     gun_fields = {**GUARD.hand_gun(root), "_dropWeapon": SNIPER_RIFLE}
