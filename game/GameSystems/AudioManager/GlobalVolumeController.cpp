@@ -13,7 +13,11 @@ void GlobalVolumeController::Construct(Engine::Runtime& runtime, ISceneLoadStart
     _sceneLoading = &sceneLoading;
     _playerHealth = playerHealth;
     if (_playerHealth)
+    {
         _died = _playerHealth->PlayerDied().Subscribe([this] { DisableAudioSmooth(); });
+        // A revived bird plays on: the sound its death faded out comes back at once.
+        _revived = _playerHealth->PlayerRevived().Subscribe([this] { FadeTo(1.0f, 0.0f); });
+    }
     _loadStarted = _sceneLoading->SceneLoadingStarted().Subscribe([this] { DisableAudio(); });
 }
 
@@ -30,6 +34,7 @@ void GlobalVolumeController::Initialize()
 void GlobalVolumeController::Dispose()
 {
     _died.Reset();
+    _revived.Reset();
     _loadStarted.Reset();
     _playerHealth.Reset();
     _sceneLoading = nullptr;

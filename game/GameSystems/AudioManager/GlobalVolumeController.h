@@ -1,9 +1,8 @@
 #pragma once
 // The whole game's listener volume around scene changes and death: faded in when a scene's
-// context starts, out when the player dies, cut at once when a scene load begins. A new fade or
-// the cut replaces any fade still running, so a late fade-in cannot undo the mute of a load.
-// Fades run in real time (the game may be paused). One per scene context, created by the
-// container; main thread only.
+// context starts, out when the player dies (and in again at a revive), cut at once when a scene load begins. A new fade
+// or the cut replaces any fade still running, so a late fade-in cannot undo the mute of a load. Fades run in real time
+// (the game may be paused). One per scene context, created by the container; main thread only.
 
 #include "GameSystems/AudioManager/IPlayerDeathSource.h"
 #include "GameSystems/AudioManager/ISceneLoadStartSource.h"
@@ -47,6 +46,7 @@ private:
     Engine::InterfaceRef<IPlayerDeathSource> _playerHealth; // a scene object that may be torn down first
     Engine::ScopedConnection _loadStarted;
     Engine::ScopedConnection _died;
+    Engine::ScopedConnection _revived;
     Engine::Tween _fade;
 };
 

@@ -70,6 +70,7 @@ public:
     bool IsInsideHub() const { return _isInsideHub; }
 
     Engine::Event<>& PlayerDied() override { return OnDeath; }
+    Engine::Event<>& PlayerRevived() override { return OnRevive; }
 
     void OnAgentInDeathArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void OnAgentInHubArea(DistanceCheckAgent& agent, DistanceCheckArea& area);

@@ -59,7 +59,9 @@ class FakePlayerHealth final : public IPlayerDeathSource
 {
 public:
     Engine::Event<>& PlayerDied() override { return Died; }
+    Engine::Event<>& PlayerRevived() override { return Revived; }
     Engine::Event<> Died;
+    Engine::Event<> Revived;
 };
 
 class FakeSceneLoading final : public ISceneLoadStartSource

@@ -257,10 +257,17 @@ public:
             ++gTouchedAfterGone;
         return _died;
     }
+    Engine::Event<>& PlayerRevived() override
+    {
+        if (_gone)
+            ++gTouchedAfterGone;
+        return _revived;
+    }
     void OnDestroy() override { _gone = true; }
 
 private:
     Engine::Event<> _died;
+    Engine::Event<> _revived;
     bool _gone = false;
 };
 } // namespace

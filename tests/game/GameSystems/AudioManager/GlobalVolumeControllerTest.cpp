@@ -63,6 +63,14 @@ TEST_F(GlobalVolumeControllerTest, DeathFadesOutAndALoadMutesAtOnceOverAnyFade)
     Frames(16, 0.1f);
     EXPECT_FLOAT_EQ(Volume(), 0.0f);
 
+    // A revive brings the sound back with no delay, and a second death fades it out again.
+    Health.Revived.Invoke();
+    Frames(31, 0.1f);
+    EXPECT_FLOAT_EQ(Volume(), 1.0f);
+    Health.Died.Invoke();
+    Frames(31, 0.1f);
+    EXPECT_FLOAT_EQ(Volume(), 0.0f);
+
     // A fade-in still waiting must not undo the mute of a scene load.
     Container.Resolve<GlobalVolumeController>().EnableAudioSmooth();
     Frames(35, 0.1f);
