@@ -230,7 +230,8 @@ TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpA
     Run(1.0f);
 
     // A shot may pop a balloon already up or miss a drone on the move; a player keeps shooting.
-    for (int shot = 0; shot < 16 && balloons->BalloonInfos().size() < 3; ++shot)
+    // Balloons pop after their time, so the shots follow each other closely and keep coming until three are up.
+    for (int shot = 0; shot < 40 && balloons->BalloonInfos().size() < 3; ++shot)
     {
         // Called back again while it still flies, so it holds still for the shot.
         if (!States(drone).IsState(DroneStateId(DroneStates::KnockOut)))
@@ -241,7 +242,7 @@ TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpA
         if (!AimAt(drone.Rigidbody()->GetTransform()))
             continue;
         Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
-        Run(0.5f);
+        Run(0.3f);
     }
     ASSERT_EQ(balloons->BalloonInfos().size(), 3u) << "each shot that strikes ties a balloon";
     EXPECT_TRUE(States(drone).IsState(DroneStateId(DroneStates::KnockOut))) << "the drone goes limp";

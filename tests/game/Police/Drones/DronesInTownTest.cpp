@@ -211,6 +211,9 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     Run(0.5f);
     Gun* pistol = TakePistol();
     ASSERT_NE(pistol, nullptr);
+    // Into the open street, clear of the stands' rows that would stand between the camera and the drone.
+    Bird->Teleport({0.0f, 0.05f, -12.0f});
+    Run(0.5f);
     Wanted->SetWantedLevel(4.0f);
     DroneReferences& drone = *Drones[0];
     Run(6.0f);
