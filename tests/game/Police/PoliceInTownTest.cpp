@@ -177,8 +177,14 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     EXPECT_TRUE(LightsEmitting());
 
     // Calm again: out of view the snipers leave and the lights stop emitting.
+    const std::vector<Ref<Actor>> drones = Spawner->PoliceDrones();
+    ASSERT_EQ(drones.size(), 2u) << "the drones at their bases are the spawner's";
     Wanted->SetWantedLevel(0.0f);
     Run(0.5f);
+    for (const Ref<Actor>& drone : drones)
+        EXPECT_TRUE(drone.Get() != nullptr && !drone.Get()->GetGameObject().IsPendingDestroy())
+            << "the calm destroys only drones the spawner made, never those placed in the town";
+    EXPECT_EQ(Spawner->PoliceDrones().size(), 2u);
     EXPECT_FALSE(SnipersShown());
     EXPECT_FALSE(LightsEmitting());
     EXPECT_FALSE(searchlight->IsActive());
