@@ -12,8 +12,8 @@ DRONE_VOICE = "nPijfmaNgvm5OSN4xM8H"
 # Along the drone's own x axis, so a drone turned with its street patrols that street.
 PATROL_WAYPOINTS = [[-30, 0, 0], [-10, 0, 0], [10, 0, 0], [30, 0, 0]]
 # Over the street crossing ahead of the bird's start and along the street to its left, each patrolling it.
-PEACEFUL_DRONES = [(47000, "PeacefulDrone_0", [0, 8, 0], [0, 0, 0]),
-                   (47001, "PeacefulDrone_1", [-40, 9, -20], [0, 90, 0])]
+PEACEFUL_DRONES = [(45010, "PeacefulDrone_0", [0, 8, 0], [0, 0, 0]),
+                   (45011, "PeacefulDrone_1", [-40, 9, -20], [0, 90, 0])]
 
 
 def ref(obj_id, component=None):
