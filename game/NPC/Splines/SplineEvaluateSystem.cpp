@@ -109,15 +109,21 @@ bool SplineEvaluateSystem::HasRecord(const SplinePoint& splinePoint) const
 
 NativeSplinePointData SplineEvaluateSystem::GetNativeData(const SplinePoint& splinePoint)
 {
+    const NativeSplinePointData* record = FindNativeData(splinePoint);
+    return record != nullptr ? *record : NativeSplinePointData{};
+}
+
+const NativeSplinePointData* SplineEvaluateSystem::FindNativeData(const SplinePoint& splinePoint)
+{
     if (_markedForDestroy || !HasRecord(splinePoint))
-        return {};
+        return nullptr;
     if (_jobInFlight && _jobHandle.IsCompleted())
         CompleteInFlight();
     // A follower leaving at the next scheduling has no current record to speak of.
     for (const ElementChange& change : _elementChanges)
         if (change.Point == &splinePoint)
-            return {};
-    return _published[static_cast<size_t>(splinePoint.ElementIndex())];
+            return nullptr;
+    return &_published[static_cast<size_t>(splinePoint.ElementIndex())];
 }
 
 NativeSplinePointData SplineEvaluateSystem::GetNativeData(int elementIndex)

@@ -53,6 +53,9 @@ public:
     // The follower's latest completed record; all zero (IsValid false) when it has no record yet or the
     // system is going away. Followers whose own change is pending read invalid; every other one reads on.
     NativeSplinePointData GetNativeData(const SplinePoint& splinePoint);
+    // The same without a copy: null where GetNativeData gives the zero record. Valid until the next call
+    // into the system.
+    const NativeSplinePointData* FindNativeData(const SplinePoint& splinePoint);
     // The record at an index of the array; all zero for an index outside it (logged).
     NativeSplinePointData GetNativeData(int elementIndex);
 

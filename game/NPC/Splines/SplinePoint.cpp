@@ -110,17 +110,26 @@ void SplinePoint::Refresh()
 {
     if (!_registered)
         return;
-    const NativeSplinePointData record = NativeData();
-    if (!record.IsValid)
+    const NativeSplinePointData* record = FindRecord();
+    if (record == nullptr || !record->IsValid)
         return;
-    _lastValidPosition = record.Position;
-    _lastValidRotation = record.Rotation;
-    _lastNormalizedTime = record.NormalizedTime;
+    _lastValidPosition = record->Position;
+    _lastValidRotation = record->Rotation;
+    _lastNormalizedTime = record->NormalizedTime;
+}
+
+const NativeSplinePointData* SplinePoint::FindRecord()
+{
+    auto* system = _splineEvaluateSystem.Get();
+    return system != nullptr ? system->FindNativeData(*this) : nullptr;
 }
 
 bool SplinePoint::IsValid()
 {
-    return _registered && NativeData().IsValid;
+    if (!_registered)
+        return false;
+    const NativeSplinePointData* record = FindRecord();
+    return record != nullptr && record->IsValid;
 }
 
 Engine::Vector3 SplinePoint::LastValidPosition()

@@ -63,6 +63,7 @@ public:
 private:
     // Copies a valid record's evaluation into the caches.
     void Refresh();
+    const NativeSplinePointData* FindRecord();
 
     Engine::Ref<SplineEvaluateSystem> _splineEvaluateSystem;
     bool _registered = false;
