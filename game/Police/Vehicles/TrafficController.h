@@ -36,11 +36,12 @@ public:
     const std::vector<SplineOffsetPoint>& VehicleOffsetPoints() const { return _vehiclesSplineOffsetPoints; }
     const std::vector<Engine::Ref<VehicleLogic>>& SpawnedCars() const { return _spawnedCars; }
 
-private:
     std::vector<Engine::Ref<Platform::SplineContainer>> _carSplineContainers;
     std::vector<Engine::Ref<VehicleLogic>> _spawnedCars;
     // Metres.
     float _vehicleLength = 3.0f;
     float _vehicleMinDistance = 0.5f;
+
+private:
     std::vector<SplineOffsetPoint> _vehiclesSplineOffsetPoints;
 };
