@@ -117,8 +117,9 @@ const NativeSplinePointData* SplineEvaluateSystem::FindNativeData(const SplinePo
 {
     if (_markedForDestroy || !HasRecord(splinePoint))
         return nullptr;
-    if (_jobInFlight && _jobHandle.IsCompleted())
-        CompleteInFlight();
+    // The job is a few microseconds long: waiting for it keeps every reader on this frame's evaluation,
+    // whatever the machine's load, so a car's pose never depends on how fast a worker was.
+    CompleteInFlight();
     // A follower leaving at the next scheduling has no current record to speak of.
     for (const ElementChange& change : _elementChanges)
         if (change.Point == &splinePoint)
@@ -136,8 +137,7 @@ NativeSplinePointData SplineEvaluateSystem::GetNativeData(int elementIndex)
                            _published.size());
         return {};
     }
-    if (_jobInFlight && _jobHandle.IsCompleted())
-        CompleteInFlight();
+    CompleteInFlight();
     return _published[static_cast<size_t>(elementIndex)];
 }
 

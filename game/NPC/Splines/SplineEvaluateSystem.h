@@ -1,8 +1,8 @@
 #pragma once
 // Advances every active spline follower once per frame in one job of the job manager's rhythm. Followers join
 // and leave through queued changes applied on the main thread just before the next job is scheduled, so the
-// record array never changes shape while the job runs; readers see the latest completed evaluation, copied
-// out when the job is found complete. One per scene context (SplineEvaluateSystemInstaller); main thread only,
+// record array never changes shape while the job runs; a reader waits for the job in flight, so it sees this
+// frame's evaluation. One per scene context (SplineEvaluateSystemInstaller); main thread only,
 // except the job.
 
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
