@@ -99,5 +99,9 @@ const char* CommandLine::Usage()
            "  --screenshot FILE   write the last rendered frame to FILE as PNG\n"
            "  --deeplink URL      open the game by the link URL; a game already running\n"
            "                      on the same data folder takes the link, and this one exits\n"
-           "  --help              show this text\n";
+           "  --help              show this text\n"
+           "environment:\n"
+           "  BIRDTOWN_GAME_SERVER=https://HOST[:PORT]  the game server in place of the built-in record\n"
+           "                      (http only on loopback), with BIRDTOWN_GAME_SERVER_KEY,\n"
+           "                      BIRDTOWN_GAME_SERVER_SOCKET=wss://HOST[:PORT] and BIRDTOWN_GAME_SERVER_CA\n";
 }

@@ -29,10 +29,12 @@
 #include "platform/android/PublisherPluginStandIn.h"
 #include "platform/desktop/DeepLinkChannel.h"
 #include "platform/desktop/SystemUrlOpener.h"
+#include "platform/gameserver/GameServerEndpoint.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -138,6 +140,16 @@ int RunGame(int argc, char** argv)
     {
         std::fprintf(stderr, "birdtown: the game-wide services could not start: %s\n", e.what());
         return 1;
+    }
+
+    // A game server named by the environment takes the server record's place (tests, staging).
+    error.clear();
+    if (auto endpoint = Platform::GameServerEndpoint::FromEnvironment(&std::getenv, error))
+        Platform::GameServerEndpoint::Set(runtime, std::move(*endpoint));
+    else if (!error.empty())
+    {
+        std::fprintf(stderr, "birdtown: %s\n", error.c_str());
+        return 2;
     }
 
     // The link this start was opened by, and the ones later starts hand over.

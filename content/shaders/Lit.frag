@@ -4,6 +4,8 @@
 uniform vec4 _BaseColor;
 uniform sampler2D _BaseMap;
 uniform vec4 _EmissionColor;
+// A screen lit from inside while something points at it; 0 everywhere else.
+uniform float _GlowWeight;
 
 in vec3 v_WorldPosition;
 in vec3 v_WorldNormal;
@@ -22,5 +24,6 @@ void main()
 #ifdef _EMISSION
     lit += _EmissionColor.rgb;
 #endif
+    lit += albedo.rgb * _GlowWeight;
     o_Color = vec4(ApplyFog(lit, v_WorldPosition), albedo.a);
 }

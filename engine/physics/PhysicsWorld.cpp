@@ -98,7 +98,9 @@ void PhysicsWorld::Step(float dt)
         impl.PrepareJoints(dt);
         impl.PrepareArticulations(dt);
         impl.Integrate(dt);
+        impl.simulating = true;
         impl.world->stepSimulation(dt, 0, dt);
+        impl.simulating = false;
         broken = impl.ReadJoints();
         std::map<PairKey, Impl::StepContact> found;
         impl.CollectContacts(false, found);

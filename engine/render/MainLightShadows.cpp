@@ -191,7 +191,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     // only meshes cast.
     _prepared.clear();
     for (const VisibleRenderer& v : seen.Visible)
-        _prepared.emplace(v.Target, &v);
+        _prepared.emplace_back(v.Target, &v);
+    std::sort(_prepared.begin(), _prepared.end());
     Matrix3x3 rotation(fit.View);
     Matrix3x3 absRotation;
     for (int i = 0; i < 3; ++i)
@@ -207,7 +208,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     auto mix = [&](uint64_t v) { stillKey = (stillKey ^ v) * 1099511628211ull; };
     for (CullingResults* list : {&_casters, &_twoSidedCasters, &_stillCasters, &_twoSidedStillCasters})
         list->Visible.clear();
-    _nextVersions.clear();
+    ++_frame;
+    size_t looked = 0;
     for (Renderer* r : _world.Renderers())
     {
         ShadowCastingMode mode = r->GetShadowCastingMode();
@@ -216,9 +218,11 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             (mask & (1u << r->GetGameObject().GetLayer())) == 0)
             continue;
         uint64_t version = r->GetTransform().Version();
-        auto last = _versions.find(r);
-        int stillFrames = last != _versions.end() && last->second.Version == version ? last->second.StillFrames + 1 : 0;
-        _nextVersions[r] = {version, stillFrames};
+        CasterHistory& history = _versions[r];
+        bool kept = history.Frame != 0 && history.Frame + 1 == _frame && history.Version == version;
+        int stillFrames = kept ? history.StillFrames + 1 : 0;
+        history = {version, stillFrames, _frame};
+        ++looked;
         bool still = r->Kind() == RendererKind::Mesh && stillFrames >= kStillFrames;
         Bounds bounds = r->GetBounds();
         Vector3 c = rotation * bounds.center;
@@ -234,8 +238,10 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             continue;
         VisibleRenderer v;
         v.Target = r;
-        if (auto it = _prepared.find(r); it != _prepared.end())
-            v.Draw = it->second->Draw;
+        auto prepared = std::lower_bound(_prepared.begin(), _prepared.end(),
+                                         std::pair<const Renderer*, const VisibleRenderer*>(r, nullptr));
+        if (prepared != _prepared.end() && prepared->first == r)
+            v.Draw = prepared->second->Draw;
         else if (!r->PrepareDraw(camera, v.Draw))
             continue;
         if (v.Draw.DrawMesh == nullptr)
@@ -257,7 +263,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             (twoSided ? _twoSidedCasters : _casters).Visible.push_back(v);
         }
     }
-    std::swap(_versions, _nextVersions);
+    if (_versions.size() > 2 * looked + 64)
+        std::erase_if(_versions, [&](const auto& entry) { return entry.second.Frame != _frame; });
     const size_t casters = _casters.Visible.size() + _twoSidedCasters.Visible.size() + _stillCasters.Visible.size() +
                            _twoSidedStillCasters.Visible.size();
     if (casters == 0)

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Engine
 {
@@ -87,15 +89,19 @@ private:
     Matrix4x4 _viewProjection{1.0f};
     std::shared_ptr<RenderTexture> _stillMap;
     StillRegion _region;
-    // The casters' transform versions last frame, and for how many frames they kept them.
+    // The casters' transform versions when last looked at, for how many frames they kept them, and
+    // that frame. Updated in place (a town's renderers every frame allocate nothing); entries of
+    // renderers no longer looked at are dropped once they outnumber the rest.
     struct CasterHistory
     {
         uint64_t Version = 0;
         int StillFrames = 0;
+        uint64_t Frame = 0;
     };
     std::unordered_map<const Renderer*, CasterHistory> _versions;
-    std::unordered_map<const Renderer*, CasterHistory> _nextVersions;
-    std::unordered_map<const Renderer*, const VisibleRenderer*> _prepared;
+    uint64_t _frame = 0;
+    // The camera's visible renderers by address, for their prepared draws.
+    std::vector<std::pair<const Renderer*, const VisibleRenderer*>> _prepared;
     CullingResults _casters; // moving ones, drawn every frame
     CullingResults _twoSidedCasters;
     CullingResults _stillCasters;

@@ -2,6 +2,8 @@
 
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "Server/Services/PlayerAvatar/PlayerAvatarService.h"
+#include "Server/Services/ProfanityFilter/ProfanityFilterService.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 
@@ -13,4 +15,6 @@ void ServiceInstaller::InstallBindings(Engine::DiContainer& container)
 {
     container.BindInterfacesAndSelfTo<ItemSkinRepository>().AsSingle();
     container.BindInterfacesAndSelfTo<ItemSkinService>().AsSingle();
+    container.BindInterfacesAndSelfTo<PlayerAvatarService>().AsSingle();
+    container.BindInterfacesAndSelfTo<ProfanityFilterService>().AsSingle();
 }

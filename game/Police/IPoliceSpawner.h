@@ -1,6 +1,6 @@
 #pragma once
-// The police response as the NPC sensors see it. The spawner itself comes with the police units; until then
-// nothing implements this and the sensors hold none.
+// The police response as the NPC sensors and fight states see it: the aggro budget of the officers. Implemented
+// by PoliceSpawner.
 
 class IPoliceSpawner
 {

@@ -29,6 +29,8 @@ public:
     void SetAmmoCount(int32_t count) { _ammoCount = _currentAmmoCount = count; }
     int32_t CurrentAmmoCount() const { return _currentAmmoCount; }
     void SetCurrentAmmoCount(int32_t count) { _currentAmmoCount = count; }
+    // Whether the weapon is busy away from any paw (an armed explosive on its way), so the pool passes it by.
+    virtual bool IsInUse() const { return false; }
 
     // Firing never runs out and the HUD shows no count.
     bool InfiniteAmmo = false;

@@ -31,6 +31,7 @@ enum class WeaponType : int32_t
     Flail = 20,
     Knife = 21,
     Katana = 22,
+    NailGun = 23,
 };
 
 inline std::span<const std::pair<WeaponType, const char*>> EnumNames(WeaponType)
@@ -59,6 +60,7 @@ inline std::span<const std::pair<WeaponType, const char*>> EnumNames(WeaponType)
         {WeaponType::Flail, "Flail"},
         {WeaponType::Knife, "Knife"},
         {WeaponType::Katana, "Katana"},
+        {WeaponType::NailGun, "NailGun"},
     };
     return names;
 }
@@ -66,5 +68,5 @@ inline std::span<const std::pair<WeaponType, const char*>> EnumNames(WeaponType)
 // Whether a number read from outside (a save) names a declared kind.
 inline bool IsKnownWeaponType(int32_t value)
 {
-    return value >= static_cast<int32_t>(WeaponType::None) && value <= static_cast<int32_t>(WeaponType::Katana);
+    return value >= static_cast<int32_t>(WeaponType::None) && value <= static_cast<int32_t>(WeaponType::NailGun);
 }

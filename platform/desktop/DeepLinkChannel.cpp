@@ -21,7 +21,8 @@ namespace
 constexpr char Taken = '1';
 constexpr char Refused = '0';
 constexpr int PollOrder = 940000;
-constexpr int HandOverTimeoutMilliseconds = 3000;
+// The running game answers from its frame loop, so a long frame (loading a scene) holds the answer back.
+constexpr int HandOverTimeoutMilliseconds = 20000;
 constexpr size_t MaxWaitingSenders = 8;
 
 bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address, std::string& error)

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform
 {
@@ -38,6 +39,7 @@ public:
     static StorageObjects ReadObjects(const Json& answer);
     static StorageObjectList ReadObjectList(const Json& answer);
     static LeaderboardRecord ReadLeaderboardRecord(const Json& answer);
+    // {"notifications": [...]}, as the listing answers and the realtime socket pushes them.
     static NotificationList ReadNotifications(const Json& answer);
 };
 

@@ -294,6 +294,16 @@ GameServerClient::GetAccountAsync(SessionPtr session, std::optional<RetryConfigu
     co_return GameServerAnswers::ReadAccount(answer);
 }
 
+Engine::Task<> GameServerClient::UpdateAccountAsync(SessionPtr session, std::string username,
+                                                    std::optional<RetryConfiguration> retry,
+                                                    Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {{"username", username}};
+    Call call{"PUT", "account", "", Dump(body), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    co_await sending;
+}
+
 Engine::Task<> GameServerClient::LinkGoogleAsync(SessionPtr session, std::string token,
                                                  std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
 {

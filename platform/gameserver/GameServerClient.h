@@ -9,7 +9,8 @@
 //
 // Routes (all under /v2): POST account/authenticate/device and .../google?create=, POST
 // account/session/refresh, POST session/logout, GET account, POST account/link/google, POST
-// account/unlink/device, POST rpc/{id}, PUT storage (write), POST storage (read), GET
+// account/unlink/device, PUT account (rename), GET notification?limit=&cursor=, DELETE
+// notification?ids=, POST rpc/{id}, PUT storage (write), POST storage (read), GET
 // storage/{collection}?user_id=&limit=&cursor= (list), PUT storage/delete. Errors come back as
 // {"message": text, "code": number} with a non-2xx status.
 
@@ -69,6 +70,8 @@ public:
     Engine::Task<std::shared_ptr<GameServerAccount>> GetAccountAsync(SessionPtr session,
                                                                      std::optional<RetryConfiguration> retry,
                                                                      Engine::CancellationToken ct = {}) override;
+    Engine::Task<> UpdateAccountAsync(SessionPtr session, std::string username, std::optional<RetryConfiguration> retry,
+                                      Engine::CancellationToken ct = {}) override;
     Engine::Task<> LinkGoogleAsync(SessionPtr session, std::string token, std::optional<RetryConfiguration> retry,
                                    Engine::CancellationToken ct = {}) override;
     Engine::Task<> UnlinkDeviceAsync(SessionPtr session, std::string deviceId, std::optional<RetryConfiguration> retry,

@@ -1,9 +1,13 @@
 #include "platform/gameserver/GameServerSocket.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/web/UrlEscape.h"
 #include "engine/web/WebSocket.h"
 #include "engine/web/WebSocketException.h"
+#include "platform/gameserver/GameServerAnswers.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -33,12 +37,34 @@ Engine::Task<> GameServerSocket::ConnectAsync(std::shared_ptr<GameServerSession>
     _socket = std::make_unique<Engine::WebSocket>(_runtime, options);
     ++_connections;
     Engine::WebSocket* socket = _socket.get();
-    socket->OnMessage.Subscribe([this](const Engine::WebSocketMessage& message) { OnMessage.Invoke(message.Data); });
+    socket->OnMessage.Subscribe([this](const Engine::WebSocketMessage& message) { Deliver(message.Data); });
     socket->OnClosed.Subscribe([this](int code, const std::string& reason) { OnClosed.Invoke(code, reason); });
     std::string url = "wss://" + _options.Host + ":" + std::to_string(_options.Port) +
                       "/ws?lang=" + Engine::UrlEscape::Component(lang) + "&status=" + (appearOnline ? "true" : "false");
     Engine::Task<> connecting = socket->Connect(url);
     co_await connecting;
+}
+
+void GameServerSocket::Deliver(const std::string& text)
+{
+    OnMessage.Invoke(text);
+    nlohmann::ordered_json message = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!message.is_object() || !message.contains("notifications"))
+        return;
+    NotificationList page;
+    try
+    {
+        page = GameServerAnswers::ReadNotifications(message);
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Warning("[GameServerSocket] A notification message was dropped: {}", error.what());
+        return;
+    }
+    if (!page.Notifications)
+        return;
+    for (const Notification& notification : *page.Notifications)
+        OnReceivedNotification.Invoke(notification);
 }
 
 void GameServerSocket::Close()

@@ -8,6 +8,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "platform/gameserver/GameServerSession.h"
+#include "platform/gameserver/NotificationRecords.h"
 
 #include <memory>
 #include <string>
@@ -51,9 +52,14 @@ public:
     Engine::Task<> SendText(std::string text);
 
     Engine::Event<const std::string&> OnMessage;
+    // Each notification of a {"notifications": [...]} message, one event apiece; a message of
+    // that kind that cannot be read is logged and dropped.
+    Engine::Event<const Notification&> OnReceivedNotification;
     Engine::Event<int, const std::string&> OnClosed;
 
 private:
+    void Deliver(const std::string& text);
+
     Engine::Runtime& _runtime;
     GameServerSocketOptions _options;
     std::unique_ptr<Engine::WebSocket> _socket;

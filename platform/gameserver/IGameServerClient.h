@@ -65,6 +65,10 @@ public:
 
     virtual Engine::Task<std::shared_ptr<GameServerAccount>>
     GetAccountAsync(SessionPtr session, std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+    // Renames the account; a name already taken fails as an ApiResponseException with the server's text.
+    virtual Engine::Task<> UpdateAccountAsync(SessionPtr session, std::string username,
+                                              std::optional<RetryConfiguration> retry,
+                                              Engine::CancellationToken ct = {}) = 0;
     virtual Engine::Task<> LinkGoogleAsync(SessionPtr session, std::string token,
                                            std::optional<RetryConfiguration> retry,
                                            Engine::CancellationToken ct = {}) = 0;
@@ -101,7 +105,7 @@ public:
                                 std::optional<std::string> metadata, LeaderboardOperator op,
                                 std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
 
-    // cursor: none or empty for the first page.
+    // Up to `limit` notifications of the player, oldest first; cursor: none or empty for the first page.
     virtual Engine::Task<NotificationList> ListNotificationsAsync(SessionPtr session, int limit,
                                                                   std::optional<std::string> cursor,
                                                                   std::optional<RetryConfiguration> retry,

@@ -164,6 +164,8 @@ TEST(HeadlessRunTest, ASecondStartWithALinkHandsItToTheRunningGameAndExits)
         return done();
     };
     bool listening = waitFor([&] { return std::filesystem::exists(data.Path / "deeplink.sock"); });
+    // The link is answered from the frame loop; handing it over while the splash still loads only waits longer.
+    waitFor([&] { return readLog().find("Loaded scene") != std::string::npos; });
 
     RunResult second = RunBirdtown("--deeplink \"birdtown://nest/7?from=mail\" --data-dir \"" + dataDir + "\"");
     bool taken = waitFor([&] { return readLog().find("A second start handed over a link") != std::string::npos; });

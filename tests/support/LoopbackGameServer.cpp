@@ -57,8 +57,8 @@ LoopbackGameServer::LoopbackGameServer(std::string serverKey)
     Serve("PUT", "/v2/storage", [this](const auto& r) { return Write(r); });
     Serve("POST", "/v2/storage", [this](const auto& r) { return Read(r); });
     Serve("PUT", "/v2/storage/delete", [this](const auto& r) { return Delete(r); });
-    Serve("GET", "/v2/notification", [this](const auto& r) { return ListNotifications(r); });
-    Serve("DELETE", "/v2/notification", [this](const auto& r) { return DeleteNotifications(r); });
+    ServeAccountNames();
+    ServeNotifications();
 }
 
 void LoopbackGameServer::Serve(const std::string& method, const std::string& path,
@@ -524,10 +524,48 @@ LoopbackResponse LoopbackGameServer::WriteLeaderboardRecord(const std::string& i
     return LoopbackResponse::Json(record.dump());
 }
 
-void LoopbackGameServer::AddNotification(const std::string& userId, nlohmann::ordered_json notification)
+void LoopbackGameServer::ServeAccountNames()
+{
+    Serve("PUT", "/v2/account", [this](const auto& r) { return Rename(r); });
+}
+
+LoopbackResponse LoopbackGameServer::Rename(const LoopbackRequest& request)
 {
     std::lock_guard lock(_mutex);
-    _notifications[userId].push_back(std::move(notification));
+    std::string userId = UserOf(request);
+    if (userId.empty())
+        return Error(401, "Auth token invalid", 16);
+    nlohmann::ordered_json body = BodyOf(request);
+    if (!body.is_object() || !body.contains("username") || !body["username"].is_string())
+        return Error(400, "Invalid request", 3);
+    std::string name = body["username"].get<std::string>();
+    for (const auto& [id, account] : _accounts)
+        if (id != userId && account.Username == name)
+            return Error(409, "Username is already in use.", 6);
+    _accounts.at(userId).Username = name;
+    return LoopbackResponse::Json("{}");
+}
+
+void LoopbackGameServer::ServeNotifications()
+{
+    Serve("GET", "/v2/notification", [this](const auto& r) { return ListNotifications(r); });
+    Serve("DELETE", "/v2/notification", [this](const auto& r) { return DeleteNotifications(r); });
+}
+
+nlohmann::ordered_json LoopbackGameServer::PutNotification(const std::string& userId,
+                                                           nlohmann::ordered_json notification)
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (!notification.contains("id"))
+            notification["id"] = fmt::format("n{}", _nextId++);
+        if (!notification.contains("create_time"))
+            notification["create_time"] = "2026-12-01T10:00:00Z";
+        _notifications[userId].push_back(notification);
+    }
+    nlohmann::ordered_json message = {{"notifications", nlohmann::ordered_json::array({notification})}};
+    _socket.Push(userId, message.dump());
+    return notification;
 }
 
 std::vector<std::string> LoopbackGameServer::NotificationIds(const std::string& userId) const

@@ -1,7 +1,7 @@
 #pragma once
 // A game server on 127.0.0.1 for tests of the game-server client and the backend kit, speaking
 // the routes GameServerClient uses: device and Google logins (creating accounts on request),
-// refresh, logout, the account with metadata and linked devices, Google link and device unlink,
+// refresh, logout, the account with metadata, rename and linked devices, Google link and device unlink,
 // RPCs by id, storage write, read, list and delete, leaderboard record writes, and the user's
 // notifications (list by pages, delete); its realtime socket (Socket()) takes
 // connections that present a valid auth token. Tokens are signed-token-shaped JSON
@@ -70,8 +70,9 @@ public:
     // The records written to leaderboard `id`, as the server answered them, by owner.
     std::map<std::string, nlohmann::ordered_json> LeaderboardRecords(const std::string& id) const;
     // A notification for `userId` ({"id","subject","content","code","sender_id",...}), listed
-    // in the order added.
-    void AddNotification(const std::string& userId, nlohmann::ordered_json notification);
+    // from then on in the order put and pushed at once over the user's open realtime sockets;
+    // `id` and `create_time` are filled in when missing.
+    nlohmann::ordered_json PutNotification(const std::string& userId, nlohmann::ordered_json notification);
     std::vector<std::string> NotificationIds(const std::string& userId) const;
     // Bodies of every request received, for checks on what was sent.
     std::vector<LoopbackRequest> Requests() const { return _http.Requests(); }
@@ -98,6 +99,9 @@ private:
     LoopbackResponse Delete(const LoopbackRequest& request);
     void ServeCollection(const std::string& collection);
     LoopbackResponse WriteLeaderboardRecord(const std::string& id, const LoopbackRequest& request);
+    void ServeAccountNames();
+    void ServeNotifications();
+    LoopbackResponse Rename(const LoopbackRequest& request);
     LoopbackResponse ListNotifications(const LoopbackRequest& request);
     LoopbackResponse DeleteNotifications(const LoopbackRequest& request);
 
@@ -122,7 +126,7 @@ private:
     std::set<std::string> _servedCollections;
     // leaderboard id -> (owner -> record as answered)
     std::map<std::string, std::map<std::string, nlohmann::ordered_json>> _leaderboards;
-    // user id -> notifications in the order added
+    // user id -> notifications in the order they were put
     std::map<std::string, std::vector<nlohmann::ordered_json>> _notifications;
     int _nextId = 1;
     // Last, so their threads stop before the state its handlers use is destroyed.

@@ -9,8 +9,12 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <atomic>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
+
+#include <poll.h>
 
 namespace TestSupport
 {
@@ -40,6 +44,8 @@ struct LoopbackSocketServer::State
     std::vector<std::shared_ptr<Stream>> All;
     std::vector<std::string> Received;
     std::vector<std::thread> Sessions;
+    // Pushes waiting for their connection's thread, which alone touches its stream.
+    std::map<Stream*, std::pair<std::string, std::deque<std::string>>> Outbox;
     int Refused = 0;
 
     void Serve(std::shared_ptr<Stream> stream)
@@ -71,9 +77,28 @@ struct LoopbackSocketServer::State
             std::lock_guard lock(Mutex);
             Accepted.push_back({user, std::string(request.target())});
             Open.push_back(stream);
+            Outbox[stream.get()].first = user;
         }
+        // One thread reads and writes the stream: it waits for input a few milliseconds at a
+        // time and sends what was pushed in between.
+        pollfd wait{beast::get_lowest_layer(*stream).native_handle(), POLLIN, 0};
         for (;;)
         {
+            std::deque<std::string> pushes;
+            {
+                std::lock_guard lock(Mutex);
+                pushes.swap(Outbox[stream.get()].second);
+            }
+            for (const std::string& push : pushes)
+            {
+                stream->text(true);
+                stream->write(asio::buffer(push), error);
+            }
+            if (error)
+                break;
+            wait.revents = 0;
+            if (SSL_pending(stream->next_layer().native_handle()) == 0 && ::poll(&wait, 1, 5) == 0)
+                continue;
             beast::flat_buffer message;
             stream->read(message, error);
             if (error)
@@ -82,6 +107,7 @@ struct LoopbackSocketServer::State
             Received.push_back(beast::buffers_to_string(message.data()));
         }
         std::lock_guard lock(Mutex);
+        Outbox.erase(stream.get());
         std::erase(Open, stream);
     }
 };
@@ -168,6 +194,14 @@ std::vector<std::string> LoopbackSocketServer::Received() const
 {
     std::lock_guard lock(_state->Mutex);
     return _state->Received;
+}
+
+void LoopbackSocketServer::Push(const std::string& userId, const std::string& text)
+{
+    std::lock_guard lock(_state->Mutex);
+    for (auto& [stream, outbox] : _state->Outbox)
+        if (outbox.first == userId)
+            outbox.second.push_back(text);
 }
 
 void LoopbackSocketServer::DropAll()

@@ -2,7 +2,7 @@
 // The game server's realtime socket on 127.0.0.1 for tests: a TLS WebSocket server (certificate
 // made at start, trusted through CertificateFile()) on "/ws" that accepts a connection only when
 // Authorize gives a user for its Authorization header, records what connected and what was
-// sent, and drops them all at once as a lost server
+// sent, pushes messages to a user's connections, and drops them all at once as a lost server
 // would. Runs on its own threads (Boost.Beast over Asio); the calls below are thread-safe.
 
 #include "support/TestCertificate.h"
@@ -41,6 +41,8 @@ public:
     int OpenCount() const;
     int RefusedCount() const;
     std::vector<std::string> Received() const;
+    // Sends `text` to every open connection of the user, in order with earlier pushes.
+    void Push(const std::string& userId, const std::string& text);
     // Ends every open connection without a close handshake.
     void DropAll();
 

@@ -14,6 +14,7 @@ BIRD = "content/templates/Bird.json"
 PAW, START, WALK_END, FLY_END, PICK, LIFT, RESET_POINT = 90, 91, 92, 93, 94, 95, 96
 LIDS = [("BinLid_0", 26357, [3.8, 0.725, -33]), ("BinLid_1", 26358, [3.8, 0.725, -27])]
 ZONE, BUTTON, HIGHLIGHT, LAMP = 26359, 26360, 26361, 26362
+SCREEN, LABEL = 42130, 42131
 HAND_LAYER, PICKUP_LAYER, CHARACTER_LAYER = 8, 9, 10
 # The paw touches props, body parts and plain scenery; only props and body parts count as around it.
 DETECT_LAYERS = 1 | (1 << PICKUP_LAYER) | (1 << CHARACTER_LAYER)
@@ -77,6 +78,8 @@ def paw():
             {"type": "PawRayCast", "_pickPoint": ref(PICK), "_startLinePoint": ref(START),
              "_endLinePoint": ref(PICK), "_pickPointSpeed": 72, "_layerMask": 1 | (1 << PICKUP_LAYER),
              "_activationZoneType": 7, "_playerCheckAgentType": 1},
+            # Presses the paw buttons it pushes into (tools/place-sockets).
+            {"type": "UICollider", "Hand": 2},
         ],
         "children": [
             {"id": START, "name": "DetectStart", "layer": HAND_LAYER},
@@ -123,17 +126,20 @@ def lid(name, oid, position):
 
 
 def ray_zone():
-    # A sign at the end of the bird's first street: walking up to it switches the paw's pointer ray on, and
-    # pressing grab on the sign lights the lamp beside it.
+    # A sign at the end of the bird's first street: walking up to it switches the paw's pointer ray on, its
+    # screen glows and shows its label while the ray is on it, and pressing grab on the sign lights the lamp
+    # beside it.
     zone = {"id": ZONE, "name": "PawRayZone", "transform": {"position": [0, 0, -24.5], "scale": [5, 5, 5]},
             "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere", "AreaFunction": "None",
                             "AreaZoneType": "PawRayActivation"}]}
     button = {
         "id": BUTTON, "name": "LampSign", "transform": {"position": [0, 0.4, -22.5]},
         "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.1]},
-                       {"type": "RayButton", "_hoverHighlight": ref(HIGHLIGHT), "_pressToggle": ref(LAMP)}],
+                       {"type": "RayButton", "_hoverHighlight": ref(HIGHLIGHT), "_pressToggle": ref(LAMP)},
+                       {"type": "MonitorGlow", "_renderers": [ref(SCREEN, "MeshRenderer")],
+                        "_button": ref(BUTTON, "RayButton"), "_label": ref(LABEL)}],
         "children": [
-            {"name": "Face", "transform": {"scale": [0.8, 0.8, 0.1]},
+            {"id": SCREEN, "name": "Face", "transform": {"scale": [0.8, 0.8, 0.1]},
              "components": [{"type": "MeshFilter", "primitive": "Cube"},
                             {"type": "MeshRenderer", "materials": ["materials/MetalGrey"]}]},
             {"id": HIGHLIGHT, "name": "Highlight", "transform": {"position": [0, 0, -0.06],
@@ -145,6 +151,10 @@ def ray_zone():
                             {"type": "MeshFilter", "primitive": "Sphere"},
                             {"type": "MeshRenderer", "materials": ["materials/BirdGold"]}],
              "children": []},
+            {"id": LABEL, "name": "Label", "active": False, "transform": {"position": [0, 0.5, 0],
+                                                                        "scale": [0.6, 0.12, 0.02]},
+             "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                            {"type": "MeshRenderer", "materials": ["materials/BirdGold"]}]},
         ],
     }
     return [zone, button]

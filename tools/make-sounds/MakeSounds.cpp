@@ -217,5 +217,29 @@ int main(int argc, char** argv)
                                   return 0.4 * Envelope(t, 0.0005, 0.006) * (0.6 * tick + 0.4 * powder.Next());
                               }));
     }
+    // The police megaphone: a loop of a crackly, band-limited voice calling out, two phrases of syllables over
+    // a wavering pitch, whole cycles only so it loops without a seam. Its own noise source, so the sounds above
+    // stay as they were.
+    {
+        Noise crackle;
+        const double loop = 2.0;
+        ok &= WriteWav(root + "/clips/Megaphone.wav", rate,
+                       Render(rate, loop,
+                              [&](double t)
+                              {
+                                  double syllable = std::fmod(t, 0.25) / 0.25;
+                                  double phrase = std::fmod(t, 1.0);
+                                  double spoken = phrase < 0.75 ? std::sin(Pi * syllable) : 0.0;
+                                  // The phase of a pitch of 180 Hz wavering by 40 Hz once a second and 25 Hz four
+                                  // times.
+                                  double phase = 2 * Pi *
+                                                 (180 * t - 40 / (2 * Pi) * std::cos(2 * Pi * t) -
+                                                  25 / (8 * Pi) * std::cos(2 * Pi * 4 * t));
+                                  double buzz = 0.0;
+                                  for (int h = 1; h <= 8; ++h)
+                                      buzz += std::sin(h * phase) / h * (h >= 3 && h <= 6 ? 1.6 : 0.5);
+                                  return spoken * (0.22 * buzz + 0.06 * crackle.Next());
+                              }));
+    }
     return ok ? 0 : 1;
 }

@@ -89,6 +89,12 @@ bool ContactAddedCallback(btManifoldPoint& point, const btCollisionObjectWrapper
     return false;
 }
 
+bool IsTrigger(const btCollisionObject* object)
+{
+    return object->getUserIndex() == ObjectCollider &&
+           static_cast<const ColliderState*>(object->getUserPointer())->trigger;
+}
+
 struct OverlapFilter : btOverlapFilterCallback
 {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
@@ -135,6 +141,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     PhysicsWorld::Impl* world = WorldOfObject(a);
     if (world == nullptr)
         world = WorldOfObject(b);
+    // A trigger's overlap is looked at once, after the step; its shapes take no part in the solve.
+    if (world != nullptr && world->simulating && (IsTrigger(a) || IsTrigger(b)))
+        return;
     if (world != nullptr && !world->ObjectsMayInteract(a, b))
     {
         if (pair.m_algorithm != nullptr)

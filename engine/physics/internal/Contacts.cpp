@@ -387,10 +387,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
 {
     std::unique_lock lock(_impl->mutex);
     PairKey key = PairKey::Of(a.GetInstanceID(), b.GetInstanceID());
-    if (ignore)
-        _impl->ignoredPairs.insert(key);
-    else
-        _impl->ignoredPairs.erase(key);
+    // Ragdolls say their ignores again on every change of state; only a change costs anything.
+    bool changed = ignore ? _impl->ignoredPairs.insert(key).second : _impl->ignoredPairs.erase(key) != 0;
+    if (!changed)
+        return;
     for (Collider* collider : {&a, &b})
     {
         ColliderState& state = StateOf(*collider);

@@ -27,6 +27,7 @@
 #include <set>
 #include <shared_mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine
@@ -215,6 +216,14 @@ struct PairKey
     static PairKey Of(int x, int y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
     friend bool operator<(const PairKey& l, const PairKey& r) { return l.a != r.a ? l.a < r.a : l.b < r.b; }
     friend bool operator==(const PairKey&, const PairKey&) = default;
+};
+
+struct PairKeyHash
+{
+    size_t operator()(const PairKey& key) const
+    {
+        return std::hash<uint64_t>{}((uint64_t(uint32_t(key.a)) << 32) | uint32_t(key.b));
+    }
 };
 
 } // namespace Engine::Detail

@@ -16,6 +16,7 @@
 #include <shared_mutex>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine
@@ -82,7 +83,8 @@ struct PhysicsWorld::Impl
     std::vector<Detail::ColliderState*> colliders;
     std::unordered_map<int, Detail::ColliderState*> collidersById;
     std::vector<Detail::BodyState*> bodies;
-    std::set<Detail::PairKey> ignoredPairs;
+    // Looked up for every pair each step, so a town's worth of ragdolls ignoring their own parts stays cheap.
+    std::unordered_set<Detail::PairKey, Detail::PairKeyHash> ignoredPairs;
     std::vector<Joint*> joints;
     std::vector<ArticulationBody*> articulations;
 
@@ -106,6 +108,9 @@ struct PhysicsWorld::Impl
     // WriteBack's bodies that moved, by depth; kept from step to step.
     std::vector<std::pair<int, Detail::BodyState*>> writtenBodies;
     bool stepping = false;
+    // Set while Bullet runs its step: trigger pairs wait for the pass after it (UpdateTriggerOverlaps),
+    // which looks at them where the step left everything.
+    bool simulating = false;
     bool delivering = false;
     // The colliders' World::LayerChangeCount() when a sync last compared every collider's layer (none yet: all ones).
     uint64_t layersComparedAt = ~uint64_t(0);

@@ -2,10 +2,13 @@
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/Scripts/Base/ActorInstaller.h"
+#include "Actors/Modules/Skins/ActorSkinModule.h"
+#include "Actors/Modules/Skins/ActorSkinSetuper.h"
 #include "NPC/World/ActorZoo.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/error/Assert.h"
 #include "engine/di/DiContainer.h"
 
@@ -75,7 +78,13 @@ ActorZoo* ActorPool::GetActor()
         InitializeActorPool();
     for (const Engine::Ref<Engine::MonoInstaller>& actor : _actors)
         if (Engine::MonoInstaller* root = actor.Get(); root != nullptr && !root->GetGameObject().ActiveSelf())
+        {
+            // Made after the scene's actors were dressed: it gets its skin as it goes out.
+            if (auto* skin = root->GetGameObject().GetComponentInChildren<Velmora::Actors::ActorSkinModule>(true))
+                if (auto* setuper = GetScene().FindObjectOfType<Velmora::Actors::ActorSkinSetuper>())
+                    setuper->Dress(*skin);
             return root->GetGameObject().GetComponent<ActorZoo>();
+        }
     return nullptr;
 }
 

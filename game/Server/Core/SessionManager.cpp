@@ -40,6 +40,7 @@ void SessionManager::Logout()
 {
     _session.reset();
     _account.reset();
+    _metadataDue = false;
     // The socket belongs to the session that ended.
     _socket->Close();
 }
@@ -52,6 +53,7 @@ void SessionManager::ClearSession()
 void SessionManager::OnSessionChanged(SessionPtr session)
 {
     _session = std::move(session);
+    _metadataDue = true;
     ConnectSocket();
     // A service that fails on the news must not cost the others the metadata update.
     try
@@ -68,8 +70,9 @@ void SessionManager::OnSessionChanged(SessionPtr session)
 void SessionManager::OnAccountUpdate(AccountPtr account)
 {
     _account = std::move(account);
-    if (!_account || !_session || !_cancellationTokenSource)
+    if (!_account || !_session || !_cancellationTokenSource || !_metadataDue)
         return;
+    _metadataDue = false;
     OnMetadataUpdateDue.Invoke(_cancellationTokenSource->Token());
 }
 

@@ -2,8 +2,8 @@
 // The game's current game-server session and account for every online service: follows
 // AuthManager's account, session and logout, connects the realtime socket for each new session
 // (a new connection each time), tells the services the session changed, and then asks for one
-// user-metadata update (OnMetadataUpdateDue) once both session and account are known. A logout
-// forgets both and closes the socket. Bound single by ServerInstaller; main thread only.
+// user-metadata update (OnMetadataUpdateDue) per session, once both session and account are
+// known. A logout forgets both and closes the socket. Bound single by ServerInstaller; main thread only.
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/async/Task.h"
@@ -67,6 +67,10 @@ private:
     std::unique_ptr<Engine::CancellationTokenSource> _cancellationTokenSource;
     SessionPtr _session;
     AccountPtr _account;
+    // The held session has not had its metadata update yet. A new login's account arrives while
+    // the session before it is still held; without this mark that account would start an update
+    // for the old session as well.
+    bool _metadataDue = false;
     Engine::EventConnection _logout, _accountUpdate, _sessionChange;
 };
 

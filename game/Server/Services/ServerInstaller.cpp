@@ -10,8 +10,10 @@
 #include "Server/Core/AuthManager.h"
 #include "Server/Core/LoginService.h"
 #include "Server/Core/SessionManager.h"
+#include "Server/Services/MailBoxService.h"
 #include "Server/Services/OmniraAuthService.h"
 #include "Server/Services/Server/UserMetadataService.h"
+#include "Server/Services/UsernameService.h"
 
 #include "engine/async/CancellationTokenSource.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,7 @@
 #include "engine/serialization/Archive.h"
 #include "platform/gameserver/DesktopDeviceIdentity.h"
 #include "platform/gameserver/GameServerClient.h"
+#include "platform/gameserver/GameServerEndpoint.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/SecureTokenStore.h"
 
@@ -39,8 +42,11 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
 {
     Engine::Runtime& runtime = container.GetRuntime();
     Core::ServerRecord record;
+    const Platform::GameServerEndpoint* endpoint = Platform::GameServerEndpoint::Find(runtime);
     if (auto* given = container.TryResolve<Core::ServerRecord>())
         record = *given;
+    else if (endpoint != nullptr)
+        record.Production = {endpoint->Scheme, endpoint->Host, endpoint->Port, endpoint->ServerKey};
     else
     {
         try
@@ -88,6 +94,12 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     Platform::GameServerSocketOptions socketOptions;
     socketOptions.Host = production.Host;
     socketOptions.Port = production.Port;
+    if (endpoint != nullptr)
+    {
+        socketOptions.Host = endpoint->SocketHost;
+        socketOptions.Port = endpoint->SocketPort;
+        socketOptions.CaFile = endpoint->CaFile;
+    }
     if (auto* given = container.TryResolve<Platform::GameServerSocketOptions>())
         socketOptions = *given;
     socketOptions.SendTimeoutSeconds = 10.0;
@@ -103,4 +115,7 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Auth::AuthManager>().AsSingle();
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Core::LoginService>().AsSingle();
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Services::UserMetadataService>().AsSingle();
+    container.BindInterfacesAndSelfTo<MailBoxService>().AsSingle();
+    // Beside the session it follows, which lives in this context, not the game-wide one.
+    container.BindInterfacesAndSelfTo<UsernameService>().AsSingle();
 }

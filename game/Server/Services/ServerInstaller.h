@@ -4,7 +4,8 @@
 // never code), the kit's logger, a cancellation source, the kit root "skyvarn" with a device-id
 // provider, the realtime socket and the kit's RPC handler, then binds the game's online
 // services (guest login, session, kit login, user metadata). A context that already binds a
-// ServerRecord or GameServerSocketOptions (tests) has those used in place of the record.
+// ServerRecord or GameServerSocketOptions (tests) has those used in place of the record, and so
+// has an endpoint the app set from its environment (GameServerEndpoint).
 // Owns what it builds for the life of its context; main thread.
 
 #include "engine/di/MonoInstaller.h"

@@ -20,6 +20,7 @@ class Transform;
 class Dynamite final : public Explosive
 {
 public:
+    Dynamite() : Explosive(::WeaponType::Dynamite) {}
     void Serialize(Engine::Archive& archive) override;
     void Activate() override;
     void Deactivate() override;

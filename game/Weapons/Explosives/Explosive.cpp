@@ -1,23 +1,37 @@
 #include "Weapons/Explosives/Explosive.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
+#include "Weapons/Pools/WeaponObjectPool.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/serialization/Archive.h"
+
+#include <algorithm>
+
+Explosive::Explosive(::WeaponType weaponType)
+{
+    _weaponType = weaponType;
+    _impactType = ::ImpactType::Gun;
+    _ammoCount = _currentAmmoCount = 1;
+}
 
 void Explosive::Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
                           Velmora::QES::QueriedEventSystem* queriedEventSystem, HandsGrabber* handsGrabber,
-                          Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem)
+                          Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem,
+                          ObjectPoolMaster* objectPoolMaster)
 {
+    _objectPoolMaster = objectPoolMaster;
     _playerAnimator = playerAnimator;
     _queriedEventSystem = queriedEventSystem;
     _handsGrabber = handsGrabber;
@@ -35,7 +49,7 @@ void Explosive::Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimato
 
 void Explosive::Serialize(Engine::Archive& archive)
 {
-    archive.Field("_pickup", _pickup);
+    Weapon::Serialize(archive);
     archive.Field("regrabDelay", regrabDelay);
     archive.Field("cooldown", cooldown);
     archive.Field("_hapticForce", _hapticForce);
@@ -44,8 +58,6 @@ void Explosive::Serialize(Engine::Archive& archive)
     archive.Field("_explosionFx", _explosionFx);
     archive.Field("_explosionSound", _explosionSound);
     archive.Field("_activationSound", _activationSound);
-    archive.Field("_currentAmmoCount", _currentAmmoCount);
-    archive.Field("InfiniteAmmo", InfiniteAmmo);
 }
 
 void Explosive::OnEnable()
@@ -63,7 +75,9 @@ void Explosive::Start()
 void Explosive::Initialize()
 {
     if (!_pickup)
-        _pickup = GetComponent<Pickup>();
+        _pickup = GetComponent<::Pickup>();
+    if (_weaponObjectPool == nullptr && _objectPoolMaster != nullptr)
+        _weaponObjectPool = _objectPoolMaster->TryGetPool<WeaponObjectPool>();
     _initialized = true;
 }
 
@@ -88,19 +102,81 @@ void Explosive::ArmForThrow()
 {
     Activate();
     _pickup->SetIsGrabbable(false);
-    if (!InfiniteAmmo)
-        --_currentAmmoCount;
     if (_gamePlayEventSystem != nullptr)
-        _gamePlayEventSystem->PlayerShot(nullptr);
+        _gamePlayEventSystem->PlayerShot(this);
 }
 
 void Explosive::Use()
 {
     if (!CanUse())
         return;
-    ArmForThrow();
-    // The paw stays empty after the throw, so the player's drop event is raised.
-    _handsGrabber->Throw(true, false);
+    _handsGrabber->StartRoutine(ExplosiveSwap());
+}
+
+Engine::Routine Explosive::ExplosiveSwap()
+{
+    // The hands grabber hosts this routine and outlives the explosives, whose objects hide when they go off.
+    HandsGrabber* grabber = _handsGrabber;
+    Activate();
+    const bool last = _currentAmmoCount <= 1 && !InfiniteAmmo;
+    // The player's drop event is raised only when the paw stays empty.
+    grabber->Throw(last, false);
+    if (_playerAnimator != nullptr)
+        _playerAnimator->DenyHitAnimation(this);
+    _pickup->SetIsGrabbable(false);
+    struct HitAnimationBlock
+    {
+        Velmora::VR::Locomotion::PlayerAnimator* Animator;
+        const void* Requestor;
+        ~HitAnimationBlock()
+        {
+            if (Animator != nullptr)
+                Animator->AllowHitAnimation(Requestor);
+        }
+    } block{_playerAnimator, this};
+    if (last)
+        co_return;
+    if (_weaponObjectPool == nullptr && _objectPoolMaster != nullptr)
+        _weaponObjectPool = _objectPoolMaster->TryGetPool<WeaponObjectPool>();
+    Weapon* handedOut = _weaponObjectPool != nullptr ? _weaponObjectPool->GetWeapon(_weaponType) : nullptr;
+    auto* fresh = dynamic_cast<Explosive*>(handedOut);
+    if (fresh == nullptr || fresh == this)
+        co_return;
+    Engine::Ref<Explosive> freshRef = fresh;
+    fresh->Deactivate();
+    // Deactivate stops only the loop of an armed copy; whatever still hisses at the copy ends with its reset.
+    if (fresh->_audioManager != nullptr)
+        fresh->_audioManager->StopLoopingSound(fresh->GetTransform());
+    if (fresh->_pickup)
+        fresh->_pickup->SetIsGrabbable(true);
+    fresh->GetGameObject().SetActive(false);
+    fresh->_timer = GetWorld().GetTime().GameTime() + cooldown;
+    const int32_t ammoCount = _ammoCount;
+    const int32_t currentAmmoCount = _currentAmmoCount;
+    const bool infiniteAmmo = InfiniteAmmo;
+
+    Engine::WaitForSeconds wait{std::max(regrabDelay, grabber->ThrowDelay() + 0.01f)};
+    co_await wait;
+    fresh = freshRef.Get();
+    if (fresh == nullptr)
+        co_return;
+    fresh->GetGameObject().SetActive(true);
+    if (auto* renderer = fresh->GetGameObject().GetComponentInChildren<Engine::MeshRenderer>(true))
+        renderer->SetEnabled(true);
+    fresh->_ammoCount = ammoCount;
+    fresh->_currentAmmoCount = currentAmmoCount - 1;
+    fresh->InfiniteAmmo = infiniteAmmo;
+    ::Pickup* pickup = fresh->_pickup.Get();
+    GripBase* grip = nullptr;
+    if (pickup != nullptr)
+        grip = !pickup->Grips().empty() ? pickup->Grips().front().Get() : pickup->MainGrip();
+    if (grip != nullptr)
+    {
+        grabber->SetInitialHandGrab(HandType::Right);
+        grabber->Grab(*grip, HandType::Right, true);
+    }
+    if (fresh->_gamePlayEventSystem != nullptr)
+        fresh->_gamePlayEventSystem->PlayerShot(fresh);
 }
 
 void Explosive::ActivateExplosive()

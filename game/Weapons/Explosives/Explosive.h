@@ -1,15 +1,18 @@
 #pragma once
 // Common base of the thrown explosives (grenade, dynamite, land mine) that the bird holds in its right paw: a use
-// arms the held one and throws it, and each kind decides when an armed one goes off. Going off sends an explosion
-// message to everything within the radius, plays the explosion sound and effect and disarms and hides the
-// explosive. Sits beside the explosive's Pickup; main thread only.
+// arms the held one, throws it and puts a fresh copy of the kind from the weapon pool into the paw with one round
+// less, and each kind decides when an armed one goes off. Going off sends an explosion message to everything
+// within the radius, plays the explosion sound and effect and disarms and hides the explosive. Sits beside the
+// explosive's Pickup; main thread only.
 
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "Weapons/IUsableItem.h"
+#include "Weapons/Weapon.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
 
 namespace Engine
@@ -26,14 +29,17 @@ class PlayerAnimator;
 }
 class GameplayEventSystem;
 class HandsGrabber;
+class ObjectPoolMaster;
 class Pickup;
+class WeaponObjectPool;
 
-class Explosive : public Engine::Behaviour, public IUsableItem
+class Explosive : public Weapon, public IUsableItem
 {
 public:
     void Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
                    Velmora::QES::QueriedEventSystem* queriedEventSystem, HandsGrabber* handsGrabber,
-                   Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem);
+                   Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem,
+                   ObjectPoolMaster* objectPoolMaster);
     void Serialize(Engine::Archive& archive) override;
     void OnEnable() override;
     void Start() override;
@@ -49,10 +55,10 @@ public:
     virtual void Explode(Engine::Vector3 center);
 
     bool IsActivated() const { return _isActivated; }
+    // An armed explosive lying in the world belongs to its throw: the pool must not hand it out again.
+    bool IsInUse() const override { return _isActivated; }
     float ExplosionRadius() const { return _explosionRadius; }
-    Pickup* GetPickup() const { return _pickup.Get(); }
-
-    bool InfiniteAmmo = false;
+    ::Pickup* GetPickup() const { return _pickup.Get(); }
 
 protected:
     virtual void Initialize();
@@ -62,8 +68,11 @@ protected:
     bool CanUse() const;
     // Arms the explosive as it leaves the paw.
     void ArmForThrow();
+    // Throws this armed explosive and, while rounds are left, puts a fresh copy of the kind into the right paw.
+    // Runs on the hands grabber, so it ends even when this explosive goes off and hides meanwhile.
+    Engine::Routine ExplosiveSwap();
 
-    Engine::Ref<Pickup> _pickup;
+    explicit Explosive(::WeaponType weaponType);
     float regrabDelay = 0.3f; // seconds
     bool _isActivated = false;
     float cooldown = 0.25f; // seconds
@@ -73,7 +82,6 @@ protected:
     Engine::Ref<Engine::GameObject> _explosionFx;
     Velmora::Audio::SoundPtr _explosionSound;
     Velmora::Audio::SoundPtr _activationSound;
-    int _currentAmmoCount = 1;
     // Game time before which Use is refused.
     float _timer = 0.0f;
     bool _initialized = false;
@@ -83,6 +91,8 @@ protected:
     HandsGrabber* _handsGrabber = nullptr;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     GameplayEventSystem* _gamePlayEventSystem = nullptr;
+    ObjectPoolMaster* _objectPoolMaster = nullptr;
+    WeaponObjectPool* _weaponObjectPool = nullptr;
     // The paw's own throw (the hit button) arms a held explosive too.
     Engine::ScopedConnection _throwConnection;
 };

@@ -1,6 +1,7 @@
 #include "Weapons/Explosives/Grenade.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"

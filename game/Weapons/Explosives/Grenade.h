@@ -14,6 +14,7 @@ class Transform;
 class Grenade final : public Explosive
 {
 public:
+    Grenade() : Explosive(::WeaponType::Grenade) {}
     void Serialize(Engine::Archive& archive) override;
     void Activate() override;
     void Deactivate() override;

@@ -1,6 +1,7 @@
 #include "Weapons/Explosives/LandMine.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
@@ -19,10 +20,11 @@ BIRDTOWN_REGISTER_COMPONENT(LandMine)
 void LandMine::Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
                          Velmora::QES::QueriedEventSystem* queriedEventSystem, HandsGrabber* handsGrabber,
                          Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem,
-                         PersistentUpdateService* persistentUpdateService,
+                         ObjectPoolMaster* objectPoolMaster, PersistentUpdateService* persistentUpdateService,
                          OverlapSphereFactory* /*overlapSphereFactory*/)
 {
-    Explosive::Construct(playerAnimator, queriedEventSystem, handsGrabber, audioManager, gamePlayEventSystem);
+    Explosive::Construct(playerAnimator, queriedEventSystem, handsGrabber, audioManager, gamePlayEventSystem,
+                         objectPoolMaster);
     _persistentUpdate = persistentUpdateService;
     _updateHandle = std::make_unique<UpdateHandle>(this);
 }

@@ -19,12 +19,14 @@ class PersistentUpdateService;
 class LandMine final : public Explosive
 {
 public:
+    LandMine() : Explosive(::WeaponType::LandMine) {}
     // The explosive's services, then the mine's own. The overlap factory is accepted and not used: the mine asks
     // the physics engine itself.
     void Construct(Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
                    Velmora::QES::QueriedEventSystem* queriedEventSystem, HandsGrabber* handsGrabber,
                    Velmora::Audio::AudioManager* audioManager, GameplayEventSystem* gamePlayEventSystem,
-                   PersistentUpdateService* persistentUpdateService, OverlapSphereFactory* overlapSphereFactory);
+                   ObjectPoolMaster* objectPoolMaster, PersistentUpdateService* persistentUpdateService,
+                   OverlapSphereFactory* overlapSphereFactory);
     void Serialize(Engine::Archive& archive) override;
     void Activate() override;
     void Deactivate() override;

@@ -9,6 +9,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
+#include "Interactables/Breakables/Breakable.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 
@@ -183,7 +184,7 @@ void Gun::Shoot()
     const Engine::Vector3 forward = camera != nullptr
                                         ? camera->GetTransform().Forward()
                                         : (origin != nullptr ? origin->Forward() : GetTransform().Forward());
-    HandleHitting(forward);
+    FireRays(forward);
     if (useRecoilOnShot)
         if (Engine::Rigidbody* body = _rigidbody.Get())
         {
@@ -254,7 +255,7 @@ void Gun::HandleHitting(const Engine::Vector3& shootVector)
         showHitEffect = true;
         allowDecal = false;
     }
-    // Breakables are broken here once they exist.
+    BreakHit(bodyObject);
     const bool onCharacter = (_characterLayerMask & (1 << colliderObject.GetLayer())) != 0;
     VFXObjectPool* effects = Effects();
     if (effects != nullptr && allowDecal && !onCharacter)
@@ -278,6 +279,19 @@ void Gun::HandleHitting(const Engine::Vector3& shootVector)
         _queriedEventSystem->SendSpatialEvent(
             hit.point, _queriedEventSystem->DefaultSpatialEventRadius(),
             std::make_unique<Velmora::QES::ShootEventMessage>(hit.point, GetWorld().GetTime().TimeSinceLevelLoad()));
+}
+
+void Gun::FireRays(const Engine::Vector3& forward)
+{
+    HandleHitting(forward);
+}
+
+void Gun::BreakHit(Engine::GameObject& hitObject)
+{
+    Breakable* breakable = hitObject.GetComponentInParent<Breakable>();
+    if (breakable != nullptr && breakable->IsCanBreak && !breakable->IsBreaked &&
+        breakable->GetGameObject().ActiveInHierarchy())
+        breakable->Break(Engine::Vector3(0.0f));
 }
 
 void Gun::PlayProjectileFX(const Engine::Vector3& targetPos)

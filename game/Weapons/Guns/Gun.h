@@ -26,6 +26,7 @@
 namespace Engine
 {
 class Camera;
+class GameObject;
 class ParticleSystem;
 class Rigidbody;
 class Transform;
@@ -71,6 +72,10 @@ protected:
     virtual void Tick(float delta);
     virtual void Shoot();
     virtual void HandleHitting(const Engine::Vector3& shootVector);
+    // The rays of one shot along the camera's forward: one base hit; a shotgun sends its spread.
+    virtual void FireRays(const Engine::Vector3& forward);
+    // A shot that lands on a breakable (or a part of one) that may break now breaks it.
+    static void BreakHit(Engine::GameObject& hitObject);
     virtual void PlayProjectileFX(const Engine::Vector3& targetPos);
 
     bool IsHeld() const;

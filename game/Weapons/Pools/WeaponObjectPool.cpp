@@ -30,7 +30,8 @@ WeaponObjectPool::WeaponObjectPool()
              {"_balloonGun", WeaponType::BalloonGun, {}},
              {"_harpoonGun", WeaponType::Harpoon, {}},
              {"_flailWeapon", WeaponType::Flail, {}},
-             {"_knifeWeapon", WeaponType::Knife, {}}}
+             {"_knifeWeapon", WeaponType::Knife, {}},
+             {"_nailGun", WeaponType::NailGun, {}}}
 {
 }
 
@@ -68,7 +69,7 @@ Weapon* WeaponObjectPool::GetWeapon(WeaponType weaponType)
     for (size_t turn = 0, count = queue.Size(); turn < count; ++turn)
     {
         Weapon* weapon = queue.Next();
-        if (weapon == nullptr)
+        if (weapon == nullptr || weapon->IsInUse())
             continue;
         const Pickup* pickup = weapon->Pickup();
         if (pickup != nullptr && pickup->CheckIsGrabbedOrAttracted())

@@ -30,7 +30,7 @@ public:
     virtual void HandleHit(const Engine::RaycastHit& /*hit*/) {}
     virtual void Deactivate();
 
-    void Tick(float delta);
+    virtual void Tick(float delta);
     void FixedTick(float delta);
 
     const Engine::Vector3& Direction() const { return _direction; }

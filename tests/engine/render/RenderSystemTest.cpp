@@ -211,6 +211,25 @@ TEST_F(RenderSystemTest, PropertyBlocksAndInstancesChangeOneRendererOnly)
     EXPECT_EQ(left.SharedMaterial(), shared);
 }
 
+TEST_F(RenderSystemTest, AGlowWeightInAPropertyBlockLightsALitFaceFromInside)
+{
+    Camera& camera = MakeCamera();
+    World().Settings().AmbientColor = Color(0.2f, 0.2f, 0.2f);
+    auto lit = std::make_shared<Material>(Assets().FindShader("Lit"));
+    lit->SetColor("_BaseColor", Color(1.0f, 0.5f, 0.0f));
+    MeshRenderer& screen = MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, lit, 2.0f);
+    MaterialPropertyBlock block;
+    block.SetFloat("_GlowWeight", 0.5f);
+    screen.SetPropertyBlock(block);
+    RunFrame();
+    // base * (ambient + glow): 1 * 0.7, 0.5 * 0.7, 0
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, -1.0f}), 179, 89, 0)) << Describe(PixelAt(camera, {0, 0, -1}));
+    block.SetFloat("_GlowWeight", 0.0f);
+    screen.SetPropertyBlock(block);
+    RunFrame();
+    EXPECT_TRUE(Near(PixelAt(camera, {0.0f, 0.0f, -1.0f}), 51, 26, 0)) << "unlit without the glow";
+}
+
 TEST_F(RenderSystemTest, KeywordsSelectShaderVariants)
 {
     Camera& camera = MakeCamera();

@@ -99,7 +99,8 @@ TEST_F(PedestriansReactInTownTest, PoopingOnAPedestrianMakesItFleeAndRaisesTheWa
     int pooped = 0;
     int triggered = 0;
     hub.OnPooped.Subscribe([&](PoopableType type) { pooped += type == PoopableType::Actor ? 1 : 0; });
-    hub.OnActorTriggered.Subscribe([&](ActorType) { ++triggered; });
+    // The officers the first star sends after the bird are triggered too; this counts the pedestrian.
+    hub.OnActorTriggered.Subscribe([&](ActorType type) { triggered += type == ActorType::Pedestrian ? 1 : 0; });
     Engine::Random::Seed(5);
     ASSERT_TRUE(Machine->IsIdleState());
     // Below two stars nobody flees at the sight of the bird; off zero the curve scales the increase.
@@ -157,7 +158,8 @@ TEST_F(PedestriansReactInTownTest, ADroppingLandingBesideAPedestrianSplashesItAn
 {
     auto& hub = Contexts.ProjectContainer().Resolve<GameplayEventSystem>();
     int triggered = 0;
-    hub.OnActorTriggered.Subscribe([&](ActorType) { ++triggered; });
+    // The officers the first star sends after the bird are triggered too; this counts the pedestrian.
+    hub.OnActorTriggered.Subscribe([&](ActorType type) { triggered += type == ActorType::Pedestrian ? 1 : 0; });
     ASSERT_NE(Idler, nullptr);
     Transform* point = Bird->GetTransform().Find("ShootingPoint");
     ASSERT_NE(point, nullptr);

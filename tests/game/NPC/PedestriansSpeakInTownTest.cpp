@@ -262,7 +262,9 @@ TEST_F(PedestriansSpeakInTownTest, PeopleOfOneTemplateWearDifferentSkinsAndSpeak
         const bool male = module->GetGameObject().GetComponent<Velmora::Actors::BodyReferencesModule>()->IsMale;
         const std::string& voice = module->GetGameObject().GetComponent<MouthOpener>()->Voice();
         EXPECT_EQ(male, module->SkinRuntime()->IsMale);
-        if (male)
+        if (module->GetSkinType() == Velmora::Actors::SkinType::Police)
+            EXPECT_TRUE(voice == "v-cop-eve" || voice == "v-cop-fox") << voice;
+        else if (male)
             EXPECT_TRUE(voice == "v-boy-cal" || voice == "v-boy-dan") << voice;
         else
             EXPECT_TRUE(voice == "v-girl-ada" || voice == "v-girl-bea") << voice;

@@ -5,6 +5,9 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
+#include "NPC/States/Guns/GunFightState.h"
+#include "NPC/States/Guns/WarnedGunState.h"
+#include "NPC/World/ActorPersonality.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Police/Wanted/WantedSystem.h"
@@ -75,9 +78,18 @@ protected:
         // The view: the pivot the third-person camera hangs from, which the flight follows.
         Camera = Bird->GetTransform().Find("CameraPivot");
         ASSERT_NE(Camera, nullptr);
+        // The everyday people a player bombs: officers, snipers and armed guards stand at their posts apart.
         for (auto* sensor : Town->FindObjectsOfType<PedestrianSensorModule>())
             if (auto* actor = sensor->GetGameObject().GetComponent<Velmora::Actors::Actor>())
-                Pedestrians.push_back(actor);
+            {
+                const Engine::GameObject& body = actor->GetGameObject();
+                const auto* personality = body.GetComponentInChildren<Velmora::Zoo::Actors::ActorPersonality>(true);
+                const bool everyday = personality == nullptr || personality->ActorType() == ActorType::Pedestrian;
+                const bool armed = body.GetComponentInChildren<Velmora::Zoo::Actors::GunFightState>(true) != nullptr ||
+                                   body.GetComponentInChildren<Velmora::Zoo::Actors::WarnedGunState>(true) != nullptr;
+                if (everyday && !armed)
+                    Pedestrians.push_back(actor);
+            }
         Step(30); // the HUD's buttons pop in, the bird settles on the street
         auto* background =
             Hud->MovementJoystick()->GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>();

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
+#include "game/Server/OnlineFixture.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/SecureTokenStore.h"
 #include "support/LoopbackGameServer.h"
@@ -29,90 +30,8 @@ using Skyvarn::Server::Core::LoginState;
 using Skyvarn::Server::Core::SessionManager;
 using Skyvarn::Server::Services::UserMetadataService;
 
-class TestReachability final : public IInternetReachability
+class OnlineLoginTest : public TestSupport::OnlineFixture
 {
-public:
-    bool Reachable = true;
-    bool IsReachable() const override { return Reachable; }
-};
-
-constexpr const char* MetadataRpc = "/v2/rpc/omnira_client_user_update_metadata_rpc";
-
-// The online layer as the game composes it (ServerInstaller in a context with the connectivity
-// watcher), pointed at a loopback game server, or at a port nobody serves.
-class OnlineLoginTest : public TestSupport::WebFixture
-{
-protected:
-    Engine::LogCapture Log;
-    TestSupport::LoopbackGameServer Server;
-    TestReachability Reachability;
-    std::unique_ptr<Engine::DiContainer> Container;
-    SateliteService* Satelite = nullptr;
-    std::vector<std::string> Metadata;
-
-    void SetUp() override
-    {
-        BrisvaneManager::appVersion = "1.4.2.7";
-        BrisvaneManager::sessionId = "session-1";
-        Server.AddRpc("omnira_client_user_update_metadata_rpc",
-                      [this](const std::string&, const std::string& payload)
-                      {
-                          std::lock_guard lock(_mutex);
-                          Metadata.push_back(payload);
-                          return std::string("{}");
-                      });
-    }
-    void TearDown() override
-    {
-        if (Container)
-            Container->RunDispose();
-        BrisvaneManager::appVersion.reset();
-        BrisvaneManager::sessionId.reset();
-    }
-
-    void Start(int port = -1)
-    {
-        Zandori::Omnira::Core::ServerRecord record;
-        record.Production = {"http", "127.0.0.1", port < 0 ? Server.Port() : port, Server.ServerKey()};
-        _record = record;
-        _socket.Host = "127.0.0.1";
-        _socket.Port = Server.Socket().Port();
-        _socket.CaFile = Server.Socket().CertificateFile();
-        Engine::GameObject& object = PersistentScene().CreateGameObject("Online");
-        Satelite = object.AddComponent<SateliteService>();
-        Satelite->Construct(&Reachability);
-        ServerInstaller* installer = object.AddComponent<ServerInstaller>();
-        Container = std::make_unique<Engine::DiContainer>(Runtime);
-        Container->Bind<Zandori::Omnira::Core::ServerRecord>().FromInstance(_record);
-        Container->Bind<Platform::GameServerSocketOptions>().FromInstance(_socket);
-        Container->Bind<SateliteService>().FromInstance(*Satelite);
-        installer->InstallBindings(*Container);
-        Container->ResolveEagerBindings();
-        Container->RunInitialize();
-    }
-    LoginService& Login() { return Container->Resolve<LoginService>(); }
-    SessionManager& Sessions() { return Container->Resolve<SessionManager>(); }
-    size_t MetadataCount()
-    {
-        std::lock_guard lock(_mutex);
-        return Metadata.size();
-    }
-    int ErrorLines() const
-    {
-        int errors = 0;
-        for (const auto& entry : Log.Entries())
-            if (entry.Level == Engine::LogLevel::Error)
-            {
-                ++errors;
-                ADD_FAILURE() << "error line: " << entry.Message;
-            }
-        return errors;
-    }
-    Platform::SecureTokenStore Tokens() { return Platform::SecureTokenStore(Runtime.Data()); }
-
-    std::mutex _mutex;
-    Zandori::Omnira::Core::ServerRecord _record;
-    Platform::GameServerSocketOptions _socket;
 };
 
 TEST_F(OnlineLoginTest, AGuestLoginTakesAccountAndSessionConnectsTheSocketAndSendsMetadataOnce)
@@ -178,6 +97,30 @@ TEST_F(OnlineLoginTest, AFailedLoginIsRetriedWhileTheConnectionStaysUp)
     ASSERT_TRUE(RunUntil([&] { return MetadataCount() == 1; }));
 }
 
+TEST_F(OnlineLoginTest, ASlowAnswerKeepsTheGameRunningAndTheLoginEndsOnce)
+{
+    Server.FailNext("/v2/account",
+                    {TestSupport::LoopbackResponse::Delayed(TestSupport::LoopbackResponse::Json("{}", 503), 1.5)});
+    Start();
+    int framesWhileWaiting = 0;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            if (Login().State() == LoginState::InProgress)
+                ++framesWhileWaiting;
+            return Login().State() == LoginState::Successful && MetadataCount() == 1;
+        },
+        30.0));
+    // The frames went on while the answer was out; the slow, failed fetch was tried again.
+    EXPECT_GT(framesWhileWaiting, 30);
+    EXPECT_GE(Server.RequestCount("/v2/account"), 2u);
+    ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 1; }));
+    Frames(30);
+    EXPECT_EQ(MetadataCount(), 1u);
+    EXPECT_EQ(Server.Socket().Accepted().size(), 1u);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
 TEST_F(OnlineLoginTest, LosingTheConnectionEndsTheLoginAndRegainingItLogsInAgainWithANewSocket)
 {
     Start();
@@ -192,6 +135,9 @@ TEST_F(OnlineLoginTest, LosingTheConnectionEndsTheLoginAndRegainingItLogsInAgain
     Reachability.Reachable = true;
     ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() >= 2; }))
         << static_cast<int>(Login().State()) << " " << MetadataCount();
+    Frames(30);
+    // One update per session: the new account must not start one for the session it replaces.
+    EXPECT_EQ(MetadataCount(), 2u);
     EXPECT_NE(Sessions().Session()->AuthToken(), firstToken);
     ASSERT_TRUE(RunUntil([&] { return Server.Socket().Accepted().size() == 2 && Server.Socket().OpenCount() == 1; }));
     EXPECT_EQ(Container->Resolve<Platform::GameServerSocket>().ConnectionCount(), 2);

@@ -17,7 +17,10 @@
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
+#include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
+#include "Weapons/NailGun/Nail.h"
+#include "Weapons/NailGun/NailGunPickup.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Scope/SniperScopeController.h"
 #include "Weapons/Spawns/WeaponSpawn.h"
@@ -29,6 +32,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/RenderAssets.h"
@@ -281,4 +285,78 @@ TEST_F(GunsInTownTest, AnEmptyPawsSwingKnocksOutAPedestrianInFrontAndNotOneBehin
     Press(Hud->HitButton());
     Run(0.5f);
     EXPECT_TRUE(KnockedOut(*standing));
+}
+
+TEST_F(GunsInTownTest, TheHarpoonGunFromItsStandWindsACrateInAndDroppingItGivesTheCrateItsMassBack)
+{
+    Bird->Teleport({-13.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    auto* harpoon = dynamic_cast<HarpoonGun*>(TakeFrom("HarpoonStand"));
+    ASSERT_NE(harpoon, nullptr) << "the stand's button puts a harpoon gun into the paw";
+
+    // The crate by the poop wall, 4 m ahead.
+    Bird->Teleport({-1.0f, 0.05f, -30.0f});
+    FaceEast();
+    Run(0.5f);
+    GameObject* crate = Town->Find("Crate_0");
+    ASSERT_NE(crate, nullptr);
+    auto* body = crate->GetComponent<Rigidbody>();
+    const float mass = body->GetMass();
+    DragFreeScreen({0.0f, -60.0f});
+    bool aimed = false;
+    for (int i = 0; i < 30 && !aimed; ++i)
+    {
+        Run(0.2f);
+        RaycastHit hit;
+        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
+        if (!aimed)
+            DragFreeScreen({0.0f, 12.0f});
+    }
+    ASSERT_TRUE(aimed);
+    const float before = Distance(crate->GetTransform().GetPosition(), harpoon->GetTransform().GetPosition());
+    Press(Hud->HitButton());
+    Run(0.1f);
+    ASSERT_EQ(harpoon->ConnectedBody(), body) << "the shot ties the crate";
+    Run(2.0f);
+    const float after = Distance(crate->GetTransform().GetPosition(), harpoon->GetTransform().GetPosition());
+    EXPECT_LT(after, 2.0f) << "wound in to within reach from " << before;
+
+    Grabber->Drop(true, true);
+    Run(0.2f);
+    EXPECT_EQ(harpoon->ConnectedBody(), nullptr) << "the drop lets the crate go";
+    EXPECT_EQ(body->GetMass(), mass);
+}
+
+TEST_F(GunsInTownTest, TheNailGunFromItsStandNailsAPedestrianAndTheNailStaysWhenThePedestrianIsPooled)
+{
+    Bird->Teleport({-15.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    TakeFrom("NailGunStand");
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* nailGun = held->GetPickup()->GetGameObject().GetComponent<NailGunPickup>();
+    ASSERT_NE(nailGun, nullptr) << "the stand's button puts a nail gun into the paw";
+
+    Velmora::Actors::Actor* standing = Standing();
+    ASSERT_NE(standing, nullptr);
+    Bird->Teleport(standing->GetTransform().GetPosition() - Vector3(6.0f, 0.0f, 0.0f) + Vector3(0.0f, 0.05f, 0.0f));
+    FaceEast();
+    Run(1.0f);
+    ASSERT_TRUE(AimAt(standing->GetGameObject()));
+    Nail* stuck = nullptr;
+    for (int shot = 0; shot < 6 && stuck == nullptr; ++shot)
+    {
+        Press(Hud->HitButton());
+        Run(0.5f);
+        for (Nail* nail : Town->FindObjectsOfType<Nail>())
+            if (Transform* in = nail->StuckTo(); in != nullptr && in->IsChildOf(standing->GetTransform()))
+                stuck = nail;
+    }
+    ASSERT_NE(stuck, nullptr) << "a nail sticks in the pedestrian";
+
+    standing->GetGameObject().SetActive(false);
+    Run(0.5f);
+    EXPECT_TRUE(stuck->GetGameObject().ActiveInHierarchy()) << "the nail stays when its pedestrian is pooled";
+    ASSERT_NE(stuck->StuckTo(), nullptr);
+    EXPECT_TRUE(stuck->StuckTo()->IsChildOf(standing->GetTransform()));
 }

@@ -64,12 +64,12 @@ void ActorSkinSetuper::FindModules()
 void ActorSkinSetuper::RandomizeRegularSkins()
 {
     // The regular actors never show the finest level, so it is not loaded for them.
-    RandomizeSkins({_regularSkins, _uniqueRegularSkins, _regularModules, 1, false});
+    RandomizeSkins({_regularSkins, _uniqueRegularSkins, _regularModules, 1, false}, _regularWardrobe);
 }
 
 void ActorSkinSetuper::RandomizePoliceSkins()
 {
-    RandomizeSkins({_policeSkins, _uniquePoliceSkins, _policeModules, 0, true});
+    RandomizeSkins({_policeSkins, _uniquePoliceSkins, _policeModules, 0, true}, _policeWardrobe);
 }
 
 void ActorSkinSetuper::SetupPredefinedSkins()
@@ -105,7 +105,7 @@ ActorSkinRuntime ActorSkinSetuper::WithColors(const ActorSkinRuntime& skin) cons
     return copy;
 }
 
-void ActorSkinSetuper::RandomizeSkins(const Member& member)
+void ActorSkinSetuper::RandomizeSkins(const Member& member, Wardrobe& wardrobe)
 {
     std::vector<ActorSkinModule*> modules;
     for (const auto& ref : member.Modules)
@@ -184,6 +184,25 @@ void ActorSkinSetuper::RandomizeSkins(const Member& member)
         std::swap(copies[i - 1], copies[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(i)))]);
     for (size_t m = 0; m < modules.size(); ++m)
         modules[m]->Setup(copies[m], member.IsPolice);
+    wardrobe.Skins = skins;
+    wardrobe.Worn.assign(skins.size(), 0);
+    for (int index : SpreadSkins(static_cast<int>(skins.size()), static_cast<int>(modules.size())))
+        ++wardrobe.Worn[static_cast<size_t>(index)];
+}
+
+bool ActorSkinSetuper::Dress(ActorSkinModule& module)
+{
+    if (module.SkinRuntime() || module.IsSetup())
+        return false;
+    const bool police = module.GetSkinType() == SkinType::Police;
+    Wardrobe& wardrobe = police ? _policeWardrobe : _regularWardrobe;
+    if (wardrobe.Skins.empty())
+        return false;
+    size_t least =
+        static_cast<size_t>(std::min_element(wardrobe.Worn.begin(), wardrobe.Worn.end()) - wardrobe.Worn.begin());
+    ++wardrobe.Worn[least];
+    module.Setup(WithColors(wardrobe.Skins[least]), police);
+    return true;
 }
 
 } // namespace Velmora::Actors

@@ -1,8 +1,9 @@
 #pragma once
 // Dresses the scene's actors at start: picks distinct skins from the regular and the police skin sets, loads
 // just their level-of-detail meshes in one batch per set, and gives every actor of each pool a copy with
-// colours drawn from the palettes, the skins spread over the actors as evenly as they divide. Keeps the
-// batches until it is destroyed. A scene component; main thread only.
+// colours drawn from the palettes, the skins spread over the actors as evenly as they divide. Actors the pool
+// hands out later are dressed from the same skins by Dress. Keeps the batches until it is destroyed. A scene
+// component; main thread only.
 
 #include "Actors/Modules/Skins/ActorSkinRuntime.h"
 #include "Actors/Modules/Skins/SkinType.h"
@@ -35,6 +36,9 @@ public:
     void RandomizeRegularSkins();
     void RandomizePoliceSkins();
     void SetupPredefinedSkins();
+    // Dresses an actor that is not dressed yet (one made after the start, such as a pooled one) in the least
+    // worn skin of its set, with colours of its own; false when it already wears one or its set has none.
+    bool Dress(ActorSkinModule& module);
     // Fills the module lists from the scene when the data names none: modules set by hand are predefined,
     // the others go by their skin type.
     void FindModules();
@@ -53,7 +57,13 @@ private:
         int FirstSlot;
         bool IsPolice;
     };
-    void RandomizeSkins(const Member& member);
+    // The skins of one set loaded at start, and how many actors wear each.
+    struct Wardrobe
+    {
+        std::vector<ActorSkinRuntime> Skins;
+        std::vector<int> Worn;
+    };
+    void RandomizeSkins(const Member& member, Wardrobe& wardrobe);
     ActorSkinRuntime WithColors(const ActorSkinRuntime& skin) const;
 
     int _uniqueRegularSkins = 20;
@@ -67,6 +77,8 @@ private:
     std::vector<Engine::Color> _hairColors;
     std::vector<Engine::Color> _eyeColors;
     std::vector<Engine::MeshBatch> _loadedAssets;
+    Wardrobe _regularWardrobe;
+    Wardrobe _policeWardrobe;
 };
 
 } // namespace Velmora::Actors

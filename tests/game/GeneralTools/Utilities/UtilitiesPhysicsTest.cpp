@@ -49,14 +49,15 @@ TEST_F(UtilitiesPhysicsTest, LayerMaskListsTheLayersTheMatrixLetsCollide)
     Physics::IgnoreLayerCollision(PersistentScene(), 7, 8);
     Physics::IgnoreLayerCollision(PersistentScene(), 7, 7);
     Physics::IgnoreLayerCollision(PersistentScene(), 31, 0);
-    // The content's matrix already lets the bird's body (7) and paw (8) pass through the town's coins (13).
+    // The content's matrix already lets the bird's body (7) and paw (8) pass through the town's coins (13), and
+    // thrown stones (14) pass the paw.
     struct Case
     {
         int layer;
         uint32_t mask;
     };
     for (Case c : {Case{0, 0x7fffffffu}, Case{7, ~((1u << 7) | (1u << 8) | (1u << 13))},
-                   Case{8, ~((1u << 7) | (1u << 13))}, Case{31, ~1u}, Case{12, 0xffffffffu}})
+                   Case{8, ~((1u << 7) | (1u << 13) | (1u << 14))}, Case{31, ~1u}, Case{12, 0xffffffffu}})
         EXPECT_EQ(static_cast<int>(c.mask), Utilities::GetPhysicsLayerMask(PersistentScene(), c.layer)) << c.layer;
 
     Engine::LogCapture log;

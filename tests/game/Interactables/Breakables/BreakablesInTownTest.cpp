@@ -13,18 +13,24 @@
 #include "Interactables/MoneyCollector/MoneyPickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Wanted/WantedSystem.h"
+#include "Sockets/Buttons/WorldButton.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/MoneyCounter.h"
 #include "Weapons/Explosives/Dynamite.h"
 #include "Weapons/Explosives/Grenade.h"
+#include "Weapons/Guns/ProjectileLauncher.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/LineRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/Path.h"
@@ -81,6 +87,53 @@ protected:
             if (coin->IsLying())
                 lying.push_back(coin);
         return lying;
+    }
+    // The bird walks up to each coin facing it; the coin flies into it.
+    void CollectAll(const std::vector<MoneyPickup*>& coins)
+    {
+        for (MoneyPickup* coin : coins)
+        {
+            const Vector3 facing = Flat(Bird->GetTransform().Forward());
+            Bird->Teleport(coin->GetTransform().GetPosition() * Vector3(1, 0, 1) - facing * 1.5f +
+                           Vector3(0, 0.05f, 0));
+            for (int i = 0; i < 3 * 60 && coin->IsLying(); ++i)
+                Frame();
+            EXPECT_FALSE(coin->IsLying()) << "a coin 1.5 m ahead is drawn in";
+        }
+    }
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
+    }
+    // Looks down, then up a little at a time, until the camera's forward from `muzzle` rests on `target` or one
+    // of its parts.
+    bool AimAt(const GameObject& target, const Transform& muzzle)
+    {
+        const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
+        DragFreeScreen({0.0f, -240.0f});
+        for (int i = 0; i < 30; ++i)
+        {
+            Run(0.2f);
+            const Transform& eye = Camera::Main(Runtime)->GetTransform();
+            RaycastHit hit;
+            if (Engine::Physics::Raycast(*Town, muzzle.GetPosition(), eye.Forward(), hit, 100.0f,
+                                         {mask, QueryTriggerInteraction::Ignore}))
+                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
+                    if (&t->GetGameObject() == &target)
+                        return true;
+            DragFreeScreen({0.0f, 12.0f});
+        }
+        return false;
     }
     int SavedMoney() const
     {
@@ -146,19 +199,75 @@ TEST_F(BreakablesInTownTest, DynamiteThrownAtABenchBreaksItAndTheBirdCollectsThe
     EXPECT_GE(sum, 8);
     EXPECT_LE(sum, 20);
 
-    // The bird walks up to each coin facing it; the coin flies into it.
-    for (MoneyPickup* coin : coins)
-    {
-        const Vector3 facing = Flat(Bird->GetTransform().Forward());
-        Bird->Teleport(coin->GetTransform().GetPosition() * Vector3(1, 0, 1) - facing * 1.5f + Vector3(0, 0.05f, 0));
-        for (int i = 0; i < 3 * 60 && coin->IsLying(); ++i)
-            Frame();
-        EXPECT_FALSE(coin->IsLying()) << "a coin 1.5 m ahead is drawn in";
-    }
+    CollectAll(coins);
     EXPECT_EQ(records.Data().Money, moneyBefore + sum);
     EXPECT_EQ(SavedMoney(), moneyBefore + sum) << "collected money is stored";
     Run(1.0f);
     EXPECT_EQ(counter->ShownMoney(), moneyBefore + sum) << "the HUD counted up";
+}
+
+TEST_F(BreakablesInTownTest, ARocketAtABenchBreaksItWhereItStrikesAndTheBirdCollectsTheCoinsItSpills)
+{
+    Breakable* bench = Named<Breakable>("Bench_0");
+    ASSERT_NE(bench, nullptr);
+    auto& records = Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>();
+    const int moneyBefore = records.Data().Money;
+    std::vector<MoneyPickup*> coins;
+    bench->OnBreak.Subscribe([&](Breakable*, const std::vector<Ref<Rigidbody>>&) { coins = LyingCoins(); });
+
+    // The launcher from its stand, by a tap on the stand's button.
+    Bird->Teleport({-9.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    GameObject* stand = Town->Find("RocketStand");
+    ASSERT_NE(stand, nullptr);
+    const Vector3 button =
+        Camera::Main(Runtime)->WorldToScreenPoint(stand->GetTransform().Find("Button")->GetTransform().GetPosition());
+    Tap({button.x, button.y}, 3);
+    Run(0.2f);
+    GripBase* held = Grabber->GrabbedGripRight();
+    ASSERT_NE(held, nullptr);
+    auto* launcher = held->GetPickup()->GetGameObject().GetComponent<ProjectileLauncher>();
+    ASSERT_NE(launcher, nullptr) << "the stand hands out the rocket launcher";
+    const int rounds = launcher->CurrentAmmoCount();
+
+    // Five metres before the bench, aimed at it.
+    const Vector3 forward = Flat(Camera::Main(Runtime)->GetTransform().Forward());
+    Bird->Teleport(bench->GetTransform().GetPosition() - forward * 5.0f + Vector3(0.0f, 0.05f, 0.0f));
+    Run(0.5f);
+    ASSERT_NE(launcher->ShotOrigin(), nullptr);
+    ASSERT_TRUE(AimAt(bench->GetGameObject(), *launcher->ShotOrigin()));
+    // The aiming line ends on the first surface ahead of the muzzle.
+    auto* line = launcher->GetGameObject().GetComponentInChildren<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    const Transform& muzzle = *launcher->ShotOrigin();
+    RaycastHit ahead;
+    ASSERT_TRUE(Engine::Physics::Raycast(*Town, muzzle.GetPosition(), muzzle.Forward(), ahead, 50.0f,
+                                         {-2597, QueryTriggerInteraction::Ignore}));
+    EXPECT_LT(Distance(line->GetPosition(1), ahead.point), 0.2f);
+    Press(Hud->HitButton());
+    for (int i = 0; i < 2 * 60 && !bench->IsBreaked; ++i)
+        Frame();
+    EXPECT_EQ(launcher->CurrentAmmoCount(), rounds - 1);
+    ASSERT_TRUE(bench->IsBreaked) << "the rocket's blast breaks the bench";
+
+    // The blast is where the rocket struck the bench's front, not where it had flown on to a step later.
+    GameObject* blast = nullptr;
+    for (GameObject* root : Town->RootObjects())
+        if (root->GetName() == "Blast" && root->ActiveSelf())
+            blast = root;
+    ASSERT_NE(blast, nullptr);
+    const Vector3 local = bench->GetTransform().InverseTransformPoint(blast->GetTransform().GetPosition());
+    const float outside =
+        std::max({std::abs(local.x) - 0.8f, std::abs(local.y - 0.475f) - 0.475f, std::abs(local.z) - 0.25f});
+    EXPECT_LT(std::abs(outside), 0.05f) << "on the bench's surface";
+
+    ASSERT_GE(coins.size(), 3u);
+    int sum = 0;
+    for (MoneyPickup* coin : coins)
+        sum += coin->Amount();
+    CollectAll(coins);
+    EXPECT_EQ(records.Data().Money, moneyBefore + sum);
+    EXPECT_EQ(SavedMoney(), moneyBefore + sum) << "collected money is stored";
 }
 
 TEST_F(BreakablesInTownTest, AGrenadeLandingAmongThreePedestriansKnocksThemAllOutAndTheyDropCoins)

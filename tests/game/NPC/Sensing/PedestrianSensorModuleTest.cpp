@@ -84,9 +84,7 @@ TEST_F(PedestrianSensorModuleTest, TheRuleFleesOrStaysByHideZoneBlockingStatesAn
     };
     const Case cases[] = {
         {"a coward flees", ActorCharacter::Coward, ActorStates::IdleStanding, false, ActorStates::ActorPanicRun, 1},
-        // The template has no fight state: a brave actor flees instead of changing to no state.
-        {"a brave actor without a fight state flees", ActorCharacter::Brave, ActorStates::IdleStanding, false,
-         ActorStates::ActorPanicRun, 1},
+        {"a brave actor fights", ActorCharacter::Brave, ActorStates::IdleStanding, false, ActorStates::ActorFight, 1},
         {"knocked out blocks", ActorCharacter::Coward, ActorStatesBase::Knockout, false, ActorStatesBase::Knockout, 0},
         {"a panic run blocks", ActorCharacter::Coward, ActorStates::ActorPanicRun, false, ActorStates::ActorPanicRun,
          0},

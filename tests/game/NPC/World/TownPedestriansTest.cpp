@@ -1,5 +1,6 @@
 #include "game/Actors/Support/ActorSceneFixture.h"
 
+#include "Actors/Modules/Skins/ActorSkinModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/World/ActorPool.h"
@@ -9,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/MonoInstaller.h"
+
+#include <set>
 
 using Velmora::Zoo::Actors::ActorPool;
 using Velmora::Zoo::Actors::ActorStates;
@@ -81,4 +84,46 @@ TEST_F(TownPedestriansTest, APooledPedestrianWalksToAnObservePointWatchesAndRetu
     for (const auto& spawn : points->SpawnPoints())
         home = std::min(home, FlatDistance(spawn->GetPosition(), watcher->GetTransform().GetPosition()));
     EXPECT_LT(home, 0.5f) << "its idle place is the spawn point it first appeared at";
+}
+
+TEST_F(TownPedestriansTest, PooledPedestriansAreDressedAsThePoolHandsThemOut)
+{
+    std::string error;
+    ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+    Frame();
+    auto* pool = Find<ActorPool>("ActorPool");
+    ASSERT_NE(pool, nullptr);
+    auto skinOf = [](const Engine::Ref<Engine::MonoInstaller>& root)
+    { return root->GetGameObject().GetComponentInChildren<Velmora::Actors::ActorSkinModule>(true); };
+    // The pool is made after the scene's people were dressed at start: nobody in it wears a skin yet.
+    for (const auto& root : pool->Actors())
+        ASSERT_FALSE(skinOf(root)->SkinRuntime());
+
+    // The town's spawn loop sends the pooled people out; each is dressed as it goes.
+    int out = 0;
+    for (int i = 0; i < 60 * 30 && out < 2; ++i)
+    {
+        Frame(1.0f / 30.0f);
+        out = 0;
+        for (const auto& root : pool->Actors())
+            out += root->GetGameObject().ActiveSelf() ? 1 : 0;
+    }
+    ASSERT_GE(out, 2) << "the spawn loop sent out two people within a minute";
+    std::set<const void*> looks;
+    for (const auto& root : pool->Actors())
+        if (root->GetGameObject().ActiveSelf())
+        {
+            ASSERT_TRUE(skinOf(root)->SkinRuntime()) << root->GetGameObject().GetName();
+            looks.insert(skinOf(root)->SkinRuntime()->LODMeshes.get());
+        }
+    EXPECT_EQ(looks.size(), static_cast<size_t>(out)) << "the least worn skins go first: no two alike";
+
+    // A free one asked for twice is dressed once.
+    ActorZoo* next = pool->GetActor();
+    ASSERT_NE(next, nullptr);
+    auto* skin = next->GetGameObject().GetComponentInChildren<Velmora::Actors::ActorSkinModule>(true);
+    ASSERT_TRUE(skin->SkinRuntime());
+    const void* first = skin->SkinRuntime()->LODMeshes.get();
+    EXPECT_EQ(pool->GetActor(), next);
+    EXPECT_EQ(skin->SkinRuntime()->LODMeshes.get(), first);
 }

@@ -53,7 +53,8 @@ protected:
         Engine::Random::Seed(11);
         std::string error;
         ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Frame();
+        // The police spawner hides its snipers in its second frame; the people are those left in the street.
+        Frames(3);
         Bird = Find<Rigidbody>("Bird");
         ASSERT_NE(Bird, nullptr);
         for (auto* actor : ActiveScene().FindObjectsOfType<Velmora::Actors::Actor>())

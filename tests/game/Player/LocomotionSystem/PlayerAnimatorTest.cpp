@@ -25,8 +25,9 @@ namespace
 class PlayerAnimatorTest : public TestSupport::RuntimeFixture
 {
 protected:
-    DiContainer Container{Runtime};
+    // The container disposes what it holds when it goes, so the service it was given outlives it.
     PlayerAttackService Attacks;
+    DiContainer Container{Runtime};
     HandsGrabber* Grabber = nullptr;
     GripBase* Held = nullptr;
     PlayerAnimator* Driver = nullptr;

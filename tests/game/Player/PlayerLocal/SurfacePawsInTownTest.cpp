@@ -14,6 +14,7 @@
 #include "Player/PlayerLocal/PawStatePoser.h"
 #include "Player/PlayerLocal/SurfaceDetector.h"
 #include "Player/PlayerLocal/SurfaceMarker.h"
+#include "Sockets/HandRay/MonitorGlow.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
@@ -202,6 +203,11 @@ TEST_F(SurfacePawsInTownTest, InTheSignsZoneThePawsRayHoversTheSignTheGrabLights
     EXPECT_EQ(Ray->CurrentHovered(), sign) << "the paw points up the street at the sign";
     EXPECT_TRUE(sign->IsHovered());
     EXPECT_TRUE(highlight->GetGameObject().ActiveSelf());
+    auto* glow = sign->GetComponent<Velmora::VR::MonitorGlow>();
+    ASSERT_NE(glow, nullptr);
+    Run(0.3f);
+    EXPECT_GT(glow->GlowWeight(), 0.95f) << "the sign's screen glows while the ray is on it";
+    EXPECT_TRUE(sign->GetTransform().Find("Label")->GetGameObject().ActiveSelf());
 
     PressGrab();
     EXPECT_TRUE(lamp->GetGameObject().ActiveSelf()) << "the grab button presses the hovered sign";
@@ -218,6 +224,9 @@ TEST_F(SurfacePawsInTownTest, InTheSignsZoneThePawsRayHoversTheSignTheGrabLights
     EXPECT_FALSE(sign->IsHovered());
     EXPECT_FALSE(highlight->GetGameObject().ActiveSelf());
     EXPECT_EQ(Ray->CurrentHovered(), nullptr);
+    Run(0.5f);
+    EXPECT_LT(glow->GlowWeight(), 0.05f) << "and goes dark when it leaves";
+    EXPECT_FALSE(sign->GetTransform().Find("Label")->GetGameObject().ActiveSelf());
     PressGrab();
     EXPECT_TRUE(lamp->GetGameObject().ActiveSelf()) << "a grab outside the zone presses nothing";
 }

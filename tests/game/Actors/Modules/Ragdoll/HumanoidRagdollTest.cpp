@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -92,4 +93,22 @@ TEST_F(HumanoidRagdollTest, DebugPanelSwitchesTheActorsRagdollOnAndOff)
     EXPECT_FALSE(Ragdoll->IsRagdoll());
     EXPECT_TRUE(Ragdoll->GetBlendollMixer()->IsState("walk"));
     EXPECT_TRUE(hips->IsKinematic());
+}
+
+TEST_F(HumanoidRagdollTest, SensorIgnoresEveryPartOfItsOwnBody)
+{
+    // The root's trigger sensor wraps the bones and the teeth's triggers: it ignores every one of them,
+    // so a person never hears itself and its own pairs stop at the physics' first check.
+    Engine::GameObject& person = Ragdoll->GetGameObject();
+    Engine::Collider* sensor = person.GetComponent<Engine::Collider>();
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_TRUE(sensor->IsTrigger());
+    int parts = 0;
+    for (Engine::Collider* part : person.GetComponentsInChildren<Engine::Collider>(true))
+        if (part != sensor)
+        {
+            ++parts;
+            EXPECT_TRUE(Engine::Physics::GetIgnoreCollision(*sensor, *part)) << part->GetGameObject().GetName();
+        }
+    EXPECT_GE(parts, 14) << "ten bones and four teeth";
 }

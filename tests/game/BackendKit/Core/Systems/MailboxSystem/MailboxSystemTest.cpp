@@ -110,7 +110,7 @@ TEST_F(MailboxSystemTest, ListsAllPagesByTheCursorAndKeepsWhatTheFilterAccepts)
 {
     LogIn(*Kit);
     for (int i = 0; i < 5; ++i)
-        Server.AddNotification(UserId(), Notification(std::string(1, static_cast<char>('0' + i)), i == 4 ? 3 : 1));
+        Server.PutNotification(UserId(), Notification(std::string(1, static_cast<char>('0' + i)), i == 4 ? 3 : 1));
     auto listing = Mailbox->ListAllAsync(Requests::ListAllLettersRequest(2));
     const auto& listed = Await(listing);
     ASSERT_FALSE(listed.Failed()) << Message(listed.Exception());
@@ -203,7 +203,7 @@ TEST_F(MailboxSystemTest, DeletesLetters)
 
     LogIn(*Kit);
     for (const char* id : {"n1", "n 2", "n3"})
-        Server.AddNotification(UserId(), Notification(id));
+        Server.PutNotification(UserId(), Notification(id));
     auto deleting = Mailbox->DeleteAsync(
         Requests::DeleteLettersRequest(Requests::DeleteLettersRequest::Ids{std::string("n1"), std::string("n 2")}));
     const auto& deleted = Await(deleting);

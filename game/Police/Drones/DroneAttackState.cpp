@@ -1,0 +1,209 @@
+#include "Police/Drones/DroneAttackState.h"
+
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
+#include "GeneralTools/Utilities/UtilitiesRotations.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Police/Balance/WantedBalanceValueFloat.h"
+#include "Police/Drones/DroneMovement.h"
+#include "Police/Drones/DroneReferences.h"
+#include "Police/Drones/DroneSensorModule.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "Weapons/Pools/ProjectileObjectPool.h"
+#include "Weapons/Projectiles/Projectile.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/serialization/Archive.h"
+
+BIRDTOWN_REGISTER_COMPONENT(DroneAttackState)
+
+void DroneAttackState::Construct(DroneReferences& droneReferences, DroneMovement& droneMovement,
+                                 IListenerRigSource* playerRig, Velmora::VR::Locomotion::Locomotion* locomotion,
+                                 ObjectPoolMaster* objectPoolMaster, DroneSensorModule& droneSensorModule)
+{
+    _droneReferences = &droneReferences;
+    _droneMovement = &droneMovement;
+    _playerRig = playerRig;
+    _locomotion = locomotion;
+    _objectPoolMaster = objectPoolMaster;
+    _droneSensorModule = &droneSensorModule;
+}
+
+void DroneAttackState::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_duration", _duration);
+    archive.Field("_pursuitSpeed", _pursuitSpeed);
+    archive.Field("_standOffDistance", _standOffDistance);
+    archive.Field("_exitState", _exitState);
+    archive.Field("_droneFovClamp", _droneFovClamp);
+    archive.Field("_playerForwardOffset", _playerForwardOffset);
+    archive.Field("minWantedLevel", _minWantedLevel);
+    archive.Field("_playerDamage", _playerDamage);
+    archive.Field("_attackDistance", _attackDistance);
+    archive.Field("_inaccuracyMult", _inaccuracyMult);
+    archive.Field("_shotForce", _shotForce);
+    archive.Field("_recoilForce", _recoilForce);
+    archive.Field("_attackDotToPlayer", _attackDotToPlayer);
+    archive.Field("_attackCountInQueue", _attackCountInQueue);
+    archive.Field("_attackPeriodInQueue", _attackPeriodInQueue);
+    archive.Field("_attackQueuePeriod", _attackQueuePeriod);
+    archive.Field("_shootingPoint", _shootingPoint);
+    archive.Field("_predictionMultiplier", _predictionMultiplier);
+    archive.Field("_verticalOffsetMultiplier", _verticalOffsetMultiplier);
+}
+
+void DroneAttackState::OverrideAccuracy(const WantedBalanceValueFloat& row)
+{
+    _inaccuracyMult = row.Value;
+}
+
+Engine::Transform* DroneAttackState::Bird() const
+{
+    return _playerRig != nullptr ? _playerRig->LocomotionRigTransform() : nullptr;
+}
+
+Engine::Vector3 DroneAttackState::BirdVelocity() const
+{
+    const Engine::Rigidbody* body = _locomotion != nullptr ? _locomotion->Rigidbody() : nullptr;
+    return body != nullptr ? body->GetVelocity() : Engine::Vector3(0.0f);
+}
+
+void DroneAttackState::OnInitializeState()
+{
+    if (_objectPoolMaster != nullptr)
+        _projectileObjectPool = _objectPoolMaster->TryGetPool<ProjectileObjectPool>();
+    _rotationTarget = &GetGameObject().GetScene().CreateGameObject("RotationTarget", &GetTransform()).GetTransform();
+}
+
+void DroneAttackState::OnStartState()
+{
+    _droneMovement->SetUpdateFrequency(1.5f);
+    _droneMovement->SetSpeed(_pursuitSpeed);
+    SetTargetDestination();
+}
+
+void DroneAttackState::OnUpdateState(float delta)
+{
+    _elapsedTime += delta;
+    const WantedSystem* wanted = _droneSensorModule->WantedSystem();
+    const int stars = wanted != nullptr ? wanted->WantedLevel() : 0;
+    if (_elapsedTime >= _duration && stars < _minWantedLevel)
+    {
+        StateMachine()->ChangeState(DroneStateId(_exitState));
+        return;
+    }
+    SetTargetDestination();
+    _droneMovement->UpdateMovement(delta);
+    _droneMovement->UpdateRotation();
+}
+
+void DroneAttackState::OnEndState(bool byDestroy)
+{
+    _elapsedTime = 0.0f;
+    if (byDestroy)
+        return;
+    _droneMovement->SetUpdateFrequency(1.0f);
+    _droneMovement->ResetSpeed();
+    _droneMovement->SetRotationTarget(nullptr);
+}
+
+Engine::Vector3 DroneAttackState::HoverPoint(const Engine::Vector3& bird, const Engine::Vector3& birdForward,
+                                             const Engine::Vector3& drone, float standOff,
+                                             const Engine::Vector2& fovClamp)
+{
+    const Engine::Vector3 toBird = Engine::Normalize(bird - drone);
+    const Engine::Vector3 side = VLM::Utilities::ClampDirection(-toBird, birdForward, fovClamp);
+    return bird + side * standOff;
+}
+
+void DroneAttackState::SetTargetDestination()
+{
+    const Engine::Transform* bird = Bird();
+    const Engine::Rigidbody* body = _droneReferences->Rigidbody();
+    if (bird == nullptr || body == nullptr)
+        return;
+    const Engine::Vector3 dronePosition = body->GetPosition();
+    const Engine::Vector3 reference =
+        bird->TransformDirection(Engine::Normalize(Engine::Vectors::Forward + _playerForwardOffset));
+    _droneMovement->SetTarget(
+        HoverPoint(bird->GetPosition(), reference, dronePosition, _standOffDistance, _droneFovClamp));
+    const Engine::Vector3 toBird = Engine::Normalize(bird->GetPosition() - dronePosition);
+    if (Engine::Transform* rotation = _rotationTarget.Get())
+    {
+        if (Engine::SqrMagnitude(toBird) > 0.0f)
+            rotation->SetRotation(Engine::LookRotation(toBird));
+        _droneMovement->SetRotationTarget(rotation);
+    }
+}
+
+bool DroneAttackState::CheckValidDirections() const
+{
+    const Engine::Transform* bird = Bird();
+    const Engine::Rigidbody* body = _droneReferences->Rigidbody();
+    if (bird == nullptr || body == nullptr)
+        return false;
+    const Engine::Vector3 toBird = Engine::Normalize(bird->GetPosition() - body->GetPosition());
+    const Engine::Vector3 nose = body->GetTransform().Forward();
+    return Engine::Dot(toBird, nose) >= _attackDotToPlayer && Engine::Dot(bird->Forward(), nose) < -0.7f;
+}
+
+Engine::Routine DroneAttackState::StepByStep()
+{
+    while (true)
+    {
+        Engine::WaitForSeconds pause{Engine::Random::Range(_attackQueuePeriod.x, _attackQueuePeriod.y)};
+        co_await pause;
+        while (true)
+        {
+            const Engine::Transform* bird = Bird();
+            const Engine::Rigidbody* body = _droneReferences->Rigidbody();
+            if (bird != nullptr && body != nullptr &&
+                Engine::Distance(bird->GetPosition(), body->GetPosition()) <= _attackDistance)
+                break;
+            Engine::WaitForNextFrame frame;
+            co_await frame;
+        }
+        while (!CheckValidDirections() || !_droneSensorModule->IsPlayerDetected())
+        {
+            Engine::WaitForNextFrame frame;
+            co_await frame;
+        }
+        for (int shot = 0; shot < _attackCountInQueue; ++shot)
+        {
+            Engine::WaitForSeconds between{_attackPeriodInQueue};
+            co_await between;
+            Shoot();
+        }
+        // A burst of no shots must still give the frame back, or the routine would spin inside one frame.
+        Engine::WaitForNextFrame settle;
+        co_await settle;
+    }
+}
+
+void DroneAttackState::Shoot()
+{
+    Engine::Transform* muzzle = _shootingPoint.Get();
+    const Engine::Transform* bird = Bird();
+    if (muzzle == nullptr || bird == nullptr || _projectileObjectPool == nullptr)
+        return;
+    Projectile* bullet = _projectileObjectPool->GetDroneBullet();
+    if (bullet == nullptr)
+        return;
+    bullet->Setup(*muzzle, true);
+    bullet->SetPlayerDamage(_playerDamage);
+    const Engine::Vector3 from = muzzle->GetPosition();
+    const Engine::Vector3 aim = Projectile::PredictTarget(*this, from, _shotForce, bird->GetPosition(), BirdVelocity(),
+                                                          _predictionMultiplier, _verticalOffsetMultiplier);
+    Engine::Vector3 direction = Engine::Normalize(aim - from);
+    direction = Engine::Normalize(direction + Engine::Random::OnUnitSphere() * _inaccuracyMult);
+    bullet->Activate(direction * _shotForce);
+    if (Engine::Rigidbody* body = _droneReferences->Rigidbody())
+        body->AddForce(-direction * _recoilForce, Engine::ForceMode::Force);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The drone's knock-out (id 1): the PID follower lets go, the body tumbles and falls smoking, explodes once
+// when it strikes the ground, and when it has lain still long enough the follower takes it up again where it
+// lies and the drone goes back to work. On the drone's state machine; main thread only.
+
+#include "Actors/Modules/StateMachine/Base/StateBase.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
+
+namespace Engine
+{
+class Collision;
+class ParticleSystem;
+} // namespace Engine
+class DroneMovement;
+class DroneReferences;
+class DroneSensorModule;
+class GameplayEventSystem;
+
+namespace Velmora::Actors
+{
+class CollisionModule;
+}
+
+class DroneKnockOutState final : public Velmora::Actors::StateBase
+{
+public:
+    void Construct(DroneReferences& droneReferences, GameplayEventSystem* gameplayEvents, DroneMovement& droneMovement,
+                   Velmora::Actors::CollisionModule* collisionModule, DroneSensorModule* droneSensorModule);
+    void Serialize(Engine::Archive& archive) override;
+
+    int StateID() const override;
+    void OnInitializeState() override;
+    void OnDestroyState() override {}
+    void OnStartState() override;
+    bool UseStepByStep() const override { return false; }
+    void OnUpdateState(float delta) override;
+    void OnEndState(bool byDestroy) override;
+
+    // Once per stay: the explosion effect plays where the drone lies.
+    void Explode();
+    bool HasExploded() const { return _hasExploded; }
+
+private:
+    void OnCollision(const Engine::Collision& collision);
+    int RecoveryState() const;
+
+    // The range the stillness time is drawn from, once per drone.
+    Engine::Vector2 _knockOutDurationRange{3.0f, 3.1f};
+    int _groundLayer = -1;
+    float _elapsedTime = 0.0f;
+    Engine::Ref<Engine::ParticleSystem> _explosionVFX;
+    bool _hasExploded = false;
+    float _knockOutDuration = 3.0f;
+
+    DroneReferences* _droneReferences = nullptr;
+    GameplayEventSystem* _gameplayEvents = nullptr;
+    DroneMovement* _droneMovement = nullptr;
+    Velmora::Actors::CollisionModule* _collisionModule = nullptr;
+    DroneSensorModule* _droneSensorModule = nullptr;
+    Engine::ScopedConnection _collisionConnection;
+};

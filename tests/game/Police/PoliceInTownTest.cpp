@@ -1,0 +1,423 @@
+#include "engine/ui/UiTestSupport.h"
+
+#include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GameSystems/TaskScheduler/TaskScheduler.h"
+#include "NPC/States/ActorStates.h"
+#include "NPC/States/Fight/ActorFightState.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/LocomotionSystem/States/FlyState.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Atmosphere/MegaphoneLogic.h"
+#include "Police/Atmosphere/ProjectorLogic.h"
+#include "Police/Atmosphere/ScopeFlareController.h"
+#include "Police/PoliceSpawner.h"
+#include "Police/Wanted/WantedSystem.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Projectiles/ProjectileRigidbody.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/di/DiContainer.h"
+#include "engine/math/Random.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
+
+using namespace Engine;
+using Velmora::Actors::Actor;
+using Velmora::Actors::StateMachineModule;
+using Velmora::VR::Locomotion::Locomotion;
+using Velmora::Zoo::Actors::ActorStates;
+
+namespace
+{
+// The town as the game plays it, with its police: officers on foot, sniper posts behind the bird's start and
+// the station lights beside them.
+class PoliceInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Scene* Town = nullptr;
+    Locomotion* Bird = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+    WantedSystem* Wanted = nullptr;
+    PoliceSpawner* Spawner = nullptr;
+    TaskScheduler* Tasks = nullptr;
+
+    void SetUp() override
+    {
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Town = Runtime.Scenes().ActiveScene();
+        Bird = Town->FindObjectOfType<Locomotion>();
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        Wanted = Town->FindObjectOfType<WantedSystem>();
+        Spawner = Town->FindObjectOfType<PoliceSpawner>();
+        ASSERT_NE(Bird, nullptr);
+        ASSERT_NE(Wanted, nullptr);
+        ASSERT_NE(Spawner, nullptr);
+        Tasks = &Contexts.SceneContainer().Resolve<TaskScheduler>();
+        Frames(30);
+    }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
+    Actor* Named(const std::string& name)
+    {
+        for (auto* actor : Town->FindObjectsOfType<Actor>(true))
+            if (actor->GetGameObject().GetName() == name)
+                return actor;
+        return nullptr;
+    }
+    static StateMachineModule& Machine(Actor& actor) { return actor.GetModule<StateMachineModule>(); }
+    bool LightsEmitting()
+    {
+        bool all = true;
+        for (auto* light : Town->FindObjectsOfType<ParticleSystem>(true))
+            if (light->GetGameObject().GetName().starts_with("StationLight"))
+                all = all && light->GetGameObject().ActiveInHierarchy() && light->IsEmitting();
+        return all;
+    }
+    bool SnipersShown()
+    {
+        bool all = !Spawner->Snipers().empty();
+        for (const auto& sniper : Spawner->Snipers())
+            all = all && sniper->GetGameObject().ActiveInHierarchy();
+        return all;
+    }
+};
+} // namespace
+
+TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStationLightsAndSearchlightThenTheSnipers)
+{
+    ASSERT_TRUE(Spawner->IsReady()) << "the spawner readies its units over its first two frames";
+    EXPECT_FALSE(SnipersShown());
+    ASSERT_EQ(Spawner->PoliceActors().size(), 3u);
+    Actor* near = Named("PoliceOfficer_2");
+    Actor* second = Named("PoliceOfficer_0");
+    Actor* far = Named("PoliceOfficer_1");
+    ASSERT_TRUE(near && second && far);
+    ASSERT_TRUE(Machine(*near).IsIdleState());
+
+    // Two stars at once: the two officers nearest the bird, nearest first, then the snipers' and the lights'
+    // steps, one per physics step.
+    const int before = Tasks->PendingCount();
+    Wanted->SetWantedLevel(2.0f);
+    ASSERT_EQ(Wanted->WantedLevel(), 2);
+    EXPECT_EQ(Tasks->PendingCount() - before, 4);
+    EXPECT_FALSE(Machine(*near).IsState(ActorStates::ActorFight)) << "nothing runs in the announcing call";
+    for (int i = 0; i < before; ++i)
+        Tasks->FixedTick();
+    Tasks->FixedTick();
+    EXPECT_TRUE(Machine(*near).IsState(ActorStates::ActorFight)) << Machine(*near).CurrentStateID();
+    EXPECT_FALSE(Machine(*second).IsState(ActorStates::ActorFight));
+    Tasks->FixedTick();
+    EXPECT_TRUE(Machine(*second).IsState(ActorStates::ActorFight));
+    EXPECT_FALSE(Machine(*far).IsState(ActorStates::ActorFight)) << "only the two nearest are sent";
+    EXPECT_FALSE(LightsEmitting());
+    Run(0.5f);
+    EXPECT_TRUE(LightsEmitting());
+    EXPECT_FALSE(SnipersShown()) << "snipers come at three stars";
+    // The searchlight shows its beam and sweeps it.
+    auto* searchlight = Town->FindObjectOfType<ProjectorLogic>();
+    ASSERT_NE(searchlight, nullptr);
+    Transform* sweep = searchlight->GetTransform().Find("Sweep");
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_TRUE(searchlight->IsActive());
+    Transform* beam = sweep->Find("Tilt/Beam");
+    ASSERT_NE(beam, nullptr);
+    EXPECT_TRUE(beam->GetGameObject().ActiveInHierarchy());
+    const Quaternion swept = sweep->GetLocalRotation();
+    Run(0.25f);
+    EXPECT_GT(Angle(swept, sweep->GetLocalRotation()), 1.0f);
+    EXPECT_EQ(Spawner->CurrentPoliceAggroCount(), 0) << "melee officers do not count toward the gun budget";
+
+    Wanted->SetWantedLevel(3.0f);
+    Run(0.5f);
+    EXPECT_TRUE(SnipersShown()) << "posts behind the camera, away from the bird";
+    EXPECT_TRUE(LightsEmitting());
+
+    // Calm again: out of view the snipers leave and the lights stop emitting.
+    Wanted->SetWantedLevel(0.0f);
+    Run(0.5f);
+    EXPECT_FALSE(SnipersShown());
+    EXPECT_FALSE(LightsEmitting());
+    EXPECT_FALSE(searchlight->IsActive());
+    EXPECT_FALSE(beam->GetGameObject().ActiveInHierarchy());
+    Run(0.6f);
+    EXPECT_LT(Angle(sweep->Find("Tilt")->GetLocalRotation(), Euler(25.0f, 0.0f, 0.0f)), 0.5f)
+        << "switched off, the beam's head tips 25 degrees down within a second";
+}
+
+TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAndFallSilentBelowFour)
+{
+    auto megaphones = Town->FindObjectsOfType<MegaphoneLogic>(true);
+    ASSERT_EQ(megaphones.size(), 2u);
+    for (auto* megaphone : megaphones)
+        ASSERT_TRUE(megaphone->Source() && megaphone->Source()->GetClip() && megaphone->Waves())
+            << megaphone->GetGameObject().GetName() << " has its call and its waves";
+    struct Step
+    {
+        float Stars;
+        float Volume;
+        bool Heard;
+        bool Waves;
+    };
+    // Each change settles within its random delay (below half a second) and its fade (one second at most).
+    const Step steps[] = {
+        {3.0f, 0.0f, false, false},
+        {4.0f, 0.15f, true, true},
+        {5.0f, 0.3f, true, true},
+        {3.0f, 0.0f, false, false},
+    };
+    for (const Step& step : steps)
+    {
+        Wanted->SetWantedLevel(step.Stars);
+        Run(1.6f);
+        for (auto* megaphone : megaphones)
+        {
+            AudioSource& source = *megaphone->Source();
+            SCOPED_TRACE(megaphone->GetGameObject().GetName() + " at " + std::to_string(step.Stars) + " stars");
+            EXPECT_NEAR(source.GetVolume(), step.Volume, 1e-3f);
+            EXPECT_EQ(source.IsEnabled() && source.IsPlaying(), step.Heard);
+            EXPECT_EQ(megaphone->Waves()->IsEmitting(), step.Waves) << "the waves go on from four to five stars";
+        }
+    }
+}
+
+TEST_F(PoliceInTownTest, TheSnipersScopesGlintWithThemFacingTheBirdAndPulseBackToTheirSize)
+{
+    auto flares = Town->FindObjectsOfType<ScopeFlareController>(true);
+    ASSERT_EQ(flares.size(), Spawner->Snipers().size());
+    auto shown = [&]
+    {
+        bool all = true;
+        for (auto* flare : flares)
+            all = all && flare->Flare() && flare->Flare()->GetGameObject().ActiveInHierarchy();
+        return all;
+    };
+    EXPECT_FALSE(shown());
+    Wanted->SetWantedLevel(3.0f);
+    Run(0.5f);
+    ASSERT_TRUE(SnipersShown());
+    EXPECT_TRUE(shown()) << "a glint for every sniper shown";
+    for (const auto& sniper : Spawner->Snipers())
+    {
+        ScopeFlareController* flare = sniper->GetGameObject().GetComponentInChildren<ScopeFlareController>(true);
+        ASSERT_NE(flare, nullptr);
+        Vector3 toBird = Bird->LocomotionRigTransform()->GetPosition() - flare->Flare()->GetPosition();
+        EXPECT_GT(Dot(Normalize(Vector3(toBird.x, 0.0f, toBird.z)), sniper->GetTransform().Forward()), 0.5f)
+            << "the glint sits on the side of the sniper that faces the bird";
+    }
+
+    // A pulse starts from scale one whatever the flare had, swells and settles back.
+    ScopeFlareController& flare = *flares.front();
+    flare.Flare()->SetLocalScale(Vector3(3.0f));
+    flare.StartRoutine(flare.PunchScale());
+    EXPECT_EQ(flare.Flare()->GetLocalScale(), Vector3(1.0f));
+    float widest = 1.0f;
+    for (int i = 0; i < 30; ++i)
+    {
+        Frame();
+        widest = std::max(widest, flare.Flare()->GetLocalScale().x);
+    }
+    EXPECT_GT(widest, 1.3f);
+    EXPECT_NEAR(flare.Flare()->GetLocalScale().x, 1.0f, 1e-3f);
+    Wanted->SetWantedLevel(0.0f);
+    Run(0.5f);
+    EXPECT_FALSE(shown()) << "gone with the snipers";
+}
+
+TEST_F(PoliceInTownTest, ABravePedestrianPoopedOnFightsAndPunchesTheBirdStandingOnTheGround)
+{
+    auto* health = Town->FindObjectOfType<PlayerHealth>();
+    ASSERT_NE(health, nullptr);
+    Actor* brave = Named("BravePedestrian_0");
+    ASSERT_NE(brave, nullptr);
+    Engine::Random::Seed(3);
+    Vector3 at = brave->GetTransform().GetPosition();
+    Press(Hud->FlyButton());
+    Run(0.5f);
+    ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+    Bird->Rigidbody()->SetPosition(at + Vector3(0.0f, 4.0f, 0.0f));
+    Bird->GetTransform().SetPosition(at + Vector3(0.0f, 4.0f, 0.0f));
+    Bird->Rigidbody()->SetVelocity({0, 0, 0});
+    Run(0.5f);
+    Press(Hud->PoopButton());
+    Run(1.0f);
+    ASSERT_TRUE(Machine(*brave).IsState(ActorStates::ActorFight)) << Machine(*brave).CurrentStateID();
+
+    // The bird lands in front of it and stands.
+    Press(Hud->FlyButton());
+    Vector3 ground = at + Vector3(1.5f, 0.3f, 0.0f);
+    Bird->Rigidbody()->SetPosition(ground);
+    Bird->GetTransform().SetPosition(ground);
+    Bird->Rigidbody()->SetVelocity({0, 0, 0});
+    auto* fight = brave->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorFightState>(true);
+    ASSERT_NE(fight, nullptr);
+    // Stones thrown before it walks up cost less; a blow takes the state's damage in one frame.
+    float blow = 0.0f;
+    for (int i = 0; i < 15 * 60 && blow == 0.0f; ++i)
+    {
+        const float before = health->Health();
+        Frame();
+        if (before - health->Health() >= fight->PlayerDamage() - 0.001f)
+            blow = before - health->Health();
+    }
+    EXPECT_FLOAT_EQ(blow, fight->PlayerDamage()) << "a blow at the bird's height on the ground lands";
+    EXPECT_FALSE(Bird->GetState<FlyState>()->IsFlying());
+}
+
+namespace
+{
+// The bare-handed fight of the brave pedestrian in the town, driven through its own state machine.
+class ActorFightStateInTownTest : public PoliceInTownTest
+{
+protected:
+    Actor* Brave = nullptr;
+    Velmora::Zoo::Actors::ActorFightState* Fight = nullptr;
+    PlayerHealth* Health = nullptr;
+
+    void SetUp() override
+    {
+        PoliceInTownTest::SetUp();
+        Brave = Named("BravePedestrian_0");
+        ASSERT_NE(Brave, nullptr);
+        Fight = Brave->GetGameObject().GetComponentInChildren<Velmora::Zoo::Actors::ActorFightState>(true);
+        Health = Town->FindObjectOfType<PlayerHealth>();
+        ASSERT_TRUE(Fight && Health);
+    }
+    // Puts the bird's rig at `offset` from the actor's root in the actor's frame (x right, z forward).
+    void PlaceRig(const Vector3& offset)
+    {
+        Transform& root = Brave->GetTransform();
+        Vector3 world =
+            root.GetPosition() + root.Right() * offset.x + Vector3(0.0f, offset.y, 0.0f) + root.Forward() * offset.z;
+        Vector3 rigOffset = Bird->LocomotionRigTransform()->GetPosition() - Bird->GetTransform().GetPosition();
+        Bird->GetTransform().SetPosition(world - rigOffset);
+        Bird->Rigidbody()->SetPosition(world - rigOffset);
+    }
+};
+} // namespace
+
+TEST_F(ActorFightStateInTownTest, EntryFacesTheBirdAndExitGivesEverythingBack)
+{
+    auto& machine = Machine(*Brave);
+    PlaceRig({0.0f, 0.7f, 3.0f});
+    machine.ChangeState(ActorStates::ActorFight);
+    ASSERT_TRUE(Fight->IsSetUp());
+    auto& attention = Brave->GetModule<Velmora::Actors::AttentionModule>();
+    EXPECT_EQ(attention.Target(), Bird->LocomotionRigTransform());
+    // The stand-off point follows the bird's side of the actor and settles 0.8 m short of it, on the ground.
+    Run(3.0f);
+    Vector3 bird = Bird->LocomotionRigTransform()->GetPosition();
+    Vector3 target = Fight->Target()->GetPosition();
+    EXPECT_NEAR(Magnitude(Vector3(target.x - bird.x, 0.0f, target.z - bird.z)), 0.8f, 0.1f);
+    EXPECT_LT(Distance(Brave->GetTransform().GetPosition(), target), 1.5f) << "it walked up to it";
+
+    machine.ChangeState(ActorStates::ReturnToIdle);
+    EXPECT_EQ(attention.Target(), nullptr);
+    // Unsubscribed: a late "Attack" event of a clip still fading out hurts nobody.
+    PlaceRig({0.0f, 0.7f, 0.6f});
+    const float full = Health->Health();
+    Brave->GetModule<Velmora::Actors::AnimatorModule>().OnAnimationEventAction.Invoke("Attack");
+    EXPECT_EQ(Health->Health(), full);
+}
+
+TEST_F(ActorFightStateInTownTest, ABlowLandsOnlyAtTheAttackEventWithinReachFacingAndHeight)
+{
+    struct Case
+    {
+        const char* Name;
+        Vector3 Rig;
+        bool Hit;
+    };
+    const Case cases[] = {
+        {"in front, at chest height", {0.0f, 1.0f, 0.7f}, true},
+        {"in front, on the ground at its feet", {0.0f, 0.2f, 0.7f}, true},
+        {"in front, a step below", {0.0f, -0.3f, 0.7f}, true},
+        {"too far below", {0.0f, -0.8f, 0.7f}, false},
+        {"above its head", {0.0f, 1.7f, 0.7f}, false},
+        {"out of reach", {0.0f, 0.7f, 1.2f}, false},
+        {"beside it, not faced", {0.7f, 0.7f, 0.0f}, false},
+        {"behind it", {0.0f, 0.7f, -0.7f}, false},
+    };
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    for (const Case& c : cases)
+    {
+        PlaceRig(c.Rig);
+        const float before = Health->Health();
+        Fight->OnAttack("Photo");
+        EXPECT_EQ(Health->Health(), before) << c.Name << ": only the attack event counts";
+        Fight->OnAttack("Attack");
+        EXPECT_EQ(Health->Health() < before, c.Hit) << c.Name;
+        if (c.Hit)
+        {
+            EXPECT_FLOAT_EQ(before - Health->Health(), Fight->PlayerDamage()) << c.Name;
+        }
+    }
+}
+
+TEST_F(ActorFightStateInTownTest, WithoutContactItGivesUpAfterItsDurationButAnOfficerWithStarsAndBudgetStays)
+{
+    // The bird far off down the street and unseen: ten seconds on, the pedestrian goes home.
+    PlaceRig({0.0f, 0.7f, -44.0f});
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    Run(9.0f);
+    EXPECT_TRUE(Machine(*Brave).IsState(ActorStates::ActorFight));
+    Run(1.5f);
+    EXPECT_TRUE(Machine(*Brave).IsState(ActorStates::ReturnToIdle)) << Machine(*Brave).CurrentStateID();
+
+    Actor* officer = Named("PoliceOfficer_1");
+    ASSERT_NE(officer, nullptr);
+    Wanted->SetWantedLevel(1.0f);
+    Machine(*officer).ChangeState(ActorStates::ActorFight);
+    ASSERT_LE(Spawner->CurrentPoliceAggroCount(), Spawner->MaxPoliceAggroCount());
+    Run(11.0f);
+    EXPECT_TRUE(Machine(*officer).IsState(ActorStates::ActorFight)) << "wanted, within the budget: it keeps on";
+}
+
+TEST_F(ActorFightStateInTownTest, FromFartherOffItThrowsAStoneFromItsHandThatHurtsTheBirdOnAHit)
+{
+    auto stones = Town->FindObjectsOfType<ProjectileRigidbody>(true);
+    ASSERT_FALSE(stones.empty()) << "the projectile pool holds the town's throwables";
+    ASSERT_NE(Fight->ThrowableParent(), nullptr);
+    Engine::Random::Seed(5);
+    // The bird held still above and ahead, out of punching reach: every attack is a throw.
+    Bird->Rigidbody()->SetIsKinematic(true);
+    const Vector3 hover =
+        Brave->GetTransform().GetPosition() + Brave->GetTransform().Forward() * 2.5f + Vector3(0.0f, 2.5f, 0.0f);
+    auto pin = [&]
+    {
+        Bird->GetTransform().SetPosition(hover);
+        Bird->Rigidbody()->SetPosition(hover);
+    };
+    pin();
+    Machine(*Brave).ChangeState(ActorStates::ActorFight);
+    const float full = Health->Health();
+    ProjectileRigidbody* thrown = nullptr;
+    float lowest = full;
+    for (int i = 0; i < 12 * 60 && lowest >= full; ++i)
+    {
+        pin();
+        Frame();
+        lowest = std::min(lowest, Health->Health());
+        for (auto* stone : stones)
+            if (stone->GetGameObject().ActiveInHierarchy() && !stone->Body()->IsKinematic())
+                thrown = stone;
+    }
+    ASSERT_NE(thrown, nullptr) << "a stone left the hand";
+    EXPECT_LT(lowest, full) << "the stone reached the bird";
+    EXPECT_FLOAT_EQ(full - lowest, 10.0f) << "a stone costs its own damage, not the punch's";
+    EXPECT_FALSE(thrown->IsActive());
+    EXPECT_FALSE(thrown->Body()->GetDetectCollisions()) << "one contact counts until the next throw";
+}

@@ -1,0 +1,202 @@
+#include "engine/ui/UiTestSupport.h"
+
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/HandAttractor.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Sockets/Button/UIButton.h"
+#include "Sockets/Sockets/SocketJoint.h"
+#include "Sockets/Sockets/Socketable.h"
+#include "Sockets/Wing/FakePhysics.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/widgets/Joystick.h"
+
+#include <algorithm>
+
+using namespace Engine;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+// The town's kiosk behind the bird's start with its cage lock, and the key on the street between them, played
+// with touches only: a drag to turn round and look down, the grab button, the stick.
+class SocketsInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    Locomotion* Bird = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
+    HandsGrabber* Grabber = nullptr;
+    SocketJoint* Lock = nullptr;
+    Pickup* Key = nullptr;
+    Socketable* KeySocketable = nullptr;
+    Vector2 StickCentre{0.0f};
+    float StickRadius = 0.0f;
+
+    void SetUp() override
+    {
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Scene* town = Runtime.Scenes().ActiveScene();
+        Bird = town->FindObjectOfType<Locomotion>();
+        Hud = town->FindObjectOfType<GameUserInterfaceFacade>();
+        Lock = town->FindObjectOfType<SocketJoint>();
+        ASSERT_NE(Bird, nullptr);
+        ASSERT_NE(Lock, nullptr);
+        Grabber = Bird->GetComponent<HandsGrabber>();
+        for (Socketable* socketable : town->FindObjectsOfType<Socketable>())
+            if (socketable->GetGameObject().GetName() == "CageKey")
+                KeySocketable = socketable;
+        ASSERT_NE(KeySocketable, nullptr);
+        Key = KeySocketable->GetPickup();
+        ASSERT_NE(Key, nullptr);
+        Frames(30);
+        auto* background = Hud->MovementJoystick()
+                               ->GetGameObject()
+                               .GetTransform()
+                               .GetChild(0)
+                               ->GetGameObject()
+                               .GetComponent<RectTransform>();
+        StickCentre = ScreenOf(*background);
+        StickRadius = background->GetRect().width * 0.5f;
+    }
+
+    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = static_cast<int>(Magnitude(pixels) / 3.0f);
+        Input.InjectTouchDown(5, free);
+        Frame();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Frame();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Frame();
+    }
+    void PressGrab() { Tap(ScreenOf(*Hud->GrabButton()->GetGameObject().GetComponent<RectTransform>()), 2); }
+    // Walks with the stick held fully forward for `seconds`.
+    void Walk(float seconds)
+    {
+        Input.InjectTouchDown(1, StickCentre);
+        Frame();
+        Input.InjectTouchMove(1, StickCentre + Vector2(0.0f, StickRadius));
+        Run(seconds);
+        Input.InjectTouchUp(1, StickCentre);
+        Frame();
+    }
+    bool Holds(const Pickup* pickup) const
+    {
+        const GripBase* held = Grabber->GrabbedGripRight();
+        return held != nullptr && held->GetPickup() == pickup;
+    }
+    bool Preview(std::string_view name) const
+    {
+        return Lock->GetTransform().Find(name)->GetGameObject().ActiveInHierarchy();
+    }
+    Vector3 KeyTip() const { return KeySocketable->SocketAttachPoint()->GetPosition(); }
+    Vector3 LockPoint() const { return Lock->GetTransform().Find("AttachPoint")->GetPosition(); }
+
+    // Turned round to the key, grabbed, carried to the kiosk and let go at its lock.
+    void CarryTheKeyToTheLock()
+    {
+        DragFreeScreen({1155.0f, 0.0f});
+        DragFreeScreen({0.0f, -90.0f});
+        Run(0.3f);
+        ASSERT_EQ(Grabber->HandAttractorRight()->PickupHover(), Key) << "the key lies in sight behind the start";
+        PressGrab();
+        Run(2.5f);
+        ASSERT_TRUE(Holds(Key));
+        EXPECT_TRUE(Preview("Outline")) << "holding the key shows where it goes";
+        EXPECT_FALSE(Preview("Fill"));
+        DragFreeScreen({-75.0f, 90.0f});
+        Walk(4.0f);
+        ASSERT_TRUE(Holds(Key));
+        EXPECT_EQ(Lock->Hovering(), KeySocketable) << "the key in the paw is at the lock";
+        EXPECT_FALSE(Lock->IsAttached()) << "held, it waits for the release";
+        EXPECT_TRUE(Preview("Fill")) << "the key hovers over the lock";
+        PressGrab();
+        Run(1.0f);
+    }
+};
+} // namespace
+
+TEST_F(SocketsInTownTest, TheKeyCarriedToTheKioskLockSnapsInAndAHardPullBreaksItOut)
+{
+    CarryTheKeyToTheLock();
+    ASSERT_TRUE(Lock->Holds(*KeySocketable));
+    EXPECT_LT(Distance(KeyTip(), LockPoint()), 0.01f) << "the key's tip sits in the lock";
+    ASSERT_NE(Lock->JointOf(*KeySocketable), nullptr);
+    EXPECT_FALSE(Preview("Outline"));
+    EXPECT_FALSE(Preview("Fill")) << "in the lock, no preview";
+    Run(1.0f);
+    EXPECT_TRUE(Lock->Holds(*KeySocketable)) << "it stays in under its own weight";
+
+    // Yanked out along the lock's axis, far beyond what the key holds.
+    for (int i = 0; i < 10 && Lock->IsAttached(); ++i)
+    {
+        Key->Rigidbody()->AddForce(Lock->GetTransform().Forward() * 600.0f);
+        Frame();
+    }
+    EXPECT_FALSE(Lock->IsAttached());
+    EXPECT_EQ(Lock->JointOf(*KeySocketable), nullptr);
+    Run(1.0f);
+    EXPECT_FALSE(Lock->IsAttached()) << "torn out, it does not go back in by itself";
+}
+
+TEST_F(SocketsInTownTest, TheFlagOnTheMovingPlatformLeansAgainstItsTravel)
+{
+    FakePhysics* flag = Runtime.Scenes().ActiveScene()->FindObjectOfType<FakePhysics>();
+    ASSERT_NE(flag, nullptr);
+    Transform* platform = flag->parentTransform.Get();
+    ASSERT_NE(platform, nullptr);
+    float most = 0.0f;
+    const Vector3 start = platform->GetPosition();
+    for (int i = 0; i < 120; ++i)
+    {
+        Frame();
+        most = std::max(most, Angle(flag->GetTransform().GetRotation(), platform->GetRotation()));
+    }
+    EXPECT_GT(Distance(platform->GetPosition(), start), 1.0f) << "the platform travels";
+    EXPECT_GT(most, 2.0f) << "the flag leans while it does";
+    EXPECT_LT(most, 8.0f * 1.8f) << "by no more than its strength";
+}
+
+TEST_F(SocketsInTownTest, WalkingThePawIntoTheKiosksButtonSwitchesTheStreetLightsOnOnce)
+{
+    Scene* town = Runtime.Scenes().ActiveScene();
+    auto* button = town->FindObjectOfType<Velmora::VR::UIButton>();
+    ASSERT_NE(button, nullptr);
+    std::vector<GameObject*> lamps;
+    for (GameObject* root : town->RootObjects())
+        if (root->GetName() == "StreetLight")
+            lamps.push_back(&root->GetTransform().Find("Lamp")->GetGameObject());
+    ASSERT_EQ(lamps.size(), 2u);
+    auto lit = [&] { return std::count_if(lamps.begin(), lamps.end(), [](GameObject* l) { return l->ActiveSelf(); }); };
+    EXPECT_EQ(lit(), 0) << "the street lights start dark";
+
+    // Turned round to the kiosk behind the start and walked straight up to its counter: the paw, low in front
+    // of the bird, meets the button.
+    DragFreeScreen({1080.0f, 0.0f});
+    Walk(4.0f);
+    EXPECT_EQ(lit(), 2) << "the paw pushed the button in";
+    EXPECT_FALSE(button->IsTouching()) << "one press per push";
+    Run(1.0f);
+    EXPECT_EQ(lit(), 2) << "leaning on the counter presses once";
+    EXPECT_FALSE(button->IsDown()) << "the cap is back up";
+}

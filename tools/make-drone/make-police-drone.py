@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes content/templates/PoliceDrone.json: a police drone built from primitives. The flying body is a
+child with its own rigidbody, so the modules, states and PID target stay on objects that do not fly."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+
+
+def ref(obj_id, component=None):
+    r = {"ref": obj_id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def part(obj_id, name, primitive, material, position, scale, rotation=None):
+    transform = {"position": position, "scale": scale}
+    if rotation:
+        transform["rotation"] = rotation
+    return {"id": obj_id, "name": name, "layer": 10, "transform": transform,
+            "components": [{"type": "MeshFilter", "primitive": primitive},
+                           {"type": "MeshRenderer", "materials": [material]}]}
+
+
+def smoke(obj_id):
+    return {"id": obj_id, "name": "Smoke", "components": [{"type": "ParticleSystem", "main": {
+        "startLifetime": {"min": 0.8, "max": 1.2}, "startSpeed": {"min": 0.5, "max": 1.0},
+        "startSize": {"min": 0.2, "max": 0.35}, "startColor": [0.2, 0.2, 0.2, 0.8], "gravityModifier": -0.1,
+        "simulationSpace": "World", "maxParticles": 60, "playOnAwake": False, "looping": True},
+        "emission": {"rateOverTime": 25}}]}
+
+
+def explosion(obj_id):
+    return {"id": obj_id, "name": "DroneExplosion", "active": False, "components": [{"type": "ParticleSystem", "main": {
+        "startLifetime": {"min": 0.4, "max": 0.7}, "startSpeed": {"min": 3.0, "max": 6.0},
+        "startSize": {"min": 0.3, "max": 0.6}, "startColor": [1.0, 0.55, 0.1, 1.0], "gravityModifier": 0.3,
+        "simulationSpace": "World", "maxParticles": 60, "playOnAwake": False, "looping": False},
+        "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]}}]}
+
+
+def build():
+    body = {"id": 2, "name": "Body", "layer": 10, "components": [
+        {"type": "Rigidbody", "useGravity": False, "mass": 1, "drag": 1, "angularDrag": 2},
+        {"type": "SphereCollider", "radius": 0.35},
+        {"type": "PIDRepeater", "TargetTransform": ref(3), "_dofType": 2,
+         "_positionProportionalGain": 30, "_positionIntegralGain": 0, "_positionDerivativeGain": 10,
+         "_rotationProportionalGain": 0.03, "_rotationIntegralGain": 0, "_rotationDerivativeGain": 0.008},
+        {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
+        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+        {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
+        {"type": "DistanceCheckAgent", "agentType": "PoliceDrone"}],
+        "children": [
+            part(10, "Hull", "Cube", "materials/MetalGrey", [0, 0, 0], [0.5, 0.16, 0.5]),
+            part(11, "Face", "Cube", "materials/Glass", [0, 0, 0.26], [0.3, 0.1, 0.04]),
+            part(12, "RotorFrontLeft", "Cylinder", "materials/MetalGrey", [-0.32, 0.1, 0.32], [0.26, 0.01, 0.26]),
+            part(13, "RotorFrontRight", "Cylinder", "materials/MetalGrey", [0.32, 0.1, 0.32], [0.26, 0.01, 0.26]),
+            part(14, "RotorBackLeft", "Cylinder", "materials/MetalGrey", [-0.32, 0.1, -0.32], [0.26, 0.01, 0.26]),
+            part(15, "RotorBackRight", "Cylinder", "materials/MetalGrey", [0.32, 0.1, -0.32], [0.26, 0.01, 0.26]),
+            part(16, "GunBarrel", "Cylinder", "materials/MetalGrey", [0, -0.12, 0.2], [0.05, 0.12, 0.05],
+                 [0.7071068, 0, 0, 0.7071068]),
+            {"id": 6, "name": "Muzzle", "transform": {"position": [0, -0.12, 0.45]}},
+            smoke(7),
+            {"id": 8, "name": "SensorArea", "transform": {"scale": [24, 24, 24]},
+             "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere", "AreaFunction": "None",
+                             "AreaZoneType": "None"}]}]}
+    attack = {"id": 21, "name": "Attack", "components": [{
+        "type": "DroneAttackState", "_duration": 10, "_pursuitSpeed": 8, "_standOffDistance": 4.5,
+        "_exitState": 3, "_droneFovClamp": [0, 14], "_playerForwardOffset": [0, 0.55, 0], "minWantedLevel": 4,
+        "_playerDamage": 5, "_attackDistance": 7, "_inaccuracyMult": 0.05, "_shotForce": 25, "_recoilForce": 20,
+        "_attackDotToPlayer": 0.9, "_attackCountInQueue": 3, "_attackPeriodInQueue": 0.25,
+        "_attackQueuePeriod": [1.0, 2.0], "_shootingPoint": ref(6, "Transform")}]}
+    states = {"id": 5, "name": "StateMachine", "components": [
+        {"type": "StateMachineModule", "_firstState": ref(20, "DroneIdleState"),
+         "_idleState": ref(20, "DroneIdleState")}],
+        "children": [
+            {"id": 20, "name": "Idle", "components": [{"type": "DroneIdleState"}]},
+            attack,
+            {"id": 22, "name": "KnockOut", "components": [{"type": "DroneKnockOutState",
+                                                           "knockOutDuration": [3, 3.1],
+                                                           "_explosionVFX": ref(9, "ParticleSystem")}]},
+            {"id": 23, "name": "ReturnToBase", "components": [{"type": "PoliceDroneReturnToBaseState",
+                                                               "_speed": 8}]}]}
+    root = {"id": 1, "name": "PoliceDrone", "components": [
+        {"type": "GameObjectContext", "installers": [ref(1, "Actor")]},
+        {"type": "Actor"},
+        {"type": "DroneReferences", "droneType": 1, "_rb": ref(2, "Rigidbody"), "_pidRepeater": ref(2, "PIDRepeater"),
+         "_hitReciever": ref(2, "HitReciever"), "_qesReceiver": ref(2, "QESReceiver"),
+         "_smokeVFX": ref(7, "ParticleSystem")},
+        {"type": "DroneMovement", "_body": ref(2, "Transform"), "_pidTarget": ref(3, "Transform"),
+         "_destination": ref(4, "Transform"), "_movementSpeed": 8, "_updateFrequency": 1,
+         "_minDistanceToPoint": 1, "_obstacleLayer": 1, "_avoidanceRadius": 2, "_isAddNoise": True,
+         "_noiseFrequency": [1, 3], "_noiseStrength": 0.25},
+        {"type": "DroneSensorModule", "_playerAgentType": "Player", "_checkArea": ref(8, "DistanceCheckArea"),
+         "_headTransform": ref(2, "Transform"), "_fovLayerMask": 193, "_fovDistance": 12, "_fovAngle": 60,
+         "_droneAgentType": "PoliceDrone", "_selfAgent": ref(2, "DistanceCheckAgent")},
+        {"type": "DroneHealthModule", "_maxHp": 20, "_impulseMult": 0.1, "_damageFromExplosion": 100},
+        {"type": "WantedDroneAccuracyBalanceModule", "balanceRecord": "DroneAccuracyBalance",
+         "attackState": ref(21, "DroneAttackState")},
+        {"type": "PoliceDroneLaunchModule", "_launchWantedLevel": 4}],
+        "children": [body, {"id": 3, "name": "PidTarget"}, {"id": 4, "name": "Destination"}, states,
+                     explosion(9)]}
+    return {"objects": [root]}
+
+
+if __name__ == "__main__":
+    path = os.path.join(ROOT, "content", "templates", "PoliceDrone.json")
+    with open(path, "w") as out:
+        out.write(json.dumps(build(), indent=1) + "\n")
