@@ -15,6 +15,7 @@ import os
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
 CAR = os.path.join(ROOT, "content", "templates", "Car.json")
+POLICE_CAR = os.path.join(ROOT, "content", "templates", "PoliceCar.json")
 TRAFFIC_IDS = range(47000, 47100)
 
 INSTALLERS_ID = 9002
@@ -83,6 +84,36 @@ def car_template():
     return {"objects": [root]}
 
 
+def police_car_template():
+    """The car with a roof turret that pops up at one star, and the area in which the turret sees the bird."""
+    template = car_template()
+    root = template["objects"][0]
+    root["name"] = "PoliceCar"
+    root["children"][0]["components"][1]["materials"] = ["materials/MetalGrey"]
+    root["components"].append(
+        {"type": "PoliceVehicleLogic", "_vehicleLogic": ref(1, "VehicleLogic"),
+         "_turretDetectionArea": ref(30, "DistanceCheckArea"), "_playerAgentType": AGENT_PLAYER,
+         "_turret": ref(31, "Transform"), "_turretXAxis": ref(32, "Transform"),
+         "_shootingPoint": ref(34, "Transform"), "_turretBarrel": ref(33, "Transform")})
+    barrel = mesh(33, "Barrel", "Cylinder", "materials/MetalGrey", (0, 0, 0.35), (0.08, 0.3, 0.08),
+                  rotation=(90, 0, 0))
+    muzzle = {"id": 34, "name": "ShootingPoint", "layer": LAYER_GROUND, "transform": {"position": [0, 0, 0.7]}}
+    pivot = {"id": 32, "name": "TurretXAxis", "layer": LAYER_GROUND, "transform": {"position": [0, 0.1, 0]},
+             "children": [barrel, muzzle]}
+    turret = mesh(31, "Turret", "Cube", "materials/MetalGrey", (0, 1.85, -0.3), (0, 0, 0))
+    turret["active"] = False
+    turret["children"] = [pivot]
+    # The turret's bead scales with the turret; the mesh is a child so the pivot keeps unit scale.
+    turret["components"] = []
+    turret["children"].insert(0, mesh(35, "TurretBase", "Cube", "materials/MetalGrey", (0, 0, 0), (0.3, 0.12, 0.3)))
+    area = {"id": 30, "name": "TurretDetectionArea", "layer": LAYER_GROUND,
+            "transform": {"position": [0, 2.0, 0], "scale": [40.0, 16.0, 40.0]},
+            "components": [{"type": "DistanceCheckArea", "AreaFormType": "Box", "AreaFunction": "None",
+                            "AreaZoneType": "None"}]}
+    root["children"] += [turret, area]
+    return template
+
+
 def knot(position, tangent_in, tangent_out):
     return {"Position": list(position), "TangentIn": list(tangent_in), "TangentOut": list(tangent_out),
             "Rotation": [0, 0, 0]}
@@ -117,11 +148,13 @@ def traffic_objects():
             "components": [{"type": "SplineContainer", "Splines": [{"Knots": ring_knots(), "Closed": True}]}]}
     cars = [{"id": 47010 + i, "name": "Car_%d" % i, "template": "templates/Car",
              "transform": {"position": [37.5, 0.05, 50.0 + 20 * i]}} for i in range(2)]
+    police = {"id": 47012, "name": "PoliceCar_0", "template": "templates/PoliceCar",
+              "transform": {"position": [60.0, 0.05, 82.5]}}
     controller = {"id": 47000, "name": "Traffic",
                   "components": [{"type": "TrafficController", "_carSplineContainers": [ref(47001, "SplineContainer")],
-                                  "_spawnedCars": [ref(c["id"], "VehicleLogic") for c in cars],
+                                  "_spawnedCars": [ref(c["id"], "VehicleLogic") for c in cars + [police]],
                                   "_vehicleLength": 4.2, "_vehicleMinDistance": 6.0}],
-                  "children": [road] + cars}
+                  "children": [road] + cars + [police]}
     route = {"id": 47020, "name": "CrossingRoute",
              "children": [{"id": 47021 + i, "name": "Point_%d" % i,
                            "transform": {"position": [p[0], 0, p[1]]}} for i, p in enumerate(CROSSING)]}
@@ -155,6 +188,8 @@ def find(objects, object_id):
 def main():
     with open(CAR, "w") as f:
         f.write(json.dumps(car_template(), indent=1) + "\n")
+    with open(POLICE_CAR, "w") as f:
+        f.write(json.dumps(police_car_template(), indent=1) + "\n")
 
     with open(SCENE) as f:
         scene = json.load(f)

@@ -4,8 +4,10 @@
 #include "NPC/Splines/SplinePoint.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
+#include "Police/Vehicles/PoliceVehicleLogic.h"
 #include "Police/Vehicles/TrafficController.h"
 #include "Police/Vehicles/VehicleLogic.h"
+#include "Police/Wanted/WantedSystem.h"
 
 #include "platform/splines/SplineContainer.h"
 
@@ -30,6 +32,7 @@ protected:
     TrafficController* Traffic = nullptr;
     std::vector<VehicleLogic*> Cars;
     Locomotion* Bird = nullptr;
+    PoliceVehicleLogic* Police = nullptr;
 
     void SetUp() override
     {
@@ -42,9 +45,11 @@ protected:
         ASSERT_NE(Traffic, nullptr);
         ASSERT_NE(Bird, nullptr);
         for (const auto& car : Traffic->SpawnedCars())
-            if (car)
+            if (car && car->GetComponent<PoliceVehicleLogic>() == nullptr)
                 Cars.push_back(car.Get());
         ASSERT_EQ(Cars.size(), 2u);
+        Police = town->FindObjectOfType<PoliceVehicleLogic>();
+        ASSERT_NE(Police, nullptr);
         Frames(30);
     }
 
@@ -150,5 +155,46 @@ TEST_F(TrafficInTownTest, TheBirdLandsOnACarAndRidesIt)
     // Still on the roof, not left behind on the road.
     EXPECT_LT(Distance(Vector3(now.x, 0.0f, now.z), Vector3(body->GetPosition().x, 0.0f, body->GetPosition().z)), 2.0f);
     EXPECT_GT(now.y, 1.2f);
+}
+
+TEST_F(TrafficInTownTest, APoliceCarShowsItsTurretAtOneStarFiresAtTheBirdAndPacksUpWithoutStars)
+{
+    WantedSystem* wanted = Runtime.Scenes().ActiveScene()->FindObjectOfType<WantedSystem>();
+    ASSERT_NE(wanted, nullptr);
+    Transform* turret = Police->Turret();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_FALSE(Police->IsWarned());
+    EXPECT_FALSE(turret->GetGameObject().ActiveSelf());
+
+    wanted->SetWantedLevel(1.0f);
+    ASSERT_EQ(wanted->WantedLevel(), 1);
+    EXPECT_TRUE(Police->IsWarned());
+    Run(0.3f);
+    EXPECT_TRUE(turret->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(turret->GetLocalScale().x, 2.0f, 0.01f);
+    // A second star changes nothing; the bird standing ahead of the car and off the road is seen and shot at.
+    wanted->SetWantedLevel(2.0f);
+    EXPECT_TRUE(Police->IsWarned());
+    const Transform& car = Police->GetTransform();
+    Bird->Teleport(car.GetPosition() + car.Forward() * 7.0f + car.Right() * 4.0f + Vector3(0.0f, 0.1f, 0.0f));
+    for (int frame = 0; frame < 60 * 6 && Police->ShotsFired() == 0; ++frame)
+        Frame();
+    ASSERT_GT(Police->ShotsFired(), 0) << "detected " << Police->PlayerDetected();
+    // At the shot the muzzle points at the spot just ahead of the bird's rig.
+    const Transform* rig = Bird->LocomotionRigTransform();
+    const Vector3 toBird = rig->GetPosition() + rig->Forward() - Police->ShootingPoint()->GetPosition();
+    EXPECT_LT(Angle(Police->ShootingPoint()->Forward(), toBird), 6.0f);
+    // Shots come at the interval, not every frame.
+    const int shots = Police->ShotsFired();
+    Run(0.5f);
+    EXPECT_LE(Police->ShotsFired(), shots + 1);
+
+    wanted->SetWantedLevel(0.0f);
+    EXPECT_FALSE(Police->IsWarned());
+    Run(0.3f);
+    EXPECT_FALSE(turret->GetGameObject().ActiveSelf());
+    const int afterCalm = Police->ShotsFired();
+    Run(2.0f);
+    EXPECT_EQ(Police->ShotsFired(), afterCalm);
 }
 } // namespace
