@@ -15,6 +15,7 @@
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/MassProperties.h"
+#include "engine/physics/internal/PaddedShapes.h"
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
@@ -119,14 +120,14 @@ void PhysicsWorld::Impl::Rebuild(ColliderState& state)
     case ColliderShape::Kind::Box:
     {
         Vector3 half = glm::max(glm::abs(shape.size * state.scale) * 0.5f, Vector3(1e-4f));
-        state.btShape = std::make_unique<btBoxShape>(ToBullet(half));
+        state.btShape = MakeBoxShape(ToBullet(half));
         break;
     }
     case ColliderShape::Kind::Sphere:
     {
         float radius =
             std::max(1e-4f, std::fabs(shape.radius) * std::max(absScale.x, std::max(absScale.y, absScale.z)));
-        state.btShape = std::make_unique<btSphereShape>(radius);
+        state.btShape = MakeSphereShape(radius);
         break;
     }
     case ColliderShape::Kind::Capsule:
@@ -135,12 +136,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderState& state)
         float radius =
             std::max(1e-4f, std::fabs(shape.radius) * std::max(absScale[(axis + 1) % 3], absScale[(axis + 2) % 3]));
         float segment = std::max(0.0f, std::fabs(shape.height) * absScale[axis] - 2.0f * radius);
-        if (axis == 0)
-            state.btShape = std::make_unique<btCapsuleShapeX>(radius, segment);
-        else if (axis == 2)
-            state.btShape = std::make_unique<btCapsuleShapeZ>(radius, segment);
-        else
-            state.btShape = std::make_unique<btCapsuleShape>(radius, segment);
+        state.btShape = MakeCapsuleShape(axis, radius, segment);
         break;
     }
     case ColliderShape::Kind::Mesh:
@@ -149,8 +145,7 @@ void PhysicsWorld::Impl::Rebuild(ColliderState& state)
             break;
         state.mesh = MeshBuild::Create(shape.mesh);
         if (state.mesh)
-            state.btShape =
-                std::make_unique<btScaledBvhTriangleMeshShape>(state.mesh->shape.get(), ToBullet(state.scale));
+            state.btShape = MakeScaledMeshShape(state.mesh->shape.get(), ToBullet(state.scale));
         break;
     }
     }

@@ -156,6 +156,48 @@ TEST_F(ContactTest, LandingReportsImpulseRelativeVelocityAndContacts)
     EXPECT_NEAR(floorLog->LastCollision.GetContact(0).normal.y, -1.0f, 1e-3f);
 }
 
+// A body that settles on the floor and is then held a few millimetres above it keeps its contact while the
+// gap is inside the contact offset: a lost contact drops the impulses the solver starts from, and a lying
+// body held up by its joints was kicked off the ground each time. Past the offset the contact ends.
+TEST_F(ContactTest, ARestingContactLastsWhileTheGapStaysInsideTheContactOffset)
+{
+    struct Case
+    {
+        float gap;
+        bool touching;
+    };
+    Floor();
+    float x = 0.0f;
+    for (const Case& c : {Case{0.005f, true}, Case{0.03f, false}})
+    {
+        SCOPED_TRACE("lifted by " + std::to_string(c.gap));
+        // Each case on its own spot of the floor, clear of the earlier ones.
+        x += 3.0f;
+        const float half = 0.25f;
+        Collider* collider = &Box("Block", Vector3(x, half, 0.0f), Vector3(1.0f, 2.0f * half, 0.6f));
+        Rigidbody& body = Body(*collider, 5.0f, true);
+        auto* log = collider->GetGameObject().AddComponent<ContactRecorder>();
+        Steps(25);
+        ASSERT_EQ(log->Count("collision-enter"), 1);
+        ASSERT_EQ(log->Count("collision-exit"), 0);
+
+        // Held still just above the floor.
+        body.SetUseGravity(false);
+        body.SetVelocity(Vector3(0.0f));
+        body.SetAngularVelocity(Vector3(0.0f));
+        collider->GetTransform().SetPosition(Vector3(x, half + c.gap, 0.0f));
+        log->Events.clear();
+        Steps(10);
+        EXPECT_EQ(log->Count("collision-exit"), c.touching ? 0 : 1);
+        EXPECT_EQ(log->Count("collision-stay") > 0, c.touching);
+        if (c.touching)
+        {
+            ASSERT_GT(log->LastCollision.ContactCount(), 0);
+            EXPECT_NEAR(log->LastCollision.GetContact(0).separation, c.gap, 0.002f);
+        }
+    }
+}
+
 TEST_F(ContactTest, BodyObjectHearsItsChildCollidersOnce)
 {
     Floor();

@@ -40,9 +40,9 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         runtime.AddSubsystem(std::make_unique<Engine::ContextSystem>(runtime, "templates/ProjectContext"));
         ASSERT_TRUE(runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
         for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
-            for (const char* moving :
-                 {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD", "Pickups", "WeaponStands", "Breakables",
-                  "Explosives", "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones"})
+            for (const char* moving : {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD", "Pickups",
+                                       "WeaponStands", "Breakables", "Explosives", "BinLid_0", "BinLid_1", "LampSign",
+                                       "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones", "Traffic"})
                 if (root->GetName() == moving)
                     root->SetActive(false);
         auto frame = [&](float step)

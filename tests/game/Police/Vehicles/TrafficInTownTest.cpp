@@ -1,0 +1,200 @@
+#include "engine/ui/UiTestSupport.h"
+
+#include "NPC/Splines/SplineEvaluateSystem.h"
+#include "NPC/Splines/SplinePoint.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/LocomotionSystem/States/MovingPlatformState.h"
+#include "Police/Vehicles/PoliceVehicleLogic.h"
+#include "Police/Vehicles/TrafficController.h"
+#include "Police/Vehicles/VehicleLogic.h"
+#include "Police/Wanted/WantedSystem.h"
+
+#include "platform/splines/SplineContainer.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/ContextSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace Engine;
+using Velmora::VR::Locomotion::Locomotion;
+
+namespace
+{
+// The town as the game starts it: the traffic controller puts the cars on the ring road and they drive.
+class TrafficInTownTest : public TestSupport::UiFixture
+{
+protected:
+    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
+    ContextSystem& Contexts =
+        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
+    TrafficController* Traffic = nullptr;
+    std::vector<VehicleLogic*> Cars;
+    Locomotion* Bird = nullptr;
+    PoliceVehicleLogic* Police = nullptr;
+
+    void SetUp() override
+    {
+        Ui.SetScreenSize({1280.0f, 720.0f});
+        std::string error;
+        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
+        Scene* town = Runtime.Scenes().ActiveScene();
+        Traffic = town->FindObjectOfType<TrafficController>();
+        Bird = town->FindObjectOfType<Locomotion>();
+        ASSERT_NE(Traffic, nullptr);
+        ASSERT_NE(Bird, nullptr);
+        for (const auto& car : Traffic->SpawnedCars())
+            if (car && car->GetComponent<PoliceVehicleLogic>() == nullptr)
+                Cars.push_back(car.Get());
+        ASSERT_EQ(Cars.size(), 2u);
+        Police = town->FindObjectOfType<PoliceVehicleLogic>();
+        ASSERT_NE(Police, nullptr);
+        Frames(30);
+    }
+
+    void Run(float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+            Frame();
+    }
+
+    static Vector3 Position(const VehicleLogic& car) { return car.GetTransform().GetPosition(); }
+};
+
+TEST_F(TrafficInTownTest, CarsDriveTheRingRoad)
+{
+    const Platform::SplineContainer* road = Traffic->VehicleOffsetPoints().front().Container.Get();
+    ASSERT_NE(road, nullptr);
+    std::vector<Vector3> starts;
+    for (VehicleLogic* car : Cars)
+    {
+        ASSERT_TRUE(car->IsActive) << car->GetGameObject().GetName();
+        starts.push_back(Position(*car));
+    }
+    EXPECT_GT(Distance(starts[0], starts[1]), 5.0f); // each its own place on the road
+    Run(3.0f);
+    for (size_t i = 0; i < Cars.size(); ++i)
+    {
+        const Vector3 now = Position(*Cars[i]);
+        // Unless a pedestrian is in the way, a car covers metres, and it is always on the road.
+        if (Cars[i]->ObstacleCount() == 0)
+        {
+            EXPECT_GT(Distance(now, starts[i]), 8.0f) << i;
+        }
+        EXPECT_LT(road->GetNearestPoint(now).Distance, 0.5f) << i;
+        EXPECT_NEAR(now.y, 0.05f, 0.05f) << i;
+    }
+}
+
+TEST_F(TrafficInTownTest, ACarStopsForThePedestrianCrossingAndDrivesOn)
+{
+    Transform* walker = nullptr;
+    for (auto* t : Runtime.Scenes().ActiveScene()->FindObjectsOfType<Transform>())
+        if (t->GetGameObject().GetName() == "CrossingPedestrian")
+            walker = t;
+    ASSERT_NE(walker, nullptr);
+    // Wait for the pedestrian to step onto the road's southern lane, heading across it.
+    float previousZ = walker->GetPosition().z;
+    bool stepping = false;
+    for (int frame = 0; frame < 60 * 40 && !stepping; ++frame)
+    {
+        Frame();
+        const float z = walker->GetPosition().z;
+        stepping = previousZ < 35.5f && z >= 35.5f;
+        previousZ = z;
+    }
+    ASSERT_TRUE(stepping) << "the pedestrian never crossed";
+    // A car comes along the lane toward the crossing, ten metres off.
+    VehicleLogic* car = Cars[0];
+    Platform::SplineContainer* road = Traffic->VehicleOffsetPoints().front().Container.Get();
+    const float offset = road->GetNearestPoint({70.0f, 0.0f, 37.5f}).T;
+    SplinePoint& follower = *car->GetSplinePoint();
+    follower.Deactivate();
+    car->Initialize(*road, offset);
+    follower.Activate();
+    car->GetComponent<Rigidbody>()->SetPosition(road->EvaluatePosition(offset));
+    bool met = false;
+    for (int frame = 0; frame < 60 * 2 && !met; ++frame)
+    {
+        Frame();
+        met = car->ObstacleCount() > 0;
+    }
+    ASSERT_TRUE(met);
+    // Past the short coast it stands while the pedestrian is in front of it, short of the crossing.
+    Run(car->delayToStop + 1.0f);
+    ASSERT_GT(car->ObstacleCount(), 0);
+    const Vector3 waiting = Position(*car);
+    Run(0.3f);
+    EXPECT_LT(Distance(Position(*car), waiting), 0.2f);
+    EXPECT_GT(waiting.x, walker->GetPosition().x + 1.5f);
+    for (int frame = 0; frame < 60 * 20 && car->ObstacleCount() > 0; ++frame)
+        Frame();
+    ASSERT_EQ(car->ObstacleCount(), 0);
+    const Vector3 clear = Position(*car);
+    Run(3.0f);
+    EXPECT_GT(Distance(Position(*car), clear), 3.0f);
+}
+
+TEST_F(TrafficInTownTest, TheBirdLandsOnACarAndRidesIt)
+{
+    VehicleLogic* car = Cars[0];
+    Rigidbody* body = car->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    // Dropped just over the roof, a little ahead, as a bird landing on a passing car.
+    Bird->Teleport(body->GetPosition() + body->GetRotation() * Vector3(0.0f, 1.55f, 0.8f));
+    Run(0.6f);
+    ASSERT_TRUE(Bird->GetState<MovingPlatformState>()->IsActive());
+    const Vector3 start = Bird->GetTransform().GetPosition();
+    Run(2.0f);
+    const Vector3 now = Bird->GetTransform().GetPosition();
+    if (car->ObstacleCount() == 0)
+    {
+        EXPECT_GT(Distance(now, start), 4.0f);
+    }
+    // Still on the roof, not left behind on the road.
+    EXPECT_LT(Distance(Vector3(now.x, 0.0f, now.z), Vector3(body->GetPosition().x, 0.0f, body->GetPosition().z)), 2.0f);
+    EXPECT_GT(now.y, 1.2f);
+}
+
+TEST_F(TrafficInTownTest, APoliceCarShowsItsTurretAtOneStarFiresAtTheBirdAndPacksUpWithoutStars)
+{
+    WantedSystem* wanted = Runtime.Scenes().ActiveScene()->FindObjectOfType<WantedSystem>();
+    ASSERT_NE(wanted, nullptr);
+    Transform* turret = Police->Turret();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_FALSE(Police->IsWarned());
+    EXPECT_FALSE(turret->GetGameObject().ActiveSelf());
+
+    wanted->SetWantedLevel(1.0f);
+    ASSERT_EQ(wanted->WantedLevel(), 1);
+    EXPECT_TRUE(Police->IsWarned());
+    Run(0.3f);
+    EXPECT_TRUE(turret->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(turret->GetLocalScale().x, 2.0f, 0.01f);
+    // A second star changes nothing; the bird standing ahead of the car and off the road is seen and shot at.
+    wanted->SetWantedLevel(2.0f);
+    EXPECT_TRUE(Police->IsWarned());
+    const Transform& car = Police->GetTransform();
+    Bird->Teleport(car.GetPosition() + car.Forward() * 7.0f + car.Right() * 4.0f + Vector3(0.0f, 0.1f, 0.0f));
+    for (int frame = 0; frame < 60 * 6 && Police->ShotsFired() == 0; ++frame)
+        Frame();
+    ASSERT_GT(Police->ShotsFired(), 0) << "detected " << Police->PlayerDetected();
+    // At the shot the muzzle points at the spot just ahead of the bird's rig.
+    const Transform* rig = Bird->LocomotionRigTransform();
+    const Vector3 toBird = rig->GetPosition() + rig->Forward() - Police->ShootingPoint()->GetPosition();
+    EXPECT_LT(Angle(Police->ShootingPoint()->Forward(), toBird), 6.0f);
+    // Shots come at the interval, not every frame.
+    const int shots = Police->ShotsFired();
+    Run(0.5f);
+    EXPECT_LE(Police->ShotsFired(), shots + 1);
+
+    wanted->SetWantedLevel(0.0f);
+    EXPECT_FALSE(Police->IsWarned());
+    Run(0.3f);
+    EXPECT_FALSE(turret->GetGameObject().ActiveSelf());
+    const int afterCalm = Police->ShotsFired();
+    Run(2.0f);
+    EXPECT_EQ(Police->ShotsFired(), afterCalm);
+}
+} // namespace
