@@ -188,10 +188,12 @@ bool HarpoonGun::TryAttach(const Engine::RaycastHit& hit, HitRecieverBase* hitRe
     const int layer = collider->GetGameObject().GetLayer();
     if ((_characterLayerMask & (1 << layer)) != 0)
     {
-        if (auto* actor = collider->GetGameObject().GetComponentInParent<Velmora::Actors::Actor>(true))
+        // A humanoid is tied by its ragdoll's root; an actor without a ragdoll (a drone) by the body it was hit on.
+        ::RagdollModule* ragdoll = nullptr;
+        auto* actor = collider->GetGameObject().GetComponentInParent<Velmora::Actors::Actor>(true);
+        if (actor != nullptr && actor->TryGetModule(ragdoll))
         {
-            ::RagdollModule* ragdoll = nullptr;
-            body = actor->TryGetModule(ragdoll) ? ragdoll->RootBone() : nullptr;
+            body = ragdoll->RootBone();
             if (body != nullptr)
             {
                 const Engine::Transform* origin = _shotOrigin.Get();

@@ -1,6 +1,8 @@
 // The bird's odd guns on the town's police drones as the game loads it: the balloon gun from its stand ties
 // balloons to a drone that goes limp and rises on three of them until they pop; the frost gun from its stand
-// freezes a drone in place with the frozen look, and it thaws back to its own speed and look.
+// freezes a drone in place with the frozen look, and it thaws back to its own speed and look; the disco gun from
+// its stand launches a disco ball at what the bird looks at; the harpoon gun from its stand ties a drone and
+// winds it in to within reach.
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -23,7 +25,10 @@
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Balloons/ActorBalloon.h"
 #include "Weapons/Balloons/BalloonGun.h"
+#include "Weapons/Guns/DiscoGun.h"
 #include "Weapons/Guns/Gun.h"
+#include "Weapons/Harpoon/HarpoonGun.h"
+#include "Weapons/Projectiles/ProjectileDiscoBall.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -207,6 +212,64 @@ TEST_F(DroneEffectsInTownTest, TheFrostGunFreezesADroneInPlaceWithTheFrozenLookA
     ASSERT_TRUE(RunUntil(7.0f, [&] { return !frost->IsFrozen(); }));
     Run(1.2f);
     EXPECT_EQ(hull->SharedMaterial(), own) << "after the fade it wears its own look again";
+}
+
+TEST_F(DroneEffectsInTownTest, AShotFromTheDiscoGunLaunchesADiscoBallTowardsTheDrone)
+{
+    Bird->Teleport({-24.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    ASSERT_NE(dynamic_cast<DiscoGun*>(TakeFrom("DiscoGunStand")), nullptr)
+        << "the stand's button puts the disco gun into the paw";
+    Bird->Teleport({-1.0f, 0.05f, -31.0f});
+    std::vector<DroneReferences*> drones = BaseDrones();
+    ASSERT_FALSE(drones.empty());
+    DroneReferences& drone = *drones[0];
+    States(drone).ChangeState(DroneStateId(DroneStates::Idle));
+    ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
+
+    const auto flying = [&]() -> ProjectileDiscoBall*
+    {
+        for (ProjectileDiscoBall* ball : Town->FindObjectsOfType<ProjectileDiscoBall>())
+            if (ball->IsActive())
+                return ball;
+        return nullptr;
+    };
+    ASSERT_EQ(flying(), nullptr) << "no disco ball flies before the shot";
+    Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+    ProjectileDiscoBall* ball = nullptr;
+    ASSERT_TRUE(RunUntil(0.5f, [&] { return (ball = flying()) != nullptr; })) << "the shot launches a disco ball";
+    const Vector3 from = ball->GetTransform().GetPosition();
+    const Vector3 towards = drone.Rigidbody()->GetPosition() - from;
+    Run(0.1f);
+    const Vector3 moved = ball->GetTransform().GetPosition() - from;
+    EXPECT_GT(Dot(moved, Normalize(towards)), 0.3f) << "it flies on towards the drone the sight rests on";
+}
+
+TEST_F(DroneEffectsInTownTest, TheHarpoonGunTiesADroneAndWindsItInToWithinReach)
+{
+    Bird->Teleport({-13.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    auto* harpoon = dynamic_cast<HarpoonGun*>(TakeFrom("HarpoonStand"));
+    ASSERT_NE(harpoon, nullptr) << "the stand's button puts the harpoon gun into the paw";
+    Bird->Teleport({-1.0f, 0.05f, -31.0f});
+    std::vector<DroneReferences*> drones = BaseDrones();
+    ASSERT_FALSE(drones.empty());
+    DroneReferences& drone = *drones[0];
+    Rigidbody* body = drone.Rigidbody();
+
+    for (int shot = 0; shot < 10 && harpoon->ConnectedBody() != body; ++shot)
+    {
+        States(drone).ChangeState(DroneStateId(DroneStates::Idle));
+        if (!AimAt(body->GetTransform()))
+            continue;
+        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Run(0.1f);
+    }
+    ASSERT_EQ(harpoon->ConnectedBody(), body) << "the shot ties the drone";
+    const float before = Distance(body->GetPosition(), harpoon->GetTransform().GetPosition());
+    EXPECT_TRUE(
+        RunUntil(4.0f, [&] { return Distance(body->GetPosition(), harpoon->GetTransform().GetPosition()) < 2.0f; }))
+        << "wound in to within reach from " << before;
 }
 
 TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpAndRisesUntilTheyPop)
