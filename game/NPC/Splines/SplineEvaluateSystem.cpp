@@ -239,8 +239,15 @@ void SplineEvaluateSystem::Dispose()
     if (auto* manager = _jobManager.Get())
         manager->Unregister(*this);
     CompleteInFlight();
+    // A follower whose removal still waits may be gone already (a scene tears its followers down first).
+    auto leaving = [this](const SplinePoint* point)
+    {
+        return std::any_of(_elementChanges.begin(), _elementChanges.end(),
+                           [point](const ElementChange& change)
+                           { return change.Point == point && change.OperationType == ElementOperationType::Remove; });
+    };
     for (SplinePoint* point : *_elements)
-        if (point != nullptr)
+        if (point != nullptr && !leaving(point))
             point->SetAddedToList(false);
     _elements->Clear();
     _nativeData.clear();
