@@ -26,10 +26,10 @@ OFFICER_CONTROLLER = os.path.join(ROOT, "content", "animators", "PoliceOfficer.j
 
 def tool(name):
     """Another tool of this folder, loaded as a module so its builders are shared, not copied."""
-    spec = importlib.util.spec_from_file_location(name.replace("-", "_"),
+    source = importlib.util.spec_from_file_location(name.replace("-", "_"),
                                                   os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(source)
+    source.loader.exec_module(module)
     return module
 
 
