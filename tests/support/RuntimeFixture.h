@@ -37,6 +37,9 @@ inline Engine::RuntimeOptions TestRuntimeOptions(const TempDataFolder& folder)
 {
     Engine::RuntimeOptions options;
     options.DataDirectory = folder.Path.string();
+    // The shared random generator is seeded from the clock when nothing seeds it, so a town test's landing
+    // poses, paths and picks would differ between runs; a fixed seed makes a failure repeat.
+    options.RandomSeed = 20261229u;
     return options;
 }
 
