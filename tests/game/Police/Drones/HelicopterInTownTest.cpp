@@ -91,7 +91,22 @@ protected:
         ASSERT_EQ(Spawner->HelicopterSoldiers().size(), 2u);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    // Set where a test runs long under fire: the bird is revived before its death fade ends (which raises no
+    // death), or the revive's time-out reloads the town under the test.
+    bool KeepBirdAlive = false;
+
+    void Step()
+    {
+        if (KeepBirdAlive && BirdHealth->IsDead())
+            BirdHealth->Revive();
+        Frame();
+    }
+
+    void Run(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
+            Step();
+    }
 
     template <typename F> bool RunUntil(float seconds, F done)
     {
@@ -99,7 +114,7 @@ protected:
         {
             if (done())
                 return true;
-            Frame();
+            Step();
         }
         return done();
     }
@@ -144,14 +159,14 @@ protected:
         const Vector2 free(700.0f, 420.0f);
         const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
         Input.InjectTouchDown(5, free);
-        Frame();
+        Step();
         for (int i = 1; i <= steps; ++i)
         {
             Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
+            Step();
         }
         Input.InjectTouchUp(5, free + pixels);
-        Frame();
+        Step();
     }
 
     Gun* TakePistol()
@@ -278,6 +293,7 @@ TEST_F(HelicopterInTownTest, WhenTheStarsFallBelowFourItFliesHomeAndComesBackAtF
 
 TEST_F(HelicopterInTownTest, ShotByTheBirdItSmokesShowsADentedCabinFallsBurningAndComesBackIntact)
 {
+    KeepBirdAlive = true;
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
     Run(0.5f);
     ASSERT_NE(TakePistol(), nullptr);
@@ -298,8 +314,6 @@ TEST_F(HelicopterInTownTest, ShotByTheBirdItSmokesShowsADentedCabinFallsBurningA
     std::vector<int> looks;
     for (int shot = 0; shot < 12 && !HelicopterIs(DroneStates::KnockOut); ++shot)
     {
-        if (BirdHealth->IsDead())
-            BirdHealth->Revive();
         if (!AimAt(Body->Rigidbody()->GetTransform()))
             continue;
         const int before = health->Health();
