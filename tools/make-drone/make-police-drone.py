@@ -6,6 +6,8 @@ modules, states and PID target stay on objects that do not fly. Places the peace
 import json
 import os
 
+from battered_mesh import battered_box, write as write_mesh
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
 DRONE_VOICE = "nPijfmaNgvm5OSN4xM8H"
@@ -14,6 +16,27 @@ PATROL_WAYPOINTS = [[-30, 0, 0], [-10, 0, 0], [10, 0, 0], [30, 0, 0]]
 # Over the street crossing ahead of the bird's start and along the street to its left, each patrolling it.
 PEACEFUL_DRONES = [(45010, "PeacefulDrone_0", [0, 8, 0], [0, 0, 0]),
                    (45011, "PeacefulDrone_1", [-40, 9, -20], [0, 90, 0])]
+HULL_BATTERED = "meshes/DroneHullBattered"
+# Intact, then smoking with a dented hull, then the knocked-out look.
+DAMAGE_LOOKS = [
+    {"healthThreshold": 20, "playSmoke": False, "smokeRateOverTime": 0, "smokeColor": [0.2, 0.2, 0.2, 0.8]},
+    {"healthThreshold": 10, "playSmoke": True, "smokeRateOverTime": 10, "smokeColor": [0.45, 0.45, 0.45, 0.7],
+     "bodyMesh": HULL_BATTERED},
+    {"healthThreshold": 0, "playSmoke": True, "smokeRateOverTime": 30, "smokeColor": [0.1, 0.1, 0.1, 0.9],
+     "bodyMesh": HULL_BATTERED}]
+
+
+def mayhem_modules():
+    """The police drone's combo-keyed balance: records/Police/Drone*Balance."""
+    return [
+        {"type": "MayhemDroneAttackBalanceModule", "balanceRecord": "DroneAttackBalance",
+         "attackState": ref(21, "DroneAttackState")},
+        {"type": "MayhemDroneHealthBalanceModule", "balanceRecord": "DroneHealthBalance",
+         "healthModule": ref(1, "DroneHealthModule")},
+        {"type": "MayhemDroneKnockoutBalanceModule", "balanceRecord": "DroneKnockoutBalance",
+         "knockoutState": ref(22, "DroneKnockOutState")},
+        {"type": "MayhemDroneSpeedBalanceModule", "balanceRecord": "DroneSpeedBalance",
+         "attackState": ref(21, "DroneAttackState")}]
 
 
 def ref(obj_id, component=None):
@@ -105,7 +128,7 @@ def build(peaceful=False, waypoints=()):
         {"type": "Actor"},
         {"type": "DroneReferences", "droneType": 0 if peaceful else 1, "_rb": ref(2, "Rigidbody"), "_pidRepeater": ref(2, "PIDRepeater"),
          "_hitReciever": ref(2, "HitReciever"), "_qesReceiver": ref(2, "QESReceiver"),
-         "_smokeVFX": ref(7, "ParticleSystem")},
+         "_smokeVFX": ref(7, "ParticleSystem"), "_meshFilter": ref(10, "MeshFilter")},
         {"type": "DroneMovement", "_body": ref(2, "Transform"), "_pidTarget": ref(3, "Transform"),
          "_destination": ref(4, "Transform"), "_pathfinder": ref(2, "Seeker"), "_movementSpeed": 8,
          "_updateFrequency": 1,
@@ -114,7 +137,8 @@ def build(peaceful=False, waypoints=()):
         {"type": "DroneSensorModule", "_playerAgentType": "Player", "_checkArea": ref(8, "DistanceCheckArea"),
          "_headTransform": ref(2, "Transform"), "_fovLayerMask": 193, "_fovDistance": 12, "_fovAngle": 60,
          "_droneAgentType": "PoliceDrone", "_selfAgent": ref(2, "DistanceCheckAgent")},
-        {"type": "DroneHealthModule", "_maxHp": 20, "_impulseMult": 0.1, "_damageFromExplosion": 100},
+        {"type": "DroneHealthModule", "_maxHp": 20, "_impulseMult": 0.1, "_damageFromExplosion": 100,
+         "_damageStates": DAMAGE_LOOKS},
         {"type": "DroneComboModule", "comboRecord": "Drone"},
         {"type": "WantedDroneAccuracyBalanceModule", "balanceRecord": "DroneAccuracyBalance",
          "attackState": ref(21, "DroneAttackState")},
@@ -127,6 +151,7 @@ def build(peaceful=False, waypoints=()):
         root["children"].append({"id": 29, "name": "Waypoints", "children": points})
     else:
         root["components"].append({"type": "PoliceDroneLaunchModule", "_launchWantedLevel": 4})
+        root["components"] += mayhem_modules()
     return {"objects": [root]}
 
 
@@ -148,4 +173,5 @@ if __name__ == "__main__":
         out.write(json.dumps(build(), indent=1) + "\n")
     with open(path.replace("PoliceDrone", "PeacefulDrone"), "w") as out:
         out.write(json.dumps(build(peaceful=True, waypoints=PATROL_WAYPOINTS), indent=1) + "\n")
+    write_mesh("DroneHullBattered", battered_box(0.12, seed=1))
     place()

@@ -95,6 +95,10 @@ def police_car_template():
          "_turretDetectionArea": ref(30, "DistanceCheckArea"), "_playerAgentType": AGENT_PLAYER,
          "_turret": ref(31, "Transform"), "_turretXAxis": ref(32, "Transform"),
          "_shootingPoint": ref(34, "Transform"), "_turretBarrel": ref(33, "Transform")})
+    # The turret aims better as the stars rise: records/Police/PoliceVehicleAccuracyBalance.
+    root["components"].append({"type": "WantedVehicleAccuracyBalanceModule",
+                               "balanceRecord": "PoliceVehicleAccuracyBalance",
+                               "policeVehicleLogic": ref(1, "PoliceVehicleLogic")})
     barrel = mesh(33, "Barrel", "Cylinder", "materials/MetalGrey", (0, 0, 0.35), (0.08, 0.3, 0.08),
                   rotation=(90, 0, 0))
     muzzle = {"id": 34, "name": "ShootingPoint", "layer": LAYER_GROUND, "transform": {"position": [0, 0, 0.7]}}

@@ -5,6 +5,9 @@
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Police/Balance/MayhemBalanceValueFloat.h"
+#include "Police/Balance/MayhemBalanceValueInt.h"
+#include "Police/Balance/MayhemBalanceValueVector2.h"
 #include "Police/Balance/WantedBalanceValueFloat.h"
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneReferences.h"
@@ -62,6 +65,33 @@ void DroneAttackState::Serialize(Engine::Archive& archive)
 void DroneAttackState::OverrideAccuracy(const WantedBalanceValueFloat& row)
 {
     _inaccuracyMult = row.Value;
+}
+
+void DroneAttackState::OverrideDamage(const MayhemBalanceValueInt& row)
+{
+    _playerDamage = static_cast<float>(row.Value);
+}
+
+void DroneAttackState::OverrideAttackPeriod(const MayhemBalanceValueVector2& row)
+{
+    _attackQueuePeriod = row.Value;
+}
+
+void DroneAttackState::OverrideAttackAmount(const MayhemBalanceValueInt& row)
+{
+    _attackCountInQueue = row.Value;
+}
+
+void DroneAttackState::OverrideAttackDistance(const MayhemBalanceValueFloat& row)
+{
+    _attackDistance = row.Value;
+}
+
+void DroneAttackState::OverrideSpeed(const MayhemBalanceValueFloat& row)
+{
+    _pursuitSpeed = row.Value;
+    if (_droneMovement != nullptr)
+        _droneMovement->OverrideSpeed(row);
 }
 
 Engine::Transform* DroneAttackState::Bird() const

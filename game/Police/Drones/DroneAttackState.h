@@ -20,6 +20,9 @@ class DroneSensorModule;
 class IListenerRigSource;
 class ObjectPoolMaster;
 class ProjectileObjectPool;
+struct MayhemBalanceValueFloat;
+struct MayhemBalanceValueInt;
+struct MayhemBalanceValueVector2;
 struct WantedBalanceValueFloat;
 
 namespace Velmora::VR::Locomotion
@@ -47,6 +50,18 @@ public:
     DroneStates ExitState() const { return _exitState; }
     float InaccuracyMult() const { return _inaccuracyMult; }
     void OverrideAccuracy(const WantedBalanceValueFloat& row);
+    // The mayhem balance: the damage of a bullet to the bird, the pause range between bursts, the shots per
+    // burst, the firing distance, and the speed (the pursuit's and the movement's, default included).
+    void OverrideDamage(const MayhemBalanceValueInt& row);
+    void OverrideAttackPeriod(const MayhemBalanceValueVector2& row);
+    void OverrideAttackAmount(const MayhemBalanceValueInt& row);
+    void OverrideAttackDistance(const MayhemBalanceValueFloat& row);
+    void OverrideSpeed(const MayhemBalanceValueFloat& row);
+    float PlayerDamage() const { return _playerDamage; }
+    Engine::Vector2 AttackQueuePeriod() const { return _attackQueuePeriod; }
+    int AttackCountInQueue() const { return _attackCountInQueue; }
+    float AttackDistance() const { return _attackDistance; }
+    float PursuitSpeed() const { return _pursuitSpeed; }
 
     // The nose is on the bird and the bird faces the drone: the drone may fire.
     bool CheckValidDirections() const;

@@ -1,9 +1,11 @@
 #include "Police/Drones/DroneHealthModule.h"
 
+#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
+#include "Police/Balance/MayhemBalanceValueInt.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
 #include "Sockets/HitReciever/HitParams.h"
@@ -13,6 +15,10 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/RenderAssets.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(DroneHealthModule)
@@ -30,6 +36,7 @@ void DroneHealthModule::Serialize(Engine::Archive& archive)
     archive.Field("_maxHp", _maxHp);
     archive.Field("_impulseMult", _impulseMult);
     archive.Field("_damageFromExplosion", _damageFromExplosion);
+    archive.Field("_damageStates", _damageStates);
 }
 
 void DroneHealthModule::InitializeModule()
@@ -41,12 +48,20 @@ void DroneHealthModule::InitializeModule()
     if (Velmora::QES::QESReceiver* receiver = _droneReferences->QESReceiver())
         _explosionConnection = receiver->Subscribe<Velmora::QES::ExplosionEventMessage>(
             [this](Velmora::QES::QESEventMessage& message) { OnExplode(message); });
+    // Back on its feet, the drone looks intact again.
+    _stateConnection = _stateMachineModule->StateChanged.Subscribe(
+        [this](int previous, int)
+        {
+            if (previous == DroneStateId(DroneStates::KnockOut))
+                ChangeDamageState(0);
+        });
 }
 
 void DroneHealthModule::OnDestroy()
 {
     _hitConnection.Reset();
     _explosionConnection.Reset();
+    _stateConnection.Reset();
 }
 
 bool DroneHealthModule::IsByPlayer(const HitParams& hit) const
@@ -72,10 +87,15 @@ void DroneHealthModule::OnHit(const HitParams& hit)
         ApplyDamage(hit);
         if (_hp >= 1)
         {
-            _stateMachineModule->ChangeState(DroneStateId(DroneStates::Attack));
+            // The helicopter has no attack of its own: hit, it goes on as it was.
+            Velmora::Actors::StateBase* attack = nullptr;
+            if (_stateMachineModule->TryGetState(DroneStateId(DroneStates::Attack), attack))
+                _stateMachineModule->ChangeState(DroneStateId(DroneStates::Attack));
             return;
         }
     }
+    if (!_damageStates.empty())
+        ChangeDamageState(static_cast<int>(_damageStates.size()) - 1);
     const bool byPlayer = IsByPlayer(hit);
     if (byPlayer && _gameplayEventSystem != nullptr)
         _gameplayEventSystem->InvokeOnPlayerKnockOutDrone();
@@ -89,6 +109,7 @@ void DroneHealthModule::ApplyDamage(const HitParams& hit)
     if (_gameplayEventSystem != nullptr)
         _gameplayEventSystem->InvokeOnActorTriggered(ActorType::Police);
     _hp -= hit.Damage;
+    CheckDamageState();
     if (Engine::Rigidbody* body = _droneReferences->Rigidbody())
     {
         const Engine::Vector3 push = hit.Impulse * _impulseMult;
@@ -104,4 +125,58 @@ void DroneHealthModule::OnExplode(Velmora::QES::QESEventMessage& message)
     const Engine::Vector3 at = body != nullptr ? body->GetPosition() : GetTransform().GetPosition();
     OnHit(HitParams({}, ImpactType::Gun, {}, explosion.Position,
                     Engine::Normalize(at - explosion.Position) * explosion.Force, -1.0f, _damageFromExplosion));
+}
+
+void DroneHealthModule::OverrideMaxHealh(const MayhemBalanceValueInt& row)
+{
+    _maxHp = row.Value;
+}
+
+void DroneHealthModule::CheckDamageState()
+{
+    int index = 0;
+    for (int i = static_cast<int>(_damageStates.size()) - 1; i >= 0; --i)
+        if (_damageStates[static_cast<size_t>(i)].healthThreshold >= _hp)
+        {
+            index = i;
+            break;
+        }
+    if (index != _currentDamageStateID)
+        ChangeDamageState(index);
+}
+
+void DroneHealthModule::ChangeDamageState(int index)
+{
+    _currentDamageStateID = index;
+    if (index < 0 || index >= static_cast<int>(_damageStates.size()))
+        return;
+    const VehicleDamageState& row = _damageStates[static_cast<size_t>(index)];
+    if (Engine::ParticleSystem* smoke = _droneReferences->SmokeVFX())
+    {
+        if (row.playSmoke)
+        {
+            smoke->Play(true);
+            smoke->Emission.RateOverTime = row.smokeRateOverTime;
+            smoke->Main.StartColor = row.smokeColor;
+        }
+        else
+            smoke->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
+    }
+    Engine::MeshFilter* filter = _droneReferences->MeshFilter();
+    if (filter == nullptr)
+        return;
+    if (row.bodyMesh.Empty())
+    {
+        if (_authoredMeshKept)
+            filter->SetSharedMesh(_authoredMesh);
+        return;
+    }
+    if (!_authoredMeshKept)
+    {
+        _authoredMesh = filter->SharedMesh();
+        _authoredMeshKept = true;
+    }
+    // A mesh that fails to load leaves the body as it is rather than invisible.
+    if (std::shared_ptr<Engine::Mesh> mesh = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMesh(row.bodyMesh.Path))
+        filter->SetSharedMesh(std::move(mesh));
 }

@@ -1,16 +1,27 @@
 #pragma once
 // Turns the hits on a drone's body into damage: gun, dropping and frost hits cost health and turn the drone on
-// the bird, any other hit or the last health point knocks it out. Explosions near it hit it too. Reports the
+// the bird, any other hit or the last health point knocks it out. Explosions near it hit it too. The damage
+// looks (smoke and body mesh) follow the health left, the last one shows while knocked out. Reports the
 // knock-out to the gameplay hub (the bird's doing only when the hit came from the bird) and through
-// OnKnockout. On the drone template; main thread only.
+// OnKnockout. On the drone and police helicopter templates; main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Tank/VehicleDamageState.h"
 
 #include "engine/core/Event.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine
+{
+class Mesh;
+}
 
 struct HitParams;
 class DroneReferences;
 class GameplayEventSystem;
+struct MayhemBalanceValueInt;
 
 namespace Velmora::Actors
 {
@@ -34,6 +45,9 @@ public:
     void OnHit(const HitParams& hit);
     int Health() const { return _hp; }
     int MaxHealth() const { return _maxHp; }
+    int CurrentDamageStateID() const { return _currentDamageStateID; }
+    // The maximum only: the health takes it at the next knock-out.
+    void OverrideMaxHealh(const MayhemBalanceValueInt& row);
 
     // Whether the knock-out was the bird's doing.
     Engine::Event<bool> OnKnockout;
@@ -42,15 +56,23 @@ private:
     void ApplyDamage(const HitParams& hit);
     void OnExplode(Velmora::QES::QESEventMessage& message);
     bool IsByPlayer(const HitParams& hit) const;
+    void CheckDamageState();
+    void ChangeDamageState(int index);
 
     int _hp = 0;
     int _maxHp = 100;
     float _impulseMult = 0.1f;
     int _damageFromExplosion = 100;
+    std::vector<VehicleDamageState> _damageStates;
+    int _currentDamageStateID = 0;
+    // The body's authored mesh, kept when a look first swaps it, for the looks that name none.
+    std::shared_ptr<Engine::Mesh> _authoredMesh;
+    bool _authoredMeshKept = false;
     int _playerHitLayerMask = 0;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     Velmora::Actors::StateMachineModule* _stateMachineModule = nullptr;
     DroneReferences* _droneReferences = nullptr;
     Engine::ScopedConnection _hitConnection;
     Engine::ScopedConnection _explosionConnection;
+    Engine::ScopedConnection _stateConnection;
 };

@@ -4,6 +4,7 @@
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "Player/PlayerLocal/PIDRepeater.h"
+#include "Police/Balance/MayhemBalanceValueVector2.h"
 #include "Police/Drones/DroneAttackState.h"
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DronePropellers.h"
@@ -40,6 +41,11 @@ void DroneKnockOutState::Serialize(Engine::Archive& archive)
 {
     archive.Field("knockOutDuration", _knockOutDurationRange);
     archive.Field("_explosionVFX", _explosionVFX);
+}
+
+void DroneKnockOutState::OverrideKnockoutDuration(const MayhemBalanceValueVector2& row)
+{
+    _knockOutDurationRange = row.Value;
 }
 
 int DroneKnockOutState::StateID() const

@@ -19,6 +19,7 @@ class DronePropellers;
 class DroneReferences;
 class DroneSensorModule;
 class GameplayEventSystem;
+struct MayhemBalanceValueVector2;
 
 namespace Velmora::Actors
 {
@@ -44,6 +45,9 @@ public:
     // Once per stay: the explosion effect plays where the drone lies.
     void Explode();
     bool HasExploded() const { return _hasExploded; }
+    // The mayhem balance sets the range only; the time drawn from it once per drone stays.
+    void OverrideKnockoutDuration(const MayhemBalanceValueVector2& row);
+    Engine::Vector2 KnockOutDurationRange() const { return _knockOutDurationRange; }
 
     // Set by a module that knocks the drone out gently (balloons): the next start of this state skips the push.
     bool doNotApplyForcesThisTime = false;

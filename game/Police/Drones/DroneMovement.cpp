@@ -1,6 +1,7 @@
 #include "Police/Drones/DroneMovement.h"
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
+#include "Police/Balance/MayhemBalanceValueFloat.h"
 #include "Police/Drones/DroneSensorModule.h"
 
 #include "platform/pathfinding/Path.h"
@@ -202,4 +203,13 @@ void DroneMovement::UpdateRotation()
         if (Engine::SqrMagnitude(look) > Engine::NormalizeEpsilon)
             pidTarget->SetRotation(Engine::LookRotation(look));
     }
+}
+
+void DroneMovement::OverrideSpeed(const MayhemBalanceValueFloat& row)
+{
+    // A speed held apart from the default (a frozen drone's stop) stays until its holder lets go, and the
+    // reset then takes the new default: a combo must not thaw a frozen drone.
+    if (_movementSpeed == _defaultSpeed)
+        _movementSpeed = row.Value;
+    _defaultSpeed = row.Value;
 }

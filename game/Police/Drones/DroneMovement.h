@@ -24,6 +24,7 @@ class Seeker;
 } // namespace Platform
 class DistanceCheckAgent;
 class DroneSensorModule;
+struct MayhemBalanceValueFloat;
 
 class DroneMovement final : public Velmora::Actors::ActorModuleOf<DroneMovement>
 {
@@ -47,6 +48,8 @@ public:
     void SetUpdateFrequency(float seconds) { _updateFrequency = seconds; }
     void SetSpeed(float speed) { _movementSpeed = speed; }
     void ResetSpeed() { _movementSpeed = _defaultSpeed; }
+    // The mayhem balance sets the speed to return to, and the speed itself unless another is held.
+    void OverrideSpeed(const MayhemBalanceValueFloat& row);
     float Speed() const { return _movementSpeed; }
     float DefaultSpeed() const { return _defaultSpeed; }
 

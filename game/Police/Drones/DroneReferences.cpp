@@ -5,6 +5,7 @@
 #include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
 
@@ -18,4 +19,5 @@ void DroneReferences::Serialize(Engine::Archive& archive)
     archive.Field("_hitReciever", _hitReciever);
     archive.Field("_qesReceiver", _qesReceiver);
     archive.Field("_smokeVFX", _smokeVFX);
+    archive.Field("_meshFilter", _meshFilter);
 }

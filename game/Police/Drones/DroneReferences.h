@@ -1,7 +1,7 @@
 #pragma once
 // The parts of one drone that its modules and states share: its kind, the flying body, the PID follower that
-// pushes the body, the body's hit receiver, the smoke and the explosion effect. Authored on the drone
-// template; one per drone, bound into the drone's actor. Main thread only.
+// pushes the body, the body's hit receiver, the mesh its damage looks swap, the smoke and the explosion effect.
+// Authored on the drone template; one per drone, bound into the drone's actor. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 
@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class MeshFilter;
 class ParticleSystem;
 class Rigidbody;
 } // namespace Engine
@@ -40,6 +41,7 @@ public:
     HitRecieverBase* HitReciever() const { return _hitReciever.Get(); }
     Velmora::QES::QESReceiver* QESReceiver() const { return _qesReceiver.Get(); }
     Engine::ParticleSystem* SmokeVFX() const { return _smokeVFX.Get(); }
+    Engine::MeshFilter* MeshFilter() const { return _meshFilter.Get(); }
 
 private:
     DroneType _droneType = DroneType::Police;
@@ -48,4 +50,5 @@ private:
     Engine::Ref<HitRecieverBase> _hitReciever;
     Engine::Ref<Velmora::QES::QESReceiver> _qesReceiver;
     Engine::Ref<Engine::ParticleSystem> _smokeVFX;
+    Engine::Ref<Engine::MeshFilter> _meshFilter;
 };

@@ -9,6 +9,7 @@
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Atmosphere/ScopeFlareController.h"
+#include "Police/Balance/WantedBalanceValueFloat.h"
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
@@ -321,4 +322,9 @@ void PoliceVehicleLogic::OnAgentInArea(DistanceCheckAgent&, DistanceCheckArea&)
 void PoliceVehicleLogic::OnAgentLeaveArea(DistanceCheckAgent&, DistanceCheckArea&)
 {
     _playerDetected = false;
+}
+
+void PoliceVehicleLogic::OverrideAccuracy(const WantedBalanceValueFloat& row)
+{
+    _inaccuracyMult = row.Value;
 }

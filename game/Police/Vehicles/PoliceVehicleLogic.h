@@ -42,6 +42,7 @@ class ScopeFlareController;
 class UpdateHandle;
 class VehicleLogic;
 class WantedSystem;
+struct WantedBalanceValueFloat;
 
 class PoliceVehicleLogic final : public Engine::Behaviour
 {
@@ -65,6 +66,9 @@ public:
     bool IsWarned() const { return _isWarned; }
     bool PlayerDetected() const { return _playerDetected; }
     int ShotsFired() const { return _shotsFired; }
+    float InaccuracyMult() const { return _inaccuracyMult; }
+    // The accuracy balance sets the turret's aiming error.
+    void OverrideAccuracy(const WantedBalanceValueFloat& row);
     Engine::Transform* Turret() const { return _turret.Get(); }
     Engine::Transform* ShootingPoint() const { return _shootingPoint.Get(); }
 

@@ -2,6 +2,7 @@
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
+#include "Police/Balance/MayhemBalanceValueFloat.h"
 #include "Police/Drones/DroneAttackState.h"
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneSensorModule.h"
@@ -126,6 +127,19 @@ TEST_F(DroneMovementTest, FliesStraightAtItsSpeedAndReportsArrivalOnEveryStepThe
     Movement->UpdateMovement(0.5f);
     EXPECT_EQ(PidTarget->GetPosition(), held);
     EXPECT_EQ(Reached, 4);
+}
+
+TEST_F(DroneMovementTest, TheSpeedBalanceMovesTheDefaultButNotASpeedHeldApart)
+{
+    Movement->OverrideSpeed({100, 5.0f});
+    EXPECT_EQ(Movement->Speed(), 5.0f);
+    EXPECT_EQ(Movement->DefaultSpeed(), 5.0f);
+
+    Movement->SetSpeed(0.0f); // frozen in place
+    Movement->OverrideSpeed({200, 7.0f});
+    EXPECT_EQ(Movement->Speed(), 0.0f) << "a combo does not thaw a frozen drone";
+    Movement->ResetSpeed();
+    EXPECT_EQ(Movement->Speed(), 7.0f) << "thawed, it flies at the new speed";
 }
 
 TEST_F(DroneMovementTest, NearbyDronesAreListedOnceWithoutItselfOrTheDead)

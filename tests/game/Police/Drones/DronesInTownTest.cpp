@@ -1,6 +1,6 @@
 // The police drones of the town as the game loads it: they wait at their bases until the stars reach four, then
 // fly out to hover before the bird, see it and fire bursts that cost it health; a drone the bird shoots with
-// the pistol drops smoking, explodes on the ground and rises again.
+// the pistol drops smoking with a dented hull, explodes on the ground and rises again intact.
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -34,6 +34,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/ParticleSystem.h"
 
 #include <cmath>
@@ -220,10 +221,14 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     // Called back, it holds still where it is for the shot.
     States(drone).ChangeState(DroneStateId(DroneStates::Idle));
     Run(1.0f);
+    ASSERT_NE(drone.MeshFilter(), nullptr);
+    const std::shared_ptr<Mesh> intact = drone.MeshFilter()->SharedMesh();
     ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
     Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
     ASSERT_TRUE(RunUntil(0.5f, [&] { return IsIn(drone, DroneStates::KnockOut); })) << "one pistol shot downs it";
     EXPECT_FALSE(drone.PID()->IsEnabled());
+    EXPECT_NE(drone.MeshFilter()->SharedMesh(), intact) << "down, its hull is dented";
+    EXPECT_TRUE(drone.SmokeVFX()->IsEmitting());
     auto* propellers = drone.GetGameObject().GetComponent<DronePropellers>();
     ASSERT_NE(propellers, nullptr);
     const Transform& rotor = *drone.Rigidbody()->GetTransform().Find("RotorFrontLeft");
@@ -239,6 +244,8 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     ASSERT_TRUE(RunUntil(10.0f, [&] { return !IsIn(drone, DroneStates::KnockOut); })) << "it recovers";
     EXPECT_TRUE(IsIn(drone, DroneStates::Attack));
     EXPECT_TRUE(drone.PID()->IsEnabled());
+    EXPECT_EQ(drone.MeshFilter()->SharedMesh(), intact) << "up again, it looks intact";
+    EXPECT_FALSE(drone.SmokeVFX()->IsEmitting());
     const Quaternion before = rotor.GetLocalRotation();
     Run(0.05f);
     EXPECT_NE(rotor.GetLocalRotation(), before) << "its propellers turn again";

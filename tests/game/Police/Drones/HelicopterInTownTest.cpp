@@ -1,30 +1,47 @@
 // The police helicopter of the town as the game loads it: hidden until the stars reach five, it then flies in
 // from behind the bird with two SWAT soldiers hanging from it, hovers above the bird while they fire shotgun
 // volleys that cost the bird health, and flies home and goes away once its soldiers are knocked out or the
-// stars fall below four.
+// stars fall below four. Shot by the bird, it smokes, shows a battered cabin, and falls burning with its
+// soldiers; it comes back intact after a while out of view.
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/Managers/HandsGrabber.h"
+#include "GrabSystem/Pickup.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Guns/ActorHelicopterFightState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Drones/DroneHealthModule.h"
+#include "Police/Drones/DroneKnockOutState.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/HelicopterModule.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
+#include "Sockets/Buttons/WorldButton.h"
+#include "UI/Component/CustomButton.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Guns/Gun.h"
 #include "Weapons/Weapon.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/ParticleSystem.h"
+
+#include <cmath>
 
 using namespace Engine;
 using Velmora::Actors::Actor;
@@ -46,6 +63,7 @@ protected:
     PlayerHealth* BirdHealth = nullptr;
     WantedSystem* Wanted = nullptr;
     PoliceSpawner* Spawner = nullptr;
+    GameUserInterfaceFacade* Hud = nullptr;
     Actor* Helicopter = nullptr;
     HelicopterModule* Crew = nullptr;
     DroneReferences* Body = nullptr;
@@ -61,7 +79,9 @@ protected:
         BirdHealth = Town->FindObjectOfType<PlayerHealth>();
         Wanted = Town->FindObjectOfType<WantedSystem>();
         Spawner = Town->FindObjectOfType<PoliceSpawner>();
-        ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Spawner != nullptr);
+        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Spawner != nullptr &&
+                    Hud != nullptr);
         Frames(30);
         Helicopter = Spawner->Helicopter();
         ASSERT_NE(Helicopter, nullptr) << "the spawner knows the town's helicopter";
@@ -71,7 +91,22 @@ protected:
         ASSERT_EQ(Spawner->HelicopterSoldiers().size(), 2u);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    // Set where a test runs long under fire: the bird is revived before its death fade ends (which raises no
+    // death), or the revive's time-out reloads the town under the test.
+    bool KeepBirdAlive = false;
+
+    void Step()
+    {
+        if (KeepBirdAlive && BirdHealth->IsDead())
+            BirdHealth->Revive();
+        Frame();
+    }
+
+    void Run(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
+            Step();
+    }
 
     template <typename F> bool RunUntil(float seconds, F done)
     {
@@ -79,7 +114,7 @@ protected:
         {
             if (done())
                 return true;
-            Frame();
+            Step();
         }
         return done();
     }
@@ -104,6 +139,76 @@ protected:
         return Distance(Body->Rigidbody()->GetPosition(), Bird->LocomotionRigTransform()->GetPosition());
     }
 
+    // Everyone but the helicopter's soldiers is sent off, so only they shoot.
+    void SendOthersOff()
+    {
+        std::vector<Actor*> others;
+        for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+            if (drone != Body)
+                others.push_back(drone->GetGameObject().GetComponent<Actor>());
+        for (const auto* list : {&Spawner->PoliceActors(), &Spawner->Snipers()})
+            for (const Ref<Actor>& actor : *list)
+                others.push_back(actor.Get());
+        for (Actor* actor : others)
+            if (actor != nullptr)
+                Object::Destroy(&actor->GetGameObject());
+    }
+
+    void DragFreeScreen(Vector2 pixels)
+    {
+        const Vector2 free(700.0f, 420.0f);
+        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+        Input.InjectTouchDown(5, free);
+        Step();
+        for (int i = 1; i <= steps; ++i)
+        {
+            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
+            Step();
+        }
+        Input.InjectTouchUp(5, free + pixels);
+        Step();
+    }
+
+    Gun* TakePistol()
+    {
+        GameObject* stand = Town->Find("PistolStand");
+        if (stand == nullptr)
+            return nullptr;
+        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
+        Tap({p.x, p.y}, 3);
+        Run(0.2f);
+        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
+        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
+    }
+
+    // Turns the view with drags, as a player would, until the sight rests on `target`'s collider.
+    bool AimAt(const Transform& target)
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            Run(0.1f);
+            const Transform& eye = Camera::Main(Runtime)->GetTransform();
+            RaycastHit hit;
+            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
+            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
+                                         {mask, QueryTriggerInteraction::Ignore}) &&
+                &hit.collider.Get()->GetTransform() == &target)
+                return true;
+            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
+            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
+            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
+        }
+        return false;
+    }
+
+    void Fire()
+    {
+        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Run(0.3f);
+    }
+
     // Five stars and the helicopter in: following the bird, close above it, both soldiers on their ropes.
     void BringHelicopter()
     {
@@ -123,17 +228,7 @@ TEST_F(HelicopterInTownTest, AtFiveStarsItFliesInWithHangingSoldiersWhoseVolleys
     Run(1.0f);
     EXPECT_FALSE(Shown()) << "four stars do not bring it";
 
-    // Only the soldiers shoot here: the rest of the police is sent off.
-    std::vector<Actor*> others;
-    for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
-        if (drone != Body)
-            others.push_back(drone->GetGameObject().GetComponent<Actor>());
-    for (const auto* list : {&Spawner->PoliceActors(), &Spawner->Snipers()})
-        for (const Ref<Actor>& actor : *list)
-            others.push_back(actor.Get());
-    for (Actor* actor : others)
-        if (actor != nullptr)
-            Object::Destroy(&actor->GetGameObject());
+    SendOthersOff();
     const float before = BirdHealth->Health();
     BringHelicopter();
     EXPECT_EQ(Crew->AliveSoldiersCount(), 2);
@@ -194,5 +289,70 @@ TEST_F(HelicopterInTownTest, WhenTheStarsFallBelowFourItFliesHomeAndComesBackAtF
         << "five stars again bring it back";
     EXPECT_TRUE(States(Soldier(0)).IsState(ActorStates::HelicopterHung));
     EXPECT_EQ(Crew->AliveSoldiersCount(), 2) << "the soldiers still hanging are not counted twice";
+}
+
+TEST_F(HelicopterInTownTest, ShotByTheBirdItSmokesShowsADentedCabinFallsBurningAndComesBackIntact)
+{
+    KeepBirdAlive = true;
+    Bird->Teleport({-3.0f, 0.05f, -28.5f});
+    Run(0.5f);
+    ASSERT_NE(TakePistol(), nullptr);
+    Bird->Teleport({0.0f, 0.05f, -12.0f});
+    SendOthersOff();
+    BringHelicopter();
+
+    DroneHealthModule* health = nullptr;
+    ASSERT_TRUE(Helicopter->TryGetModule(health));
+    ParticleSystem* smoke = Body->SmokeVFX();
+    MeshFilter* cabin = Body->MeshFilter();
+    ASSERT_TRUE(smoke != nullptr && cabin != nullptr);
+    const std::shared_ptr<Mesh> intact = cabin->SharedMesh();
+    EXPECT_EQ(health->CurrentDamageStateID(), 0);
+    EXPECT_FALSE(smoke->IsEmitting()) << "an unhurt helicopter does not smoke";
+
+    // Pistol shots, each taking a look further from intact, until it is shot down.
+    std::vector<int> looks;
+    for (int shot = 0; shot < 12 && !HelicopterIs(DroneStates::KnockOut); ++shot)
+    {
+        if (!AimAt(Body->Rigidbody()->GetTransform()))
+            continue;
+        const int before = health->Health();
+        Fire();
+        if (HelicopterIs(DroneStates::KnockOut) || health->Health() == before)
+            continue;
+        looks.push_back(health->CurrentDamageStateID());
+        EXPECT_TRUE(smoke->IsEmitting()) << "hit, it smokes";
+        EXPECT_TRUE(HelicopterIs(DroneStates::HelicopterFollow)) << "a hit does not stop it following the bird";
+        if (health->CurrentDamageStateID() >= 2)
+            EXPECT_NE(cabin->SharedMesh(), intact) << "badly hurt, its cabin is dented";
+        else
+            EXPECT_EQ(cabin->SharedMesh(), intact);
+    }
+    ASSERT_TRUE(HelicopterIs(DroneStates::KnockOut)) << "the bird's pistol shoots it down";
+    EXPECT_EQ(looks, (std::vector<int>{1, 2})) << "each hit before the last shows the next look";
+    EXPECT_EQ(health->CurrentDamageStateID(), 3) << "it goes down burning";
+    EXPECT_NE(cabin->SharedMesh(), intact);
+    EXPECT_TRUE(smoke->IsEmitting());
+    EXPECT_FALSE(Spawner->IsSwatExists());
+    Run(0.2f);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(States(Soldier(i)).IsState(ActorStatesBase::Knockout)) << "its soldiers drop with it";
+
+    DroneKnockOutState* knockOut = nullptr;
+    ASSERT_TRUE(HelicopterStates().TryGetState(DroneStateId(DroneStates::KnockOut), knockOut));
+    ASSERT_TRUE(RunUntil(8.0f, [&] { return knockOut->HasExploded(); })) << "it explodes when it strikes the ground";
+    EXPECT_LT(Body->Rigidbody()->GetPosition().y, 3.0f);
+    Run(4.0f);
+    EXPECT_TRUE(HelicopterIs(DroneStates::KnockOut)) << "a helicopter does not take off again by itself";
+
+    // Away from the wreck and still wanted, the bird gets a fresh helicopter once the wreck is out of view.
+    Bird->Teleport({40.0f, 0.05f, -28.0f});
+    ASSERT_TRUE(RunUntil(40.0f, [&] { return HelicopterIs(DroneStates::HelicopterFollow); }))
+        << "it comes back after its delay";
+    EXPECT_EQ(health->CurrentDamageStateID(), 0) << "intact again";
+    EXPECT_EQ(cabin->SharedMesh(), intact);
+    EXPECT_FALSE(smoke->IsEmitting());
+    EXPECT_EQ(health->Health(), health->MaxHealth());
+    EXPECT_EQ(Crew->AliveSoldiersCount(), 2) << "with its soldiers on their ropes again";
 }
 } // namespace
