@@ -457,14 +457,17 @@ TEST_F(PhysicControllerTest, ASlidingButtonOnTheRootOfItsArticulationIsLeftAsAut
     EXPECT_EQ(roots[0]->GetComponent<ButtonLinear>()->StepPressDepth(), 0.0f);
 }
 
-TEST_F(PhysicControllerTest, ATouchPanelIsOnWhileAPawRestsOnItAndIgnoresOtherBodies)
+TEST_F(PhysicControllerTest, ATouchPanelIsOnWhileASolidOrTriggerPawTouchesItAndIgnoresOtherBodies)
 {
     auto roots = Spawn(R"({"objects": [
          {"name": "Pad", "components": [{"type": "BoxCollider", "size": [1, 0.1, 1]}, {"type": "TouchPanel"}]},
          {"name": "Stone", "transform": {"position": [-0.3, 0.3, 0]}, "components": [
           {"type": "Rigidbody", "mass": 1}, {"type": "SphereCollider", "radius": 0.05}]},
          {"name": "Paw", "transform": {"position": [0.3, 2, 0]}, "components": [
-          {"type": "Rigidbody", "mass": 1}, {"type": "SphereCollider", "radius": 0.05}, {"type": "SurfaceDetector"}]}]})");
+          {"type": "Rigidbody", "mass": 1}, {"type": "SphereCollider", "radius": 0.05}, {"type": "SurfaceDetector"}]},
+         {"name": "TriggerPaw", "transform": {"position": [0, 5, 0]}, "components": [
+          {"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.05, "isTrigger": true},
+          {"type": "SurfaceDetector"}]}]})");
     auto* panel = roots[0]->GetComponent<TouchPanel>();
     panel->OnStateChanged.Subscribe([this](PhysicController&, int state, float, float)
                                     { Events.push_back(std::to_string(state)); });
@@ -476,6 +479,15 @@ TEST_F(PhysicControllerTest, ATouchPanelIsOnWhileAPawRestsOnItAndIgnoresOtherBod
     roots[2]->GetComponent<Rigidbody>()->SetPosition(Vector3(0.3f, 3.0f, 0.0f));
     Steps(2);
     EXPECT_EQ(Events, (std::vector<std::string>{"1", "0"})) << "lifted off";
+
+    // The bird's own paw is a trigger: reaching into the pad touches it, drawing back ends the touch.
+    Rigidbody& ghost = *roots[3]->GetComponent<Rigidbody>();
+    ghost.SetPosition(Vector3(0.0f, 0.02f, 0.0f));
+    Steps(3);
+    EXPECT_EQ(panel->StateIndex(), 1);
+    ghost.SetPosition(Vector3(0.0f, 5.0f, 0.0f));
+    Steps(3);
+    EXPECT_EQ(Events, (std::vector<std::string>{"1", "0", "1", "0"}));
 }
 
 TEST_F(PhysicControllerTest, AHingedButtonLogsItsAngleAndJoint)
