@@ -2,13 +2,15 @@
 """Places the town's socket props: a kiosk behind the bird's start with a cage lock on its front, and the key
 for it lying on the street between them; a paw button low on the kiosk's front that switches the two street
 lights beside it, and the marker on the bird's paw that presses such buttons; east of the kiosk, along the
-street, a pair of floor plates, a turnstile and a floor lever that switches a yard light, worked with the body. Idempotent: objects it placed
+street, a pair of floor plates, a turnstile and a floor lever that switches a yard light, worked with the body; west of
+it a control desk with a touch pad, a push button and a hinged knob that switch its sign and lamps. Idempotent: objects it placed
 before (ids 42000-42499) are replaced, everything else in the scene is left as it stands.
 
     tools/place-sockets/place-sockets.py [content/scenes/NonVrBlocking_04 Logic.json]
 """
 
 import json
+import math
 import sys
 from pathlib import Path
 
@@ -201,6 +203,79 @@ def lever():
                           lamp(42211, (0, 2.3, 0))]}]}
 
 
+def quaternion(x_axis, y_axis, z_axis):
+    # [x, y, z, w] of the rotation whose local axes point along the three given unit vectors.
+    m = [[x_axis[i], y_axis[i], z_axis[i]] for i in range(3)]
+    w = math.sqrt(max(0.0, 1 + m[0][0] + m[1][1] + m[2][2])) / 2
+    if w > 1e-6:
+        q = [(m[2][1] - m[1][2]) / (4 * w), (m[0][2] - m[2][0]) / (4 * w), (m[1][0] - m[0][1]) / (4 * w), w]
+    else:
+        q = [math.sqrt(max(0.0, 1 + m[0][0] - m[1][1] - m[2][2])) / 2, 0, 0, 0]
+        q[1] = (m[0][1] + m[1][0]) / (4 * q[0])
+        q[2] = (m[0][2] + m[2][0]) / (4 * q[0])
+        q[3] = (m[2][1] - m[1][2]) / (4 * q[0])
+    return [round(v, 6) for v in q]
+
+
+def control_desk():
+    # West of the kiosk, facing the street the bird comes along, three controls a bird leaning on the desk works at
+    # once: a touch pad where its paw reaches the front, which switches the sign over the desk; a push button at
+    # the height of its belly, which switches a lamp; and above it a knob on a hinge that its chest lays flat on the
+    # front, which switches a second lamp. A rail along the front stops the bird where the button is fully in.
+    face = 0.3  # the desk's front, from its centre
+    lane = -0.09  # where the middle of a bird walking along the street meets the front
+    tilt = math.radians(35)  # the knob's free end stands out this far from the front
+    return {
+        "id": 42320, "name": "ControlDesk", "transform": {"position": [-2.9, 0, -34.6]},
+        "components": [{"type": "BoxCollider", "size": [0.6, 0.7, 1.4], "center": [0, 0.35, 0]}],
+        "children": [
+            mesh("Mesh", (0.6, 0.7, 1.4), "materials/BuildingTeal", (0, 0.35, 0)),
+            {"name": "Rail", "transform": {"position": [face + 0.02, 0.45, 0]},
+             "components": [{"type": "BoxCollider", "size": [0.04, 0.06, 1.3]}],
+             "children": [mesh("Mesh", (0.04, 0.06, 1.3), "materials/MetalGrey")]},
+            # The paw is a trigger and passes into the desk; the pad reaches deep enough to hold it while it leans.
+            {"id": 42330, "name": "TouchPad", "transform": {"position": [face - 0.195, 0.22, 0.03]},
+             "components": [{"type": "BoxCollider", "size": [0.4, 0.1, 0.12]},
+                            {"type": "TouchPanel", "_pressToggles": [ref(42331)]}]},
+            mesh("TouchPadMesh", (0.01, 0.1, 0.12), "materials/MetalGrey", (face + 0.005, 0.22, 0.03)),
+            dict(mesh("Sign", (0.04, 0.3, 0.9), "materials/BirdGold", (0, 1.1, 0)), id=42331, active=False),
+            # The button slides along its local y, turned to point out of the front; fully in, it is level with the
+            # rail.
+            {"id": 42321, "name": "PushButton", "transform": {"position": [face, 0.35, lane], "rotation": [0, 0, -90]},
+             "components": [{"type": "ArticulationBody", "immovable": True}],
+             "children": [
+                 {"id": 42322, "name": "Cap", "transform": {"position": [0, 0.045, 0]},
+                  "components": [
+                      {"type": "BoxCollider", "size": [0.14, 0.04, 0.14]},
+                      {"type": "ArticulationBody", "mass": 0.1, "yDrive": {"damping": 1}},
+                      {"type": "Speedometer"},
+                      {"type": "ButtonLinear", "_fullPressDepth": 0.025, "_pressSpringForce": 20,
+                       "_releaseSpringForce": 30, "_pressToggles": [ref(42325)]}],
+                  "children": [mesh("Mesh", (0.14, 0.04, 0.14), "materials/BirdGold")]}]},
+            lamp(42325, (0.2, 0.95, 0.35)),
+            mesh("LampPost", (0.04, 0.25, 0.04), "materials/MetalGrey", (0.2, 0.8, 0.35)),
+            # The knob hangs from a hinge along the front and turns about its local x (along -z here); at rest its
+            # free end stands out toward the street, and turned to its stop it lies flat against the bird's chest.
+            {"id": 42340, "name": "KnobMount", "transform": {"position": [face + 0.025, 0.72, lane]},
+             "components": [{"type": "ArticulationBody", "immovable": True}],
+             "children": [
+                 {"id": 42341, "name": "Knob",
+                  "transform": {"position": [round(0.08 * math.sin(tilt), 6), round(-0.08 * math.cos(tilt), 6), 0],
+                                "rotation": quaternion((0, 0, -1), (-math.cos(tilt), -math.sin(tilt), 0),
+                                                       (-math.sin(tilt), math.cos(tilt), 0))},
+                  "components": [
+                      {"type": "BoxCollider", "size": [0.12, 0.02, 0.16]},
+                      {"type": "ArticulationBody", "mass": 0.1, "xDrive": {"damping": 0.1}},
+                      {"type": "Speedometer"},
+                      {"type": "ButtonAngular", "_fullPressAngle": 35, "_stepPressAngle": 20,
+                       "_pressSpringForce": 2, "_releaseSpringForce": 3, "_lenghtButtonOffset": 0.08,
+                       "_pressToggles": [ref(42345)]}],
+                  "children": [mesh("Mesh", (0.12, 0.02, 0.16), "materials/BirdGold")]}]},
+            mesh("Hinge", (0.03, 0.03, 0.14), "materials/MetalGrey", (face + 0.015, 0.72, lane)),
+            lamp(42345, (0.2, 0.95, -0.35)),
+            mesh("LampPost", (0.04, 0.25, 0.04), "materials/MetalGrey", (0.2, 0.8, -0.35))]}
+
+
 def prop(object_id, name, kind, position, size, material):
     # A small pickup that sockets hold: a body, its grip, and the socketable kind; its tip is the attach point.
     return {
@@ -274,12 +349,25 @@ def ours(obj):
     return FIRST_ID <= obj.get("id", 0) <= LAST_ID
 
 
+def check_clear(objects, stand, margin=0.6):
+    # A stand needs its own patch of floor: nothing placed by others may stand on its footprint or right by it.
+    x, _, z = stand["transform"]["position"]
+    size = stand["components"][0]["size"]
+    for o in objects:
+        p = o.get("transform", {}).get("position")
+        if ours(o) or not p:
+            continue
+        if abs(p[0] - x) < size[0] / 2 + margin and abs(p[2] - z) < size[2] / 2 + margin:
+            raise SystemExit("%s at x = %s, z = %s would stand on %s" % (stand["name"], x, z, o.get("name")))
+
+
 def place(scene_path):
     scene = json.loads(scene_path.read_text())
     # Ours stay where they stand in the list, so a rerun changes only what changed.
     fresh = {o["id"]: o for o in [kiosk(), stand(), key(), street_light(42110, -1.6), street_light(42120, 1.6),
-                                 floor_plate(42400, 1.8, 42410), floor_plate(42410, 2.4, 42400), turnstile(), lever()]
+                                 floor_plate(42400, 1.8, 42410), floor_plate(42410, 2.4, 42400), turnstile(), lever(), control_desk()]
                                 + side_props()}
+    check_clear(scene["objects"], fresh[42320])
     kept = [fresh.pop(o["id"], None) if ours(o) else o for o in scene["objects"]]
     scene["objects"] = [o for o in kept if o is not None] + list(fresh.values())
     for obj in scene["objects"]:

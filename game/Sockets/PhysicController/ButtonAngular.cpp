@@ -1,6 +1,7 @@
 #include "Sockets/PhysicController/ButtonAngular.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/serialization/Archive.h"
 
@@ -15,6 +16,7 @@ constexpr float RadToDeg = 57.29578f;
 
 void ButtonAngular::Serialize(Engine::Archive& archive)
 {
+    PhysicController::Serialize(archive);
     archive.Field("IsSleeping", IsSleeping);
     archive.Field("_controllersChain", _controllersChain);
     archive.Field("_fullPressAngle", _fullPressAngle);
@@ -106,4 +108,14 @@ void ButtonAngular::SetButtonRelease()
 bool ButtonAngular::IsCanBeDeactivated() const
 {
     return !IsPressed && LevelTime() - _timeSinceButtonStateChanged > 3.0f;
+}
+
+void ButtonAngular::ShowDebugInfo() const
+{
+    const Engine::ArticulationBody* body = _articulationBody.Get();
+    if (body == nullptr)
+        return;
+    const float position = JointPosition(*body);
+    Engine::Log::Info(" CURRENT POSITION {}", position * RadToDeg);
+    Engine::Log::Info("DOF COUNT — {}| 0 — {}", body->GetDofCount(), position);
 }

@@ -26,6 +26,8 @@ public:
     void OnDeactivateObject() { IsSleeping = true; }
     // Up, and untouched for more than 3 s of level time.
     bool IsCanBeDeactivated() const;
+    // Logs the angle, the degree-of-freedom count and the raw joint position.
+    void ShowDebugInfo() const;
 
     bool IsSleeping = false;
     bool IsPressed = false;

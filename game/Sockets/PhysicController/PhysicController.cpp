@@ -6,11 +6,26 @@
 #include "engine/core/Time.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/serialization/Archive.h"
+
+void PhysicController::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_pressToggles", _pressToggles);
+}
 
 void PhysicController::Awake()
 {
     _speedometer = GetComponent<Speedometer>();
     _articulationBody = GetComponent<Engine::ArticulationBody>();
+    OnStateChanged.Subscribe(
+        [this](PhysicController&, int state, float, float)
+        {
+            if (state == 0)
+                return;
+            for (Engine::Ref<Engine::GameObject>& toggle : _pressToggles)
+                if (Engine::GameObject* target = toggle.Get())
+                    target->SetActive(!target->ActiveSelf());
+        });
 }
 
 void PhysicController::ChangeStateController(int stateIndex)

@@ -7,9 +7,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+#include <vector>
+
 namespace Engine
 {
 class ArticulationBody;
+class GameObject;
 struct ArticulationDrive;
 } // namespace Engine
 
@@ -21,6 +24,8 @@ public:
     // (sender, state, world linear speed, world angular speed) at the change.
     Engine::Event<PhysicController&, int, float, float> OnStateChanged;
 
+    // The scene wiring shared by every control; each control's own Serialize calls it.
+    void Serialize(Engine::Archive& archive) override;
     void Awake() override;
     virtual void ChangeStateController(int stateIndex);
     virtual void ResetStateController();
@@ -40,4 +45,8 @@ protected:
     float _applyAngularForce = 0.0f;
     Engine::Ref<Speedometer> _speedometer;
     Engine::Ref<Engine::ArticulationBody> _articulationBody;
+
+private:
+    // Objects switched on or off each time the control changes into a non-zero state (a lamp, a sign).
+    std::vector<Engine::Ref<Engine::GameObject>> _pressToggles;
 };

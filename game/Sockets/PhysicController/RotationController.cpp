@@ -18,6 +18,7 @@ constexpr float RadToDeg = 57.29578f;
 
 void RotationController::Serialize(Engine::Archive& archive)
 {
+    PhysicController::Serialize(archive);
     archive.Field("IsSleeping", IsSleeping);
     archive.Field("_lowerLimit", _lowerLimit);
     archive.Field("_upperLimit", _upperLimit);

@@ -8,8 +8,11 @@
 #include "Sockets/ArticulatedMechs/ArticulateActivator.h"
 #include "Sockets/Button/UIButton.h"
 #include "Sockets/Button/UIButtonGroup.h"
+#include "Sockets/PhysicController/ButtonAngular.h"
+#include "Sockets/PhysicController/ButtonLinear.h"
 #include "Sockets/PhysicController/PhysicButtonArticulationBody.h"
 #include "Sockets/PhysicController/RotationController.h"
+#include "Sockets/PhysicController/TouchPanel.h"
 #include "Sockets/Sockets/SocketJoint.h"
 #include "Sockets/Sockets/SocketJointMultiple.h"
 #include "Sockets/Sockets/SocketSimple.h"
@@ -21,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -299,4 +303,60 @@ TEST_F(SocketsInTownTest, WalkingAlongTheControlsPressesThePlatesInTurnTurnsTheT
     EXPECT_GT(mostLever, 0.95f) << "the bird leaned the lever over to its stop";
     EXPECT_TRUE(lever->CurrentState());
     EXPECT_TRUE(yardLamp.ActiveSelf()) << "the lever switched the yard light on";
+}
+
+TEST_F(SocketsInTownTest, LeaningOnTheControlDeskThePawTouchesThePadTheBirdPushesTheButtonInAndTheKnobToItsStop)
+{
+    Transform* desk = nullptr;
+    for (GameObject* root : Runtime.Scenes().ActiveScene()->RootObjects())
+        if (root->GetName() == "ControlDesk")
+            desk = &root->GetTransform();
+    ASSERT_NE(desk, nullptr);
+    auto* pad = desk->Find("TouchPad")->GetGameObject().GetComponent<TouchPanel>();
+    auto* button = desk->Find("PushButton/Cap")->GetGameObject().GetComponent<ButtonLinear>();
+    auto* knob = desk->Find("KnobMount/Knob")->GetGameObject().GetComponent<ButtonAngular>();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(knob, nullptr);
+    GameObject& sign = desk->Find("Sign")->GetGameObject();
+    std::vector<GameObject*> lamps;
+    for (int i = 0; i < desk->ChildCount(); ++i)
+        if (GameObject& child = desk->GetChild(i)->GetGameObject(); child.GetName() == "Lamp")
+            lamps.push_back(&child);
+    ASSERT_EQ(lamps.size(), 2u);
+    EXPECT_FALSE(sign.ActiveSelf() || lamps[0]->ActiveSelf() || lamps[1]->ActiveSelf()) << "all dark at start";
+
+    // Turned round, a few steps toward the kiosk, then right along the street to the desk, and on into it.
+    DragFreeScreen({1080.0f, 0.0f});
+    Walk(2.0f);
+    DragFreeScreen({540.0f, 0.0f});
+    int padTouches = 0;
+    float mostKnob = 0.0f;
+    Input.InjectTouchDown(1, StickCentre);
+    Frame();
+    Input.InjectTouchMove(1, StickCentre + Vector2(0.0f, StickRadius));
+    for (int i = 0; i < 120; ++i)
+    {
+        const int was = pad->StateIndex();
+        Frame();
+        padTouches += was == 0 && pad->StateIndex() == 1 ? 1 : 0;
+        mostKnob = std::max(mostKnob, knob->PressProgress());
+    }
+    EXPECT_EQ(pad->StateIndex(), 1) << "the paw rests on the pad";
+    EXPECT_EQ(padTouches, 1);
+    EXPECT_TRUE(sign.ActiveSelf()) << "the pad switched the sign on";
+    EXPECT_TRUE(button->IsPressed) << "the bird leans the button in";
+    EXPECT_NEAR(button->GetComponent<ArticulationBody>()->GetJointPosition()[0], -0.025f, 0.003f)
+        << "fully in, and no further";
+    EXPECT_TRUE(lamps[0]->ActiveSelf());
+    EXPECT_TRUE(knob->IsPressed);
+    EXPECT_GT(mostKnob, 0.95f) << "the knob was laid flat against its stop";
+    EXPECT_TRUE(lamps[1]->ActiveSelf());
+
+    Input.InjectTouchUp(1, StickCentre);
+    Frame();
+    Run(1.0f);
+    EXPECT_FALSE(button->IsPressed) << "let go, the button comes back out";
+    EXPECT_FALSE(knob->IsPressed) << "and the knob swings back";
+    EXPECT_TRUE(lamps[0]->ActiveSelf() && lamps[1]->ActiveSelf() && sign.ActiveSelf()) << "each press switched once";
 }
