@@ -15,6 +15,8 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
+#include "NPC/States/Guns/ActorHandgunShootState.h"
+#include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Combo/ComboEntity.h"
@@ -27,6 +29,9 @@
 #include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankStates.h"
 #include "Police/Tank/TankTurretModule.h"
+#include "Police/Vehicles/PoliceVehicleLogic.h"
+#include "Police/Vehicles/TrafficController.h"
+#include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
@@ -395,6 +400,53 @@ TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutS
     Combo().Combo(ComboEntity{"Test", 400, 0.0f, ""});
     EXPECT_EQ(health.MaxHealth(), 400);
     EXPECT_EQ(health.Health(), 300);
+}
+
+TEST_F(MayhemInTownTest, CarsTheBirdWrecksDuringAComboScoreAndTheGrowingComboToughensThePolice)
+{
+    Wanted->SetWantedLevel(3.0f);
+    Run(3.0f);
+    ASSERT_TRUE(Combo().IsStarted());
+    std::vector<VehicleLogic*> cars;
+    VehicleLogic* policeCar = nullptr;
+    for (const auto& spawned : Town->FindObjectOfType<TrafficController>()->SpawnedCars())
+        if (spawned->GetComponent<PoliceVehicleLogic>() != nullptr)
+            policeCar = spawned.Get();
+        else
+            cars.push_back(spawned.Get());
+    ASSERT_TRUE(cars.size() == 2u && policeCar != nullptr);
+    VehicleLogic* car = cars[0];
+    auto wreck = [&](VehicleLogic& target, GameObject* by)
+    {
+        Rigidbody* body = target.GetComponent<Rigidbody>();
+        target.GetComponent<HitRecieverBase>()->Hit(HitParams(Engine::Ref<GameObject>(by), ImpactType::Gun, {},
+                                                              body->GetPosition(), {}, -1.0f, target.Health()));
+        EXPECT_TRUE(target.IsWrecked());
+    };
+
+    wreck(*car, &Bird->GetGameObject());
+    EXPECT_EQ(Combo().Points(), 60) << "a car at x1";
+    wreck(*policeCar, &Bird->GetGameObject());
+    EXPECT_EQ(Combo().Points(), 60 + 150) << "the police car with the multiplier the car built";
+    // A crash the bird did not cause scores nothing.
+    wreck(*cars[1], &Town->CreateGameObject("Passer"));
+    EXPECT_EQ(Combo().Points(), 210);
+
+    // Past 1000 points the police hit harder and the cars come back tougher; a wreck's health waits.
+    const float before =
+        Town->FindObjectsOfType<Velmora::Zoo::Actors::ActorHandgunShootState>().front()->PlayerDamage();
+    EXPECT_FLOAT_EQ(before, 10.0f);
+    Combo().Combo(ComboEntity{"Test", 400, 0.0f, ""});
+    ASSERT_EQ(Combo().Points(), 1010);
+    for (auto* handgun : Town->FindObjectsOfType<Velmora::Zoo::Actors::ActorHandgunShootState>(true))
+        EXPECT_FLOAT_EQ(handgun->PlayerDamage(), 16.0f) << handgun->GetGameObject().GetName();
+    auto snipers = Town->FindObjectsOfType<Velmora::Zoo::Actors::ActorSniperShootState>(true);
+    ASSERT_FALSE(snipers.empty());
+    for (auto* sniper : snipers)
+        EXPECT_FLOAT_EQ(sniper->PlayerDamage(), 45.0f);
+    EXPECT_EQ(car->MaxHealth(), 75);
+    EXPECT_EQ(car->Health(), 50);
+    EXPECT_EQ(policeCar->MaxHealth(), 75);
 }
 
 } // namespace
