@@ -1,9 +1,13 @@
 #pragma once
 // One row of a damage-look table, ordered from intact to wrecked: from `healthThreshold` hit points down the
-// smoke shows (or stops) with this rate and colour. Plain data inside the modules that own the tables.
+// smoke shows (or stops) with this rate and colour, and the body parts take these meshes (one per part, in the
+// owner's order; none leaves them as they are). Plain data inside the modules that own the tables.
 
 #include "engine/math/Color.h"
 #include "engine/serialization/Archive.h"
+
+#include <string>
+#include <vector>
 
 struct VehicleDamageState
 {
@@ -11,6 +15,8 @@ struct VehicleDamageState
     bool playSmoke = false;
     float smokeRateOverTime = 0.0f; // particles per second
     Engine::Color smokeColor{0.2f, 0.2f, 0.2f, 0.8f};
+    // Mesh asset paths ("meshes/TankHull").
+    std::vector<std::string> bodyMeshes;
 
     void Serialize(Engine::Archive& archive)
     {
@@ -18,5 +24,6 @@ struct VehicleDamageState
         archive.Field("playSmoke", playSmoke);
         archive.Field("smokeRateOverTime", smokeRateOverTime);
         archive.Field("smokeColor", smokeColor);
+        archive.Field("bodyMeshes", bodyMeshes);
     }
 };
