@@ -77,6 +77,7 @@ def car_template():
              "_playerAgentType": AGENT_PLAYER, "_obstacleAgentType": [1 << AGENT_PEDESTRIAN, 0],
              "_hitReciever": ref(1, "HitReciever"), "_qesReceiver": ref(1, "QESReceiver"),
              "_trunkSmokeVFX": ref(40, "ParticleSystem"), "_explosionVFX": ref(41, "ParticleSystem"),
+             "_explosionSound": "sounds/Explosion",
              "_health": 50, "_maxHealth": 50,
              "_damageStates": [{"healthThreshold": 50, "playSmoke": False},
                                {"healthThreshold": 25, "playSmoke": True, "smokeRateOverTime": 12,

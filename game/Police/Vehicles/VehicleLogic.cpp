@@ -1,5 +1,6 @@
 #include "Police/Vehicles/VehicleLogic.h"
 
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
@@ -33,8 +34,9 @@ BIRDTOWN_REGISTER_COMPONENT(VehicleLogic)
 VehicleLogic::~VehicleLogic() = default;
 
 void VehicleLogic::Construct(DistanceCheckSystem* distanceCheckSystem, GameplayEventSystem* gameplayEventSystem,
-                             IListenerRigSource* playerRig)
+                             IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager)
 {
+    _audioManager = audioManager;
     _distanceCheckSystem = distanceCheckSystem;
     _gameplayEventSystem = gameplayEventSystem;
     _playerRig = playerRig;
@@ -58,6 +60,7 @@ void VehicleLogic::Serialize(Engine::Archive& archive)
     archive.Field("_shadow", _shadow);
     archive.Field("_trunkSmokeVFX", _trunkSmokeVFX);
     archive.Field("_explosionVFX", _explosionVFX);
+    archive.Field("_explosionSound", _explosionSound);
     archive.Field("_forceValue", _forceValue);
     archive.Field("_torqueValue", _torqueValue);
     archive.Field("_delayBeforeReset", _delayBeforeReset);
@@ -337,6 +340,8 @@ void VehicleLogic::Crash(bool applyForces, bool byPlayer)
             rb->SetAngularVelocity(Engine::Vector3(0.0f));
         }
     }
+    if (_audioManager != nullptr && _explosionSound)
+        _audioManager->PlaySound(_explosionSound, GetTransform().GetPosition(), &GetTransform());
     if (Engine::ParticleSystem* vfx = _explosionVFX.Get())
     {
         vfx->GetGameObject().SetActive(true);

@@ -5,7 +5,9 @@
 // wear it down and an explosion wrecks it at once; the wreck goes back on the road once nobody sees it.
 // Initialised by the TrafficController at the start of the scene. On the car's root object; main thread only.
 
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "GameSystems/AudioManager/Sound.h"
 #include "GeneralTools/ScriptableEnum/BitFlags.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "Police/Tank/VehicleDamageState.h"
@@ -50,7 +52,7 @@ public:
     ~VehicleLogic() override;
 
     void Construct(DistanceCheckSystem* distanceCheckSystem, GameplayEventSystem* gameplayEventSystem,
-                   IListenerRigSource* playerRig);
+                   IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager);
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
     void OnEnable() override;
@@ -120,6 +122,7 @@ private:
     Engine::Ref<Engine::GameObject> _shadow;
     Engine::Ref<Engine::ParticleSystem> _trunkSmokeVFX;
     Engine::Ref<Engine::ParticleSystem> _explosionVFX;
+    Velmora::Audio::SoundPtr _explosionSound;
     // Velocity changes of a crash with forces: forward, and a spin about the car's up.
     float _forceValue = 15.0f;
     float _torqueValue = 5.0f;
@@ -136,6 +139,7 @@ private:
     DistanceCheckSystem* _distanceCheckSystem = nullptr;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     IListenerRigSource* _playerRig = nullptr;
+    Velmora::Audio::AudioManager* _audioManager = nullptr;
     int _playerHitLayerMask = 0;
     bool _isWrecked = false;
     Engine::ScopedConnection _hitConnection;
