@@ -21,9 +21,9 @@ HULL_BATTERED = "meshes/DroneHullBattered"
 DAMAGE_LOOKS = [
     {"healthThreshold": 20, "playSmoke": False, "smokeRateOverTime": 0, "smokeColor": [0.2, 0.2, 0.2, 0.8]},
     {"healthThreshold": 10, "playSmoke": True, "smokeRateOverTime": 10, "smokeColor": [0.45, 0.45, 0.45, 0.7],
-     "bodyMesh": HULL_BATTERED},
+     "bodyMeshes": [HULL_BATTERED]},
     {"healthThreshold": 0, "playSmoke": True, "smokeRateOverTime": 30, "smokeColor": [0.1, 0.1, 0.1, 0.9],
-     "bodyMesh": HULL_BATTERED}]
+     "bodyMeshes": [HULL_BATTERED]}]
 
 
 def mayhem_modules():

@@ -25,9 +25,9 @@ DAMAGE_LOOKS = [
     {"healthThreshold": 300, "playSmoke": False, "smokeRateOverTime": 0, "smokeColor": [0.2, 0.2, 0.2, 0.8]},
     {"healthThreshold": 200, "playSmoke": True, "smokeRateOverTime": 12, "smokeColor": [0.5, 0.5, 0.5, 0.7]},
     {"healthThreshold": 100, "playSmoke": True, "smokeRateOverTime": 30, "smokeColor": [0.1, 0.1, 0.1, 0.9],
-     "bodyMesh": CABIN_BATTERED},
+     "bodyMeshes": [CABIN_BATTERED]},
     {"healthThreshold": 0, "playSmoke": True, "smokeRateOverTime": 45, "smokeColor": [1.0, 0.45, 0.1, 1.0],
-     "bodyMesh": CABIN_BATTERED}]
+     "bodyMeshes": [CABIN_BATTERED]}]
 
 
 def ref(obj_id, component=None):

@@ -119,9 +119,13 @@ def with_accuracy_balance(root, state_id, state_type):
     """The module that sets the gun fight's spread from the actor accuracy record at every star change."""
     module_type = {"ActorHandgunShootState": "WantedActorHandgunAccuracyBalanceModule",
                    "ActorShootState": "WantedActorShootAccuracyBalanceModule"}[state_type]
-    root["components"] = [c for c in root["components"] if not c["type"].startswith("WantedActor")]
+    root["components"] = [c for c in root["components"] if not c["type"].startswith(("WantedActor", "Mayhem"))]
     root["components"].append({"type": module_type, "balanceRecord": "ActorAccuracyBalance",
                                "handgunShootState": ref(state_id, state_type)})
+    # And its damage and time between shots from the mayhem record at every scored combo hit.
+    mayhem = {"ActorHandgunShootState": ("MayhemHandgunBalanceModule", "HandgunBalance", "handgunShootState"),
+              "ActorShootState": ("MayhemRifleBalanceModule", "RifleBalance", "shootState")}[state_type]
+    root["components"].append({"type": mayhem[0], "balanceRecord": mayhem[1], mayhem[2]: ref(state_id, state_type)})
 
 
 def guard(rifle=False):

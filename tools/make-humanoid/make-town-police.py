@@ -204,6 +204,9 @@ def sniper(document):
     module["_firstState"] = ref(GUARD.WARNED_ID, "WarnedGunState")
     module["_idleState"] = ref(GUARD.WARNED_ID, "WarnedGunState")
     module["_fightStates"] = [ref(SNIPER_ID, shoot["type"])]
+    root["components"] = [c for c in root["components"] if c["type"] != "MayhemSniperBalanceModule"]
+    root["components"].append({"type": "MayhemSniperBalanceModule", "sniperBalanceRecord": "SniperBalance",
+                               "_sniperState": ref(SNIPER_ID, shoot["type"])})
     return document
 
 

@@ -267,6 +267,32 @@ int main(int argc, char** argv)
                                   return 0.25 * flicker * hiss + 0.3 * crackle;
                               }));
     }
+    // The tank: its cannon, a deep thud under a blast of noise with a long rolling tail, and the engine's diesel
+    // rumble, a loop of whole cycles (firing pulses 24 times a second over a low hum) so it repeats without a
+    // seam. Their own noise source, so the sounds around them stay as they were.
+    {
+        Noise armour;
+        double roll = 0.0;
+        ok &= WriteWav(root + "/clips/TankShot.wav", rate,
+                       Render(rate, 1.1,
+                              [&](double t)
+                              {
+                                  roll += 0.06 * (armour.Next() - roll);
+                                  double thud = std::sin(2 * Pi * (55 - 25 * t) * t);
+                                  return Envelope(t, 0.001, 0.03) * 0.8 * armour.Next() +
+                                         Envelope(t, 0.003, 0.25) * (1.8 * roll + 0.7 * thud);
+                              }));
+        double chug = 0.0;
+        ok &= WriteWav(root + "/clips/TankEngine.wav", rate,
+                       Render(rate, 1.0,
+                              [&](double t)
+                              {
+                                  double pulse = std::exp(-std::fmod(t, 1.0 / 24) * 24 * 5.0);
+                                  chug += 0.1 * (armour.Next() - chug);
+                                  double hum = std::sin(2 * Pi * 48 * t) + 0.4 * std::sin(2 * Pi * 96 * t);
+                                  return 0.3 * pulse * (4.0 * chug + 0.5 * hum) + 0.08 * hum;
+                              }));
+    }
     // The air police: a shotgun volley (a heavier crack than the pistol's and a longer tail), the helicopter's
     // rotor beat and a drone's rotor whine, both loops of whole cycles so they repeat without a seam. Their own
     // noise source, so the sounds above stay as they were.

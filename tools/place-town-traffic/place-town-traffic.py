@@ -49,6 +49,17 @@ def mesh(object_id, name, primitive, material, position, scale, rotation=None, l
                            {"type": "MeshRenderer", "materials": [material]}]}
 
 
+def particles(object_id, name, position, colour, burst):
+    """Smoke that trails from a damaged car, or the burst of its crash; both start switched off."""
+    emission = {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]} if burst else {"rateOverTime": 12}
+    return {"id": object_id, "name": name, "active": False, "transform": {"position": list(position)},
+            "components": [{"type": "ParticleSystem", "main": {
+                "startLifetime": {"min": 0.6, "max": 1.2}, "startSpeed": {"min": 1.0, "max": 4.0 if burst else 1.0},
+                "startSize": {"min": 0.3, "max": 0.8}, "startColor": colour, "gravityModifier": 0.2 if burst else -0.1,
+                "simulationSpace": "World", "maxParticles": 60, "playOnAwake": False, "looping": not burst},
+                "emission": emission}]}
+
+
 def car_template():
     wheels = []
     for i, (x, z) in enumerate([(-0.95, 1.3), (0.95, 1.3), (-0.95, -1.3), (0.95, -1.3)]):
@@ -63,7 +74,22 @@ def car_template():
             {"type": "VehicleLogic", "speedLerp": 10.0, "splinePoint": ref(1, "SplinePoint"),
              "_rb": ref(1, "Rigidbody"), "_wheels": [ref(10 + i, "Transform") for i in range(4)],
              "_rideArea": ref(20, "DistanceCheckArea"), "_obstacleArea": ref(21, "DistanceCheckArea"),
-             "_playerAgentType": AGENT_PLAYER, "_obstacleAgentType": [1 << AGENT_PEDESTRIAN, 0]},
+             "_playerAgentType": AGENT_PLAYER, "_obstacleAgentType": [1 << AGENT_PEDESTRIAN, 0],
+             "_hitReciever": ref(1, "HitReciever"), "_qesReceiver": ref(1, "QESReceiver"),
+             "_trunkSmokeVFX": ref(40, "ParticleSystem"), "_explosionVFX": ref(41, "ParticleSystem"),
+             "_explosionSound": "sounds/Explosion",
+             "_health": 50, "_maxHealth": 50,
+             "_damageStates": [{"healthThreshold": 50, "playSmoke": False},
+                               {"healthThreshold": 25, "playSmoke": True, "smokeRateOverTime": 12,
+                                "smokeColor": [0.4, 0.4, 0.4, 0.7]},
+                               {"healthThreshold": 0, "playSmoke": True, "smokeRateOverTime": 30,
+                                "smokeColor": [0.1, 0.1, 0.1, 0.9]}]},
+            # Bullets and droppings on the body reach the car through this; a bump from a pickup does not.
+            {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
+            {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+            {"type": "VehicleComboModule", "comboRecord": "Car", "vehicleLogic": ref(1, "VehicleLogic")},
+            {"type": "MayhemVehicleHealthBalanceModule", "balanceRecord": "VehicleHealthBalance",
+             "vehicleLogic": ref(1, "VehicleLogic")},
         ],
         "children": [
             mesh(2, "Body", "Cube", "materials/BuildingTeal", (0, 0.8, 0), (1.9, 0.8, 4.2)),
@@ -79,6 +105,8 @@ def car_template():
              "transform": {"position": [0, 0.5, 5.0], "scale": [4.0, 3.0, 6.0]},
              "components": [{"type": "DistanceCheckArea", "AreaFormType": "Box", "AreaFunction": "None",
                              "AreaZoneType": "None"}]},
+            particles(40, "TrunkSmoke", (0, 1.3, -1.9), [0.3, 0.3, 0.3, 0.8], False),
+            particles(41, "Explosion", (0, 1.0, 0), [1.0, 0.55, 0.1, 1.0], True),
         ],
     }
     return {"objects": [root]}
@@ -89,6 +117,7 @@ def police_car_template():
     template = car_template()
     root = template["objects"][0]
     root["name"] = "PoliceCar"
+    next(c for c in root["components"] if c["type"] == "VehicleComboModule")["comboRecord"] = "PoliceCar"
     root["children"][0]["components"][1]["materials"] = ["materials/MetalGrey"]
     root["components"].append(
         {"type": "PoliceVehicleLogic", "_vehicleLogic": ref(1, "VehicleLogic"),

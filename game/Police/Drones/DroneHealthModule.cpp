@@ -165,7 +165,7 @@ void DroneHealthModule::ChangeDamageState(int index)
     Engine::MeshFilter* filter = _droneReferences->MeshFilter();
     if (filter == nullptr)
         return;
-    if (row.bodyMesh.Empty())
+    if (row.bodyMeshes.empty())
     {
         if (_authoredMeshKept)
             filter->SetSharedMesh(_authoredMesh);
@@ -177,6 +177,6 @@ void DroneHealthModule::ChangeDamageState(int index)
         _authoredMeshKept = true;
     }
     // A mesh that fails to load leaves the body as it is rather than invisible.
-    if (std::shared_ptr<Engine::Mesh> mesh = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMesh(row.bodyMesh.Path))
+    if (std::shared_ptr<Engine::Mesh> mesh = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMesh(row.bodyMeshes.front()))
         filter->SetSharedMesh(std::move(mesh));
 }

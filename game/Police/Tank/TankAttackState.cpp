@@ -1,9 +1,11 @@
 #include "Police/Tank/TankAttackState.h"
 
-#include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "GeneralTools/SpeedometerSystem/Speedometer.h"
+#include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Tank/TankReturnToSpawnModule.h"
 #include "Police/Tank/TankTurretModule.h"
+#include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,11 +15,11 @@
 
 BIRDTOWN_REGISTER_COMPONENT(TankAttackState)
 
-void TankAttackState::Construct(TankTurretModule& turret, IListenerRigSource* playerRig, PoliceSpawner* policeSpawner,
-                                TankReturnToSpawnModule& returnToSpawn)
+void TankAttackState::Construct(TankTurretModule& turret, Velmora::VR::Locomotion::Locomotion* bird,
+                                PoliceSpawner* policeSpawner, TankReturnToSpawnModule& returnToSpawn)
 {
     _turret = &turret;
-    _playerRig = playerRig;
+    _bird = bird;
     _policeSpawner = policeSpawner;
     _returnToSpawn = &returnToSpawn;
 }
@@ -25,12 +27,22 @@ void TankAttackState::Construct(TankTurretModule& turret, IListenerRigSource* pl
 void TankAttackState::Serialize(Engine::Archive& archive)
 {
     archive.Field("_periodRange", _periodRange);
+    archive.Field("_predictionMultiplier", _predictionMultiplier);
+    archive.Field("_verticalOffsetMultiplier", _verticalOffsetMultiplier);
 }
 
 Engine::Vector3 TankAttackState::PredictTarget() const
 {
-    Engine::Transform* rig = _playerRig != nullptr ? _playerRig->LocomotionRigTransform() : nullptr;
-    return rig != nullptr ? rig->GetPosition() : _turret->AimPoint();
+    Engine::Transform* rig = _bird != nullptr ? _bird->LocomotionRigTransform() : nullptr;
+    Engine::Transform* shotPoint = _turret->ShotPoint();
+    if (rig == nullptr || shotPoint == nullptr)
+        return _turret->AimPoint();
+    const ::Speedometer* speedometer = _bird->Speedometer();
+    const Engine::Vector3 velocity = speedometer != nullptr
+                                         ? speedometer->DirectionGlobal() * speedometer->WorldLinearSpeed()
+                                         : Engine::Vector3(0.0f);
+    return Projectile::PredictTarget(*this, shotPoint->GetPosition(), _turret->ShotForce(), rig->GetPosition(),
+                                     velocity, _predictionMultiplier, _verticalOffsetMultiplier);
 }
 
 Engine::Routine TankAttackState::StepByStep()

@@ -8,7 +8,10 @@
 
 #include "engine/math/Vector.h"
 
-class IListenerRigSource;
+namespace Velmora::VR::Locomotion
+{
+class Locomotion;
+}
 class PoliceSpawner;
 class TankReturnToSpawnModule;
 class TankTurretModule;
@@ -16,7 +19,7 @@ class TankTurretModule;
 class TankAttackState final : public Velmora::Actors::StateBase
 {
 public:
-    void Construct(TankTurretModule& turret, IListenerRigSource* playerRig, PoliceSpawner* policeSpawner,
+    void Construct(TankTurretModule& turret, Velmora::VR::Locomotion::Locomotion* bird, PoliceSpawner* policeSpawner,
                    TankReturnToSpawnModule& returnToSpawn);
     void Serialize(Engine::Archive& archive) override;
     int StateID() const override { return TankStateId(TankStates::Attack); }
@@ -29,13 +32,16 @@ public:
     void OnEndState(bool) override {}
 
     void OverrideAttackPeriod(const Engine::Vector2& period) { _periodRange = period; }
-    // The bird's position: the shot leads it only with non-zero multipliers, which the town does not use.
+    // The bird's position, led by its velocity over the rocket's flight time times the prediction multiplier
+    // (and raised for the drop with the vertical one); the plain position with both at 0.
     Engine::Vector3 PredictTarget() const;
 
 private:
     Engine::Vector2 _periodRange{3.0f, 10.0f}; // seconds, the reload
+    float _predictionMultiplier = 0.0f;
+    float _verticalOffsetMultiplier = 0.0f;
     TankTurretModule* _turret = nullptr;
-    IListenerRigSource* _playerRig = nullptr;
+    Velmora::VR::Locomotion::Locomotion* _bird = nullptr;
     PoliceSpawner* _policeSpawner = nullptr;
     TankReturnToSpawnModule* _returnToSpawn = nullptr;
 };

@@ -9,10 +9,15 @@
 #include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/RenderAssets.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(TankHealthModule)
@@ -123,17 +128,29 @@ void TankHealthModule::ChangeDamageState(int index)
     if (index < 0 || index >= static_cast<int>(_damageStates.size()))
         return;
     const VehicleDamageState& row = _damageStates[static_cast<size_t>(index)];
-    Engine::ParticleSystem* smoke = _references->SmokeVFX();
-    if (smoke == nullptr)
-        return;
-    if (row.playSmoke)
+    if (Engine::ParticleSystem* smoke = _references->SmokeVFX())
     {
-        smoke->Play(true);
-        smoke->Emission.RateOverTime = row.smokeRateOverTime;
-        smoke->Main.StartColor = row.smokeColor;
+        if (row.playSmoke)
+        {
+            smoke->Play(true);
+            smoke->Emission.RateOverTime = row.smokeRateOverTime;
+            smoke->Main.StartColor = row.smokeColor;
+        }
+        else
+            smoke->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
     }
-    else
-        smoke->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
+    if (row.bodyMeshes.empty())
+        return;
+    const auto& filters = _references->MeshFilters();
+    // A row short of meshes is authored wrong: its extra parts keep theirs rather than losing them.
+    if (row.bodyMeshes.size() < filters.size())
+        Engine::Log::Error("[TankHealthModule] damage row {} has {} meshes for {} parts", index, row.bodyMeshes.size(),
+                           filters.size());
+    Engine::RenderAssets& assets = Engine::RenderWorld::Of(GetRuntime()).Assets();
+    for (size_t k = 0; k < filters.size() && k < row.bodyMeshes.size(); ++k)
+        if (Engine::MeshFilter* filter = filters[k].Get())
+            if (auto mesh = assets.LoadMesh(row.bodyMeshes[k]))
+                filter->SetSharedMesh(std::move(mesh));
 }
 
 void TankHealthModule::Die(const HitParams& hitParams, bool force)

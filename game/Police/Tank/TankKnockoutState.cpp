@@ -1,5 +1,6 @@
 #include "Police/Tank/TankKnockoutState.h"
 
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankReturnToSpawnModule.h"
@@ -15,8 +16,10 @@
 BIRDTOWN_REGISTER_COMPONENT(TankKnockoutState)
 
 void TankKnockoutState::Construct(TankReferencesModule& references, GameplayEventSystem* gameplayEventSystem,
-                                  TankTurretModule& turret, TankReturnToSpawnModule& returnToSpawn)
+                                  TankTurretModule& turret, TankReturnToSpawnModule& returnToSpawn,
+                                  Velmora::Audio::AudioManager* audioManager)
 {
+    _audioManager = audioManager;
     _references = &references;
     _gameplayEventSystem = gameplayEventSystem;
     _turret = &turret;
@@ -26,6 +29,7 @@ void TankKnockoutState::Construct(TankReferencesModule& references, GameplayEven
 void TankKnockoutState::Serialize(Engine::Archive& archive)
 {
     archive.Field("_explosionVFX", _explosionVFX);
+    archive.Field("_explosionSound", _explosionSound);
 }
 
 void TankKnockoutState::OnStartState()
@@ -59,6 +63,9 @@ void TankKnockoutState::Explode()
     if (body != nullptr)
         body->SetIsKinematic(false);
     _turret->SetEnabled(false);
+    _turret->AddRigidbodyToTurret();
+    if (_audioManager != nullptr && _explosionSound)
+        _audioManager->PlaySound(_explosionSound, body != nullptr ? body->GetPosition() : GetTransform().GetPosition());
 }
 
 Engine::Routine TankKnockoutState::StepByStep()
@@ -81,6 +88,7 @@ void TankKnockoutState::OnEndState(bool byDestroy)
 {
     if (byDestroy)
         return;
+    _turret->RemoveRigidbodyFromTurret();
     _turret->SetEnabled(true);
     if (Engine::ParticleSystem* smoke = _references->SmokeVFX())
         smoke->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);

@@ -1,10 +1,14 @@
 #pragma once
 // One row of a damage-look table, ordered from intact to wrecked: from `healthThreshold` hit points down the
-// smoke shows (or stops) with this rate and colour, and a body that swaps meshes shows `bodyMesh` (none: its
-// authored mesh). Plain data inside the modules that own the tables.
+// smoke shows (or stops) with this rate and colour, and the body parts take these meshes (one per part, in the
+// owner's order, so a one-part body such as a drone's takes one; none leaves them as they are). Plain data inside
+// the modules that own the tables.
 
 #include "engine/math/Color.h"
 #include "engine/serialization/Archive.h"
+
+#include <string>
+#include <vector>
 
 struct VehicleDamageState
 {
@@ -12,7 +16,8 @@ struct VehicleDamageState
     bool playSmoke = false;
     float smokeRateOverTime = 0.0f; // particles per second
     Engine::Color smokeColor{0.2f, 0.2f, 0.2f, 0.8f};
-    Engine::AssetPath bodyMesh;
+    // Mesh asset paths ("meshes/TankHull").
+    std::vector<std::string> bodyMeshes;
 
     void Serialize(Engine::Archive& archive)
     {
@@ -20,6 +25,6 @@ struct VehicleDamageState
         archive.Field("playSmoke", playSmoke);
         archive.Field("smokeRateOverTime", smokeRateOverTime);
         archive.Field("smokeColor", smokeColor);
-        archive.Field("bodyMesh", bodyMesh);
+        archive.Field("bodyMeshes", bodyMeshes);
     }
 };

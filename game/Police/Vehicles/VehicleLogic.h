@@ -1,24 +1,38 @@
 #pragma once
 // A traffic car: its kinematic body closes on its own spline follower every physics step, so the car drives
 // the road spline it was initialised on. It stops while obstacle agents (pedestrians) are in its obstacle
-// area, and announces itself as a moving platform while the player is in its ride area. Initialised by the
-// TrafficController at the start of the scene. On the car's root object; main thread only.
+// area, and announces itself as a moving platform while the player is in its ride area. Gun and dropping hits
+// wear it down and an explosion wrecks it at once; the wreck goes back on the road once nobody sees it.
+// Initialised by the TrafficController at the start of the scene. On the car's root object; main thread only.
 
+#include "GameSystems/AudioManager/AudioManager.h"
+#include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "GameSystems/AudioManager/Sound.h"
 #include "GeneralTools/ScriptableEnum/BitFlags.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
+#include "Police/Tank/VehicleDamageState.h"
+#include "Sockets/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Vector.h"
 
 #include <vector>
 
 namespace Engine
 {
+class GameObject;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 } // namespace Engine
+namespace Velmora::QES
+{
+class QESEventMessage;
+class QESReceiver;
+} // namespace Velmora::QES
 
 namespace Platform
 {
@@ -29,6 +43,7 @@ class DistanceCheckAgent;
 class DistanceCheckArea;
 class DistanceCheckSystem;
 class GameplayEventSystem;
+class HitRecieverBase;
 class SplinePoint;
 
 class VehicleLogic final : public Engine::Behaviour
@@ -36,7 +51,8 @@ class VehicleLogic final : public Engine::Behaviour
 public:
     ~VehicleLogic() override;
 
-    void Construct(DistanceCheckSystem* distanceCheckSystem, GameplayEventSystem* gameplayEventSystem);
+    void Construct(DistanceCheckSystem* distanceCheckSystem, GameplayEventSystem* gameplayEventSystem,
+                   IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager);
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
     void OnEnable() override;
@@ -53,6 +69,24 @@ public:
     // The current follow rate (per second).
     float TargetSpeed() const { return _targetSpeed; }
 
+    // Wrecks a driving car: raises OnCrash, frees the body and starts the wait for an unseen reset; nothing on
+    // a wreck or a car still starting.
+    void Crash(bool applyForces, bool byPlayer);
+    void ApplyDamage(int damage);
+    void CheckDamageState();
+    void ChangeDamageState(int state);
+    // A balance row: the health the next crash refills; the current health is left alone.
+    void OverrideMaxHealth(int maxHealth) { _maxHealth = maxHealth; }
+    int Health() const { return _health; }
+    int MaxHealth() const { return _maxHealth; }
+    int CurrentDamageStateID() const { return _currentDamageStateID; }
+    bool IsWrecked() const { return _isWrecked; }
+
+    // Raised at every crash; true when the player caused it.
+    Engine::Event<bool> OnCrash;
+    // Raised when the wreck is back on the road.
+    Engine::Event<> OnRevive;
+
     // Drives and reacts; false while starting.
     bool IsActive = false;
 
@@ -66,6 +100,10 @@ public:
 
 private:
     Engine::Routine StartSequence();
+    Engine::Routine ResetSequence();
+    bool CanReset() const;
+    void OnHit(const HitParams& hit);
+    void OnExplode(Velmora::QES::QESEventMessage& message);
     void OnAgentInArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void OnAgentLeaveArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void CheckForObstacles(DistanceCheckAgent& agent, DistanceCheckArea& area, bool onEnter);
@@ -79,9 +117,33 @@ private:
     Engine::Ref<DistanceCheckArea> _obstacleArea;
     CheckAgentType _playerAgentType;
     BitFlags _obstacleAgentType;
+    Engine::Ref<HitRecieverBase> _hitReciever;
+    Engine::Ref<Velmora::QES::QESReceiver> _qesReceiver;
+    Engine::Ref<Engine::GameObject> _shadow;
+    Engine::Ref<Engine::ParticleSystem> _trunkSmokeVFX;
+    Engine::Ref<Engine::ParticleSystem> _explosionVFX;
+    Velmora::Audio::SoundPtr _explosionSound;
+    // Velocity changes of a crash with forces: forward, and a spin about the car's up.
+    float _forceValue = 15.0f;
+    float _torqueValue = 5.0f;
+    float _delayBeforeReset = 5.0f;   // seconds
+    float _minDistanceToReset = 5.0f; // metres from the bird
+    // The box that must be out of the camera's view for a reset, centred on the body.
+    Engine::Vector3 _resetBoundsSize{2.0f, 1.6f, 4.4f};
+    int _health = 50;
+    int _maxHealth = 50;
+    // Ordered from intact to wrecked; the last is the wreck's look.
+    std::vector<VehicleDamageState> _damageStates;
+    int _currentDamageStateID = 0;
 
     DistanceCheckSystem* _distanceCheckSystem = nullptr;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
+    IListenerRigSource* _playerRig = nullptr;
+    Velmora::Audio::AudioManager* _audioManager = nullptr;
+    int _playerHitLayerMask = 0;
+    bool _isWrecked = false;
+    Engine::ScopedConnection _hitConnection;
+    Engine::ScopedConnection _explosionConnection;
     Engine::EventConnection _inAreaConnection;
     Engine::EventConnection _leaveAreaConnection;
     bool _isInitialized = false;

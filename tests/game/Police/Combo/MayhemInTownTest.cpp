@@ -15,6 +15,8 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
+#include "NPC/States/Guns/ActorHandgunShootState.h"
+#include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Combo/ComboEntity.h"
@@ -23,10 +25,14 @@
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/PoliceSpawner.h"
+#include "Police/Tank/TankAttackState.h"
 #include "Police/Tank/TankHealthModule.h"
 #include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankStates.h"
 #include "Police/Tank/TankTurretModule.h"
+#include "Police/Vehicles/PoliceVehicleLogic.h"
+#include "Police/Vehicles/TrafficController.h"
+#include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
@@ -52,7 +58,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/scene/SceneLoadHooks.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Text.h"
@@ -331,12 +339,29 @@ TEST_F(MayhemInTownTest, AtFiveStarsTheTankDrivesOutTurnsItsTurretOnTheBirdAndFi
     auto& turret = tank->GetModule<TankTurretModule>();
     const int birdHealthBefore = static_cast<int>(BirdHealth->Health());
     const float shownAt = Runtime.GetTime().GameTime();
+    const Vector3 seated = turret.Muzzle()->GetLocalPosition();
     ASSERT_TRUE(RunUntil(12.0f, [&] { return turret.ShotsFired() >= 1; })) << "it reloads, aims and fires";
     EXPECT_GE(Runtime.GetTime().GameTime() - shownAt, 3.0f) << "not before the shortest reload";
     const Vector3 toBird = Normalize(Bird->LocomotionRigTransform()->GetPosition() - turret.Muzzle()->GetPosition());
     EXPECT_GT(Dot(turret.Muzzle()->Forward(), toBird), 0.95f) << "the muzzle was on the bird";
+    Frames(4);
+    EXPECT_LT(turret.Muzzle()->GetLocalPosition().z, seated.z - 0.3f) << "the barrel recoils";
     EXPECT_TRUE(RunUntil(3.0f, [&] { return BirdHealth->Health() < birdHealthBefore || BirdHealth->IsDead(); }))
         << "the rocket hurts the bird";
+    Run(0.6f);
+    EXPECT_NEAR(Distance(turret.Muzzle()->GetLocalPosition(), seated), 0.0f, 0.01f) << "the barrel comes home";
+
+    // A bird on the move is led: the aim runs ahead of it by its speed over the rocket's flight.
+    auto& attack = *tank->GetGameObject().GetComponentInChildren<TankAttackState>();
+    const Vector3 start = Bird->LocomotionRigTransform()->GetPosition();
+    for (int i = 1; i <= 20; ++i)
+    {
+        Bird->Teleport(start + Vector3(0.1f * static_cast<float>(i), 0.0f, 0.0f));
+        Frame();
+    }
+    const Vector3 lead = attack.PredictTarget() - Bird->LocomotionRigTransform()->GetPosition();
+    EXPECT_GT(lead.x, 0.5f) << "ahead along its path";
+    EXPECT_LT(std::fabs(lead.z), 0.5f * lead.x);
 }
 
 TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutScores)
@@ -352,6 +377,10 @@ TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutS
     HitRecieverBase* receiver = tank->GetModule<TankReferencesModule>().HitReciever();
     Rigidbody* body = tank->GetModule<TankReferencesModule>().Rigidbody();
     ASSERT_TRUE(receiver != nullptr && body != nullptr);
+    const auto& hull = tank->GetModule<TankReferencesModule>().MeshFilters();
+    ASSERT_EQ(hull.size(), 1u);
+    auto& turret = tank->GetModule<TankTurretModule>();
+    const Vector3 seat = turret.Turret()->GetLocalPosition();
     std::vector<bool> knockouts;
     health.OnKnockout.Subscribe([&](bool byPlayer) { knockouts.push_back(byPlayer); });
     Engine::Ref<GameObject> birdObject(&Bird->GetGameObject());
@@ -376,16 +405,26 @@ TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutS
     }
     ASSERT_EQ(knockouts, std::vector<bool>{false});
     EXPECT_TRUE(states.IsState(TankStateId(TankStates::Knockout)));
+    ASSERT_NE(turret.TurretRigidbody(), nullptr) << "the explosion throws the turret off";
+    Run(1.5f);
+    EXPECT_GT(Distance(turret.Turret()->GetLocalPosition(), seat), 0.2f) << "off its seat";
     EXPECT_EQ(Combo().Points(), 0);
     hit(ImpactType::Gun, 50);
     EXPECT_EQ(health.Health(), health.MaxHealth()) << "a knocked-out tank takes no hits";
 
-    // Back in the fight (as after a return), the bird's gun wears it down through the damage rows.
+    // Back in the fight (as after a return), the turret is seated again and the bird's gun wears the tank down
+    // through the damage rows.
     states.ChangeState(TankStateId(TankStates::Attack));
+    Frames(2);
+    EXPECT_EQ(turret.TurretRigidbody(), nullptr);
+    EXPECT_NEAR(Distance(turret.Turret()->GetLocalPosition(), seat), 0.0f, 0.001f);
+    EXPECT_EQ(hull[0]->SharedMesh(), RenderWorld::Of(Runtime).Assets().LoadMesh("meshes/TankHull")) << "intact";
     hit(ImpactType::Gun, 100);
     hit(ImpactType::Poop, 60);
     EXPECT_EQ(health.Health(), health.MaxHealth() - 160);
     EXPECT_EQ(health.CurrentDamageStateID(), 1) << "smoking below half";
+    EXPECT_EQ(hull[0]->SharedMesh(), RenderWorld::Of(Runtime).Assets().LoadMesh("meshes/TankHullDented"))
+        << "and dented";
     hit(ImpactType::Frost, 200);
     ASSERT_EQ(knockouts, (std::vector<bool>{false, true}));
     EXPECT_EQ(health.Health(), health.MaxHealth()) << "filled up at the knock-out";
@@ -395,6 +434,53 @@ TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutS
     Combo().Combo(ComboEntity{"Test", 400, 0.0f, ""});
     EXPECT_EQ(health.MaxHealth(), 400);
     EXPECT_EQ(health.Health(), 300);
+}
+
+TEST_F(MayhemInTownTest, CarsTheBirdWrecksDuringAComboScoreAndTheGrowingComboToughensThePolice)
+{
+    Wanted->SetWantedLevel(3.0f);
+    Run(3.0f);
+    ASSERT_TRUE(Combo().IsStarted());
+    std::vector<VehicleLogic*> cars;
+    VehicleLogic* policeCar = nullptr;
+    for (const auto& spawned : Town->FindObjectOfType<TrafficController>()->SpawnedCars())
+        if (spawned->GetComponent<PoliceVehicleLogic>() != nullptr)
+            policeCar = spawned.Get();
+        else
+            cars.push_back(spawned.Get());
+    ASSERT_TRUE(cars.size() == 2u && policeCar != nullptr);
+    VehicleLogic* car = cars[0];
+    auto wreck = [&](VehicleLogic& target, GameObject* by)
+    {
+        Rigidbody* body = target.GetComponent<Rigidbody>();
+        target.GetComponent<HitRecieverBase>()->Hit(HitParams(Engine::Ref<GameObject>(by), ImpactType::Gun, {},
+                                                              body->GetPosition(), {}, -1.0f, target.Health()));
+        EXPECT_TRUE(target.IsWrecked());
+    };
+
+    wreck(*car, &Bird->GetGameObject());
+    EXPECT_EQ(Combo().Points(), 60) << "a car at x1";
+    wreck(*policeCar, &Bird->GetGameObject());
+    EXPECT_EQ(Combo().Points(), 60 + 150) << "the police car with the multiplier the car built";
+    // A crash the bird did not cause scores nothing.
+    wreck(*cars[1], &Town->CreateGameObject("Passer"));
+    EXPECT_EQ(Combo().Points(), 210);
+
+    // Past 1000 points the police hit harder and the cars come back tougher; a wreck's health waits.
+    const float before =
+        Town->FindObjectsOfType<Velmora::Zoo::Actors::ActorHandgunShootState>().front()->PlayerDamage();
+    EXPECT_FLOAT_EQ(before, 10.0f);
+    Combo().Combo(ComboEntity{"Test", 400, 0.0f, ""});
+    ASSERT_EQ(Combo().Points(), 1010);
+    for (auto* handgun : Town->FindObjectsOfType<Velmora::Zoo::Actors::ActorHandgunShootState>(true))
+        EXPECT_FLOAT_EQ(handgun->PlayerDamage(), 16.0f) << handgun->GetGameObject().GetName();
+    auto snipers = Town->FindObjectsOfType<Velmora::Zoo::Actors::ActorSniperShootState>(true);
+    ASSERT_FALSE(snipers.empty());
+    for (auto* sniper : snipers)
+        EXPECT_FLOAT_EQ(sniper->PlayerDamage(), 45.0f);
+    EXPECT_EQ(car->MaxHealth(), 75);
+    EXPECT_EQ(car->Health(), 50);
+    EXPECT_EQ(policeCar->MaxHealth(), 75);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/ui/UiTestSupport.h"
 
+#include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
+#include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "NPC/Splines/SplineEvaluateSystem.h"
 #include "NPC/Splines/SplinePoint.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -8,9 +10,12 @@
 #include "Police/Vehicles/TrafficController.h"
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
+#include "Sockets/HitReciever/HitParams.h"
+#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "platform/splines/SplineContainer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
@@ -197,4 +202,60 @@ TEST_F(TrafficInTownTest, APoliceCarShowsItsTurretAtOneStarFiresAtTheBirdAndPack
     Run(2.0f);
     EXPECT_EQ(Police->ShotsFired(), afterCalm);
 }
+TEST_F(TrafficInTownTest, BulletsAndDroppingsWreckACarWhichComesBackUnseenAndWhole)
+{
+    VehicleLogic& car = *Cars[0];
+    HitRecieverBase* receiver = car.GetComponent<HitRecieverBase>();
+    ASSERT_NE(receiver, nullptr);
+    Rigidbody& body = *car.GetComponent<Rigidbody>();
+    std::vector<bool> crashes;
+    car.OnCrash.Subscribe([&](bool byPlayer) { crashes.push_back(byPlayer); });
+    GameObject& passer = Runtime.Scenes().ActiveScene()->CreateGameObject("Passer");
+    auto hit = [&](GameObject& from, ImpactType type, int damage)
+    { receiver->Hit(HitParams(Ref<GameObject>(&from), type, {}, body.GetPosition(), {}, -1.0f, damage)); };
+
+    hit(Bird->GetGameObject(), ImpactType::Water, 100);
+    hit(Bird->GetGameObject(), ImpactType::Frost, 100);
+    EXPECT_EQ(car.Health(), 50) << "water and frost do a car no harm";
+    hit(Bird->GetGameObject(), ImpactType::Gun, 30);
+    EXPECT_EQ(car.CurrentDamageStateID(), 1) << "smoking at 20";
+    // Someone else's shot finishes it: a crash, but not the bird's.
+    hit(passer, ImpactType::Gun, 20);
+    ASSERT_EQ(crashes, std::vector<bool>{false});
+    EXPECT_TRUE(car.IsWrecked());
+    EXPECT_FALSE(car.IsActive);
+    EXPECT_FALSE(body.IsKinematic());
+    EXPECT_EQ(car.Health(), 50) << "refilled at the crash";
+    EXPECT_EQ(car.CurrentDamageStateID(), 2);
+    hit(Bird->GetGameObject(), ImpactType::Gun, 100);
+    EXPECT_EQ(crashes.size(), 1u) << "a wreck does not crash again";
+
+    // With the bird beside it the wreck stays put.
+    for (int i = 0; i < 14; ++i)
+    {
+        Bird->Teleport(body.GetPosition() + Vector3(3.0f, 0.0f, 0.0f));
+        Run(0.5f);
+    }
+    EXPECT_TRUE(car.IsWrecked());
+    // Far off and past it, the camera looking on along the street away from it, it is back on the road, whole.
+    Bird->Teleport(body.GetPosition() + Vector3(0.0f, 0.3f, 25.0f));
+    Run(2.0f);
+    ASSERT_FALSE(car.IsWrecked());
+    EXPECT_TRUE(car.IsActive);
+    EXPECT_TRUE(body.IsKinematic());
+    EXPECT_EQ(car.CurrentDamageStateID(), 0);
+    const Platform::SplineContainer* road = Traffic->VehicleOffsetPoints().front().Container.Get();
+    EXPECT_LT(road->GetNearestPoint(Position(car)).Distance, 0.5f);
+
+    // The bird's own shots crash it as the bird's; an explosion as well, but a wreck only once.
+    hit(Bird->GetGameObject(), ImpactType::Poop, 50);
+    auto& events = Contexts.SceneContainer().Resolve<Velmora::QES::QueriedEventSystem>();
+    auto blast = std::make_unique<Velmora::QES::ExplosionEventMessage>();
+    blast->Position = body.GetPosition();
+    blast->Force = 1.0f;
+    events.SendSpatialEvent(body.GetPosition(), 3.0f, std::move(blast));
+    Frames(2);
+    EXPECT_EQ(crashes, (std::vector<bool>{false, true}));
+}
+
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The rifle fight's damage to the bird and time between shots by combo points. Authored under
+// records/Police, loaded by the RecordService; read-only, main thread.
+
+#include "GameSystems/RecordService/Record.h"
+#include "Police/Balance/MayhemBalanceValueInt.h"
+#include "Police/Balance/MayhemBalanceValueVector2.h"
+
+#include <vector>
+
+class RifleBalanceRecord : public Record
+{
+public:
+    std::vector<MayhemBalanceValueInt> rifleDamage;
+    std::vector<MayhemBalanceValueVector2> rifleAttackPeriod;
+
+    // The row for `score`, or null when none applies.
+    const MayhemBalanceValueInt* GetRifleDamage(int score) const;
+    const MayhemBalanceValueVector2* GetRifleAttackPeriod(int score) const;
+    void Serialize(Engine::Archive& archive) override;
+};

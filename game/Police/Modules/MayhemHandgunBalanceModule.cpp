@@ -1,0 +1,3 @@
+#include "Police/Modules/MayhemHandgunBalanceModule.h"
+
+BIRDTOWN_REGISTER_COMPONENT(MayhemHandgunBalanceModule)

@@ -1,0 +1,3 @@
+#include "Police/Modules/MayhemRifleBalanceModule.h"
+
+BIRDTOWN_REGISTER_COMPONENT(MayhemRifleBalanceModule)

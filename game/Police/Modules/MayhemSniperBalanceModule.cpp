@@ -1,0 +1,3 @@
+#include "Police/Modules/MayhemSniperBalanceModule.h"
+
+BIRDTOWN_REGISTER_COMPONENT(MayhemSniperBalanceModule)
