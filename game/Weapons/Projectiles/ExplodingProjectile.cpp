@@ -3,15 +3,12 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
-#include "GeneralTools/SpeedometerSystem/Speedometer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/serialization/Archive.h"
-
-#include <limits>
 
 void ExplodingProjectile::Construct(Velmora::Audio::AudioManager* audioManager, PlayerHealth* playerHealth,
                                     PersistentUpdateService* persistentUpdate, RaycastFactory* raycastFactory,
@@ -46,14 +43,7 @@ void ExplodingProjectile::Tick(float delta)
         _direction = _direction * (_maxSpeed / length);
     Engine::Transform& transform = GetTransform();
     transform.SetPosition(transform.GetPosition() + _direction * (_movementSpeed * delta));
-    if (Engine::Transform* visual = _visual.Get())
-    {
-        Engine::Vector3 direction = _speedometer ? _speedometer->DirectionGlobal() : Engine::Vector3(0.0f);
-        if (Engine::SqrMagnitude(direction) < std::numeric_limits<float>::min())
-            direction = transform.Forward();
-        visual->SetRotation(
-            Engine::RotateTowards(visual->GetRotation(), Engine::LookRotation(direction), 200.0f * delta));
-    }
+    TurnVisualAlongFlight(delta);
     _lifeTimer += delta;
     if (_lifeTimer >= _lifeTime)
         Deactivate();
