@@ -4,6 +4,7 @@
 #include "GameSystems/RecordService/RecordService.h"
 #include "Server/Services/PlayerAvatar/PlayerAvatarService.h"
 #include "Server/Services/ProfanityFilter/ProfanityFilterService.h"
+#include "UI/HUD/InteractionHoverService.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 
@@ -17,4 +18,5 @@ void ServiceInstaller::InstallBindings(Engine::DiContainer& container)
     container.BindInterfacesAndSelfTo<ItemSkinService>().AsSingle();
     container.BindInterfacesAndSelfTo<PlayerAvatarService>().AsSingle();
     container.BindInterfacesAndSelfTo<ProfanityFilterService>().AsSingle();
+    container.BindInterfacesAndSelfTo<InteractionHoverService>().AsSingle();
 }

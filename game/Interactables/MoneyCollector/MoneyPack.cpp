@@ -3,6 +3,8 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Sockets/Buttons/WorldButton.h"
+#include "UI/HUD/InteractionHoverService.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,18 +14,23 @@
 #include "engine/serialization/Archive.h"
 #include "engine/tween/TweenManager.h"
 
+#include <fmt/format.h>
+
 BIRDTOWN_REGISTER_COMPONENT(MoneyPack)
 
 void MoneyPack::Construct(Velmora::VR::Locomotion::Locomotion* locomotion,
-                          PlayerLocalDataManager* playerLocalDataManager, GameplayEventSystem* gameplayEventSystem)
+                          PlayerLocalDataManager* playerLocalDataManager, GameplayEventSystem* gameplayEventSystem,
+                          InteractionHoverService* interactionHoverService)
 {
     _locomotion = locomotion;
     _playerLocalDataManager = playerLocalDataManager;
     _gameplayEventSystem = gameplayEventSystem;
+    _interactionHoverService = interactionHoverService;
 }
 
 void MoneyPack::Serialize(Engine::Archive& archive)
 {
+    archive.Field("icon", icon);
     archive.Field("moneyAmount", moneyAmount);
     archive.Field("collectionType", collectionType);
     archive.Field("keepEnabledOnCollect", keepEnabledOnCollect);
@@ -32,6 +39,36 @@ void MoneyPack::Serialize(Engine::Archive& archive)
     archive.Field("minCollectionDistance", minCollectionDistance);
     archive.Field("attractionSpeed", attractionSpeed);
     archive.Field("targetOffset", targetOffset);
+    archive.Field("button", _button);
+}
+
+void MoneyPack::Start()
+{
+    WorldButton* button = _button.Get();
+    if (button == nullptr)
+        return;
+    _hoverConnection = button->OnHoverEvent.Subscribe([this] { OnHover(); });
+    _dehoverConnection = button->OnDeHoverEvent.Subscribe([this] { OnDehover(); });
+    _pressConnection = button->OnPressed.Subscribe([this] { Collect(); });
+}
+
+void MoneyPack::OnDestroy()
+{
+    _hoverConnection = {};
+    _dehoverConnection = {};
+    _pressConnection = {};
+}
+
+void MoneyPack::OnHover()
+{
+    if (_interactionHoverService != nullptr)
+        _interactionHoverService->Hover({icon, fmt::format("{}<sprite=0>", moneyAmount)});
+}
+
+void MoneyPack::OnDehover()
+{
+    if (_interactionHoverService != nullptr)
+        _interactionHoverService->DeHover();
 }
 
 void MoneyPack::Collect()

@@ -10,9 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
-#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +27,9 @@ void MoneyPickup::Construct(PersistentUpdateService* persistentUpdateService, Di
                             PlayerLocalDataManager* playerLocalDataManager,
                             Velmora::VR::Locomotion::Locomotion* locomotion, GameplayEventSystem* gameplayEventSystem)
 {
+    ConstructCoin(distanceCheckSystem, playerLocalDataManager, gameplayEventSystem);
     _persistentUpdateService = persistentUpdateService;
-    _distanceCheckSystem = distanceCheckSystem;
-    _playerLocalDataManager = playerLocalDataManager;
     _locomotion = locomotion;
-    _gameplayEventSystem = gameplayEventSystem;
     _updateHandle = std::make_unique<UpdateHandle>(this);
 }
 
@@ -42,14 +38,8 @@ void MoneyPickup::Serialize(Engine::Archive& archive)
     archive.Field("_amount", _amount);
     archive.Field("_minDistance", _minDistance);
     archive.Field("_attractionSpeed", _attractionSpeed);
-    archive.Field("_rb", _rb);
-    archive.Field("_visualRoot", _visualRoot);
-    archive.Field("_checkArea", _checkArea);
-    archive.Field("_playerAgentType", _playerAgentType);
     archive.Field("_minAngleToBeginCollect", _minAngleToBeginCollect);
-    archive.Field("_yOffset", _yOffset);
-    archive.Field("_yOffsetDuration", _yOffsetDuration);
-    archive.Field("_rotationDuration", _rotationDuration);
+    SerializeCoin(archive);
 }
 
 Engine::Transform* MoneyPickup::Head() const
@@ -80,41 +70,7 @@ void MoneyPickup::OnDisable()
     if (_isUpdateRegistered && _persistentUpdateService != nullptr && _updateHandle)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, *_updateHandle);
     _isUpdateRegistered = false;
-    _bobTween.Kill();
-    _spinTween.Kill();
-    if (_visualRoot)
-        _visualRoot->SetLocalPosition(Engine::Vector3(0.0f));
-}
-
-void MoneyPickup::StartRotationAnimation()
-{
-    _bobTween.Kill();
-    _spinTween.Kill();
-    if (!_visualRoot)
-        return;
-    Engine::TweenManager& tweens = GetRuntime().Tweens();
-    Engine::Ref<Engine::Transform> root = _visualRoot;
-    Engine::Quaternion baseRotation = root->GetLocalRotation();
-    _bobTween = tweens
-                    .To([root] { return root ? root->GetLocalPosition().y : 0.0f; },
-                        [root](float y)
-                        {
-                            if (!root)
-                                return;
-                            Engine::Vector3 p = root->GetLocalPosition();
-                            root->SetLocalPosition({p.x, y, p.z});
-                        },
-                        _yOffset, _yOffsetDuration)
-                    .SetLoops(-1, Engine::LoopType::Yoyo);
-    _spinTween = tweens
-                     .Value(0.0f, 360.0f, _rotationDuration,
-                            [root, baseRotation](float angle)
-                            {
-                                if (root)
-                                    root->SetLocalRotation(baseRotation * Engine::Euler(0.0f, angle, 0.0f));
-                            })
-                     .SetEase(Engine::Ease::Linear)
-                     .SetLoops(-1, Engine::LoopType::Restart);
+    StopRotationAnimation();
 }
 
 bool MoneyPickup::IsLying() const
@@ -126,17 +82,10 @@ void MoneyPickup::Activate(int amount, const Engine::Vector3& startPoint, const 
 {
     // A coin taken from the world again carries the money it held on to its new place, so none is lost.
     int kept = IsLying() ? _amount : 0;
-    GetGameObject().SetActive(true);
     _amount = amount + kept;
     _isBeingCollected = false;
     _isLying = true;
-    GetTransform().SetPosition(startPoint);
-    if (_rb)
-    {
-        _rb->SetIsKinematic(false);
-        // A coin moved to a new start flies off with the launch alone, whatever it did before.
-        _rb->SetVelocity(initialForce);
-    }
+    Launch(startPoint, initialForce);
 }
 
 void MoneyPickup::Collect()
@@ -145,11 +94,7 @@ void MoneyPickup::Collect()
         return;
     _isLying = false;
     _isBeingCollected = true;
-    if (_playerLocalDataManager != nullptr)
-    {
-        _playerLocalDataManager->ChangeMoney(_amount);
-        _playerLocalDataManager->SaveIfChanged();
-    }
+    PayOut(_amount);
     if (_gameplayEventSystem != nullptr)
         _gameplayEventSystem->MoneyChanged();
     GetGameObject().SetActive(false);

@@ -3,31 +3,17 @@
 // it homes in on the bird and is collected, adding its amount to the player's money. Its tick runs only while
 // the bird is near or it is homing. Handed out by MoneyObjectPool; main thread only.
 
-#include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
-#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "Interactables/MoneyCollector/MoneyPickupBase.h"
-
-#include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
 
 #include <memory>
 
-namespace Engine
-{
-class Rigidbody;
-class Transform;
-} // namespace Engine
 namespace Velmora::VR::Locomotion
 {
 class Locomotion;
 }
 class DistanceCheckAgent;
-class DistanceCheckArea;
-class DistanceCheckSystem;
-class GameplayEventSystem;
 class PersistentUpdateService;
-class PlayerLocalDataManager;
 
 class MoneyPickup final : public MoneyPickupBase
 {
@@ -45,8 +31,6 @@ public:
 
     int Amount() const { return _amount; }
     bool IsBeingCollected() const { return _isBeingCollected; }
-    Engine::Rigidbody* Rigidbody() const { return _rb.Get(); }
-    Engine::Transform* VisualRoot() const { return _visualRoot.Get(); }
     // One tick of the tick service (game seconds); public so the homing can be driven step by step.
     void Tick(float delta);
 
@@ -55,34 +39,18 @@ private:
     void OnAgentLeaveArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     bool CheckIsVisible() const;
     Engine::Transform* Head() const;
-    void StartRotationAnimation();
 
     int _amount = 1;
     float _minDistance = 0.2f;
-    float _attractionSpeed = 1.0f; // world units per second
-    Engine::Ref<Engine::Rigidbody> _rb;
-    Engine::Ref<Engine::Transform> _visualRoot;
-    Engine::Ref<DistanceCheckArea> _checkArea;
-    CheckAgentType _playerAgentType{1};
+    float _attractionSpeed = 1.0f;         // world units per second
     float _minAngleToBeginCollect = 30.0f; // degrees
     bool _isBeingCollected = false;
     bool _isUpdateRegistered = false;
-    float _yOffset = 0.1f;
-    float _yOffsetDuration = 1.0f;
-    float _rotationDuration = 1.0f;
-    // The bob and the spin, endless; two tweens, as a sequence plays an endless tween only once.
-    Engine::Tween _bobTween;
-    Engine::Tween _spinTween;
     // Activated and not collected since.
     bool _isLying = false;
 
     PersistentUpdateService* _persistentUpdateService = nullptr;
     std::unique_ptr<UpdateHandle> _updateHandle;
-    DistanceCheckSystem* _distanceCheckSystem = nullptr;
-    PlayerLocalDataManager* _playerLocalDataManager = nullptr;
     Velmora::VR::Locomotion::Locomotion* _locomotion = nullptr;
-    GameplayEventSystem* _gameplayEventSystem = nullptr;
-    AreaEventCallback _onIn;
     AreaEventCallback _onLeave;
-    int _areaInstanceId = 0;
 };

@@ -18,22 +18,14 @@ void MoneyPickupUiFly::Construct(DistanceCheckSystem* distanceCheckSystem,
                                  PlayerLocalDataManager* playerLocalDataManager,
                                  GameplayEventSystem* gameplayEventSystem)
 {
-    _distanceCheckSystem = distanceCheckSystem;
-    _playerLocalDataManager = playerLocalDataManager;
-    _gameplayEventSystem = gameplayEventSystem;
+    ConstructCoin(distanceCheckSystem, playerLocalDataManager, gameplayEventSystem);
 }
 
 void MoneyPickupUiFly::Serialize(Engine::Archive& archive)
 {
     archive.Field("amount", amount);
     archive.Field("scaleDuration", scaleDuration);
-    archive.Field("_rb", _rb);
-    archive.Field("_visualRoot", _visualRoot);
-    archive.Field("_checkArea", _checkArea);
-    archive.Field("_playerAgentType", _playerAgentType);
-    archive.Field("_yOffset", _yOffset);
-    archive.Field("_yOffsetDuration", _yOffsetDuration);
-    archive.Field("_rotationDuration", _rotationDuration);
+    SerializeCoin(archive);
 }
 
 void MoneyPickupUiFly::OnEnable()
@@ -52,41 +44,7 @@ void MoneyPickupUiFly::OnDisable()
     if (_distanceCheckSystem != nullptr && _onIn)
         _distanceCheckSystem->RemoveEventOnInAreaId(_playerAgentType.Value, _areaInstanceId, _onIn);
     _onIn = {};
-    _bobTween.Kill();
-    _spinTween.Kill();
-    if (_visualRoot)
-        _visualRoot->SetLocalPosition(Engine::Vector3(0.0f));
-}
-
-void MoneyPickupUiFly::StartRotationAnimation()
-{
-    _bobTween.Kill();
-    _spinTween.Kill();
-    if (!_visualRoot)
-        return;
-    Engine::TweenManager& tweens = GetRuntime().Tweens();
-    Engine::Ref<Engine::Transform> root = _visualRoot;
-    Engine::Quaternion baseRotation = root->GetLocalRotation();
-    _bobTween = tweens
-                    .To([root] { return root ? root->GetLocalPosition().y : 0.0f; },
-                        [root](float y)
-                        {
-                            if (!root)
-                                return;
-                            Engine::Vector3 p = root->GetLocalPosition();
-                            root->SetLocalPosition({p.x, y, p.z});
-                        },
-                        _yOffset, _yOffsetDuration)
-                    .SetLoops(-1, Engine::LoopType::Yoyo);
-    _spinTween = tweens
-                     .Value(0.0f, 360.0f, _rotationDuration,
-                            [root, baseRotation](float angle)
-                            {
-                                if (root)
-                                    root->SetLocalRotation(baseRotation * Engine::Euler(0.0f, angle, 0.0f));
-                            })
-                     .SetEase(Engine::Ease::Linear)
-                     .SetLoops(-1, Engine::LoopType::Restart);
+    StopRotationAnimation();
 }
 
 bool MoneyPickupUiFly::IsLying() const
@@ -100,15 +58,9 @@ void MoneyPickupUiFly::Activate(int newAmount, const Engine::Vector3& startPoint
     const int kept = IsLying() ? amount : 0;
     _animationSequence.Kill();
     GetTransform().SetLocalScale(Engine::Vector3(1.0f));
-    GetGameObject().SetActive(true);
     amount = newAmount + kept;
     _isBeingCollected = false;
-    GetTransform().SetPosition(startPoint);
-    if (_rb)
-    {
-        _rb->SetIsKinematic(false);
-        _rb->SetVelocity(initialForce);
-    }
+    Launch(startPoint, initialForce);
 }
 
 void MoneyPickupUiFly::Collect()
@@ -119,11 +71,7 @@ void MoneyPickupUiFly::Collect()
     _isBeingCollected = true;
     if (_rb)
         _rb->SetIsKinematic(true);
-    if (_playerLocalDataManager != nullptr)
-    {
-        _playerLocalDataManager->ChangeMoney(amount);
-        _playerLocalDataManager->SaveIfChanged();
-    }
+    PayOut(amount);
     if (_gameplayEventSystem != nullptr)
         _gameplayEventSystem->CollectQuestMoney(_visualRoot ? _visualRoot.Get() : &GetTransform(), true);
     Engine::Ref<Engine::Transform> self = &GetTransform();

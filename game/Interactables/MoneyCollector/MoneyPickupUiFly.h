@@ -3,23 +3,9 @@
 // amount to the player's money, sends coin icons flying from itself to the HUD counter and shrinks away. Lies in
 // the scene or is handed out by MoneyObjectPool; main thread only.
 
-#include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
-#include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "Interactables/MoneyCollector/MoneyPickupBase.h"
 
-#include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
-
-namespace Engine
-{
-class Rigidbody;
-class Transform;
-} // namespace Engine
 class DistanceCheckAgent;
-class DistanceCheckArea;
-class DistanceCheckSystem;
-class GameplayEventSystem;
-class PlayerLocalDataManager;
 
 class MoneyPickupUiFly final : public MoneyPickupBase
 {
@@ -39,26 +25,10 @@ public:
 
 private:
     void OnAgentInArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
-    void StartRotationAnimation();
 
     int amount = 1;
     float scaleDuration = 0.4f; // seconds
-    Engine::Ref<Engine::Rigidbody> _rb;
-    Engine::Ref<Engine::Transform> _visualRoot;
-    Engine::Ref<DistanceCheckArea> _checkArea;
-    CheckAgentType _playerAgentType{1};
-    float _yOffset = 0.1f;
-    float _yOffsetDuration = 1.0f;
-    float _rotationDuration = 1.0f;
     bool _isBeingCollected = false;
-    // The bob and the spin, endless, and the shrink on collection.
-    Engine::Tween _bobTween;
-    Engine::Tween _spinTween;
+    // The shrink on collection.
     Engine::Tween _animationSequence;
-
-    DistanceCheckSystem* _distanceCheckSystem = nullptr;
-    PlayerLocalDataManager* _playerLocalDataManager = nullptr;
-    GameplayEventSystem* _gameplayEventSystem = nullptr;
-    AreaEventCallback _onIn;
-    int _areaInstanceId = 0;
 };

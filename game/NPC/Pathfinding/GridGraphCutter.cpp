@@ -12,6 +12,9 @@ namespace
 {
 // Keeps a box whose edge lies on a cell border from taking the neighbouring cell (in cells).
 constexpr float EdgeMargin = 0.01f;
+// Bands of rows per thread (the workers and the waiting caller): more, smaller bands even out footprints that
+// crowd some rows, as a thread that finishes early takes the next band.
+constexpr int BandsPerWorker = 4;
 } // namespace
 
 GridGraphCutter::GridGraphCutter(Platform::PathFindingService* service, int graphIndex, int thresholdForParallel,
@@ -104,65 +107,49 @@ CellRect GridGraphCutter::CellsOf(const Engine::Bounds& bounds, const Engine::Ve
     return rect;
 }
 
-void GridGraphCutter::Select(std::span<const CutTask> tasks, int bands, std::vector<std::vector<Piece>>& out) const
-{
-    out.resize(static_cast<size_t>(bands));
-    for (std::vector<Piece>& band : out)
-        band.clear();
-    for (const CutTask& task : tasks)
-    {
-        CellRect rect = CellsOf(task.bounds, _gridWorldPosition, _nodeSize, _width, _depth);
-        if (rect.Empty())
-            continue;
-        int8_t delta = task.operation == CutOperation::Cut ? 1 : -1;
-        for (int band = rect.firstZ / _rowsPerBand; band <= rect.lastZ / _rowsPerBand; ++band)
-        {
-            CellRect piece = rect;
-            piece.firstZ = std::max(rect.firstZ, band * _rowsPerBand);
-            piece.lastZ = std::min(rect.lastZ, (band + 1) * _rowsPerBand - 1);
-            out[static_cast<size_t>(band)].push_back({piece, delta});
-        }
-    }
-}
-
-void GridGraphCutter::Fill(int band, std::span<const std::vector<std::vector<Piece>>> batches, Dirty& dirty)
+void GridGraphCutter::Fill(int band, Dirty& dirty)
 {
     dirty = {};
-    for (const std::vector<std::vector<Piece>>& batch : batches)
-        for (const Piece& piece : batch[static_cast<size_t>(band)])
-        {
-            bool changed = false;
-            for (int z = piece.cells.firstZ; z <= piece.cells.lastZ; ++z)
-                for (int x = piece.cells.firstX; x <= piece.cells.lastX; ++x)
+    const int bandFirstZ = band * _rowsPerBand;
+    const int bandLastZ = std::min(_depth, bandFirstZ + _rowsPerBand) - 1;
+    for (const Piece& piece : _pieces)
+    {
+        const int firstZ = std::max(piece.cells.firstZ, bandFirstZ);
+        const int lastZ = std::min(piece.cells.lastZ, bandLastZ);
+        if (firstZ > lastZ)
+            continue;
+        bool changed = false;
+        for (int z = firstZ; z <= lastZ; ++z)
+            for (int x = piece.cells.firstX; x <= piece.cells.lastX; ++x)
+            {
+                size_t node = static_cast<size_t>(x + z * _width);
+                uint16_t& count = _coverCount[node];
+                if (piece.delta > 0)
                 {
-                    size_t node = static_cast<size_t>(x + z * _width);
-                    uint16_t& count = _coverCount[node];
-                    if (piece.delta > 0)
+                    if (count == 0)
                     {
-                        if (count == 0)
-                        {
-                            _walkableBeforeCut[node] = _graph->IsWalkable(static_cast<int>(node)) ? 1 : 0;
-                            _graph->SetWalkableUnmarked(static_cast<int>(node), false);
-                            changed = true;
-                        }
-                        if (count < UINT16_MAX)
-                            ++count;
-                    }
-                    else if (count > 0 && --count == 0)
-                    {
-                        // A restore without a cut before it changes nothing.
-                        _graph->SetWalkableUnmarked(static_cast<int>(node), _walkableBeforeCut[node] != 0);
+                        _walkableBeforeCut[node] = _graph->IsWalkable(static_cast<int>(node)) ? 1 : 0;
+                        _graph->SetWalkableUnmarked(static_cast<int>(node), false);
                         changed = true;
                     }
+                    if (count < UINT16_MAX)
+                        ++count;
                 }
-            if (changed)
-            {
-                dirty.minX = std::min(dirty.minX, piece.cells.firstX);
-                dirty.maxX = std::max(dirty.maxX, piece.cells.lastX);
-                dirty.minZ = std::min(dirty.minZ, piece.cells.firstZ);
-                dirty.maxZ = std::max(dirty.maxZ, piece.cells.lastZ);
+                else if (count > 0 && --count == 0)
+                {
+                    // A restore without a cut before it changes nothing.
+                    _graph->SetWalkableUnmarked(static_cast<int>(node), _walkableBeforeCut[node] != 0);
+                    changed = true;
+                }
             }
+        if (changed)
+        {
+            dirty.minX = std::min(dirty.minX, piece.cells.firstX);
+            dirty.maxX = std::max(dirty.maxX, piece.cells.lastX);
+            dirty.minZ = std::min(dirty.minZ, firstZ);
+            dirty.maxZ = std::max(dirty.maxZ, lastZ);
         }
+    }
 }
 
 void GridGraphCutter::Apply(Platform::GridGraph& graph, std::span<const CutTask> tasks)
@@ -180,39 +167,34 @@ void GridGraphCutter::Apply(Platform::GridGraph& graph, std::span<const CutTask>
     int per = workers > 0 ? length / workers : 0;
     bool parallel = workers > 0 && per >= _countThresholdForParallel;
     int batchCount = parallel ? workers : 1;
-    int bands = parallel ? std::min(workers, std::max(1, _depth)) : 1;
+    int bands = parallel ? std::min(BandsPerWorker * (workers + 1), std::max(1, _depth)) : 1;
     int perBatch = (length + batchCount - 1) / batchCount;
 
     _rowsPerBand = std::max(1, (_depth + bands - 1) / bands);
-    _selected.resize(static_cast<size_t>(batchCount));
-    _dirty.assign(static_cast<size_t>(bands), {});
-    auto select = [&](int b)
+    // The cells of every footprint, once and in queue order; each band then takes its rows of them.
+    _pieces.clear();
+    for (const CutTask& task : tasks)
     {
-        int begin = std::min(b * perBatch, length);
-        int end = std::min(begin + perBatch, length);
-        Select(tasks.subspan(static_cast<size_t>(begin), static_cast<size_t>(end - begin)), bands,
-               _selected[static_cast<size_t>(b)]);
-    };
-    std::span<const std::vector<std::vector<Piece>>> selected(_selected.data(), static_cast<size_t>(batchCount));
-    auto fill = [&](int band) { Fill(band, selected, _dirty[static_cast<size_t>(band)]); };
+        CellRect rect = CellsOf(task.bounds, _gridWorldPosition, _nodeSize, _width, _depth);
+        if (!rect.Empty())
+            _pieces.push_back({rect, static_cast<int8_t>(task.operation == CutOperation::Cut ? 1 : -1)});
+    }
+    _dirty.assign(static_cast<size_t>(bands), {});
     for (int b = 0; b < batchCount; ++b)
         _lastBatchSizes.push_back(std::min((b + 1) * perBatch, length) - std::min(b * perBatch, length));
 
     if (parallel)
     {
-        // Selection first, then the fill: each band of rows is owned by one fill, so no cell is written twice
-        // at once, and every band reads the batches in queue order.
-        Engine::JobHandle selection = _jobs->ScheduleParallelFor(batchCount, 1, select);
-        _jobs->ScheduleBatchedJobs();
-        selection.Complete();
-        Engine::JobHandle filling = _jobs->ScheduleParallelFor(bands, 1, fill);
+        // One job per band and a single hand-off: the rectangles take microseconds on this thread, less than
+        // waking the workers for a selection pass of their own.
+        Engine::JobHandle filling =
+            _jobs->ScheduleParallelFor(bands, 1, [this](int band) { Fill(band, _dirty[static_cast<size_t>(band)]); });
         _jobs->ScheduleBatchedJobs();
         filling.Complete();
     }
     else
     {
-        select(0);
-        fill(0);
+        Fill(0, _dirty[0]);
     }
     // The graph's record of changed cells is not for several threads: the bands report theirs here.
     for (const Dirty& dirty : _dirty)

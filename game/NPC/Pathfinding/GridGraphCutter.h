@@ -70,14 +70,15 @@ public:
 
     bool UpdateScheduled() const { return _updateScheduled; }
     int QueuedCount() const { return static_cast<int>(_currentQueue.size()); }
-    // How the last Apply ran: its batch sizes (one when it ran inline).
+    // How the last Apply split the queue: its batch sizes (one when it ran inline). Run in parallel, the work
+    // itself goes by bands of rows, each band taking its rows of the whole queue in order.
     const std::vector<int>& LastBatchSizes() const { return _lastBatchSizes; }
     void SetThresholdForParallel(int threshold) { _countThresholdForParallel = threshold; }
 
     void Dispose() override;
 
 private:
-    // One task's cells within one band of rows.
+    // One task's cells.
     struct Piece
     {
         CellRect cells;
@@ -88,11 +89,9 @@ private:
     {
         int minX = INT32_MAX, minZ = INT32_MAX, maxX = -1, maxZ = -1;
     };
-    // Selection of one batch: its tasks' cell rectangles, cut into the bands of rows each fill owns alone.
-    void Select(std::span<const CutTask> tasks, int bands, std::vector<std::vector<Piece>>& out) const;
-    // Fill of one band: applies every batch's pieces in that band in batch order (queue order), writing the
-    // flags that flip.
-    void Fill(int band, std::span<const std::vector<std::vector<Piece>>> batches, Dirty& dirty);
+    // Fill of one band of rows: applies the part of every piece in that band in queue order, writing the flags
+    // that flip. Each band is owned by one fill, so no cell is written twice at once.
+    void Fill(int band, Dirty& dirty);
     bool BindGrid(Platform::GridGraph& graph);
 
     Platform::PathFindingService* _service = nullptr;
@@ -111,8 +110,8 @@ private:
     std::vector<uint8_t> _walkableBeforeCut;
     std::vector<int> _lastBatchSizes;
     int _rowsPerBand = 1;
-    // Reused between updates, one per batch and per band.
-    std::vector<std::vector<std::vector<Piece>>> _selected;
+    // Reused between updates: the queue's cell rectangles in order, and one dirty box per band.
+    std::vector<Piece> _pieces;
     std::vector<Dirty> _dirty;
     // Lets a work item still queued at the service find out that this cutter is gone.
     std::shared_ptr<GridGraphCutter*> _self;

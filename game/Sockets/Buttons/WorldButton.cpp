@@ -18,8 +18,19 @@ void WorldButton::OnDestroy()
 
 void WorldButton::OnHover()
 {
-    if (Enabled())
-        _hovering = true;
+    // The paw's search calls this every tick while it aims here; listeners hear only the arrival.
+    if (!Enabled() || _hovering)
+        return;
+    _hovering = true;
+    OnHoverEvent.Invoke();
+}
+
+void WorldButton::OnDeHover()
+{
+    if (!_hovering)
+        return;
+    _hovering = false;
+    OnDeHoverEvent.Invoke();
 }
 
 void WorldButton::OnGrabPressed()

@@ -1,7 +1,8 @@
 #pragma once
 // A plain world button: the paw's aim hovers it and a grab press then presses it, or a touch presses it
-// without hover; a press raises OnPressed while the button is enabled. Needs a collider on a world-button
-// layer to be found by taps. Main thread only.
+// without hover; a press raises OnPressed while the button is enabled, and the aim arriving and leaving raise
+// OnHoverEvent and OnDeHoverEvent once each. Needs a collider on a world-button layer to be found by taps.
+// Main thread only.
 
 #include "Player/Input/IPlayerInputFacade.h"
 #include "Sockets/Buttons/IWorldButton.h"
@@ -18,11 +19,13 @@ public:
     bool Enabled() const override { return IsActiveAndEnabled(); }
     Engine::Transform& ButtonTransform() override { return GetTransform(); }
     void OnHover() override;
-    void OnDeHover() override { _hovering = false; }
+    void OnDeHover() override;
     void OnButtonPressTouch() override;
     bool IsHovering() const { return _hovering; }
 
     Engine::Event<> OnPressed;
+    Engine::Event<> OnHoverEvent;
+    Engine::Event<> OnDeHoverEvent;
 
 private:
     void OnGrabPressed();

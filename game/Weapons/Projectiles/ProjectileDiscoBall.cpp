@@ -5,86 +5,19 @@
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
-#include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
-#include "engine/physics/Physics.h"
 #include "engine/serialization/Archive.h"
-
-#include <limits>
 
 BIRDTOWN_REGISTER_COMPONENT(ProjectileDiscoBall)
 
-void ProjectileDiscoBall::Construct(Velmora::Audio::AudioManager* audioManager, PlayerHealth* playerHealth,
-                                    PersistentUpdateService* persistentUpdate, RaycastFactory* raycastFactory,
-                                    Velmora::QES::QueriedEventSystem* queriedEventSystem)
-{
-    ProjectileRaycast::Construct(audioManager, playerHealth, persistentUpdate, raycastFactory);
-    _queriedEventSystem = queriedEventSystem;
-}
-
 void ProjectileDiscoBall::Serialize(Engine::Archive& archive)
 {
-    ProjectileRaycast::Serialize(archive);
-    archive.Field("_maxSpeed", _maxSpeed);
-    archive.Field("_explosionRadius", _explosionRadius);
+    ExplodingProjectile::Serialize(archive);
     archive.Field("damage", damage);
-    archive.Field("_explosionFx", _explosionFx);
-    archive.Field("_explosionSfx", _explosionSfx);
 }
 
-void ProjectileDiscoBall::Activate(const Engine::Vector3& force)
+std::unique_ptr<Velmora::QES::QESEventMessage> ProjectileDiscoBall::BurstMessage(const Engine::Vector3& at) const
 {
-    if (Engine::Transform* visual = _visual.Get())
-        visual->SetLocalRotation(Engine::Quaternions::Identity);
-    ProjectileRaycast::Activate(force);
-}
-
-void ProjectileDiscoBall::Tick(float delta)
-{
-    if (_addGravity)
-        _direction = _direction + Engine::Physics::GetGravity(*this) * (_gravityMultiplier * delta);
-    const float length = Engine::Magnitude(_direction);
-    if (length > _maxSpeed)
-        _direction = _direction * (_maxSpeed / length);
-    Engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.GetPosition() + _direction * (_movementSpeed * delta));
-    if (Engine::Transform* visual = _visual.Get())
-    {
-        Engine::Vector3 direction = _speedometer ? _speedometer->DirectionGlobal() : Engine::Vector3(0.0f);
-        if (Engine::SqrMagnitude(direction) < std::numeric_limits<float>::min())
-            direction = transform.Forward();
-        visual->SetRotation(
-            Engine::RotateTowards(visual->GetRotation(), Engine::LookRotation(direction), 200.0f * delta));
-    }
-    _lifeTimer += delta;
-    if (_lifeTimer >= _lifeTime)
-        Deactivate();
-}
-
-void ProjectileDiscoBall::HandleHit(const Engine::RaycastHit& hit)
-{
-    // Where it struck, not where it has flown on to by the time the answer is read.
-    Explode(hit.point);
-}
-
-void ProjectileDiscoBall::Explode(const Engine::Vector3& at)
-{
-    if (_queriedEventSystem != nullptr)
-        _queriedEventSystem->SendSpatialEvent(at, _explosionRadius,
-                                              std::make_unique<Velmora::QES::DiscoExplosionEventMessage>(at, damage));
-    if (_audioManager != nullptr && _explosionSfx)
-        _audioManager->PlaySound(_explosionSfx, at);
-    if (Engine::GameObject* fx = _explosionFx.Get())
-    {
-        Engine::Transform& t = fx->GetTransform();
-        if (t.IsChildOf(GetTransform()))
-            t.SetParent(nullptr, true);
-        t.SetPositionAndRotation(at, Engine::Quaternions::Identity);
-        fx->SetActive(false);
-        fx->SetActive(true);
-    }
+    return std::make_unique<Velmora::QES::DiscoExplosionEventMessage>(at, damage);
 }

@@ -75,17 +75,21 @@ void ProjectileRaycast::Tick(float delta)
     Engine::Transform& transform = GetTransform();
     transform.SetPosition(transform.GetPosition() + _direction * (_movementSpeed * delta));
     if (_updateRotation)
-        if (Engine::Transform* visual = _visual.Get())
-        {
-            Engine::Vector3 direction = _speedometer ? _speedometer->DirectionGlobal() : Engine::Vector3(0.0f);
-            if (Engine::SqrMagnitude(direction) < std::numeric_limits<float>::min())
-                direction = transform.Forward();
-            visual->SetRotation(
-                Engine::RotateTowards(visual->GetRotation(), Engine::LookRotation(direction), 200.0f * delta));
-        }
+        TurnVisualAlongFlight(delta);
     _lifeTimer += delta;
     if (_lifeTimer >= _lifeTime)
         Deactivate();
+}
+
+void ProjectileRaycast::TurnVisualAlongFlight(float delta)
+{
+    Engine::Transform* visual = _visual.Get();
+    if (visual == nullptr)
+        return;
+    Engine::Vector3 direction = _speedometer ? _speedometer->DirectionGlobal() : Engine::Vector3(0.0f);
+    if (Engine::SqrMagnitude(direction) < std::numeric_limits<float>::min())
+        direction = GetTransform().Forward();
+    visual->SetRotation(Engine::RotateTowards(visual->GetRotation(), Engine::LookRotation(direction), 200.0f * delta));
 }
 
 void ProjectileRaycast::FixedTick(float /*delta*/)

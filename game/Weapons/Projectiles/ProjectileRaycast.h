@@ -38,6 +38,10 @@ public:
     void SetMovementSpeed(float speed) { _movementSpeed = speed; }
 
 protected:
+    // Turns the visual toward the flight direction the speedometer measures (the forward axis while it reads
+    // none), by at most 200 degrees a second.
+    void TurnVisualAlongFlight(float delta);
+
     float _lifeTime = 10.0f;
     float _movementSpeed = 0.0f;
     bool _addGravity = false;

@@ -5,38 +5,19 @@
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
-#include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
 
-#include <limits>
-
 BIRDTOWN_REGISTER_COMPONENT(ProjectileRocket)
-
-void ProjectileRocket::Construct(Velmora::Audio::AudioManager* audioManager, PlayerHealth* playerHealth,
-                                 PersistentUpdateService* persistentUpdate, RaycastFactory* raycastFactory,
-                                 Velmora::QES::QueriedEventSystem* queriedEventSystem)
-{
-    ProjectileRaycast::Construct(audioManager, playerHealth, persistentUpdate, raycastFactory);
-    _queriedEventSystem = queriedEventSystem;
-}
 
 void ProjectileRocket::Serialize(Engine::Archive& archive)
 {
-    ProjectileRaycast::Serialize(archive);
-    archive.Field("_maxSpeed", _maxSpeed);
+    ExplodingProjectile::Serialize(archive);
     archive.Field("_trailFx", _trailFx);
-    archive.Field("_explosionRadius", _explosionRadius);
     archive.Field("_explosionForce", _explosionForce);
-    archive.Field("_explosionFx", _explosionFx);
-    archive.Field("_explosionSfx", _explosionSfx);
 }
 
 void ProjectileRocket::Setup(Engine::Transform& point, bool parentToPoint)
@@ -44,66 +25,21 @@ void ProjectileRocket::Setup(Engine::Transform& point, bool parentToPoint)
     GetTransform().SetPositionAndRotation(point.GetPosition(), point.GetRotation());
     if (Engine::ParticleSystem* trail = _trailFx.Get(); trail != nullptr && trail->IsPlaying())
         trail->Stop(true);
-    ProjectileRaycast::Setup(point, parentToPoint);
+    ExplodingProjectile::Setup(point, parentToPoint);
 }
 
 void ProjectileRocket::Activate(const Engine::Vector3& force)
 {
-    if (Engine::Transform* visual = _visual.Get())
-        visual->SetLocalRotation(Engine::Quaternions::Identity);
-    ProjectileRaycast::Activate(force);
+    ExplodingProjectile::Activate(force);
     if (Engine::ParticleSystem* trail = _trailFx.Get(); trail != nullptr && !trail->IsPlaying())
         trail->Play(true);
 }
 
-void ProjectileRocket::Tick(float delta)
+std::unique_ptr<Velmora::QES::QESEventMessage> ProjectileRocket::BurstMessage(const Engine::Vector3& at) const
 {
-    if (_addGravity)
-        _direction = _direction + Engine::Physics::GetGravity(*this) * (_gravityMultiplier * delta);
-    const float length = Engine::Magnitude(_direction);
-    if (length > _maxSpeed)
-        _direction = _direction * (_maxSpeed / length);
-    Engine::Transform& transform = GetTransform();
-    transform.SetPosition(transform.GetPosition() + _direction * (_movementSpeed * delta));
-    if (Engine::Transform* visual = _visual.Get())
-    {
-        Engine::Vector3 direction = _speedometer ? _speedometer->DirectionGlobal() : Engine::Vector3(0.0f);
-        if (Engine::SqrMagnitude(direction) < std::numeric_limits<float>::min())
-            direction = transform.Forward();
-        visual->SetRotation(
-            Engine::RotateTowards(visual->GetRotation(), Engine::LookRotation(direction), 200.0f * delta));
-    }
-    _lifeTimer += delta;
-    if (_lifeTimer >= _lifeTime)
-        Deactivate();
-}
-
-void ProjectileRocket::HandleHit(const Engine::RaycastHit& hit)
-{
-    // The base has checked the answer belongs to this rocket's segment; the explosion is where it struck, not
-    // where the rocket has flown on to by the time the answer is read.
-    Explode(hit.point);
-}
-
-void ProjectileRocket::Explode(const Engine::Vector3& at)
-{
-    if (_queriedEventSystem != nullptr)
-    {
-        auto message = std::make_unique<Velmora::QES::ExplosionEventMessage>();
-        message->Position = at;
-        message->Force = _explosionForce;
-        message->PlayerDamage = _playerDamage;
-        _queriedEventSystem->SendSpatialEvent(at, _explosionRadius, std::move(message));
-    }
-    if (_audioManager != nullptr && _explosionSfx)
-        _audioManager->PlaySound(_explosionSfx, at);
-    if (Engine::GameObject* fx = _explosionFx.Get())
-    {
-        Engine::Transform& t = fx->GetTransform();
-        if (t.IsChildOf(GetTransform()))
-            t.SetParent(nullptr, true);
-        t.SetPositionAndRotation(at, Engine::Quaternions::Identity);
-        fx->SetActive(false);
-        fx->SetActive(true);
-    }
+    auto message = std::make_unique<Velmora::QES::ExplosionEventMessage>();
+    message->Position = at;
+    message->Force = _explosionForce;
+    message->PlayerDamage = _playerDamage;
+    return message;
 }
