@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes content/templates/Tank.json: the police tank built from primitives. The body is a child with the one
 rigid body; the turret yaws on it and the muzzle pitches in the turret. The modules, states and spawn point
-stay on the root, which does not move. Run from anywhere; standard library only."""
+stay on the root, which does not move; the body carries what steers and lands it when a helicopter drops it. Run from anywhere; standard library only."""
 import json
 import os
 
@@ -49,7 +49,13 @@ def build():
         {"type": "Rigidbody", "mass": 2000, "drag": 0.5, "angularDrag": 1},
         {"type": "BoxCollider", "size": [2.4, 1.0, 3.4]},
         {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
-        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]}],
+        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+        {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
+        # Steers the falling tank over its landing point, whatever its mass; the fall itself is gravity's, and
+        # the landing turns it onto the point.
+        {"type": "TargetMatching", "enabled": False, "IgnoreMass": True,
+         "PositionDrive": {"Spring": 4, "Damper": 4, "EnableAxes": {"X": True, "Y": False, "Z": True}},
+         "RotationDrive": {"Spring": 0, "Damper": 0, "EnableAxes": {"X": False, "Y": False, "Z": False}}}],
         "children": [part(33, "Hull", "Cube", "materials/MetalGrey", [0, 0, 0], [2.4, 0.8, 3.4]),
                      part(34, "TrackLeft", "Cube", "materials/MetalGrey", [-1.3, -0.25, 0], [0.4, 0.5, 3.6]),
                      part(35, "TrackRight", "Cube", "materials/MetalGrey", [1.3, -0.25, 0], [0.4, 0.5, 3.6]),
@@ -76,6 +82,8 @@ def build():
          "_muzzle": ref(8, "Transform"), "_shotPoint": ref(9, "Transform"), "_lerpSpeed": 60,
          "_muzzleMinAngle": -10, "_muzzleMaxAngle": 45, "_particleSystem": ref(31, "ParticleSystem"),
          "_inaccuracyMultiplier": 0.05, "_shotForce": 10, "_shotDot": 0.95, "_playerDamage": 90},
+        {"type": "TankLandingModule", "_landingHeight": 0.5, "_particleSystem": ref(11, "ParticleSystem"),
+         "_targetMatching": ref(2, "TargetMatching"), "_hitSound": "sounds/ImpactMetal"},
         {"type": "TankReturnToSpawnModule", "_boundsSize": [3, 2, 4], "_playerDistanceThreshold": 10,
          "_deadDistanceThreshold": 10},
         {"type": "TankComboModule", "comboRecord": "Tank"},
@@ -83,7 +91,8 @@ def build():
          "attackState": ref(22, "TankAttackState")},
         {"type": "MayhemTankHealthBalanceModule", "balanceRecord": "TankHealthBalance",
          "healthModule": ref(1, "TankHealthModule")}],
-        "children": [body, states, particles(10, "TankExplosion", [1.0, 0.55, 0.1, 1.0], True, active=False)]}
+        "children": [body, states, particles(10, "TankExplosion", [1.0, 0.55, 0.1, 1.0], True, active=False),
+                     particles(11, "LandingDust", [0.6, 0.55, 0.45, 0.8], True, active=False)]}
     return {"objects": [root]}
 
 
