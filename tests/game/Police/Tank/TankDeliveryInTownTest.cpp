@@ -165,6 +165,8 @@ TEST_F(TankDeliveryInTownTest, ATankKnockedOutInItsFallComesToRestAndCanBeDroppe
     ASSERT_NE(point, nullptr);
     landing.Drop(point);
     ASSERT_FALSE(landing.IsLanded());
+    landing.Drop(nullptr);
+    EXPECT_EQ(landing.Target(), point) << "a drop while falling changes nothing";
     States(*tank).ChangeState(TankStateId(TankStates::Knockout));
     ASSERT_TRUE(RunUntil(5.0f, [&] { return landing.IsLanded(); })) << "the wreck's fall ends at the ground";
     EXPECT_EQ(landing.Target(), nullptr) << "no landing point steers the wreck";
@@ -178,14 +180,16 @@ TEST_F(TankDeliveryInTownTest, CombosAddAttackingDronesOnlyWhereTheStarsSendDron
     // The town's own drones wait at their bases; the ones combos add come on top.
     ASSERT_EQ(Spawner->PersistentDrones().size(), 2u);
     ASSERT_TRUE(Spawner->PoliceDrones().empty());
-    // The count balance: no drone added below 300 points, one from 300, two from 1000.
+    // The count balance: no drone added below 300 points, one from 300, two from 1000; three officers may
+    // fight at once below 300 points, four from 300.
     struct Case
     {
         float stars;
         int points;
         size_t drones;
+        int aggro;
     };
-    for (const Case& c : {Case{3.0f, 400, 0}, Case{4.0f, 100, 0}, Case{4.0f, 300, 1}, Case{5.0f, 1000, 2}})
+    for (const Case& c : {Case{3.0f, 400, 0, 4}, Case{4.0f, 100, 0, 3}, Case{4.0f, 300, 1, 4}, Case{5.0f, 1000, 2, 4}})
     {
         Wanted->SetWantedLevel(c.stars);
         Run(0.5f);
@@ -193,6 +197,7 @@ TEST_F(TankDeliveryInTownTest, CombosAddAttackingDronesOnlyWhereTheStarsSendDron
         Combo().Combo(ComboEntity{"Test", c.points, 0.0f, ""});
         Frames(1);
         EXPECT_EQ(Spawner->PoliceDrones().size(), c.drones) << c.stars << " stars, " << c.points << " points";
+        EXPECT_EQ(Spawner->MaxPoliceAggroCount(), c.aggro) << "the officers' budget follows the points alone";
     }
     for (const Ref<Actor>& drone : Spawner->PoliceDrones())
     {
