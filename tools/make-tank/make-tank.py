@@ -51,11 +51,11 @@ def build():
         {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
         {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
         {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
-        # Steers the falling tank over its landing point, whatever its mass; the fall itself is gravity's, and
-        # the landing turns it onto the point.
-        {"type": "TargetMatching", "enabled": False, "IgnoreMass": True,
-         "PositionDrive": {"Spring": 4, "Damper": 4, "EnableAxes": {"X": True, "Y": False, "Z": True}},
-         "RotationDrive": {"Spring": 0, "Damper": 0, "EnableAxes": {"X": False, "Y": False, "Z": False}}}],
+        # Steers the falling tank over its landing point and turns it like the point; the fall itself is
+        # gravity's. Forces for the 2000 kg body (4 m/s2 per metre off); the torque is scaled by the inertia.
+        {"type": "TargetMatching", "enabled": False,
+         "PositionDrive": {"Spring": 8000, "Damper": 8000, "EnableAxes": {"X": True, "Y": False, "Z": True}},
+         "RotationDrive": {"Spring": 20, "Damper": 8}}],
         "children": [part(33, "Hull", "Cube", "materials/MetalGrey", [0, 0, 0], [2.4, 0.8, 3.4]),
                      part(34, "TrackLeft", "Cube", "materials/MetalGrey", [-1.3, -0.25, 0], [0.4, 0.5, 3.6]),
                      part(35, "TrackRight", "Cube", "materials/MetalGrey", [1.3, -0.25, 0], [0.4, 0.5, 3.6]),
