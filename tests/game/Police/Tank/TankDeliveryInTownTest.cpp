@@ -1,11 +1,14 @@
 // The police response at its top in the town as the game loads it: at five stars, once the SWAT helicopter is
 // done, a second helicopter carries the tank in on a rope, lets it fall onto the tank point nearest the bird,
-// and the landed tank fires on the bird; combos add drones only where the stars already send them.
+// and the landed tank fires on the bird; the roof snipers come only while the camera cannot see their posts,
+// and combos add drones only where the stars already send them.
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GeneralTools/Utilities/UtilitiesVisibility.h"
+#include "NPC/States/ActorStates.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"
@@ -28,6 +31,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/render/components/Camera.h"
 
 using namespace Engine;
 using Velmora::Actors::Actor;
@@ -173,6 +177,41 @@ TEST_F(TankDeliveryInTownTest, ATankKnockedOutInItsFallComesToRestAndCanBeDroppe
     EXPECT_FALSE(body.IsKinematic()) << "it lies as it fell";
     landing.Drop(point);
     EXPECT_FALSE(landing.IsLanded()) << "the next delivery's drop takes";
+}
+
+TEST_F(TankDeliveryInTownTest, AtThreeStarsTheSnipersTakeTheirPostsOnlyOnceTheCameraCannotSeeThem)
+{
+    ASSERT_FALSE(Spawner->Snipers().empty());
+    Camera* camera = Camera::Main(Runtime);
+    ASSERT_NE(camera, nullptr);
+    auto postsSeen = [&]
+    {
+        for (const Ref<Actor>& sniper : Spawner->Snipers())
+        {
+            const Vector3 post = sniper->GetTransform().GetPosition() + Vector3(0.0f, 1.0f, 0.0f);
+            if (VLM::Utilities::IsBoxVisible(post, Vector3(1.0f, 2.0f, 1.0f), Quaternion(), *camera))
+                return true;
+        }
+        return false;
+    };
+    auto anyShown = [&]
+    {
+        for (const Ref<Actor>& sniper : Spawner->Snipers())
+            if (Shown(*sniper.Get()))
+                return true;
+        return false;
+    };
+    // Down the street from the posts, looking at them.
+    Bird->Teleport({0.0f, 0.05f, -95.0f});
+    ASSERT_TRUE(RunUntil(2.0f, postsSeen));
+    Wanted->SetWantedLevel(3.0f);
+    Run(2.0f);
+    EXPECT_FALSE(anyShown()) << "not while the camera sees a post";
+    Bird->Teleport({0.0f, 0.05f, -30.0f});
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return !postsSeen(); }));
+    ASSERT_TRUE(RunUntil(1.0f, anyShown)) << "out of view they come";
+    for (const Ref<Actor>& sniper : Spawner->Snipers())
+        EXPECT_TRUE(States(*sniper.Get()).IsState(Velmora::Zoo::Actors::ActorStates::WarnedGun));
 }
 
 TEST_F(TankDeliveryInTownTest, CombosAddAttackingDronesOnlyWhereTheStarsSendDrones)
