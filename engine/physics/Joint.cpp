@@ -103,8 +103,10 @@ void ApplyAxisDrive(JointState& state, const JointDrive& drive, const Vector3& a
 {
     if (drive.positionSpring <= 0.0f && drive.positionDamper <= 0.0f)
         return;
-    float inverse = linear ? InverseMass(state.bodyA) + InverseMass(state.bodyB)
-                           : InverseInertia(state.bodyA, axis) + InverseInertia(state.bodyB, axis);
+    const float scaleA = state.owner != nullptr ? std::max(state.owner->GetMassScale(), 0.0f) : 1.0f;
+    const float scaleB = state.owner != nullptr ? std::max(state.owner->GetConnectedMassScale(), 0.0f) : 1.0f;
+    float inverse = linear ? scaleA * InverseMass(state.bodyA) + scaleB * InverseMass(state.bodyB)
+                           : scaleA * InverseInertia(state.bodyA, axis) + scaleB * InverseInertia(state.bodyB, axis);
     if (inverse <= 0.0f)
         return;
     float mass = drive.useAcceleration ? 1.0f : 1.0f / inverse;
@@ -112,18 +114,19 @@ void ApplyAxisDrive(JointState& state, const JointDrive& drive, const Vector3& a
     if (drive.useAcceleration)
         f /= inverse; // the same change of rate, whatever the masses
     f = Mathf::Clamp(f, -drive.maximumForce, drive.maximumForce);
+    // A scaled side is pushed as hard as its scaled mass would be, so it moves as the drive computed.
     JointPose pose = CurrentJointPose(state);
     if (linear)
     {
-        AddBodyForce(state.bodyB, axis * f, pose.anchorB);
-        AddBodyForce(state.bodyA, -axis * f, pose.anchorA);
-        state.driveForce += -axis * f;
+        AddBodyForce(state.bodyB, axis * (f * scaleB), pose.anchorB);
+        AddBodyForce(state.bodyA, -axis * (f * scaleA), pose.anchorA);
+        state.driveForce += -axis * (f * scaleA);
     }
     else
     {
-        AddBodyTorque(state.bodyB, axis * f);
-        AddBodyTorque(state.bodyA, -axis * f);
-        state.driveTorque += -axis * f;
+        AddBodyTorque(state.bodyB, axis * (f * scaleB));
+        AddBodyTorque(state.bodyA, -axis * (f * scaleA));
+        state.driveTorque += -axis * (f * scaleA);
     }
 }
 
@@ -280,6 +283,8 @@ void Joint::Serialize(Archive& archive)
     archive.Field("breakForce", _breakForce);
     archive.Field("breakTorque", _breakTorque);
     archive.Field("enableCollision", _enableCollision);
+    archive.Field("massScale", _massScale);
+    archive.Field("connectedMassScale", _connectedMassScale);
 }
 
 } // namespace Engine

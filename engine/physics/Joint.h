@@ -48,6 +48,13 @@ public:
     // Whether the two bodies still collide with each other (off by default).
     bool GetEnableCollision() const { return _enableCollision; }
     void SetEnableCollision(bool enable);
+    // Scale the inverse mass and inertia of this joint's body (the connected one's) as the drives see them,
+    // so a light body can carry a heavy one on a drive: above 1 the side is driven as if lighter. The two
+    // sides then feel unequal forces, by design.
+    float GetMassScale() const { return _massScale; }
+    void SetMassScale(float scale) { _massScale = scale; }
+    float GetConnectedMassScale() const { return _connectedMassScale; }
+    void SetConnectedMassScale(float scale) { _connectedMassScale = scale; }
 
     // Force and torque the joint applied to its own body in the last step (world space).
     Vector3 GetCurrentForce() const;
@@ -92,6 +99,8 @@ private:
     float _breakForce = PhysicsInfinity;
     float _breakTorque = PhysicsInfinity;
     bool _enableCollision = false;
+    float _massScale = 1.0f;
+    float _connectedMassScale = 1.0f;
 };
 
 } // namespace Engine

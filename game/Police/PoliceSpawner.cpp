@@ -7,19 +7,28 @@
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
+#include "GameSystems/RecordService/RecordService.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
 #include "NPC/States/ActorStates.h"
+#include "Police/Balance/MayhemPoliceCountBalanceRecord.h"
+#include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/HelicopterModule.h"
+#include "Police/Tank/TankHelicopterModule.h"
+#include "Police/Tank/TankLandingModule.h"
+#include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankStates.h"
+#include "Police/Wanted/BalanceVariant.h"
 #include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/ParticleSystem.h"
@@ -47,15 +56,37 @@ StateMachineModule* MachineOf(Actor& actor)
 {
     return actor.GetGameObject().GetComponentInChildren<StateMachineModule>(true);
 }
+
+Engine::Rigidbody* DroneBodyOf(Actor& actor)
+{
+    auto* references = actor.GetGameObject().GetComponentInChildren<DroneReferences>(true);
+    return references != nullptr ? references->Rigidbody() : nullptr;
+}
+
+// A body moved while kinematic, so it arrives without a sweep and without speed.
+void PlaceBody(Engine::Rigidbody& body, const Engine::Vector3& position, const Engine::Quaternion& rotation)
+{
+    body.SetIsKinematic(true);
+    body.GetTransform().SetPositionAndRotation(position, rotation);
+    body.SetPosition(position);
+    body.SetRotation(rotation);
+    body.SetIsKinematic(false);
+    body.SetVelocity(Engine::Vector3(0.0f));
+    body.SetAngularVelocity(Engine::Vector3(0.0f));
+}
 } // namespace
 
 PoliceSpawner::~PoliceSpawner() = default;
 
-void PoliceSpawner::Construct(WantedSystem& wantedSystem, TaskScheduler& taskScheduler, IListenerRigSource* playerRig)
+void PoliceSpawner::Construct(WantedSystem& wantedSystem, TaskScheduler& taskScheduler, IListenerRigSource* playerRig,
+                              ComboService* comboService, RecordService* recordService, Engine::DiContainer& container)
 {
     _wantedSystem = &wantedSystem;
     _taskScheduler = &taskScheduler;
     _playerRig = playerRig;
+    _comboService = comboService;
+    _recordService = recordService;
+    _container = &container;
 }
 
 void PoliceSpawner::Serialize(Engine::Archive& archive)
@@ -80,6 +111,16 @@ void PoliceSpawner::Serialize(Engine::Archive& archive)
     archive.Field("_droneBoundSize", _droneBoundSize);
     archive.Field("_tank", _tank);
     archive.Field("_tankTriggerLevel", _tankTriggerLevel);
+    archive.Field("_sniperSpawnPoints", _sniperSpawnPoints);
+    archive.Field("_policeDronesPersistent", _policeDronesPersistent);
+    archive.Field("_dronesSpawnPoints", _dronesSpawnPoints);
+    archive.Field("_droneTriggerLevel", _droneTriggerLevel);
+    archive.Field("_policeDronePrefab", _policeDronePrefab);
+    archive.Field("_droneSpawnPoint", _droneSpawnPoint);
+    archive.Field("mayhemPoliceCountBalanceRecord", mayhemPoliceCountBalanceRecord);
+    archive.Field("_tankPoints", _tankPoints);
+    archive.Field("_tankHelicopter", _tankHelicopter);
+    archive.Field("_tankHelicopterSpawnPoint", _tankHelicopterSpawnPoint);
 }
 
 void PoliceSpawner::OnEnable()
@@ -87,11 +128,14 @@ void PoliceSpawner::OnEnable()
     if (_wantedSystem != nullptr)
         _wantedSubscription = _wantedSystem->OnWantedLevelChanged.Subscribe(
             [this](int previous, int current) { OnWantedLevelChanged(previous, current); });
+    if (_comboService != nullptr)
+        _comboSubscription = _comboService->OnCombo.Subscribe([this](const ComboViewContext&) { SpawnDrones(); });
 }
 
 void PoliceSpawner::OnDisable()
 {
     _wantedSubscription.Reset();
+    _comboSubscription.Reset();
 }
 
 void PoliceSpawner::Start()
@@ -107,17 +151,22 @@ void PoliceSpawner::OnDestroy()
 Engine::Routine PoliceSpawner::StartUp()
 {
     _mainCamera = Engine::Camera::Main(GetRuntime());
+    if (_recordService != nullptr && !mayhemPoliceCountBalanceRecord.empty())
+        _countRecord = _recordService->GetRecord<MayhemPoliceCountBalanceRecord>(mayhemPoliceCountBalanceRecord);
     Engine::WaitForNextFrame frame;
     co_await frame;
     InitializePolice();
     InitializeSnipers();
+    InitializeDrones();
     InitializeHelicopter();
+    InitializeTankHelicopter();
     co_await frame;
     for (const Engine::Ref<Actor>& sniper : _snipersSoldiers)
         if (Actor* actor = sniper.Get())
             actor->GetGameObject().SetActive(false);
-    if (Actor* helicopter = _helicopter.Get())
-        helicopter->GetGameObject().SetActive(false);
+    for (const Engine::Ref<Actor>& helicopter : {_helicopter, _tankHelicopter})
+        if (Actor* actor = helicopter.Get())
+            actor->GetGameObject().SetActive(false);
     for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
         if (Actor* actor = soldier.Get())
             actor->GetGameObject().SetActive(false);
@@ -169,14 +218,12 @@ std::vector<Actor*> PoliceSpawner::GetClosestPoliceActors(const std::vector<Acto
     return closest;
 }
 
-void PoliceSpawner::ShowTank()
+int PoliceSpawner::MaxPoliceAggroCount() const
 {
-    Actor* tank = _tank.Get();
-    // A tank already out keeps fighting; a hidden one waits for its return before it comes again.
-    if (tank == nullptr || tank->GetGameObject().ActiveSelf())
-        return;
-    tank->GetGameObject().SetActive(true);
-    tank->GetModule<Velmora::Actors::StateMachineModule>().ChangeState(TankStateId(TankStates::Attack));
+    if (_countRecord != nullptr && _comboService != nullptr)
+        if (const MayhemBalanceValueInt* row = _countRecord->GetPoliceCount(_comboService->Points()))
+            return row->Value;
+    return _maxPoliceAggroCount;
 }
 
 Engine::Transform* PoliceSpawner::BirdRig() const
@@ -201,23 +248,29 @@ void PoliceSpawner::OnWantedLevelChanged(int prevLevel, int newLevel)
         _taskScheduler->PushAction([this] { ActivateSnipers(); });
     else
         _taskScheduler->PushAction([this] { DeactivateSnipers(); });
+    if (newLevel >= _droneTriggerLevel)
+        _taskScheduler->PushAction([this] { ActivateDrones(); });
+    else if (IsLegacyBalance())
+        _taskScheduler->PushAction([this] { DeactivateNonPursuingSpawnedDrones(); });
     if (newLevel >= _helicopterTriggerLevel)
         _taskScheduler->PushAction([this] { ActivateHelicopter(); });
-    if (newLevel >= _tankTriggerLevel)
-        _taskScheduler->PushAction([this] { ShowTank(); });
     if (newLevel >= _policeStationTriggerLevel)
         _taskScheduler->PushAction([this] { ActivatePoliceStationLights(); });
     else
         _taskScheduler->PushAction([this] { DeactivatePoliceStationLights(); });
+    if (newLevel >= _tankTriggerLevel)
+        _taskScheduler->PushAction([this] { ActivateTankHelicopter(); });
     if (newLevel < 1)
     {
         for (const Engine::Ref<Actor>& drone : _createdDrones)
             if (Actor* actor = drone.Get(); actor != nullptr && !actor->GetGameObject().IsPendingDestroy())
                 Engine::Object::Destroy(&actor->GetGameObject());
+        // Only the created drones leave the list (they sit after the listed ones), so the listed drones keep
+        // their indexes, slots and bases.
         std::erase_if(_policeDronesSpawned,
                       [this](const Engine::Ref<Actor>& drone)
                       {
-                          return !drone ||
+                          return drone &&
                                  std::any_of(_createdDrones.begin(), _createdDrones.end(),
                                              [&](const Engine::Ref<Actor>& made) { return made.Get() == drone.Get(); });
                       });
@@ -311,9 +364,22 @@ bool PoliceSpawner::IsSniperWatched(int index) const
     Engine::Transform& t = RootOf(*sniper);
     if (IsPlayerNearby(t, _playerDistanceThreshold))
         return true;
-    Engine::Camera* camera = _mainCamera.Get();
     Engine::Vector3 center = t.GetPosition() + Engine::Vector3(0.0f, _sniperBoundSize.y * 0.5f, 0.0f);
-    return camera != nullptr && VLM::Utilities::IsBoxVisible(center, _sniperBoundSize, t.GetRotation(), *camera);
+    if (IsBoxWatched(center, _sniperBoundSize, t.GetRotation()))
+        return true;
+    if (index < static_cast<int>(_sniperSpawnPoints.size()))
+    {
+        const RotationalBound& bound = _sniperSpawnPoints[index];
+        return IsBoxWatched(bound.position, bound.size, bound.rotation);
+    }
+    return false;
+}
+
+bool PoliceSpawner::IsBoxWatched(const Engine::Vector3& center, const Engine::Vector3& size,
+                                 const Engine::Quaternion& rotation) const
+{
+    Engine::Camera* camera = _mainCamera.Get();
+    return camera != nullptr && VLM::Utilities::IsBoxVisible(center, size, rotation, *camera);
 }
 
 void PoliceSpawner::ShowSniper(Actor& sniper)
@@ -385,6 +451,9 @@ void PoliceSpawner::ActivateHelicopter()
     auto* crew = helicopter->GetGameObject().GetComponentInChildren<HelicopterModule>(true);
     if (machine->IsState(DroneStateId(DroneStates::ReturnToBase)) && crew != nullptr && crew->AliveSoldiersCount() == 0)
         return;
+    // The wanted system announces five stars again on every misdeed: a helicopter already out stays out.
+    if (_isSwatExists)
+        return;
     StartHelicopterRoutine(HelicopterRespawn(false));
 }
 
@@ -451,7 +520,7 @@ Engine::Routine PoliceSpawner::HelicopterRespawn(bool withDelay)
         co_await delay;
     }
     Engine::WaitForNextFrame frame;
-    while (IsHelicopterWatched())
+    while (_isTankExists || IsHelicopterWatched())
         co_await frame;
     const int stars = _wantedSystem != nullptr ? _wantedSystem->WantedLevel() : 0;
     _helicopterRoutine = {};
@@ -515,4 +584,309 @@ void PoliceSpawner::DeactivateHelicopter()
                 ragdoll != nullptr && ragdoll->IsRagdoll())
                 ragdoll->DeactivateRagdoll();
         }
+}
+
+bool PoliceSpawner::IsLegacyBalance() const
+{
+    return _wantedSystem != nullptr && _wantedSystem->UsesLegacyWanted();
+}
+
+void PoliceSpawner::InitializeDrones()
+{
+    _droneRoutines.assign(_policeDronesSpawned.size(), {});
+    for (size_t i = 0; i < _policeDronesSpawned.size(); ++i)
+        if (Actor* drone = _policeDronesSpawned[i].Get())
+            if (StateMachineModule* machine = MachineOf(*drone))
+                _unitSubscriptions.emplace_back(machine->StateChanged.Subscribe(
+                    [this, i](int previous, int next) { OnDroneStateChanged(static_cast<int>(i), previous, next); }));
+}
+
+void PoliceSpawner::ActivateDrones()
+{
+    for (const Engine::Ref<Actor>& drone : _policeDronesPersistent)
+        if (Actor* actor = drone.Get())
+            if (StateMachineModule* machine = MachineOf(*actor);
+                machine != nullptr && !machine->IsState(DroneStateId(DroneStates::KnockOut)))
+                machine->ChangeState(DroneStateId(DroneStates::Attack));
+}
+
+void PoliceSpawner::DeactivateNonPursuingSpawnedDrones()
+{
+    for (size_t i = 0; i < _policeDronesSpawned.size(); ++i)
+    {
+        Actor* drone = _policeDronesSpawned[i].Get();
+        if (drone == nullptr || drone->GetGameObject().IsPendingDestroy() || !drone->GetGameObject().ActiveSelf())
+            continue;
+        StateMachineModule* machine = MachineOf(*drone);
+        if (machine != nullptr && (machine->IsState(DroneStateId(DroneStates::KnockOut)) ||
+                                   machine->IsState(DroneStateId(DroneStates::Attack))))
+            continue;
+        if (i < _droneRoutines.size() && _droneRoutines[i])
+        {
+            StopRoutine(_droneRoutines[i]);
+            _droneRoutines[i] = {};
+        }
+        drone->GetGameObject().SetActive(false);
+    }
+}
+
+void PoliceSpawner::OnDroneStateChanged(int index, int prevState, int newState)
+{
+    if (prevState != DroneStateId(DroneStates::ReturnToBase) || newState != DroneStateId(DroneStates::Idle))
+        return;
+    if (index < 0 || index >= static_cast<int>(_droneRoutines.size()))
+        return;
+    if (_droneRoutines[index])
+        StopRoutine(_droneRoutines[index]);
+    _droneRoutines[index] = {};
+    if (IsLegacyBalance() && _lastWantedLevel < _droneTriggerLevel)
+    {
+        if (Actor* drone = _policeDronesSpawned[index].Get())
+            drone->GetGameObject().SetActive(false);
+        return;
+    }
+    StartDroneRoutine(index, DroneHide(index));
+}
+
+void PoliceSpawner::StartDroneRoutine(int index, Engine::Routine routine)
+{
+    if (index < 0 || index >= static_cast<int>(_droneRoutines.size()))
+        return;
+    if (_droneRoutines[index])
+        StopRoutine(_droneRoutines[index]);
+    _droneRoutines[index] = StartRoutine(std::move(routine));
+}
+
+bool PoliceSpawner::IsDroneWatched(int index) const
+{
+    Actor* drone = _policeDronesSpawned[index].Get();
+    Engine::Rigidbody* body = drone != nullptr ? DroneBodyOf(*drone) : nullptr;
+    if (body != nullptr && IsPlayerNearby(body->GetTransform(), _playerDistanceThreshold))
+        return true;
+    // Only the base is tested: a drone is hidden or shown there, never where it flies.
+    if (index < static_cast<int>(_dronesSpawnPoints.size()))
+    {
+        const RotationalBound& bound = _dronesSpawnPoints[index];
+        return IsBoxWatched(bound.position, bound.size, bound.rotation);
+    }
+    return body != nullptr && IsBoxWatched(body->GetPosition(), _droneBoundSize, body->GetRotation());
+}
+
+Engine::Routine PoliceSpawner::DroneHide(int index)
+{
+    Engine::WaitForNextFrame frame;
+    while (IsDroneWatched(index))
+        co_await frame;
+    _droneRoutines[index] = {};
+    if (Actor* drone = _policeDronesSpawned[index].Get())
+        drone->GetGameObject().SetActive(false);
+}
+
+void PoliceSpawner::SpawnDrones()
+{
+    // Combos add attackers only where the stars already send drones.
+    if (_lastWantedLevel < _droneTriggerLevel || _countRecord == nullptr || _comboService == nullptr ||
+        _container == nullptr)
+        return;
+    const MayhemBalanceValueInt* row = _countRecord->GetDroneCount(_comboService->Points());
+    if (row == nullptr)
+        return;
+    const int missing = row->Value - static_cast<int>(_policeDronesSpawned.size());
+    for (int i = 0; i < missing; ++i)
+    {
+        Engine::GameObject* made = _container->InstantiateTemplate(_policeDronePrefab);
+        // They come in from their spawn point, out of the bird's first view, and fly to it from there.
+        if (made != nullptr)
+            if (const Engine::Transform* spawn = _droneSpawnPoint.Get())
+                made->GetTransform().SetPositionAndRotation(spawn->GetPosition(), spawn->GetRotation());
+        Actor* drone = made != nullptr ? made->GetComponent<Actor>() : nullptr;
+        if (drone == nullptr)
+        {
+            Engine::Log::Error("[PoliceSpawner] The drone template '{}' makes no actor", _policeDronePrefab);
+            if (made != nullptr)
+                Engine::Object::Destroy(made);
+            return;
+        }
+        if (StateMachineModule* machine = MachineOf(*drone);
+            machine != nullptr && !machine->IsState(DroneStateId(DroneStates::KnockOut)))
+            machine->ChangeState(DroneStateId(DroneStates::Attack));
+        _policeDronesSpawned.emplace_back(drone);
+        _createdDrones.emplace_back(drone);
+    }
+}
+
+bool PoliceSpawner::IsTankHelicopterActive() const
+{
+    Actor* helicopter = _tankHelicopter.Get();
+    return helicopter != nullptr && helicopter->GetGameObject().ActiveInHierarchy();
+}
+
+Engine::Transform* PoliceSpawner::GetNearestTankPoint(const Engine::Vector3& point) const
+{
+    Engine::Transform* nearest = nullptr;
+    float best = 0.0f;
+    for (const Engine::Ref<Engine::Transform>& candidate : _tankPoints)
+        if (Engine::Transform* t = candidate.Get())
+        {
+            const float d = Engine::SqrMagnitude(t->GetPosition() - point);
+            if (nearest == nullptr || d < best)
+            {
+                nearest = t;
+                best = d;
+            }
+        }
+    return nearest;
+}
+
+void PoliceSpawner::InitializeTankHelicopter()
+{
+    for (const Engine::Ref<Actor>& unit : {_tankHelicopter, _tank})
+        if (Actor* actor = unit.Get())
+            if (StateMachineModule* machine = MachineOf(*actor))
+            {
+                const bool fromTank = actor == _tank.Get();
+                _unitSubscriptions.emplace_back(
+                    machine->StateChanged.Subscribe([this, fromTank](int previous, int next)
+                                                    { OnTankHelicopterStateChanged(previous, next, fromTank); }));
+            }
+}
+
+void PoliceSpawner::ActivateTankHelicopter()
+{
+    Actor* helicopter = _tankHelicopter.Get();
+    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    if (machine == nullptr || _tank.Get() == nullptr)
+        return;
+    // Out already, or knocked out: repeated five-star announcements leave a delivery alone.
+    if (_isTankExists || machine->IsState(DroneStateId(DroneStates::KnockOut)))
+        return;
+    StartTankHelicopterRoutine(TankHelicopterRespawn(false));
+}
+
+void PoliceSpawner::StartTankHelicopterRoutine(Engine::Routine routine)
+{
+    if (_tankHelicopterRoutine)
+        StopRoutine(_tankHelicopterRoutine);
+    _tankHelicopterRoutine = StartRoutine(std::move(routine));
+}
+
+void PoliceSpawner::OnTankHelicopterStateChanged(int prevState, int newState, bool fromTank)
+{
+    if (!fromTank && prevState == DroneStateId(DroneStates::ReturnToBase) &&
+        newState == DroneStateId(DroneStates::Idle))
+    {
+        StartTankHelicopterRoutine(TankHelicopterRespawn(false));
+        return;
+    }
+    // The tank's knock-out and the helicopter's share the one id.
+    if (newState != DroneStateId(DroneStates::KnockOut))
+        return;
+    _isTankExists = false;
+    StartTankHelicopterRoutine(TankHelicopterRespawn(true));
+    Actor* helicopter = _tankHelicopter.Get();
+    auto* module = helicopter != nullptr
+                       ? helicopter->GetGameObject().GetComponentInChildren<TankHelicopterModule>(true)
+                       : nullptr;
+    // Only a tank still hanging falls without a target; a landed one is not dropped again.
+    if (module != nullptr && module->IsCarrying())
+    {
+        module->DeattachTank();
+        if (TankLandingModule* landing = nullptr; _tank.Get() != nullptr && _tank.Get()->TryGetModule(landing))
+            landing->Drop(nullptr);
+    }
+}
+
+bool PoliceSpawner::IsTankHelicopterWatched() const
+{
+    Actor* helicopter = _tankHelicopter.Get();
+    Engine::Rigidbody* body = helicopter != nullptr ? DroneBodyOf(*helicopter) : nullptr;
+    if (body == nullptr)
+        return false;
+    if (IsPlayerNearby(body->GetTransform(), _playerDistanceThreshold))
+        return true;
+    if (helicopter->GetGameObject().ActiveInHierarchy() &&
+        IsBoxWatched(body->GetPosition(), _droneBoundSize, body->GetRotation()))
+        return true;
+    if (const Engine::Transform* spawn = _tankHelicopterSpawnPoint.Get())
+        return IsBoxWatched(spawn->GetPosition(), _helicopterBoundSize, spawn->GetRotation());
+    return false;
+}
+
+Engine::Routine PoliceSpawner::TankHelicopterRespawn(bool withDelay)
+{
+    if (withDelay)
+    {
+        Engine::WaitForSeconds delay(_respawnDelayTime);
+        co_await delay;
+    }
+    Engine::WaitForNextFrame frame;
+    while (IsTankHelicopterWatched())
+        co_await frame;
+    // The last tank must have gone home before the next can be carried in.
+    if (Actor* tank = _tank.Get(); tank != nullptr && tank->GetGameObject().ActiveInHierarchy())
+    {
+        DeactivateTankHelicopter();
+        do
+            co_await frame;
+        while (_tank.Get() != nullptr && _tank.Get()->GetGameObject().ActiveInHierarchy());
+    }
+    while (_isSwatExists || IsTankHelicopterWatched())
+        co_await frame;
+    const int stars = _wantedSystem != nullptr ? _wantedSystem->WantedLevel() : 0;
+    _tankHelicopterRoutine = {};
+    if (_isTankExists || stars < _tankTriggerLevel - 1)
+        DeactivateTankHelicopter();
+    else
+        ActivateTankHelicopter(true);
+}
+
+void PoliceSpawner::ActivateTankHelicopter(bool teleportToSpawnPoint)
+{
+    Actor* helicopter = _tankHelicopter.Get();
+    Actor* tank = _tank.Get();
+    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    if (machine == nullptr || tank == nullptr)
+        return;
+    _isTankExists = true;
+    Engine::GameObject& object = helicopter->GetGameObject();
+    Engine::Rigidbody* body = DroneBodyOf(*helicopter);
+    if (teleportToSpawnPoint)
+    {
+        object.SetActive(false);
+        if (const Engine::Transform* spawn = _tankHelicopterSpawnPoint.Get(); body != nullptr && spawn != nullptr)
+            PlaceBody(*body, spawn->GetPosition(), spawn->GetRotation());
+        if (auto* movement = object.GetComponentInChildren<DroneMovement>(true))
+            movement->ClearTarget();
+    }
+    object.SetActive(true);
+    if (teleportToSpawnPoint && body != nullptr)
+    {
+        TankLandingModule* landing = nullptr;
+        if (tank->TryGetModule(landing))
+            landing->ResetTweener();
+        if (Engine::Rigidbody* tankBody = tank->GetModule<TankReferencesModule>().Rigidbody())
+        {
+            PlaceBody(*tankBody, body->GetPosition(), body->GetRotation());
+            tank->GetGameObject().SetActive(true);
+            if (auto* module = object.GetComponentInChildren<TankHelicopterModule>(true))
+                module->AttachTank(*tankBody);
+        }
+        if (StateMachineModule* tankMachine = MachineOf(*tank))
+            tankMachine->ChangeState(TankStateId(TankStates::Attack));
+    }
+    machine->ChangeState(DroneStateId(DroneStates::HelicopterFollow));
+}
+
+void PoliceSpawner::DeactivateTankHelicopter()
+{
+    _isTankExists = false;
+    Actor* helicopter = _tankHelicopter.Get();
+    if (helicopter == nullptr)
+        return;
+    if (StateMachineModule* machine = MachineOf(*helicopter))
+        machine->ChangeState(DroneStateId(DroneStates::Idle));
+    helicopter->GetGameObject().SetActive(false);
+    if (Engine::Rigidbody* body = DroneBodyOf(*helicopter))
+        if (const Engine::Transform* spawn = _tankHelicopterSpawnPoint.Get())
+            PlaceBody(*body, spawn->GetPosition(), spawn->GetRotation());
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The police response to the wanted stars: on every star change it queues its steps on the task queue, one
-// per physics step (the nearest officers sent after the bird when the count leaves 0, the roof snipers at
-// their trigger, the station lights at theirs), and shows or hides snipers only out of the camera's view and
+// per physics step (the nearest officers sent after the bird when the count leaves 0, the roof snipers, the
+// drones, the SWAT helicopter, the station lights and the tank helicopter at their triggers), adds drones on
+// combos as the count balance allows, and shows, hides or moves its units only out of the camera's view and
 // away from the bird. One per town scene, bound by PoliceSpawnerInstaller; main thread only.
 
 #include "Police/IPoliceSpawner.h"
+#include "Police/RotationalBound.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -13,11 +15,13 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/math/Vector.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine
 {
 class Camera;
+class DiContainer;
 class ParticleSystem;
 class Transform;
 } // namespace Engine
@@ -25,7 +29,10 @@ namespace Velmora::Actors
 {
 class Actor;
 }
+class ComboService;
 class IListenerRigSource;
+class MayhemPoliceCountBalanceRecord;
+class RecordService;
 class TaskScheduler;
 class WantedSystem;
 
@@ -37,7 +44,8 @@ public:
 
     ~PoliceSpawner() override;
 
-    void Construct(WantedSystem& wantedSystem, TaskScheduler& taskScheduler, IListenerRigSource* playerRig);
+    void Construct(WantedSystem& wantedSystem, TaskScheduler& taskScheduler, IListenerRigSource* playerRig,
+                   ComboService* comboService, RecordService* recordService, Engine::DiContainer& container);
     void Serialize(Engine::Archive& archive) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -46,7 +54,8 @@ public:
 
     // Officers now in a gun fight, counted from their states whenever asked, so the count cannot drift.
     int CurrentPoliceAggroCount() const override;
-    int MaxPoliceAggroCount() const override { return _maxPoliceAggroCount; }
+    // The count balance's row for the combo points; without one, the authored budget.
+    int MaxPoliceAggroCount() const override;
 
     // The first `count` actors by squared distance from their animation roots to the target, nearest first;
     // equal distances keep the array order.
@@ -59,9 +68,14 @@ public:
 
     // The tank fights from one star below its trigger level on.
     bool IsTankNeed() const { return _lastWantedLevel >= _tankTriggerLevel - 1; }
-    // No helicopter carries the tank yet: it drives in from its spawn point (ShowTank), so none is ever out.
-    bool IsTankHelicopterActive() const { return false; }
+    // Whether the tank helicopter is shown; the tank does not go home while it flies.
+    bool IsTankHelicopterActive() const;
+    // The tank point nearest to `point` (the first of equals); null without points.
+    Engine::Transform* GetNearestTankPoint(const Engine::Vector3& point) const;
     Actor* Tank() const { return _tank.Get(); }
+    Actor* TankHelicopter() const { return _tankHelicopter.Get(); }
+    // Whether the tank helicopter is out or on its way.
+    bool IsTankExists() const { return _isTankExists; }
 
     bool IsReady() const { return _isReady; }
     bool ArePoliceStationLightsActive() const { return _policeStationLightsActive; }
@@ -70,6 +84,7 @@ public:
     const std::vector<Engine::Ref<Actor>>& PoliceActors() const { return _policeActors; }
     const std::vector<Engine::Ref<Actor>>& Snipers() const { return _snipersSoldiers; }
     const std::vector<Engine::Ref<Actor>>& PoliceDrones() const { return _policeDronesSpawned; }
+    const std::vector<Engine::Ref<Actor>>& PersistentDrones() const { return _policeDronesPersistent; }
     Actor* Helicopter() const { return _helicopter.Get(); }
     const std::vector<Engine::Ref<Actor>>& HelicopterSoldiers() const { return _helicopterSoldiers; }
     // Whether the SWAT helicopter is out or on its way.
@@ -90,6 +105,15 @@ private:
     Engine::Routine SniperHide(int index);
     bool IsSniperWatched(int index) const;
     void ShowSniper(Actor& sniper);
+    void InitializeDrones();
+    void ActivateDrones();
+    void DeactivateNonPursuingSpawnedDrones();
+    void OnDroneStateChanged(int index, int prevState, int newState);
+    void StartDroneRoutine(int index, Engine::Routine routine);
+    Engine::Routine DroneHide(int index);
+    bool IsDroneWatched(int index) const;
+    void SpawnDrones();
+    bool IsLegacyBalance() const;
     void InitializeHelicopter();
     void ActivateHelicopter();
     void ActivateHelicopter(bool teleportToSpawnPoint);
@@ -98,8 +122,17 @@ private:
     void StartHelicopterRoutine(Engine::Routine routine);
     Engine::Routine HelicopterRespawn(bool withDelay);
     bool IsHelicopterWatched() const;
-    // Shows the hidden tank at its spawn point and sends it to fight; the seam a delivery will take over.
-    void ShowTank();
+    void InitializeTankHelicopter();
+    void ActivateTankHelicopter();
+    void ActivateTankHelicopter(bool teleportToSpawnPoint);
+    void DeactivateTankHelicopter();
+    // One handler for the tank helicopter's changes and the tank's.
+    void OnTankHelicopterStateChanged(int prevState, int newState, bool fromTank);
+    void StartTankHelicopterRoutine(Engine::Routine routine);
+    Engine::Routine TankHelicopterRespawn(bool withDelay);
+    bool IsTankHelicopterWatched() const;
+    bool IsBoxWatched(const Engine::Vector3& center, const Engine::Vector3& size,
+                      const Engine::Quaternion& rotation) const;
     Engine::Transform* BirdRig() const;
 
     float _playerDistanceThreshold = 2.0f;
@@ -111,9 +144,21 @@ private:
     int _snipersTriggerLevel = 3;
     std::vector<Engine::Ref<Actor>> _snipersSoldiers;
     Engine::Vector3 _sniperBoundSize{1.0f, 2.0f, 1.0f};
+    // One per sniper: where it stands, and the box that must be out of view while it comes or goes.
+    std::vector<RotationalBound> _sniperSpawnPoints;
     bool _isRoofSoldiersActive = false;
     // Drones placed in the scene stay; only the ones the spawner made itself are destroyed at 0 stars.
     std::vector<Engine::Ref<Actor>> _policeDronesSpawned;
+    // Drones only ever sent to attack; the spawner never hides them.
+    std::vector<Engine::Ref<Actor>> _policeDronesPersistent;
+    // One per drone listed at start-up: its base, which must be out of view while it is hidden or shown there.
+    std::vector<RotationalBound> _dronesSpawnPoints;
+    int _droneTriggerLevel = 4;
+    // The template of the drones combos add, and where they come in.
+    std::string _policeDronePrefab = "templates/PoliceDrone";
+    Engine::Ref<Engine::Transform> _droneSpawnPoint;
+    // The id of the count balance record in the master record's list.
+    std::string mayhemPoliceCountBalanceRecord;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _policeStationLights;
     int _policeStationTriggerLevel = 2;
     int _helicopterTriggerLevel = 5;
@@ -128,13 +173,25 @@ private:
     Engine::RoutineHandle _helicopterRoutine;
     Engine::Ref<Actor> _tank;
     int _tankTriggerLevel = 5;
+    // Where the tank may be dropped, nearest the bird first.
+    std::vector<Engine::Ref<Engine::Transform>> _tankPoints;
+    Engine::Ref<Actor> _tankHelicopter;
+    Engine::Ref<Engine::Transform> _tankHelicopterSpawnPoint;
+    bool _isTankExists = false;
+    Engine::RoutineHandle _tankHelicopterRoutine;
 
     WantedSystem* _wantedSystem = nullptr;
     TaskScheduler* _taskScheduler = nullptr;
     IListenerRigSource* _playerRig = nullptr;
+    ComboService* _comboService = nullptr;
+    RecordService* _recordService = nullptr;
+    Engine::DiContainer* _container = nullptr;
+    const MayhemPoliceCountBalanceRecord* _countRecord = nullptr;
+    Engine::ScopedConnection _comboSubscription;
     Engine::Ref<Engine::Camera> _mainCamera;
     std::vector<Engine::ScopedConnection> _unitSubscriptions;
     std::vector<Engine::RoutineHandle> _sniperRoutines;
+    std::vector<Engine::RoutineHandle> _droneRoutines;
     std::vector<Engine::Ref<Actor>> _createdDrones;
     Engine::ScopedConnection _wantedSubscription;
     int _lastWantedLevel = 0;

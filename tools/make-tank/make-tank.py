@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/templates/Tank.json: the police tank built from primitives. The body is a child with the one
 rigid body; the turret yaws on it and the muzzle pitches in the turret. The modules, states and spawn point
-stay on the root, which does not move. Also writes the hull's three looks, intact, dented and wrecked, as
-content/meshes/TankHull*.json. Run from anywhere; standard library only."""
+stay on the root, which does not move; the body carries what steers and lands it when a helicopter drops it.
+Also writes the hull's three looks, intact, dented and wrecked, as content/meshes/TankHull*.json. Run from
+anywhere; standard library only."""
 import json
 import os
 import random
@@ -97,7 +98,13 @@ def build():
         {"type": "Rigidbody", "mass": 2000, "drag": 0.5, "angularDrag": 1},
         {"type": "BoxCollider", "size": [2.4, 1.0, 3.4]},
         {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
-        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]}],
+        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+        {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
+        # Steers the falling tank over its landing point and turns it like the point; the fall itself is
+        # gravity's. Forces for the 2000 kg body (4 m/s2 per metre off); the torque is scaled by the inertia.
+        {"type": "TargetMatching", "enabled": False,
+         "PositionDrive": {"Spring": 8000, "Damper": 8000, "EnableAxes": {"X": True, "Y": False, "Z": True}},
+         "RotationDrive": {"Spring": 20, "Damper": 8}}],
         "children": [hull,
                      part(34, "TrackLeft", "Cube", "materials/MetalGrey", [-1.3, -0.25, 0], [0.4, 0.5, 3.6]),
                      part(35, "TrackRight", "Cube", "materials/MetalGrey", [1.3, -0.25, 0], [0.4, 0.5, 3.6]),
@@ -134,6 +141,8 @@ def build():
          "_muzzleShootMoveDuration": 0.5, "_muzzleShootCurve": [[0, 0, 0, 20], [0.05, 1, 0, 0], [1, 0, -1, 0]],
          "_shotSound": "sounds/TankShot", "_engineSound": "sounds/TankEngine",
          "_physicalTilt": True, "_rigidbody": ref(2, "Rigidbody"), "_tiltImpulse": 0.6},
+        {"type": "TankLandingModule", "_landingHeight": 0.5, "_particleSystem": ref(11, "ParticleSystem"),
+         "_targetMatching": ref(2, "TargetMatching"), "_hitSound": "sounds/ImpactMetal"},
         {"type": "TankReturnToSpawnModule", "_boundsSize": [3, 2, 4], "_playerDistanceThreshold": 10,
          "_deadDistanceThreshold": 10},
         {"type": "TankComboModule", "comboRecord": "Tank"},
@@ -141,7 +150,8 @@ def build():
          "attackState": ref(22, "TankAttackState")},
         {"type": "MayhemTankHealthBalanceModule", "balanceRecord": "TankHealthBalance",
          "healthModule": ref(1, "TankHealthModule")}],
-        "children": [body, states, particles(10, "TankExplosion", [1.0, 0.55, 0.1, 1.0], True, active=False)]}
+        "children": [body, states, particles(10, "TankExplosion", [1.0, 0.55, 0.1, 1.0], True, active=False),
+                     particles(11, "LandingDust", [0.6, 0.55, 0.45, 0.8], True, active=False)]}
     return {"objects": [root]}
 
 

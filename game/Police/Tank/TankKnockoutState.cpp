@@ -2,6 +2,7 @@
 
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "Police/Tank/TankLandingModule.h"
 #include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankReturnToSpawnModule.h"
 #include "Police/Tank/TankTurretModule.h"
@@ -59,6 +60,12 @@ void TankKnockoutState::Explode()
             vfx->GetTransform().SetPosition(body->GetPosition());
         vfx->GetGameObject().SetActive(true);
         vfx->Play(true);
+    }
+    // A wreck is steered onto no landing point and no landing tween holds it.
+    if (auto* landing = GetComponentInParent<TankLandingModule>(true))
+    {
+        landing->DisableTargetMatching();
+        landing->ResetTweener();
     }
     if (body != nullptr)
         body->SetIsKinematic(false);

@@ -185,6 +185,30 @@ TEST_F(JointTest, SpringJointHangsAtItsStretchedLength)
     EXPECT_NEAR(spring->GetCurrentForce().y, 9.81f, 0.2f);
 }
 
+// A mass scale lets a light carrier hold a heavy load on a soft spring: the load is pulled as if it were
+// lighter by the scale, and the carrier feels only the scaled-down pull.
+TEST_F(JointTest, SpringJointMassScaleLetsALightCarrierHoldAHeavyLoad)
+{
+    Rigidbody& carrier = Body(Box("Carrier", Vector3(0.0f, 10.0f, 0.0f)), 20.0f, false);
+    auto* hold = carrier.GetGameObject().AddComponent<FixedJoint>();
+    Rigidbody& load = Body(Box("Load", Vector3(0.0f, 5.0f, 0.0f)), 2000.0f, true);
+    auto* spring = load.GetGameObject().AddComponent<SpringJoint>();
+    spring->SetConnectedBody(&carrier);
+    spring->SetAutoConfigureConnectedAnchor(false);
+    spring->SetConnectedAnchor(Vector3(0.0f));
+    spring->spring = 1000.0f;
+    spring->damper = 100.0f;
+    spring->minDistance = spring->maxDistance = 5.0f;
+    spring->SetMassScale(100.0f);
+    Steps(400);
+    const float weight = 2000.0f * 9.81f;
+    EXPECT_NEAR(load.GetTransform().GetPosition().y, 10.0f - 5.0f - weight / (1000.0f * 100.0f), 0.02f)
+        << "the load hangs just below the rope's length";
+    EXPECT_NEAR(spring->GetCurrentForce().y, weight, 0.02f * weight);
+    EXPECT_NEAR(hold->GetCurrentForce().y, weight / 100.0f, 0.05f * weight / 100.0f)
+        << "the carrier holds up only a hundredth of the load";
+}
+
 // The ragdoll mixer turns a wanted local rotation of a bone (relative to its parent body) into a
 // joint target: inverse(W) * inverse(wanted) * start * W, with W the frame whose forward is
 // axis x secondary and whose up is forward x axis, and `start` the bone's rotation relative to its

@@ -138,12 +138,12 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     ASSERT_TRUE(near && second && far);
     ASSERT_TRUE(Machine(*near).IsIdleState());
 
-    // Two stars at once: the two officers nearest the bird, nearest first, then the snipers' and the lights'
-    // steps, one per physics step.
+    // Two stars at once: the two officers nearest the bird, nearest first, then the snipers', the drones' and
+    // the lights' steps, one per physics step.
     const int before = Tasks->PendingCount();
     Wanted->SetWantedLevel(2.0f);
     ASSERT_EQ(Wanted->WantedLevel(), 2);
-    EXPECT_EQ(Tasks->PendingCount() - before, 4);
+    EXPECT_EQ(Tasks->PendingCount() - before, 5);
     EXPECT_FALSE(Machine(*near).IsState(ActorStates::ActorHandgun)) << "nothing runs in the announcing call";
     for (int i = 0; i < before; ++i)
         Tasks->FixedTick();
@@ -177,14 +177,14 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     EXPECT_TRUE(LightsEmitting());
 
     // Calm again: out of view the snipers leave and the lights stop emitting.
-    const std::vector<Ref<Actor>> drones = Spawner->PoliceDrones();
+    const std::vector<Ref<Actor>> drones = Spawner->PersistentDrones();
     ASSERT_EQ(drones.size(), 2u) << "the drones at their bases are the spawner's";
     Wanted->SetWantedLevel(0.0f);
     Run(0.5f);
     for (const Ref<Actor>& drone : drones)
         EXPECT_TRUE(drone.Get() != nullptr && !drone.Get()->GetGameObject().IsPendingDestroy())
             << "the calm destroys only drones the spawner made, never those placed in the town";
-    EXPECT_EQ(Spawner->PoliceDrones().size(), 2u);
+    EXPECT_EQ(Spawner->PersistentDrones().size(), 2u);
     EXPECT_FALSE(SnipersShown());
     EXPECT_FALSE(LightsEmitting());
     EXPECT_FALSE(searchlight->IsActive());

@@ -27,6 +27,7 @@
 #include "Police/PoliceSpawner.h"
 #include "Police/Tank/TankAttackState.h"
 #include "Police/Tank/TankHealthModule.h"
+#include "Police/Tank/TankLandingModule.h"
 #include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankStates.h"
 #include "Police/Tank/TankTurretModule.h"
@@ -125,6 +126,19 @@ protected:
             Frame();
         }
         return done();
+    }
+    // Five stars with only the tank to answer them: the SWAT helicopter, which would come first, is sent off,
+    // and the tank helicopter carries the tank in and lets it land near the bird.
+    void BringTank(Actor& tank)
+    {
+        auto* spawner = Town->FindObjectOfType<PoliceSpawner>();
+        Object::Destroy(&spawner->Helicopter()->GetGameObject());
+        Frames(1);
+        Wanted->SetWantedLevel(5.0f);
+        ASSERT_TRUE(RunUntil(3.0f, [&] { return tank.GetGameObject().ActiveSelf(); })) << "carried in";
+        auto& landing = tank.GetModule<TankLandingModule>();
+        ASSERT_TRUE(RunUntil(40.0f, [&] { return !landing.IsLanded(); })) << "let go over its point";
+        ASSERT_TRUE(RunUntil(5.0f, [&] { return landing.IsLanded(); })) << "and landed";
     }
 
     void DragFreeScreen(Vector2 pixels)
@@ -320,7 +334,7 @@ TEST_F(MayhemInTownTest, TheCountdownWaitsOutTheAdThenFailsOnceAndALateRewardCha
         << "no combo: the town reloads";
 }
 
-TEST_F(MayhemInTownTest, AtFiveStarsTheTankDrivesOutTurnsItsTurretOnTheBirdAndFiresRockets)
+TEST_F(MayhemInTownTest, AtFiveStarsTheDeliveredTankTurnsItsTurretOnTheBirdAndFiresRockets)
 {
     PoliceSpawner* spawner = Town->FindObjectOfType<PoliceSpawner>();
     ASSERT_NE(spawner, nullptr);
@@ -332,16 +346,14 @@ TEST_F(MayhemInTownTest, AtFiveStarsTheTankDrivesOutTurnsItsTurretOnTheBirdAndFi
     Run(1.0f);
     EXPECT_FALSE(tank->GetGameObject().ActiveSelf());
 
-    Wanted->SetWantedLevel(5.0f);
-    ASSERT_TRUE(RunUntil(1.0f, [&] { return tank->GetGameObject().ActiveSelf(); }));
+    BringTank(*tank);
     auto& states = tank->GetModule<StateMachineModule>();
     EXPECT_TRUE(states.IsState(TankStateId(TankStates::Attack)));
     auto& turret = tank->GetModule<TankTurretModule>();
     const int birdHealthBefore = static_cast<int>(BirdHealth->Health());
-    const float shownAt = Runtime.GetTime().GameTime();
+    const int shotsBefore = turret.ShotsFired();
     const Vector3 seated = turret.Muzzle()->GetLocalPosition();
-    ASSERT_TRUE(RunUntil(12.0f, [&] { return turret.ShotsFired() >= 1; })) << "it reloads, aims and fires";
-    EXPECT_GE(Runtime.GetTime().GameTime() - shownAt, 3.0f) << "not before the shortest reload";
+    ASSERT_TRUE(RunUntil(12.0f, [&] { return turret.ShotsFired() > shotsBefore; })) << "it reloads, aims and fires";
     const Vector3 toBird = Normalize(Bird->LocomotionRigTransform()->GetPosition() - turret.Muzzle()->GetPosition());
     EXPECT_GT(Dot(turret.Muzzle()->Forward(), toBird), 0.95f) << "the muzzle was on the bird";
     Frames(4);
@@ -370,8 +382,7 @@ TEST_F(MayhemInTownTest, OnlyDamagingHitsWearTheTankDownAndOnlyTheBirdsKnockOutS
     Actor* tank = spawner->Tank();
     ASSERT_NE(tank, nullptr);
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
-    Wanted->SetWantedLevel(5.0f);
-    ASSERT_TRUE(RunUntil(1.0f, [&] { return tank->GetGameObject().ActiveSelf(); }));
+    BringTank(*tank);
     auto& health = tank->GetModule<TankHealthModule>();
     auto& states = tank->GetModule<StateMachineModule>();
     HitRecieverBase* receiver = tank->GetModule<TankReferencesModule>().HitReciever();
