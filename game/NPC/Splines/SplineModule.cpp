@@ -21,6 +21,12 @@ void SplineModule::Serialize(Engine::Archive& archive)
     archive.Field("_xAxisOffsetRnd", _xAxisOffsetRnd);
 }
 
+void SplineModule::Awake()
+{
+    if (!_splinePoint)
+        _splinePoint = GetComponent<SplinePoint>();
+}
+
 void SplineModule::InitializeSpline(TrafficController& trafficController, Platform::SplineContainer& container,
                                     float offset)
 {

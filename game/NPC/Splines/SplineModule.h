@@ -32,6 +32,8 @@ class SplineModule final : public Velmora::Actors::ActorModuleOf<SplineModule>
 public:
     void Construct(Velmora::Actors::AnimatorModule& animatorModule) { _animatorModule = &animatorModule; }
     void Serialize(Engine::Archive& archive) override;
+    // Without a follower set in the scene, the one on the module's own object.
+    void Awake() override;
     void InitializeModule() override {}
 
     // `offset` is a fraction of the container's first spline; the controller's transform is kept for the riders.
