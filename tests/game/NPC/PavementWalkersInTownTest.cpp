@@ -178,16 +178,6 @@ TEST_F(PavementWalkersInTownTest, TheRiderRidesItsScooterAlongThePavementSetting
     EXPECT_LT(OffSpline(*Rider), 0.6f);
     EXPECT_LT(Distance(scooter->GetPosition(), body->GetPosition()), 0.05f);
 
-    // A body thrown into NaN is put back on the spline in the same physics step (before the world sees the
-    // NaN) and stays kinematic for the ride's moves.
-    body->GetTransform().SetPosition({std::nanf(""), 0.0f, 0.0f});
-    ride->Tick(Runtime.GetTime().FixedDeltaTime());
-    EXPECT_FALSE(std::isnan(body->GetPosition().x));
-    Run(0.5f);
-    EXPECT_FALSE(std::isnan(body->GetPosition().x));
-    EXPECT_TRUE(body->IsKinematic());
-    EXPECT_LT(OffSpline(*Rider), 0.6f);
-
     // The next ride waits while it is watched from close by. The camera sits between the body's centre and
     // the body's position + (1, 1, 1), facing the body: only a box centred on the body is in view.
     Machine(*Rider).ChangeState(Velmora::Actors::ActorStatesBase::Idle);

@@ -100,6 +100,16 @@ void EScooterSplineRideState::StartRide()
     TweenMoving(0.0f, 1.0f);
 }
 
+bool EScooterSplineRideState::RepairBody(Engine::Rigidbody& body, const Engine::Vector3& position,
+                                         const Engine::Quaternion& rotation)
+{
+    if (!std::isnan(body.GetPosition().x))
+        return false;
+    body.SetIsKinematic(true);
+    body.GetTransform().SetPositionAndRotation(position, rotation);
+    return true;
+}
+
 void EScooterSplineRideState::Tick(float delta)
 {
     Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody();
@@ -117,13 +127,8 @@ void EScooterSplineRideState::Tick(float delta)
     Engine::Vector3 position;
     Engine::Quaternion rotation;
     _splineModule->GetTargetTransform(position, rotation);
-    if (std::isnan(body->GetPosition().x))
-    {
-        // Put back on the spline; the ride keeps moving it kinematically, so it stays kinematic.
-        body->SetIsKinematic(true);
-        body->GetTransform().SetPositionAndRotation(position, rotation);
+    if (RepairBody(*body, position, rotation))
         _positionLerp = _positionLerpTarget = position;
-    }
     const Engine::Transform* controller = _splineModule->TrafficControllerTransform();
     const Engine::Vector3 local = controller != nullptr ? controller->InverseTransformPoint(position) : position;
     // A pose at the controller's origin is an unset one: keep the last target and the body's heading.

@@ -42,6 +42,10 @@ public:
     // the threshold of it.
     bool CheckVisibility(const Engine::Rigidbody& body) const;
     Engine::Rigidbody* EScooter() const { return _eScooter.Get(); }
+    // A body whose position went NaN is put on the given pose; true when it needed it. It stays kinematic,
+    // since the ride goes on moving it by kinematic moves.
+    static bool RepairBody(Engine::Rigidbody& body, const Engine::Vector3& position,
+                           const Engine::Quaternion& rotation);
 
 protected:
     void OnPedestrianDetected() override;

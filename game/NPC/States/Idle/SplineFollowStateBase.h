@@ -5,6 +5,7 @@
 // panics when the stop outlasts the wait. The wait counts real time (not slowed by the time scale) and only
 // while the tick service runs, so a paused game holds it. Main thread only.
 
+#include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "NPC/States/Idle/IdleStateBase.h"
 
 #include "engine/core/Event.h"
@@ -18,7 +19,6 @@
 class PedestrianSensorModule;
 class PersistentUpdateService;
 class SplineModule;
-class UpdateHandle;
 
 namespace Velmora::Actors
 {
