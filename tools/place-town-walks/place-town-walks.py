@@ -87,7 +87,7 @@ def pedestrian(name, state):
     sensor["_pedestrianCheckArea"] = ref(PEDESTRIAN_AREA_ID, "DistanceCheckArea")
     root["children"].append(
         {"id": PEDESTRIAN_AREA_ID, "name": "PedestrianArea",
-         "transform": {"position": [0, 1.0, 1.4], "scale": [1.2, 2.0, 1.6]},
+         "transform": {"position": [0, 0.9, 1.4], "scale": [1.2, 2.2, 1.6]},
          "components": [{"type": "DistanceCheckArea", "AreaFormType": "Box", "AreaFunction": "None",
                          "AreaZoneType": "None"}]})
     machine = find(root["children"], 2)
@@ -132,7 +132,7 @@ def walker_template():
 
 def rider_template():
     template, root = pedestrian("ScooterPedestrian", {
-        "type": "EScooterSplineRideState", "_maxSpeed": 3.5, "_offset": [0, 0.15, 0],
+        "type": "EScooterSplineRideState", "_maxSpeed": 2.2, "_offset": [0, 0.15, 0],
         "_eScooter": ref(SCOOTER_ID, "Rigidbody"), "_boundsSize": [1.0, 2.0, 1.6]})
     root["children"].append(scooter())
     return template
@@ -144,10 +144,13 @@ def rider_clip():
             "Model/hips/spine/upperArm_L/lowerArm_L": [-20, 0, 0],
             "Model/hips/spine/upperArm_R/lowerArm_R": [-20, 0, 0],
             "Model/hips/upperLeg_R": [-10, 0, 0], "Model/hips/upperLeg_R/lowerLeg_R": [10, 0, 0]}
-    return {"name": "PedestrianEScooterIdle", "length": 2.0, "frameRate": 30, "loop": True, "rootMotion": False,
-            "curves": [{"path": path, "property": "euler",
-                        "keys": [{"time": 0, "value": v}, {"time": 1.0, "value": [v[0] + 2, v[1], v[2]]},
-                                 {"time": 2.0, "value": v}]} for path, v in pose.items()]}
+    # The root stands still in the clip, as in the town pedestrians' other poses; the ride moves the body.
+    root = {"path": "", "property": "position",
+            "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 2.0, "value": [0, 0, 0]}]}
+    return {"name": "PedestrianEScooterIdle", "length": 2.0, "frameRate": 30, "loop": True, "rootMotion": True,
+            "curves": [root] + [{"path": path, "property": "euler",
+                                 "keys": [{"time": 0, "value": v}, {"time": 1.0, "value": [v[0] + 2, v[1], v[2]]},
+                                          {"time": 2.0, "value": v}]} for path, v in pose.items()]}
 
 
 def add_controller_state():

@@ -169,12 +169,13 @@ TEST_F(PavementWalkersInTownTest, TheRiderRidesItsScooterAlongThePavementSetting
     Rigidbody* scooter = ride->EScooter();
     ASSERT_NE(scooter, nullptr);
 
-    // Placed away from the bird's view, it rides off along its pavement, the scooter under it.
+    // Out of the camera's view, it rides off along its pavement, the scooter under it.
     const Vector3 start = body->GetPosition();
+    ParkCamera(start + Vector3(0.0f, 30.0f, 0.0f), start + Vector3(0.0f, 60.0f, 1.0f));
     Run(3.0f);
     ASSERT_TRUE(ride->IsStarted());
     EXPECT_TRUE(scooter->IsKinematic());
-    EXPECT_GT(Distance(body->GetPosition(), start), 6.0f);
+    EXPECT_GT(Distance(body->GetPosition(), start), 4.0f);
     EXPECT_LT(OffSpline(*Rider), 0.6f);
     EXPECT_LT(Distance(scooter->GetPosition(), body->GetPosition()), 0.05f);
 
