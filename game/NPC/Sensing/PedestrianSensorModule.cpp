@@ -49,6 +49,7 @@ void PedestrianSensorModule::Construct(Actor& actor, DistanceCheckSystem& distan
                                        ActorVoicelineManager* actorVoicelineManager, MouthOpener* mouthOpener)
 {
     SensorModuleBase::Construct(actor, distanceCheckSystem, playerRig, stateMachineModule, wantedSystem, policeSpawner);
+    _distanceChecks = &distanceCheckSystem;
     _actorPersonality = &actorPersonality;
     _attentionModule = attentionModule;
     _bodyReferences = &bodyReferencesModule;
@@ -85,12 +86,52 @@ void PedestrianSensorModule::OnEnable()
 {
     SensorModuleBase::OnEnable();
     Subscribe();
+    RegisterPedestrianArea();
+}
+
+void PedestrianSensorModule::RegisterPedestrianArea()
+{
+    DistanceCheckArea* area = _pedestrianCheckArea.Get();
+    // The same area and type as the player's are already heard through the base registration.
+    if (_distanceChecks == nullptr || area == nullptr || _pedestrianAreaWatched ||
+        (area == CheckArea() && _pedestrianAgentType.Value == PlayerAgentType().Value))
+        return;
+    _pedestrianAreaWatched = true;
+    _pedestrianAreaRegistered = area->InstanceID();
+    _pedestrianTypeRegistered = _pedestrianAgentType.Value;
+    _onPedestrianIn = AreaEventCallback::Bind<&PedestrianSensorModule::PedestrianInArea>(*this);
+    _onPedestrianLeave = AreaEventCallback::Bind<&PedestrianSensorModule::PedestrianLeaveArea>(*this);
+    _distanceChecks->RegisterEventOnInAreaId(_pedestrianTypeRegistered, _pedestrianAreaRegistered, _onPedestrianIn);
+    _distanceChecks->RegisterEventOnLeaveAreaId(_pedestrianTypeRegistered, _pedestrianAreaRegistered,
+                                                _onPedestrianLeave);
+}
+
+void PedestrianSensorModule::RemovePedestrianArea()
+{
+    if (!_pedestrianAreaWatched)
+        return;
+    _pedestrianAreaWatched = false;
+    _distanceChecks->RemoveEventOnInAreaId(_pedestrianTypeRegistered, _pedestrianAreaRegistered, _onPedestrianIn);
+    _distanceChecks->RemoveEventOnLeaveAreaId(_pedestrianTypeRegistered, _pedestrianAreaRegistered, _onPedestrianLeave);
+}
+
+void PedestrianSensorModule::PedestrianInArea(DistanceCheckAgent& agent, DistanceCheckArea&)
+{
+    if (&agent != _pedestrianAgent.Get())
+        _onPedestrianDetected.Invoke();
+}
+
+void PedestrianSensorModule::PedestrianLeaveArea(DistanceCheckAgent& agent, DistanceCheckArea&)
+{
+    if (&agent != _pedestrianAgent.Get())
+        _onPedestrianLost.Invoke();
 }
 
 void PedestrianSensorModule::OnDisable()
 {
     SensorModuleBase::OnDisable();
     Unsubscribe();
+    RemovePedestrianArea();
 }
 
 void PedestrianSensorModule::Subscribe()

@@ -76,6 +76,11 @@ public:
 private:
     void Subscribe();
     void Unsubscribe();
+    // The pedestrian area is watched for the pedestrian agent type apart from the player's area.
+    void RegisterPedestrianArea();
+    void RemovePedestrianArea();
+    void PedestrianInArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
+    void PedestrianLeaveArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void PlayLine(VoicelineType prompt);
     void OnShoot(Velmora::QES::QESEventMessage& message);
     void OnKnockOut(Velmora::QES::QESEventMessage& message);
@@ -97,6 +102,13 @@ private:
     std::unordered_set<int> _defaultBlockingStates;
     Engine::Event<> _onPedestrianDetected;
     Engine::Event<> _onPedestrianLost;
+    DistanceCheckSystem* _distanceChecks = nullptr;
+    AreaEventCallback _onPedestrianIn;
+    AreaEventCallback _onPedestrianLeave;
+    // The area and agent type the pedestrian callbacks are registered under.
+    bool _pedestrianAreaWatched = false;
+    int _pedestrianAreaRegistered = 0;
+    int _pedestrianTypeRegistered = 0;
 
     ActorPersonality* _actorPersonality = nullptr;
     Velmora::Actors::AttentionModule* _attentionModule = nullptr;

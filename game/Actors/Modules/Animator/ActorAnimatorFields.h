@@ -33,6 +33,7 @@ inline constexpr int OBSERVE_PHOTO_IDLE = Hash("ObservePhotoIdle");
 inline constexpr int OBSERVE_PHOTO_SHOOTING = Hash("ObservePhotoShooting");
 inline constexpr int LIES_CRIES_0 = Hash("LiesCries0");
 inline constexpr int LIES_CRIES_1 = Hash("LiesCries1");
+inline constexpr int ESCOOTER_IDLE = Hash("EScooterIdle");
 } // namespace States
 
 namespace Parameters

@@ -91,4 +91,30 @@ TEST_F(VehicleLogicTest, PlacementStopsWhenTheRoadPointsRunOut)
     EXPECT_EQ(driving, 2);
     EXPECT_EQ(System->TotalCountOfEntities(), 2);
 }
+
+TEST_F(VehicleLogicTest, APavementOf110MetresHoldsTenJitteredPedestrianPoints)
+{
+    Runtime.Behaviours().BeginBatch();
+    GameObject& pavement = PersistentScene().CreateGameObject("Pavement");
+    auto* container = pavement.AddComponent<Platform::SplineContainer>();
+    Platform::BezierKnot a;
+    a.TangentOut = {0, 0, 110.0f / 3};
+    Platform::BezierKnot b;
+    b.Position = {0, 0, 110};
+    b.TangentIn = {0, 0, -110.0f / 3};
+    container->AddSpline(Platform::Spline({a, b}, false));
+    GameObject& go = PersistentScene().CreateGameObject("Traffic");
+    auto* controller = go.AddComponent<TrafficController>();
+    controller->_pedestrianSplineContainers = {container};
+    Runtime.Behaviours().EndBatch({&pavement, &go});
+    controller->GetPedestrianOffsetPoints();
+    const auto& points = controller->PedestrianOffsetPoints();
+    ASSERT_EQ(points.size(), 10u);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_GE(points[i].Offset, static_cast<float>(i) / 10.0f) << i;
+        EXPECT_LE(points[i].Offset, static_cast<float>(i) / 10.0f + 0.1f) << i;
+        EXPECT_NEAR(points[i].Position.z, points[i].Offset * 110.0f, 0.5f) << i;
+    }
+}
 } // namespace
