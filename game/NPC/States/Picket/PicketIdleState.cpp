@@ -121,7 +121,10 @@ void PicketIdleState::OnEndState(bool byDestroy)
     _headIKModule->SetHeadWeight(-1.0f);
     if (Velmora::VR::SocketAttachOnStart* prop = _socketable.Get())
     {
-        prop->Unattach();
+        // Only the prop leaves the hand: whatever the actor held before the picket stays in it.
+        Socketable* socketable = prop->GetComponent<Socketable>();
+        if (SocketBase* hand = prop->GetSocket(); hand != nullptr && socketable != nullptr)
+            hand->ForceUnattach(*socketable, false);
         prop->GetGameObject().SetActive(false);
     }
     _socketable.Reset();
