@@ -27,6 +27,7 @@ SOCKET_R_ID, SOCKET_L_ID, HAT_ID = 160, 162, 164
 PATROL_IDS = (165, 166, 167)
 HAND_R_ID, HAND_L_ID, HEAD_ID = 109, 106, 103
 MACHINE_ID = 2
+MAYOR_TYPE = 4
 # Scene ids of what this script places.
 SCENE_IDS = range(47420, 47500)
 PLACED = "StreetPicket"
@@ -38,8 +39,9 @@ MAYOR_PLACE = ((0.0, -53.0), 0)
 GENERAL_PLACE = ((3.5, -52.0), 0)
 # Along the general's own forward axis, metres.
 PATROL_OFFSETS = (-2.0, 0.0, 2.0)
-# Protesters idle in the cross street until the picket calls them: (x, z), facing.
-PROTESTERS = [((6.0, -43.0), 180), ((9.0, -43.0), 180), ((-6.0, -43.0), 180), ((-9.0, -43.0), 180)]
+# Protesters idle apart in the cross street until the picket calls them, none within 8 m of another: (x, z),
+# facing.
+PROTESTERS = [((5.0, -43.0), 180), ((13.0, -43.0), 180), ((-5.0, -43.0), 180), ((-13.0, -43.0), 180)]
 PA_SPEAKERS = [(-4.5, -45.0), (4.5, -45.0)]
 
 # Poses: name, clip, busy hand (0 none, 1 both, 2 left, 3 right), banner, megaphone.
@@ -200,6 +202,7 @@ def protester():
 
 def mayor():
     document, root, machine = pedestrian("Mayor")
+    component(root, "ActorPersonality")["_actorType"] = MAYOR_TYPE
     plain_picket_idle(machine)
     add_state(machine, MAYOR_SPEAK_ID, "MayorSpeak", {
         "type": "MayorSpeakState", "_idleDurationRange": [2, 5],
@@ -214,6 +217,8 @@ def mayor():
 
 def general():
     document, root, machine = pedestrian("General")
+    # The picket's other dignitary: knocking him out weighs as much as the mayor.
+    component(root, "ActorPersonality")["_actorType"] = MAYOR_TYPE
     plain_picket_idle(machine)
     root["children"] = [c for c in root["children"] if c.get("id") not in PATROL_IDS]
     # The points stay where the general stood when he initialised: the state leaves them in the world.
@@ -294,7 +299,7 @@ def place_in_town():
              "_points": {"Items": [ref(p["id"]) for p in points]},
              "_handBanners": {"Items": [ref(b_id, "Socketable") for _, b_id in banners]},
              "_megaphone": {"Items": [ref(megaphone_id, "Socketable")]},
-             "_picketAttentionPeriod": 30, "_picketPeriod": [200, 300], "_picketPreparingDuration": 10,
+             "_picketAttentionPeriod": 30, "_picketPeriod": [200, 300], "_picketPreparingDuration": 15,
              "_picketDuration": 300, "_actorBoundSize": [0.6, 1.9, 0.6], "_playerDistanceThreshold": 20,
              "_despawnPlayerDistanceThreshold": 10, "_despawnPlayerWantedDistanceThreshold": 10},
             {"type": "PicketSystemInstaller", "_picketSystem": ref(system_id, "PicketSystem")}],
@@ -305,6 +310,7 @@ def place_in_town():
           "components": [{"type": "PAPlayerSystem", "_soonSound": "sounds/PaSoon", "_30secSound": "sounds/PaIn30Sec",
                           "_nowSound": "sounds/PaNow"}],
           "children": speakers}
+    # The farthest protesters need some 12 s to reach the picket, hence the longer gathering.
     group = {"id": group_id, "name": PLACED,
              "children": [system, pa, mayor_actor, general_actor,
                           {"id": next(ids), "name": "Protesters", "children": protesters}]}

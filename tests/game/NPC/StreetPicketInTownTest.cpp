@@ -4,6 +4,7 @@
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "NPC/States/ActorStates.h"
+#include "NPC/States/Picket/GeneralPatrolState.h"
 #include "NPC/States/Picket/MayorSpeakState.h"
 #include "NPC/States/Picket/PicketIdleState.h"
 #include "Police/Picket/PAPlayerSystem.h"
@@ -43,7 +44,7 @@ protected:
     PicketSystem* Picket = nullptr;
     PAPlayerSystem* PA = nullptr;
     WantedSystem* Wanted = nullptr;
-    // Cycle 3-4 s with announcements 1 s apart, 14 s to gather, 12 s of speech.
+    // Cycle 3-4 s with announcements 1 s apart, 20 s to gather, 12 s of speech.
     static constexpr float CycleMax = 4.0f;
 
     void SetUp() override
@@ -71,7 +72,7 @@ protected:
         {
             node["_picketPeriod"] = {3, CycleMax};
             node["_picketAttentionPeriod"] = 1;
-            node["_picketPreparingDuration"] = 14;
+            node["_picketPreparingDuration"] = 20;
             node["_picketDuration"] = 12;
             return true;
         }
@@ -140,7 +141,7 @@ TEST_F(StreetPicketInTownTest, APicketFormsWithPropsAndAnnouncementsAndBreaksUpL
     EXPECT_TRUE(Machine(*Picket->Mayor()).IsState(ActorStates::PicketIdleState));
 
     // The protesters walk to the picket and stand there, props in hand; every stand point they reached is free.
-    ASSERT_TRUE(RunUntil(14.0f, [&] { return AllProtestersIn(ActorStates::PicketIdleState); }));
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return AllProtestersIn(ActorStates::PicketIdleState); }));
     int props = 0;
     for (const Ref<Actor>& actor : Picket->Actors())
         if (Velmora::VR::SocketAttachOnStart* prop = PicketIdle(*actor)->HeldProp())
@@ -152,13 +153,16 @@ TEST_F(StreetPicketInTownTest, APicketFormsWithPropsAndAnnouncementsAndBreaksUpL
     EXPECT_EQ(Picket->Points().HeldCount(), 0);
 
     // Speech and patrol.
-    ASSERT_TRUE(RunUntil(8.0f, [&] { return Picket->CurrentPhase() == PicketSystem::Phase::Speech; }));
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return Picket->CurrentPhase() == PicketSystem::Phase::Speech; }));
     EXPECT_TRUE(Machine(*Picket->Mayor()).IsState(ActorStates::MayorSpeakState));
     EXPECT_TRUE(Machine(*Picket->General()).IsState(ActorStates::GeneralPatrolState));
     auto* speech = dynamic_cast<Velmora::Zoo::Actors::MayorSpeakState*>(Machine(*Picket->Mayor()).CurrentState());
     ASSERT_NE(speech, nullptr);
     ASSERT_TRUE(RunUntil(12.0f, [&] { return speech->CheerRounds() >= 1; }));
     EXPECT_GE(speech->Speeches(), 1);
+    auto* patrol = dynamic_cast<Velmora::Zoo::Actors::GeneralPatrolState*>(Machine(*Picket->General()).CurrentState());
+    ASSERT_NE(patrol, nullptr);
+    EXPECT_GE(patrol->CurrentPoint(), 0) << "the general is on his round";
 
     // The picket breaks up: the protesters go back to their places and give every prop back.
     ASSERT_TRUE(RunUntil(12.0f, [&] { return Picket->CurrentPhase() == PicketSystem::Phase::CountingDown; }));
@@ -174,7 +178,7 @@ TEST_F(StreetPicketInTownTest, APicketFormsWithPropsAndAnnouncementsAndBreaksUpL
 
 TEST_F(StreetPicketInTownTest, AKnockedOutProtesterEndsThePicketInAFightAndTheBirdGetsAStar)
 {
-    ASSERT_TRUE(RunUntil(CycleMax + 16.0f, [&] { return AllProtestersIn(ActorStates::PicketIdleState); }));
+    ASSERT_TRUE(RunUntil(CycleMax + 22.0f, [&] { return AllProtestersIn(ActorStates::PicketIdleState); }));
     ASSERT_EQ(Wanted->WantedLevel(), 0);
     Actor& protester = *Picket->Actors()[0];
     Machine(protester).ChangeState(Velmora::Actors::ActorStatesBase::Knockout);
