@@ -28,6 +28,8 @@ PATROL_IDS = (165, 166, 167)
 HAND_R_ID, HAND_L_ID, HEAD_ID = 109, 106, 103
 MACHINE_ID = 2
 MAYOR_TYPE = 4
+# Distinct regular skins the town loads: its 20 people before the picket and the picket's six.
+TOWN_SKINS = 26
 # Scene ids of what this script places.
 SCENE_IDS = range(47420, 47500)
 PLACED = "StreetPicket"
@@ -316,6 +318,11 @@ def place_in_town():
                           {"id": next(ids), "name": "Protesters", "children": protesters}]}
     objects.append(group)
     scene["objects"] = objects
+    # Six more people in the town: as many more distinct skins, so nobody shares one.
+    for node in objects:
+        for c in node.get("components", []):
+            if c["type"] == "ActorSkinSetuper":
+                c["_uniqueRegularSkins"] = max(c.get("_uniqueRegularSkins", 0), TOWN_SKINS)
     installers = component(objects[0], "SceneContext")["installers"]
     installers[:] = [i for i in installers if i.get("component") != "PicketSystemInstaller"]
     installers.append(ref(system_id, "PicketSystemInstaller"))
