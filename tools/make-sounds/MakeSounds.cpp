@@ -331,5 +331,41 @@ int main(int argc, char** argv)
                                   return 0.12 * beat * whine + 0.03 * air.Next();
                               }));
     }
+    // The picket's public address: a two-note chime (three notes for the start) and then a crackly, buzzing voice
+    // calling out a phrase of syllables, longer for the earlier announcements. Their own noise source, so the
+    // sounds above stay as they were.
+    {
+        Noise hiss;
+        auto announcement = [&](const std::vector<int>& chime, int syllables)
+        {
+            const double noteLength = 0.45;
+            const double chimeLength = noteLength * static_cast<double>(chime.size());
+            const double speech = 0.22 * syllables;
+            return Render(rate, chimeLength + 0.2 + speech + 0.3,
+                          [&, chimeLength, noteLength, syllables](double t)
+                          {
+                              if (t < chimeLength)
+                              {
+                                  size_t index = static_cast<size_t>(t / noteLength);
+                                  double local = t - noteLength * static_cast<double>(index);
+                                  double f = Note(chime[index]);
+                                  return 0.35 * Envelope(local, 0.005, 0.25) *
+                                         (std::sin(2 * Pi * f * t) + 0.3 * std::sin(2 * Pi * 2 * f * t));
+                              }
+                              double s = t - chimeLength - 0.2;
+                              if (s < 0.0 || s >= 0.22 * syllables)
+                                  return 0.01 * hiss.Next();
+                              double syllable = std::fmod(s, 0.22) / 0.22;
+                              double phase = 2 * Pi * (150 * s - 30 / (2 * Pi * 3) * std::cos(2 * Pi * 3 * s));
+                              double buzz = 0.0;
+                              for (int h = 1; h <= 7; ++h)
+                                  buzz += std::sin(h * phase) / h * (h >= 2 && h <= 5 ? 1.5 : 0.5);
+                              return std::sin(Pi * syllable) * (0.2 * buzz + 0.05 * hiss.Next());
+                          });
+        };
+        ok &= WriteWav(root + "/clips/PaSoon.wav", rate, announcement({3, -1}, 9));
+        ok &= WriteWav(root + "/clips/PaIn30Sec.wav", rate, announcement({3, -1}, 7));
+        ok &= WriteWav(root + "/clips/PaNow.wav", rate, announcement({-1, 3, 7}, 5));
+    }
     return ok ? 0 : 1;
 }

@@ -110,6 +110,8 @@ TEST_F(PedestriansReactInTownTest, PoopingOnAPedestrianMakesItFleeAndRaisesTheWa
     const float factor = Wanted->IncreaseCurve().Evaluate(before / static_cast<float>(Wanted->MaxLevel()));
     ASSERT_LT(factor, 0.9f) << "the curve must tell a scaled increase from a plain one";
     const float expected = before + factor * kPoopValue;
+    // The picket's protesters reacted to the bird's first star already.
+    triggered = 0;
     Press(Hud->PoopButton());
     Run(1.0f);
     EXPECT_EQ(pooped, 1);

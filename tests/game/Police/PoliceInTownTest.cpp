@@ -252,7 +252,10 @@ TEST_F(PoliceInTownTest, OfficersSentAtOneStarDrawAndShootTheBirdAndOneKnockedOu
 
 TEST_F(PoliceInTownTest, TheStationMegaphonesCallOutFromFourStarsLouderAtFiveAndFallSilentBelowFour)
 {
+    // The station's two; the picket's PA megaphones call out alike.
     auto megaphones = Town->FindObjectsOfType<MegaphoneLogic>(true);
+    std::erase_if(megaphones, [](MegaphoneLogic* megaphone)
+                  { return !megaphone->GetGameObject().GetName().starts_with("Megaphone_"); });
     ASSERT_EQ(megaphones.size(), 2u);
     for (auto* megaphone : megaphones)
         ASSERT_TRUE(megaphone->Source() && megaphone->Source()->GetClip() && megaphone->Waves())

@@ -34,6 +34,15 @@ inline constexpr int OBSERVE_PHOTO_SHOOTING = Hash("ObservePhotoShooting");
 inline constexpr int LIES_CRIES_0 = Hash("LiesCries0");
 inline constexpr int LIES_CRIES_1 = Hash("LiesCries1");
 inline constexpr int ESCOOTER_IDLE = Hash("EScooterIdle");
+inline constexpr int PICKET_IDLE1 = Hash("PicketIdle1");
+inline constexpr int PICKET_IDLE2 = Hash("PicketIdle2");
+inline constexpr int PICKET_IDLE3 = Hash("PicketIdle3");
+inline constexpr int PICKET_IDLE4 = Hash("PicketIdle4");
+inline constexpr int MAYOR_IDLE1 = Hash("MayorIdle1");
+inline constexpr int MAYOR_IDLE2 = Hash("MayorIdle2");
+inline constexpr int MAYOR_SPEAK1 = Hash("MayorSpeak1");
+inline constexpr int MAYOR_SPEAK2 = Hash("MayorSpeak2");
+inline constexpr int MAYOR_SPEAK3 = Hash("MayorSpeak3");
 } // namespace States
 
 namespace Parameters
@@ -49,6 +58,8 @@ inline constexpr int STRAFE_SPEED = States::Hash("StrafeSpeed");
 inline constexpr int STRAFE_FRONT_POSE = States::Hash("StrafeFrontPose");
 inline constexpr int CYCLE_OFFSET = States::Hash("CycleOffset");
 inline constexpr int HIT_IMPACT_DIRECTION = States::Hash("HitDirection");
+// Plays the picket poses with the hands swapped.
+inline constexpr int MIRROR = States::Hash("Mirror");
 } // namespace Parameters
 
 namespace Events

@@ -176,6 +176,28 @@ void ActorVoicelineManager::PlayFakeCloseLine(VoicelineType prompt)
     _audioManager->PlaySound(_voicelineSound, player->GetPosition() + offset);
 }
 
+void ActorVoicelineManager::PlayFakeScreams(const Engine::Vector3& position, float radius, int count,
+                                            VoicelineType prompt)
+{
+    // The crowd has the voices of the town, not the reserved ones (the mayor, the drone).
+    std::vector<const VoiceClass*> crowd;
+    for (const VoiceClass& voice : voices)
+        if (voice.voiceID != droneVoiceId &&
+            std::find(idleSilentVoiceIds.begin(), idleSilentVoiceIds.end(), voice.voiceID) == idleSilentVoiceIds.end())
+            crowd.push_back(&voice);
+    if (crowd.empty())
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        const VoiceClass& voice = *crowd[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(crowd.size())))];
+        if (!SetupSound(GetVoiceline(prompt, voice.voiceID)))
+            continue;
+        Engine::Vector3 offset = Engine::Random::InsideUnitSphere() * radius;
+        offset.y = 0.0f;
+        _audioManager->PlaySound(_voicelineSound, position + offset);
+    }
+}
+
 bool ActorVoicelineManager::IsDroneLine(VoicelineType prompt)
 {
     return prompt == VoicelineType::DronePatrol || prompt == VoicelineType::DroneShot ||

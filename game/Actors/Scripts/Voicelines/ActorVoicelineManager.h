@@ -43,6 +43,9 @@ public:
     void PlayOnActor(MouthOpener& actorMouthOpener, VoicelineType prompt, bool force, bool onlyPlayOnVisible);
     void PlayOnClosestActor(VoicelineType prompt, bool force);
     void PlayFakeCloseLine(VoicelineType prompt);
+    // `count` lines of `prompt` in random crowd voices at random points within `radius` metres of `position`
+    // (a cheering crowd); voices without such a line stay silent.
+    void PlayFakeScreams(const Engine::Vector3& position, float radius, int count, VoicelineType prompt);
     void PlayOnPosition(const Engine::Vector3& position, VoicelineType prompt, const std::string& voiceID);
     void PlayLineOnRandomIdleActor();
     void PlayOnMouth(MouthOpener& actorMouthOpener, Engine::AudioSource* source);
