@@ -181,6 +181,11 @@ public:
     };
     void SetScreenSizeLevels(std::vector<ScreenSizeLevel> levels);
     bool HasScreenSizeLevels() const { return !_levels.empty() && _levelsVersion == _version; }
+    // The levels that serve (coarsest first); none once the mesh was edited after setting them.
+    std::span<const ScreenSizeLevel> ScreenSizeLevels() const
+    {
+        return HasScreenSizeLevels() ? std::span<const ScreenSizeLevel>(_levels) : std::span<const ScreenSizeLevel>();
+    }
     // The level serving at `pixelsPerUnit`, or this mesh.
     Mesh& ForScreenSize(float pixelsPerUnit);
 

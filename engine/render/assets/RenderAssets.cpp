@@ -9,6 +9,8 @@
 #include "engine/serialization/AssetDatabase.h"
 #include "engine/serialization/JsonInteger.h"
 
+#include <algorithm>
+
 namespace Engine
 {
 
@@ -302,6 +304,32 @@ std::shared_ptr<Material> RenderAssets::DefaultMaterial(const std::string& shade
     auto material = std::make_shared<Material>(FindShader(shaderName), "Default-" + shaderName);
     _defaultMaterials[shaderName] = material;
     return material;
+}
+
+std::shared_ptr<Material> RenderAssets::TintedMaterial(const std::shared_ptr<Material>& source,
+                                                       std::string_view property, const Color& color)
+{
+    if (!source)
+        return nullptr;
+    // Tinting a tint starts from its source, so a re-tinted renderer joins the others of its colour.
+    std::shared_ptr<Material> root = source;
+    if (auto it = _tintSources.find(source->GetInstanceID()); it != _tintSources.end())
+        if (std::shared_ptr<Material> original = it->second.Source.lock())
+            root = std::move(original);
+    const int id = Shader::PropertyToID(property);
+    const TintKey key{root->GetInstanceID(), id, color.r, color.g, color.b, color.a};
+    if (auto it = _tints.find(key); it != _tints.end())
+        if (std::shared_ptr<Material> shared = it->second.lock())
+            return shared;
+    // A miss is rare (a colour not seen yet), so this is where tints nobody holds any more are dropped.
+    std::erase_if(_tints, [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(_tintSources, [](const auto& entry) { return entry.second.Tint.expired(); });
+    auto tint = std::make_shared<Material>(*root);
+    tint->SetName(root->GetName() + " (Instance)");
+    tint->SetColor(id, color);
+    _tints[key] = tint;
+    _tintSources[tint->GetInstanceID()] = {tint, root};
+    return tint;
 }
 
 std::shared_ptr<Mesh> RenderAssets::Primitive(PrimitiveType type)

@@ -6,6 +6,7 @@
 // magenta error shader/material or a null mesh/texture, never a crash. Needs no GL context:
 // GPU objects are made on first draw. Owned by RenderWorld; main thread only.
 
+#include "engine/math/Color.h"
 #include "engine/render/assets/PrimitiveMeshes.h"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace Engine
@@ -47,6 +50,12 @@ public:
                                                       std::string& error);
     // The shared default material of a shader ("Lit" for meshes, "Particles" for effects).
     std::shared_ptr<Material> DefaultMaterial(const std::string& shaderName);
+    // A copy of `source` with one colour property set, shared by everyone who asks for the same colour
+    // of the same source, so renderers tinted alike can still draw instanced. Named like a renderer's
+    // own instance ("<source> (Instance)"); a tinted material given as `source` tints its own source.
+    // Callers never write to it (tint again for another colour); it lives while a renderer holds it.
+    std::shared_ptr<Material> TintedMaterial(const std::shared_ptr<Material>& source, std::string_view property,
+                                             const Color& color);
 
     std::shared_ptr<Mesh> Primitive(PrimitiveType type);
     // "meshes/Bench": {"positions", "normals", "uvs", "colors", "triangles" | "subMeshes", "blendShapes"};
@@ -77,6 +86,15 @@ private:
     std::map<std::string, std::shared_ptr<Shader>> _shaders;
     std::map<std::string, std::shared_ptr<Material>> _materials;
     std::map<std::string, std::shared_ptr<Material>> _defaultMaterials;
+    // Source instance id, property id, colour -> the shared tint; and each tint's source.
+    using TintKey = std::tuple<int, int, float, float, float, float>;
+    std::map<TintKey, std::weak_ptr<Material>> _tints;
+    struct TintSource
+    {
+        std::weak_ptr<Material> Tint;
+        std::weak_ptr<Material> Source;
+    };
+    std::unordered_map<int, TintSource> _tintSources; // by the tint's instance id
     std::map<std::string, std::shared_ptr<Mesh>> _meshes;
     std::map<PrimitiveType, std::shared_ptr<Mesh>> _primitives;
     std::map<std::string, std::shared_ptr<Texture2D>> _textures;

@@ -425,8 +425,14 @@ void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int 
         return;
     if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
         return;
+    // The level its own draw takes, so a pass over the renderer (an outline) matches its shape and costs
+    // no more than it does.
+    Mesh* mesh = data.DrawMesh;
+    if (mesh->HasScreenSizeLevels())
+        mesh = &mesh->ForScreenSize(ScreenScale(*_camera).PixelsPerUnit(*mesh, data.LocalToWorld) *
+                                    renderer.ScreenSizeScale());
     const MaterialPropertyBlock* block = renderer.PropertyBlockFor(subMesh);
-    DrawMeshNow(*data.DrawMesh, data.LocalToWorld, material, subMesh, pass, block, renderer.ReceiveShadows());
+    DrawMeshNow(*mesh, data.LocalToWorld, material, subMesh, pass, block, renderer.ReceiveShadows());
 }
 
 void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,

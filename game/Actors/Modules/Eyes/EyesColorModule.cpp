@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderAssets.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/serialization/Archive.h"
 
@@ -42,10 +44,14 @@ void EyesColorModule::SetIrisColor(const Engine::Color& color)
 
 void EyesColorModule::SetIrisColor(Engine::Renderer& renderer, const Engine::Color& color)
 {
-    // Own instances: the shared material would colour every actor's eyes.
-    for (const std::shared_ptr<Engine::Material>& material : renderer.GetMaterials())
+    // The town's one material of that colour: writing the shared one would colour every actor's eyes,
+    // and a copy per iris would keep irises of one colour from drawing instanced.
+    Engine::RenderAssets& assets = Engine::RenderWorld::Of(GetRuntime()).Assets();
+    std::vector<std::shared_ptr<Engine::Material>> materials = renderer.SharedMaterials();
+    for (std::shared_ptr<Engine::Material>& material : materials)
         if (material)
-            material->SetColor(_irisColorName, color);
+            material = assets.TintedMaterial(material, _irisColorName, color);
+    renderer.SetSharedMaterials(std::move(materials));
 }
 
 } // namespace Velmora::Actors

@@ -1,6 +1,7 @@
 #pragma once
-// Gives the actor an iris colour drawn from its list when it starts, on its own copies of its iris
-// renderers' materials, so actors sharing an eye material keep the colours they drew. Main thread only.
+// Gives the actor an iris colour drawn from its list when it starts, on the town's shared material of
+// that colour (RenderAssets::TintedMaterial) in its iris renderers' slots, so actors keep the colours
+// they drew and irises of one colour still draw instanced. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 

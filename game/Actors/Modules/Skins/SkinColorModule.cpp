@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderAssets.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 #include "engine/serialization/Archive.h"
 
@@ -52,19 +54,21 @@ void SkinColorModule::SetupColor()
     for (Engine::Renderer* renderer : GetGameObject().GetComponentsInChildren<Engine::Renderer>(true))
         if (std::find(renderers.begin(), renderers.end(), renderer) == renderers.end())
             renderers.push_back(renderer);
+    // One shared material per source and colour: actors that drew the same colour draw their parts
+    // instanced, and writing it never colours an actor that drew another.
+    Engine::RenderAssets& assets = Engine::RenderWorld::Of(GetRuntime()).Assets();
     for (Engine::Renderer* renderer : renderers)
     {
-        std::vector<size_t> skinSlots;
-        const auto& shared = renderer->SharedMaterials();
-        for (size_t i = 0; i < shared.size(); ++i)
-            if (shared[i] && IsSkinMaterial(shared[i]->GetName()))
-                skinSlots.push_back(i);
-        if (skinSlots.empty())
-            continue;
-        // Own instances: writing the shared materials would colour every actor that uses them.
-        auto materials = renderer->GetMaterials();
-        for (size_t i : skinSlots)
-            materials[i]->SetColor(_colorFieldName, color);
+        std::vector<std::shared_ptr<Engine::Material>> materials = renderer->SharedMaterials();
+        bool tinted = false;
+        for (std::shared_ptr<Engine::Material>& material : materials)
+            if (material && IsSkinMaterial(material->GetName()))
+            {
+                material = assets.TintedMaterial(material, _colorFieldName, color);
+                tinted = true;
+            }
+        if (tinted)
+            renderer->SetSharedMaterials(std::move(materials));
     }
 }
 

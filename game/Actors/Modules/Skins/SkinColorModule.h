@@ -1,7 +1,8 @@
 #pragma once
-// Gives the actor a skin colour drawn from its list, on its own copies of the skin materials of its
-// renderers (the material slots named in `_skinMaterialNames`, nothing else), so actors that share a
-// material each keep the colour they drew. Main thread only.
+// Gives the actor a skin colour drawn from its list on the skin materials of its renderers (the
+// material slots named in `_skinMaterialNames`, nothing else): each slot takes the town's one shared
+// material of that skin and colour, so actors of one colour batch and each keeps the colour it drew.
+// Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 

@@ -60,25 +60,41 @@ void OutlineRendererAlternative::PrepareRenderers()
         if (renderer == nullptr)
             continue;
         auto posed = std::make_shared<Engine::Mesh>("Posed");
+        std::shared_ptr<Engine::Mesh> source;
         std::shared_ptr<Engine::Mesh> copy;
         auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer);
         if (skinned != nullptr)
         {
             if (!skinned->SharedMesh())
                 continue;
-            copy = skinned->SharedMesh()->Clone();
+            source = skinned->SharedMesh();
+            copy = source->Clone();
             skinned->SetSharedMesh(copy);
             skinned->BakeMesh(*posed, false);
         }
         else if (auto* filter = renderer->GetComponent<Engine::MeshFilter>(); filter != nullptr && filter->SharedMesh())
         {
-            copy = filter->SharedMesh()->Clone();
+            source = filter->SharedMesh();
+            copy = source->Clone();
             filter->SetSharedMesh(copy);
         }
         if (!copy)
             continue;
+        // The copy starts without the source's screen-size levels; they come along with smooth normals of
+        // their own, so an outlined body part draws (and is outlined) as coarse as any other. A skinned
+        // renderer draws its deformed mesh, never a level.
+        std::vector<Engine::Mesh::ScreenSizeLevel> levels;
+        if (skinned == nullptr)
+            levels.assign(source->ScreenSizeLevels().begin(), source->ScreenSizeLevels().end());
+        for (Engine::Mesh::ScreenSizeLevel& level : levels)
+        {
+            level.Form = level.Form->Clone();
+            level.Form->SetUVs(4, CreateOutlineNormals(*level.Form));
+            level.Form->UploadMeshData(markMeshNonReadableAfterProcessing);
+        }
         std::vector<Engine::Vector3> normals = CreateOutlineNormals(posed->VertexCount() > 0 ? *posed : *copy);
         copy->SetUVs(4, normals);
+        copy->SetScreenSizeLevels(std::move(levels));
         // A skinned mesh is deformed on the CPU every frame, so it keeps its data whatever the setting.
         copy->UploadMeshData(markMeshNonReadableAfterProcessing && skinned == nullptr);
     }

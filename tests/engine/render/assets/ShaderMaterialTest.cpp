@@ -173,6 +173,38 @@ TEST_F(ShaderMaterialTest, MaterialCopiesAreIndependent)
     EXPECT_EQ(copy.GetVector(Shader::PropertyToID("_BaseMap_ST")), Vector4(2.0f, 3.0f, 0.5f, 0.0f));
 }
 
+TEST_F(ShaderMaterialTest, TintsOfOneSourceAndColourAreSharedAndLeaveTheSourceAlone)
+{
+    std::shared_ptr<Material> skin = Assets().LoadMaterial("materials/ActorSkinA");
+    const Color original = skin->GetColor("_BaseColor");
+    const Color dark(0.4f, 0.27f, 0.19f, 1.0f);
+    std::shared_ptr<Material> a = Assets().TintedMaterial(skin, "_BaseColor", dark);
+    std::shared_ptr<Material> b = Assets().TintedMaterial(skin, "_BaseColor", dark);
+    std::shared_ptr<Material> red = Assets().TintedMaterial(skin, "_BaseColor", Color::Red());
+    EXPECT_EQ(a, b) << "one material per colour";
+    EXPECT_NE(a, red);
+    EXPECT_NE(a, skin);
+    EXPECT_EQ(a->GetColor("_BaseColor"), dark);
+    EXPECT_EQ(red->GetColor("_BaseColor"), Color::Red());
+    EXPECT_EQ(skin->GetColor("_BaseColor"), original);
+    EXPECT_EQ(a->GetName(), skin->GetName() + " (Instance)");
+    EXPECT_EQ(a->EnableInstancing(), skin->EnableInstancing());
+    // Re-tinting a tint starts from its source; another property or source is another material.
+    EXPECT_EQ(Assets().TintedMaterial(red, "_BaseColor", dark), a);
+    EXPECT_NE(Assets().TintedMaterial(skin, "_EmissionColor", dark), a);
+    EXPECT_NE(Assets().TintedMaterial(Assets().LoadMaterial("materials/ActorSkinB"), "_BaseColor", dark), a);
+    EXPECT_EQ(Assets().TintedMaterial(nullptr, "_BaseColor", dark), nullptr);
+
+    // Held by nobody, a tint goes; asked again, it is made afresh with the same colour.
+    std::weak_ptr<Material> gone = a;
+    a.reset();
+    b.reset();
+    EXPECT_TRUE(gone.expired());
+    std::shared_ptr<Material> again = Assets().TintedMaterial(skin, "_BaseColor", dark);
+    EXPECT_EQ(again->GetColor("_BaseColor"), dark);
+    EXPECT_EQ(Assets().TintedMaterial(skin, "_BaseColor", dark), again);
+}
+
 TEST_F(ShaderMaterialTest, MeshesLoadFromDescriptionsAndRefuseBadOnes)
 {
     std::string error;

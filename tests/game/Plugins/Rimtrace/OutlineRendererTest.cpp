@@ -13,6 +13,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <cmath>
@@ -221,4 +222,31 @@ TEST_F(OutlineRendererTest, SkinnedObjectGrowsAlongTheSmoothNormalsOfChannelFour
     ASSERT_EQ(turned.size(), draw.DrawMesh->GetVertices().size());
     for (size_t i = 0; i < turned.size(); ++i)
         EXPECT_NEAR(glm::dot(Vector3(turned[i]), glm::normalize(draw.DrawMesh->GetVertices()[i])), 1.0f, 1e-4f) << i;
+}
+
+TEST_F(OutlineRendererTest, OutlinedRoundPartKeepsItsCoarserFormsWithSmoothNormalsOfTheirOwn)
+{
+    // A small outlined sphere, as a person's head or hand: its copy with smooth normals keeps the
+    // primitive's screen-size levels, so far away both its draw and its outline passes take a coarse form.
+    Engine::MeshRenderer& ball = MakePrimitive(Engine::PrimitiveType::Sphere, {0, 0, 0}, Unlit({1, 0, 0, 1}), 0.25f);
+    ball.GetGameObject().SetActive(false);
+    auto* outline = ball.GetGameObject().AddComponent<Velmora::Rimtrace::OutlineRendererAlternative>();
+    outline->SetOutlineColor({1, 1, 0, 1});
+    outline->SetOutlineWidth(2.0f);
+    ball.GetGameObject().SetActive(true);
+    outline->Activate();
+    Frames(2);
+    const std::shared_ptr<Engine::Mesh>& copy = ball.GetComponent<Engine::MeshFilter>()->SharedMesh();
+    const int full = Assets().Primitive(Engine::PrimitiveType::Sphere)->GetSubMesh(0).IndexCount / 3;
+    ASSERT_NE(copy, Assets().Primitive(Engine::PrimitiveType::Sphere));
+    const auto primitiveLevels = Assets().Primitive(Engine::PrimitiveType::Sphere)->ScreenSizeLevels();
+    ASSERT_EQ(copy->ScreenSizeLevels().size(), primitiveLevels.size());
+    for (size_t i = 0; i < primitiveLevels.size(); ++i)
+        EXPECT_NE(copy->ScreenSizeLevels()[i].Form, primitiveLevels[i].Form) << "each form a copy with its channel";
+
+    ball.GetTransform().SetPosition({0, 0, 40});
+    Frames(2);
+    const Engine::FrameStats far = _renderer->LastFrameStats();
+    EXPECT_GE(far.DrawCalls, 3) << "the ball, its outline mask and its fill";
+    EXPECT_LT(far.Triangles, full) << "all three on a coarse form";
 }

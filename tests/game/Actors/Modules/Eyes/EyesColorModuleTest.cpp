@@ -22,31 +22,30 @@ protected:
 };
 } // namespace
 
-TEST_F(EyesColorModuleTest, EachHumanoidColoursBothItsIrisesFromItsListOnItsOwnMaterials)
+TEST_F(EyesColorModuleTest, EachHumanoidColoursBothItsIrisesFromItsListOnTheMaterialOfThatColour)
 {
     LoadHumanoid(R"({"id": 12, "name": "Neighbour", "template": "templates/Humanoid",
                      "transform": {"position": [3, 0, 0]}})");
     Engine::Color shared = SharedIris()->GetColor("_BaseColor");
-    std::vector<Engine::Material*> seen;
+    // Per humanoid: the colour it drew and the one material both its irises wear.
+    std::vector<std::pair<int, Engine::Material*>> drawn;
     for (EyesColorModule* eyes : ActiveScene().FindObjectsOfType<EyesColorModule>(true))
     {
         ASSERT_GE(eyes->ColorIndex(), 0) << "a colour was drawn at start";
-        std::vector<Engine::Color> colors;
+        std::vector<Engine::Material*> materials;
         for (const char* name : {"iris_L", "iris_R"})
             for (Engine::MeshRenderer* iris : ActiveScene().FindObjectsOfType<Engine::MeshRenderer>(true))
                 if (iris->GetGameObject().GetName() == name &&
                     iris->GetGameObject().GetComponentInParent<EyesColorModule>() == eyes)
-                {
-                    Engine::Material* material = iris->SharedMaterial().get();
-                    EXPECT_NE(material, SharedIris().get()) << "an instance of the actor's own";
-                    EXPECT_EQ(std::count(seen.begin(), seen.end(), material), 0);
-                    seen.push_back(material);
-                    colors.push_back(material->GetColor("_BaseColor"));
-                }
-        ASSERT_EQ(colors.size(), 2u);
-        EXPECT_EQ(colors[0], colors[1]);
+                    materials.push_back(iris->SharedMaterial().get());
+        ASSERT_EQ(materials.size(), 2u);
+        EXPECT_NE(materials[0], SharedIris().get()) << "not the shared eye material itself";
+        EXPECT_EQ(materials[0], materials[1]) << "both irises on one material, so they draw instanced";
+        drawn.emplace_back(eyes->ColorIndex(), materials[0]);
     }
-    EXPECT_EQ(seen.size(), 4u);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].first == drawn[1].first, drawn[0].second == drawn[1].second)
+        << "humanoids share the material exactly when they drew the same colour";
     EXPECT_EQ(SharedIris()->GetColor("_BaseColor"), shared) << "the shared eye material keeps its colour";
 }
 

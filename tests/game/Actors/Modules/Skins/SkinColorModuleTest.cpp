@@ -1,5 +1,7 @@
 #include "game/Actors/Support/ActorSceneFixture.h"
 
+#include "Actors/Modules/Skins/SkinColorModule.h"
+
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
@@ -75,4 +77,26 @@ TEST_F(SkinColorModuleTest, OnlyTheSkinSlotsOfTheActorsRenderersAreTinted)
     EXPECT_EQ(face->SharedMaterials()[1]->GetColor("_BaseColor"), pupil) << "the eyes keep their colour";
     EXPECT_EQ(Find<Engine::Renderer>("Head")->SharedMaterial()->GetColor("_BaseColor"), red) << "head matches face";
     EXPECT_EQ(Find<Engine::Renderer>("Shirt")->SharedMaterial()->GetColor("_BaseColor"), shirt);
+}
+
+TEST_F(SkinColorModuleTest, ActorsThatDrewOneColourShareOneSkinMaterialSoTheyBatch)
+{
+    std::string error;
+    ASSERT_TRUE(LoadScene(SkinnedActor(10, "RedA", "[1, 0, 0, 1]") + "," + SkinnedActor(20, "RedB", "[1, 0, 0, 1]") +
+                              "," + SkinnedActor(30, "Blue", "[0, 0, 1, 1]"),
+                          &error))
+        << error;
+    Frame();
+    std::shared_ptr<Engine::Material> redA = Find<Engine::SkinnedMeshRenderer>("RedASkin")->SharedMaterial();
+    std::shared_ptr<Engine::Material> blue = Find<Engine::SkinnedMeshRenderer>("BlueSkin")->SharedMaterial();
+    EXPECT_EQ(Find<Engine::SkinnedMeshRenderer>("RedBSkin")->SharedMaterial(), redA);
+    EXPECT_NE(blue, redA);
+    EXPECT_EQ(redA->GetColor("_BaseColor"), Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(blue->GetColor("_BaseColor"), Engine::Color(0, 0, 1, 1));
+    EXPECT_TRUE(redA->EnableInstancing()) << "the skin material keeps allowing instanced draws";
+
+    // Drawing a colour again changes only that actor's slots, never the material it shared.
+    Find<Velmora::Actors::SkinColorModule>("RedA")->SetupColor();
+    EXPECT_EQ(Find<Engine::SkinnedMeshRenderer>("RedBSkin")->SharedMaterial(), redA);
+    EXPECT_EQ(redA->GetColor("_BaseColor"), Engine::Color(1, 0, 0, 1));
 }
