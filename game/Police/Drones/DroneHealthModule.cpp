@@ -177,6 +177,7 @@ void DroneHealthModule::ChangeDamageState(int index)
         _authoredMeshKept = true;
     }
     // A mesh that fails to load leaves the body as it is rather than invisible.
-    if (std::shared_ptr<Engine::Mesh> mesh = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMesh(row.bodyMeshes.front()))
+    if (std::shared_ptr<Engine::Mesh> mesh =
+            Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMesh(row.bodyMeshes.front()))
         filter->SetSharedMesh(std::move(mesh));
 }
