@@ -345,6 +345,8 @@ TEST_F(MayhemInTownTest, AtFiveStarsTheDeliveredTankTurnsItsTurretOnTheBirdAndFi
     Wanted->SetWantedLevel(4.0f);
     Run(1.0f);
     EXPECT_FALSE(tank->GetGameObject().ActiveSelf());
+    // Taken before the delivery: a tank let down beside the bird may fire before the test looks at it.
+    const Vector3 seated = tank->GetModule<TankTurretModule>().Muzzle()->GetLocalPosition();
 
     BringTank(*tank);
     auto& states = tank->GetModule<StateMachineModule>();
@@ -352,7 +354,6 @@ TEST_F(MayhemInTownTest, AtFiveStarsTheDeliveredTankTurnsItsTurretOnTheBirdAndFi
     auto& turret = tank->GetModule<TankTurretModule>();
     const int birdHealthBefore = static_cast<int>(BirdHealth->Health());
     const int shotsBefore = turret.ShotsFired();
-    const Vector3 seated = turret.Muzzle()->GetLocalPosition();
     ASSERT_TRUE(RunUntil(12.0f, [&] { return turret.ShotsFired() > shotsBefore; })) << "it reloads, aims and fires";
     const Vector3 toBird = Normalize(Bird->LocomotionRigTransform()->GetPosition() - turret.Muzzle()->GetPosition());
     EXPECT_GT(Dot(turret.Muzzle()->Forward(), toBird), 0.95f) << "the muzzle was on the bird";
@@ -360,8 +361,10 @@ TEST_F(MayhemInTownTest, AtFiveStarsTheDeliveredTankTurnsItsTurretOnTheBirdAndFi
     EXPECT_LT(turret.Muzzle()->GetLocalPosition().z, seated.z - 0.3f) << "the barrel recoils";
     EXPECT_TRUE(RunUntil(3.0f, [&] { return BirdHealth->Health() < birdHealthBefore || BirdHealth->IsDead(); }))
         << "the rocket hurts the bird";
-    Run(0.6f);
-    EXPECT_NEAR(Distance(turret.Muzzle()->GetLocalPosition(), seated), 0.0f, 0.01f) << "the barrel comes home";
+    // The next shot may already be on its way by the time the rocket lands, so the barrel is home again within one
+    // recoil's length rather than at a fixed moment.
+    EXPECT_TRUE(RunUntil(1.0f, [&] { return Distance(turret.Muzzle()->GetLocalPosition(), seated) < 0.01f; }))
+        << "the barrel comes home";
 
     // A bird on the move is led: the aim runs ahead of it by its speed over the rocket's flight.
     auto& attack = *tank->GetGameObject().GetComponentInChildren<TankAttackState>();
