@@ -10,6 +10,7 @@
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/States/ActorStates.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneReferences.h"
@@ -50,6 +51,7 @@ protected:
     Locomotion* Bird = nullptr;
     WantedSystem* Wanted = nullptr;
     PoliceSpawner* Spawner = nullptr;
+    PlayerHealth* BirdHealth = nullptr;
 
     void SetUp() override
     {
@@ -61,19 +63,32 @@ protected:
         Bird = Town->FindObjectOfType<Locomotion>();
         Wanted = Town->FindObjectOfType<WantedSystem>();
         Spawner = Town->FindObjectOfType<PoliceSpawner>();
-        ASSERT_TRUE(Bird != nullptr && Wanted != nullptr && Spawner != nullptr);
+        BirdHealth = Town->FindObjectOfType<PlayerHealth>();
+        ASSERT_TRUE(Bird != nullptr && Wanted != nullptr && Spawner != nullptr && BirdHealth != nullptr);
         Frames(30);
         ASSERT_TRUE(Spawner->IsReady());
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
+    // Five stars bring every kind of police down on the bird; it is revived before its death fade ends (which
+    // raises no death), or the revive's time-out would reload the town under the test.
+    void Step()
+    {
+        if (BirdHealth->IsDead())
+            BirdHealth->Revive();
+        Frame();
+    }
+    void Run(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
+            Step();
+    }
     template <typename F> bool RunUntil(float seconds, F done)
     {
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
         {
             if (done())
                 return true;
-            Frame();
+            Step();
         }
         return done();
     }
