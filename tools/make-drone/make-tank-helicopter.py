@@ -21,10 +21,10 @@ TANK_POINTS = {48402: [8, 0.6, -14], 48403: [0, 0.6, -20], 48404: [-6, 0.6, -40]
 
 
 def load_helicopter_tool():
-    spec = importlib.util.spec_from_file_location("make_police_helicopter",
-                                                  os.path.join(HERE, "make-police-helicopter.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    source = importlib.util.spec_from_file_location("make_police_helicopter",
+                                                    os.path.join(HERE, "make-police-helicopter.py"))
+    module = importlib.util.module_from_spec(source)
+    source.loader.exec_module(module)
     return module
 
 
