@@ -1,12 +1,14 @@
 // Build and query times of the game's k-d tree against nanoflann on the same 100,000 random points.
 // nanoflann runs with its default leaf size (10) and with ours (64). Ends with the ratios of CPU time per
-// iteration, ours over nanoflann's: "nanoflann" alone is the run with our leaf size.
+// iteration, ours over nanoflann's: "nanoflann" alone is the run with our leaf size. Then checks that both
+// trees find the same points for every k-nearest and radius query.
 
 #include "GeneralTools/DistanceCheckSystem/KdTree/KnnContainer.h"
 
 #include <benchmark/benchmark.h>
 #include <nanoflann.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -205,6 +207,40 @@ void PrintRatio(const RecordingReporter& reporter, const char* label, const std:
     if (a != reporter.CpuSeconds.end() && b != reporter.CpuSeconds.end() && b->second > 0.0)
         std::printf("ratio (%s): %.2f\n", label, a->second / b->second);
 }
+// Queries whose k-nearest or radius answer (as a set of points) differs between our tree and nanoflann's.
+int DifferingQueries()
+{
+    KnnContainer ours(Points(), true);
+    CloudAdaptor cloud{&Points()};
+    NanoflannTree theirs(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    theirs.buildIndex();
+    std::vector<int> nearest(c_k);
+    std::vector<uint32_t> indices(c_k);
+    std::vector<float> distances(c_k);
+    std::vector<int> inRange;
+    std::vector<std::pair<uint32_t, float>> matches;
+    nanoflann::SearchParams params(32, 0.0f, true);
+    int differing = 0;
+    for (const Vector3& query : Queries())
+    {
+        ours.QueryKNearest(query, nearest);
+        const size_t found = theirs.knnSearch(&query.x, c_k, indices.data(), distances.data());
+        std::vector<int> expected(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(found));
+        inRange.clear();
+        ours.QueryRange(query, c_radius, inRange);
+        theirs.radiusSearch(&query.x, c_radius * c_radius, matches, params);
+        std::vector<int> expectedRange;
+        for (const auto& match : matches)
+            expectedRange.push_back(static_cast<int>(match.first));
+        std::sort(nearest.begin(), nearest.end());
+        std::sort(expected.begin(), expected.end());
+        std::sort(inRange.begin(), inRange.end());
+        std::sort(expectedRange.begin(), expectedRange.end());
+        if (nearest != expected || inRange != expectedRange)
+            ++differing;
+    }
+    return differing;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,5 +259,7 @@ int main(int argc, char** argv)
         PrintRatio(reporter, ("radius / nanoflann" + suffix).c_str(), "BM_KnnContainerRadius",
                    std::string("BM_NanoflannRadius/") + leaf);
     }
-    return 0;
+    const int differing = DifferingQueries();
+    std::printf("k-nearest and radius results: %d of %d queries differ from nanoflann's\n", differing, c_queryCount);
+    return differing == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // 10,000 frame callbacks registered with the tick service against the same work done in
-// 10,000 behaviours' own Update called by the engine loop. Prints ns per callback and the ratio.
+// 10,000 behaviours' own Update called by the engine loop. Prints ns per callback and the ratio, and the
+// callbacks' work alone in a plain loop: the floor neither way of calling it can go below.
 
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
@@ -76,7 +77,21 @@ void BehaviourUpdates(benchmark::State& state)
     TimeLoop(state, "behaviour updates", [&] { runtime.Behaviours().RunPass(Engine::PassUpdate); });
 }
 
+// The callbacks' own work, written out in a loop: each adds to the sink it read, so they run one after
+// another however they are called.
+void CallbackWorkAlone(benchmark::State& state)
+{
+    const float dt = 1.0f / 60.0f;
+    TimeLoop(state, "callback work alone",
+             [dt]
+             {
+                 for (int i = 0; i < kCallbacks; ++i)
+                     gSink = gSink + dt;
+             });
+}
+
 BENCHMARK(TickService)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CallbackWorkAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BehaviourUpdates)->Unit(benchmark::kMicrosecond);
 } // namespace
 
@@ -90,5 +105,9 @@ int main(int argc, char** argv)
     std::printf("tick service: %.2f ns per callback\nbehaviour updates: %.2f ns per callback\n", service, behaviours);
     if (service > 0.0)
         std::printf("ratio (behaviour updates / tick service): %.2f\n", behaviours / service);
+    const double alone = gNsPerCallback["callback work alone"];
+    if (alone > 0.0)
+        std::printf("callback work alone: %.2f ns per callback (tick service %.2fx, behaviour updates %.2fx of it)\n",
+                    alone, service / alone, behaviours / alone);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 #include <numeric>
 
@@ -61,6 +62,24 @@ inline int NearChildPushingFar(const KdNode& node, const Engine::Vector3& closes
             stack[top++] = QueryNode{farChild, distance, farClosestPoint};
     }
     return nearChild;
+}
+
+// The squared distances from the query to the leaf points first .. first + 3, lane for lane the same float
+// steps as SqrMagnitude (x, y, then z).
+inline __m128 SquaredDistances(const float* x, const float* y, const float* z, int first, __m128 qx, __m128 qy,
+                               __m128 qz)
+{
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + first), qx);
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + first), qy);
+    const __m128 dz = _mm_sub_ps(_mm_loadu_ps(z + first), qz);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+}
+
+// Lanes of a group of four at `first` that lie before `end`.
+inline int LanesBefore(int first, int end)
+{
+    const int left = end - first;
+    return left >= 4 ? 0xF : (1 << left) - 1;
 }
 } // namespace
 
@@ -125,6 +144,17 @@ void KnnContainer::Rebuild()
     }
     storage._buildQueue.clear();
     storage._buildQueueHead = 0;
+
+    const size_t padded = static_cast<size_t>(n) + 3;
+    storage._leafX.assign(padded, 0.0f);
+    storage._leafY.assign(padded, 0.0f);
+    storage._leafZ.assign(padded, 0.0f);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+    {
+        storage._leafX[i] = storage._leafPoints[i].x;
+        storage._leafY[i] = storage._leafPoints[i].y;
+        storage._leafZ[i] = storage._leafPoints[i].z;
+    }
 }
 
 void KnnContainer::Dispose()
@@ -333,7 +363,12 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
     MinMaxHeap<int>& best = temp.MaxHeap;
     best.Reset(k);
     const KdNode* nodes = storage->_nodes.data();
-    const Engine::Vector3* points = storage->_leafPoints.data();
+    const float* xs = storage->_leafX.data();
+    const float* ys = storage->_leafY.data();
+    const float* zs = storage->_leafZ.data();
+    const __m128 qx = _mm_set1_ps(queryPosition.x);
+    const __m128 qy = _mm_set1_ps(queryPosition.y);
+    const __m128 qz = _mm_set1_ps(queryPosition.z);
     const int* permutation = storage->_permutation.data();
     QueryNode* stack = temp.Stack(static_cast<size_t>(storage->_depth) + 1);
     int top = 0;
@@ -351,14 +386,24 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
         const KdNode* node = &nodes[pending.NodeIndex];
         while (!node->Leaf())
             node = &nodes[NearChildPushingFar(*node, pending.ClosestPoint, queryPosition, bssr, stack, top)];
-        for (int i = node->Start; i < node->End; ++i)
+        // Four at a time; within a group each lane is taken in order against the limit as it then stands.
+        for (int i = node->Start; i < node->End; i += 4)
         {
-            float distance = Engine::SqrMagnitude(points[i] - queryPosition);
-            if (distance <= bssr)
+            alignas(16) float distance[4];
+            const __m128 four = SquaredDistances(xs, ys, zs, i, qx, qy, qz);
+            int lanes = _mm_movemask_ps(_mm_cmple_ps(four, _mm_set1_ps(bssr))) & LanesBefore(i, node->End);
+            if (lanes == 0)
+                continue;
+            _mm_store_ps(distance, four);
+            for (; lanes != 0; lanes &= lanes - 1)
             {
-                best.PushObjMax(permutation[i], distance);
-                if (best.IsFull())
-                    bssr = best.HeadValue();
+                const int lane = std::countr_zero(static_cast<unsigned>(lanes));
+                if (distance[lane] <= bssr)
+                {
+                    best.PushObjMax(permutation[i + lane], distance[lane]);
+                    if (best.IsFull())
+                        bssr = best.HeadValue();
+                }
             }
         }
     }
@@ -379,7 +424,13 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
     std::vector<RangeCandidate>& found = temp.InRange;
     found.clear();
     const KdNode* nodes = storage->_nodes.data();
-    const Engine::Vector3* points = storage->_leafPoints.data();
+    const float* xs = storage->_leafX.data();
+    const float* ys = storage->_leafY.data();
+    const float* zs = storage->_leafZ.data();
+    const __m128 qx = _mm_set1_ps(queryPosition.x);
+    const __m128 qy = _mm_set1_ps(queryPosition.y);
+    const __m128 qz = _mm_set1_ps(queryPosition.z);
+    const __m128 limit = _mm_set1_ps(squaredRadius);
     const int* permutation = storage->_permutation.data();
     QueryNode* stack = temp.Stack(static_cast<size_t>(storage->_depth) + 1);
     int top = 0;
@@ -393,11 +444,19 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
         const KdNode* node = &nodes[pending.NodeIndex];
         while (!node->Leaf())
             node = &nodes[NearChildPushingFar(*node, pending.ClosestPoint, queryPosition, squaredRadius, stack, top)];
-        for (int i = node->Start; i < node->End; ++i)
+        for (int i = node->Start; i < node->End; i += 4)
         {
-            float distance = Engine::SqrMagnitude(points[i] - queryPosition);
-            if (distance <= squaredRadius)
-                found.push_back(RangeCandidate{distance, permutation[i]});
+            alignas(16) float distance[4];
+            const __m128 four = SquaredDistances(xs, ys, zs, i, qx, qy, qz);
+            int lanes = _mm_movemask_ps(_mm_cmple_ps(four, limit)) & LanesBefore(i, node->End);
+            if (lanes == 0)
+                continue;
+            _mm_store_ps(distance, four);
+            for (; lanes != 0; lanes &= lanes - 1)
+            {
+                const int lane = std::countr_zero(static_cast<unsigned>(lanes));
+                found.push_back(RangeCandidate{distance[lane], permutation[i + lane]});
+            }
         }
     }
 

@@ -60,6 +60,11 @@ private:
         std::vector<int> _permutation;
         // Points[_permutation[i]] as of the last rebuild: a leaf's points lie side by side for the queries.
         std::vector<Engine::Vector3> _leafPoints;
+        // The same points one axis per array, three spare slots past the end, so that the distance queries
+        // test four points of a leaf at once.
+        std::vector<float> _leafX;
+        std::vector<float> _leafY;
+        std::vector<float> _leafZ;
         std::vector<KdNode> _nodes;
         int _rootNodeIndex = -1;
         // Levels below the root; a depth-first walk never has more than _depth + 1 nodes waiting.
