@@ -205,12 +205,13 @@ TEST_F(VMBatcherTest, EveryGroupMergedInOneTurnBoundsOnlyItsOwnMesh)
 
 TEST_F(VMBatcherTest, MergedGroupOutsideTheViewIsNotDrawn)
 {
-    // Both groups stand at the world origin, one's element ahead of the camera and the other's behind it:
-    // each frame draws only the group it faces, in one call, and turning the camera round swaps them.
-    DefaultBatchGroup& ahead = MakeGroup({0, 0, 0}, "Ahead");
-    DefaultBatchGroup& behind = MakeGroup({0, 0, 0}, "Behind");
-    MakeElement(ahead, {0, 0, 0}, 2.0f);
-    MakeElement(behind, {0, 0, -20}, 2.0f);
+    // Each group stands on the far side of the camera from its element (one element ahead of the camera,
+    // one behind it): each frame draws only the group it faces, in one call, and turning the camera
+    // round swaps them.
+    DefaultBatchGroup& ahead = MakeGroup({0, 0, -30}, "Ahead");
+    DefaultBatchGroup& behind = MakeGroup({0, 0, 10}, "Behind");
+    MakeElement(ahead, {0, 0, 10}, 2.0f);
+    MakeElement(behind, {0, 0, -30}, 2.0f);
     RunSeconds(11.0f);
     ASSERT_TRUE(ahead.BatchedMesh());
     ASSERT_TRUE(behind.BatchedMesh());
@@ -219,16 +220,16 @@ TEST_F(VMBatcherTest, MergedGroupOutsideTheViewIsNotDrawn)
     EXPECT_TRUE(visible(ahead));
     EXPECT_FALSE(visible(behind));
     EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1);
-    EXPECT_TRUE(RenderTesting::Near(PixelAt(*camera, {0, 0, 0}), 255, 128, 0))
-        << RenderTesting::Describe(PixelAt(*camera, {0, 0, 0}));
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*camera, {0, 0, 10}), 255, 128, 0))
+        << RenderTesting::Describe(PixelAt(*camera, {0, 0, 10}));
 
     camera->GetTransform().SetEulerAngles({0, 180, 0});
     RunSeconds(0.25f);
     EXPECT_FALSE(visible(ahead));
     EXPECT_TRUE(visible(behind));
     EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1);
-    EXPECT_TRUE(RenderTesting::Near(PixelAt(*camera, {0, 0, -20}), 255, 128, 0))
-        << RenderTesting::Describe(PixelAt(*camera, {0, 0, -20}));
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*camera, {0, 0, -30}), 255, 128, 0))
+        << RenderTesting::Describe(PixelAt(*camera, {0, 0, -30}));
 }
 
 TEST_F(VMBatcherTest, VertexCounterCountsRebuiltGroupsInFramesWithExcludedOnes)
