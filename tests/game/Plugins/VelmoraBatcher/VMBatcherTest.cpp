@@ -203,6 +203,35 @@ TEST_F(VMBatcherTest, EveryGroupMergedInOneTurnBoundsOnlyItsOwnMesh)
     }
 }
 
+TEST_F(VMBatcherTest, MergedGroupOutsideTheViewIsNotDrawn)
+{
+    // Each group stands on the far side of the camera from its element (one element ahead of the camera,
+    // one behind it): each frame draws only the group it faces, in one call, and turning the camera
+    // round swaps them.
+    DefaultBatchGroup& ahead = MakeGroup({0, 0, -30}, "Ahead");
+    DefaultBatchGroup& behind = MakeGroup({0, 0, 10}, "Behind");
+    MakeElement(ahead, {0, 0, 10}, 2.0f);
+    MakeElement(behind, {0, 0, -30}, 2.0f);
+    RunSeconds(11.0f);
+    ASSERT_TRUE(ahead.BatchedMesh());
+    ASSERT_TRUE(behind.BatchedMesh());
+    Engine::Camera* camera = _scene->FindObjectsOfType<Engine::Camera>().front();
+    auto visible = [](DefaultBatchGroup& group) { return group.GetComponent<Engine::MeshRenderer>()->IsVisible(); };
+    EXPECT_TRUE(visible(ahead));
+    EXPECT_FALSE(visible(behind));
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*camera, {0, 0, 10}), 255, 128, 0))
+        << RenderTesting::Describe(PixelAt(*camera, {0, 0, 10}));
+
+    camera->GetTransform().SetEulerAngles({0, 180, 0});
+    RunSeconds(0.25f);
+    EXPECT_FALSE(visible(ahead));
+    EXPECT_TRUE(visible(behind));
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*camera, {0, 0, -30}), 255, 128, 0))
+        << RenderTesting::Describe(PixelAt(*camera, {0, 0, -30}));
+}
+
 TEST_F(VMBatcherTest, VertexCounterCountsRebuiltGroupsInFramesWithExcludedOnes)
 {
     DefaultBatchGroup& merged = MakeGroup();
