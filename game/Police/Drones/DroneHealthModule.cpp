@@ -15,10 +15,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/assets/RenderAssets.h"
 #include "engine/render/components/MeshFilter.h"
-#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(DroneHealthModule)
@@ -134,13 +131,7 @@ void DroneHealthModule::OverrideMaxHealh(const MayhemBalanceValueInt& row)
 
 void DroneHealthModule::CheckDamageState()
 {
-    int index = 0;
-    for (int i = static_cast<int>(_damageStates.size()) - 1; i >= 0; --i)
-        if (_damageStates[static_cast<size_t>(i)].healthThreshold >= _hp)
-        {
-            index = i;
-            break;
-        }
+    const int index = VehicleDamageLook::RowFor(_damageStates, _hp);
     if (index != _currentDamageStateID)
         ChangeDamageState(index);
 }
@@ -148,36 +139,6 @@ void DroneHealthModule::CheckDamageState()
 void DroneHealthModule::ChangeDamageState(int index)
 {
     _currentDamageStateID = index;
-    if (index < 0 || index >= static_cast<int>(_damageStates.size()))
-        return;
-    const VehicleDamageState& row = _damageStates[static_cast<size_t>(index)];
-    if (Engine::ParticleSystem* smoke = _droneReferences->SmokeVFX())
-    {
-        if (row.playSmoke)
-        {
-            smoke->Play(true);
-            smoke->Emission.RateOverTime = row.smokeRateOverTime;
-            smoke->Main.StartColor = row.smokeColor;
-        }
-        else
-            smoke->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
-    }
-    Engine::MeshFilter* filter = _droneReferences->MeshFilter();
-    if (filter == nullptr)
-        return;
-    if (row.bodyMeshes.empty())
-    {
-        if (_authoredMeshKept)
-            filter->SetSharedMesh(_authoredMesh);
-        return;
-    }
-    if (!_authoredMeshKept)
-    {
-        _authoredMesh = filter->SharedMesh();
-        _authoredMeshKept = true;
-    }
-    // A mesh that fails to load leaves the body as it is rather than invisible.
-    if (std::shared_ptr<Engine::Mesh> mesh =
-            Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMesh(row.bodyMeshes.front()))
-        filter->SetSharedMesh(std::move(mesh));
+    const Engine::Ref<Engine::MeshFilter> body = _droneReferences->MeshFilter();
+    _damageLook.Show(_damageStates, index, _droneReferences->SmokeVFX(), {&body, 1}, GetRuntime());
 }

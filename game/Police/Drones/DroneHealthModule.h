@@ -6,17 +6,12 @@
 // OnKnockout. On the drone and police helicopter templates; main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Tank/VehicleDamageLook.h"
 #include "Police/Tank/VehicleDamageState.h"
 
 #include "engine/core/Event.h"
 
-#include <memory>
 #include <vector>
-
-namespace Engine
-{
-class Mesh;
-}
 
 struct HitParams;
 class DroneReferences;
@@ -65,9 +60,7 @@ private:
     int _damageFromExplosion = 100;
     std::vector<VehicleDamageState> _damageStates;
     int _currentDamageStateID = 0;
-    // The body's authored mesh, kept when a look first swaps it, for the looks that name none.
-    std::shared_ptr<Engine::Mesh> _authoredMesh;
-    bool _authoredMeshKept = false;
+    VehicleDamageLook _damageLook;
     int _playerHitLayerMask = 0;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     Velmora::Actors::StateMachineModule* _stateMachineModule = nullptr;

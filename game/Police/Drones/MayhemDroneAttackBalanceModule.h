@@ -3,34 +3,33 @@
 // firing distance from the record's rows for the combo total; a value with no row stays. On the police drone
 // template; main thread only.
 
-#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Balance/DroneAttackBalaceRecord.h"
+#include "Police/Drones/DroneAttackState.h"
+#include "Police/Modules/MayhemActorBalanceModule.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-
-#include <string>
-
-class ComboService;
-class RecordService;
-class DroneAttackBalaceRecord;
-class DroneAttackState;
-
-class MayhemDroneAttackBalanceModule final : public Velmora::Actors::ActorModuleOf<MayhemDroneAttackBalanceModule>
+struct MayhemDroneAttackBalanceRows
 {
-public:
-    void Construct(ComboService* comboService, RecordService* recordService);
-    void InitializeModule() override;
-    void OnDestroy() override;
-    void Serialize(Engine::Archive& archive) override;
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "attackState";
+    static void Apply(const DroneAttackBalaceRecord& record, int points, DroneAttackState& attack)
+    {
+        const auto* period = record.GetAttackPeriod(points);
+        const auto* damage = record.GetDamage(points);
+        const auto* amount = record.GetAttackAmount(points);
+        const auto* distance = record.GetAttackDistance(points);
+        if (damage != nullptr)
+            attack.OverrideDamage(*damage);
+        if (period != nullptr)
+            attack.OverrideAttackPeriod(*period);
+        if (amount != nullptr)
+            attack.OverrideAttackAmount(*amount);
+        if (distance != nullptr)
+            attack.OverrideAttackDistance(*distance);
+    }
+};
 
-    void OnCombo();
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<DroneAttackState> attackState;
-    const DroneAttackBalaceRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+class MayhemDroneAttackBalanceModule final
+    : public MayhemActorBalanceModule<MayhemDroneAttackBalanceModule, DroneAttackState, DroneAttackBalaceRecord,
+                                      MayhemDroneAttackBalanceRows>
+{
 };

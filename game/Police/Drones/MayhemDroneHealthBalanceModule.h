@@ -3,34 +3,23 @@
 // helicopter from the record's row for the combo total; with no row it keeps its value. On those templates;
 // main thread only.
 
-#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Balance/DroneHealthBalanceRecord.h"
+#include "Police/Drones/DroneHealthModule.h"
+#include "Police/Modules/MayhemActorBalanceModule.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-
-#include <string>
-
-class ComboService;
-class RecordService;
-class DroneHealthBalanceRecord;
-class DroneHealthModule;
-
-class MayhemDroneHealthBalanceModule final : public Velmora::Actors::ActorModuleOf<MayhemDroneHealthBalanceModule>
+struct MayhemDroneHealthBalanceRows
 {
-public:
-    void Construct(ComboService* comboService, RecordService* recordService);
-    void InitializeModule() override;
-    void OnDestroy() override;
-    void Serialize(Engine::Archive& archive) override;
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "healthModule";
+    static void Apply(const DroneHealthBalanceRecord& record, int points, DroneHealthModule& health)
+    {
+        if (const auto* row = record.GetMaxHealth(points))
+            health.OverrideMaxHealh(*row);
+    }
+};
 
-    void OnCombo();
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<DroneHealthModule> healthModule;
-    const DroneHealthBalanceRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+class MayhemDroneHealthBalanceModule final
+    : public MayhemActorBalanceModule<MayhemDroneHealthBalanceModule, DroneHealthModule, DroneHealthBalanceRecord,
+                                      MayhemDroneHealthBalanceRows>
+{
 };

@@ -3,34 +3,23 @@
 // from the record's row for the combo total; with no row it keeps its speed. On the police drone template;
 // main thread only.
 
-#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Balance/DroneSpeedBalanceRecord.h"
+#include "Police/Drones/DroneAttackState.h"
+#include "Police/Modules/MayhemActorBalanceModule.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-
-#include <string>
-
-class ComboService;
-class RecordService;
-class DroneSpeedBalanceRecord;
-class DroneAttackState;
-
-class MayhemDroneSpeedBalanceModule final : public Velmora::Actors::ActorModuleOf<MayhemDroneSpeedBalanceModule>
+struct MayhemDroneSpeedBalanceRows
 {
-public:
-    void Construct(ComboService* comboService, RecordService* recordService);
-    void InitializeModule() override;
-    void OnDestroy() override;
-    void Serialize(Engine::Archive& archive) override;
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "attackState";
+    static void Apply(const DroneSpeedBalanceRecord& record, int points, DroneAttackState& attack)
+    {
+        if (const auto* row = record.GetSpeed(points))
+            attack.OverrideSpeed(*row);
+    }
+};
 
-    void OnCombo();
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<DroneAttackState> attackState;
-    const DroneSpeedBalanceRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+class MayhemDroneSpeedBalanceModule final
+    : public MayhemActorBalanceModule<MayhemDroneSpeedBalanceModule, DroneAttackState, DroneSpeedBalanceRecord,
+                                      MayhemDroneSpeedBalanceRows>
+{
 };

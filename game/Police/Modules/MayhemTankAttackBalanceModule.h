@@ -2,34 +2,23 @@
 // After every scored combo hit, sets the tank's reload range from the record's row for the combo total; with no
 // row for it the tank keeps its value. On the tank template; main thread only.
 
-#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Balance/TankAttackBalanceRecord.h"
+#include "Police/Modules/MayhemActorBalanceModule.h"
+#include "Police/Tank/TankAttackState.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-
-#include <string>
-
-class ComboService;
-class RecordService;
-class TankAttackBalanceRecord;
-class TankAttackState;
-
-class MayhemTankAttackBalanceModule final : public Velmora::Actors::ActorModuleOf<MayhemTankAttackBalanceModule>
+struct MayhemTankAttackBalanceRows
 {
-public:
-    void Construct(ComboService* comboService, RecordService* recordService);
-    void InitializeModule() override;
-    void OnDestroy() override;
-    void Serialize(Engine::Archive& archive) override;
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "attackState";
+    static void Apply(const TankAttackBalanceRecord& record, int points, TankAttackState& attack)
+    {
+        if (const auto* row = record.GetAttackPeriod(points))
+            attack.OverrideAttackPeriod(row->Value);
+    }
+};
 
-    void OnCombo();
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<TankAttackState> attackState;
-    const TankAttackBalanceRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+class MayhemTankAttackBalanceModule final
+    : public MayhemActorBalanceModule<MayhemTankAttackBalanceModule, TankAttackState, TankAttackBalanceRecord,
+                                      MayhemTankAttackBalanceRows>
+{
 };

@@ -2,34 +2,23 @@
 // After every scored combo hit, sets the tank's maximum hit points (not the current ones) from the record's row for the
 // combo total; with no row for it the tank keeps its value. On the tank template; main thread only.
 
-#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Balance/TankHealthBalanceRecord.h"
+#include "Police/Modules/MayhemActorBalanceModule.h"
+#include "Police/Tank/TankHealthModule.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-
-#include <string>
-
-class ComboService;
-class RecordService;
-class TankHealthBalanceRecord;
-class TankHealthModule;
-
-class MayhemTankHealthBalanceModule final : public Velmora::Actors::ActorModuleOf<MayhemTankHealthBalanceModule>
+struct MayhemTankHealthBalanceRows
 {
-public:
-    void Construct(ComboService* comboService, RecordService* recordService);
-    void InitializeModule() override;
-    void OnDestroy() override;
-    void Serialize(Engine::Archive& archive) override;
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "healthModule";
+    static void Apply(const TankHealthBalanceRecord& record, int points, TankHealthModule& health)
+    {
+        if (const auto* row = record.GetMaxHealth(points))
+            health.OverrideMaxHealth(row->Value);
+    }
+};
 
-    void OnCombo();
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<TankHealthModule> healthModule;
-    const TankHealthBalanceRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+class MayhemTankHealthBalanceModule final
+    : public MayhemActorBalanceModule<MayhemTankHealthBalanceModule, TankHealthModule, TankHealthBalanceRecord,
+                                      MayhemTankHealthBalanceRows>
+{
 };

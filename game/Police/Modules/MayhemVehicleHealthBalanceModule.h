@@ -2,33 +2,27 @@
 // After every scored combo hit, sets its car's maximum health (what the next crash refills) from the record's
 // row for the combo total. On the traffic and police car templates beside their VehicleLogic; main thread only.
 
+#include "Police/Balance/VehicleHealthBalanceRecord.h"
+#include "Police/Modules/MayhemBalanceModule.h"
+#include "Police/Vehicles/VehicleLogic.h"
+
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 
-#include <string>
+struct MayhemVehicleHealthBalanceRows
+{
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "vehicleLogic";
+    static void Apply(const VehicleHealthBalanceRecord& record, int points, VehicleLogic& car)
+    {
+        if (const auto* row = record.GetMaxHealth(points))
+            car.OverrideMaxHealth(row->Value);
+    }
+};
 
-class ComboService;
-class RecordService;
-class VehicleHealthBalanceRecord;
-class VehicleLogic;
-
-class MayhemVehicleHealthBalanceModule final : public Engine::Behaviour
+class MayhemVehicleHealthBalanceModule final
+    : public MayhemBalanceModule<Engine::Behaviour, VehicleLogic, VehicleHealthBalanceRecord,
+                                 MayhemVehicleHealthBalanceRows>
 {
 public:
-    void Construct(ComboService* comboService, RecordService* recordService);
-    void Serialize(Engine::Archive& archive) override;
-    void Start() override;
-    void OnDestroy() override;
-
-    void OnCombo();
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<VehicleLogic> vehicleLogic;
-    const VehicleHealthBalanceRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+    void Start() override { Listen(); }
 };

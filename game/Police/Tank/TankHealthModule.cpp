@@ -9,15 +9,9 @@
 #include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/assets/RenderAssets.h"
-#include "engine/render/components/MeshFilter.h"
-#include "engine/render/components/ParticleSystem.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(TankHealthModule)
@@ -111,13 +105,7 @@ void TankHealthModule::ApplyDamage(const HitParams& hit)
 
 void TankHealthModule::CheckDamageState()
 {
-    int index = 0;
-    for (int i = static_cast<int>(_damageStates.size()) - 1; i >= 0; --i)
-        if (_damageStates[static_cast<size_t>(i)].healthThreshold >= _hp)
-        {
-            index = i;
-            break;
-        }
+    const int index = VehicleDamageLook::RowFor(_damageStates, _hp);
     if (index != _currentDamageStateID)
         ChangeDamageState(index);
 }
@@ -125,32 +113,7 @@ void TankHealthModule::CheckDamageState()
 void TankHealthModule::ChangeDamageState(int index)
 {
     _currentDamageStateID = index;
-    if (index < 0 || index >= static_cast<int>(_damageStates.size()))
-        return;
-    const VehicleDamageState& row = _damageStates[static_cast<size_t>(index)];
-    if (Engine::ParticleSystem* smoke = _references->SmokeVFX())
-    {
-        if (row.playSmoke)
-        {
-            smoke->Play(true);
-            smoke->Emission.RateOverTime = row.smokeRateOverTime;
-            smoke->Main.StartColor = row.smokeColor;
-        }
-        else
-            smoke->Stop(true, Engine::ParticleSystemStopBehavior::StopEmitting);
-    }
-    if (row.bodyMeshes.empty())
-        return;
-    const auto& filters = _references->MeshFilters();
-    // A row short of meshes is authored wrong: its extra parts keep theirs rather than losing them.
-    if (row.bodyMeshes.size() < filters.size())
-        Engine::Log::Error("[TankHealthModule] damage row {} has {} meshes for {} parts", index, row.bodyMeshes.size(),
-                           filters.size());
-    Engine::RenderAssets& assets = Engine::RenderWorld::Of(GetRuntime()).Assets();
-    for (size_t k = 0; k < filters.size() && k < row.bodyMeshes.size(); ++k)
-        if (Engine::MeshFilter* filter = filters[k].Get())
-            if (auto mesh = assets.LoadMesh(row.bodyMeshes[k]))
-                filter->SetSharedMesh(std::move(mesh));
+    _damageLook.Show(_damageStates, index, _references->SmokeVFX(), _references->MeshFilters(), GetRuntime());
 }
 
 void TankHealthModule::Die(const HitParams& hitParams, bool force)

@@ -5,6 +5,7 @@
 // say who set it off, is never the player's knock-out. On the tank template; main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Tank/VehicleDamageLook.h"
 #include "Police/Tank/VehicleDamageState.h"
 #include "Sockets/HitReciever/HitParams.h"
 
@@ -60,6 +61,7 @@ private:
     int _damageFromExplosion = 100;
     std::vector<VehicleDamageState> _damageStates;
     int _currentDamageStateID = 0;
+    VehicleDamageLook _damageLook;
     int _playerHitLayerMask = 0;
 
     GameplayEventSystem* _gameplayEventSystem = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // One row of a damage-look table, ordered from intact to wrecked: from `healthThreshold` hit points down the
 // smoke shows (or stops) with this rate and colour, and the body parts take these meshes (one per part, in the
-// owner's order, so a one-part body such as a drone's takes one; none leaves them as they are). Plain data inside
-// the modules that own the tables.
+// owner's order, so a one-part body such as a drone's takes one; none gives them back the meshes they were
+// authored with). Plain data inside the modules that own the tables; VehicleDamageLook shows it.
 
 #include "engine/math/Color.h"
 #include "engine/serialization/Archive.h"

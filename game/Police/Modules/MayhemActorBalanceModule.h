@@ -1,0 +1,14 @@
+#pragma once
+// A mayhem balance module that is one of an actor's modules: it starts listening when the actor initialises its
+// modules. Base of the gun, drone and tank mayhem modules on police templates; main thread only.
+
+#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Modules/MayhemBalanceModule.h"
+
+template <typename TSelf, typename TTarget, typename TRecord, typename Rows>
+class MayhemActorBalanceModule
+    : public MayhemBalanceModule<Velmora::Actors::ActorModuleOf<TSelf>, TTarget, TRecord, Rows>
+{
+public:
+    void InitializeModule() override { this->Listen(); }
+};
