@@ -2,7 +2,8 @@
 // with the player's agent: inside the imposter area the content sets, the body parts keep their own
 // screen-size scale and the eyes, teeth and face are drawn; just outside it the parts take the far
 // scale and the details are not drawn. Within the near form the body parts draw coarser levels as
-// they cover fewer pixels.
+// they cover fewer pixels, an arm switching level where its content scale puts it and again at the
+// area's edge.
 #include "Actors/Modules/ImposterModule.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 
