@@ -211,7 +211,7 @@ std::shared_ptr<Mesh> WithLevels(std::shared_ptr<Mesh> (*make)(int, int), int ri
 {
     std::shared_ptr<Mesh> full = make(rings, 24);
     std::vector<Mesh::ScreenSizeLevel> levels;
-    for (int segments : {8, 12, 16, 20})
+    for (int segments : {4, 8, 12, 16, 20})
     {
         // Rows about as far apart as the columns.
         int levelRings =

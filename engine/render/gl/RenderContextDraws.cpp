@@ -81,7 +81,11 @@ struct ScreenScale
             return scale * FocalY * HalfHeight;
         const Bounds& bounds = mesh.GetBounds();
         Vector4 clip = ViewProjection * (matrix * Vector4(bounds.center, 1.0f));
-        float nearest = clip.w - (Magnitude(bounds.center) + Magnitude(bounds.extents)) * scale;
+        float reach = (Magnitude(bounds.center) + Magnitude(bounds.extents)) * scale;
+        // Wholly behind the eye it covers no pixel (a pass that draws without culling, an outline).
+        if (clip.w + reach <= 0.0f)
+            return 0.0f;
+        float nearest = clip.w - reach;
         if (nearest <= 1e-3f || FocalX <= 0.0f || FocalY <= 0.0f)
             return std::numeric_limits<float>::infinity();
         float x = std::min(std::abs(clip.x / clip.w), 2.0f) / FocalX;
@@ -425,6 +429,17 @@ void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int 
         return;
     if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
         return;
+    // Drawn through the current view, a renderer wholly behind the eye leaves no pixel: a pass that
+    // draws its renderers without culling (outlines) skips it.
+    {
+        const Bounds& bounds = data.DrawMesh->GetBounds();
+        const Matrix4x4& m = data.LocalToWorld;
+        float scale = std::sqrt(
+            std::max({SqrMagnitude(Vector3(m[0])), SqrMagnitude(Vector3(m[1])), SqrMagnitude(Vector3(m[2]))}));
+        Vector4 clip = _projection * (_view * (m * Vector4(bounds.center, 1.0f)));
+        if (clip.w + (Magnitude(bounds.center) + Magnitude(bounds.extents)) * scale <= 0.0f)
+            return;
+    }
     // The level its own draw takes, so a pass over the renderer (an outline) matches its shape and costs
     // no more than it does.
     Mesh* mesh = data.DrawMesh;

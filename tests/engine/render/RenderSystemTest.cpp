@@ -360,6 +360,18 @@ TEST_F(RenderSystemTest, SmallRoundPrimitivesDrawCoarserFormsThatCoverTheSamePix
     }
 }
 
+TEST_F(RenderSystemTest, WithoutFrustumCullingARoundShapeBehindTheEyeDrawsItsCoarsestForm)
+{
+    // Nothing culls it, so it is drawn; it covers no pixel, so no finer form than the coarsest pays.
+    _renderer->Options().FrustumCulling = false;
+    MakeCamera();
+    MakePrimitive(PrimitiveType::Sphere, {0.0f, 0.0f, -14.0f}, Unlit(Color::Red()), 1.5f);
+    RunFrame();
+    const auto levels = Assets().Primitive(PrimitiveType::Sphere)->ScreenSizeLevels();
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(_renderer->LastFrameStats().Triangles, levels.front().Form->GetSubMesh(0).IndexCount / 3);
+}
+
 TEST_F(RenderSystemTest, RenderersSharingAnInstancedMaterialDrawTheSamePixelsInFewerDraws)
 {
     // Unevenly scaled, turned capsules lit from the side share one mesh and one material; one of them

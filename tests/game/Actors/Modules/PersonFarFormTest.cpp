@@ -2,7 +2,8 @@
 // with the player's agent: inside the imposter area the content sets, the body parts keep their own
 // screen-size scale and the eyes, teeth and face are drawn; just outside it the parts take the far
 // scale and the details are not drawn. Within the near form the body parts draw coarser levels as
-// they cover fewer pixels.
+// they cover fewer pixels, an arm switching level where its content scale puts it and again at the
+// area's edge.
 #include "Actors/Modules/ImposterModule.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 
@@ -13,6 +14,9 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/assets/RenderAssets.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/runtime/ContentDirectory.h"
@@ -23,6 +27,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,6 +161,41 @@ TEST(PersonFarFormTest, FarFormAndBodyPartLevelsSwitchAtTheContentsDistances)
         viewFrom(content.AreaRadius - 0.5f);
         EXPECT_FLOAT_EQ(arm->ScreenSizeScale(), content.NearScale);
         EXPECT_TRUE(eye->IsVisible());
+
+        // The arm alone in view: the level it draws switches where its content scale, on the capsule's
+        // screen-size levels, puts it, and at the area's edge the far factor takes it coarser at once.
+        arm->GetGameObject().SetLayer(31);
+        Engine::Camera& eyeCamera = *scene.FindObjectsOfType<Engine::Camera>(true).front();
+        eyeCamera.SetCullingMask(1u << 31);
+        Engine::Mesh& capsule = *renderer.World().Assets().Primitive(Engine::PrimitiveType::Capsule);
+        const Engine::Matrix4x4 armMatrix = arm->GetTransform().LocalToWorldMatrix();
+        const float armScale = std::max({Engine::Magnitude(Engine::Vector3(armMatrix[0])),
+                                         Engine::Magnitude(Engine::Vector3(armMatrix[1])),
+                                         Engine::Magnitude(Engine::Vector3(armMatrix[2]))});
+        // Pixels one unit of the arm spans `depth` metres ahead, near the middle of the view.
+        const float pixelsAtOneMetre = armScale * static_cast<float>(eyeCamera.PixelHeight()) * 0.5f /
+                                       std::tan(eyeCamera.FieldOfView() * 0.5f * 3.14159265f / 180.0f);
+        auto levelTriangles = [&](float pixelsPerUnit)
+        { return capsule.ForScreenSize(pixelsPerUnit).GetSubMesh(0).IndexCount / 3; };
+        auto drawnAt = [&](float distance, float scale)
+        {
+            const int drawn = viewFrom(distance).Triangles;
+            const float depth = arm->GetTransform().GetPosition().z - camera.GetPosition().z;
+            EXPECT_EQ(drawn, levelTriangles(pixelsAtOneMetre / depth * scale)) << "at " << distance << " m";
+            return drawn;
+        };
+        int switches = 0;
+        for (const Engine::Mesh::ScreenSizeLevel& level : capsule.ScreenSizeLevels())
+        {
+            const float at = pixelsAtOneMetre * content.NearScale / level.MaxPixelsPerUnit;
+            if (at * 0.8f < 2.5f || at * 1.2f > content.AreaRadius - 1.0f)
+                continue;
+            EXPECT_GT(drawnAt(at * 0.8f, content.NearScale), drawnAt(at * 1.2f, content.NearScale)) << at << " m";
+            ++switches;
+        }
+        EXPECT_GE(switches, 1) << "a level switch inside the area";
+        EXPECT_GT(drawnAt(content.AreaRadius - 0.5f, content.NearScale),
+                  drawnAt(content.AreaRadius + 0.5f, content.NearScale * content.FarFactor));
     }
     context.Close();
 }

@@ -249,4 +249,10 @@ TEST_F(OutlineRendererTest, OutlinedRoundPartKeepsItsCoarserFormsWithSmoothNorma
     const Engine::FrameStats far = _renderer->LastFrameStats();
     EXPECT_GE(far.DrawCalls, 3) << "the ball, its outline mask and its fill";
     EXPECT_LT(far.Triangles, full) << "all three on a coarse form";
+
+    // Behind the camera the outline passes, which draw without culling, draw nothing of it.
+    ball.GetTransform().SetPosition({0, 0, -12});
+    Frames(2);
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
+    EXPECT_EQ(_renderer->LastFrameStats().Triangles, 0);
 }
