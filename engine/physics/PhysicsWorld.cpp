@@ -23,7 +23,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
     dispatcher->setNearCallback(&NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btMultiBodyConstraintSolver>();
-    world = std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
+    world = std::make_unique<btMultiBodyDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                       configuration.get());
     filter = MakeOverlapFilter();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     // Gravity, drag and forces are integrated by the world itself (see Integrate).

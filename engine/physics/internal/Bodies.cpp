@@ -235,7 +235,6 @@ void PhysicsWorld::Impl::Attach(ColliderState& state)
         state.object->setWorldTransform(ToBullet(frame, rotation));
         int group = follows ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
         world->addCollisionObject(state.object.get(), group, btBroadphaseProxy::AllFilter);
-        state.fixedBoundsCurrent = false;
     }
     if (body != nullptr && !state.trigger)
         UpdateMass(*body);

@@ -73,9 +73,6 @@ struct ColliderState final : Transform::ChangeListener
     LinkState* link = nullptr;
     int childIndex = -1;
     std::unique_ptr<btCollisionObject> object;
-    // A fixed collider's object has had its padded bounds worked out since it was added; the sync
-    // works them out again whenever it moves, so the step's bounds pass leaves it (BulletWorld).
-    bool fixedBoundsCurrent = false;
     // Shape frame relative to the owning body's object (position, rotation, scale baked in).
     Vector3 relativePosition{0.0f};
     Quaternion relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};

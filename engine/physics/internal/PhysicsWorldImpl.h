@@ -6,7 +6,6 @@
 // PhysicsWorld; main thread, except the query-tree reads of query threads under the shared lock.
 
 #include "engine/physics/Collision.h"
-#include "engine/physics/internal/BulletWorld.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
 
@@ -77,7 +76,7 @@ struct PhysicsWorld::Impl
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btMultiBodyConstraintSolver> solver;
-    std::unique_ptr<Detail::BulletWorld> world;
+    std::unique_ptr<btMultiBodyDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
     // One leaf per registered collider, for queries. Leaves are inserted one by one as colliders register,

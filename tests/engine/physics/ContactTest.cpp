@@ -343,32 +343,6 @@ TEST_F(ContactTest, KinematicBodyMovedIntoAStaticTriggerIsReported)
     EXPECT_TRUE(wallLog->Events.empty());
 }
 
-// Fixed colliders have their bounds worked out when they move, not in every step: a moved floor is
-// stood on where it now is, and a moved trigger zone is entered and left where it now is.
-TEST_F(ContactTest, FixedCollidersMovedBetweenStepsAreMetWhereTheyNowStand)
-{
-    BoxCollider& floor = Floor();
-    auto& ball = Sphere("Ball", Vector3(0.0f, 0.5f, 0.0f), 0.5f);
-    Body(ball);
-    auto& zone = Box("Zone", Vector3(10.0f, 0.5f, 0.0f));
-    zone.SetIsTrigger(true);
-    auto* zoneLog = zone.GetGameObject().AddComponent<ContactRecorder>();
-    Steps(20);
-    ASSERT_NEAR(ball.GetTransform().GetPosition().y, 0.5f, 0.03f);
-    ASSERT_TRUE(zoneLog->Events.empty());
-
-    floor.GetTransform().SetPosition(Vector3(0.0f, -2.5f, 0.0f));
-    zone.GetTransform().SetPosition(Vector3(0.0f, -1.5f, 0.0f));
-    Steps(60);
-    EXPECT_NEAR(ball.GetTransform().GetPosition().y, -1.5f, 0.03f);
-    EXPECT_EQ(zoneLog->Count("trigger-enter:Ball"), 1);
-    EXPECT_EQ(zoneLog->Count("trigger-exit"), 0);
-
-    zone.GetTransform().SetPosition(Vector3(10.0f, -1.5f, 0.0f));
-    Steps(1);
-    EXPECT_EQ(zoneLog->Count("trigger-exit:Ball"), 1);
-}
-
 TEST_F(ContactTest, TriggerEnterAndExitArriveInTheStepOfTheOverlap)
 {
     struct Case
