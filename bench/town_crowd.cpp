@@ -6,7 +6,8 @@
 // they stay on the streets; the pool spawns K times as often so it fills as fast as at 1x. After
 // the warm-up each step prints `crowd=K people=N main_thread_ms=... draw_calls=... triangles=...`
 // (the CPU time the main thread spent per frame, the driver's work on it included), and the run ends
-// with `ms per added actor=...`, the slope from 1x to the largest crowd.
+// with `ms per added actor=...`, the slope from 1x to the largest crowd. A counting operator new gives
+// each step's `allocations_per_frame=...` too (every thread's, over the measured frames).
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
@@ -31,16 +32,41 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace
+{
+std::atomic<size_t> g_allocations{0};
+}
+
+// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -58,6 +84,7 @@ struct Summary
     double MainThreadMs = 0;
     int DrawCalls = 0;
     int Triangles = 0;
+    double AllocationsPerFrame = 0;
 };
 
 std::map<int, Summary>& Summaries()
@@ -327,6 +354,7 @@ void CrowdFrame(benchmark::State& state)
     for (int i = 0; i < c_warmupFrames; ++i)
         town.Frame(1.0f / 30.0f);
     double cpuSeconds = 0.0;
+    const size_t allocationsBefore = g_allocations.load();
     for (auto _ : state)
     {
         double start = ThreadCpuSeconds();
@@ -334,12 +362,15 @@ void CrowdFrame(benchmark::State& state)
         cpuSeconds += ThreadCpuSeconds() - start;
     }
     const double frames = static_cast<double>(state.iterations());
+    const double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
     const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
-    Summary summary{town.People(), frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0, stats.DrawCalls, stats.Triangles};
+    Summary summary{town.People(), frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0, stats.DrawCalls, stats.Triangles,
+                    frames > 0 ? allocations / frames : 0.0};
     state.counters["main_thread_ms"] = summary.MainThreadMs;
     state.counters["people"] = summary.People;
     state.counters["draw_calls"] = summary.DrawCalls;
     state.counters["triangles"] = summary.Triangles;
+    state.counters["allocations_per_frame"] = summary.AllocationsPerFrame;
     Summaries()[crowd] = summary;
 }
 
@@ -363,8 +394,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [crowd, s] : Summaries())
-        std::printf("crowd=%d people=%d main_thread_ms=%.3f draw_calls=%d triangles=%d\n", crowd, s.People,
-                    s.MainThreadMs, s.DrawCalls, s.Triangles);
+        std::printf("crowd=%d people=%d main_thread_ms=%.3f draw_calls=%d triangles=%d allocations_per_frame=%.1f\n",
+                    crowd, s.People, s.MainThreadMs, s.DrawCalls, s.Triangles, s.AllocationsPerFrame);
     if (Summaries().size() >= 2)
     {
         const Summary& first = Summaries().begin()->second;

@@ -108,7 +108,10 @@ void FrameLoop::RunStage(FrameStage stage)
         }
     _runningStage[index] = false;
     std::erase_if(steps, [](const Step& s) { return !s.Run; });
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Order < b.Order; });
+    // Sorted unless a step was added out of order; a stable sort takes a buffer each time it runs.
+    auto byOrder = [](const Step& a, const Step& b) { return a.Order < b.Order; };
+    if (!std::is_sorted(steps.begin(), steps.end(), byOrder))
+        std::stable_sort(steps.begin(), steps.end(), byOrder);
 }
 
 void FrameLoop::RunFrame(float realDeltaSeconds)

@@ -88,7 +88,11 @@ void PhysicsWorld::Step(float dt)
     Impl& impl = *_impl;
     if (!(dt > 0.0f) || impl.stepping)
         return;
-    std::vector<Impl::StepContact> contacts;
+    // Taken for the step and handed back after it, so a step run from a callback uses fresh ones.
+    std::vector<Impl::StepPoint> points = std::move(impl.stepPoints);
+    std::vector<Impl::StepContact> contacts = std::move(impl.stepContacts);
+    points.clear();
+    size_t contactCount = 0;
     std::vector<std::pair<Ref<Joint>, float>> broken;
     {
         std::unique_lock lock(impl.mutex);
@@ -102,18 +106,17 @@ void PhysicsWorld::Step(float dt)
         impl.world->stepSimulation(dt, 0, dt);
         impl.simulating = false;
         broken = impl.ReadJoints();
-        std::map<PairKey, Impl::StepContact> found;
-        impl.CollectContacts(false, found);
+        impl.CollectContacts(false, points);
         impl.WriteBack();
         impl.WriteBackArticulations(dt);
         impl.UpdateTriggerOverlaps();
-        impl.CollectContacts(true, found);
-        contacts.reserve(found.size());
-        for (auto& [key, contact] : found)
-            contacts.push_back(std::move(contact));
+        impl.CollectContacts(true, points);
+        contactCount = Impl::GroupContacts(points, contacts);
         impl.stepping = false;
     }
-    impl.Deliver(contacts);
+    impl.Deliver({contacts.data(), contactCount});
+    impl.stepPoints = std::move(points);
+    impl.stepContacts = std::move(contacts);
     for (auto& [joint, force] : broken)
         if (Joint* j = joint.Get())
         {

@@ -443,10 +443,11 @@ template <typename State> void StopWatching(State& state, std::vector<State*>& c
     Dequeue(state, changedList);
 }
 
-// The changed states in registration order, which is the order a sync of everything visits them in.
-template <typename State> std::vector<State*> TakeChanged(std::vector<State*>& changedList)
+// Moves the changed states into `taken` (emptied first), in registration order, which is the order a
+// sync of everything visits them in; the queue keeps `taken`'s old storage for the next changes.
+template <typename State> void TakeChanged(std::vector<State*>& changedList, std::vector<State*>& taken)
 {
-    std::vector<State*> taken;
+    taken.clear();
     taken.swap(changedList);
     for (State* state : taken)
     {
@@ -457,7 +458,6 @@ template <typename State> std::vector<State*> TakeChanged(std::vector<State*>& c
             (void)state->watched->GetPosition();
     }
     std::sort(taken.begin(), taken.end(), [](const State* a, const State* b) { return a->order < b->order; });
-    return taken;
 }
 } // namespace
 
@@ -531,16 +531,28 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
 {
     // Every change to a transform, shape or mass queued its state, so the queues hold all that
     // can differ from what was synced; only layers need a look at every collider.
-    std::vector<BodyState*> changedBodyList = TakeChanged(changedBodies);
-    std::vector<ColliderState*> changedColliderList = TakeChanged(changedColliders);
+    SyncLists lists = std::move(syncLists);
+    std::vector<BodyState*>& changedBodyList = lists.changedBodies;
+    TakeChanged(changedBodies, changedBodyList);
+    // A copy: a collider that finds another body is attached afresh, which reorders `colliders`.
+    std::vector<ColliderState*>& colliderList = lists.colliders;
+    TakeChanged(changedColliders, colliderList);
+    if (everything)
+        colliderList.assign(colliders.begin(), colliders.end());
     const std::vector<BodyState*>& bodyList = everything ? bodies : changedBodyList;
-    const std::vector<ColliderState*> colliderList = everything ? colliders : std::move(changedColliderList);
     if (everything && !colliders.empty())
         layersComparedAt = colliders.front()->owner->GetWorld().LayerChangeCount();
+    std::vector<BodyState*>& moved = lists.moved;
+    std::vector<BodyState*>& reshaped = lists.reshaped;
+    moved.clear();
+    reshaped.clear();
+    auto markMoved = [&](BodyState* body)
+    {
+        if (!std::exchange(body->syncMoved, true))
+            moved.push_back(body);
+    };
 
     // Bodies first: colliders measure themselves against their body's pose.
-    std::vector<BodyState*> moved;
-    std::vector<BodyState*> reshaped;
     for (BodyState* body : bodyList)
     {
         Transform& t = body->owner->GetTransform();
@@ -559,7 +571,7 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
         body->body->setInterpolationWorldTransform(frame);
         body->body->activate(true);
         world->updateSingleAabb(body->body.get());
-        moved.push_back(body);
+        markMoved(body);
     }
 
     for (ColliderState* collider : colliderList)
@@ -614,8 +626,7 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
                     reshaped.push_back(body);
                 }
             }
-            if (std::find(moved.begin(), moved.end(), body) == moved.end())
-                moved.push_back(body);
+            markMoved(body);
             continue;
         }
         UpdateColliderWorldShape(*collider, position, rotation, collider->scale);
@@ -627,7 +638,9 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
     }
 
     // Masses changed by hand were queued; the ones changed above are in `reshaped`.
-    std::vector<BodyState*> massList = everything ? bodies : changedBodyList;
+    std::vector<BodyState*>& massList = lists.masses;
+    massList.assign(everything ? bodies.begin() : changedBodyList.begin(),
+                    everything ? bodies.end() : changedBodyList.end());
     if (!everything && !reshaped.empty())
     {
         massList.insert(massList.end(), reshaped.begin(), reshaped.end());
@@ -639,12 +652,15 @@ void PhysicsWorld::Impl::SyncLocked(bool everything)
         if (body->massDirty)
         {
             UpdateMass(*body);
-            if (std::find(moved.begin(), moved.end(), body) == moved.end())
-                moved.push_back(body);
+            markMoved(body);
         }
     for (BodyState* body : moved)
+    {
+        body->syncMoved = false;
         RefreshBodyColliders(*body);
+    }
     MaintainQueryTree();
+    syncLists = std::move(lists);
 }
 
 void PhysicsWorld::Impl::Integrate(float dt)

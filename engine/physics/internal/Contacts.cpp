@@ -139,7 +139,7 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
     broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pass, dispatcher.get());
 }
 
-void PhysicsWorld::Impl::CollectContacts(bool triggers, std::map<PairKey, StepContact>& found)
+void PhysicsWorld::Impl::CollectContacts(bool triggers, std::vector<StepPoint>& points)
 {
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i)
@@ -157,27 +157,55 @@ void PhysicsWorld::Impl::CollectContacts(bool triggers, std::map<PairKey, StepCo
             bool trigger = c0->trigger || c1->trigger;
             if (trigger != triggers || point.getDistance() > (trigger ? 0.0f : kContactOffset))
                 continue;
-            PairKey key = PairKey::Of(c0->id, c1->id);
-            StepContact& entry = found[key];
-            entry.trigger = trigger;
-            entry.a = key.a == c0->id ? c0 : c1;
-            entry.b = key.a == c0->id ? c1 : c0;
+            StepPoint& found = points.emplace_back();
+            found.key = PairKey::Of(c0->id, c1->id);
+            found.trigger = trigger;
+            found.a = found.key.a == c0->id ? c0 : c1;
+            found.b = found.key.a == c0->id ? c1 : c0;
             if (trigger)
                 continue;
-            bool aIsBody0 = entry.a == c0;
+            bool aIsBody0 = found.a == c0;
             Vector3 normal = ToEngine(point.m_normalWorldOnB); // from body 1 towards body 0
             if (!aIsBody0)
                 normal = -normal;
-            ContactPoint contact;
+            ContactPoint& contact = found.contact;
             contact.point = (ToEngine(point.getPositionWorldOnA()) + ToEngine(point.getPositionWorldOnB())) * 0.5f;
             contact.normal = normal;
             contact.separation = point.getDistance();
-            contact.thisCollider = entry.a->owner;
-            contact.otherCollider = entry.b->owner;
-            entry.pointsForA.push_back(contact);
-            entry.impulseOnA += normal * point.getAppliedImpulse();
+            contact.thisCollider = found.a->owner;
+            contact.otherCollider = found.b->owner;
+            found.impulseOnA = normal * point.getAppliedImpulse();
         }
     }
+}
+
+size_t PhysicsWorld::Impl::GroupContacts(std::vector<StepPoint>& points, std::vector<StepContact>& contacts)
+{
+    // Stable, so a pair's points and the sum of their impulses keep the order the manifolds gave them.
+    std::stable_sort(points.begin(), points.end(),
+                     [](const StepPoint& x, const StepPoint& y) { return x.key < y.key; });
+    size_t count = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const StepPoint& point = points[i];
+        if (i == 0 || !(points[i - 1].key == point.key))
+        {
+            if (count == contacts.size())
+                contacts.emplace_back();
+            StepContact& contact = contacts[count++];
+            contact.impulseOnA = Vector3(0.0f);
+            contact.pointsForA.clear();
+        }
+        StepContact& contact = contacts[count - 1];
+        contact.trigger = point.trigger;
+        contact.a = point.a;
+        contact.b = point.b;
+        if (point.trigger)
+            continue;
+        contact.pointsForA.push_back(point.contact);
+        contact.impulseOnA += point.impulseOnA;
+    }
+    return count;
 }
 
 namespace
@@ -265,7 +293,7 @@ void DeliverSide(SideEvent& event, std::vector<Ref<Behaviour>>& behaviours)
 
 } // namespace
 
-void PhysicsWorld::Impl::Deliver(std::vector<StepContact>& contacts)
+void PhysicsWorld::Impl::Deliver(std::span<const StepContact> contacts)
 {
     std::vector<SideEvent> events = std::move(sideEvents);
     std::vector<std::pair<PairKey, PairState>> current = std::move(nextPairs);

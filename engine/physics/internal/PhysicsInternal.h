@@ -131,6 +131,8 @@ struct BodyState final : Transform::ChangeListener
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // A kinematic body moved by the step: only such a one has a pose of its own to write back.
     bool kinematicMoved = false;
+    // Already on the running sync's list of moved bodies.
+    bool syncMoved = false;
 
     // Velocity at the start of the last step, before contacts were solved.
     Vector3 stepVelocity{0.0f};

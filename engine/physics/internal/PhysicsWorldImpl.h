@@ -38,6 +38,16 @@ struct PhysicsWorld::Impl
         Vector3 impulseOnA{0.0f};
         std::vector<ContactPoint> pointsForA;
     };
+    // One touching point of a step, as CollectContacts finds it, before the points are grouped by pair.
+    struct StepPoint
+    {
+        Detail::PairKey key;
+        bool trigger = false;
+        Detail::ColliderState* a = nullptr; // the collider with the lower id
+        Detail::ColliderState* b = nullptr;
+        ContactPoint contact;
+        Vector3 impulseOnA{0.0f};
+    };
     enum class ContactPhase
     {
         Enter,
@@ -105,6 +115,20 @@ struct PhysicsWorld::Impl
     std::vector<SideEvent> sideEvents;
     std::vector<std::pair<Detail::PairKey, PairState>> nextPairs;
     std::vector<Ref<Behaviour>> deliveryBehaviours;
+    // Step's contact buffers, kept the same way: the points found and the pairs they make, whose point
+    // lists keep their capacity (only the first ones in use each step).
+    std::vector<StepPoint> stepPoints;
+    std::vector<StepContact> stepContacts;
+    // SyncLocked's lists, kept from sync to sync the same way.
+    struct SyncLists
+    {
+        std::vector<Detail::BodyState*> changedBodies;
+        std::vector<Detail::ColliderState*> colliders;
+        std::vector<Detail::BodyState*> moved;
+        std::vector<Detail::BodyState*> reshaped;
+        std::vector<Detail::BodyState*> masses;
+    };
+    SyncLists syncLists;
     // WriteBack's bodies that moved, by depth; kept from step to step.
     std::vector<std::pair<int, Detail::BodyState*>> writtenBodies;
     bool stepping = false;
@@ -185,9 +209,12 @@ struct PhysicsWorld::Impl
     // Contacts.cpp: solid contacts are the ones the solver worked on in the step (found before it
     // moved the bodies, so they carry the step's impulses); trigger overlaps are looked at again
     // where the step left everything, so an enter or exit arrives with the step that made it.
-    void CollectContacts(bool triggers, std::map<Detail::PairKey, StepContact>& found);
+    // Both passes append to `points`; GroupContacts makes one contact a pair of them, in key order,
+    // into the first entries of `contacts` and says how many.
+    void CollectContacts(bool triggers, std::vector<StepPoint>& points);
+    static size_t GroupContacts(std::vector<StepPoint>& points, std::vector<StepContact>& contacts);
     void UpdateTriggerOverlaps();
-    void Deliver(std::vector<StepContact>& contacts);
+    void Deliver(std::span<const StepContact> contacts);
 };
 
 } // namespace Engine
