@@ -506,9 +506,9 @@ void PhysicsWorld::Impl::MaintainQueryTree()
 {
     if (QueryTreeWorn())
     {
-        // Split all the way down: Bullet's default bottom-up finish for small subtrees costs far more to
-        // build and walks no faster.
-        queryTree.optimizeTopDown(2);
+        // Bullet's default threshold: its top-down split is meant to finish small subtrees bottom-up, and
+        // splitting all the way down (a threshold of 2) left freed nodes linked in a busy town's tree.
+        queryTree.optimizeTopDown();
         queryTreeChanges = 0;
     }
     else if (queryTreeMoved)

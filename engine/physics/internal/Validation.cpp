@@ -163,6 +163,40 @@ std::vector<std::string> PhysicsWorld::Validate() const
                 problem("a built articulation holds a link that is not registered or not its own");
     if (impl.world->getNumMultibodies() != static_cast<int>(impl.built.size()))
         problem("Bullet has {} articulations but {} are built", impl.world->getNumMultibodies(), impl.built.size());
+
+    // The query tree: every parent link points back, every leaf is a registered collider's own, and the tree
+    // holds exactly the colliders that have a leaf. A broken link here is a node freed while still reachable.
+    if (impl.queryTree.m_root != nullptr && impl.queryTree.m_root->parent != nullptr)
+        problem("the query tree's root has a parent");
+    int leaves = 0;
+    std::vector<const btDbvtNode*> stack;
+    if (impl.queryTree.m_root != nullptr)
+        stack.push_back(impl.queryTree.m_root);
+    while (!stack.empty() && leaves <= impl.queryTree.m_leaves)
+    {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (node->isleaf())
+        {
+            ++leaves;
+            const auto* collider = static_cast<const ColliderState*>(node->data);
+            if (!colliders.contains(collider) || collider->leaf != node)
+                problem("a query tree leaf stands for no collider of this world or not for its own");
+            continue;
+        }
+        for (const btDbvtNode* child : node->childs)
+        {
+            if (child == nullptr || child->parent != node)
+                problem("a query tree node's child does not name it as its parent");
+            else
+                stack.push_back(child);
+        }
+    }
+    const auto withLeaf =
+        std::ranges::count_if(impl.colliders, [](const ColliderState* c) { return c->leaf != nullptr; });
+    if (leaves != impl.queryTree.m_leaves || leaves != withLeaf)
+        problem("the query tree reaches {} leaves, counts {} and {} colliders have one", leaves,
+                impl.queryTree.m_leaves, withLeaf);
     return problems;
 }
 
