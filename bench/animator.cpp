@@ -3,9 +3,11 @@
 // that looks each bone up once and writes its curves. Prints the milliseconds per frame of both
 // and their ratio, and counts heap allocations per animator frame, which should be zero.
 
-#include "engine/animation/Animator.h"
+#include "support/CountingNew.h"
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,28 +25,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-std::atomic<size_t> allocations{0};
-}
-
-// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -170,12 +150,12 @@ void BM_Animators(benchmark::State& state)
                 bool idle = animator->GetCurrentAnimatorStateInfo(0).IsName("Idle");
                 animator->CrossFade(idle ? "Walk" : "Idle", 0.25f);
             }
-        size_t before = allocations.load();
+        size_t before = BenchSupport::allocations.load();
         auto start = std::chrono::steady_clock::now();
         for (Animator* animator : system.Animators())
             animator->Evaluate(kFrame);
         total += std::chrono::steady_clock::now() - start;
-        allocated += allocations.load() - before;
+        allocated += BenchSupport::allocations.load() - before;
         benchmark::DoNotOptimize(setup.skeletons[0][0]->GetLocalRotation());
         ++frame;
     }

@@ -5,6 +5,8 @@
 // (and woken by the next hand-out, which costs the engine's activation). Prints hand-outs per second, the
 // ratios and heap allocations per pooled hand-out.
 
+#include "support/CountingNew.h"
+
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
@@ -26,28 +28,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-std::atomic<size_t> allocations{0};
-}
-
-// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -127,12 +107,12 @@ void PooledHandOuts(benchmark::State& state)
     auto total = std::chrono::steady_clock::duration{};
     for (auto _ : state)
     {
-        const size_t before = allocations.load();
+        const size_t before = BenchSupport::allocations.load();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kHandOuts; ++i)
             range.Fly(*pool->GetBullet(), disabled);
         total += std::chrono::steady_clock::now() - start;
-        allocated += allocations.load() - before;
+        allocated += BenchSupport::allocations.load() - before;
         handOuts += kHandOuts;
     }
     gPoolPerSecond[disabled] = static_cast<double>(handOuts) / std::chrono::duration<double>(total).count();

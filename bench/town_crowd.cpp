@@ -9,6 +9,8 @@
 // with `ms per added actor=...`, the slope from 1x to the largest crowd. A counting operator new gives
 // each step's `allocations_per_frame=...` too (every thread's, over the measured frames).
 
+#include "support/CountingNew.h"
+
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
@@ -45,28 +47,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace
-{
-std::atomic<size_t> g_allocations{0};
-}
-
-// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -354,7 +334,7 @@ void CrowdFrame(benchmark::State& state)
     for (int i = 0; i < c_warmupFrames; ++i)
         town.Frame(1.0f / 30.0f);
     double cpuSeconds = 0.0;
-    const size_t allocationsBefore = g_allocations.load();
+    const size_t allocationsBefore = BenchSupport::allocations.load();
     for (auto _ : state)
     {
         double start = ThreadCpuSeconds();
@@ -362,7 +342,7 @@ void CrowdFrame(benchmark::State& state)
         cpuSeconds += ThreadCpuSeconds() - start;
     }
     const double frames = static_cast<double>(state.iterations());
-    const double allocations = static_cast<double>(g_allocations.load() - allocationsBefore);
+    const double allocations = static_cast<double>(BenchSupport::allocations.load() - allocationsBefore);
     const Engine::FrameStats& stats = town.Renderer->LastFrameStats();
     Summary summary{town.People(), frames > 0 ? cpuSeconds * 1000.0 / frames : 0.0, stats.DrawCalls, stats.Triangles,
                     frames > 0 ? allocations / frames : 0.0};

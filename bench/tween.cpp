@@ -2,6 +2,8 @@
 // writes through the same kind of setter; also counts heap allocations per update, which should be zero once
 // the tweens are running.
 
+#include "support/CountingNew.h"
+
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenManager.h"
 
@@ -12,28 +14,6 @@
 #include <functional>
 #include <new>
 #include <vector>
-
-namespace
-{
-std::atomic<size_t> allocations{0};
-}
-
-// Kept out of line: inlined into callers, GCC takes the malloc/free pair for a new/free mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Engine;
 
@@ -54,14 +34,14 @@ void BM_ManagerFloatTweens(benchmark::State& state)
             .SetLoops(-1, LoopType::Yoyo);
     }
     tweens.Update(TweenUpdateType::Normal, FrameDelta, FrameDelta); // start them all
-    size_t before = allocations.load();
+    size_t before = BenchSupport::allocations.load();
     for (auto _ : state)
     {
         tweens.Update(TweenUpdateType::Normal, FrameDelta, FrameDelta);
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["allocs/update"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::allocations.load() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -118,14 +98,14 @@ void BM_ManagerSequences(benchmark::State& state)
             .SetLoops(-1);
     }
     tweens.Update(TweenUpdateType::Normal, FrameDelta, FrameDelta);
-    size_t before = allocations.load();
+    size_t before = BenchSupport::allocations.load();
     for (auto _ : state)
     {
         tweens.Update(TweenUpdateType::Normal, FrameDelta, FrameDelta);
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["allocs/update"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::allocations.load() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
