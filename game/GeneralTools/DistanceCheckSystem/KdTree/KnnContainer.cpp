@@ -64,16 +64,33 @@ inline int NearChildPushingFar(const KdNode& node, const Engine::Vector3& closes
     return nearChild;
 }
 
-// The squared distances from the query to the leaf points first .. first + 3, lane for lane the same float
-// steps as SqrMagnitude (x, y, then z).
-inline __m128 SquaredDistances(const float* x, const float* y, const float* z, int first, __m128 qx, __m128 qy,
-                               __m128 qz)
+// The leaf points one axis per array and the query broadcast to four lanes.
+struct LeafLanes
 {
-    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + first), qx);
-    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + first), qy);
-    const __m128 dz = _mm_sub_ps(_mm_loadu_ps(z + first), qz);
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-}
+    const float* x;
+    const float* y;
+    const float* z;
+    __m128 qx;
+    __m128 qy;
+    __m128 qz;
+
+    LeafLanes(const std::vector<float>& xs, const std::vector<float>& ys, const std::vector<float>& zs,
+              const Engine::Vector3& query)
+        : x(xs.data()), y(ys.data()), z(zs.data()), qx(_mm_set1_ps(query.x)), qy(_mm_set1_ps(query.y)),
+          qz(_mm_set1_ps(query.z))
+    {
+    }
+
+    // The squared distances from the query to the leaf points first .. first + 3, lane for lane the same
+    // float steps as SqrMagnitude (x, y, then z).
+    __m128 SquaredDistances(int first) const
+    {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + first), qx);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + first), qy);
+        const __m128 dz = _mm_sub_ps(_mm_loadu_ps(z + first), qz);
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    }
+};
 
 // Lanes of a group of four at `first` that lie before `end`.
 inline int LanesBefore(int first, int end)
@@ -363,12 +380,7 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
     MinMaxHeap<int>& best = temp.MaxHeap;
     best.Reset(k);
     const KdNode* nodes = storage->_nodes.data();
-    const float* xs = storage->_leafX.data();
-    const float* ys = storage->_leafY.data();
-    const float* zs = storage->_leafZ.data();
-    const __m128 qx = _mm_set1_ps(queryPosition.x);
-    const __m128 qy = _mm_set1_ps(queryPosition.y);
-    const __m128 qz = _mm_set1_ps(queryPosition.z);
+    const LeafLanes leaves(storage->_leafX, storage->_leafY, storage->_leafZ, queryPosition);
     const int* permutation = storage->_permutation.data();
     QueryNode* stack = temp.Stack(static_cast<size_t>(storage->_depth) + 1);
     int top = 0;
@@ -390,7 +402,7 @@ int KnnContainer::QueryKNearest(const Engine::Vector3& queryPosition, std::span<
         for (int i = node->Start; i < node->End; i += 4)
         {
             alignas(16) float distance[4];
-            const __m128 four = SquaredDistances(xs, ys, zs, i, qx, qy, qz);
+            const __m128 four = leaves.SquaredDistances(i);
             int lanes = _mm_movemask_ps(_mm_cmple_ps(four, _mm_set1_ps(bssr))) & LanesBefore(i, node->End);
             if (lanes == 0)
                 continue;
@@ -424,12 +436,7 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
     std::vector<RangeCandidate>& found = temp.InRange;
     found.clear();
     const KdNode* nodes = storage->_nodes.data();
-    const float* xs = storage->_leafX.data();
-    const float* ys = storage->_leafY.data();
-    const float* zs = storage->_leafZ.data();
-    const __m128 qx = _mm_set1_ps(queryPosition.x);
-    const __m128 qy = _mm_set1_ps(queryPosition.y);
-    const __m128 qz = _mm_set1_ps(queryPosition.z);
+    const LeafLanes leaves(storage->_leafX, storage->_leafY, storage->_leafZ, queryPosition);
     const __m128 limit = _mm_set1_ps(squaredRadius);
     const int* permutation = storage->_permutation.data();
     QueryNode* stack = temp.Stack(static_cast<size_t>(storage->_depth) + 1);
@@ -447,7 +454,7 @@ void KnnContainer::QueryRange(const Engine::Vector3& queryPosition, float radius
         for (int i = node->Start; i < node->End; i += 4)
         {
             alignas(16) float distance[4];
-            const __m128 four = SquaredDistances(xs, ys, zs, i, qx, qy, qz);
+            const __m128 four = leaves.SquaredDistances(i);
             int lanes = _mm_movemask_ps(_mm_cmple_ps(four, limit)) & LanesBefore(i, node->End);
             if (lanes == 0)
                 continue;
