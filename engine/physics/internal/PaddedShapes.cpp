@@ -1,6 +1,9 @@
 // Bullet's inline box planes read a vector that GCC cannot see filled in once the box's vtable is built here;
-// GCC places that warning in Bullet's header, so it is silenced before the headers come in.
+// GCC places that warning in Bullet's header, so it is silenced before the headers come in (clang has no such
+// warning and would reject the name).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "engine/physics/internal/PaddedShapes.h"
 
