@@ -148,27 +148,11 @@ bool TownPlayFixture::Sight(RaycastHit& hit, const Transform* from)
     return Engine::Physics::Raycast(*Town, origin, eye.Forward(), hit, 100.0f, {mask, QueryTriggerInteraction::Ignore});
 }
 
-bool TownPlayFixture::SightOn(const GameObject& target, const Transform* from)
+bool TownPlayFixture::OnPartOf(const RaycastHit& hit, const GameObject& target)
 {
-    RaycastHit hit;
-    if (!Sight(hit, from))
-        return false;
     for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
         if (&t->GetGameObject() == &target)
             return true;
-    return false;
-}
-
-bool TownPlayFixture::LookUpOnto(const GameObject& target, float down, const Transform* from)
-{
-    DragFreeScreen({0.0f, -down});
-    for (int i = 0; i < 30; ++i)
-    {
-        Run(0.2f);
-        if (SightOn(target, from))
-            return true;
-        DragFreeScreen({0.0f, 12.0f});
-    }
     return false;
 }
 

@@ -111,11 +111,29 @@ protected:
 
     // What the camera looks at (from `from` where given, along the camera's forward), as a gun's shot ray sees it.
     bool Sight(Engine::RaycastHit& hit, const Engine::Transform* from = nullptr);
-    // Whether the sight rests on `target` or one of its parts.
-    bool SightOn(const Engine::GameObject& target, const Engine::Transform* from = nullptr);
-    // Looks down by `down` pixels, then up a little at a time until the sight, settled, rests on `target` or one
-    // of its parts.
-    bool LookUpOnto(const Engine::GameObject& target, float down, const Engine::Transform* from = nullptr);
+    // Whether `hit` landed on `target` or one of its parts.
+    static bool OnPartOf(const Engine::RaycastHit& hit, const Engine::GameObject& target);
+    // Looks down by `down` pixels, then up a little at a time (drags short enough to count as taps turn nothing)
+    // until the sight, settled, gives a hit `onTarget` takes.
+    template <typename F> bool LookUpUntil(float down, F onTarget, const Engine::Transform* from = nullptr)
+    {
+        DragFreeScreen({0.0f, -down});
+        for (int i = 0; i < 30; ++i)
+        {
+            Run(0.2f);
+            Engine::RaycastHit hit;
+            if (Sight(hit, from) && onTarget(hit))
+                return true;
+            DragFreeScreen({0.0f, 12.0f});
+        }
+        return false;
+    }
+    // The same, until the sight rests on `target` or one of its parts.
+    bool LookUpOnto(const Engine::GameObject& target, float down, const Engine::Transform* from = nullptr)
+    {
+        return LookUpUntil(
+            down, [&](const Engine::RaycastHit& hit) { return OnPartOf(hit, target); }, from);
+    }
     // Turns the view onto `target` with drags, as a player would, letting it settle `settle` seconds between
     // them, until the sight rests on its collider.
     bool AimAt(const Engine::Transform& target, float settle = 0.2f);

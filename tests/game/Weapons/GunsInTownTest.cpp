@@ -72,18 +72,11 @@ protected:
     // settled, rests on a part of `target` that takes hits.
     bool AimAt(const GameObject& target)
     {
-        DragFreeScreen({0.0f, -60.0f});
-        for (int i = 0; i < 30; ++i)
-        {
-            Run(0.2f);
-            RaycastHit hit;
-            if (Sight(hit) && hit.collider.Get()->GetGameObject().GetComponent<HitRecieverBase>() != nullptr)
-                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
-                    if (&t->GetGameObject() == &target)
-                        return true;
-            DragFreeScreen({0.0f, 12.0f});
-        }
-        return false;
+        return LookUpUntil(60.0f,
+                           [&](const RaycastHit& hit) {
+                               return hit.collider.Get()->GetGameObject().GetComponent<HitRecieverBase>() != nullptr &&
+                                      OnPartOf(hit, target);
+                           });
     }
 
     Velmora::Actors::Actor* Standing()
@@ -248,17 +241,8 @@ TEST_F(GunsInTownTest, TheHarpoonGunFromItsStandWindsACrateInAndDroppingItGivesT
     ASSERT_NE(crate, nullptr);
     auto* body = crate->GetComponent<Rigidbody>();
     const float mass = body->GetMass();
-    DragFreeScreen({0.0f, -60.0f});
-    bool aimed = false;
-    for (int i = 0; i < 30 && !aimed; ++i)
-    {
-        Run(0.2f);
-        RaycastHit hit;
-        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
-        if (!aimed)
-            DragFreeScreen({0.0f, 12.0f});
-    }
-    ASSERT_TRUE(aimed);
+    ASSERT_TRUE(
+        LookUpUntil(60.0f, [&](const RaycastHit& hit) { return hit.collider.Get()->GetAttachedRigidbody() == body; }));
     const float before = Distance(crate->GetTransform().GetPosition(), harpoon->GetTransform().GetPosition());
     Press(Hud->HitButton());
     Run(0.1f);
@@ -352,17 +336,8 @@ TEST_F(GunsInTownTest, TheHeldHarpoonFromItsStandShootsAnArrowIntoACrateThatPull
     GameObject* crate = Town->Find("Crate_0");
     ASSERT_NE(crate, nullptr);
     auto* body = crate->GetComponent<Rigidbody>();
-    DragFreeScreen({0.0f, -60.0f});
-    bool aimed = false;
-    for (int i = 0; i < 30 && !aimed; ++i)
-    {
-        Run(0.2f);
-        RaycastHit hit;
-        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
-        if (!aimed)
-            DragFreeScreen({0.0f, 12.0f});
-    }
-    ASSERT_TRUE(aimed);
+    ASSERT_TRUE(
+        LookUpUntil(60.0f, [&](const RaycastHit& hit) { return hit.collider.Get()->GetAttachedRigidbody() == body; }));
     const Vector3 start = crate->GetTransform().GetPosition();
     Press(Hud->HitButton());
     Run(1.0f);
