@@ -16,9 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 
 #include <nlohmann/json.hpp>
 

@@ -42,7 +42,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/Camera.h"
@@ -53,7 +52,6 @@
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

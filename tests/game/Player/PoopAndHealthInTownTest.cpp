@@ -5,12 +5,9 @@
 
 #include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
-#include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Player/Poop/PoopObjectPool.h"
 #include "Sockets/HitReciever/HitReciever.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/Utility/SlicedFilledImage/SlicedFilledImage.h"
 #include "Vignette/Vignette.h"
@@ -23,7 +20,6 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/MeshRenderer.h"
@@ -33,7 +29,6 @@
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

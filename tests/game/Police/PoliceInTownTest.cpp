@@ -25,7 +25,6 @@
 #include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Projectiles/ProjectileRigidbody.h"
 #include "Weapons/Weapon.h"
@@ -36,14 +35,12 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
 
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorStates;
 
 namespace

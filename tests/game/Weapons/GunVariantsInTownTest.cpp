@@ -3,30 +3,21 @@
 // rounds with beam time and goes out on the last one.
 #include "support/TownPlay.h"
 
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "Interactables/Breakables/Breakable.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/MultishotGun.h"
 #include "Weapons/Guns/RayGun.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/LineRenderer.h"
 #include "engine/render/components/ParticleSystem.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

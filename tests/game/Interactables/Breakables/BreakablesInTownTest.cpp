@@ -13,8 +13,6 @@
 #include "Interactables/MoneyCollector/MoneyPickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/Buttons/WorldButton.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/MoneyCounter.h"
 #include "Weapons/Explosives/Dynamite.h"
@@ -27,7 +25,6 @@
 #include "engine/di/DiContainer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/LineRenderer.h"
@@ -39,7 +36,6 @@
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

@@ -8,22 +8,18 @@
 #include "Interactables/MoneyCollector/MoneyPack.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/Buttons/WorldButton.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/InfoButtonService.h"
 #include "UI/HUD/InteractionHoverView.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

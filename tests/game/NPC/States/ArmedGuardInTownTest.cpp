@@ -21,9 +21,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
@@ -32,7 +30,6 @@ using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::ActorStatesBase;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorHandgunShootState;
 using Velmora::Zoo::Actors::ActorShootState;
 using Velmora::Zoo::Actors::ActorStates;

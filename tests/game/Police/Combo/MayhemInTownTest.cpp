@@ -12,9 +12,6 @@
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "NPC/States/Guns/ActorHandgunShootState.h"
 #include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -37,10 +34,8 @@
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitParams.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/ComboView.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/Revive/RevivePopUp.h"
@@ -50,17 +45,13 @@
 #include "platform/admediation/AdMediationStandIn.h"
 #include "platform/android/PublisherPluginStandIn.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/scene/SceneLoadHooks.h"
 #include "engine/ui/RectTransform.h"
@@ -71,7 +62,6 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

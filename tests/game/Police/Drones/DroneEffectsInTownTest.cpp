@@ -7,11 +7,7 @@
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Drones/DroneBalloonModule.h"
 #include "Police/Drones/DroneFrozenModule.h"
 #include "Police/Drones/DroneMovement.h"
@@ -19,9 +15,7 @@
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitParams.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Balloons/ActorBalloon.h"
 #include "Weapons/Balloons/BalloonGun.h"
@@ -30,16 +24,11 @@
 #include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/Projectiles/ProjectileDiscoBall.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
-#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 
 #include <cmath>
@@ -47,7 +36,6 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

@@ -10,7 +10,6 @@
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/States/ActorStates.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneReferences.h"
@@ -24,12 +23,10 @@
 #include "Police/Tank/TankTurretModule.h"
 #include "Police/Wanted/WantedSystem.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/components/Camera.h"
@@ -37,7 +34,6 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

@@ -3,10 +3,7 @@
 #include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/BattleMusicController.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
-#include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/LocomotionSystem/States/FlyState.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/WantedStarRow.h"
 
@@ -15,14 +12,12 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/widgets/Image.h"
 
 #include <optional>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {

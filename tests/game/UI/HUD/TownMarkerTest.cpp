@@ -10,8 +10,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/components/Camera.h"
 #include "engine/ui/Canvas.h"
 

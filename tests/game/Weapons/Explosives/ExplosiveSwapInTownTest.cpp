@@ -6,7 +6,6 @@
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Explosives/Dynamite.h"
 
@@ -14,12 +13,10 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::VR::Locomotion::PlayerAnimator;
 
 namespace
