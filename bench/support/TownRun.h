@@ -1,8 +1,10 @@
 #pragma once
 // The town scene as the app runs it, headless on Mesa, for the benchmarks that time its frames: a GL context, a
 // runtime on a manual clock with the app's subsystems (the renderer with colour culling and outlines, physics,
-// input, the HUD's renderer and the game-wide context), and the thread CPU clock the benches read. A bench owns
-// one per run and drives it from its main thread.
+// input, the HUD's renderer and the game-wide context). A bench owns one per run and drives it from its main
+// thread.
+
+#include "ThreadCpuTime.h"
 
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
@@ -23,21 +25,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
 namespace BenchSupport
 {
 inline constexpr const char* TownScene = "NonVrBlocking_04 Logic";
-
-// CPU time of the calling thread, in seconds.
-inline double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 struct TownRun
 {
