@@ -86,7 +86,7 @@ protected:
     void DragFreeScreen(Engine::Vector2 pixels);
     // A tap on a HUD button.
     void Press(CustomButton* button);
-    // The stick's finger held `radii` stick radii above the stick's centre (negative: below), and let go.
+    // The stick's finger held `radii` stick radii above the stick's centre (negative: below); lifted again.
     void HoldStick(float radii);
     void ReleaseStick();
     // The fly button pressed and the bird in the air half a second later.
