@@ -23,6 +23,8 @@
 // scene's own occluders and occludees, batching) prints `config=frustum_culling:1/color_id_culling:1/batching:1
 // shipped=1 ...` with its triangles.
 
+#include "support/ThreadCpuTime.h"
+
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingOccluder.h"
@@ -47,7 +49,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,14 +73,6 @@ std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, Summary>& Summaries()
 {
     static std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, Summary> summaries;
     return summaries;
-}
-
-// CPU time of the calling thread, in seconds.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct Town
@@ -250,12 +243,12 @@ void TownFrame(benchmark::State& state)
         [&](Engine::RenderContext&, const std::vector<Engine::Camera*>&)
         {
             renderWallStart = std::chrono::steady_clock::now();
-            renderStart = ThreadCpuSeconds();
+            renderStart = BenchSupport::ThreadCpuSeconds();
         });
     Engine::EventConnection end = town.Renderer->EndFrameRendering.Subscribe(
         [&](Engine::RenderContext&, const std::vector<Engine::Camera*>&)
         {
-            renderSeconds += ThreadCpuSeconds() - renderStart;
+            renderSeconds += BenchSupport::ThreadCpuSeconds() - renderStart;
             renderWallSeconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - renderWallStart).count();
         });
@@ -263,9 +256,9 @@ void TownFrame(benchmark::State& state)
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        double start = ThreadCpuSeconds();
+        double start = BenchSupport::ThreadCpuSeconds();
         town.Frame();
-        cpuSeconds += ThreadCpuSeconds() - start;
+        cpuSeconds += BenchSupport::ThreadCpuSeconds() - start;
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     town.Renderer->BeginFrameRendering.Unsubscribe(begin);
@@ -332,9 +325,9 @@ void ShippedTownFrame(benchmark::State& state)
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        double start = ThreadCpuSeconds();
+        double start = BenchSupport::ThreadCpuSeconds();
         town.Frame();
-        cpuSeconds += ThreadCpuSeconds() - start;
+        cpuSeconds += BenchSupport::ThreadCpuSeconds() - start;
     }
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const Engine::FrameStats& stats = town.Renderer->LastFrameStats();

@@ -10,25 +10,13 @@
 // each step's `allocations_per_frame=...` too (every thread's, over the measured frames).
 
 #include "support/CountingNew.h"
+#include "support/TownRun.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
-#include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
-#include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/di/ContextSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/window/HeadlessContext.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -38,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,7 +37,6 @@
 
 namespace
 {
-constexpr const char* c_townScene = "NonVrBlocking_04 Logic";
 constexpr float c_block = 40.0f;    // street spacing
 constexpr float c_townEdge = 82.0f; // the outer streets' far side, less a step
 constexpr int c_warmupFrames = 900; // 30 s of game time at 30 fps: the pool has spawned
@@ -71,13 +57,6 @@ std::map<int, Summary>& Summaries()
 {
     static std::map<int, Summary> summaries;
     return summaries;
-}
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 json* FindObject(json& objects, const std::string& name)
@@ -153,7 +132,7 @@ std::vector<std::pair<float, float>> BlockOffsets(const std::vector<float>& xs, 
 // The town scene with its people copied `crowd` times in all.
 json CrowdedTown(Engine::AssetDatabase& assets, int crowd)
 {
-    json document = assets.LoadJson(std::string("scenes/") + c_townScene);
+    json document = assets.LoadJson(std::string("scenes/") + BenchSupport::TownScene);
     json& objects = document["objects"];
     int nextId = MaxId(objects) + 1;
     json* actors = FindObject(objects, "Actors");
@@ -269,41 +248,14 @@ json CrowdedTown(Engine::AssetDatabase& assets, int crowd)
     return document;
 }
 
-struct Town
+struct Town : BenchSupport::TownRun
 {
-    Engine::HeadlessContext Context;
-    Engine::ManualClock Clock;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    Engine::RenderSystem* Renderer = nullptr;
-    std::string Error;
-
     bool Open(int crowd)
     {
-        if (!Context.Open(Error))
+        if (!Start(Engine::LogLevel::Warning))
             return false;
-        Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
-        Engine::RuntimeOptions options;
-        options.Headless = true;
-        Runtime = std::make_unique<Engine::Runtime>(options, &Clock);
-        Renderer = &Runtime->AddSubsystem(std::make_unique<Engine::RenderSystem>(*Runtime, nullptr));
-        Renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(
-            ColorCullingSettings::FromContent(Renderer->World().Assets()));
-        Renderer->Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(*Runtime);
-        Runtime->AddSubsystem(std::make_unique<Engine::PhysicsSystem>(*Runtime));
-        Runtime->AddSubsystem(std::make_unique<Engine::InputSystem>(*Runtime));
-        Engine::UiRenderer::Attach(*Runtime);
-        Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
         json document = CrowdedTown(Runtime->Assets(), crowd);
-        // The same spawns and picks every run, so runs compare.
-        Engine::Random::Seed(1);
-        return Runtime->Scenes().LoadSceneDocument(c_townScene, document, &Error);
-    }
-
-    void Frame(float dt)
-    {
-        Clock.Advance(dt);
-        Runtime->Loop().RunFrame(dt);
-        Engine::GraphicsDevice::Finish();
+        return Load(&document);
     }
 
     // The people out in the scene: walkers, idlers, reacting and spawned pooled pedestrians alike.
@@ -337,9 +289,9 @@ void CrowdFrame(benchmark::State& state)
     const size_t allocationsBefore = BenchSupport::allocations.load();
     for (auto _ : state)
     {
-        double start = ThreadCpuSeconds();
+        double start = BenchSupport::ThreadCpuSeconds();
         town.Frame(1.0f / 60.0f);
-        cpuSeconds += ThreadCpuSeconds() - start;
+        cpuSeconds += BenchSupport::ThreadCpuSeconds() - start;
     }
     const double frames = static_cast<double>(state.iterations());
     const double allocations = static_cast<double>(BenchSupport::allocations.load() - allocationsBefore);

@@ -5,39 +5,26 @@
 // runs). The bird is kept alive between frames so the run stays in the town. The run ends with
 // `town=full main_thread_ms=...`, `town=empty main_thread_ms=...` and `ratio=...` (full over empty).
 
+#include "support/TownRun.h"
+
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
-#include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 
-#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/di/ContextSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/window/HeadlessContext.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace
 {
-constexpr const char* c_townScene = "NonVrBlocking_04 Logic";
 constexpr int c_warmupFrames = 900; // 30 s of game time at 30 fps: the tank, drones and helicopter are out
 constexpr int c_measuredFrames = 300;
 
@@ -61,45 +48,15 @@ std::map<int, Summary>& Summaries()
     return summaries;
 }
 
-double ThreadCpuSeconds()
+struct Town : BenchSupport::TownRun
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Town
-{
-    Engine::HeadlessContext Context;
-    Engine::ManualClock Clock;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    Engine::RenderSystem* Renderer = nullptr;
-    std::string Error;
     bool Empty = false;
 
     bool Open(TownKind kind)
     {
         Empty = kind == TownKind::Empty;
-        if (!Context.Open(Error))
-            return false;
-        Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
-        Engine::RuntimeOptions options;
-        options.Headless = true;
-        Runtime = std::make_unique<Engine::Runtime>(options, &Clock);
-        Renderer = &Runtime->AddSubsystem(std::make_unique<Engine::RenderSystem>(*Runtime, nullptr));
-        Renderer->Pipeline().AddFeature<ColorCullingRenderFeature>(
-            ColorCullingSettings::FromContent(Renderer->World().Assets()));
-        Renderer->Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(*Runtime);
-        Runtime->AddSubsystem(std::make_unique<Engine::PhysicsSystem>(*Runtime));
-        Runtime->AddSubsystem(std::make_unique<Engine::InputSystem>(*Runtime));
-        Engine::UiRenderer::Attach(*Runtime);
-        Runtime->AddSubsystem(std::make_unique<Engine::ContextSystem>(*Runtime, "templates/ProjectContext"));
-        // The same spawns and picks every run, so runs compare.
-        Engine::Random::Seed(1);
-        return Runtime->Scenes().LoadScene(c_townScene, &Error);
+        return Start(Engine::LogLevel::Error) && Load();
     }
-
-    Engine::Scene& Scene() { return *Runtime->Scenes().ActiveScene(); }
 
     // Five stars held, the bird healed, and in the empty town every actor and car off: all outside the timing.
     void Prepare()
@@ -116,13 +73,6 @@ struct Town
             actor->GetGameObject().SetActive(false);
         for (auto* car : scene.FindObjectsOfType<VehicleLogic>(false))
             car->GetGameObject().SetActive(false);
-    }
-
-    void Frame(float dt)
-    {
-        Clock.Advance(dt);
-        Runtime->Loop().RunFrame(dt);
-        Engine::GraphicsDevice::Finish();
     }
 };
 
@@ -146,9 +96,9 @@ void TownFrame(benchmark::State& state)
         state.PauseTiming();
         town.Prepare();
         state.ResumeTiming();
-        const double start = ThreadCpuSeconds();
+        const double start = BenchSupport::ThreadCpuSeconds();
         town.Frame(1.0f / 60.0f);
-        cpuSeconds += ThreadCpuSeconds() - start;
+        cpuSeconds += BenchSupport::ThreadCpuSeconds() - start;
     }
     const double frames = static_cast<double>(state.iterations());
     Summary summary;

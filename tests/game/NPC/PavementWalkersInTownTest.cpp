@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
@@ -15,8 +15,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 
@@ -33,23 +31,16 @@ using Velmora::Zoo::Actors::SplineWalkState;
 namespace
 {
 // The town as the game starts it: the traffic controller puts the walkers and the rider on the pavements.
-class PavementWalkersInTownTest : public TestSupport::UiFixture
+class PavementWalkersInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
     TrafficController* Traffic = nullptr;
     std::vector<Actor*> Walkers;
     Actor* Rider = nullptr;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Traffic = Town->FindObjectOfType<TrafficController>();
         ASSERT_NE(Traffic, nullptr);
         for (const auto& ref : Traffic->RegularPedestrians())
@@ -63,12 +54,6 @@ protected:
         ASSERT_EQ(Walkers.size(), 3u);
         ASSERT_NE(Rider, nullptr);
         Frames(30);
-    }
-
-    void Run(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-            Frame();
     }
 
     static Vector3 Position(const Actor& actor) { return actor.GetTransform().GetPosition(); }

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Attention/EyesModule.h"
@@ -10,7 +10,6 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/Scene.h"
@@ -18,13 +17,11 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorStates;
 
 namespace
@@ -34,31 +31,16 @@ constexpr float kPoopValue = 0.01f;
 
 // The town as the game plays it: the bird hovers over a pedestrian standing idle beside the avenue and the
 // poop button is pressed on the HUD.
-class PedestriansReactInTownTest : public TestSupport::UiFixture
+class PedestriansReactInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    WantedSystem* Wanted = nullptr;
     Velmora::Actors::StateMachineModule* Machine = nullptr;
     Transform* Pedestrian = nullptr;
     Velmora::Actors::Actor* Idler = nullptr;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         ASSERT_NE(Wanted, nullptr);
         for (auto* actor : Town->FindObjectsOfType<Velmora::Actors::Actor>())
         {
@@ -74,20 +56,14 @@ protected:
         Frames(30);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     void HoverAt(const Vector3& position)
     {
-        Press(Hud->FlyButton());
-        Run(0.5f);
-        ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+        ASSERT_NO_FATAL_FAILURE(TakeOff());
         MoveFlyingBird(position);
     }
     void MoveFlyingBird(const Vector3& position)
     {
-        Bird->Rigidbody()->SetPosition(position);
-        Bird->GetTransform().SetPosition(position);
-        Bird->Rigidbody()->SetVelocity({0, 0, 0});
+        PlaceBird(position);
         Run(0.5f);
     }
 };

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
@@ -20,7 +20,6 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/math/Mathf.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/widgets/Joystick.h"
 
@@ -30,7 +29,6 @@
 #include <vector>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorStates;
 
 namespace
@@ -40,21 +38,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The town played as a person plays it: from the spawn point, with nothing but fingers on the HUD (the stick,
 // the buttons, a drag over the free screen to look), steering by what the screen shows, to the nearest group
 // of pedestrians, bombing them from the air.
-class PlayingTheTownTest : public TestSupport::UiFixture
+class PlayingTheTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    WantedSystem* Wanted = nullptr;
     WantedStarRow* Stars = nullptr;
     Transform* Camera = nullptr;
     std::vector<Velmora::Actors::Actor*> Pedestrians;
-    Vector2 StickCentre{0.0f};
-    float StickRadius = 0.0f;
     int Played = 0; // frames since the town loaded
 
     static constexpr int64_t StickFinger = 1;
@@ -63,16 +52,8 @@ protected:
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Stars = Town->FindObjectOfType<WantedStarRow>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
         ASSERT_NE(Wanted, nullptr);
         ASSERT_NE(Stars, nullptr);
         // The view: the pivot the third-person camera hangs from, which the flight follows.
@@ -91,11 +72,7 @@ protected:
                     Pedestrians.push_back(actor);
             }
         Step(30); // the HUD's buttons pop in, the bird settles on the street
-        auto* background =
-            Hud->MovementJoystick()->GetTransform().GetChild(0)->GetGameObject().GetComponent<RectTransform>();
-        ASSERT_NE(background, nullptr);
-        StickCentre = ScreenOf(*background);
-        StickRadius = background->GetRect().width * 0.5f;
+        ASSERT_NO_FATAL_FAILURE(FindStick());
     }
 
     float PlayedSeconds() const { return static_cast<float>(Played) * kFrame; }

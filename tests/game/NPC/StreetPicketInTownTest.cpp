@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
@@ -16,9 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,32 +32,31 @@ namespace
 {
 // The town as the game plays it, its picket set to come round within seconds instead of minutes: the bird
 // stands at its start, within reach of the picket behind it.
-class StreetPicketInTownTest : public TestSupport::UiFixture
+class StreetPicketInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
     PicketSystem* Picket = nullptr;
     PAPlayerSystem* PA = nullptr;
-    WantedSystem* Wanted = nullptr;
     // Cycle 3-4 s with announcements 1 s apart, 20 s to gather, 12 s of speech.
     static constexpr float CycleMax = 4.0f;
 
+    void BeforeTownLoads() override { Random::Seed(43); }
+    bool LoadTownScene(std::string& error) override
+    {
+        std::ifstream file(Runtime.Assets().Root() / "scenes" / (std::string(TownScene) + ".json"));
+        nlohmann::json town = nlohmann::json::parse(file);
+        if (!ShortenPicket(town))
+        {
+            error = "the town has no picket";
+            return false;
+        }
+        return Runtime.Scenes().LoadSceneDocument(TownScene, town, &error);
+    }
     void SetUp() override
     {
-        Random::Seed(43);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::ifstream file(Runtime.Assets().Root() / "scenes" / "NonVrBlocking_04 Logic.json");
-        nlohmann::json town = nlohmann::json::parse(file);
-        ASSERT_TRUE(ShortenPicket(town));
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadSceneDocument("NonVrBlocking_04 Logic", town, &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Picket = Town->FindObjectOfType<PicketSystem>();
         PA = Town->FindObjectOfType<PAPlayerSystem>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
         ASSERT_NE(Picket, nullptr);
         ASSERT_NE(PA, nullptr);
         ASSERT_NE(Wanted, nullptr);
@@ -83,16 +80,6 @@ protected:
         return false;
     }
 
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
     static StateMachineModule& Machine(Actor& actor) { return actor.GetModule<StateMachineModule>(); }
     static PicketIdleState* PicketIdle(Actor& actor)
     {

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
@@ -42,7 +42,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/Camera.h"
@@ -53,47 +52,23 @@
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
 // The town as the game plays it, driven only by touches on its HUD and the free screen: the joystick's
 // finger, the fly button, and a finger dragged to look.
-class BirdInTownTest : public TestSupport::UiFixture
+class BirdInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Locomotion* Bird = nullptr;
     FlyState* Flight = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    Vector2 StickCentre{0.0f};
-    float StickRadius = 0.0f;
-    static constexpr int64_t StickFinger = 1;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Scene* town = Runtime.Scenes().ActiveScene();
-        Bird = town->FindObjectOfType<Locomotion>();
-        Hud = town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Flight = Bird->GetState<FlyState>();
         ASSERT_NE(Flight, nullptr);
         Frames(30); // the HUD's buttons pop in, the bird settles on the street
-        auto* background = Hud->MovementJoystick()
-                               ->GetGameObject()
-                               .GetTransform()
-                               .GetChild(0)
-                               ->GetGameObject()
-                               .GetComponent<RectTransform>();
-        ASSERT_NE(background, nullptr);
-        StickCentre = ScreenOf(*background);
-        StickRadius = background->GetRect().width * 0.5f;
+        ASSERT_NO_FATAL_FAILURE(FindStick());
         ASSERT_TRUE(Bird->IsGrounded());
     }
 
@@ -101,22 +76,6 @@ protected:
     {
         Transform* child = Bird->GetTransform().Find(path);
         return child != nullptr ? child->GetGameObject().GetComponent<T>() : nullptr;
-    }
-
-    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up is positive).
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = static_cast<int>(Magnitude(pixels) / 3.0f);
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
     }
 
     // The grip of a pickup of the town, by the pickup's name.
@@ -130,34 +89,7 @@ protected:
 
     Vector3 Position() const { return Bird->GetTransform().GetPosition(); }
     Vector3 Velocity() const { return Bird->Rigidbody()->GetVelocity(); }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-
-    // The stick's finger held `radii` stick radii above the stick's centre.
-    void HoldStick(float radii)
-    {
-        if (!_stickDown)
-        {
-            Input.InjectTouchDown(StickFinger, StickCentre);
-            Frame();
-            _stickDown = true;
-        }
-        Input.InjectTouchMove(StickFinger, StickCentre + Vector2(0.0f, radii * StickRadius));
-        Frame();
-    }
-    void ReleaseStick()
-    {
-        Input.InjectTouchUp(StickFinger, StickCentre);
-        _stickDown = false;
-        Frame();
-    }
-    void PressFly()
-    {
-        auto* rect = Hud->FlyButton()->GetGameObject().GetComponent<RectTransform>();
-        Tap(ScreenOf(*rect), 2);
-    }
-
-private:
-    bool _stickDown = false;
+    void PressFly() { Press(Hud->FlyButton()); }
 };
 } // namespace
 

@@ -1,16 +1,13 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/DebugService/DebugPanel.h"
 
 #include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
-#include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/LocomotionSystem/States/FlyState.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Player/Poop/PoopObjectPool.h"
 #include "Sockets/HitReciever/HitReciever.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/Utility/SlicedFilledImage/SlicedFilledImage.h"
 #include "Vignette/Vignette.h"
@@ -23,7 +20,6 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/MeshRenderer.h"
@@ -33,49 +29,26 @@
 #include "engine/ui/widgets/Joystick.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
 // The town as the game plays it, driven by touches on the HUD: the poop button over the wall, a flight
 // into the death zone, and the health coming back after a hit.
-class PoopAndHealthInTownTest : public TestSupport::UiFixture
+class PoopAndHealthInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    PlayerHealth* Health = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Health = Town->FindObjectOfType<PlayerHealth>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Health, nullptr);
-        ASSERT_NE(Hud, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
+        ASSERT_NE(BirdHealth, nullptr);
         Frames(30);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     // Takes off, then hovers at `position`.
     void HoverAt(const Vector3& position)
     {
-        Press(Hud->FlyButton());
-        Run(0.5f);
-        ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
-        Bird->Rigidbody()->SetPosition(position);
-        Bird->GetTransform().SetPosition(position);
-        Bird->Rigidbody()->SetVelocity({0, 0, 0});
+        ASSERT_NO_FATAL_FAILURE(TakeOff());
+        PlaceBird(position);
         Run(0.2f);
     }
     std::vector<GameObject*> ActiveRoots(const std::string& name) const
@@ -139,7 +112,7 @@ TEST_F(PoopAndHealthInTownTest, PoopingOverTheWallLeavesBlobsAndSplashesAndStrik
 TEST_F(PoopAndHealthInTownTest, FlyingIntoTheDeathZoneKillsTheBirdAndTheScreenGoesBlack)
 {
     int deaths = 0;
-    Health->OnDeath.Subscribe([&] { ++deaths; });
+    BirdHealth->OnDeath.Subscribe([&] { ++deaths; });
     HoverAt({-6, 3, -36});
     // Forward on the stick flies the bird along the street into the zone.
     auto* stick = Hud->MovementJoystick()
@@ -154,7 +127,7 @@ TEST_F(PoopAndHealthInTownTest, FlyingIntoTheDeathZoneKillsTheBirdAndTheScreenGo
     Input.InjectTouchMove(1, centre + Vector2(0.0f, stick->GetRect().width * 0.5f));
     Run(2.0f);
     Input.InjectTouchUp(1, centre);
-    EXPECT_TRUE(Health->IsDead());
+    EXPECT_TRUE(BirdHealth->IsDead());
     Run(1.2f);
     EXPECT_EQ(deaths, 1);
     auto* vignette = Town->FindObjectOfType<Vignette>();
@@ -172,7 +145,7 @@ TEST_F(PoopAndHealthInTownTest, FlyingIntoTheDeathZoneKillsTheBirdAndTheScreenGo
     ASSERT_NE(debug, nullptr);
     debug->RevivePlayer();
     Run(1.2f);
-    EXPECT_FALSE(Health->IsDead());
+    EXPECT_FALSE(BirdHealth->IsDead());
     EXPECT_EQ(vignette->Visibility(), 0.0f);
     EXPECT_TRUE(Hud->GetGameObject().GetComponent<CanvasGroup>()->GetInteractable());
 }
@@ -181,20 +154,20 @@ TEST_F(PoopAndHealthInTownTest, HealthComesBackAfterTheDelay)
 {
     auto* bar = Town->FindObjectOfType<SlicedFilledImage>();
     ASSERT_NE(bar, nullptr);
-    Health->ApplyDamage(20.0f);
+    BirdHealth->ApplyDamage(20.0f);
     EXPECT_FLOAT_EQ(bar->GetFillAmount(), 0.8f);
     Run(2.8f);
-    EXPECT_EQ(Health->Health(), 80.0f);
+    EXPECT_EQ(BirdHealth->Health(), 80.0f);
     Run(4.5f);
-    EXPECT_EQ(Health->Health(), Health->MaxHealth());
+    EXPECT_EQ(BirdHealth->Health(), BirdHealth->MaxHealth());
     EXPECT_FLOAT_EQ(bar->GetFillAmount(), 1.0f);
 }
 
 TEST_F(PoopAndHealthInTownTest, AfterDeathTheRestartButtonStartsTheTownOver)
 {
-    Health->ApplyDamage(1000.0f);
+    BirdHealth->ApplyDamage(1000.0f);
     Run(1.2f);
-    ASSERT_TRUE(Health->IsDead());
+    ASSERT_TRUE(BirdHealth->IsDead());
     auto* restart = Town->Find("RestartButton");
     ASSERT_NE(restart, nullptr);
     Tap(ScreenOf(*restart->GetComponent<RectTransform>()), 2);

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/IK/HandsIKModule.h"
@@ -25,7 +25,6 @@
 #include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Projectiles/ProjectileRigidbody.h"
 #include "Weapons/Weapon.h"
@@ -36,52 +35,34 @@
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/ParticleSystem.h"
 
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorStates;
 
 namespace
 {
 // The town as the game plays it, with its police: officers on foot, sniper posts behind the bird's start and
 // the station lights beside them.
-class PoliceInTownTest : public TestSupport::UiFixture
+class PoliceInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    WantedSystem* Wanted = nullptr;
     PoliceSpawner* Spawner = nullptr;
     TaskScheduler* Tasks = nullptr;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Spawner = Town->FindObjectOfType<PoliceSpawner>();
-        ASSERT_NE(Bird, nullptr);
         ASSERT_NE(Wanted, nullptr);
         ASSERT_NE(Spawner, nullptr);
         Tasks = &Contexts.SceneContainer().Resolve<TaskScheduler>();
         Frames(30);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     Actor* Named(const std::string& name)
     {
         for (auto* actor : Town->FindObjectsOfType<Actor>(true))
@@ -90,17 +71,6 @@ protected:
         return nullptr;
     }
     static StateMachineModule& Machine(Actor& actor) { return actor.GetModule<StateMachineModule>(); }
-    // Runs until `done` or `seconds` pass; false on the time-out.
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
     std::vector<MoneyPickup*> LyingCoins() const
     {
         std::vector<MoneyPickup*> lying;

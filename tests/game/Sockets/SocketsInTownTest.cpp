@@ -1,10 +1,9 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
-#include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/ArticulatedMechs/ArticulateActivator.h"
 #include "Sockets/Button/UIButton.h"
 #include "Sockets/Button/UIButtonGroup.h"
@@ -18,15 +17,12 @@
 #include "Sockets/Sockets/SocketSimple.h"
 #include "Sockets/Sockets/Socketable.h"
 #include "Sockets/Wing/FakePhysics.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Joystick.h"
@@ -36,72 +32,34 @@
 #include <vector>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
 // The town's kiosk behind the bird's start with its cage lock, and the key on the street between them, played
 // with touches only: a drag to turn round and look down, the grab button, the stick.
-class SocketsInTownTest : public TestSupport::UiFixture
+class SocketsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    HandsGrabber* Grabber = nullptr;
     SocketJoint* Lock = nullptr;
     Pickup* Key = nullptr;
     Socketable* KeySocketable = nullptr;
-    Vector2 StickCentre{0.0f};
-    float StickRadius = 0.0f;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Scene* town = Runtime.Scenes().ActiveScene();
-        Bird = town->FindObjectOfType<Locomotion>();
-        Hud = town->FindObjectOfType<GameUserInterfaceFacade>();
-        Lock = town->FindObjectOfType<SocketJoint>();
-        ASSERT_NE(Bird, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
+        Lock = Town->FindObjectOfType<SocketJoint>();
         ASSERT_NE(Lock, nullptr);
-        Grabber = Bird->GetComponent<HandsGrabber>();
-        for (Socketable* socketable : town->FindObjectsOfType<Socketable>())
+        for (Socketable* socketable : Town->FindObjectsOfType<Socketable>())
             if (socketable->GetGameObject().GetName() == "CageKey")
                 KeySocketable = socketable;
         ASSERT_NE(KeySocketable, nullptr);
         Key = KeySocketable->GetPickup();
         ASSERT_NE(Key, nullptr);
         Frames(30);
-        auto* background = Hud->MovementJoystick()
-                               ->GetGameObject()
-                               .GetTransform()
-                               .GetChild(0)
-                               ->GetGameObject()
-                               .GetComponent<RectTransform>();
-        StickCentre = ScreenOf(*background);
-        StickRadius = background->GetRect().width * 0.5f;
+        ASSERT_NO_FATAL_FAILURE(FindStick());
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = static_cast<int>(Magnitude(pixels) / 3.0f);
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
-    void PressGrab() { Tap(ScreenOf(*Hud->GrabButton()->GetGameObject().GetComponent<RectTransform>()), 2); }
+    void PressGrab() { Press(Hud->GrabButton()); }
     // Walks with the stick held fully forward for `seconds`.
     void Walk(float seconds)
     {

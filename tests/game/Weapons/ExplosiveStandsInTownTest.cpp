@@ -1,77 +1,39 @@
 // The explosive stands and the grenade launcher in the town, played by touch: each stand puts its kind into the
 // paw with its rounds under the hit button, a thrown laser mine lies armed with its beam on while a fresh one
 // comes into the paw with one round less, and the grenade launcher lobs a shell that breaks the bench it lands on.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Interactables/Breakables/Breakable.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Explosives/LaserMine.h"
 #include "Weapons/Guns/ProjectileLauncher.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/LineRenderer.h"
 #include "engine/ui/text/Text.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class ExplosiveStandsInTownTest : public TestSupport::UiFixture
+class ExplosiveStandsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    HandsGrabber* Grabber = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_TRUE(Bird != nullptr && Hud != nullptr);
-        Grabber = Bird->GetComponent<HandsGrabber>();
-        ASSERT_NE(Grabber, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         // Breakables refuse to break while the town settles after loading.
         Run(3.5f);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
     Transform& HitButtonObject() const { return Hud->HitButton()->GetGameObject().GetTransform(); }
     Vector2 HitButton() const { return ScreenOf(*HitButtonObject().GetGameObject().GetComponent<RectTransform>()); }
     void Press() { Tap(HitButton(), 2); }
@@ -82,6 +44,7 @@ protected:
         return text->IsEnabled() ? text->GetText() : std::string();
     }
 
+    // The bird steps up to the stand before the tap.
     template <typename W> W* TakeFrom(const char* standName)
     {
         GameObject* stand = Town->Find(standName);
@@ -89,32 +52,9 @@ protected:
             return nullptr;
         Bird->Teleport(stand->GetTransform().GetPosition() + Vector3(0.0f, 0.05f, -2.5f));
         Run(0.5f);
-        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-        Tap({p.x, p.y}, 3);
-        Run(0.2f);
-        GripBase* held = Grabber->GrabbedGripRight();
-        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<W>() : nullptr;
+        return TownPlayFixture::TakeFrom<W>(standName);
     }
-    // Looks down, then up a little at a time, until the camera's sight rests on `target` or one of its parts.
-    bool AimAt(const GameObject& target)
-    {
-        const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-        DragFreeScreen({0.0f, -240.0f});
-        for (int i = 0; i < 30; ++i)
-        {
-            Run(0.2f);
-            const Transform& eye = Camera::Main(Runtime)->GetTransform();
-            RaycastHit hit;
-            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
-                                         {mask, QueryTriggerInteraction::Ignore}))
-                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
-                    if (&t->GetGameObject() == &target)
-                        return true;
-            DragFreeScreen({0.0f, 12.0f});
-        }
-        return false;
-    }
+    bool AimAt(const GameObject& target) { return LookUpOnto(target, 240.0f); }
 };
 } // namespace
 

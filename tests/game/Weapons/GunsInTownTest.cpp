@@ -2,7 +2,7 @@
 // wall and knocks out a pedestrian (wanted level up), the sniper's scope zooms and gives the view back (headless Mesa,
 // with the field-of-view feature the game adds), and an empty paw's swing knocks out a pedestrian in front of the bird
 // and not one behind it.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
@@ -29,13 +29,11 @@
 #include "Weapons/Scope/SniperScopeController.h"
 #include "Weapons/Spawns/WeaponSpawn.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -46,7 +44,6 @@
 #include "engine/window/HeadlessContext.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
@@ -58,90 +55,25 @@ struct OpenedContext
     bool Open = Context.Open(Error);
 };
 
-class GunsInTownTest : public TestSupport::UiFixture
+class GunsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    HandsGrabber* Grabber = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_TRUE(Bird != nullptr && Hud != nullptr);
-        Grabber = Bird->GetComponent<HandsGrabber>();
-        ASSERT_NE(Grabber, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Frames(30);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-
-    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up and right are positive).
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
     void FaceEast() { DragFreeScreen({540.0f, 0.0f}); }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
-
-    // A tap on the stand's button where the camera shows it.
-    Gun* TakeFrom(const char* standName)
-    {
-        GameObject* stand = Town->Find(standName);
-        if (stand == nullptr)
-            return nullptr;
-        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-        Tap({p.x, p.y}, 3);
-        Run(0.2f);
-        GripBase* held = Grabber->GrabbedGripRight();
-        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
-    }
-
-    // What the camera looks at, as the gun's shot ray sees it.
-    bool Sight(RaycastHit& hit)
-    {
-        const Transform& eye = Camera::Main(Runtime)->GetTransform();
-        const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-        return Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
-                                        {mask, QueryTriggerInteraction::Ignore});
-    }
     // Looks down, then up a little at a time (drags short enough to count as taps turn nothing) until the sight,
     // settled, rests on a part of `target` that takes hits.
     bool AimAt(const GameObject& target)
     {
-        DragFreeScreen({0.0f, -60.0f});
-        for (int i = 0; i < 30; ++i)
-        {
-            Run(0.2f);
-            RaycastHit hit;
-            if (Sight(hit) && hit.collider.Get()->GetGameObject().GetComponent<HitRecieverBase>() != nullptr)
-                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
-                    if (&t->GetGameObject() == &target)
-                        return true;
-            DragFreeScreen({0.0f, 12.0f});
-        }
-        return false;
+        return LookUpUntil(60.0f,
+                           [&](const RaycastHit& hit) {
+                               return hit.collider.Get()->GetGameObject().GetComponent<HitRecieverBase>() != nullptr &&
+                                      OnPartOf(hit, target);
+                           });
     }
 
     Velmora::Actors::Actor* Standing()
@@ -306,17 +238,8 @@ TEST_F(GunsInTownTest, TheHarpoonGunFromItsStandWindsACrateInAndDroppingItGivesT
     ASSERT_NE(crate, nullptr);
     auto* body = crate->GetComponent<Rigidbody>();
     const float mass = body->GetMass();
-    DragFreeScreen({0.0f, -60.0f});
-    bool aimed = false;
-    for (int i = 0; i < 30 && !aimed; ++i)
-    {
-        Run(0.2f);
-        RaycastHit hit;
-        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
-        if (!aimed)
-            DragFreeScreen({0.0f, 12.0f});
-    }
-    ASSERT_TRUE(aimed);
+    ASSERT_TRUE(
+        LookUpUntil(60.0f, [&](const RaycastHit& hit) { return hit.collider.Get()->GetAttachedRigidbody() == body; }));
     const float before = Distance(crate->GetTransform().GetPosition(), harpoon->GetTransform().GetPosition());
     Press(Hud->HitButton());
     Run(0.1f);
@@ -410,17 +333,8 @@ TEST_F(GunsInTownTest, TheHeldHarpoonFromItsStandShootsAnArrowIntoACrateThatPull
     GameObject* crate = Town->Find("Crate_0");
     ASSERT_NE(crate, nullptr);
     auto* body = crate->GetComponent<Rigidbody>();
-    DragFreeScreen({0.0f, -60.0f});
-    bool aimed = false;
-    for (int i = 0; i < 30 && !aimed; ++i)
-    {
-        Run(0.2f);
-        RaycastHit hit;
-        aimed = Sight(hit) && hit.collider.Get()->GetAttachedRigidbody() == body;
-        if (!aimed)
-            DragFreeScreen({0.0f, 12.0f});
-    }
-    ASSERT_TRUE(aimed);
+    ASSERT_TRUE(
+        LookUpUntil(60.0f, [&](const RaycastHit& hit) { return hit.collider.Get()->GetAttachedRigidbody() == body; }));
     const Vector3 start = crate->GetTransform().GetPosition();
     Press(Hud->HitButton());
     Run(1.0f);

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/MoneyDropModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -13,8 +13,6 @@
 #include "Interactables/MoneyCollector/MoneyPickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/Buttons/WorldButton.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/MoneyCounter.h"
 #include "Weapons/Explosives/Dynamite.h"
@@ -27,7 +25,6 @@
 #include "engine/di/DiContainer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/LineRenderer.h"
@@ -39,41 +36,21 @@
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
 // The town's breakables as a player meets them: dynamite thrown from the paw at a bench, a grenade among
 // pedestrians, and a crate whose debris lies in the way.
-class BreakablesInTownTest : public TestSupport::UiFixture
+class BreakablesInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    HandsGrabber* Grabber = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
-        Grabber = Bird->GetComponent<HandsGrabber>();
-        ASSERT_NE(Grabber, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         // Breakables refuse to break while the town settles after loading.
         Run(3.5f);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     template <typename T> T* Named(std::string_view name) const
     {
         GameObject* object = Town->Find(name);
@@ -101,40 +78,9 @@ protected:
             EXPECT_FALSE(coin->IsLying()) << "a coin 1.5 m ahead is drawn in";
         }
     }
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
     // Looks down, then up a little at a time, until the camera's forward from `muzzle` rests on `target` or one
     // of its parts.
-    bool AimAt(const GameObject& target, const Transform& muzzle)
-    {
-        const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-        DragFreeScreen({0.0f, -240.0f});
-        for (int i = 0; i < 30; ++i)
-        {
-            Run(0.2f);
-            const Transform& eye = Camera::Main(Runtime)->GetTransform();
-            RaycastHit hit;
-            if (Engine::Physics::Raycast(*Town, muzzle.GetPosition(), eye.Forward(), hit, 100.0f,
-                                         {mask, QueryTriggerInteraction::Ignore}))
-                for (const Transform* t = &hit.collider.Get()->GetTransform(); t != nullptr; t = t->GetParent())
-                    if (&t->GetGameObject() == &target)
-                        return true;
-            DragFreeScreen({0.0f, 12.0f});
-        }
-        return false;
-    }
+    bool AimAt(const GameObject& target, const Transform& muzzle) { return LookUpOnto(target, 240.0f, &muzzle); }
     int SavedMoney() const
     {
         auto stored = Contexts.ProjectContainer().Resolve<SaveLoadService>().Load<nlohmann::json>(

@@ -1,6 +1,6 @@
 // The money packs in the town: the paw aimed at one shows its icon and value on the HUD and the info button
 // over it, aiming away hides them; the grab press then grants the pack once, and the saved money rises by it.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/SaveLoadService/SaveLoadService.h"
@@ -8,72 +8,40 @@
 #include "Interactables/MoneyCollector/MoneyPack.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/Buttons/WorldButton.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/InfoButtonService.h"
 #include "UI/HUD/InteractionHoverView.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class MoneyPacksInTownTest : public TestSupport::UiFixture
+class MoneyPacksInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
     InteractionHoverView* Hover = nullptr;
     InfoButtonService* Info = nullptr;
 
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Hover = Town->FindObjectOfType<InteractionHoverView>();
         Info = Town->FindObjectOfType<InfoButtonService>();
         Packs[0] = Town->Find("MoneyPack_0");
         Packs[1] = Town->Find("MoneyPack_1");
-        ASSERT_TRUE(Bird != nullptr && Hud != nullptr && Hover != nullptr && Info != nullptr);
+        ASSERT_TRUE(Hover != nullptr && Info != nullptr);
         ASSERT_TRUE(Packs[0] != nullptr && Packs[1] != nullptr);
         Frames(30);
     }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
     GameObject* Packs[2] = {};
     GameObject& Pack(int i) { return *Packs[i]; }
-    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up and right are positive).
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
     // The bird stands six metres short of the pack and looks down a little at a time until the paw's search
     // takes the pack's button.
     bool AimAt(GameObject& pack)
@@ -91,7 +59,7 @@ protected:
         }
         return false;
     }
-    void PressGrab() { Tap(ScreenOf(*Hud->GrabButton()->GetGameObject().GetComponent<RectTransform>()), 2); }
+    void PressGrab() { Press(Hud->GrabButton()); }
     int SavedMoney() const
     {
         auto stored = Contexts.ProjectContainer().Resolve<SaveLoadService>().Load<nlohmann::json>(

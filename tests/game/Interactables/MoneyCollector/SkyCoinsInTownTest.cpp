@@ -1,7 +1,7 @@
 // The instant coins over the street in the town: the bird flown into one collects it at once, the saved money
 // rises by its amount, coin icons fly to the HUD counter, which counts up when they arrive, and the coin shrinks
 // away.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/SaveLoadService/SaveLoadService.h"
@@ -9,40 +9,24 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "UI/HUD/MoneyCounter.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class SkyCoinsInTownTest : public TestSupport::UiFixture
+class SkyCoinsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        ASSERT_NE(Bird, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Run(1.0f);
     }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
     int SavedMoney() const
     {
         auto stored = Contexts.ProjectContainer().Resolve<SaveLoadService>().Load<nlohmann::json>(

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/IK/HandsIKModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -21,9 +21,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/math/Random.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
@@ -32,7 +30,6 @@ using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::ActorStatesBase;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorHandgunShootState;
 using Velmora::Zoo::Actors::ActorShootState;
 using Velmora::Zoo::Actors::ActorStates;
@@ -41,16 +38,9 @@ using Velmora::Zoo::Actors::WarnedGunState;
 namespace
 {
 // The town as the game plays it, with its armed guard posted on the street behind the bird's start.
-class ArmedGuardInTownTest : public TestSupport::UiFixture
+class ArmedGuardInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    WantedSystem* Wanted = nullptr;
-    PlayerHealth* Health = nullptr;
     Actor* Guard = nullptr;
     StateMachineModule* Machine = nullptr;
     WarnedGunState* Warned = nullptr;
@@ -59,17 +49,11 @@ protected:
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
-        Health = Town->FindObjectOfType<PlayerHealth>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         for (auto* actor : Town->FindObjectsOfType<Actor>(true))
             if (actor->GetGameObject().GetName() == GuardName())
                 Guard = actor;
-        ASSERT_TRUE(Bird && Wanted && Health && Guard);
+        ASSERT_TRUE(Wanted && BirdHealth && Guard);
         Machine = &Guard->GetModule<StateMachineModule>();
         Warned = Guard->GetGameObject().GetComponentInChildren<WarnedGunState>(true);
         Handgun = Guard->GetGameObject().GetComponentInChildren<ActorHandgunShootState>(true);
@@ -84,7 +68,6 @@ protected:
     }
 
     virtual const char* GuardName() const { return "ArmedGuard_0"; }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
     // Puts the bird's rig at `offset` from the guard's root in the guard's frame (x right, z forward).
     void PlaceRig(const Vector3& offset)
     {
@@ -116,17 +99,6 @@ protected:
         return flying;
     }
     bool GunShown() const { return Warned->Gun() != nullptr && Warned->Gun()->GetGameObject().ActiveInHierarchy(); }
-    // Runs until `done` or `seconds` pass; false on the time-out.
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
 };
 } // namespace
 
@@ -143,10 +115,10 @@ TEST_F(ArmedGuardInTownTest, WarnedAtItsPostItIgnoresTheBirdWithoutStarsAndDraws
     // Seen without stars: it keeps looking about.
     PlaceRig({0.0f, 1.0f, 4.0f});
     ASSERT_TRUE(RunUntil(2.0f, [&] { return Sensor->IsPlayerDetected(); })) << "the guard sees the bird";
-    const float full = Health->Health();
+    const float full = BirdHealth->Health();
     Run(1.0f);
     EXPECT_TRUE(Machine->IsState(ActorStates::WarnedGun));
-    EXPECT_EQ(Health->Health(), full);
+    EXPECT_EQ(BirdHealth->Health(), full);
 
     // One star: it draws on the bird, and its shots cost the bird health. Its look wanders, so the bird steps
     // in front of it again first.
@@ -168,8 +140,9 @@ TEST_F(ArmedGuardInTownTest, WarnedAtItsPostItIgnoresTheBirdWithoutStarsAndDraws
     // accuracy balance gives two stars, steady enough for its bullets to find a bird on the ground.
     EXPECT_LT(Handgun->Inaccuracy(), 0.5f) << "the balance row, not the state's own default, sets the spread";
     PlaceRig({0.0f, 0.4f, 3.0f});
-    ASSERT_TRUE(RunUntil(20.0f, [&] { return Health->Health() < full; })) << "shots fired: " << Handgun->ShotsFired();
-    EXPECT_EQ(std::fmod(full - Health->Health(), Handgun->PlayerDamage()), 0.0f) << "whole bullets of its damage";
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return BirdHealth->Health() < full; }))
+        << "shots fired: " << Handgun->ShotsFired();
+    EXPECT_EQ(std::fmod(full - BirdHealth->Health(), Handgun->PlayerDamage()), 0.0f) << "whole bullets of its damage";
     EXPECT_TRUE(Handgun->IsSetUp());
     EXPECT_GE(Handgun->ShotsFired(), 1);
     EXPECT_TRUE(Machine->IsState(ActorStates::ActorHandgun));

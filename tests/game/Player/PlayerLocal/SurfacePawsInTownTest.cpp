@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/BlendollMixer/BlendollMixer.h"
 #include "Actors/Modules/Ragdoll/RagdollBonesAccuracy.h"
@@ -20,10 +20,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Joystick.h"
@@ -31,56 +29,31 @@
 #include <string>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
 // The town as the game plays it, driven by touches on its HUD: the joystick's finger and the grab button.
 // The bird's right paw carries the surface detector, the joint grabber and the pointer ray.
-class SurfacePawsInTownTest : public TestSupport::UiFixture
+class SurfacePawsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    Grabber* Paw = nullptr;
+    ::Grabber* Paw = nullptr;
     PawStatePoser* Poser = nullptr;
     PawRayCast* Ray = nullptr;
-    Vector2 StickCentre{0.0f};
-    float StickRadius = 0.0f;
-    static constexpr int64_t StickFinger = 1;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Transform* paw = Bird->GetTransform().Find("PawRight");
         ASSERT_NE(paw, nullptr);
-        Paw = paw->GetGameObject().GetComponent<Grabber>();
+        Paw = paw->GetGameObject().GetComponent<::Grabber>();
         Poser = paw->GetGameObject().GetComponent<PawStatePoser>();
         Ray = paw->GetGameObject().GetComponent<PawRayCast>();
         ASSERT_NE(Paw, nullptr);
         ASSERT_NE(Poser, nullptr);
         ASSERT_NE(Ray, nullptr);
         Frames(30); // the HUD's buttons pop in, the bird settles on the street
-        auto* background = Hud->MovementJoystick()
-                               ->GetGameObject()
-                               .GetTransform()
-                               .GetChild(0)
-                               ->GetGameObject()
-                               .GetComponent<RectTransform>();
-        ASSERT_NE(background, nullptr);
-        StickCentre = ScreenOf(*background);
-        StickRadius = background->GetRect().width * 0.5f;
+        ASSERT_NO_FATAL_FAILURE(FindStick());
     }
 
     template <typename T> T* Named(std::string_view name) const
@@ -90,45 +63,8 @@ protected:
                 return found;
         return nullptr;
     }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void PressGrab() { Tap(ScreenOf(*Hud->GrabButton()->GetGameObject().GetComponent<RectTransform>()), 2); }
-    // The stick's finger held `radii` stick radii above the stick's centre (negative: below).
-    void HoldStick(float radii)
-    {
-        if (!_stickDown)
-        {
-            Input.InjectTouchDown(StickFinger, StickCentre);
-            Frame();
-            _stickDown = true;
-        }
-        Input.InjectTouchMove(StickFinger, StickCentre + Vector2(0.0f, radii * StickRadius));
-        Frame();
-    }
-    void ReleaseStick()
-    {
-        Input.InjectTouchUp(StickFinger, StickCentre);
-        _stickDown = false;
-        Frame();
-    }
-    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up is positive).
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = static_cast<int>(Magnitude(pixels) / 3.0f);
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
+    void PressGrab() { Press(Hud->GrabButton()); }
     Vector3 PawPosition() const { return Paw->GetTransform().GetPosition(); }
-
-private:
-    bool _stickDown = false;
 };
 } // namespace
 

@@ -1,7 +1,7 @@
 // The droppings' decals in the town as the game loads it: a splat on the street, a blob on the top and on
 // the side of the poop wall, and a blob on a turning body lie flat on what they hit, just off its surface,
 // and the last keeps lying on its face as the body moves on.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
@@ -12,9 +12,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/MeshFilter.h"
@@ -27,27 +25,18 @@ using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class DecalsInTownTest : public TestSupport::UiFixture
+class DecalsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
     PoopObjectPool* Pool = nullptr;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Pool = Town->FindObjectOfType<PoopObjectPool>();
         ASSERT_NE(Pool, nullptr);
         Frames(30);
     }
-
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
 
     // A dropping launched from `from` with `velocity`, as the bird's controller launches one.
     void Drop(const Vector3& from, const Vector3& velocity)

@@ -2,7 +2,7 @@
 // game starts them: a combo scores the bird's pistol knock-outs of the police drones with the multiplier; the
 // first death offers the revive, a rewarded ad brings the bird back, and the second death ends the combo,
 // stores the high score and starts the town over.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
@@ -12,9 +12,6 @@
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "NPC/States/Guns/ActorHandgunShootState.h"
 #include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -37,10 +34,8 @@
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneManager.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitParams.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/ComboView.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/Revive/RevivePopUp.h"
@@ -50,17 +45,13 @@
 #include "platform/admediation/AdMediationStandIn.h"
 #include "platform/android/PublisherPluginStandIn.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/scene/SceneLoadHooks.h"
 #include "engine/ui/RectTransform.h"
@@ -71,32 +62,21 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class MayhemInTownTest : public TestSupport::UiFixture
+class MayhemInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    PlayerHealth* BirdHealth = nullptr;
-    WantedSystem* Wanted = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
-    void SetUp() override
+    void BeforeTownLoads() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
         Platform::PublisherPluginStandIn::Install(Runtime);
         SceneLoadHooks::RunBeforeFirstScene(Runtime);
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        FindTown();
-        ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Hud != nullptr);
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
+        ASSERT_TRUE(BirdHealth != nullptr && Wanted != nullptr);
         Frames(30);
     }
     void TearDown() override
@@ -106,27 +86,8 @@ protected:
         BrisvaneConfig::remoteConfig = RemoteGameConfig{};
         BrisvaneConfig::gameId.clear();
     }
-    void FindTown()
-    {
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        BirdHealth = Town->FindObjectOfType<PlayerHealth>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-    }
     ComboService& Combo() { return Contexts.SceneContainer().Resolve<ComboService>(); }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
     // Five stars with only the tank to answer them: the SWAT helicopter, which would come first, is sent off,
     // and the tank helicopter carries the tank in and lets it land near the bird.
     void BringTank(Actor& tank)
@@ -141,52 +102,6 @@ protected:
         ASSERT_TRUE(RunUntil(5.0f, [&] { return landing.IsLanded(); })) << "and landed";
     }
 
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
-    Gun* TakePistol()
-    {
-        GameObject* stand = Town->Find("PistolStand");
-        if (stand == nullptr)
-            return nullptr;
-        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-        Tap({p.x, p.y}, 3);
-        Run(0.2f);
-        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
-        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
-    }
-    // Turns the view onto `target` with drags until the gun's sight rests on it.
-    bool AimAt(const Transform& target)
-    {
-        for (int i = 0; i < 40; ++i)
-        {
-            Run(0.2f);
-            const Transform& eye = Camera::Main(Runtime)->GetTransform();
-            RaycastHit hit;
-            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
-                                         {mask, QueryTriggerInteraction::Ignore}) &&
-                &hit.collider.Get()->GetTransform() == &target)
-                return true;
-            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
-            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
-            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
-        }
-        return false;
-    }
     void ShootDown(DroneReferences& drone)
     {
         auto& states = drone.GetGameObject().GetComponent<Actor>()->GetModule<StateMachineModule>();
@@ -198,7 +113,7 @@ protected:
         for (int shot = 0; shot < 3 && !down; ++shot)
         {
             ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
-            Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+            Press(Hud->HitButton());
             down = RunUntil(0.8f, [&] { return states.IsState(DroneStateId(DroneStates::KnockOut)); });
         }
         ASSERT_TRUE(down);
@@ -232,7 +147,7 @@ TEST_F(MayhemInTownTest, KnockOutsScoreWithTheMultiplierARewardedAdRevivesAndThe
 
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
     Run(0.5f);
-    ASSERT_NE(TakePistol(), nullptr);
+    ASSERT_NE(TakeFrom("PistolStand"), nullptr);
     // Into the open street, clear of the stands' rows that would stand between the camera and the drones.
     Bird->Teleport({0.0f, 0.05f, -12.0f});
     Run(0.5f);

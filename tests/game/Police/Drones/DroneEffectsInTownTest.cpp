@@ -3,15 +3,11 @@
 // freezes a drone in place with the frozen look, and it thaws back to its own speed and look; the disco gun from
 // its stand launches a disco ball at what the bird looks at; the harpoon gun from its stand ties a drone and
 // winds it in to within reach.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Drones/DroneBalloonModule.h"
 #include "Police/Drones/DroneFrozenModule.h"
 #include "Police/Drones/DroneMovement.h"
@@ -19,9 +15,7 @@
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitParams.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Balloons/ActorBalloon.h"
 #include "Weapons/Balloons/BalloonGun.h"
@@ -30,16 +24,11 @@
 #include "Weapons/Harpoon/HarpoonGun.h"
 #include "Weapons/Projectiles/ProjectileDiscoBall.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/assets/Material.h"
-#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 
 #include <cmath>
@@ -47,40 +36,20 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class DroneEffectsInTownTest : public TestSupport::UiFixture
+class DroneEffectsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_TRUE(Bird != nullptr && Hud != nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
+        // The drones and officers shoot at a wanted bird; these tests watch the drones, so the bird is kept alive.
+        KeepBirdAlive = true;
         Frames(30);
     }
 
-    // The drones and officers shoot at a wanted bird; these tests watch the drones, so the bird is kept alive (a
-    // revive before the death fade ends raises no death), or the revive's time-out would reload the town.
-    void KeepBirdAlive()
-    {
-        if (auto* health = Town->FindObjectOfType<PlayerHealth>(); health != nullptr && health->IsDead())
-            health->Revive();
-    }
     // The police drones at their bases; the patrol drones and the helicopter are drone-like actors too.
     std::vector<DroneReferences*> BaseDrones() const
     {
@@ -90,75 +59,9 @@ protected:
                 drones.push_back(drone);
         return drones;
     }
-    void Run(float seconds)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-        {
-            KeepBirdAlive();
-            Frame();
-        }
-    }
     static StateMachineModule& States(DroneReferences& drone)
     {
         return drone.GetGameObject().GetComponent<Actor>()->GetModule<StateMachineModule>();
-    }
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
-    // A tap on the stand's button where the camera shows it; the gun it puts into the paw.
-    Gun* TakeFrom(const char* standName)
-    {
-        GameObject* stand = Town->Find(standName);
-        if (stand == nullptr)
-            return nullptr;
-        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-        Tap({p.x, p.y}, 3);
-        Run(0.2f);
-        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
-        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
-    }
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-        {
-            if (done())
-                return true;
-            KeepBirdAlive();
-            Frame();
-        }
-        return done();
-    }
-    // Turns the view onto `target` with drags until the sight rests on it.
-    bool AimAt(const Transform& target)
-    {
-        for (int i = 0; i < 40; ++i)
-        {
-            Run(0.2f);
-            const Transform& eye = Camera::Main(Runtime)->GetTransform();
-            RaycastHit hit;
-            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
-                                         {mask, QueryTriggerInteraction::Ignore}) &&
-                &hit.collider.Get()->GetTransform() == &target)
-                return true;
-            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
-            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
-            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
-        }
-        return false;
     }
 };
 
@@ -188,7 +91,7 @@ TEST_F(DroneEffectsInTownTest, TheFrostGunFreezesADroneInPlaceWithTheFrozenLookA
         Run(0.3f);
         if (!AimAt(drone.Rigidbody()->GetTransform()))
             continue;
-        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Press(Hud->HitButton());
         Run(0.3f);
     }
     ASSERT_TRUE(frost->IsFrozen()) << "a frost shot freezes the drone";
@@ -235,7 +138,7 @@ TEST_F(DroneEffectsInTownTest, AShotFromTheDiscoGunLaunchesADiscoBallTowardsTheD
         return nullptr;
     };
     ASSERT_EQ(flying(), nullptr) << "no disco ball flies before the shot";
-    Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+    Press(Hud->HitButton());
     ProjectileDiscoBall* ball = nullptr;
     ASSERT_TRUE(RunUntil(0.5f, [&] { return (ball = flying()) != nullptr; })) << "the shot launches a disco ball";
     const Vector3 from = ball->GetTransform().GetPosition();
@@ -262,7 +165,7 @@ TEST_F(DroneEffectsInTownTest, TheHarpoonGunTiesADroneAndWindsItInToWithinReach)
         States(drone).ChangeState(DroneStateId(DroneStates::Idle));
         if (!AimAt(body->GetTransform()))
             continue;
-        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Press(Hud->HitButton());
         Run(0.1f);
     }
     ASSERT_EQ(harpoon->ConnectedBody(), body) << "the shot ties the drone";
@@ -304,7 +207,7 @@ TEST_F(DroneEffectsInTownTest, ThreeBalloonShotsTieBalloonsToADroneThatGoesLimpA
         }
         if (!AimAt(drone.Rigidbody()->GetTransform()))
             continue;
-        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Press(Hud->HitButton());
         Run(0.3f);
     }
     ASSERT_EQ(balloons->BalloonInfos().size(), 3u) << "each shot that strikes ties a balloon";

@@ -1,13 +1,10 @@
 // The police drones of the town as the game loads it: they wait at their bases until the stars reach four, then
 // fly out to hover before the bird, see it and fire bursts that cost it health; a drone the bird shoots with
 // the pistol drops smoking with a dented hull, explodes on the ground and rises again intact.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Player/PlayerLocal/PIDRepeater.h"
@@ -19,21 +16,14 @@
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/Buttons/WorldButton.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/ParticleSystem.h"
 
@@ -42,35 +32,18 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class DronesInTownTest : public TestSupport::UiFixture
+class DronesInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    PlayerHealth* BirdHealth = nullptr;
-    WantedSystem* Wanted = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
     std::vector<DroneReferences*> Drones;
 
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        BirdHealth = Town->FindObjectOfType<PlayerHealth>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Hud != nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
+        ASSERT_TRUE(BirdHealth != nullptr && Wanted != nullptr);
         // The helicopter and the patrol drones are drone-like actors too; only the drones at their bases count.
         for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
             if (drone->GetGameObject().GetComponent<PoliceDroneLaunchModule>() != nullptr)
@@ -78,75 +51,11 @@ protected:
         Frames(30);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-
     static StateMachineModule& States(DroneReferences& drone)
     {
         return drone.GetGameObject().GetComponent<Actor>()->GetModule<StateMachineModule>();
     }
     static bool IsIn(DroneReferences& drone, DroneStates state) { return States(drone).IsState(DroneStateId(state)); }
-
-    // Runs until `done` holds or `seconds` pass; whether it held.
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Frame();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Frame();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Frame();
-    }
-
-    Gun* TakePistol()
-    {
-        GameObject* stand = Town->Find("PistolStand");
-        if (stand == nullptr)
-            return nullptr;
-        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-        Tap({p.x, p.y}, 3);
-        Run(0.2f);
-        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
-        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
-    }
-
-    // Turns the view onto `target` with drags, as a player would, until the gun's sight rests on it.
-    bool AimAt(const Transform& target)
-    {
-        for (int i = 0; i < 40; ++i)
-        {
-            Run(0.2f);
-            const Transform& eye = Camera::Main(Runtime)->GetTransform();
-            RaycastHit hit;
-            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
-                                         {mask, QueryTriggerInteraction::Ignore}) &&
-                &hit.collider.Get()->GetTransform() == &target)
-                return true;
-            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
-            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
-            // Two thirds of the way each time, so the sight settles instead of swinging past.
-            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
-        }
-        return false;
-    }
 };
 
 TEST_F(DronesInTownTest, AtFourStarsTheDronesFlyOutSeeTheBirdAndTheirBurstsCostItHealth)
@@ -210,7 +119,7 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
         if (actor->GetGameObject().GetName().starts_with("PoliceOfficer"))
             actor->GetGameObject().SetActive(false);
     Run(0.5f);
-    Gun* pistol = TakePistol();
+    Gun* pistol = TakeFrom("PistolStand");
     ASSERT_NE(pistol, nullptr);
     // Into the open street, clear of the stands' rows that would stand between the camera and the drone.
     Bird->Teleport({0.0f, 0.05f, -12.0f});
@@ -224,7 +133,7 @@ TEST_F(DronesInTownTest, ADroneShotByTheBirdsPistolFallsExplodesOnTheGroundAndRi
     ASSERT_NE(drone.MeshFilter(), nullptr);
     const std::shared_ptr<Mesh> intact = drone.MeshFilter()->SharedMesh();
     ASSERT_TRUE(AimAt(drone.Rigidbody()->GetTransform()));
-    Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+    Press(Hud->HitButton());
     ASSERT_TRUE(RunUntil(0.5f, [&] { return IsIn(drone, DroneStates::KnockOut); })) << "one pistol shot downs it";
     EXPECT_FALSE(drone.PID()->IsEnabled());
     EXPECT_NE(drone.MeshFilter()->SharedMesh(), intact) << "down, its hull is dented";

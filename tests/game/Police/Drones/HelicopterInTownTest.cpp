@@ -3,15 +3,12 @@
 // volleys that cost the bird health, and flies home and goes away once its soldiers are knocked out or the
 // stars fall below four. Shot by the bird, it smokes, shows a battered cabin, and falls burning with its
 // soldiers; it comes back intact after a while out of view.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Guns/ActorHelicopterFightState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -23,21 +20,14 @@
 #include "Police/Drones/HelicopterModule.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/Buttons/WorldButton.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
 #include "Weapons/Weapon.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/ParticleSystem.h"
 
@@ -46,42 +36,24 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::Zoo::Actors::ActorStates;
 using Velmora::Zoo::Actors::ActorStatesBase;
 
 namespace
 {
-class HelicopterInTownTest : public TestSupport::UiFixture
+class HelicopterInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    PlayerHealth* BirdHealth = nullptr;
-    WantedSystem* Wanted = nullptr;
     PoliceSpawner* Spawner = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
     Actor* Helicopter = nullptr;
     HelicopterModule* Crew = nullptr;
     DroneReferences* Body = nullptr;
 
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        BirdHealth = Town->FindObjectOfType<PlayerHealth>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Spawner = Town->FindObjectOfType<PoliceSpawner>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_TRUE(Bird != nullptr && BirdHealth != nullptr && Wanted != nullptr && Spawner != nullptr &&
-                    Hud != nullptr);
+        ASSERT_TRUE(BirdHealth != nullptr && Wanted != nullptr && Spawner != nullptr);
         Frames(30);
         Helicopter = Spawner->Helicopter();
         ASSERT_NE(Helicopter, nullptr) << "the spawner knows the town's helicopter";
@@ -89,34 +61,6 @@ protected:
         Body = Helicopter->GetGameObject().GetComponentInChildren<DroneReferences>(true);
         ASSERT_TRUE(Crew != nullptr && Body != nullptr);
         ASSERT_EQ(Spawner->HelicopterSoldiers().size(), 2u);
-    }
-
-    // Set where a test runs long under fire: the bird is revived before its death fade ends (which raises no
-    // death), or the revive's time-out reloads the town under the test.
-    bool KeepBirdAlive = false;
-
-    void Step()
-    {
-        if (KeepBirdAlive && BirdHealth->IsDead())
-            BirdHealth->Revive();
-        Frame();
-    }
-
-    void Run(float seconds)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-            Step();
-    }
-
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
     }
 
     StateMachineModule& HelicopterStates() const
@@ -154,58 +98,9 @@ protected:
                 Object::Destroy(&actor->GetGameObject());
     }
 
-    void DragFreeScreen(Vector2 pixels)
-    {
-        const Vector2 free(700.0f, 420.0f);
-        const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
-        Input.InjectTouchDown(5, free);
-        Step();
-        for (int i = 1; i <= steps; ++i)
-        {
-            Input.InjectTouchMove(5, free + pixels * (static_cast<float>(i) / steps));
-            Step();
-        }
-        Input.InjectTouchUp(5, free + pixels);
-        Step();
-    }
-
-    Gun* TakePistol()
-    {
-        GameObject* stand = Town->Find("PistolStand");
-        if (stand == nullptr)
-            return nullptr;
-        auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        const Vector3 p = Camera::Main(Runtime)->WorldToScreenPoint(button->GetTransform().GetPosition());
-        Tap({p.x, p.y}, 3);
-        Run(0.2f);
-        GripBase* held = Bird->GetComponent<HandsGrabber>()->GrabbedGripRight();
-        return held != nullptr ? held->GetPickup()->GetGameObject().GetComponent<Gun>() : nullptr;
-    }
-
-    // Turns the view with drags, as a player would, until the sight rests on `target`'s collider.
-    bool AimAt(const Transform& target)
-    {
-        for (int i = 0; i < 40; ++i)
-        {
-            Run(0.1f);
-            const Transform& eye = Camera::Main(Runtime)->GetTransform();
-            RaycastHit hit;
-            const int mask = ~((1 << 2) | (1 << 5) | (1 << 7) | (1 << 8) | (1 << 11));
-            if (Engine::Physics::Raycast(*Town, eye.GetPosition(), eye.Forward(), hit, 100.0f,
-                                         {mask, QueryTriggerInteraction::Ignore}) &&
-                &hit.collider.Get()->GetTransform() == &target)
-                return true;
-            const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
-            const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-            const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
-            DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
-        }
-        return false;
-    }
-
     void Fire()
     {
-        Tap(ScreenOf(*Hud->HitButton()->GetGameObject().GetComponent<RectTransform>()), 2);
+        Press(Hud->HitButton());
         Run(0.3f);
     }
 
@@ -296,7 +191,7 @@ TEST_F(HelicopterInTownTest, ShotByTheBirdItSmokesShowsADentedCabinFallsBurningA
     KeepBirdAlive = true;
     Bird->Teleport({-3.0f, 0.05f, -28.5f});
     Run(0.5f);
-    ASSERT_NE(TakePistol(), nullptr);
+    ASSERT_NE(TakeFrom("PistolStand"), nullptr);
     Bird->Teleport({0.0f, 0.05f, -12.0f});
     SendOthersOff();
     BringHelicopter();
@@ -314,7 +209,7 @@ TEST_F(HelicopterInTownTest, ShotByTheBirdItSmokesShowsADentedCabinFallsBurningA
     std::vector<int> looks;
     for (int shot = 0; shot < 12 && !HelicopterIs(DroneStates::KnockOut); ++shot)
     {
-        if (!AimAt(Body->Rigidbody()->GetTransform()))
+        if (!AimAt(Body->Rigidbody()->GetTransform(), 0.1f))
             continue;
         const int before = health->Health();
         Fire();

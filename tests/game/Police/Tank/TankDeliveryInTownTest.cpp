@@ -2,7 +2,7 @@
 // done, a second helicopter carries the tank in on a rope, lets it fall onto the tank point nearest the bird,
 // and the landed tank fires on the bird; the roof snipers come only while the camera cannot see their posts,
 // and combos add drones only where the stars already send them.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -10,7 +10,6 @@
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/States/ActorStates.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/PlayerDamage/PlayerHealth.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"
 #include "Police/Drones/DroneReferences.h"
@@ -24,12 +23,10 @@
 #include "Police/Tank/TankTurretModule.h"
 #include "Police/Wanted/WantedSystem.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/components/Camera.h"
@@ -37,61 +34,25 @@
 using namespace Engine;
 using Velmora::Actors::Actor;
 using Velmora::Actors::StateMachineModule;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class TankDeliveryInTownTest : public TestSupport::UiFixture
+class TankDeliveryInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Simulation = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    WantedSystem* Wanted = nullptr;
     PoliceSpawner* Spawner = nullptr;
-    PlayerHealth* BirdHealth = nullptr;
 
     void SetUp() override
     {
-        Log::SetConsoleLevel(LogLevel::Error);
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Spawner = Town->FindObjectOfType<PoliceSpawner>();
-        BirdHealth = Town->FindObjectOfType<PlayerHealth>();
-        ASSERT_TRUE(Bird != nullptr && Wanted != nullptr && Spawner != nullptr && BirdHealth != nullptr);
+        ASSERT_TRUE(Wanted != nullptr && Spawner != nullptr && BirdHealth != nullptr);
         Frames(30);
         ASSERT_TRUE(Spawner->IsReady());
+        // Five stars bring every kind of police down on the bird.
+        KeepBirdAlive = true;
     }
 
-    // Five stars bring every kind of police down on the bird; it is revived before its death fade ends (which
-    // raises no death), or the revive's time-out would reload the town under the test.
-    void Step()
-    {
-        if (BirdHealth->IsDead())
-            BirdHealth->Revive();
-        Frame();
-    }
-    void Run(float seconds)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-            Step();
-    }
-    template <typename F> bool RunUntil(float seconds, F done)
-    {
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
     static StateMachineModule& States(Actor& actor)
     {
         return *actor.GetGameObject().GetComponentInChildren<StateMachineModule>(true);

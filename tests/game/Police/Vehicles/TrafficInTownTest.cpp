@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
@@ -19,49 +19,32 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
 // The town as the game starts it: the traffic controller puts the cars on the ring road and they drive.
-class TrafficInTownTest : public TestSupport::UiFixture
+class TrafficInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
     TrafficController* Traffic = nullptr;
     std::vector<VehicleLogic*> Cars;
-    Locomotion* Bird = nullptr;
     PoliceVehicleLogic* Police = nullptr;
 
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Scene* town = Runtime.Scenes().ActiveScene();
-        Traffic = town->FindObjectOfType<TrafficController>();
-        Bird = town->FindObjectOfType<Locomotion>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
+        Traffic = Town->FindObjectOfType<TrafficController>();
         ASSERT_NE(Traffic, nullptr);
-        ASSERT_NE(Bird, nullptr);
         for (const auto& car : Traffic->SpawnedCars())
             if (car && car->GetComponent<PoliceVehicleLogic>() == nullptr)
                 Cars.push_back(car.Get());
         ASSERT_EQ(Cars.size(), 2u);
-        Police = town->FindObjectOfType<PoliceVehicleLogic>();
+        Police = Town->FindObjectOfType<PoliceVehicleLogic>();
         ASSERT_NE(Police, nullptr);
         Frames(30);
-    }
-
-    void Run(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-            Frame();
     }
 
     static Vector3 Position(const VehicleLogic& car) { return car.GetTransform().GetPosition(); }

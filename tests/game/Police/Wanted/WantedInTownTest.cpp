@@ -1,12 +1,9 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/BattleMusicController.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
-#include "Player/LocomotionSystem/Locomotion.h"
-#include "Player/LocomotionSystem/States/FlyState.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/WantedStarRow.h"
 
@@ -15,14 +12,12 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/widgets/Image.h"
 
 #include <optional>
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
@@ -34,34 +29,19 @@ struct AnnouncementLog
     std::vector<std::pair<int, int>> Changes;
 };
 
-class WantedInTownTest : public AnnouncementLog, public TestSupport::UiFixture
+class WantedInTownTest : public AnnouncementLog, public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
     bool SavedLegacy = BrisvaneConfig::remoteConfig.UseLegacyBalance;
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-    WantedSystem* Wanted = nullptr;
     WantedStarRow* Stars = nullptr;
     BattleMusicController* Music = nullptr;
 
+    void BeforeTownLoads() override { BrisvaneConfig::remoteConfig.UseLegacyBalance = true; }
     void SetUp() override
     {
-        BrisvaneConfig::remoteConfig.UseLegacyBalance = true;
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        Wanted = Town->FindObjectOfType<WantedSystem>();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Stars = Town->FindObjectOfType<WantedStarRow>();
         Music = Town->FindObjectOfType<BattleMusicController>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
         ASSERT_NE(Wanted, nullptr);
         ASSERT_NE(Stars, nullptr);
         ASSERT_NE(Music, nullptr);
@@ -79,22 +59,9 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
         {
             if (Held)
-                Place(*Held);
+                PlaceBird(*Held);
             Frames(1);
         }
-    }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
-    void TakeOff()
-    {
-        Press(Hud->FlyButton());
-        Run(0.5f);
-        ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
-    }
-    void Place(const Vector3& position)
-    {
-        Bird->Rigidbody()->SetPosition(position);
-        Bird->GetTransform().SetPosition(position);
-        Bird->Rigidbody()->SetVelocity({0, 0, 0});
     }
     void HoverAt(const Vector3& position)
     {

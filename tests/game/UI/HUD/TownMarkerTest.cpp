@@ -1,6 +1,6 @@
 // The marker over the town's poop wall as the game loads it: a world-space canvas that draws through the
 // main camera and keeps facing it while the player turns the flying bird.
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
@@ -10,8 +10,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/di/ContextSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/components/Camera.h"
 #include "engine/ui/Canvas.h"
 
@@ -20,23 +18,14 @@ using Velmora::VR::Locomotion::Locomotion;
 
 namespace
 {
-class TownMarkerTest : public TestSupport::UiFixture
+class TownMarkerTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Frames(30);
     }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTestSupport.h"
+#include "support/TownPlay.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GrabSystem/Grips/GripBase.h"
@@ -6,7 +6,6 @@
 #include "GrabSystem/Pickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
-#include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Explosives/Dynamite.h"
 
@@ -14,46 +13,25 @@
 #include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/di/DiContainer.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace Engine;
-using Velmora::VR::Locomotion::Locomotion;
 using Velmora::VR::Locomotion::PlayerAnimator;
 
 namespace
 {
 // The bird throws a stick of dynamite with rounds to spare: each throw puts a fresh stick from the weapon pool
 // into its paw until the rounds run out.
-class ExplosiveSwapInTownTest : public TestSupport::UiFixture
+class ExplosiveSwapInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
-    ContextSystem& Contexts =
-        Runtime.AddSubsystem(std::make_unique<ContextSystem>(Runtime, "templates/ProjectContext"));
-    Scene* Town = nullptr;
-    Locomotion* Bird = nullptr;
-    HandsGrabber* Grabber = nullptr;
-    GameUserInterfaceFacade* Hud = nullptr;
-
     void SetUp() override
     {
-        Ui.SetScreenSize({1280.0f, 720.0f});
-        std::string error;
-        ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
-        Town = Runtime.Scenes().ActiveScene();
-        Bird = Town->FindObjectOfType<Locomotion>();
-        Hud = Town->FindObjectOfType<GameUserInterfaceFacade>();
-        ASSERT_NE(Bird, nullptr);
-        ASSERT_NE(Hud, nullptr);
-        Grabber = Bird->GetComponent<HandsGrabber>();
-        ASSERT_NE(Grabber, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Run(1.0f);
     }
 
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f)); }
-    void Press(CustomButton* button) { Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2); }
     // Hidden ones too: the pool's spares wait out of sight.
     Dynamite* Stick(std::string_view name) const
     {
@@ -62,11 +40,7 @@ protected:
                 return stick;
         return nullptr;
     }
-    Dynamite* HeldStick() const
-    {
-        GripBase* grip = Grabber->GrabbedGripRight();
-        return grip != nullptr ? grip->GetPickup()->GetGameObject().GetComponent<Dynamite>() : nullptr;
-    }
+    Dynamite* HeldStick() const { return HeldRight<Dynamite>(); }
 };
 } // namespace
 
