@@ -1,9 +1,9 @@
 // The town scene as the game loads it (headless Mesa): once its props have stood still past their
 // wait, every batch group holds a merged mesh, the merged props' own renderers are off (the fountain's,
-// in its de-batch area, stay on), the groups (a block's or the streets' each) bound only their own
-// merged mesh, so the camera draws exactly those it sees and skips the blocks behind it, and the
-// still town draws in fewer calls than it drew before. The colour-ID culling shares the houses with
-// the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
+// in its de-batch area, stay on), the groups (one per block with its materials' colours baked in, one
+// for everything flat) bound only their own merged mesh, so the camera draws exactly those it sees and
+// skips the blocks behind it, and the still town draws in fewer calls than it drew before. The colour-ID culling shares
+// the houses with the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
 // culling hides one by one (occludees' renderers) stays out of every group, so nothing draws twice. What moves (the
 // bird, the people, the moving platform) and the HUD are switched off, so the calls counted are the still town's.
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
@@ -111,7 +111,7 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
             EXPECT_EQ(groupRenderer->IsVisible(), inView) << group->Name();
             unseen += inView ? 0 : 1;
         }
-        EXPECT_GE(unseen, 10) << "the blocks behind the camera are not drawn";
+        EXPECT_GE(unseen, 5) << "the blocks behind the camera are not drawn";
 
         ASSERT_NE(ColorCullingSystem::Instance, nullptr);
         const auto occluders = scene.FindObjectsOfType<ColorCullingOccluder>();
