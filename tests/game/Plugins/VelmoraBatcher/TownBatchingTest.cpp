@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
 {
     Engine::HeadlessContext context;
@@ -112,6 +114,22 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
             unseen += inView ? 0 : 1;
         }
         EXPECT_GE(unseen, 5) << "the blocks behind the camera are not drawn";
+        // A block's houses, roofs and trees of several materials share its one group, drawn white with
+        // their base colours in the merged vertex colours.
+        int mixed = 0;
+        for (DefaultBatchGroup* group : groups)
+        {
+            std::set<int> materials;
+            for (const auto& element : group->ActiveBatchElements())
+                materials.insert(element->GroupMaterial().Value);
+            if (materials.size() > 1)
+            {
+                ++mixed;
+                EXPECT_TRUE(group->BakesBaseColor()) << group->Name();
+                EXPECT_TRUE(group->BatchedMesh()->HasVertexAttribute(Engine::VertexAttribute::Color)) << group->Name();
+            }
+        }
+        EXPECT_GE(mixed, 10);
 
         ASSERT_NE(ColorCullingSystem::Instance, nullptr);
         const auto occluders = scene.FindObjectsOfType<ColorCullingOccluder>();
