@@ -217,6 +217,15 @@ struct Town
         }
     }
 
+    // Shaders compile, meshes upload, the first culling results arrive, and what stands still (the
+    // merged groups among it) settles into the sun's still shadow map, as it has in a game played a
+    // while: a caster counts as still after 30 frames in place.
+    void WarmUp()
+    {
+        for (int i = 0; i < 40; ++i)
+            Frame();
+    }
+
     void Frame()
     {
         Clock.Advance(1.0 / 60.0);
@@ -233,8 +242,7 @@ void TownFrame(benchmark::State& state)
         state.SkipWithError(town.Error.c_str());
         return;
     }
-    for (int i = 0; i < 5; ++i)
-        town.Frame(); // shaders compile, meshes upload and the first culling results arrive
+    town.WarmUp();
     double renderStart = 0.0;
     double renderSeconds = 0.0;
     std::chrono::steady_clock::time_point renderWallStart;
@@ -319,8 +327,7 @@ void ShippedTownFrame(benchmark::State& state)
         state.SkipWithError(town.Error.c_str());
         return;
     }
-    for (int i = 0; i < 5; ++i)
-        town.Frame();
+    town.WarmUp();
     double cpuSeconds = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state)

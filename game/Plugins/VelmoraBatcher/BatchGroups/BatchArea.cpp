@@ -88,7 +88,7 @@ void BatchArea::TryAddElementToGroup(DistanceCheckAgent& agent, DistanceCheckAre
         StartRoutine(SleepElementStateStartCooldownCoroutine(&element->AsBehaviour(), element->ForcedSleepCount()));
         auto* batchable = dynamic_cast<Velmora::Batcher::IBatchBehaviour*>(element);
         for (IManagedBatchGroup* group : _batchGroups)
-            if (group->GroupMaterial() == element->GroupMaterial())
+            if (group->AcceptsMaterial(element->GroupMaterial()))
             {
                 group->SubscribeToBatchElement(batchable);
                 group->AddElementToGroup(batchable);
@@ -110,7 +110,7 @@ void BatchArea::TryRemoveElementFromGroup(DistanceCheckAgent& agent, DistanceChe
     {
         auto* batchable = dynamic_cast<Velmora::Batcher::IBatchBehaviour*>(element);
         for (IManagedBatchGroup* group : _batchGroups)
-            if (group->GroupMaterial() == element->GroupMaterial())
+            if (group->AcceptsMaterial(element->GroupMaterial()))
             {
                 group->UnsubscribeFromBatchElement(batchable);
                 group->RemoveElementFromGroup(batchable);

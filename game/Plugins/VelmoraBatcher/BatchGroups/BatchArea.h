@@ -1,6 +1,6 @@
 #pragma once
 // Hands the batch elements of distance-check agents to the managed groups below it while the agents
-// are inside the areas it watches: an agent's elements join every group of their material when it
+// are inside the areas it watches: an agent's elements join every group that takes their material when it
 // enters, and leave when it has left every watched area it was in (overlapping areas count once).
 // A component; its DistanceCheckSystem comes through Construct. Main thread only.
 

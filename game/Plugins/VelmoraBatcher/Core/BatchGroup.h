@@ -244,10 +244,13 @@ protected:
                 throw;
             }
             element->InitializeMeshData(*this);
+            PrepareMeshData(*element, MeshesData.back());
             Transforms.push_back(&element->GetTransform());
             element->SetInGroup(true);
         }
     }
+    // What a concrete group adds to a joining element's mesh record (a tint), before any merge reads it.
+    virtual void PrepareMeshData(TBehaviour&, CustomMeshData&) {}
     // Lists a concrete group keeps beside the five of the base.
     virtual void RemoveExtraData(size_t) {}
     virtual void TrimToElements()

@@ -1,10 +1,12 @@
 #pragma once
 // One element mesh as the merging jobs read it: counts, local bounds (minimum, maximum), the bytes of
 // its interleaved vertex stream 0 and of its indices (pointers into the element's mesh snapshot, which
-// outlives every job that reads them), and its attribute set. A plain value; read from jobs.
+// outlives every job that reads them), its attribute set, and the colour a group that bakes its
+// elements' base colours writes into (or multiplies with) the vertex colour. A plain value; read from jobs.
 
 #include "Plugins/VelmoraBatcher/Data/VertexAttributeFlags.h"
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/assets/Mesh.h"
 
@@ -27,6 +29,8 @@ struct CustomMeshData
     const std::byte* trianglesData = nullptr;
     Engine::IndexFormat indexFormat = Engine::IndexFormat::UInt16;
     VertexAttributeFlags availableAttributes = VertexAttributeFlags::Nothing;
+    bool hasTint = false;
+    Engine::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 } // namespace Velmora::Batcher

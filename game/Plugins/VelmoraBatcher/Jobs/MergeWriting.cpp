@@ -1,7 +1,23 @@
 #include "Plugins/VelmoraBatcher/Jobs/MergeWriting.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Velmora::Batcher::MergeWriting
 {
+
+void ApplyTint(std::byte* colour, const CustomMeshData& mesh, bool elementColour)
+{
+    if (!mesh.hasTint)
+        return;
+    const float tint[4] = {mesh.tint.r, mesh.tint.g, mesh.tint.b, mesh.tint.a};
+    for (int c = 0; c < 4; ++c)
+    {
+        const float own = elementColour ? static_cast<float>(colour[c]) / 255.0f : 1.0f;
+        const float value = std::clamp(own * tint[c], 0.0f, 1.0f);
+        colour[c] = static_cast<std::byte>(std::lround(value * 255.0f));
+    }
+}
 
 void CalculateTriangles(const BatchElementData& row, const BatchData& batch, int verticesOffset)
 {

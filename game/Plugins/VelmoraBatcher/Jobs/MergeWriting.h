@@ -1,6 +1,6 @@
 #pragma once
 // Byte helpers shared by the merging jobs: unaligned float and half reads and writes, the element's
-// indices copied with their offset, and the vertex transform. Every range is written in full, tails
+// indices copied with their offset, the vertex transform and a baked tint. Every range is written in full, tails
 // and partial triangles included. Pure; any thread.
 
 #include "Plugins/VelmoraBatcher/Data/BatchData.h"
@@ -51,6 +51,11 @@ inline void MemCopy(std::byte* dest, const std::byte* src, int length)
     if (length > 0)
         std::memcpy(dest, src, static_cast<size_t>(length));
 }
+
+// For a row that carries a tint (its material's base colour, baked by the group): the four UNorm8
+// bytes at `colour` become the tint where the element has no colour of its own, else the element's
+// colour already written there times the tint. Rows without a tint leave them as they are.
+void ApplyTint(std::byte* colour, const CustomMeshData& mesh, bool elementColour);
 
 // Writes every index of the element at its place in the merged index buffer, plus `verticesOffset`.
 void CalculateTriangles(const BatchElementData& row, const BatchData& batch, int verticesOffset);

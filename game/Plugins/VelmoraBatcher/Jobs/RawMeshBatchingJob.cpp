@@ -74,6 +74,8 @@ void WriteCompressedTail(const BatchElementData& row, const BatchData& batch, co
     }
     else if (s.elementColour)
         in += 4;
+    if (s.batchColour)
+        ApplyTint(target + targetBase, row.MeshData, s.elementColour);
     const int floats = (s.inStride - s.elementBase - s.elementArrayBytes - (s.elementColour ? 4 : 0)) / 4;
     std::byte* end = target + s.outStride - (batch.useInstancing ? 2 : 0);
     for (int k = 0; k < floats && out + 2 <= end; ++k, in += 4, out += 2)
@@ -119,6 +121,8 @@ void RawMeshBatchingJob::Execute(int index) const
         out += copyBytes;
         MemClear(out, fillBytes);
         out += fillBytes;
+        if (s.batchColour)
+            ApplyTint(target + targetBase, row.MeshData, s.elementColour);
         if (batch.useInstancing)
         {
             WriteFloat(out, static_cast<float>(row.elementIndex));

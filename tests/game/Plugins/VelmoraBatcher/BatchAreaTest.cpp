@@ -1,4 +1,4 @@
-// Batch areas hand an agent's elements to the groups of their material when it enters, count
+// Batch areas hand an agent's elements to the groups that take their material when it enters, count
 // overlapping watched areas, and a de-batch sleep survives the entry cooldown.
 #include "game/Plugins/VelmoraBatcher/BatcherFixture.h"
 
@@ -87,6 +87,20 @@ TEST_F(BatchAreaTest, ElementsJoinTheGroupsOfTheirMaterialWhileTheAgentIsInside)
     Area->TryAddElementToGroup(*Agent, *stranger);
     RunSeconds(0.25f);
     EXPECT_EQ(Group->ElementsCount(), 0);
+}
+
+TEST_F(BatchAreaTest, GroupListingFurtherMaterialsTakesTheirElementsToo)
+{
+    Group->SetAcceptedMaterials({BatchGroupMaterial(2), BatchGroupMaterial(3)});
+    Other->SetGroupMaterial(BatchGroupMaterial(4));
+    Area->TryAddElementToGroup(*Agent, *First);
+    RunSeconds(0.25f);
+    EXPECT_EQ(Group->ElementsCount(), 2);
+    EXPECT_EQ(Other->ElementsCount(), 0);
+    Area->TryRemoveElementFromGroup(*Agent, *First);
+    RunSeconds(0.25f);
+    EXPECT_EQ(Group->ElementsCount(), 0);
+    EXPECT_TRUE(Drawn(*Tree));
 }
 
 TEST_F(BatchAreaTest, DeBatchSleepOutlastsTheEntryCooldown)

@@ -1,6 +1,6 @@
 // The merge's byte work on small fixtures: vertex layouts per format, the default and compressed
-// merges (missing colour, instance index, unit normals, every index and every tail byte written), and
-// single-mesh merges (base vertices, bounds of every sub-mesh, index width by vertex count).
+// merges (missing colour, a row's tint, instance index, unit normals, every index and every tail byte
+// written), and single-mesh merges (base vertices, bounds of every sub-mesh, index width by vertex count).
 #include "Plugins/VelmoraBatcher/BatcherUtils.h"
 #include "Plugins/VelmoraBatcher/Jobs/RawMeshBatchingJob.h"
 #include "Plugins/VelmoraBatcher/VMBatcher.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -164,6 +165,58 @@ TEST(MergeJobsTest, DefaultMergeFillsColourWritesInstanceIndexAndUnitNormals)
     }
     EXPECT_EQ(std::to_integer<int>(vertices[0]), 0xee) << "rows before this one stay untouched";
     EXPECT_EQ(indices, (std::vector<uint16_t>{0xeeee, 0xeeee, 0xeeee, 2, 3, 4, 2, 4, 5}));
+}
+
+TEST(MergeJobsTest, RowTintBecomesOrScalesTheMergedColourInBothFormats)
+{
+    auto plain = Quad(false);
+    auto coloured = Quad(false);
+    coloured->SetColors({{0.6f, 1, 0.2f, 1}, {0.6f, 1, 0.2f, 1}, {0.6f, 1, 0.2f, 1}, {0.6f, 1, 0.2f, 1}});
+    const Engine::MeshDataSnapshot plainData = Engine::MeshDataSnapshot::FromMesh(plain.get());
+    const Engine::MeshDataSnapshot colouredData = Engine::MeshDataSnapshot::FromMesh(coloured.get());
+    const Engine::Color tint(0.4f, 0.22f, 1.0f, 1.0f);
+    struct Case
+    {
+        const Engine::MeshDataSnapshot* mesh;
+        bool tinted;
+        std::array<int, 4> colour;
+    };
+    const Case cases[] = {
+        {&plainData, false, {0, 0, 0, 0}},
+        {&plainData, true, {102, 56, 255, 255}},
+        {&colouredData, false, {153, 255, 51, 255}},
+        {&colouredData, true, {61, 56, 51, 255}},
+    };
+    for (bool compressed : {false, true})
+        for (const Case& c : cases)
+        {
+            BatchElementData row = RowOf(*c.mesh);
+            row.MeshData.hasTint = c.tinted;
+            row.MeshData.tint = tint;
+            BatchData batch;
+            batch.availableAttributes = F::Position | F::Normal | F::Color | F::TexCoord0_2;
+            std::vector<Engine::VertexAttributeDescriptor> layout;
+            BatcherUtils::CreateAttributes(layout, batch.availableAttributes, compressed);
+            batch.attributeByteSize = BatcherJobUtils::CalculateAttributesSize(layout);
+            std::vector<std::byte> vertices(static_cast<size_t>(4 * batch.attributeByteSize), std::byte{0xee});
+            std::vector<uint16_t> indices(6);
+            batch.verticesArray = vertices.data();
+            batch.trianglesArray = reinterpret_cast<std::byte*>(indices.data());
+            const std::span<const BatchData> batches(&batch, 1);
+            const std::span<const BatchElementData> rows(&row, 1);
+            if (compressed)
+                RawCompressedMeshBatchingJob{batches, rows}.Execute(0);
+            else
+                RawMeshBatchingJob{batches, rows}.Execute(0);
+            const size_t colourAt = compressed ? 20 : 24;
+            for (int v = 0; v < 4; ++v)
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(std::to_integer<int>(vertices[static_cast<size_t>(v * batch.attributeByteSize) +
+                                                            colourAt + static_cast<size_t>(k)]),
+                              c.colour[static_cast<size_t>(k)])
+                        << (compressed ? "compressed" : "full") << (c.tinted ? " tinted" : " untinted")
+                        << (c.mesh == &colouredData ? " coloured" : " plain") << " vertex " << v << " channel " << k;
+        }
 }
 
 TEST(MergeJobsTest, ShortIndexListsAndTailsAreWrittenInFull)

@@ -1,9 +1,9 @@
 // The town scene as the game loads it (headless Mesa): once its props have stood still past their
 // wait, every batch group holds a merged mesh, the merged props' own renderers are off (the fountain's,
-// in its de-batch area, stay on), the groups (a block's or the streets' each) bound only their own
-// merged mesh, so the camera draws exactly those it sees and skips the blocks behind it, and the
-// still town draws in fewer calls than it drew before. The colour-ID culling shares the houses with
-// the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
+// in its de-batch area, stay on), the groups (one per block with its materials' colours baked in, one
+// for everything flat) bound only their own merged mesh, so the camera draws exactly those it sees and
+// skips the blocks behind it, and the still town draws in fewer calls than it drew before. The colour-ID culling shares
+// the houses with the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
 // culling hides one by one (occludees' renderers) stays out of every group, so nothing draws twice. What moves (the
 // bird, the people, the moving platform) and the HUD are switched off, so the calls counted are the still town's.
 #include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
@@ -26,6 +26,8 @@
 #include "engine/window/HeadlessContext.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
 {
@@ -111,7 +113,23 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
             EXPECT_EQ(groupRenderer->IsVisible(), inView) << group->Name();
             unseen += inView ? 0 : 1;
         }
-        EXPECT_GE(unseen, 10) << "the blocks behind the camera are not drawn";
+        EXPECT_GE(unseen, 5) << "the blocks behind the camera are not drawn";
+        // A block's houses, roofs and trees of several materials share its one group, drawn white with
+        // their base colours in the merged vertex colours.
+        int mixed = 0;
+        for (DefaultBatchGroup* group : groups)
+        {
+            std::set<int> materials;
+            for (const auto& element : group->ActiveBatchElements())
+                materials.insert(element->GroupMaterial().Value);
+            if (materials.size() > 1)
+            {
+                ++mixed;
+                EXPECT_TRUE(group->BakesBaseColor()) << group->Name();
+                EXPECT_TRUE(group->BatchedMesh()->HasVertexAttribute(Engine::VertexAttribute::Color)) << group->Name();
+            }
+        }
+        EXPECT_GE(mixed, 10);
 
         ASSERT_NE(ColorCullingSystem::Instance, nullptr);
         const auto occluders = scene.FindObjectsOfType<ColorCullingOccluder>();

@@ -59,6 +59,38 @@ TEST_F(VMBatcherTest, MergedGroupDrawsTheSamePixelsInOneDraw)
     EXPECT_LE(MaxDifference(unmerged, Screen()), 8);
 }
 
+TEST_F(VMBatcherTest, GroupBakingBaseColoursDrawsElementsOfSeveralMaterialsInOneDraw)
+{
+    // White group material; each element's own colour comes back through the merged vertex colours.
+    Material = Unlit({1.0f, 1.0f, 1.0f, 1.0f});
+    DefaultBatchGroup& group = MakeGroup();
+    group.SetBakeBaseColor(true);
+    const std::vector<Engine::Color> colours{
+        {0.62f, 0.22f, 0.18f, 1.0f}, {0.22f, 0.48f, 0.2f, 1.0f}, {0.93f, 0.86f, 0.7f, 1.0f}};
+    std::vector<DefaultBatchElement*> elements;
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        elements.push_back(&MakeElement(group, {-2.5f + 2.5f * static_cast<float>(i), 0.0f, 0.0f}, 1.5f));
+        elements.back()->GetRenderer()->SetSharedMaterial(Unlit(colours[i]));
+    }
+    RunSeconds(1.0f);
+    const std::vector<uint8_t> unmerged = Screen();
+    ASSERT_EQ(_renderer->LastFrameStats().DrawCalls, 3);
+
+    RunSeconds(10.0f);
+    ASSERT_TRUE(group.BatchedMesh());
+    for (auto* e : elements)
+        EXPECT_FALSE(Drawn(*e));
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 1);
+    EXPECT_LE(MaxDifference(unmerged, Screen()), 8);
+    const Engine::Camera& camera = *_scene->FindObjectsOfType<Engine::Camera>().front();
+    for (size_t i = 0; i < colours.size(); ++i)
+        EXPECT_TRUE(RenderTesting::Near(
+            PixelAt(camera, elements[i]->GetTransform().GetPosition()), static_cast<int>(colours[i].r * 255.0f + 0.5f),
+            static_cast<int>(colours[i].g * 255.0f + 0.5f), static_cast<int>(colours[i].b * 255.0f + 0.5f)))
+            << i << ": " << RenderTesting::Describe(PixelAt(camera, elements[i]->GetTransform().GetPosition()));
+}
+
 TEST_F(VMBatcherTest, MovedElementDrawsItselfAndRejoinsAfterStandingStill)
 {
     DefaultBatchGroup& group = MakeGroup();

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/assets/Material.h"
 #include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/Renderer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,6 +29,34 @@ void DefaultBatchGroup::Serialize(Engine::Archive& archive)
 {
     archive.Field("GroupMaterial", _groupMaterial);
     archive.Field("enableLODs", _enableLODs);
+    archive.Field("acceptedMaterials", _acceptedMaterials);
+    archive.Field("bakeBaseColor", _bakeBaseColor);
+}
+
+bool DefaultBatchGroup::AcceptsMaterial(const BatchGroupMaterial& material) const
+{
+    return _groupMaterial == material ||
+           std::find(_acceptedMaterials.begin(), _acceptedMaterials.end(), material) != _acceptedMaterials.end();
+}
+
+VertexAttributeFlags DefaultBatchGroup::GetBaseVertexFlags() const
+{
+    return _bakeBaseColor ? VertexAttributeFlags::Color : VertexAttributeFlags::Nothing;
+}
+
+void DefaultBatchGroup::PrepareMeshData(DefaultBatchElement& element, CustomMeshData& data)
+{
+    if (!_bakeBaseColor)
+        return;
+    // The element's first material gives the colour, as its own renderer would draw it; a missing
+    // material or colour bakes white, the shader's own default.
+    data.hasTint = true;
+    data.tint = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    if (Engine::Renderer* renderer = element.GetRenderer())
+        if (!renderer->SharedMaterials().empty())
+            if (const auto& material = renderer->SharedMaterials().front();
+                material != nullptr && material->HasProperty("_BaseColor"))
+                data.tint = material->GetColor("_BaseColor");
 }
 
 void DefaultBatchGroup::Start()

@@ -1,7 +1,10 @@
 #pragma once
-// The batch group of still scenery: merges the default elements of its material that stood still long
-// enough into one mesh, drawn by the renderer of its own object through its mesh filter. Keeps which
-// of its managed elements are awake (in the group) and which sleep. A component; main thread only.
+// The batch group of still scenery: merges the default elements of its material (and of the further
+// materials it lists) that stood still long enough into one mesh, drawn by the renderer of its own
+// object through its mesh filter. A group that bakes base colours writes each element's material base
+// colour into the merged vertex colours, so elements of plain materials differing only in that colour
+// draw in one call with a white material. Keeps which of its managed elements are awake (in the group)
+// and which sleep. A component; main thread only.
 
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/IManagedBatchGroup.h"
@@ -29,6 +32,11 @@ public:
 
     const BatchGroupMaterial& GroupMaterial() const override { return _groupMaterial; }
     void SetGroupMaterial(const BatchGroupMaterial& material) override { _groupMaterial = material; }
+    bool AcceptsMaterial(const BatchGroupMaterial& material) const override;
+    void SetAcceptedMaterials(std::vector<BatchGroupMaterial> materials) { _acceptedMaterials = std::move(materials); }
+    bool BakesBaseColor() const { return _bakeBaseColor; }
+    void SetBakeBaseColor(bool bake) { _bakeBaseColor = bake; }
+    Velmora::Batcher::VertexAttributeFlags GetBaseVertexFlags() const override;
     void SubscribeToBatchElement(Velmora::Batcher::IBatchBehaviour* element) override;
     void AddElementToGroup(Velmora::Batcher::IBatchBehaviour* element) override;
     void UnsubscribeFromBatchElement(Velmora::Batcher::IBatchBehaviour* element) override;
@@ -50,6 +58,7 @@ protected:
                       std::vector<Velmora::Batcher::ElementIndex>& nonBatchableElements,
                       std::vector<int32_t>& hashData) override;
     void OnMeshSetup() override;
+    void PrepareMeshData(DefaultBatchElement& element, Velmora::Batcher::CustomMeshData& data) override;
 
 private:
     DefaultBatchElement& Checked(Velmora::Batcher::IBatchBehaviour* element) const;
@@ -58,6 +67,8 @@ private:
     std::vector<Engine::Ref<DefaultBatchElement>> _activeBatchElements;
     std::vector<Engine::Ref<DefaultBatchElement>> _sleepingBatchElements;
     BatchGroupMaterial _groupMaterial;
+    std::vector<BatchGroupMaterial> _acceptedMaterials;
+    bool _bakeBaseColor = false;
     bool _enableLODs = false;
     struct Subscription
     {
