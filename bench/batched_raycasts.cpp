@@ -6,7 +6,8 @@
 // query costs as the scene grows; and rays spread over all of that town, where the cost also shows how much of the
 // larger town's data the caches hold. The machine's speed drifts from second to second, so the printed ratios come from
 // rounds that take turns (batched, then one by one, swapping which goes first each round) and are the medians of the
-// rounds' own ratios.
+// rounds' own ratios. Last, the batched against the one-by-one ratio with the batches on 1, 2 and 4 workers, where
+// what each ray costs on its way to the physics query weighs most.
 
 #include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/UltimateJobManager/UltimateJobManager.h"
@@ -39,12 +40,21 @@ volatile int gSink = 0;
 struct Field
 {
     Engine::ManualClock Clock;
-    Engine::Runtime Runtime{{}, &Clock};
+    // Made with the job worker count Field was given (-1 for the default).
+    int JobWorkers;
+    Engine::Runtime Runtime{WithWorkers(JobWorkers), &Clock};
     Engine::PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(Runtime));
     std::vector<RaycastCommand> Rays;
 
+    static Engine::RuntimeOptions WithWorkers(int jobWorkers)
+    {
+        Engine::RuntimeOptions options;
+        options.JobWorkers = jobWorkers;
+        return options;
+    }
+
     // Rays over the first 30 x 30 props, or (spread) over all of them.
-    explicit Field(int columns = 30, int rows = 30, bool spread = false)
+    explicit Field(int columns = 30, int rows = 30, bool spread = false, int jobWorkers = -1) : JobWorkers(jobWorkers)
     {
         const float width = 6.0f * static_cast<float>(columns) + 20.0f;
         const float depth = 6.0f * static_cast<float>(rows) + 20.0f;
@@ -222,10 +232,11 @@ struct Rounds
     std::vector<double> largeOverSingle;
 };
 
-// Alternating rounds of the batched cast, the one-by-one cast and the one-by-one cast among 9,000 props.
-Rounds TakeTurns(int rounds)
+// Alternating rounds of the batched cast, the one-by-one cast and the one-by-one cast among 9,000 props;
+// the batches on `jobWorkers` workers (-1 for the default).
+Rounds TakeTurns(int rounds, int jobWorkers = -1)
 {
-    Field field;
+    Field field(30, 30, false, jobWorkers);
     Field large(90, 100);
     Systems systems(field);
     Engine::RaycastHit hit;
@@ -288,6 +299,15 @@ int main(int argc, char** argv)
     std::printf("(medians of %d alternating rounds; batched / one by one ranged %.2f-%.2f)\n", rounds,
                 *std::min_element(turns.batchedOverSingle.begin(), turns.batchedOverSingle.end()),
                 *std::max_element(turns.batchedOverSingle.begin(), turns.batchedOverSingle.end()));
+    // Few workers, where what each ray costs before it reaches the physics query weighs most.
+    for (const int workers : {1, 2, 4})
+    {
+        const Rounds few = TakeTurns(5, workers);
+        std::printf("ratio (batched on %d workers / one by one): %.2f (median of 5 rounds, ranged %.2f-%.2f)\n",
+                    workers, Median(few.batchedOverSingle),
+                    *std::min_element(few.batchedOverSingle.begin(), few.batchedOverSingle.end()),
+                    *std::max_element(few.batchedOverSingle.begin(), few.batchedOverSingle.end()));
+    }
     if (spread > 0.0 && single > 0.0)
         std::printf("one by one spread over 9000 props: %.0f rays per second (%.2f x the time at 900)\n", spread,
                     single / spread);

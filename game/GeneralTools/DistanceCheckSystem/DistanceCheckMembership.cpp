@@ -1,6 +1,5 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckMembership.h"
 
-#include "GeneralTools/DistanceCheckSystem/NativeHashSetPool.h"
 #include "GeneralTools/DistanceCheckSystem/NativeListPool.h"
 #include "GeneralTools/DistanceCheckSystem/UnsafeListPool.h"
 
@@ -226,9 +225,18 @@ void DistanceCheckMembership::RemapAgentIndex(int removed, int moved)
             std::sort(detected.begin(), detected.end());
     for (SortJobResult& result : SortJobResults)
     {
-        result.LastInArea.Remove(removed);
-        if (moved >= 0 && result.LastInArea.Remove(moved))
-            result.LastInArea.Add(removed);
+        std::vector<int>& last = result.LastInArea;
+        const auto gone = std::lower_bound(last.begin(), last.end(), removed);
+        if (gone != last.end() && *gone == removed)
+            last.erase(gone);
+        if (moved < 0)
+            continue;
+        const auto at = std::lower_bound(last.begin(), last.end(), moved);
+        if (at == last.end() || *at != moved)
+            continue;
+        // Renumbered, and kept ascending.
+        last.erase(at);
+        last.insert(std::lower_bound(last.begin(), last.end(), removed), removed);
     }
 }
 
@@ -254,11 +262,11 @@ void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
     PreviousDetectedAgentsResultsList.push_back(
         NativeListPool<int>::ClaimArray(c_memberListCapacity, Engine::Allocator::Persistent));
     SortJobResult result;
-    result.InArea = NativeHashSetPool<int>::ClaimArray(c_setCapacity, Engine::Allocator::Persistent);
-    result.LeaveArea = NativeHashSetPool<int>::ClaimArray(c_setCapacity, Engine::Allocator::Persistent);
-    result.LastInArea = NativeHashSetPool<int>::ClaimArray(c_setCapacity, Engine::Allocator::Persistent);
+    result.InArea.reserve(c_setCapacity);
+    result.LeaveArea.reserve(c_setCapacity);
+    result.LastInArea.reserve(c_setCapacity);
     result.isChanged = false;
-    SortJobResults.push_back(result);
+    SortJobResults.push_back(std::move(result));
 }
 
 void DistanceCheckMembership::RemoveArea(int index)
@@ -287,7 +295,7 @@ void DistanceCheckMembership::RemoveArea(int index)
     DetectedAgentsResults.pop_back();
     PreviousDetectedAgentsResultsList[sIndex] = PreviousDetectedAgentsResultsList.back();
     PreviousDetectedAgentsResultsList.pop_back();
-    SortJobResults[sIndex] = SortJobResults.back();
+    SortJobResults[sIndex] = std::move(SortJobResults.back());
     SortJobResults.pop_back();
 
     // Removing an area raises no leave events, so the agents that keep area lists forget it here.
@@ -300,10 +308,6 @@ void DistanceCheckMembership::ReleaseAreaContainers(size_t slot)
 {
     UnsafeListPool<int>::ReleaseArray(std::move(DetectedAgentsResults[slot]));
     NativeListPool<int>::ReleaseArray(PreviousDetectedAgentsResultsList[slot]);
-    SortJobResult& result = SortJobResults[slot];
-    NativeHashSetPool<int>::ReleaseArray(result.InArea);
-    NativeHashSetPool<int>::ReleaseArray(result.LeaveArea);
-    NativeHashSetPool<int>::ReleaseArray(result.LastInArea);
 }
 
 void DistanceCheckMembership::CommitDetectedMembers(std::span<const int> areas)
@@ -337,7 +341,6 @@ void DistanceCheckMembership::Release()
     SortJobResults.clear();
     UnsafeListPool<int>::DisposeAll();
     NativeListPool<int>::DisposeAll();
-    NativeHashSetPool<int>::DisposeAll();
     _elementChanges.clear();
     // The members are no longer in any list: a later enable registers them again with whatever system
     // they are given.

@@ -131,7 +131,7 @@ void DistanceCheckSystem::ProcessSortJobResults()
             continue;
         const SortJobResult& r = results[i];
         // A change that only forgot the last entries raises nothing.
-        if (!r.isChanged || (r.InArea.IsEmpty() && r.LeaveArea.IsEmpty()))
+        if (!r.isChanged || (r.InArea.empty() && r.LeaveArea.empty()))
             continue;
         DistanceCheckArea* area = AreaAt(static_cast<int>(i));
         // An area disabled or destroyed since the pass ran is on its way out: it reports nothing more.
@@ -249,9 +249,9 @@ void DistanceCheckSystem::DoJob()
         if (result.isChanged)
             _changedAreas.push_back(static_cast<int>(i));
         // Nobody entered or left: the current members are the last ones (the lists hold each agent once).
-        const bool same = result.InArea.IsEmpty() && result.LeaveArea.IsEmpty();
+        const bool same = result.InArea.empty() && result.LeaveArea.empty();
         _inSync[i] = same ? 1 : 0;
-        _quietAreas[i] = !result.isChanged && same && result.LastInArea.IsEmpty();
+        _quietAreas[i] = !result.isChanged && same && result.LastInArea.empty();
     }
     IsDistanceCalculated = true;
 }

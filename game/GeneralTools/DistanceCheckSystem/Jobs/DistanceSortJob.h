@@ -25,13 +25,13 @@ struct DistanceSortJob
     // entered or left, and a change only where last entries are there to forget. Reads neither list.
     void ExecuteUnchanged(int index) const;
 
-    // True when every element of `container` is in `other`, with both sets empty counting as true and
-    // exactly one empty as false. A containment test, whatever the name says.
-    static bool IsIntersectsWith(const Engine::NativeHashSet<int>& container, const Engine::NativeHashSet<int>& other);
+    // True when every element of `container` is in `other` (both ascending, each value once), with both
+    // empty counting as true and exactly one empty as false. A containment test, whatever the name says.
+    static bool IsIntersectsWith(std::span<const int> container, std::span<const int> other);
 
 private:
+    // Both ascending; a value may repeat in either.
     static void FindUnpairedValues(std::span<const int> list1, std::span<const int> list2, SortJobResult& result);
     // With InArea and LeaveArea found: marks the result changed and brings LastInArea up to date.
     static void Conclude(SortJobResult& result);
-    static void CopyFromTo(Engine::NativeHashSet<int>& to, const Engine::NativeHashSet<int>& from);
 };

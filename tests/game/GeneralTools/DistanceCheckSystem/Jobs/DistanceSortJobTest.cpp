@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -10,17 +11,18 @@ using namespace Engine;
 
 namespace
 {
-std::set<int> Values(const NativeHashSet<int>& set)
+std::set<int> Values(const std::vector<int>& list)
 {
-    return std::set<int>(set.begin(), set.end());
+    EXPECT_TRUE(std::adjacent_find(list.begin(), list.end(), std::greater_equal<int>()) == list.end())
+        << "a result list is not ascending with each agent once";
+    return std::set<int>(list.begin(), list.end());
 }
 
-NativeHashSet<int> SetOf(std::initializer_list<int> values)
+// A result list as the job keeps them: ascending, each value once.
+std::vector<int> SetOf(std::initializer_list<int> values)
 {
-    NativeHashSet<int> set(10);
-    for (int v : values)
-        set.Add(v);
-    return set;
+    const std::set<int> set(values);
+    return std::vector<int>(set.begin(), set.end());
 }
 
 // One area's worth of job data, run through the job as the system runs it.
@@ -62,7 +64,7 @@ TEST_F(DistanceSortJobTest, ComparesPreviousAndCurrentMembers)
     };
     for (const Case& c : cases)
     {
-        Results[0].LastInArea.Clear();
+        Results[0].LastInArea.clear();
         const SortJobResult& r = Run(c.Previous, c.Current);
         EXPECT_EQ(Values(r.LeaveArea), c.Leave);
         EXPECT_EQ(Values(r.InArea), c.In);
@@ -79,8 +81,8 @@ TEST_F(DistanceSortJobTest, AnEntryMarksTheAreaTwiceAndIsReportedOnce)
 
     SortJobResult& second = Run({5}, {5});
     EXPECT_TRUE(second.isChanged);
-    EXPECT_TRUE(second.InArea.IsEmpty());
-    EXPECT_TRUE(second.LastInArea.IsEmpty());
+    EXPECT_TRUE(second.InArea.empty());
+    EXPECT_TRUE(second.LastInArea.empty());
 
     EXPECT_FALSE(Run({5}, {5}).isChanged);
 }
@@ -107,7 +109,7 @@ TEST_F(DistanceSortJobTest, UnchangedMembersGiveWhatTheComparisonGives)
     const Case cases[] = {{{}, {5}}, {{1, 2}, {2, 3}}, {{4}, {}}, {{1}, {1}}};
     for (const Case& c : cases)
     {
-        Results[0].LastInArea.Clear();
+        Results[0].LastInArea.clear();
         Run(c.Previous, c.Current);
         std::vector<SortJobResult> shortcut{SortJobResult{SetOf({}), SetOf({}), SetOf({}), false}};
         for (int frame = 0; frame < 3; ++frame)
@@ -115,10 +117,8 @@ TEST_F(DistanceSortJobTest, UnchangedMembersGiveWhatTheComparisonGives)
             shortcut[0].InArea = SetOf({});
             shortcut[0].LeaveArea = SetOf({});
             shortcut[0].LastInArea = SetOf({});
-            for (int v : Results[0].LastInArea)
-                shortcut[0].LastInArea.Add(v);
-            for (int v : Results[0].InArea)
-                shortcut[0].InArea.Add(v);
+            shortcut[0].LastInArea = Results[0].LastInArea;
+            shortcut[0].InArea = Results[0].InArea;
             DistanceSortJob{Previous, Current, shortcut}.ExecuteUnchanged(0);
             const SortJobResult& compared = Run(c.Current, c.Current);
             EXPECT_EQ(Values(shortcut[0].InArea), Values(compared.InArea)) << "frame " << frame;
