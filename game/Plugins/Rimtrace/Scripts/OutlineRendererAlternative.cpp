@@ -109,7 +109,8 @@ void OutlineRendererAlternative::Draw(const OutlineView& view, Engine::CommandBu
     for (const Engine::Ref<Engine::Renderer>& ref : renderersToOutline)
     {
         Engine::Renderer* renderer = ref.Get();
-        if (renderer == nullptr || !view.Sees(renderer->GetBounds(), outlineWidth))
+        // The outline traces what is drawn: a part switched off (a far form hides some) has none.
+        if (renderer == nullptr || !renderer->IsRenderable() || !view.Sees(renderer->GetBounds(), outlineWidth))
             continue;
         if (drawParams.drawMode == CurrentDrawMode::Outline)
         {

@@ -297,3 +297,26 @@ TEST_F(OutlineRendererTest, OutlinePassesLeaveOutWhatLiesWhollyOutsideTheViewBan
             Frames(1);
         }
 }
+
+TEST_F(OutlineRendererTest, PartSwitchedOffHasNoOutline)
+{
+    // As a far form hides some of a person's parts: the part's own draw and its outline go together.
+    Engine::MeshRenderer& cube = MakePrimitive(Engine::PrimitiveType::Cube, {0, 0, 0}, Unlit({1, 0, 0, 1}), 2.0f);
+    cube.GetGameObject().SetActive(false);
+    auto* outline = cube.GetGameObject().AddComponent<Velmora::Rimtrace::OutlineRendererAlternative>();
+    outline->SetOutlineColor({1, 1, 0, 1});
+    outline->SetOutlineWidth(8.0f);
+    cube.GetGameObject().SetActive(true);
+    outline->Activate();
+    Frames(2);
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 3) << "the cube, its outline mask and its fill";
+
+    cube.SetForceRenderingOff(true);
+    Frames(2);
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {1.12f, 0, -1}), 0, 0, 255, 8)) << "no band around nothing";
+
+    cube.SetForceRenderingOff(false);
+    Frames(2);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {1.12f, 0, -1}), 255, 255, 0, 8));
+}
