@@ -20,11 +20,12 @@ void CountColors()
     int size = int(_TextureSize);
     if (pixel.x >= size || pixel.y >= size)
         return;
-    int red = int(texelFetch(_ColorTexture, pixel, 0).r * 255.0 + 0.5);
-    // Red 0 is the background and the occluders; slot s is drawn as red s + 1.
-    if (red == 0)
+    ivec2 bytes = ivec2(texelFetch(_ColorTexture, pixel, 0).rg * 255.0 + 0.5);
+    // 0 is the background and the occluders; slot s is drawn as s + 1, red the low byte and green the high.
+    int id = bytes.x + bytes.y * 256;
+    if (id == 0)
         return;
-    int slot = red - 1;
+    int slot = id - 1;
     if (slot < _visibility.length())
         _visibility[slot] = 1;
 }

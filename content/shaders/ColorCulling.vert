@@ -5,14 +5,15 @@
 uniform vec4 _InstanceColor[INSTANCE_ARRAY_SIZE];
 #endif
 
-flat out float v_SlotRed;
+// The slot's low and high byte, as the slot colour's red and green carry them.
+flat out vec2 v_Slot;
 
 void main()
 {
 #ifdef INSTANCING_ON
-    v_SlotRed = _InstanceColor[gl_InstanceID].r;
+    v_Slot = _InstanceColor[gl_InstanceID].rg;
 #else
-    v_SlotRed = 0.0;
+    v_Slot = vec2(0.0);
 #endif
     gl_Position = _MatrixVP * ObjectToWorldPosition(a_Position);
 }

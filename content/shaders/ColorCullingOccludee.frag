@@ -1,9 +1,11 @@
-// Slot s arrives as red s / 255 and is written as s + 1, so the cleared background (red 0) never reads as
-// slot 0; the colour search subtracts the one again.
-flat in float v_SlotRed;
+// Slot s arrives as red (s AND 255) / 255 and green (s >> 8) / 255 and is written as s + 1 the same way,
+// so the cleared background (0) never reads as slot 0; the colour search subtracts the one again.
+flat in vec2 v_Slot;
 out vec4 o_Color;
 
 void main()
 {
-    o_Color = vec4(v_SlotRed + 1.0 / 255.0, 0.0, 0.0, 1.0);
+    ivec2 bytes = ivec2(v_Slot * 255.0 + 0.5);
+    int id = bytes.x + bytes.y * 256 + 1;
+    o_Color = vec4(float(id & 255) / 255.0, float(id >> 8) / 255.0, 0.0, 1.0);
 }

@@ -1,5 +1,5 @@
-// Occluders write the background red: they only hide what lies behind them.
-flat in float v_SlotRed;
+// Occluders write the background colour: they only hide what lies behind them.
+flat in vec2 v_Slot;
 out vec4 o_Color;
 
 void main()

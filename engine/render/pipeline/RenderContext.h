@@ -100,6 +100,9 @@ public:
     void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f, int stencil = 0);
     // View in the engine convention, projection with clip depth 0..1 (converted for GL here).
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+    // What the draws that follow are seen through (the camera's, or a pass's own), in that convention.
+    const Matrix4x4& View() const { return _view; }
+    const Matrix4x4& Projection() const { return _projection; }
     // What the lit shaders read of the main light's shadows for the draws that follow.
     void SetMainLightShadows(const MainLightShadowMaps& maps);
 

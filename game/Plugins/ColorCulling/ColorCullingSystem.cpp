@@ -45,7 +45,7 @@ void ColorCullingSystem::Awake()
     _occludeColors.reserve(kInitialListCapacity);
     _sortedOccludeColors.reserve(kInitialListCapacity);
     _occludeTransforms.reserve(kInitialListCapacity);
-    _visibilityData.reserve(kInitialListCapacity);
+    _visibilityData.reserve(MaxOccludees);
     _previousCullingEvents.reserve(kInitialListCapacity);
     _currentCullingEvents.reserve(kInitialListCapacity);
     _drawnOccupants.reserve(kInitialListCapacity);
@@ -56,7 +56,8 @@ void ColorCullingSystem::Awake()
     Engine::RenderTextureDescriptor surface;
     surface.Width = SurfaceSize;
     surface.Height = SurfaceSize;
-    surface.ColorFormat = Engine::TextureFormat::R8;
+    // Red and green hold a slot's low and high byte.
+    surface.ColorFormat = Engine::TextureFormat::RGBA32;
     surface.DepthBits = 32;
     surface.Stencil = false;
     surface.UseMipMap = false;
@@ -90,7 +91,8 @@ void ColorCullingSystem::SetDistanceBounds(std::vector<float> bounds)
 
 Engine::Color ColorCullingSystem::GenerateColor(int i)
 {
-    return Engine::Color(static_cast<float>(i & 255) / 255.0f, 0.0f, 0.0f, 1.0f / 255.0f);
+    return Engine::Color(static_cast<float>(i & 255) / 255.0f, static_cast<float>((i >> 8) & 255) / 255.0f, 0.0f,
+                         1.0f / 255.0f);
 }
 
 void ColorCullingSystem::RegisterOcclude(ColorCullingOcclude& occlude)

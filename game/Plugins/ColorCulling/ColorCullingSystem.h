@@ -37,8 +37,9 @@ public:
     using Interfaces = Engine::TypeList<Engine::IDisposable>;
 
     static constexpr int SurfaceSize = 256;
-    // One visibility mark per slot: occludees past this many are refused.
-    static constexpr int MaxOccludees = 128;
+    // One visibility mark per slot: occludees past this many are refused. Slot colours carry 16 bits
+    // (red and green), so the town's whole crowd fits with room to spare.
+    static constexpr int MaxOccludees = 1024;
 
     // The live system of the running scene, for the render pass (which the container does not reach).
     inline static ColorCullingSystem* Instance = nullptr;
@@ -55,7 +56,7 @@ public:
     void RegisterOccluder(ColorCullingOccluder& occluder);
     void RemoveOccluder(ColorCullingOccluder& occluder);
 
-    // Slot i is drawn in red (i AND 255) / 255 with alpha 1 / 255.
+    // Slot i is drawn in red (i AND 255) / 255 and green (i >> 8) / 255, with alpha 1 / 255.
     static Engine::Color GenerateColor(int i);
     bool IsReadyForNextSync() const { return _readyForNextSync; }
 

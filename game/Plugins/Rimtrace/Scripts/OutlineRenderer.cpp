@@ -353,10 +353,15 @@ Velmora::Rimtrace::InternalDrawParams OutlineRenderer::GetInternalDrawParams(Cur
     return _drawParams;
 }
 
-void OutlineRenderer::Draw(const Engine::RenderingData&, Engine::CommandBuffer& commandBuffer,
+void OutlineRenderer::Draw(const Velmora::Rimtrace::OutlineView& view, Engine::CommandBuffer& commandBuffer,
                            const std::shared_ptr<Engine::Material>& material,
                            const Velmora::Rimtrace::InternalDrawParams& drawParams)
 {
+    if (!_processedMesh || !material)
+        return;
+    const Engine::Matrix4x4 matrix = GetTransform().LocalToWorldMatrix();
+    if (!view.Sees(Engine::TransformBounds(_processedMesh->GetBounds(), matrix), outlineWidth))
+        return;
     if (drawParams.drawMode == CurrentDrawMode::Outline)
     {
         commandBuffer.SetGlobalFloat(ActivateTimeId, drawParams.outlineActivationTime);
@@ -367,8 +372,7 @@ void OutlineRenderer::Draw(const Engine::RenderingData&, Engine::CommandBuffer& 
         commandBuffer.SetGlobalFloat(ActivateTimeId, drawParams.tintActivationTime);
         commandBuffer.SetGlobalFloat(ActivateStateId, drawParams.tintActivationState);
     }
-    if (_processedMesh && material)
-        commandBuffer.DrawMesh(_processedMesh, GetTransform().LocalToWorldMatrix(), material, 0, -1);
+    commandBuffer.DrawMesh(_processedMesh, matrix, material, 0, -1);
 }
 
 void OutlineRenderer::DisableOutline()

@@ -7,6 +7,7 @@
 
 #include "GeneralTools/StaticList/IStaticListElement.h"
 #include "Plugins/Rimtrace/Scripts/InternalDrawParams.h"
+#include "Plugins/Rimtrace/Scripts/OutlineView.h"
 #include "Plugins/Rimtrace/Scripts/VisibilityMode.h"
 
 #include "engine/core/Behaviour.h"
@@ -26,7 +27,6 @@ class CommandBuffer;
 class Material;
 class Mesh;
 class Renderer;
-struct RenderingData;
 } // namespace Engine
 
 class OutlineRenderer : public Engine::Behaviour, public IStaticListElement
@@ -82,8 +82,9 @@ public:
     const std::shared_ptr<Engine::Material>& TintMaterial() const { return _tintMaterial; }
 
     Velmora::Rimtrace::InternalDrawParams GetInternalDrawParams(Velmora::Rimtrace::CurrentDrawMode mode);
-    // Records this component's draws for one stage into the pass's buffer.
-    virtual void Draw(const Engine::RenderingData& renderingData, Engine::CommandBuffer& commandBuffer,
+    // Records this component's draws for one stage into the pass's buffer; what lies wholly outside
+    // `view`, band included, is left out.
+    virtual void Draw(const Velmora::Rimtrace::OutlineView& view, Engine::CommandBuffer& commandBuffer,
                       const std::shared_ptr<Engine::Material>& material,
                       const Velmora::Rimtrace::InternalDrawParams& drawParams);
 

@@ -100,7 +100,7 @@ void OutlineRendererAlternative::PrepareRenderers()
     }
 }
 
-void OutlineRendererAlternative::Draw(const Engine::RenderingData&, Engine::CommandBuffer& commandBuffer,
+void OutlineRendererAlternative::Draw(const OutlineView& view, Engine::CommandBuffer& commandBuffer,
                                       const std::shared_ptr<Engine::Material>& material,
                                       const InternalDrawParams& drawParams)
 {
@@ -109,7 +109,8 @@ void OutlineRendererAlternative::Draw(const Engine::RenderingData&, Engine::Comm
     for (const Engine::Ref<Engine::Renderer>& ref : renderersToOutline)
     {
         Engine::Renderer* renderer = ref.Get();
-        if (renderer == nullptr)
+        // The outline traces what is drawn: a part switched off (a far form hides some) has none.
+        if (renderer == nullptr || !renderer->IsRenderable() || !view.Sees(renderer->GetBounds(), outlineWidth))
             continue;
         if (drawParams.drawMode == CurrentDrawMode::Outline)
         {

@@ -13,7 +13,7 @@ class OutlineRendererAlternative : public OutlineRenderer
 public:
     void Start() override;
     void RefreshRenderers() override;
-    void Draw(const Engine::RenderingData& renderingData, Engine::CommandBuffer& commandBuffer,
+    void Draw(const OutlineView& view, Engine::CommandBuffer& commandBuffer,
               const std::shared_ptr<Engine::Material>& material, const InternalDrawParams& drawParams) override;
     void PrepareRenderers();
 

@@ -2,6 +2,7 @@
 
 #include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderingManager.h"
+#include "Plugins/Rimtrace/Scripts/OutlineView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/components/Camera.h"
@@ -29,6 +30,10 @@ void OutlineRenderingPass::Execute(Engine::RenderContext& context, Engine::Rende
     StaticList<OutlineRenderer>& list = OutlineRenderingManager::Instance().ActiveElements();
     if (list.Length() == 0)
         return;
+    // Seen through the view the context draws with, which a pass before may have set for itself.
+    OutlineView view;
+    view.Planes = Engine::GeometryUtility::CalculateFrustumPlanes(context.Projection() * context.View());
+    view.Eye = Engine::Vector3(Engine::InverseMatrix(context.View())[3]);
     std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("OutlineRenderingPass");
     // Components activated before they were prepared have nothing to draw yet.
     auto drawable = [](OutlineRenderer* r) { return r->GetGameObject().ActiveInHierarchy(); };
@@ -36,7 +41,7 @@ void OutlineRenderingPass::Execute(Engine::RenderContext& context, Engine::Rende
     {
         if (!material)
             return;
-        r.Draw(data, *commands, material, r.GetInternalDrawParams(mode));
+        r.Draw(view, *commands, material, r.GetInternalDrawParams(mode));
         ++LastDrawCount;
     };
     for (OutlineRenderer* r : list)

@@ -1,7 +1,8 @@
 #pragma once
 // The outline pass, after each camera's transparent geometry: the stencil masks of every listed
-// component first, then their fills and tints, all in one pooled command buffer. Game cameras other
-// than the main one are skipped unless told otherwise; preview cameras always. Main thread only.
+// component first, then their fills and tints, all in one pooled command buffer; a part wholly outside
+// the view, its band included, is left out. Game cameras other than the main one are skipped unless
+// told otherwise; preview cameras always. Main thread only.
 
 #include "engine/render/pipeline/RenderPass.h"
 

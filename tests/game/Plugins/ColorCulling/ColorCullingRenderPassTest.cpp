@@ -162,6 +162,31 @@ TEST_F(ColorCullingRenderPassTest, OnlyTheHiddenOccludeeIsInvisibleAndTheBackgro
     EXPECT_EQ(hidden.ElementIndex(), 0);
 }
 
+TEST_F(ColorCullingRenderPassTest, SlotsPastTheFirstByteAreCulledAndSeenByTheirOwnColour)
+{
+    MakeSystem();
+    MakeWall({-8, 0, 0}, {15, 30, 0.5f}); // covers the left half of the view
+    // A crowd of hidden occludees; slot 44 shares its low byte with slot 300, the one in the open.
+    constexpr int openSlot = 300;
+    std::vector<ColorCullingOcclude*> occludes;
+    for (int i = 0; i < openSlot; ++i)
+        occludes.push_back(&MakeOcclude({-5, 0, 5}));
+    ColorCullingOcclude& inTheOpen = MakeOcclude({5, 0, 5});
+    ASSERT_TRUE(inTheOpen.AddedToList());
+    ASSERT_EQ(inTheOpen.ElementIndex(), openSlot);
+    Frames(20);
+    EXPECT_TRUE(inTheOpen.IsVisible());
+    EXPECT_FALSE(occludes[openSlot & 255]->IsVisible()) << "a slot's high byte is counted too";
+
+    ColorCullingOccluder& right = MakeWall({8, 0, 0}, {15, 30, 0.5f});
+    Frames(60);
+    EXPECT_FALSE(inTheOpen.IsVisible()) << "hidden, it turns invisible";
+
+    right.SetEnabled(false);
+    Frames(3);
+    EXPECT_TRUE(inTheOpen.IsVisible());
+}
+
 TEST_F(ColorCullingRenderPassTest, WhatLiesOutsideTheSurfaceViewIsNotDrawnAndTheRestKeepTheirSlots)
 {
     MakeSystem();

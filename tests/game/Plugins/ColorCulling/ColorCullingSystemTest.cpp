@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using Engine::Vector3;
@@ -199,16 +200,19 @@ TEST_F(ColorCullingSystemTest, OccludeesPastTheBufferAreRefusedWithAnError)
         occludes.push_back(&MakeOcclude({0, 0, 5}));
     EXPECT_EQ(System->OccludeCount(), ColorCullingSystem::MaxOccludees);
     EXPECT_FALSE(occludes.back()->AddedToList());
-    EXPECT_TRUE(log.Contains("[ColorCullingSystem] All 128 occludee slots are taken"));
-    // Every registered slot has its own colour.
-    EXPECT_FLOAT_EQ(occludes[127]->Color().r, 127.0f / 255.0f);
+    EXPECT_TRUE(log.Contains("[ColorCullingSystem] All " + std::to_string(ColorCullingSystem::MaxOccludees) +
+                             " occludee slots are taken"));
+    // Every registered slot has its own colour: the low byte in red, the high byte in green.
+    constexpr int last = ColorCullingSystem::MaxOccludees - 1;
+    EXPECT_FLOAT_EQ(occludes[last]->Color().r, static_cast<float>(last & 255) / 255.0f);
+    EXPECT_FLOAT_EQ(occludes[last]->Color().g, static_cast<float>(last >> 8) / 255.0f);
 
     // A slot freed makes room again.
     occludes[3]->SetEnabled(false);
     occludes.back()->SetEnabled(false);
     occludes.back()->SetEnabled(true);
     EXPECT_TRUE(occludes.back()->AddedToList());
-    EXPECT_EQ(occludes.back()->ElementIndex(), 127);
+    EXPECT_EQ(occludes.back()->ElementIndex(), last);
 }
 
 TEST_F(ColorCullingSystemTest, AfterDisposeRegistrationsAndMarksAreIgnored)

@@ -2,7 +2,8 @@
 // around its silhouette and keeps its own colour inside; the manager lists each component once,
 // fades it out, shows one saved as active, and forgets destroyed ones; cached materials survive a
 // component letting go; smooth normals average shared corners and never turn NaN; a skinned object's
-// outline grows along the smooth normals of texture channel 4, which turn with its bones.
+// outline grows along the smooth normals of texture channel 4, which turn with its bones; the outline
+// passes leave out what lies wholly outside the view, its band included.
 #include "engine/render/RenderFixture.h"
 
 #include "Plugins/Rimtrace/Scripts/MaterialsCache.h"
@@ -255,4 +256,67 @@ TEST_F(OutlineRendererTest, OutlinedRoundPartKeepsItsCoarserFormsWithSmoothNorma
     Frames(2);
     EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
     EXPECT_EQ(_renderer->LastFrameStats().Triangles, 0);
+}
+
+TEST_F(OutlineRendererTest, OutlinePassesLeaveOutWhatLiesWhollyOutsideTheViewBandIncluded)
+{
+    // Half the view's width at the cubes' far side (11 in front of the camera, a square view).
+    const float halfWidth = 11.0f * std::tan(Camera->FieldOfView() * 0.5f * 3.14159265f / 180.0f);
+    struct Case
+    {
+        const char* name;
+        float x;   // the cube's centre; side 2, so its edge nearest the view lies at x - 1
+        int draws; // the cube itself is culled in every case: what is left are the outline's mask and fill
+    };
+    // Outline width 8 grows the band about 0.27 m out of the cube at this distance; the cube's corner
+    // nearest the view lies 0.09 m outside it when 0.1 beside its edge.
+    const Case cases[] = {
+        {"beside the view", halfWidth + 20.0f, 0},
+        {"just beside, its band reaching in", halfWidth + 1.1f, 2},
+    };
+    for (bool skinnedVariant : {false, true})
+        for (const Case& c : cases)
+        {
+            OutlineRenderer* outline = nullptr;
+            if (skinnedVariant)
+            {
+                Engine::MeshRenderer& cube =
+                    MakePrimitive(Engine::PrimitiveType::Cube, {c.x, 0, 0}, Unlit({1, 0, 0, 1}), 2.0f);
+                cube.GetGameObject().SetActive(false);
+                outline = cube.GetGameObject().AddComponent<Velmora::Rimtrace::OutlineRendererAlternative>();
+                outline->SetOutlineWidth(8.0f);
+                cube.GetGameObject().SetActive(true);
+            }
+            else
+                outline = &MakeOutlined({c.x, 0, 0});
+            outline->Activate();
+            Frames(2);
+            EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, c.draws)
+                << c.name << (skinnedVariant ? ", drawn from its renderers" : ", drawn from its merged mesh");
+            Engine::Object::Destroy(&outline->GetGameObject());
+            Frames(1);
+        }
+}
+
+TEST_F(OutlineRendererTest, PartSwitchedOffHasNoOutline)
+{
+    // As a far form hides some of a person's parts: the part's own draw and its outline go together.
+    Engine::MeshRenderer& cube = MakePrimitive(Engine::PrimitiveType::Cube, {0, 0, 0}, Unlit({1, 0, 0, 1}), 2.0f);
+    cube.GetGameObject().SetActive(false);
+    auto* outline = cube.GetGameObject().AddComponent<Velmora::Rimtrace::OutlineRendererAlternative>();
+    outline->SetOutlineColor({1, 1, 0, 1});
+    outline->SetOutlineWidth(8.0f);
+    cube.GetGameObject().SetActive(true);
+    outline->Activate();
+    Frames(2);
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 3) << "the cube, its outline mask and its fill";
+
+    cube.SetForceRenderingOff(true);
+    Frames(2);
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {1.12f, 0, -1}), 0, 0, 255, 8)) << "no band around nothing";
+
+    cube.SetForceRenderingOff(false);
+    Frames(2);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*Camera, {1.12f, 0, -1}), 255, 255, 0, 8));
 }
