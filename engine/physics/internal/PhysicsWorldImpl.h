@@ -176,6 +176,8 @@ struct PhysicsWorld::Impl
     std::vector<std::pair<Ref<Joint>, float>> ReadJoints();
     void CaptureFrames(Detail::JointState& joint);
     void BuildConstraint(Detail::JointState& joint);
+    // New frames on the constraint Bullet holds; false when only a new constraint can take them.
+    bool MoveConstraintFrames(Detail::JointState& joint);
     void ApplyLimits(Detail::JointState& joint);
     void DestroyConstraint(Detail::JointState& joint);
     // The constraint comes down and the joint lets go of its bodies; it takes hold afresh in the
