@@ -518,7 +518,8 @@ void PhysicsWorld::Impl::MaintainQueryTree()
 
 bool PhysicsWorld::Impl::NeedsSync(bool everything) const
 {
-    if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty || QueryTreeWorn())
+    // A tree moved by the write-back is tidied by the next sync, before the queries that walk it.
+    if (!changedColliders.empty() || !changedBodies.empty() || articulationsDirty || queryTreeMoved || QueryTreeWorn())
         return true;
     if (everything && !colliders.empty() && layersComparedAt != colliders.front()->owner->GetWorld().LayerChangeCount())
         for (const ColliderState* collider : colliders)
@@ -736,12 +737,11 @@ void PhysicsWorld::Impl::Integrate(float dt)
 
 void PhysicsWorld::Impl::WriteBack()
 {
-    std::vector<std::pair<int, BodyState*>>& written = writtenBodies;
+    std::vector<WrittenBody>& written = writtenBodies;
     written.clear();
     for (BodyState* state : bodies)
     {
-        Vector3 position;
-        Quaternion rotation;
+        btRigidBody& body = *state->body;
         if (state->owner->IsKinematic())
         {
             // An unmoved kinematic body keeps the pose its transform gave it; writing back that pose, rounded
@@ -749,35 +749,50 @@ void PhysicsWorld::Impl::WriteBack()
             if (!std::exchange(state->kinematicMoved, false))
                 continue;
         }
-        PoseFromMassFrame(*state, state->body->getWorldTransform(), position, rotation);
-        if (!state->owner->IsKinematic())
+        else
         {
-            btRigidBody& body = *state->body;
             Vector3 w = ToEngine(body.getAngularVelocity());
             float cap = state->owner->GetMaxAngularVelocity();
             if (SqrMagnitude(w) > cap * cap)
                 body.setAngularVelocity(ToBullet(ClampMagnitude(w, cap)));
+            // Bullet moves only awake bodies: one asleep after the step is where it was.
+            if (!body.isActive())
+                continue;
         }
+        Vector3 position;
+        Quaternion rotation;
+        PoseFromMassFrame(*state, body.getWorldTransform(), position, rotation);
         if (SamePose(position, rotation, state->syncedPosition, state->syncedRotation))
             continue;
         state->syncedPosition = position;
         state->syncedRotation = rotation;
-        written.emplace_back(Depth(state->owner->GetTransform()), state);
+        written.push_back({Depth(state->owner->GetTransform()), static_cast<int>(written.size()), state});
     }
     // Parents first, so a child's world pose is not moved again by its parent's write.
-    std::stable_sort(written.begin(), written.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, state] : written)
-        state->owner->GetTransform().SetPositionAndRotation(state->syncedPosition, state->syncedRotation);
-    for (auto& [depth, state] : written)
+    std::sort(written.begin(), written.end(),
+              [](const WrittenBody& x, const WrittenBody& y)
+              { return x.depth != y.depth ? x.depth < y.depth : x.index < y.index; });
+    for (const WrittenBody& w : written)
+        w.state->owner->GetTransform().SetPositionAndRotation(w.state->syncedPosition, w.state->syncedRotation);
+    for (const WrittenBody& w : written)
     {
-        state->syncedVersion = state->owner->GetTransform().Version();
-        for (ColliderState* collider : state->colliders)
+        BodyState& state = *w.state;
+        Transform& own = state.owner->GetTransform();
+        state.syncedVersion = own.Version();
+        // The writes above told the body's and its colliders' listeners, which queued them for the next sync;
+        // their poses are synced here, so they leave the queues (clean, so the next change is heard).
+        (void)own.GetPosition();
+        if (!state.massDirty)
+            Dequeue(state, changedBodies);
+        for (ColliderState* collider : state.colliders)
         {
             Transform& t = collider->owner->GetTransform();
             collider->syncedVersion = t.Version();
             t.GetPositionAndRotation(collider->syncedPosition, collider->syncedRotation);
+            if (!collider->needsRebuild)
+                Dequeue(*collider, changedColliders);
         }
-        RefreshBodyColliders(*state);
+        RefreshBodyColliders(state);
     }
 }
 

@@ -15,6 +15,8 @@ struct JointState
     Joint* owner = nullptr;
     PhysicsWorld* world = nullptr;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    // Whether Bullet was told to skip collisions of the pair when it took `constraint`.
+    bool constraintIgnoresPair = false;
     btJointFeedback feedback{};
     BodyState* bodyA = nullptr;
     BodyState* bodyB = nullptr; // null: the world

@@ -73,6 +73,19 @@ void PhysicsWorld::Impl::CaptureFrames(JointState& state)
     }
 }
 
+namespace
+{
+// The joint frames in each Bullet body's mass frame.
+void ConstraintFrames(const JointState& state, btTransform& inA, btTransform& inB)
+{
+    const BodyState& a = *state.bodyA;
+    inA = ToBullet(a.centerOfMass, a.inertiaRotation).inverse() * ToBullet(state.anchorA, state.frameA);
+    inB = ToBullet(state.anchorB, state.frameB);
+    if (const BodyState* b = state.bodyB)
+        inB = ToBullet(b->centerOfMass, b->inertiaRotation).inverse() * inB;
+}
+} // namespace
+
 void PhysicsWorld::Impl::BuildConstraint(JointState& state)
 {
     BIRDTOWN_ASSERT(state.hasBodies && state.bodyA != nullptr && state.bodyA->inWorld && !state.constraint,
@@ -80,22 +93,33 @@ void PhysicsWorld::Impl::BuildConstraint(JointState& state)
     BIRDTOWN_ASSERT(state.bodyB == nullptr || state.bodyB->inWorld,
                     "A joint's connected body left the world without ReleaseJointsOf letting go of it");
     BodyState& a = *state.bodyA;
-    btTransform inA = ToBullet(a.centerOfMass, a.inertiaRotation).inverse() * ToBullet(state.anchorA, state.frameA);
-    btRigidBody* other = &btTypedConstraint::getFixedBody();
-    btTransform inB = ToBullet(state.anchorB, state.frameB);
-    if (BodyState* b = state.bodyB)
-    {
-        other = b->body.get();
-        inB = ToBullet(b->centerOfMass, b->inertiaRotation).inverse() * inB;
-    }
+    btTransform inA, inB;
+    ConstraintFrames(state, inA, inB);
+    btRigidBody* other = state.bodyB != nullptr ? state.bodyB->body.get() : &btTypedConstraint::getFixedBody();
     state.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, *other, inA, inB);
     state.feedback = btJointFeedback{};
     state.constraint->setJointFeedback(&state.feedback);
     state.constraint->enableFeedback(true);
-    world->addConstraint(state.constraint.get(), !state.owner->GetEnableCollision());
+    state.constraintIgnoresPair = !state.owner->GetEnableCollision();
+    world->addConstraint(state.constraint.get(), state.constraintIgnoresPair);
     state.limitsDirty = true;
     a.body->activate(true);
     other->activate(true);
+}
+
+bool PhysicsWorld::Impl::MoveConstraintFrames(JointState& state)
+{
+    // Whether the pair collides is fixed when Bullet takes the constraint in; anything else about the frames
+    // can change on the constraint it holds, which keeps its place in the solver's order.
+    if (state.constraintIgnoresPair != !state.owner->GetEnableCollision())
+        return false;
+    btTransform inA, inB;
+    ConstraintFrames(state, inA, inB);
+    state.constraint->setFrames(inA, inB);
+    // As a constraint built afresh would: the bodies wake to the new frames.
+    state.bodyA->body->activate(true);
+    (state.bodyB != nullptr ? *state.bodyB->body : btTypedConstraint::getFixedBody()).activate(true);
+    return true;
 }
 
 void PhysicsWorld::Impl::ApplyLimits(JointState& state)
@@ -149,9 +173,12 @@ void PhysicsWorld::Impl::PrepareJoints(float dt)
         }
         if (state.framesDirty)
         {
-            DestroyConstraint(state);
+            // A ragdoll's mixer moves anchors every frame: the frames change on the constraint in place, which
+            // moves the same as one built afresh, without taking it out of Bullet and putting it back.
             CaptureFrames(state);
             state.framesDirty = false;
+            if (state.constraint && !MoveConstraintFrames(state))
+                DestroyConstraint(state);
         }
         if (!state.constraint && PhysicsAccess::UsesConstraint(*joint))
             BuildConstraint(state);

@@ -129,8 +129,14 @@ struct PhysicsWorld::Impl
         std::vector<Detail::BodyState*> masses;
     };
     SyncLists syncLists;
-    // WriteBack's bodies that moved, by depth; kept from step to step.
-    std::vector<std::pair<int, Detail::BodyState*>> writtenBodies;
+    // WriteBack's bodies that moved, by depth and then in the world's order; kept from step to step.
+    struct WrittenBody
+    {
+        int depth;
+        int index;
+        Detail::BodyState* state;
+    };
+    std::vector<WrittenBody> writtenBodies;
     bool stepping = false;
     // Set while Bullet runs its step: trigger pairs wait for the pass after it (UpdateTriggerOverlaps),
     // which looks at them where the step left everything.
@@ -176,6 +182,8 @@ struct PhysicsWorld::Impl
     std::vector<std::pair<Ref<Joint>, float>> ReadJoints();
     void CaptureFrames(Detail::JointState& joint);
     void BuildConstraint(Detail::JointState& joint);
+    // New frames on the constraint Bullet holds; false when only a new constraint can take them.
+    bool MoveConstraintFrames(Detail::JointState& joint);
     void ApplyLimits(Detail::JointState& joint);
     void DestroyConstraint(Detail::JointState& joint);
     // The constraint comes down and the joint lets go of its bodies; it takes hold afresh in the
