@@ -90,6 +90,24 @@ void BehaviourRunner::Deliver(std::vector<Behaviour*>& behaviours)
     }
 }
 
+// Deliver for a single behaviour, without the lists: behaviours switched on and off as people come near and
+// go far do this many times a frame.
+void BehaviourRunner::DeliverOne(Behaviour& b)
+{
+    const std::weak_ptr<void> life = b.LifeToken();
+    if (b._destroyed || !b.GetGameObject().ActiveInHierarchy())
+        return;
+    if (!b._awoken)
+    {
+        b._awoken = true;
+        CallbackGuard::Run(b, "Awake", [&b] { b.Awake(); });
+        if (life.expired() || b._destroyed || !b.GetGameObject().ActiveInHierarchy())
+            return;
+    }
+    if (b._enabled && !b._enabledDelivered)
+        EnableNow(b);
+}
+
 void BehaviourRunner::EnableNow(Behaviour& b)
 {
     b._enabledDelivered = true;
@@ -143,10 +161,7 @@ void BehaviourRunner::OnEnabledChanged(Behaviour& b)
     if (!b.GetGameObject().ActiveInHierarchy())
         return;
     if (b._enabled)
-    {
-        std::vector<Behaviour*> one{&b};
-        Deliver(one);
-    }
+        DeliverOne(b);
     else
         DisableNow(b);
 }
@@ -157,8 +172,7 @@ void BehaviourRunner::OnComponentAdded(Component& component)
         return;
     if (!component.GetGameObject().ActiveInHierarchy())
         return;
-    std::vector<Behaviour*> one{static_cast<Behaviour*>(&component)};
-    Deliver(one);
+    DeliverOne(static_cast<Behaviour&>(component));
 }
 
 void BehaviourRunner::DestroyComponentNow(Component& component)

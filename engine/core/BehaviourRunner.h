@@ -70,6 +70,7 @@ private:
     };
 
     void Deliver(std::vector<Behaviour*>& behaviours);
+    void DeliverOne(Behaviour& b);
     void Deactivate(GameObject& root);
     void EnableNow(Behaviour& behaviour);
     void DisableNow(Behaviour& behaviour);

@@ -6,6 +6,7 @@
 // the event itself is gone. Main thread only.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -147,6 +148,16 @@ public:
             only->Call(args...);
             return;
         }
+        // A few handlers are the usual case: their snapshot stays on the stack, so a raise allocates nothing.
+        const size_t count = _list->Entries.size();
+        if (count <= InlineSnapshot)
+        {
+            std::array<std::shared_ptr<Entry>, InlineSnapshot> snapshot;
+            std::copy(_list->Entries.begin(), _list->Entries.end(), snapshot.begin());
+            for (size_t i = 0; i < count; ++i)
+                snapshot[i]->Call(args...);
+            return;
+        }
         std::vector<std::shared_ptr<Entry>> snapshot = _list->Entries;
         for (const auto& entry : snapshot)
             entry->Call(args...);
@@ -157,6 +168,8 @@ public:
     size_t HandlerCount() const { return _list ? _list->Entries.size() : 0; }
 
 private:
+    static constexpr size_t InlineSnapshot = 4;
+
     struct Entry
     {
         uint64_t Id;

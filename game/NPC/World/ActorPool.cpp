@@ -81,11 +81,23 @@ ActorZoo* ActorPool::GetActor()
         {
             // Made after the scene's actors were dressed: it gets its skin as it goes out.
             if (auto* skin = root->GetGameObject().GetComponentInChildren<Velmora::Actors::ActorSkinModule>(true))
-                if (auto* setuper = GetScene().FindObjectOfType<Velmora::Actors::ActorSkinSetuper>())
+                if (auto* setuper = SkinSetuper())
                     setuper->Dress(*skin);
             return root->GetGameObject().GetComponent<ActorZoo>();
         }
     return nullptr;
+}
+
+Velmora::Actors::ActorSkinSetuper* ActorPool::SkinSetuper()
+{
+    // Looked for again once it is gone or switched off, as a search of the scene would skip it then.
+    Velmora::Actors::ActorSkinSetuper* setuper = _skinSetuper.Get();
+    if (setuper == nullptr || !setuper->GetGameObject().ActiveInHierarchy())
+    {
+        setuper = GetScene().FindObjectOfType<Velmora::Actors::ActorSkinSetuper>();
+        _skinSetuper = setuper;
+    }
+    return setuper;
 }
 
 } // namespace Velmora::Zoo::Actors

@@ -19,6 +19,10 @@ namespace Engine
 {
 class MonoInstaller;
 }
+namespace Velmora::Actors
+{
+class ActorSkinSetuper;
+}
 
 namespace Velmora::Zoo::Actors
 {
@@ -44,6 +48,7 @@ public:
 
 private:
     void MakeActor(size_t index);
+    Velmora::Actors::ActorSkinSetuper* SkinSetuper();
 
     // The actor template; its root carries the actor's installer (Actor or ActorInstaller) and the ActorZoo.
     Engine::AssetPath _actorPrefab;
@@ -54,6 +59,8 @@ private:
     // Actors made so far; the rest of _actors is still empty.
     size_t _made = 0;
     Engine::DiContainer* _diContainer = nullptr;
+    // The scene's, found on the first spawn rather than by a walk of the whole town on every one.
+    Engine::Ref<Velmora::Actors::ActorSkinSetuper> _skinSetuper;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -21,21 +22,31 @@ TEST(EventTest, HandlersRunInOrderIncludingDuplicates)
 
 TEST(EventTest, ChangesDuringRaiseAffectOnlyLaterRaises)
 {
-    Event<> event;
-    std::vector<std::string> calls;
-    EventConnection second;
-    event += [&]
+    // A few handlers and more than a few: the raise's list is copied differently for each.
+    for (int others : {1, 7})
     {
-        calls.push_back("first");
-        event.Unsubscribe(second);
-        event += [&] { calls.push_back("added"); };
-    };
-    second = event += [&] { calls.push_back("second"); };
-    event.Invoke();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
-    calls.clear();
-    event.Invoke();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+        Event<> event;
+        std::vector<std::string> calls;
+        EventConnection last;
+        event += [&]
+        {
+            calls.push_back("first");
+            event.Unsubscribe(last);
+            event += [&] { calls.push_back("added"); };
+        };
+        for (int i = 1; i < others; ++i)
+            event += [&] { calls.push_back("middle"); };
+        last = event += [&] { calls.push_back("last"); };
+        event.Invoke();
+        std::vector<std::string> expected{"first"};
+        expected.insert(expected.end(), static_cast<size_t>(others - 1), "middle");
+        expected.push_back("last");
+        EXPECT_EQ(calls, expected) << others;
+        calls.clear();
+        event.Invoke();
+        expected.back() = "added";
+        EXPECT_EQ(calls, expected) << others;
+    }
 }
 
 TEST(EventTest, RemovingUnknownConnectionDoesNothingAndExceptionsReachRaiser)
