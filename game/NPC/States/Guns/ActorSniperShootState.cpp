@@ -169,11 +169,7 @@ void ActorSniperShootState::OnUpdateState(float delta)
             return;
         }
     }
-    _pathUpdateTimer += delta;
-    _strafeUpdateTimer -= delta;
-    if (_pathUpdateTimer >= _pathUpdateInterval)
-        PlaceTarget();
-    UpdateGunPose(delta);
+    TrackBird(delta);
 }
 
 Engine::Routine ActorSniperShootState::StepByStep()

@@ -7,43 +7,10 @@
 
 #include "NPC/States/Guns/GunStateBase.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
 
-namespace Engine
-{
-class Transform;
-class ParticleSystem;
-} // namespace Engine
-namespace Velmora::VR::Locomotion
-{
-class Locomotion;
-}
-namespace Velmora::Audio
-{
-class AudioManager;
-}
-namespace Velmora::Actors
-{
-class AnimatorModule;
-class AttentionModule;
-class BodyReferencesModule;
-class EmotionsModule;
-class HeadIKModule;
-class LocomotionAnimatorModule;
-} // namespace Velmora::Actors
-class GripBase;
-class HandsGrabber;
-class HandsIKModule;
-class ObjectPoolMaster;
-class PedestrianSensorModule;
-class ProjectileObjectPool;
+// The construction's modules are declared by the bases.
 class ScopeFlareController;
-class Weapon;
-class WeaponObjectPool;
 
 namespace Velmora::Zoo::Actors
 {
@@ -86,7 +53,7 @@ protected:
 
 private:
     Engine::Routine Entry(int entry);
-    void PlaceTarget();
+    void PlaceTarget() override;
     void PutRifleAway();
 
     Engine::Ref<ScopeFlareController> _scopeFlareController;

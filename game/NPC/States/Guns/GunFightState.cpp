@@ -221,11 +221,7 @@ void GunFightState::OnUpdateState(float delta)
     ChooseMovement();
     if (!_isSetUp || GaveUpWithoutContact(delta))
         return;
-    _pathUpdateTimer += delta;
-    _strafeUpdateTimer -= delta;
-    if (_pathUpdateTimer >= _pathUpdateInterval)
-        PlaceTarget();
-    UpdateGunPose(delta);
+    TrackBird(delta);
 }
 
 Engine::Routine GunFightState::StepByStep()

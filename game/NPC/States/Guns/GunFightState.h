@@ -8,53 +8,14 @@
 #include "NPC/States/Guns/GunStateBase.h"
 
 #include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
 #include <string>
 
-namespace Engine
-{
-class Transform;
-class ParticleSystem;
-} // namespace Engine
-namespace Platform
-{
-class PathFindingService;
-}
-namespace Velmora::VR::Locomotion
-{
-class Locomotion;
-}
-namespace Velmora::Audio
-{
-class AudioManager;
-}
-namespace Velmora::Actors
-{
-class AnimatorModule;
-class AttentionModule;
-class BodyReferencesModule;
-class EmotionsModule;
-class HeadIKModule;
-class LocomotionAnimatorModule;
-} // namespace Velmora::Actors
-namespace Velmora::Zoo::Actors
-{
-class ActorPersonality;
-}
+// The rest of the construction's modules are declared by the bases.
 class ActorVoicelineManager;
-class GripBase;
-class HandsGrabber;
 class MouthOpener;
-class HandsIKModule;
-class ObjectPoolMaster;
-class PedestrianSensorModule;
 class Projectile;
-class ProjectileObjectPool;
-class Weapon;
-class WeaponObjectPool;
 
 namespace Velmora::Zoo::Actors
 {
@@ -121,7 +82,7 @@ protected:
 private:
     Engine::Routine Entry(int entry);
     void ChooseMovement();
-    void PlaceTarget();
+    void PlaceTarget() override;
     void OnStateChanged(int previousState, int currentState) override;
 
     bool _holdPosition = false;

@@ -136,6 +136,15 @@ void GunStateBase::UpdateStrafeOffset()
         legs->Crouch(Engine::Random::Value());
 }
 
+void GunStateBase::TrackBird(float delta)
+{
+    _pathUpdateTimer += delta;
+    _strafeUpdateTimer -= delta;
+    if (_pathUpdateTimer >= _pathUpdateInterval)
+        PlaceTarget();
+    UpdateGunPose(delta);
+}
+
 void GunStateBase::UpdateGunPose(float delta)
 {
     Engine::Transform* gun = _gun.Get();

@@ -68,6 +68,8 @@ protected:
     // watch on the machine's state changes. False when it was done before.
     bool InitializeGun();
     virtual void OnStateChanged(int previousState, int currentState) = 0;
+    // The stand-off point set again, every path interval.
+    virtual void PlaceTarget() = 0;
     // The aim limited to what the upper body reaches from the facing `reference`.
     virtual Engine::Vector3 ClampAim(const Engine::Vector3& aim, const Engine::Vector3& reference) const = 0;
 
@@ -79,8 +81,8 @@ protected:
     void ResetTimers();
     // A new random strafe offset (and crouch) once the strafe timer has run out.
     void UpdateStrafeOffset();
-    // The gun eased towards its place by the body and turned to the clamped aim.
-    void UpdateGunPose(float delta);
+    // The timers run, the stand-off point placed when the path interval is up, and the gun kept on the bird.
+    void TrackBird(float delta);
     // Under the actor's root, shown or (drawn from the holster) left for the clip to show.
     void AttachGun(bool show);
     void TakeGunInHands();
@@ -135,6 +137,9 @@ protected:
     Velmora::Audio::AudioManager* _audioManager = nullptr;
 
 private:
+    // The gun eased towards its place by the body and turned to the clamped aim.
+    void UpdateGunPose(float delta);
+
     Engine::Vector3 _initialGunLocalPosition{};
     Engine::Quaternion _initialGunLocalRotation = Engine::Quaternions::Identity;
     Engine::Ref<Engine::Transform> _gunParent;
