@@ -45,14 +45,8 @@
 namespace Velmora::Zoo::Actors
 {
 
-namespace Fields = Velmora::Actors::ActorAnimatorFields;
 using Velmora::Actors::LocomotionType;
 using Velmora::Actors::PathfindingType;
-
-namespace
-{
-constexpr int RIFLE_SHOW = Fields::States::Hash("RifleShow");
-} // namespace
 
 BIRDTOWN_REGISTER_COMPONENT(ActorSniperShootState)
 
@@ -110,7 +104,7 @@ void ActorSniperShootState::OnStartState()
     FaceBird();
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(Engine::Random::Value());
-    RaiseUpperBody(RIFLE_SHOW);
+    RaiseGun();
     ResetTimers();
     _target->SetPositionAndRotation(ActorPosition(), _animatorModule->Root().GetRotation());
     AttachGun(true);

@@ -46,14 +46,8 @@
 namespace Velmora::Zoo::Actors
 {
 
-namespace Fields = Velmora::Actors::ActorAnimatorFields;
 using Velmora::Actors::LocomotionType;
 using Velmora::Actors::PathfindingType;
-
-namespace
-{
-constexpr int RIFLE_SHOW = Fields::States::Hash("RifleShow");
-} // namespace
 
 GunFightState::GunFightState(int stateID, float playerDamage, float drawDelay, bool dropOnKnockout, int shotLine)
     : GunStateBase(playerDamage), _stateID(stateID), _drawDelay(drawDelay), _dropOnKnockout(dropOnKnockout),
@@ -111,7 +105,7 @@ Engine::Routine GunFightState::Entry(int entry)
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(Engine::Random::Value());
     OnUpdateState(GetRuntime().GetTime().DeltaTime());
-    RaiseUpperBody(RIFLE_SHOW);
+    RaiseGun();
     _animationEvents = _animatorModule->OnAnimationEventAction.Subscribe([this](std::string name) { OnEvent(name); });
     _vectorFromPlayer = UnitOrZero(Flat(BirdPosition() - ActorPosition()));
     ResetTimers();

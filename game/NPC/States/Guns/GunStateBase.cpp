@@ -1,5 +1,6 @@
 #include "NPC/States/Guns/GunStateBase.h"
 
+#include "Actors/Modules/Animator/ActorAnimatorFields.h"
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/IK/HandsIKModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
@@ -31,6 +32,11 @@
 
 namespace Velmora::Zoo::Actors
 {
+
+namespace
+{
+constexpr int RIFLE_SHOW = Velmora::Actors::ActorAnimatorFields::States::Hash("RifleShow");
+} // namespace
 
 GunStateBase::~GunStateBase() = default;
 
@@ -117,6 +123,11 @@ bool GunStateBase::IsTooFastToShoot() const
 {
     const Engine::Vector3& v = _locomotion->Velocity();
     return Engine::Dot(v, v) >= _actorVelocityForAttackLessThan * _actorVelocityForAttackLessThan;
+}
+
+void GunStateBase::RaiseGun()
+{
+    RaiseUpperBody(RIFLE_SHOW);
 }
 
 void GunStateBase::ResetTimers()

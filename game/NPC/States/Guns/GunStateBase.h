@@ -78,6 +78,8 @@ protected:
     Engine::Vector3 AimPoint() const;
     // Faster than the shooting speed: the shot waits for the actor to slow down.
     bool IsTooFastToShoot() const;
+    // The upper body in the gun's show pose, and an angry face.
+    void RaiseGun();
     void ResetTimers();
     // A new random strafe offset (and crouch) once the strafe timer has run out.
     void UpdateStrafeOffset();
