@@ -2,34 +2,24 @@
 // Sets a drone's aiming error from the accuracy record's row for the new star count whenever the stars
 // change; with no row for the count the drone keeps its error. On the police drone template; main thread.
 
-#include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Police/Balance/DroneAccuracyBalanceRecord.h"
+#include "Police/Drones/DroneAttackState.h"
+#include "Police/Modules/MayhemActorBalanceModule.h"
+#include "Police/Modules/WantedBalanceTrigger.h"
 
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-
-#include <string>
-
-class DroneAccuracyBalanceRecord;
-class DroneAttackState;
-class RecordService;
-class WantedSystem;
-
-class WantedDroneAccuracyBalanceModule final : public Velmora::Actors::ActorModuleOf<WantedDroneAccuracyBalanceModule>
+struct WantedDroneAccuracyBalanceRows
 {
-public:
-    void Construct(WantedSystem* wantedSystem, RecordService* recordService);
-    void InitializeModule() override;
-    void OnDestroy() override;
-    void Serialize(Engine::Archive& archive) override;
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "attackState";
+    static void Apply(const DroneAccuracyBalanceRecord& record, int stars, DroneAttackState& state)
+    {
+        if (const WantedBalanceValueFloat* row = record.GetAccuracy(stars))
+            state.OverrideAccuracy(*row);
+    }
+};
 
-    void WantedLevelChanged(int prevLevel, int newLevel);
-
-private:
-    // The id of the record in the master record's list.
-    std::string _balanceRecord;
-    Engine::Ref<DroneAttackState> _attackState;
-    const DroneAccuracyBalanceRecord* _record = nullptr;
-    WantedSystem* _wantedSystem = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _wantedConnection;
+class WantedDroneAccuracyBalanceModule final
+    : public MayhemActorBalanceModule<WantedDroneAccuracyBalanceModule, DroneAttackState, DroneAccuracyBalanceRecord,
+                                      WantedDroneAccuracyBalanceRows, WantedBalanceTrigger>
+{
 };

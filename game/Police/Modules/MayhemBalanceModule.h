@@ -1,8 +1,9 @@
 #pragma once
-// What every mayhem balance module shares: once started it finds its record by id, and after every scored combo
-// hit hands the record, the combo total and its target to `Rows::Apply`, which sets the target's values from the
-// rows the record has for that total (a value with no row stays). `TBase` is the engine base the module sits on;
-// the module starts listening when its owner calls Listen(). Base of the mayhem modules; main thread only.
+// What every balance module shares: once started it finds its record by id, and whenever its trigger fires (by
+// default every scored combo hit) hands the record, the trigger's value (the combo total) and its target to
+// `Rows::Apply`, which sets the target's values from the rows the record has for that value (a value with no row
+// stays). `TBase` is the engine base the module sits on; the module starts listening when its owner calls
+// Listen(). Base of the mayhem and wanted-level balance modules; main thread only.
 
 #include "GameSystems/RecordService/RecordService.h"
 #include "Police/Combo/ComboService.h"
@@ -13,14 +14,26 @@
 
 #include <string>
 
+// The mayhem trigger: after every scored combo hit, with the combo total.
+struct ComboBalanceTrigger
+{
+    using Source = ComboService;
+    template <typename F> static Engine::ScopedConnection Subscribe(ComboService& combo, F apply)
+    {
+        return combo.OnCombo.Subscribe([&combo, apply](const ComboViewContext&) { apply(combo.Points()); });
+    }
+};
+
 // `Rows` gives the serialised names of the record's id (`Record`) and of the target (`Target`), and
-// `static void Apply(const TRecord&, int comboPoints, TTarget&)`.
-template <typename TBase, typename TTarget, typename TRecord, typename Rows> class MayhemBalanceModule : public TBase
+// `static void Apply(const TRecord&, int value, TTarget&)`. `TTrigger` gives its `Source` and
+// `Subscribe(Source&, apply)`, which calls `apply(value)` whenever it fires.
+template <typename TBase, typename TTarget, typename TRecord, typename Rows, typename TTrigger = ComboBalanceTrigger>
+class MayhemBalanceModule : public TBase
 {
 public:
-    void Construct(ComboService* comboService, RecordService* recordService)
+    void Construct(typename TTrigger::Source* source, RecordService* recordService)
     {
-        _comboService = comboService;
+        _source = source;
         _recordService = recordService;
     }
     void Serialize(Engine::Archive& archive) override
@@ -28,31 +41,31 @@ public:
         archive.Field(Rows::Record, _balanceRecord);
         archive.Field(Rows::Target, _target);
     }
-    void OnDestroy() override { _comboConnection.Reset(); }
-
-    void OnCombo()
-    {
-        TTarget* target = _target.Get();
-        if (target == nullptr || _record == nullptr || _comboService == nullptr)
-            return;
-        Rows::Apply(*_record, _comboService->Points(), *target);
-    }
+    void OnDestroy() override { _connection.Reset(); }
 
 protected:
     void Listen()
     {
         if (_recordService != nullptr && !_balanceRecord.empty())
             _record = _recordService->template GetRecord<TRecord>(_balanceRecord);
-        if (_comboService != nullptr)
-            _comboConnection = _comboService->OnCombo.Subscribe([this](const ComboViewContext&) { OnCombo(); });
+        if (_source != nullptr)
+            _connection = TTrigger::Subscribe(*_source, [this](int value) { Apply(value); });
     }
 
 private:
+    void Apply(int value)
+    {
+        TTarget* target = _target.Get();
+        if (target == nullptr || _record == nullptr)
+            return;
+        Rows::Apply(*_record, value, *target);
+    }
+
     // The id of the record in the master record's list.
     std::string _balanceRecord;
     Engine::Ref<TTarget> _target;
     const TRecord* _record = nullptr;
-    ComboService* _comboService = nullptr;
+    typename TTrigger::Source* _source = nullptr;
     RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _comboConnection;
+    Engine::ScopedConnection _connection;
 };

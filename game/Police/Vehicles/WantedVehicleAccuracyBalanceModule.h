@@ -3,33 +3,28 @@
 // stars change; with no row for the count the car keeps its error. A plain component on the police car
 // template, beside its PoliceVehicleLogic; main thread only.
 
+#include "Police/Balance/PoliceVehicleAccuracyBalanceRecord.h"
+#include "Police/Modules/MayhemBalanceModule.h"
+#include "Police/Modules/WantedBalanceTrigger.h"
+#include "Police/Vehicles/PoliceVehicleLogic.h"
+
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 
-#include <string>
+struct WantedVehicleAccuracyBalanceRows
+{
+    static constexpr const char* Record = "balanceRecord";
+    static constexpr const char* Target = "policeVehicleLogic";
+    static void Apply(const PoliceVehicleAccuracyBalanceRecord& record, int stars, PoliceVehicleLogic& car)
+    {
+        if (const WantedBalanceValueFloat* row = record.GetAccuracy(stars))
+            car.OverrideAccuracy(*row);
+    }
+};
 
-class PoliceVehicleAccuracyBalanceRecord;
-class PoliceVehicleLogic;
-class RecordService;
-class WantedSystem;
-
-class WantedVehicleAccuracyBalanceModule final : public Engine::Behaviour
+class WantedVehicleAccuracyBalanceModule final
+    : public MayhemBalanceModule<Engine::Behaviour, PoliceVehicleLogic, PoliceVehicleAccuracyBalanceRecord,
+                                 WantedVehicleAccuracyBalanceRows, WantedBalanceTrigger>
 {
 public:
-    void Construct(WantedSystem* wantedSystem, RecordService* recordService);
-    void Serialize(Engine::Archive& archive) override;
-    void Start() override;
-    void OnDestroy() override;
-
-    void WantedLevelChanged(int prevLevel, int newLevel);
-
-private:
-    // The id of the record in the master record's list.
-    std::string balanceRecord;
-    Engine::Ref<PoliceVehicleLogic> policeVehicleLogic;
-    const PoliceVehicleAccuracyBalanceRecord* _record = nullptr;
-    WantedSystem* _wantedSystem = nullptr;
-    RecordService* _recordService = nullptr;
-    Engine::ScopedConnection _wantedConnection;
+    void Start() override { Listen(); }
 };

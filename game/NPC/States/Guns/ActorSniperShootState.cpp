@@ -45,14 +45,8 @@
 namespace Velmora::Zoo::Actors
 {
 
-namespace Fields = Velmora::Actors::ActorAnimatorFields;
 using Velmora::Actors::LocomotionType;
 using Velmora::Actors::PathfindingType;
-
-namespace
-{
-constexpr int RIFLE_SHOW = Fields::States::Hash("RifleShow");
-} // namespace
 
 BIRDTOWN_REGISTER_COMPONENT(ActorSniperShootState)
 
@@ -67,37 +61,13 @@ void ActorSniperShootState::Construct(
 {
     ConstructBase(animatorModule, locomotion, actorPersonality, attentionModule, headIK, emotions, pedestrianSensor,
                   bird, nullptr);
-    _bodyReferences = &bodyReferences;
-    _handsIK = handsIK;
-    _pools = pools;
-    _grabber = grabber;
-    _audioManager = audioManager;
+    ConstructGun(bodyReferences, handsIK, pools, grabber, audioManager);
 }
 
 void ActorSniperShootState::Serialize(Engine::Archive& archive)
 {
-    archive.Field("_duration", _duration);
-    archive.Field("_pathUpdateInterval", _pathUpdateInterval);
-    archive.Field("_randomPosFactor", _randomPosFactor);
-    archive.Field("_strafeUpdateInterval", _strafeUpdateInterval);
-    archive.Field("_actorVelocityForAttackLessThan", _actorVelocityForAttackLessThan);
-    archive.Field("_attackDotToPlayer", _attackDotToPlayer);
-    archive.Field("_attackPeriod", _attackPeriod);
-    archive.Field("_predictionMultiplier", _predictionMultiplier);
-    archive.Field("_verticalOffsetMultiplier", _verticalOffsetMultiplier);
-    archive.Field("_shotSound", _shotSound);
-    archive.Field("_dropWeapon", _dropWeapon);
-    archive.Field("_gun", _gun);
-    archive.Field("_fakeGrip", _fakeGrip);
+    GunStateBase::Serialize(archive);
     archive.Field("_scopeFlareController", _scopeFlareController);
-    archive.Field("_projectileSpawnPoint", _projectileSpawnPoint);
-    archive.Field("_particleSystem", _particleSystem);
-    archive.Field("_gunPositionOffset", _gunPositionOffset);
-    archive.Field("_leftHandIKTarget", _leftHandIKTarget);
-    archive.Field("_rightHandIKTarget", _rightHandIKTarget);
-    archive.Field("_shotForce", _shotForce);
-    archive.Field("_inaccuracyMult", _inaccuracyMult);
-    archive.Field("_playerDamage", _playerDamage);
 }
 
 int ActorSniperShootState::StateID() const
@@ -107,29 +77,7 @@ int ActorSniperShootState::StateID() const
 
 void ActorSniperShootState::OnInitializeState()
 {
-    if (!InitializeBase())
-        return;
-    if (_pools != nullptr)
-    {
-        _projectilePool = _pools->TryGetPool<ProjectileObjectPool>();
-        _weaponPool = _pools->TryGetPool<WeaponObjectPool>();
-    }
-    if (!_grabber)
-        _grabber = GetScene().FindObjectOfType<HandsGrabber>();
-    if (Engine::Transform* gun = _gun.Get())
-    {
-        _initialGunLocalPosition = gun->GetLocalPosition();
-        _initialGunLocalRotation = gun->GetLocalRotation();
-        _gunParent = gun->GetParent();
-    }
-    _initialHoldPosition = ActorPosition();
-    _stateChanged = StateMachine()->StateChanged.Subscribe([this](int previous, int current)
-                                                           { OnStateChanged(previous, current); });
-}
-
-void ActorSniperShootState::OnDestroyState()
-{
-    _stateChanged.Reset();
+    InitializeGun();
 }
 
 void ActorSniperShootState::OnDestroy()
@@ -138,18 +86,10 @@ void ActorSniperShootState::OnDestroy()
     FightStateBase::OnDestroy();
 }
 
-bool ActorSniperShootState::IsCurrent() const
+Engine::Vector3 ActorSniperShootState::ClampAim(const Engine::Vector3& aim, const Engine::Vector3& reference) const
 {
-    return StateMachine() != nullptr && StateMachine()->CurrentState() == this;
-}
-
-Engine::Vector3 ActorSniperShootState::AimPoint() const
-{
-    Engine::Transform* muzzle = _projectileSpawnPoint.Get();
-    Engine::Vector3 from = muzzle != nullptr ? muzzle->GetPosition() : ActorPosition();
-    // The lead weighs the bird's speed only when the scene sets a prediction weight; the bird is taken still.
-    return Projectile::PredictTarget(*this, from, _shotForce, BirdPosition(), Engine::Vector3{}, _predictionMultiplier,
-                                     _verticalOffsetMultiplier);
+    return VLM::Utilities::ClampDirection(aim, reference, Engine::Vector2(-30.0f, 0.0f),
+                                          Engine::Vector2(-60.0f, 60.0f));
 }
 
 bool ActorSniperShootState::CheckAttackDot() const
@@ -164,24 +104,13 @@ void ActorSniperShootState::OnStartState()
     FaceBird();
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(Engine::Random::Value());
-    RaiseUpperBody(RIFLE_SHOW);
-    _elapsedTime = 0.0f;
-    _pathUpdateTimer = 0.0f;
-    _strafeUpdateTimer = 0.0f;
+    RaiseGun();
+    ResetTimers();
     _target->SetPositionAndRotation(ActorPosition(), _animatorModule->Root().GetRotation());
-    if (Engine::Transform* gun = _gun.Get())
-    {
-        gun->SetParent(&_animatorModule->Root(), true);
-        gun->GetGameObject().SetActive(true);
-    }
-    if (_handsIK != nullptr)
-    {
-        _handsIK->SetLeftHandTarget(_leftHandIKTarget.Get());
-        _handsIK->SetRightHandTarget(_rightHandIKTarget.Get());
-    }
+    AttachGun(true);
+    TakeGunInHands();
     _isSetUp = true;
-    if (GripBase* grip = _fakeGrip.Get())
-        _grabStarted = grip->OnGrabStarted.Subscribe([this](GripBase* g, bool left) { OnGrabStarted(g, left); });
+    ListenForGrab();
     StartRoutine(Entry(++_entry));
 }
 
@@ -208,37 +137,13 @@ Engine::Routine ActorSniperShootState::Entry(int entry)
 
 void ActorSniperShootState::PlaceTarget()
 {
-    if (_strafeUpdateTimer <= 0.0f)
-    {
-        _strafeOffset = Engine::Random::OnUnitSphere() * _randomPosFactor;
-        _strafeUpdateTimer = Engine::Random::Range(_strafeUpdateInterval.x, _strafeUpdateInterval.y);
-        if (auto* legs = _locomotion->LegsFixer())
-            legs->Crouch(Engine::Random::Value());
-    }
+    UpdateStrafeOffset();
     _target->SetPosition(_initialHoldPosition + _strafeOffset);
     Engine::Vector3 d = Flat(BirdPosition() - ActorPosition());
     if (Engine::Magnitude(d) > 0.00001f)
         _target->SetRotation(Engine::LookRotation(d));
     _pathUpdateTimer = 0.0f;
     _locomotion->MoveTo(*_target, LocomotionType::Strafing, PathfindingType::Off, true, 0.01f, false, true, true);
-}
-
-void ActorSniperShootState::UpdateGunPose(float delta)
-{
-    Engine::Transform* gun = _gun.Get();
-    if (gun == nullptr)
-        return;
-    Engine::Transform& root = _animatorModule->Root();
-    float f = std::clamp(_gunTransformFactor, 0.0f, 1.0f);
-    Engine::Vector3 home = ActorPosition() + root.TransformVector(_gunPositionOffset);
-    Engine::Vector3 position = gun->GetPosition() + (home - gun->GetPosition()) * f;
-    Engine::Vector3 aim = VLM::Utilities::ClampDirection(AimPoint() - position, root.Forward(),
-                                                         Engine::Vector2(-30.0f, 0.0f), Engine::Vector2(-60.0f, 60.0f));
-    Engine::Quaternion rotation = gun->GetRotation();
-    if (Engine::Magnitude(aim) > 0.00001f)
-        rotation = Engine::Slerp(rotation, Engine::LookRotation(aim),
-                                 std::clamp(_gunTransformFactor * delta * 10.0f, 0.0f, 1.0f));
-    gun->SetPositionAndRotation(position, rotation);
 }
 
 void ActorSniperShootState::OnUpdateState(float delta)
@@ -258,22 +163,13 @@ void ActorSniperShootState::OnUpdateState(float delta)
             return;
         }
     }
-    _pathUpdateTimer += delta;
-    _strafeUpdateTimer -= delta;
-    if (_pathUpdateTimer >= _pathUpdateInterval)
-        PlaceTarget();
-    UpdateGunPose(delta);
+    TrackBird(delta);
 }
 
 Engine::Routine ActorSniperShootState::StepByStep()
 {
     Engine::WaitForNextFrame frame;
-    Engine::WaitWhile moving(
-        [this]
-        {
-            const Engine::Vector3& v = _locomotion->Velocity();
-            return Engine::Dot(v, v) >= _actorVelocityForAttackLessThan * _actorVelocityForAttackLessThan;
-        });
+    Engine::WaitWhile moving([this] { return IsTooFastToShoot(); });
     Engine::WaitUntil facing([this] { return CheckAttackDot(); });
     while (true)
     {
@@ -301,19 +197,15 @@ Engine::Routine ActorSniperShootState::Shoot()
     Engine::Transform* gun = _gun.Get();
     if (gun == nullptr)
         co_return;
-    if (Engine::ParticleSystem* flash = _particleSystem.Get())
-        flash->Play(true);
+    PlayShotEffects();
     Engine::Transform* muzzle = _projectileSpawnPoint.Get();
-    if (muzzle != nullptr && _audioManager != nullptr && _shotSound)
-        _audioManager->PlaySound(_shotSound, muzzle->GetPosition(), nullptr);
     Projectile* bullet = _projectilePool != nullptr ? _projectilePool->GetSniperBullet() : nullptr;
     if (bullet != nullptr && muzzle != nullptr)
     {
         bullet->Setup(*muzzle, true);
         bullet->SetPlayerDamage(_playerDamage);
         Engine::Vector3 a = UnitOrZero(AimPoint() - muzzle->GetPosition());
-        Engine::Vector3 direction = UnitOrZero(a + Engine::Random::OnUnitSphere() * _inaccuracyMult);
-        bullet->Activate(direction * _shotForce);
+        bullet->Activate(Spread(a) * _shotForce);
         ++_shotsFired;
     }
     // The recoil: the rifle's first child jolts round and kicks back along its barrel, then returns.
@@ -348,19 +240,8 @@ Engine::Routine ActorSniperShootState::Shoot()
 void ActorSniperShootState::PutRifleAway()
 {
     _gunTransformFactor = 0.0f;
-    if (Engine::Transform* gun = _gun.Get())
-    {
-        gun->SetParent(_gunParent.Get(), false);
-        gun->SetLocalPositionAndRotation(_initialGunLocalPosition, _initialGunLocalRotation);
-    }
-    if (_handsIK != nullptr)
-    {
-        _handsIK->SetWeightToAll(0.0f);
-        _handsIK->SetLeftHandTarget(nullptr);
-        _handsIK->SetRightHandTarget(nullptr);
-    }
-    if (Engine::Transform* gun = _gun.Get())
-        gun->GetGameObject().SetActive(false);
+    PutGunAway();
+    ReleaseHands();
 }
 
 void ActorSniperShootState::OnStateChanged(int previousState, int currentState)
@@ -379,19 +260,11 @@ void ActorSniperShootState::OnStateChanged(int previousState, int currentState)
 
 void ActorSniperShootState::OnGrabStarted(GripBase*, bool left)
 {
-    Weapon* weapon = GunDrop::Place(_weaponPool, _dropWeapon, _bodyReferences->RifleTransform(), false);
-    if (weapon == nullptr)
+    if (!GiveGunToBird(left))
         return;
-    _givenWeapon = weapon;
-    if (HandsGrabber* grabber = _grabber.Get())
-        if (GripBase* grip = weapon->Pickup()->MainGrip())
-            grabber->Grab(*grip, left ? HandType::Left : HandType::Right);
     // The bird has the rifle now: the sniper's own model goes, so it is not held twice.
     PutRifleAway();
-    Velmora::Actors::StateBase* fight = nullptr;
-    StateMachine()->ChangeState(StateMachine()->TryGetState(ActorStates::ActorFight, fight)
-                                    ? ActorStates::ActorFight
-                                    : ActorStates::ActorPanicRun);
+    LeaveBareHanded();
 }
 
 void ActorSniperShootState::OnEndState(bool byDestroy)
@@ -401,12 +274,7 @@ void ActorSniperShootState::OnEndState(bool byDestroy)
     _grabStarted.Reset();
     if (byDestroy)
         return;
-    if (auto* legs = _locomotion->LegsFixer())
-        legs->Crouch(0.0f);
-    _locomotion->Stop();
-    LowerUpperBody();
-    if (_attentionModule != nullptr)
-        _attentionModule->ResetAttention();
+    StandDown();
 }
 
 } // namespace Velmora::Zoo::Actors

@@ -46,17 +46,11 @@
 namespace Velmora::Zoo::Actors
 {
 
-namespace Fields = Velmora::Actors::ActorAnimatorFields;
 using Velmora::Actors::LocomotionType;
 using Velmora::Actors::PathfindingType;
 
-namespace
-{
-constexpr int RIFLE_SHOW = Fields::States::Hash("RifleShow");
-} // namespace
-
 GunFightState::GunFightState(int stateID, float playerDamage, float drawDelay, bool dropOnKnockout, int shotLine)
-    : _playerDamage(playerDamage), _stateID(stateID), _drawDelay(drawDelay), _dropOnKnockout(dropOnKnockout),
+    : GunStateBase(playerDamage), _stateID(stateID), _drawDelay(drawDelay), _dropOnKnockout(dropOnKnockout),
       _shotLine(shotLine)
 {
 }
@@ -75,92 +69,27 @@ void GunFightState::Construct(Velmora::Actors::AnimatorModule& animatorModule,
 {
     ConstructBase(animatorModule, locomotion, actorPersonality, attentionModule, headIK, emotions, pedestrianSensor,
                   bird, pathFinding);
-    _bodyReferences = &bodyReferences;
-    _handsIK = handsIK;
-    _pools = pools;
+    ConstructGun(bodyReferences, handsIK, pools, grabber, audioManager);
     _actorVoicelineManager = actorVoicelineManager;
     _mouthOpener = mouthOpener;
-    _grabber = grabber;
-    _audioManager = audioManager;
 }
 
 void GunFightState::Serialize(Engine::Archive& archive)
 {
-    archive.Field("_duration", _duration);
+    GunStateBase::Serialize(archive);
     archive.Field("_holdPosition", _holdPosition);
     archive.Field("_holdPositionUpdateOnStart", _holdPositionUpdateOnStart);
-    archive.Field("_pathUpdateInterval", _pathUpdateInterval);
-    archive.Field("_randomPosFactor", _randomPosFactor);
-    archive.Field("_strafeUpdateInterval", _strafeUpdateInterval);
-    archive.Field("_actorVelocityForAttackLessThan", _actorVelocityForAttackLessThan);
     archive.Field("_vectorFromPlayerLerpSpeed", _vectorFromPlayerLerpSpeed);
     archive.Field("_distanceToPlayerMinMax", _distanceToPlayerMinMax);
     archive.Field("_attackDistance", _attackDistance);
-    archive.Field("_attackDotToPlayer", _attackDotToPlayer);
-    archive.Field("_attackPeriod", _attackPeriod);
-    archive.Field("_predictionMultiplier", _predictionMultiplier);
-    archive.Field("_verticalOffsetMultiplier", _verticalOffsetMultiplier);
-    archive.Field("_shotSound", _shotSound);
-    archive.Field("_dropWeapon", _dropWeapon);
-    archive.Field("_gun", _gun);
-    archive.Field("_fakeGrip", _fakeGrip);
-    archive.Field("_projectileSpawnPoint", _projectileSpawnPoint);
-    archive.Field("_particleSystem", _particleSystem);
-    archive.Field("_gunPositionOffset", _gunPositionOffset);
-    archive.Field("_leftHandIKTarget", _leftHandIKTarget);
-    archive.Field("_rightHandIKTarget", _rightHandIKTarget);
-    archive.Field("_shotForce", _shotForce);
-    archive.Field("_inaccuracyMult", _inaccuracyMult);
-    archive.Field("_playerDamage", _playerDamage);
 }
 
 void GunFightState::OnInitializeState()
 {
-    if (!InitializeBase())
+    if (!InitializeGun())
         return;
-    if (_pools != nullptr)
-    {
-        _projectilePool = _pools->TryGetPool<ProjectileObjectPool>();
-        _weaponPool = _pools->TryGetPool<WeaponObjectPool>();
-    }
-    if (!_grabber)
-        _grabber = GetScene().FindObjectOfType<HandsGrabber>();
-    if (Engine::Transform* gun = _gun.Get())
-    {
-        _initialGunLocalPosition = gun->GetLocalPosition();
-        _initialGunLocalRotation = gun->GetLocalRotation();
-        _gunParent = gun->GetParent();
-    }
     _distanceToPlayer =
         Engine::Random::Range(static_cast<int>(_distanceToPlayerMinMax.x), static_cast<int>(_distanceToPlayerMinMax.y));
-    _initialHoldPosition = ActorPosition();
-    // A knock-out from the fight drops the gun as a weapon the bird can take.
-    _stateChanged = StateMachine()->StateChanged.Subscribe([this](int previous, int current)
-                                                           { OnStateChanged(previous, current); });
-}
-
-void GunFightState::OnDestroyState()
-{
-    _stateChanged.Reset();
-}
-
-Engine::Vector3 GunFightState::BirdVelocity() const
-{
-    // The lead needs the bird's speed only when the scene weights it in.
-    return Engine::Vector3{};
-}
-
-bool GunFightState::IsCurrent() const
-{
-    return StateMachine() != nullptr && StateMachine()->CurrentState() == this;
-}
-
-Engine::Vector3 GunFightState::AimPoint() const
-{
-    Engine::Transform* muzzle = _projectileSpawnPoint.Get();
-    Engine::Vector3 from = muzzle != nullptr ? muzzle->GetPosition() : ActorPosition();
-    return Projectile::PredictTarget(*this, from, _shotForce, BirdPosition(), BirdVelocity(), _predictionMultiplier,
-                                     _verticalOffsetMultiplier);
 }
 
 void GunFightState::OnStartState()
@@ -176,12 +105,10 @@ Engine::Routine GunFightState::Entry(int entry)
     if (auto* legs = _locomotion->LegsFixer())
         legs->Crouch(Engine::Random::Value());
     OnUpdateState(GetRuntime().GetTime().DeltaTime());
-    RaiseUpperBody(RIFLE_SHOW);
+    RaiseGun();
     _animationEvents = _animatorModule->OnAnimationEventAction.Subscribe([this](std::string name) { OnEvent(name); });
     _vectorFromPlayer = UnitOrZero(Flat(BirdPosition() - ActorPosition()));
-    _elapsedTime = 0.0f;
-    _pathUpdateTimer = 0.0f;
-    _strafeUpdateTimer = 0.0f;
+    ResetTimers();
     if (_holdPosition)
     {
         if (_holdPositionUpdateOnStart)
@@ -209,18 +136,9 @@ Engine::Routine GunFightState::Entry(int entry)
         if (entry != _entry || !IsCurrent())
             co_return;
     }
-    if (Engine::Transform* gun = _gun.Get())
-    {
-        gun->SetParent(&_animatorModule->Root(), true);
-        // Drawn at once, the gun is shown with the draw; drawn from the holster, the clip's event shows it.
-        if (_drawDelay <= 0.0f)
-            gun->GetGameObject().SetActive(true);
-    }
-    if (_handsIK != nullptr)
-    {
-        _handsIK->SetLeftHandTarget(_leftHandIKTarget.Get());
-        _handsIK->SetRightHandTarget(_rightHandIKTarget.Get());
-    }
+    // Drawn at once, the gun is shown with the draw; drawn from the holster, the clip's event shows it.
+    AttachGun(_drawDelay <= 0.0f);
+    TakeGunInHands();
     Engine::WaitForNextFrame frame;
     for (float t = 0.0f; t < 0.5f; t += GetRuntime().GetTime().DeltaTime())
     {
@@ -233,8 +151,7 @@ Engine::Routine GunFightState::Entry(int entry)
     if (_handsIK != nullptr)
         _handsIK->SetWeightToAll(1.0f);
     _isSetUp = true;
-    if (GripBase* grip = _fakeGrip.Get())
-        _grabStarted = grip->OnGrabStarted.Subscribe([this](GripBase* g, bool left) { OnGrabStarted(g, left); });
+    ListenForGrab();
     for (float t = 0.0f; t < 2.0f; t += GetRuntime().GetTime().DeltaTime())
     {
         _gunTransformFactor = t / 2.0f;
@@ -271,13 +188,7 @@ void GunFightState::PlaceTarget()
     Engine::Vector3 toBird = UnitOrZero(Flat(bird - ActorPosition()));
     float t = std::clamp(_vectorFromPlayerLerpSpeed * GetRuntime().GetTime().DeltaTime(), 0.0f, 1.0f);
     _vectorFromPlayer = _vectorFromPlayer + (toBird - _vectorFromPlayer) * t;
-    if (_strafeUpdateTimer <= 0.0f)
-    {
-        _strafeOffset = Engine::Random::OnUnitSphere() * _randomPosFactor;
-        _strafeUpdateTimer = Engine::Random::Range(_strafeUpdateInterval.x, _strafeUpdateInterval.y);
-        if (auto* legs = _locomotion->LegsFixer())
-            legs->Crouch(Engine::Random::Value());
-    }
+    UpdateStrafeOffset();
     Engine::Vector3 base = _holdPosition ? _initialHoldPosition
                                          : Engine::Vector3(bird.x, 0.0f, bird.z) -
                                                _vectorFromPlayer * static_cast<float>(_distanceToPlayer);
@@ -299,44 +210,18 @@ void GunFightState::PlaceTarget()
     }
 }
 
-void GunFightState::UpdateGunPose(float delta)
-{
-    Engine::Transform* gun = _gun.Get();
-    if (gun == nullptr)
-        return;
-    Engine::Transform& root = _animatorModule->Root();
-    float f = std::clamp(_gunTransformFactor, 0.0f, 1.0f);
-    Engine::Vector3 home = ActorPosition() + root.TransformVector(_gunPositionOffset);
-    Engine::Vector3 position = gun->GetPosition() + (home - gun->GetPosition()) * f;
-    Engine::Vector3 aim = ClampAim(AimPoint() - position, root.Forward());
-    Engine::Quaternion rotation = gun->GetRotation();
-    if (Engine::Magnitude(aim) > 0.00001f)
-        rotation = Engine::Slerp(rotation, Engine::LookRotation(aim),
-                                 std::clamp(_gunTransformFactor * delta * 10.0f, 0.0f, 1.0f));
-    gun->SetPositionAndRotation(position, rotation);
-}
-
 void GunFightState::OnUpdateState(float delta)
 {
     ChooseMovement();
     if (!_isSetUp || GaveUpWithoutContact(delta))
         return;
-    _pathUpdateTimer += delta;
-    _strafeUpdateTimer -= delta;
-    if (_pathUpdateTimer >= _pathUpdateInterval)
-        PlaceTarget();
-    UpdateGunPose(delta);
+    TrackBird(delta);
 }
 
 Engine::Routine GunFightState::StepByStep()
 {
     Engine::WaitForNextFrame frame;
-    Engine::WaitWhile moving(
-        [this]
-        {
-            const Engine::Vector3& v = _locomotion->Velocity();
-            return Engine::Dot(v, v) >= _actorVelocityForAttackLessThan * _actorVelocityForAttackLessThan;
-        });
+    Engine::WaitWhile moving([this] { return IsTooFastToShoot(); });
     while (true)
     {
         if (!_isSetUp)
@@ -369,16 +254,11 @@ Engine::Routine GunFightState::Shoot()
     Engine::Transform* gun = _gun.Get();
     if (gun == nullptr)
         co_return;
-    if (Engine::ParticleSystem* flash = _particleSystem.Get())
-        flash->Play(true);
-    if (Engine::Transform* muzzle = _projectileSpawnPoint.Get();
-        muzzle != nullptr && _audioManager != nullptr && _shotSound)
-        _audioManager->PlaySound(_shotSound, muzzle->GetPosition(), nullptr);
+    PlayShotEffects();
     Engine::Transform* muzzle = _projectileSpawnPoint.Get();
     Engine::Vector3 from = muzzle != nullptr ? muzzle->GetPosition() : gun->GetPosition();
     Engine::Vector3 a = UnitOrZero(AimPoint() - from);
-    Engine::Vector3 s = UnitOrZero(a + Engine::Random::OnUnitSphere() * _inaccuracyMult);
-    Fire(a, s);
+    Fire(a, Spread(a));
     ++_shotsFired;
     // The recoil: the gun's first child kicks back and returns.
     Engine::Transform* model = gun->GetChild(0);
@@ -412,29 +292,8 @@ void GunFightState::OnEvent(const std::string& eventName)
 
 void GunFightState::OnGrabStarted(GripBase*, bool left)
 {
-    // Only the kind handed over is real: a gun of kind None leaves the bird's paw empty and the actor armed.
-    Weapon* weapon = GunDrop::Place(_weaponPool, _dropWeapon, _bodyReferences->RifleTransform(), false);
-    if (weapon == nullptr)
-        return;
-    _givenWeapon = weapon;
-    if (HandsGrabber* grabber = _grabber.Get())
-        if (GripBase* grip = weapon->Pickup()->MainGrip())
-            grabber->Grab(*grip, left ? HandType::Left : HandType::Right);
-    // Bare-handed from here; an actor made without a fist fight runs off rather than end up in no state.
-    Velmora::Actors::StateBase* fight = nullptr;
-    StateMachine()->ChangeState(StateMachine()->TryGetState(ActorStates::ActorFight, fight)
-                                    ? ActorStates::ActorFight
-                                    : ActorStates::ActorPanicRun);
-}
-
-void GunFightState::PutGunAway()
-{
-    if (Engine::Transform* gun = _gun.Get())
-    {
-        gun->SetParent(_gunParent.Get(), false);
-        gun->SetLocalPositionAndRotation(_initialGunLocalPosition, _initialGunLocalRotation);
-        gun->GetGameObject().SetActive(false);
-    }
+    if (GiveGunToBird(left))
+        LeaveBareHanded();
 }
 
 void GunFightState::OnStateChanged(int previousState, int currentState)
@@ -455,19 +314,9 @@ void GunFightState::OnEndState(bool byDestroy)
     if (byDestroy)
         return;
     _locomotion->SetRunFactor(0.0f);
-    if (auto* legs = _locomotion->LegsFixer())
-        legs->Crouch(0.0f);
-    _locomotion->Stop();
-    LowerUpperBody();
-    if (_attentionModule != nullptr)
-        _attentionModule->ResetAttention();
+    StandDown();
     PutGunAway();
-    if (_handsIK != nullptr)
-    {
-        _handsIK->SetWeightToAll(0.0f);
-        _handsIK->SetLeftHandTarget(nullptr);
-        _handsIK->SetRightHandTarget(nullptr);
-    }
+    ReleaseHands();
 }
 
 } // namespace Velmora::Zoo::Actors

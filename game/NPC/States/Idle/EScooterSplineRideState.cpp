@@ -60,18 +60,9 @@ void EScooterSplineRideState::OnStartState()
 {
     IdleStateBase::OnStartState();
     _isStarted = false;
-    HoldLocomotion();
-    if (Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody())
-    {
-        _kinematicBefore = body->IsKinematic();
-        _holdsBody = true;
-        body->SetIsKinematic(true);
-        _positionLerp = _positionLerpTarget = body->GetPosition();
-    }
     if (_headIKModule != nullptr)
         _headIKModule->SetBodyWeight(0.0f);
-    SubscribePedestrians();
-    RegisterTicks();
+    BeginFollow();
 }
 
 bool EScooterSplineRideState::CheckVisibility(const Engine::Rigidbody& body) const
@@ -148,39 +139,14 @@ void EScooterSplineRideState::Tick(float delta)
     }
 }
 
-void EScooterSplineRideState::OnPedestrianDetected()
-{
-    if (!_isInitialized)
-        return;
-    _splineModule->Deactivate();
-    TweenMoving(1.0f, 0.0f);
-    StartWait();
-}
-
-void EScooterSplineRideState::OnPedestrianLost()
-{
-    _splineModule->Activate();
-    TweenMoving(0.0f, 1.0f);
-    StopWait();
-}
-
 void EScooterSplineRideState::OnEndState(bool byDestroy)
 {
-    IdleStateBase::OnEndState(byDestroy);
-    _splineModule->Deactivate();
-    PlaceIdlePointOnFollower();
-    if (Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody(); body != nullptr && _holdsBody)
-        body->SetIsKinematic(_kinematicBefore);
-    _holdsBody = false;
+    SplineFollowStateBase::OnEndState(byDestroy);
     // Left to physics where it stopped.
     if (Engine::Rigidbody* scooter = _eScooter.Get(); scooter != nullptr && _isStarted)
         scooter->SetIsKinematic(false);
     if (_headIKModule != nullptr)
         _headIKModule->ResetBodyWeight();
-    if (!byDestroy)
-        ReleaseLocomotion();
-    UnsubscribePedestrians();
-    RemoveTicks();
     _isStarted = false;
 }
 

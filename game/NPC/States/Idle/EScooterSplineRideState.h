@@ -47,10 +47,6 @@ public:
     static bool RepairBody(Engine::Rigidbody& body, const Engine::Vector3& position,
                            const Engine::Quaternion& rotation);
 
-protected:
-    void OnPedestrianDetected() override;
-    void OnPedestrianLost() override;
-
 private:
     void StartRide();
 
@@ -62,8 +58,6 @@ private:
     float _playerDistanceThreshold = 5.0f;
     float _playerDistanceThresholdSqr = 25.0f;
     bool _isStarted = false;
-    bool _kinematicBefore = false;
-    bool _holdsBody = false;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
     Engine::InterfaceRef<IListenerRigSource> _playerRig;
 };

@@ -4,6 +4,7 @@
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionLegsFixer.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "NPC/Pathfinding/PathCalculator.h"
@@ -13,6 +14,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/tween/TweenManager.h"
@@ -130,6 +132,34 @@ void SplineFollowStateBase::ReleaseLocomotion()
         legs->SetIsForceIgnore(false);
 }
 
+void SplineFollowStateBase::BeginFollow()
+{
+    HoldLocomotion();
+    if (Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody())
+    {
+        _kinematicBefore = body->IsKinematic();
+        _holdsBody = true;
+        body->SetIsKinematic(true);
+        _positionLerp = _positionLerpTarget = body->GetPosition();
+    }
+    SubscribePedestrians();
+    RegisterTicks();
+}
+
+void SplineFollowStateBase::OnEndState(bool byDestroy)
+{
+    IdleStateBase::OnEndState(byDestroy);
+    _splineModule->Deactivate();
+    PlaceIdlePointOnFollower();
+    if (Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody(); body != nullptr && _holdsBody)
+        body->SetIsKinematic(_kinematicBefore);
+    _holdsBody = false;
+    if (!byDestroy)
+        ReleaseLocomotion();
+    UnsubscribePedestrians();
+    RemoveTicks();
+}
+
 void SplineFollowStateBase::SubscribePedestrians()
 {
     if (_pedestrianSensor == nullptr)
@@ -142,6 +172,23 @@ void SplineFollowStateBase::UnsubscribePedestrians()
 {
     _detectedConnection.Reset();
     _lostConnection.Reset();
+}
+
+void SplineFollowStateBase::OnPedestrianDetected()
+{
+    if (!_isInitialized)
+        return;
+    _splineModule->Deactivate();
+    TweenMoving(1.0f, 0.0f);
+    StartWait();
+}
+
+void SplineFollowStateBase::OnPedestrianLost()
+{
+    // Also before initialisation: the follower refuses to join without a spline of its own.
+    _splineModule->Activate();
+    TweenMoving(0.0f, 1.0f);
+    StopWait();
 }
 
 void SplineFollowStateBase::StartWait()

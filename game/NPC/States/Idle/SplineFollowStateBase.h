@@ -37,6 +37,9 @@ public:
     void OnDestroy() override;
 
     void OnInitializeState() override;
+    // The end of a follow: the follower stops and leaves its pose in the idle point, the body gets back the
+    // kinematic flag it had, and the legs, sensor and ticks are let go.
+    void OnEndState(bool byDestroy) override;
 
     // Before initialisation the base's idle point; afterwards a new point of the spline within 10 m of the
     // actor on every read, where the follower restarts.
@@ -60,10 +63,14 @@ protected:
     // Hands the actor's legs and steering over to the state, or back to the locomotion.
     void HoldLocomotion();
     void ReleaseLocomotion();
+    // Takes the locomotion and makes the body kinematic for the follow, then listens for pedestrians and
+    // starts the physics-step tick.
+    void BeginFollow();
     void SubscribePedestrians();
     void UnsubscribePedestrians();
-    virtual void OnPedestrianDetected() = 0;
-    virtual void OnPedestrianLost() = 0;
+    // A pedestrian in the way stops the follower and starts the wait; its leaving resumes the follow.
+    virtual void OnPedestrianDetected();
+    virtual void OnPedestrianLost();
 
     void StartWait();
     void StopWait();
@@ -100,6 +107,8 @@ private:
     bool _isWaiting = false;
     float _waitTimeLeft = 0.0f;
     bool _ticking = false;
+    bool _kinematicBefore = false;
+    bool _holdsBody = false;
     Engine::Tween _movingTween;
     Engine::ScopedConnection _detectedConnection;
     Engine::ScopedConnection _lostConnection;

@@ -33,16 +33,7 @@ void SplineWalkState::OnStartState()
     _locomotionAnimator->ResetStrafeParameters(0.0f);
     _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
     TweenMoving(0.0f, 1.0f);
-    HoldLocomotion();
-    if (Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody())
-    {
-        _kinematicBefore = body->IsKinematic();
-        _holdsBody = true;
-        body->SetIsKinematic(true);
-        _positionLerp = _positionLerpTarget = body->GetPosition();
-    }
-    SubscribePedestrians();
-    RegisterTicks();
+    BeginFollow();
 }
 
 void SplineWalkState::Tick(float delta)
@@ -70,37 +61,18 @@ void SplineWalkState::Tick(float delta)
     body->MoveRotation(rotation);
 }
 
+// The walk also fades back into the strafing walk on every stop and resume.
 void SplineWalkState::OnPedestrianDetected()
 {
-    if (!_isInitialized)
-        return;
-    _splineModule->Deactivate();
-    _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
-    TweenMoving(1.0f, 0.0f);
-    StartWait();
+    if (_isInitialized)
+        _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
+    SplineFollowStateBase::OnPedestrianDetected();
 }
 
 void SplineWalkState::OnPedestrianLost()
 {
-    // Also before initialisation: the follower refuses to join without a spline of its own.
-    _splineModule->Activate();
     _animatorModule->CrossFadeInFixedTime(Fields::States::STRAFE, 0.2f);
-    TweenMoving(0.0f, 1.0f);
-    StopWait();
-}
-
-void SplineWalkState::OnEndState(bool byDestroy)
-{
-    IdleStateBase::OnEndState(byDestroy);
-    _splineModule->Deactivate();
-    PlaceIdlePointOnFollower();
-    if (Engine::Rigidbody* body = _bodyReferencesModule->Rigidbody(); body != nullptr && _holdsBody)
-        body->SetIsKinematic(_kinematicBefore);
-    _holdsBody = false;
-    if (!byDestroy)
-        ReleaseLocomotion();
-    UnsubscribePedestrians();
-    RemoveTicks();
+    SplineFollowStateBase::OnPedestrianLost();
 }
 
 void SplineWalkState::TeleportToCurrentTarget()

@@ -24,7 +24,6 @@ public:
     }
 
     void OnStartState() override;
-    void OnEndState(bool byDestroy) override;
     void Tick(float delta) override;
 
     // Once initialised, puts the body on the follower's pose (the traffic controller's first placement).
@@ -36,9 +35,6 @@ protected:
 
 private:
     Engine::Routine TeleportRoutine();
-
-    bool _kinematicBefore = false;
-    bool _holdsBody = false;
 };
 
 } // namespace Velmora::Zoo::Actors
