@@ -184,6 +184,7 @@ void BehaviourRunner::DestroyComponentNow(Component& component)
     {
         std::unique_ptr<Component> owned = std::move(*it);
         components.erase(it);
+        go.ComponentsChanged();
     }
 }
 

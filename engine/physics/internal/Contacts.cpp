@@ -32,16 +32,13 @@ bool IsTriggerProxy(const btBroadphaseProxy* proxy)
 
 // The object's awake behaviours with contact callbacks of their own, told by their component type's
 // flags rather than a cast per component (the others' callbacks do nothing; a person's root carries
-// dozens of modules, and its trigger touches every bone of its ragdoll each step).
+// dozens of modules, and its trigger touches every bone of its ragdoll each step). The object keeps
+// that list until its components change, so an event walks only the behaviours that hear it.
 void BehavioursOf(GameObject& object, std::vector<Ref<Behaviour>>& result)
 {
-    for (const auto& component : object.Components())
-        if (const ComponentType& type = component->GetComponentType(); type.IsBehaviour && type.HearsContacts)
-        {
-            auto* behaviour = static_cast<Behaviour*>(component.get());
-            if (behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
-                result.emplace_back(behaviour);
-        }
+    for (Behaviour* behaviour : object.ContactBehaviours())
+        if (behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
+            result.emplace_back(behaviour);
 }
 
 } // namespace
@@ -52,7 +49,7 @@ bool PhysicsWorld::Impl::PairAllowed(const ColliderState& a, const ColliderState
         return false;
     if (!system.Layers().Collide(a.layer, b.layer))
         return false;
-    if (!ignoredPairs.empty() && ignoredPairs.count(PairKey::Of(a.id, b.id)) != 0)
+    if (a.ignoredPairs != 0 && b.ignoredPairs != 0 && ignoredPairs.count(PairKey::Of(a.id, b.id)) != 0)
         return false;
     return true;
 }
@@ -119,8 +116,28 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
     if (std::none_of(colliders.begin(), colliders.end(),
                      [](const ColliderState* c) { return c->trigger && c->object; }))
         return;
-    // Bodies' bounds still hold their poses from before the step.
-    world->updateAabbs();
+    // Bodies' bounds still hold their poses from before the step. This is the world's own bounds pass
+    // but for the fixed colliders, which nothing moves between a sync and here: the step's pass just
+    // worked theirs out, so their proxies' bounds are handed back as they stand. The broadphase still
+    // sees every object in the same order, so its pairs come out as Bullet's own pass would leave them.
+    btBroadphaseInterface* pairBroadphase = world->getBroadphase();
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    const bool everyBound = world->getForceUpdateAllAabbs();
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        btCollisionObject* object = objects[i];
+        if (!everyBound && !object->isActive())
+            continue;
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (object->isStaticObject() && object->getUserIndex() == ObjectCollider && proxy != nullptr)
+        {
+            const btVector3 low = proxy->m_aabbMin;
+            const btVector3 high = proxy->m_aabbMax;
+            pairBroadphase->setAabb(proxy, low, high, dispatcher.get());
+        }
+        else
+            world->updateSingleAabb(object);
+    }
     world->computeOverlappingPairs();
     struct TriggerPairs : btOverlapCallback
     {
@@ -422,6 +439,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
     for (Collider* collider : {&a, &b})
     {
         ColliderState& state = StateOf(*collider);
+        state.ignoredPairs += ignore ? 1 : -1;
         if (state.object)
             _impl->ResetPairs(state.object.get());
         else if (state.body != nullptr)
