@@ -116,28 +116,8 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
     if (std::none_of(colliders.begin(), colliders.end(),
                      [](const ColliderState* c) { return c->trigger && c->object; }))
         return;
-    // Bodies' bounds still hold their poses from before the step. This is the world's own bounds pass
-    // but for the fixed colliders, which nothing moves between a sync and here: the step's pass just
-    // worked theirs out, so their proxies' bounds are handed back as they stand. The broadphase still
-    // sees every object in the same order, so its pairs come out as Bullet's own pass would leave them.
-    btBroadphaseInterface* pairBroadphase = world->getBroadphase();
-    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
-    const bool everyBound = world->getForceUpdateAllAabbs();
-    for (int i = 0; i < objects.size(); ++i)
-    {
-        btCollisionObject* object = objects[i];
-        if (!everyBound && !object->isActive())
-            continue;
-        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        if (object->isStaticObject() && object->getUserIndex() == ObjectCollider && proxy != nullptr)
-        {
-            const btVector3 low = proxy->m_aabbMin;
-            const btVector3 high = proxy->m_aabbMax;
-            pairBroadphase->setAabb(proxy, low, high, dispatcher.get());
-        }
-        else
-            world->updateSingleAabb(object);
-    }
+    // Bodies' bounds still hold their poses from before the step.
+    world->updateAabbs();
     world->computeOverlappingPairs();
     struct TriggerPairs : btOverlapCallback
     {
