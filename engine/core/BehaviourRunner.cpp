@@ -198,6 +198,7 @@ void BehaviourRunner::DestroyComponentNow(Component& component)
     {
         std::unique_ptr<Component> owned = std::move(*it);
         components.erase(it);
+        go.ComponentsChanged();
     }
 }
 

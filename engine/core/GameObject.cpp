@@ -89,8 +89,22 @@ Component* GameObject::AddComponent(const ComponentType& type)
     component->SetName(GetName());
     Component& added = *component;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     _scene->GetWorld().Behaviours().OnComponentAdded(added);
     return &added;
+}
+
+std::span<Behaviour* const> GameObject::ContactBehaviours() const
+{
+    if (_contactBehavioursVersion != _componentsVersion)
+    {
+        _contactBehaviours.clear();
+        for (const auto& component : _components)
+            if (const ComponentType& type = component->GetComponentType(); type.IsBehaviour && type.HearsContacts)
+                _contactBehaviours.push_back(static_cast<Behaviour*>(component.get()));
+        _contactBehavioursVersion = _componentsVersion;
+    }
+    return _contactBehaviours;
 }
 
 void GameObject::ScheduleDestroy(float delaySeconds)
@@ -145,6 +159,7 @@ void Behaviour::SetEnabled(bool enabled)
     if (_enabled == enabled)
         return;
     _enabled = enabled;
+    GetGameObject().ComponentsChanged();
     GetWorld().Behaviours().OnEnabledChanged(*this);
 }
 

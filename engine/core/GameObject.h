@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ public:
     template <typename T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Counts changes of the component list (a component added or removed, a behaviour enabled or
+    // disabled), so what is worked out from the list can be kept until it changes.
+    uint64_t ComponentsVersion() const { return _componentsVersion; }
+    // The behaviours whose type has contact or trigger callbacks of its own, in component order, awake
+    // or not. Kept until the component list changes: contact delivery asks for every event.
+    std::span<Behaviour* const> ContactBehaviours() const;
 
     // Depth-first walk of the subtree, self first, in sibling order; `visit` returns false to stop.
     // Inactive objects and their subtrees are skipped unless includeInactive.
@@ -78,12 +85,14 @@ private:
     friend class BehaviourRunner;
     friend class Component;
     friend class Transform;
+    friend class Behaviour;
 
     GameObject(Scene& scene, std::string name);
     void ScheduleDestroy(float delaySeconds) override;
     // Brings _activeInHierarchy of this object and its subtree in line with the hierarchy, after this
     // object's own flag or its parent changed.
     void RefreshActiveInHierarchy();
+    void ComponentsChanged() { ++_componentsVersion; }
 
     template <typename T> void AppendComponents(std::vector<T*>& found) const
     {
@@ -95,6 +104,9 @@ private:
     Scene* _scene;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    uint64_t _componentsVersion = 0;
+    mutable std::vector<Behaviour*> _contactBehaviours;
+    mutable uint64_t _contactBehavioursVersion = ~uint64_t(0);
     bool _activeSelf = true;
     // Whether this and every ancestor are active.
     bool _activeInHierarchy = true;

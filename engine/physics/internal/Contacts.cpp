@@ -32,16 +32,13 @@ bool IsTriggerProxy(const btBroadphaseProxy* proxy)
 
 // The object's awake behaviours with contact callbacks of their own, told by their component type's
 // flags rather than a cast per component (the others' callbacks do nothing; a person's root carries
-// dozens of modules, and its trigger touches every bone of its ragdoll each step).
+// dozens of modules, and its trigger touches every bone of its ragdoll each step). The object keeps
+// that list until its components change, so an event walks only the behaviours that hear it.
 void BehavioursOf(GameObject& object, std::vector<Ref<Behaviour>>& result)
 {
-    for (const auto& component : object.Components())
-        if (const ComponentType& type = component->GetComponentType(); type.IsBehaviour && type.HearsContacts)
-        {
-            auto* behaviour = static_cast<Behaviour*>(component.get());
-            if (behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
-                result.emplace_back(behaviour);
-        }
+    for (Behaviour* behaviour : object.ContactBehaviours())
+        if (behaviour->HasAwoken() && !behaviour->IsPendingDestroy())
+            result.emplace_back(behaviour);
 }
 
 } // namespace
@@ -52,7 +49,7 @@ bool PhysicsWorld::Impl::PairAllowed(const ColliderState& a, const ColliderState
         return false;
     if (!system.Layers().Collide(a.layer, b.layer))
         return false;
-    if (!ignoredPairs.empty() && ignoredPairs.count(PairKey::Of(a.id, b.id)) != 0)
+    if (a.ignoredPairs != 0 && b.ignoredPairs != 0 && ignoredPairs.count(PairKey::Of(a.id, b.id)) != 0)
         return false;
     return true;
 }
@@ -422,6 +419,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
     for (Collider* collider : {&a, &b})
     {
         ColliderState& state = StateOf(*collider);
+        state.ignoredPairs += ignore ? 1 : -1;
         if (state.object)
             _impl->ResetPairs(state.object.get());
         else if (state.body != nullptr)

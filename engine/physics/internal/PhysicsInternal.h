@@ -82,6 +82,8 @@ struct ColliderState final : Transform::ChangeListener
     btDbvtNode* leaf = nullptr;
     int layer = 0;
     bool trigger = false;
+    // How many ignored pairs name this collider: a pair with a side that has none needs no lookup.
+    int ignoredPairs = 0;
 
     // Change detection.
     uint64_t syncedVersion = ~uint64_t(0);

@@ -569,3 +569,57 @@ TEST_F(ContactTest, InheritedCallbacksAreHeardAndOthersPassedOver)
     Steps(2);
     EXPECT_EQ(zoneLog->Events, (std::vector<std::string>{"trigger-enter:Ball", "trigger-stay:Ball"}));
 }
+
+// Who hears an object's contacts is kept with the object until its components change, so a behaviour
+// added or enabled once delivery has been going on for a while hears the very next step's event.
+TEST_F(ContactTest, BehavioursAddedOrEnabledLaterHearTheNextStep)
+{
+    struct Case
+    {
+        const char* name;
+        bool trigger;
+        bool addLater; // otherwise added at the start, disabled, and enabled later
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"added to a trigger", true, true, "trigger-stay:Ball"},
+        {"added to a floor", false, true, "collision-stay:Ball"},
+        {"enabled on a trigger", true, false, "trigger-stay:Ball"},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        Collider* receiver = nullptr;
+        if (c.trigger)
+        {
+            auto& zone = Box("Zone", Vector3(x, 0.0f, 0.0f), Vector3(2.0f));
+            zone.SetIsTrigger(true);
+            receiver = &zone;
+            Body(Sphere("Ball", Vector3(x, 0.0f, 0.0f), 0.25f), 1.0f, false);
+        }
+        else
+        {
+            receiver = &Box("Ground", Vector3(x, -0.5f, 0.0f), Vector3(4.0f, 1.0f, 4.0f));
+            Body(Sphere("Ball", Vector3(x, 0.5f, 0.0f), 0.5f));
+        }
+        GameObject& object = receiver->GetGameObject();
+        auto* early = object.AddComponent<ContactRecorder>();
+        ContactRecorder* late = nullptr;
+        if (!c.addLater)
+        {
+            late = object.AddComponent<ContactRecorder>();
+            late->SetEnabled(false);
+        }
+        Steps(3);
+        ASSERT_GE(early->Count(c.heard), 1);
+        if (c.addLater)
+            late = object.AddComponent<ContactRecorder>();
+        else
+            late->SetEnabled(true);
+        late->Events.clear();
+        Steps(1);
+        EXPECT_EQ(late->Events, std::vector<std::string>{c.heard});
+    }
+}
