@@ -90,6 +90,16 @@ void MonitorGlow::ChangeGlowValue(float targetValue)
 
 void MonitorGlow::OnGlowUpdate(float value)
 {
+    // Dark with no picture of its own, a screen needs no block: it draws (instanced) with its plain material,
+    // whose glow weight is 0 already.
+    if (value == 0.0f && !_mpb.HasProperty(BaseMapId()))
+    {
+        _mpb.Clear();
+        for (Engine::Ref<Engine::Renderer>& renderer : _renderers)
+            if (Engine::Renderer* target = renderer.Get())
+                target->SetPropertyBlock(_mpb);
+        return;
+    }
     _mpb.SetFloat(GlowWeightId(), value);
     for (Engine::Ref<Engine::Renderer>& renderer : _renderers)
         if (Engine::Renderer* target = renderer.Get())

@@ -1,7 +1,8 @@
 // The town scene as the game loads it (headless Mesa): once its props have stood still past their
 // wait, every batch group holds a merged mesh, the merged props' own renderers are off (the fountain's,
 // in its de-batch area, stay on), the groups (one per block with its materials' colours baked in, one
-// for everything flat) bound only their own merged mesh, so the camera draws exactly those it sees and
+// for everything flat; the middle street's blocks share one, as the first square does with the block beside
+// it, whose still props merge there) bound only their own merged mesh, so the camera draws exactly those it sees and
 // skips the blocks behind it, and the still town draws in fewer calls than it drew before. The colour-ID culling shares
 // the houses with the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
 // culling hides one by one (occludees' renderers) stays out of every group, so nothing draws twice. What moves (the
@@ -42,9 +43,9 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         runtime.AddSubsystem(std::make_unique<Engine::ContextSystem>(runtime, "templates/ProjectContext"));
         ASSERT_TRUE(runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
         for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
-            for (const char* moving : {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD", "Pickups",
-                                       "WeaponStands", "Breakables", "Explosives", "BinLid_0", "BinLid_1", "LampSign",
-                                       "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones", "Traffic"})
+            for (const char* moving :
+                 {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD", "Pickups", "Breakables", "Explosives",
+                  "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones", "Traffic"})
                 if (root->GetName() == moving)
                     root->SetActive(false);
         auto frame = [&](float step)
@@ -83,6 +84,25 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
             EXPECT_EQ(element->GetComponent<Engine::MeshRenderer>()->IsEnabled(), inFountain) << name;
         }
         EXPECT_EQ(fountain, 3);
+        // The first square's still props (the stair block, the hedge, the stands' counters and the display
+        // models the stands make as the scene starts) merge into the group it shares with the block beside it.
+        int squareProps = 0;
+        for (DefaultBatchElement* element : elements)
+        {
+            const Engine::Transform* parent = element->GetTransform().GetParent();
+            const std::string& name = element->GetGameObject().GetName();
+            if (name == "Counter" || name == "Steps" || name == "Hedge" ||
+                (parent != nullptr && parent->GetGameObject().GetName().ends_with("Display")))
+            {
+                ++squareProps;
+                bool merged = false;
+                for (DefaultBatchGroup* group : groups)
+                    for (const auto& active : group->ActiveBatchElements())
+                        merged = merged || active.Get() == element;
+                EXPECT_TRUE(merged) << name;
+            }
+        }
+        EXPECT_GE(squareProps, 2 + 12 + 19) << "the stair block, the hedge, 12 counters and 19 displays";
         const int after = renderer.LastFrameStats().DrawCalls;
         // People, the HUD and the de-batched fountain still draw one by one, and the groups are split
         // by block so that those out of view can be skipped.

@@ -58,10 +58,14 @@ protected:
 };
 } // namespace
 
+// Dark screens carry no property block, so they draw instanced with their plain material.
 TEST_F(MonitorGlowTest, HoverLightsEveryScreenAndShowsTheLabelUnhoverTurnsBothOff)
 {
     EXPECT_FALSE(Label->ActiveSelf()) << "starts dark";
     EXPECT_FLOAT_EQ(Glow->GlowWeight(), 0.0f);
+    Frames(30);
+    for (Renderer* screen : Screens)
+        EXPECT_FALSE(screen->HasPropertyBlock());
     Button->Hover();
     EXPECT_TRUE(Label->ActiveSelf());
     Frames(30);
@@ -71,7 +75,10 @@ TEST_F(MonitorGlowTest, HoverLightsEveryScreenAndShowsTheLabelUnhoverTurnsBothOf
     EXPECT_FALSE(Label->ActiveSelf());
     Frames(30);
     for (Renderer* screen : Screens)
+    {
         EXPECT_FLOAT_EQ(Weight(*screen), 0.0f);
+        EXPECT_FALSE(screen->HasPropertyBlock());
+    }
 }
 
 TEST_F(MonitorGlowTest, AHoverDuringTheFadeOutTurnsBackFromTheCurrentWeight)
