@@ -12,10 +12,10 @@ namespace
 {
 // Callbacks held outside their entry and removed while a pass runs stay alive until the pass ends:
 // the one removed may be the one running.
-thread_local std::vector<std::unique_ptr<std::function<void(float)>>> gRetired;
+thread_local std::vector<UpdateCall::Held> gRetired;
 int gPassDepth = 0;
 
-void Retire(std::unique_ptr<std::function<void(float)>> held)
+void Retire(UpdateCall::Held held)
 {
     if (gPassDepth > 0 && held)
         gRetired.push_back(std::move(held));
@@ -105,6 +105,7 @@ void PersistentUpdateService::InitializeOnce()
     {
         pass->Capacity = static_cast<size_t>(std::max(0, count));
         pass->Calls.reserve(pass->Capacity);
+        pass->Owners.reserve(pass->Capacity);
     }
     gRetired.reserve(16);
     if (_maxUpdatePerFrame <= 0.0f || _maxUpdatePerPhysicStep <= 0.0f)
@@ -138,8 +139,8 @@ PersistentUpdateService::Pass* PersistentUpdateService::PassFor(PersistentUpdate
     return nullptr;
 }
 
-void PersistentUpdateService::Register(PersistentUpdateType type, UpdateCall call, UpdateHandle& handle,
-                                       bool highPriority)
+void PersistentUpdateService::Register(PersistentUpdateType type, const UpdateCall& registered, UpdateCall::Held held,
+                                       UpdateHandle& handle, bool highPriority)
 {
     Pass* pass = PassFor(type);
     if (pass == nullptr)
@@ -154,13 +155,14 @@ void PersistentUpdateService::Register(PersistentUpdateType type, UpdateCall cal
     if (index >= 0)
         return;
     index = static_cast<int32_t>(pass->Calls.size());
-    call.Handle = &handle;
+    UpdateCall call = registered;
     const Engine::Time& time = GetRuntime().GetTime();
     // Stamped on the clock the pass measures with: real time for the physics-step pass.
     call.LastUpdateTime = type == PersistentUpdateType::Fixed ? time.RealtimeSinceStartup() : time.GameTime();
     call.HighPriority = highPriority;
     call.UpdateFlag = true;
-    pass->Calls.push_back(std::move(call));
+    pass->Calls.push_back(call);
+    pass->Owners.push_back({&handle, std::move(held)});
 }
 
 void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHandle& handle)
@@ -172,7 +174,7 @@ void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHand
     int32_t& index = handle.*(pass->Index);
     if (index < 0 || calls.empty())
         return;
-    if (index >= static_cast<int32_t>(calls.size()) || calls[index].Handle != &handle)
+    if (index >= static_cast<int32_t>(calls.size()) || pass->Owners[index].Handle != &handle)
     {
         // The handle does not own that slot (a stale index): leave the other registrations alone.
         Engine::Log::Error("[PersistentUpdateService] {} is not registered in slot {} of {}", handle.ObjectName, index,
@@ -181,17 +183,20 @@ void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHand
         return;
     }
     const int last = static_cast<int>(calls.size()) - 1;
-    std::unique_ptr<std::function<void(float)>> held = std::move(calls[index].Held);
+    std::vector<PersistentUpdateService::Pass::Owner>& owners = pass->Owners;
+    UpdateCall::Held held = std::move(owners[index].Callback);
     if (pass->Running == index)
         pass->RunningRemoved = true;
     if (index != last)
     {
-        calls[index] = std::move(calls[last]);
-        calls[index].Handle->*(pass->Index) = index;
+        calls[index] = calls[last];
+        owners[index] = std::move(owners[last]);
+        owners[index].Handle->*(pass->Index) = index;
         if (pass->Running == last)
             pass->Running = index;
     }
     calls.pop_back();
+    owners.pop_back();
     index = -1;
     Retire(std::move(held));
 }
@@ -288,12 +293,13 @@ void PersistentUpdateService::Dispose()
     // Handles are told they are free again, so they can register with a later service.
     for (Pass* pass : {&_regular, &_fixed, &_late})
     {
-        for (UpdateCall& call : pass->Calls)
+        for (Pass::Owner& owner : pass->Owners)
         {
-            call.Handle->*(pass->Index) = -1;
-            Retire(std::move(call.Held));
+            owner.Handle->*(pass->Index) = -1;
+            Retire(std::move(owner.Callback));
         }
         pass->Calls.clear();
+        pass->Owners.clear();
         pass->RunningRemoved = true;
     }
     OnEndOfFrame.Clear();

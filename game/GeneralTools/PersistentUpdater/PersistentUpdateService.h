@@ -23,12 +23,14 @@
 #include <utility>
 #include <vector>
 
-// One registration, held by value in its pass's list. A small trivially copyable callback (a lambda
-// capturing `this` or a reference or two) lives in `Callback` and is called through `Invoke` without
-// the extra jump and allocation of a std::function; any other is held in `Held`.
+// One registration as its pass runs it, held by value in the pass's list beside its owner (the handle
+// and any callback held outside). A small trivially copyable callback (a lambda capturing `this` or a
+// reference or two) lives in `Callback` and is called through `Invoke` without the extra jump and
+// allocation of a std::function; any other is held outside and `Callback` points to it.
 class UpdateCall
 {
 public:
+    using Held = std::unique_ptr<std::function<void(float)>>;
     struct Storage
     {
         alignas(void*) unsigned char Bytes[2 * sizeof(void*)];
@@ -37,15 +39,14 @@ public:
     // the pass cannot overwrite, and the elapsed time in seconds.
     void (*Invoke)(Storage, float) = nullptr;
     Storage Callback{};
-    std::unique_ptr<std::function<void(float)>> Held;
-    UpdateHandle* Handle = nullptr;
     // Seconds: game time (Regular, Late) or real time since start-up (Fixed).
     float LastUpdateTime = 0.0f;
     bool HighPriority = false;
     // Served in the running cycle when equal to the pass's mark.
     bool UpdateFlag = false;
 
-    template <typename F> void Set(F&& callback)
+    // Stores the callback, filling `held` when it does not fit in the entry.
+    template <typename F> void Set(F&& callback, Held& held)
     {
         using Fn = std::decay_t<F>;
         if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= sizeof(Storage) &&
@@ -56,9 +57,9 @@ public:
         }
         else
         {
-            Held = std::make_unique<std::function<void(float)>>(std::forward<F>(callback));
-            std::function<void(float)>* held = Held.get();
-            std::memcpy(Callback.Bytes, &held, sizeof(held));
+            held = std::make_unique<std::function<void(float)>>(std::forward<F>(callback));
+            std::function<void(float)>* function = held.get();
+            std::memcpy(Callback.Bytes, &function, sizeof(function));
             Invoke = [](Storage storage, float dt)
             {
                 std::function<void(float)>* function;
@@ -85,8 +86,9 @@ public:
     void RegisterUpdate(PersistentUpdateType type, F&& callback, UpdateHandle& handle, bool highPriority)
     {
         UpdateCall call;
-        call.Set(std::forward<F>(callback));
-        Register(type, std::move(call), handle, highPriority);
+        UpdateCall::Held held;
+        call.Set(std::forward<F>(callback), held);
+        Register(type, call, std::move(held), handle, highPriority);
     }
     void RemoveUpdate(PersistentUpdateType type, UpdateHandle& handle);
     UpdateHandle CreateUpdateHandle(const Engine::Object* linkObject) const { return UpdateHandle(linkObject); }
@@ -126,8 +128,15 @@ public:
 private:
     struct Pass
     {
-        // Reserved to the capacity at start-up, so registering never moves the entries.
+        // Reserved to the capacity at start-up, so registering never moves the entries. Owners[i] is
+        // Calls[i]'s, kept apart so the running pass reads only the calls.
+        struct Owner
+        {
+            UpdateHandle* Handle;
+            UpdateCall::Held Callback;
+        };
         std::vector<UpdateCall> Calls;
+        std::vector<Owner> Owners;
         size_t Capacity;
         int32_t UpdateHandle::*Index;
         const char* Name;
@@ -137,7 +146,8 @@ private:
         bool RunningRemoved = false;
     };
 
-    void Register(PersistentUpdateType type, UpdateCall call, UpdateHandle& handle, bool highPriority);
+    void Register(PersistentUpdateType type, const UpdateCall& call, UpdateCall::Held held, UpdateHandle& handle,
+                  bool highPriority);
     void InitializeOnce();
     Pass* PassFor(PersistentUpdateType type);
     void RunBudgetedPass(Pass& pass, bool& mark, float budget, bool fixedPass);
@@ -150,8 +160,8 @@ private:
     float _lowPriorityPhysicStepBudget = 16.0f;
     float _maxUpdatePerPhysicStep = 0.016f;
     bool _fixedUpdateFlag = false;
-    Pass _regular{{}, 0, &UpdateHandle::UpdateIndex, "Regular"};
-    Pass _fixed{{}, 0, &UpdateHandle::FixedUpdateIndex, "Fixed"};
-    Pass _late{{}, 0, &UpdateHandle::LateUpdateIndex, "Late"};
+    Pass _regular{{}, {}, 0, &UpdateHandle::UpdateIndex, "Regular"};
+    Pass _fixed{{}, {}, 0, &UpdateHandle::FixedUpdateIndex, "Fixed"};
+    Pass _late{{}, {}, 0, &UpdateHandle::LateUpdateIndex, "Late"};
     Engine::FrameStepHandle _endOfFrameHook;
 };
