@@ -10,15 +10,15 @@ BIRDTOWN_REGISTER_COMPONENT(PersistentUpdateService)
 
 namespace
 {
-// Records removed while a pass runs stay alive until the pass ends: the pass still writes
-// their done mark after their callback returns.
-thread_local std::vector<std::unique_ptr<UpdateCall>> gRetired;
+// Callbacks held outside their entry and removed while a pass runs stay alive until the pass ends:
+// the one removed may be the one running.
+thread_local std::vector<UpdateCall::Held> gRetired;
 int gPassDepth = 0;
 
-void Retire(std::unique_ptr<UpdateCall> call)
+void Retire(UpdateCall::Held held)
 {
-    if (gPassDepth > 0)
-        gRetired.push_back(std::move(call));
+    if (gPassDepth > 0 && held)
+        gRetired.push_back(std::move(held));
 }
 
 struct PassScope
@@ -100,9 +100,13 @@ void PersistentUpdateService::InitializeOnce()
                                MaxUpdateCount, MaxUpdateCount);
             *count = MaxUpdateCount;
         }
-    _regular.Calls.resize(std::max(0, maxRegularUpdateCount));
-    _fixed.Calls.resize(std::max(0, maxFixedUpdateCount));
-    _late.Calls.resize(std::max(0, maxLateUpdateCount));
+    for (auto [pass, count] : {std::pair{&_regular, maxRegularUpdateCount}, std::pair{&_fixed, maxFixedUpdateCount},
+                               std::pair{&_late, maxLateUpdateCount}})
+    {
+        pass->Capacity = static_cast<size_t>(std::max(0, count));
+        pass->Calls.reserve(pass->Capacity);
+        pass->Owners.reserve(pass->Capacity);
+    }
     gRetired.reserve(16);
     if (_maxUpdatePerFrame <= 0.0f || _maxUpdatePerPhysicStep <= 0.0f)
         Engine::Log::Warning("[PersistentUpdateService] A low-priority budget of 0 ms or less lets only one "
@@ -135,15 +139,14 @@ PersistentUpdateService::Pass* PersistentUpdateService::PassFor(PersistentUpdate
     return nullptr;
 }
 
-void PersistentUpdateService::RegisterUpdate(PersistentUpdateType type, std::function<void(float)> callback,
-                                             UpdateHandle& handle, bool highPriority)
+void PersistentUpdateService::Register(PersistentUpdateType type, const UpdateCall& registered, UpdateCall::Held held,
+                                       UpdateHandle& handle, bool highPriority)
 {
     Pass* pass = PassFor(type);
     if (pass == nullptr)
         return;
     InitializeOnce();
-    int& count = *pass->Count;
-    if (count >= static_cast<int>(pass->Calls.size()))
+    if (pass->Calls.size() >= pass->Capacity)
     {
         Engine::Log::Error("[PersistentUpdateService] Updates of type {} exceed maximum count", pass->Name);
         return;
@@ -151,17 +154,15 @@ void PersistentUpdateService::RegisterUpdate(PersistentUpdateType type, std::fun
     int32_t& index = handle.*(pass->Index);
     if (index >= 0)
         return;
-    index = count;
-    auto call = std::make_unique<UpdateCall>();
-    call->Method = std::move(callback);
-    call->Handle = &handle;
+    index = static_cast<int32_t>(pass->Calls.size());
+    UpdateCall call = registered;
     const Engine::Time& time = GetRuntime().GetTime();
     // Stamped on the clock the pass measures with: real time for the physics-step pass.
-    call->LastUpdateTime = type == PersistentUpdateType::Fixed ? time.RealtimeSinceStartup() : time.GameTime();
-    call->HighPriority = highPriority;
-    call->UpdateFlag = true;
-    pass->Calls[count] = std::move(call);
-    ++count;
+    call.LastUpdateTime = type == PersistentUpdateType::Fixed ? time.RealtimeSinceStartup() : time.GameTime();
+    call.HighPriority = highPriority;
+    call.UpdateFlag = true;
+    pass->Calls.push_back(call);
+    pass->Owners.push_back({&handle, std::move(held)});
 }
 
 void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHandle& handle)
@@ -169,11 +170,11 @@ void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHand
     Pass* pass = PassFor(type);
     if (pass == nullptr)
         return;
-    int& count = *pass->Count;
+    std::vector<UpdateCall>& calls = pass->Calls;
     int32_t& index = handle.*(pass->Index);
-    if (index < 0 || count == 0)
+    if (index < 0 || calls.empty())
         return;
-    if (index >= count || pass->Calls[index] == nullptr || pass->Calls[index]->Handle != &handle)
+    if (index >= static_cast<int32_t>(calls.size()) || pass->Owners[index].Handle != &handle)
     {
         // The handle does not own that slot (a stale index): leave the other registrations alone.
         Engine::Log::Error("[PersistentUpdateService] {} is not registered in slot {} of {}", handle.ObjectName, index,
@@ -181,35 +182,61 @@ void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHand
         index = -1;
         return;
     }
-    int last = count - 1;
-    std::unique_ptr<UpdateCall> removed = std::move(pass->Calls[index]);
+    const int last = static_cast<int>(calls.size()) - 1;
+    std::vector<PersistentUpdateService::Pass::Owner>& owners = pass->Owners;
+    UpdateCall::Held held = std::move(owners[index].Callback);
+    if (pass->Running == index)
+        pass->RunningRemoved = true;
     if (index != last)
     {
-        pass->Calls[index] = std::move(pass->Calls[last]);
-        pass->Calls[index]->Handle->*(pass->Index) = index;
+        calls[index] = calls[last];
+        owners[index] = std::move(owners[last]);
+        owners[index].Handle->*(pass->Index) = index;
+        if (pass->Running == last)
+            pass->Running = index;
     }
-    pass->Calls[last].reset();
-    --count;
+    calls.pop_back();
+    owners.pop_back();
     index = -1;
-    Retire(std::move(removed));
+    Retire(std::move(held));
 }
 
-void PersistentUpdateService::RunBudgetedPass(std::vector<std::unique_ptr<UpdateCall>>& calls, int& count, bool& mark,
-                                              float budget, bool fixedPass)
+namespace
+{
+// Calls the entry in `slot` and follows it through removals made meanwhile; true when it is still
+// registered afterwards, then in slot pass.Running.
+template <typename PassT> bool RunCall(PassT& pass, int slot, float dt)
+{
+    const UpdateCall& call = pass.Calls[slot];
+    pass.Running = slot;
+    pass.RunningRemoved = false;
+    call.Invoke(call.Callback, dt);
+    return !pass.RunningRemoved;
+}
+} // namespace
+
+void PersistentUpdateService::RunBudgetedPass(Pass& pass, bool& mark, float budget, bool fixedPass)
 {
     PassScope scope;
+    std::vector<UpdateCall>& calls = pass.Calls;
     const Engine::Time& time = GetRuntime().GetTime();
-    int served = 0;
+    size_t served = 0;
     bool ranLowPriority = false;
     const bool noBudget = !(budget > 0.0f);
     const float highPriorityDelta = fixedPass ? time.FixedDeltaTime() : time.DeltaTime();
-    for (int i = 0; i < count; ++i)
+    const float gameTime = time.GameTime();
+    // The clock read that ended the last low-priority call starts the next one, unless a high-priority
+    // call ran between them (those are not charged to the budget).
+    bool haveReading = false;
+    double reading = 0.0;
+    for (size_t i = 0; i < calls.size(); ++i)
     {
-        UpdateCall* call = calls[i].get();
-        if (call->HighPriority)
+        UpdateCall& call = calls[i];
+        if (call.HighPriority)
         {
-            call->Method(highPriorityDelta);
-            call->UpdateFlag = mark;
+            // Nothing of the entry is touched after the call: a high-priority call's mark is never read.
+            call.Invoke(call.Callback, highPriorityDelta);
+            haveReading = false;
             ++served;
             continue;
         }
@@ -217,30 +244,23 @@ void PersistentUpdateService::RunBudgetedPass(std::vector<std::unique_ptr<Update
         // starve every low-priority call for good, so such a pass still runs one due call.
         if (!(budget > 0.0f) && !(noBudget && !ranLowPriority))
             continue;
-        if (call->UpdateFlag != mark)
+        if (call.UpdateFlag != mark)
         {
-            double start = time.RealtimeSinceStartupAsDouble();
-            float elapsed;
-            if (fixedPass)
-            {
-                float now = time.RealtimeSinceStartup();
-                elapsed = now - call->LastUpdateTime;
-                call->LastUpdateTime = now;
-            }
-            else
-            {
-                float now = time.GameTime();
-                elapsed = now - call->LastUpdateTime;
-                call->LastUpdateTime = now;
-            }
-            call->Method(elapsed);
-            call->UpdateFlag = mark;
+            const double start = haveReading ? reading : time.RealtimeSinceStartupAsDouble();
+            const float now = fixedPass ? static_cast<float>(start) : gameTime;
+            const float elapsed = now - call.LastUpdateTime;
+            call.LastUpdateTime = now;
+            if (RunCall(pass, static_cast<int>(i), elapsed))
+                calls[pass.Running].UpdateFlag = mark;
             ranLowPriority = true;
-            budget -= static_cast<float>(time.RealtimeSinceStartupAsDouble() - start);
+            reading = time.RealtimeSinceStartupAsDouble();
+            haveReading = true;
+            budget -= static_cast<float>(reading - start);
         }
         ++served;
     }
-    if (served == count)
+    pass.Running = -1;
+    if (served == calls.size())
         mark = !mark;
 }
 
@@ -248,14 +268,14 @@ void PersistentUpdateService::Update()
 {
     if (!_isEnabled)
         return;
-    RunBudgetedPass(_regular.Calls, _activeUpdatesCount, _regularUpdateFlag, _maxUpdatePerFrame, false);
+    RunBudgetedPass(_regular, _regularUpdateFlag, _maxUpdatePerFrame, false);
 }
 
 void PersistentUpdateService::FixedUpdate()
 {
     if (!_isEnabled)
         return;
-    RunBudgetedPass(_fixed.Calls, _activeFixedUpdatesCount, _fixedUpdateFlag, _maxUpdatePerPhysicStep, true);
+    RunBudgetedPass(_fixed, _fixedUpdateFlag, _maxUpdatePerPhysicStep, true);
 }
 
 void PersistentUpdateService::LateUpdate()
@@ -264,8 +284,8 @@ void PersistentUpdateService::LateUpdate()
         return;
     PassScope scope;
     const float delta = GetRuntime().GetTime().DeltaTime();
-    for (int i = 0; i < _activeLateUpdatesCount; ++i)
-        _late.Calls[i]->Method(delta);
+    for (size_t i = 0; i < _late.Calls.size(); ++i)
+        _late.Calls[i].Invoke(_late.Calls[i].Callback, delta);
 }
 
 void PersistentUpdateService::Dispose()
@@ -273,12 +293,14 @@ void PersistentUpdateService::Dispose()
     // Handles are told they are free again, so they can register with a later service.
     for (Pass* pass : {&_regular, &_fixed, &_late})
     {
-        for (int i = 0; i < *pass->Count; ++i)
-            if (pass->Calls[i] && pass->Calls[i]->Handle != nullptr)
-                pass->Calls[i]->Handle->*(pass->Index) = -1;
-        for (auto& call : pass->Calls)
-            call.reset();
-        *pass->Count = 0;
+        for (Pass::Owner& owner : pass->Owners)
+        {
+            owner.Handle->*(pass->Index) = -1;
+            Retire(std::move(owner.Callback));
+        }
+        pass->Calls.clear();
+        pass->Owners.clear();
+        pass->RunningRemoved = true;
     }
     OnEndOfFrame.Clear();
 }

@@ -15,21 +15,59 @@
 #include "engine/di/Lifecycle.h"
 #include "engine/loop/FrameLoop.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+// One registration as its pass runs it, held by value in the pass's list beside its owner (the handle
+// and any callback held outside). A small trivially copyable callback (a lambda capturing `this` or a
+// reference or two) lives in `Callback` and is called through `Invoke` without the extra jump and
+// allocation of a std::function; any other is held outside and `Callback` points to it.
 class UpdateCall
 {
 public:
-    // Receives the elapsed time in seconds.
-    std::function<void(float)> Method;
-    UpdateHandle* Handle = nullptr;
+    using Held = std::unique_ptr<std::function<void(float)>>;
+    struct Storage
+    {
+        alignas(void*) unsigned char Bytes[2 * sizeof(void*)];
+    };
+    // Receives the storage by value (two registers), so a call runs from a copy that a removal during
+    // the pass cannot overwrite, and the elapsed time in seconds.
+    void (*Invoke)(Storage, float) = nullptr;
+    Storage Callback{};
     // Seconds: game time (Regular, Late) or real time since start-up (Fixed).
     float LastUpdateTime = 0.0f;
     bool HighPriority = false;
     // Served in the running cycle when equal to the pass's mark.
     bool UpdateFlag = false;
+
+    // Stores the callback, filling `held` when it does not fit in the entry.
+    template <typename F> void Set(F&& callback, Held& held)
+    {
+        using Fn = std::decay_t<F>;
+        if constexpr (std::is_trivially_copyable_v<Fn> && sizeof(Fn) <= sizeof(Storage) &&
+                      alignof(Fn) <= alignof(Storage) && std::is_invocable_v<const Fn&, float>)
+        {
+            ::new (static_cast<void*>(Callback.Bytes)) Fn(std::forward<F>(callback));
+            Invoke = [](Storage storage, float dt) { (*std::launder(reinterpret_cast<const Fn*>(storage.Bytes)))(dt); };
+        }
+        else
+        {
+            held = std::make_unique<std::function<void(float)>>(std::forward<F>(callback));
+            std::function<void(float)>* function = held.get();
+            std::memcpy(Callback.Bytes, &function, sizeof(function));
+            Invoke = [](Storage storage, float dt)
+            {
+                std::function<void(float)>* function;
+                std::memcpy(&function, storage.Bytes, sizeof(function));
+                (*function)(dt);
+            };
+        }
+    }
 };
 
 class PersistentUpdateService final : public Engine::Behaviour,
@@ -44,8 +82,14 @@ public:
 
     ~PersistentUpdateService() override;
 
-    void RegisterUpdate(PersistentUpdateType type, std::function<void(float)> callback, UpdateHandle& handle,
-                        bool highPriority);
+    template <typename F>
+    void RegisterUpdate(PersistentUpdateType type, F&& callback, UpdateHandle& handle, bool highPriority)
+    {
+        UpdateCall call;
+        UpdateCall::Held held;
+        call.Set(std::forward<F>(callback), held);
+        Register(type, call, std::move(held), handle, highPriority);
+    }
     void RemoveUpdate(PersistentUpdateType type, UpdateHandle& handle);
     UpdateHandle CreateUpdateHandle(const Engine::Object* linkObject) const { return UpdateHandle(linkObject); }
 
@@ -64,9 +108,9 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
 
-    int ActiveUpdatesCount() const { return _activeUpdatesCount; }
-    int ActiveFixedUpdatesCount() const { return _activeFixedUpdatesCount; }
-    int ActiveLateUpdatesCount() const { return _activeLateUpdatesCount; }
+    int ActiveUpdatesCount() const { return static_cast<int>(_regular.Calls.size()); }
+    int ActiveFixedUpdatesCount() const { return static_cast<int>(_fixed.Calls.size()); }
+    int ActiveLateUpdatesCount() const { return static_cast<int>(_late.Calls.size()); }
     bool RegularUpdateFlag() const { return _regularUpdateFlag; }
     bool FixedUpdateFlag() const { return _fixedUpdateFlag; }
 
@@ -84,30 +128,40 @@ public:
 private:
     struct Pass
     {
-        std::vector<std::unique_ptr<UpdateCall>> Calls;
-        int* Count;
+        // Reserved to the capacity at start-up, so registering never moves the entries. Owners[i] is
+        // Calls[i]'s, kept apart so the running pass reads only the calls.
+        struct Owner
+        {
+            UpdateHandle* Handle;
+            UpdateCall::Held Callback;
+        };
+        std::vector<UpdateCall> Calls;
+        std::vector<Owner> Owners;
+        size_t Capacity;
         int32_t UpdateHandle::*Index;
         const char* Name;
+        // Slot of the low-priority call running now, followed through removals, and whether that call was
+        // removed by itself or another during its run.
+        int Running = -1;
+        bool RunningRemoved = false;
     };
 
+    void Register(PersistentUpdateType type, const UpdateCall& call, UpdateCall::Held held, UpdateHandle& handle,
+                  bool highPriority);
     void InitializeOnce();
     Pass* PassFor(PersistentUpdateType type);
-    void RunBudgetedPass(std::vector<std::unique_ptr<UpdateCall>>& calls, int& count, bool& mark, float budget,
-                         bool fixedPass);
+    void RunBudgetedPass(Pass& pass, bool& mark, float budget, bool fixedPass);
 
     bool isInitialized = false;
     bool _isEnabled = true;
-    int _activeUpdatesCount = 0;
-    int _activeFixedUpdatesCount = 0;
-    int _activeLateUpdatesCount = 0;
     float _lowPriorityFrameBudget = 16.0f;
     float _maxUpdatePerFrame = 0.016f;
     bool _regularUpdateFlag = false;
     float _lowPriorityPhysicStepBudget = 16.0f;
     float _maxUpdatePerPhysicStep = 0.016f;
     bool _fixedUpdateFlag = false;
-    Pass _regular{{}, &_activeUpdatesCount, &UpdateHandle::UpdateIndex, "Regular"};
-    Pass _fixed{{}, &_activeFixedUpdatesCount, &UpdateHandle::FixedUpdateIndex, "Fixed"};
-    Pass _late{{}, &_activeLateUpdatesCount, &UpdateHandle::LateUpdateIndex, "Late"};
+    Pass _regular{{}, {}, 0, &UpdateHandle::UpdateIndex, "Regular"};
+    Pass _fixed{{}, {}, 0, &UpdateHandle::FixedUpdateIndex, "Fixed"};
+    Pass _late{{}, {}, 0, &UpdateHandle::LateUpdateIndex, "Late"};
     Engine::FrameStepHandle _endOfFrameHook;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -272,4 +273,78 @@ TEST_F(PersistentUpdateServiceTest, CapacitiesAboveTheLimitAreLoggedAndTheLimitI
         PersistentUpdateType::Regular, [&](float) { ++calls; }, handle, true);
     Frame();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PersistentUpdateServiceTest, LowPriorityCallMovedByARemovalKeepsItsPlaceInTheCycle)
+{
+    MakeService(8, 8, 8);
+    UpdateHandle& a = NewHandle();
+    UpdateHandle& b = NewHandle();
+    UpdateHandle& c = NewHandle();
+    std::string calls;
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { calls += 'A'; }, a, false);
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular, [&](float) { calls += 'B'; }, b, false);
+    // The last call removes the first one, so it is moved into the first slot while it runs.
+    Service->RegisterUpdate(
+        PersistentUpdateType::Regular,
+        [&](float)
+        {
+            calls += 'C';
+            if (a.UpdateIndex >= 0)
+                Service->RemoveUpdate(PersistentUpdateType::Regular, a);
+        },
+        c, false);
+    std::vector<std::string> perFrame;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        calls.clear();
+        Frame();
+        perFrame.push_back(calls);
+    }
+    EXPECT_EQ(c.UpdateIndex, 0);
+    // C was served in the first frame wherever it moved, so it waits for the next cycle.
+    EXPECT_EQ(perFrame, (std::vector<std::string>{"ABC", "", "CB"}));
+}
+
+TEST_F(PersistentUpdateServiceTest, CallRemovedDuringItsRunKeepsItsCapturesUntilItReturns)
+{
+    // Small captures live in the entry itself, larger ones outside it: both must survive the removal and
+    // the moved last call taking their slot, whose own capture points elsewhere.
+    for (bool held : {false, true})
+    {
+        MakeService(8, 8, 8);
+        UpdateHandle& first = NewHandle();
+        std::vector<std::string> seen;
+        std::vector<std::string> other;
+        std::vector<std::string>* out = &seen;
+        const std::string word = held ? std::string(40, 'h') : std::string("inline");
+        if (held)
+            Service->RegisterUpdate(
+                PersistentUpdateType::Regular,
+                [this, out, word](float)
+                {
+                    Service->RemoveUpdate(PersistentUpdateType::Regular, *Handles.front());
+                    out->push_back(word);
+                },
+                first, true);
+        else
+            Service->RegisterUpdate(
+                PersistentUpdateType::Regular,
+                [this, out](float)
+                {
+                    Service->RemoveUpdate(PersistentUpdateType::Regular, *Handles.front());
+                    out->push_back("inline");
+                },
+                first, true);
+        Service->RegisterUpdate(
+            PersistentUpdateType::Regular, [&other](float) { other.push_back("moved"); }, NewHandle(), true);
+        Frame();
+        EXPECT_EQ(seen, (std::vector<std::string>{word})) << (held ? "held" : "inline");
+        EXPECT_TRUE(other.empty()) << "the moved call waits for the next pass";
+        Object::Destroy(&Service->GetGameObject());
+        Frame();
+        Handles.clear();
+    }
 }
