@@ -17,7 +17,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 namespace Engine
 {
@@ -189,10 +188,6 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     // Casters: whatever could throw a shadow into the part of the view that receives them, however
     // far towards the light it is. Billboards, lines and trails face the camera, not the light:
     // only meshes cast.
-    _prepared.clear();
-    for (const VisibleRenderer& v : seen.Visible)
-        _prepared.emplace_back(v.Target, &v);
-    std::sort(_prepared.begin(), _prepared.end());
     Matrix3x3 rotation(fit.View);
     Matrix3x3 absRotation;
     for (int i = 0; i < 3; ++i)
@@ -209,7 +204,17 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     for (CullingResults* list : {&_casters, &_twoSidedCasters, &_stillCasters, &_twoSidedStillCasters})
         list->Visible.clear();
     ++_frame;
-    size_t looked = 0;
+    for (const VisibleRenderer& v : seen.Visible)
+    {
+        Renderer::CasterRecord& record = v.Target->_caster;
+        // The first entry of a renderer listed twice, as a search of the list would find.
+        if (record.Owner == this && record.PreparedFrame == _frame)
+            continue;
+        if (record.Owner != this)
+            record = {this, 0, 0, 0, 0, nullptr};
+        record.PreparedFrame = _frame;
+        record.Prepared = &v;
+    }
     for (Renderer* r : _world.Renderers())
     {
         ShadowCastingMode mode = r->GetShadowCastingMode();
@@ -218,11 +223,14 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             (mask & (1u << r->GetGameObject().GetLayer())) == 0)
             continue;
         uint64_t version = r->GetTransform().Version();
-        CasterHistory& history = _versions[r];
+        Renderer::CasterRecord& history = r->_caster;
+        if (history.Owner != this)
+            history = {this, 0, 0, 0, 0, nullptr};
         bool kept = history.Frame != 0 && history.Frame + 1 == _frame && history.Version == version;
         int stillFrames = kept ? history.StillFrames + 1 : 0;
-        history = {version, stillFrames, _frame};
-        ++looked;
+        history.Version = version;
+        history.StillFrames = stillFrames;
+        history.Frame = _frame;
         bool still = r->Kind() == RendererKind::Mesh && stillFrames >= kStillFrames;
         Bounds bounds = r->GetBounds();
         Vector3 c = rotation * bounds.center;
@@ -238,10 +246,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             continue;
         VisibleRenderer v;
         v.Target = r;
-        auto prepared = std::lower_bound(_prepared.begin(), _prepared.end(),
-                                         std::pair<const Renderer*, const VisibleRenderer*>(r, nullptr));
-        if (prepared != _prepared.end() && prepared->first == r)
-            v.Draw = prepared->second->Draw;
+        if (history.PreparedFrame == _frame && history.Prepared != nullptr)
+            v.Draw = static_cast<const VisibleRenderer*>(history.Prepared)->Draw;
         else if (!r->PrepareDraw(camera, v.Draw))
             continue;
         if (v.Draw.DrawMesh == nullptr)
@@ -263,14 +269,12 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             (twoSided ? _twoSidedCasters : _casters).Visible.push_back(v);
         }
     }
-    if (_versions.size() > 2 * looked + 64)
-        std::erase_if(_versions, [&](const auto& entry) { return entry.second.Frame != _frame; });
     const size_t casters = _casters.Visible.size() + _twoSidedCasters.Visible.size() + _stillCasters.Visible.size() +
                            _twoSidedStillCasters.Visible.size();
     if (casters == 0)
         return Disable(context);
 
-    DrawingSettings drawing;
+    DrawingSettings& drawing = _drawing;
     drawing.Sorting = SortingCriteria::None;
     drawing.EnableInstancing = true;
     FilteringSettings filtering;

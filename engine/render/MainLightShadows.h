@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,20 +88,10 @@ private:
     Matrix4x4 _viewProjection{1.0f};
     std::shared_ptr<RenderTexture> _stillMap;
     StillRegion _region;
-    // The casters' transform versions when last looked at, for how many frames they kept them, and
-    // that frame. Updated in place (a town's renderers every frame allocate nothing); entries of
-    // renderers no longer looked at are dropped once they outnumber the rest.
-    struct CasterHistory
-    {
-        uint64_t Version = 0;
-        int StillFrames = 0;
-        uint64_t Frame = 0;
-    };
-    std::unordered_map<const Renderer*, CasterHistory> _versions;
+    // Counts this pass's frames; the casters' histories live on the renderers.
     uint64_t _frame = 0;
-    // The camera's visible renderers by address, for their prepared draws.
-    std::vector<std::pair<const Renderer*, const VisibleRenderer*>> _prepared;
-    CullingResults _casters; // moving ones, drawn every frame
+    DrawingSettings _drawing; // kept: its pass list would be made again every frame
+    CullingResults _casters;  // moving ones, drawn every frame
     CullingResults _twoSidedCasters;
     CullingResults _stillCasters;
     CullingResults _twoSidedStillCasters;

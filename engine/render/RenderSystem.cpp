@@ -105,7 +105,8 @@ void RenderSystem::RenderFrame()
     _context.BeginFrame(_runtime.GetTime().GameTime());
     BeforeRender.Invoke();
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = _cameras;
+    cameras.clear();
     for (Camera* camera : _world.Cameras())
         if (camera->IsActiveAndEnabled())
             cameras.push_back(camera);
@@ -198,7 +199,16 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
 void RenderSystem::RenderCamera(Camera& camera)
 {
     BeginCameraRendering.Invoke(_context, camera);
-    CullingResults culling;
+    if (_cameraDepth == _cameraScratch.size())
+        _cameraScratch.push_back(std::make_unique<CameraScratch>());
+    CameraScratch& scratch = *_cameraScratch[_cameraDepth];
+    ++_cameraDepth;
+    struct Leave
+    {
+        size_t& Depth;
+        ~Leave() { --Depth; }
+    } leave{_cameraDepth};
+    CullingResults& culling = scratch.Culling;
     Cull(camera, culling);
     RenderingData data;
     data.TargetCamera = &camera;
@@ -212,13 +222,9 @@ void RenderSystem::RenderCamera(Camera& camera)
 
     _queue.Clear();
     _pipeline.CollectPasses(_queue, data);
-    struct Step
-    {
-        int Event;
-        RenderPass* Pass; // null: a built-in draw
-        int BuiltIn;
-    };
-    std::vector<Step> steps;
+    using Step = CameraStep;
+    std::vector<Step>& steps = scratch.Steps;
+    steps.clear();
     for (RenderPass* pass : _queue.Passes())
         steps.push_back({static_cast<int>(pass->Event), pass, 0});
     steps.push_back({kRenderShadows, nullptr, kRenderShadows});
@@ -257,19 +263,22 @@ void RenderSystem::RenderCamera(Camera& camera)
             _context.SetupCameraProperties(camera, _pipeline.DontUpdatePerViewMatrices);
             continue;
         }
-        DrawingSettings drawing;
+        // Made once: a drawing settings' pass list is a vector of strings.
+        static const DrawingSettings opaque = []
+        {
+            DrawingSettings d;
+            d.Sorting = SortingCriteria::CommonOpaque;
+            return d;
+        }();
+        static const DrawingSettings transparent = []
+        {
+            DrawingSettings d;
+            d.Sorting = SortingCriteria::CommonTransparent;
+            return d;
+        }();
         FilteringSettings filtering;
-        if (step.BuiltIn == kDrawOpaques)
-        {
-            drawing.Sorting = SortingCriteria::CommonOpaque;
-            filtering.Queues = RenderQueueRange::Opaque();
-        }
-        else
-        {
-            drawing.Sorting = SortingCriteria::CommonTransparent;
-            filtering.Queues = RenderQueueRange::Transparent();
-        }
-        _context.DrawRenderers(culling, drawing, filtering);
+        filtering.Queues = step.BuiltIn == kDrawOpaques ? RenderQueueRange::Opaque() : RenderQueueRange::Transparent();
+        _context.DrawRenderers(culling, step.BuiltIn == kDrawOpaques ? opaque : transparent, filtering);
     }
     EndCameraRendering.Invoke(_context, camera);
 }

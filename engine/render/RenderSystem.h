@@ -112,6 +112,22 @@ private:
     GpuFence* _frameFences[FramesInFlight] = {};
     uint64_t _fenceGeneration = 0;
     RenderPassQueue _queue;
+    // A camera's culling results and steps, kept so frames reuse their storage; one per camera
+    // being rendered at once (a pass may render another camera inside one).
+    struct CameraStep
+    {
+        int Event;
+        RenderPass* Pass; // null: a built-in draw
+        int BuiltIn;
+    };
+    struct CameraScratch
+    {
+        CullingResults Culling;
+        std::vector<CameraStep> Steps;
+    };
+    std::vector<std::unique_ptr<CameraScratch>> _cameraScratch;
+    size_t _cameraDepth = 0;
+    std::vector<Camera*> _cameras;
 };
 
 } // namespace Engine

@@ -131,6 +131,7 @@ void Canvas::UpdateCanvas(const Vector2& screenSize)
 void Canvas::BuildDrawList()
 {
     static thread_local std::vector<CanvasTree::Entry> entries;
+    static thread_local std::vector<UiMesh::Section> sections;
     CanvasTree::Collect(*this, entries);
     _drawList.Clear();
     _drawList.SortingOrder = _sortingOrder;
@@ -157,7 +158,8 @@ void Canvas::BuildDrawList()
         if (tint.a <= 0.0f)
             continue;
         const Matrix4x4& toWorld = graphic.GetTransform().LocalToWorldMatrix();
-        for (const UiMesh::Section& section : mesh.Sections())
+        mesh.Sections(sections);
+        for (const UiMesh::Section& section : sections)
         {
             std::shared_ptr<const UiTexture> texture = section.UseMainTexture ? graphic.MainTexture() : section.Texture;
             _drawList.Append(mesh, section.FirstIndex, section.IndexCount, texture, toWorld, tint,

@@ -57,6 +57,13 @@ void UiMesh::BeginMainSection()
 std::vector<UiMesh::Section> UiMesh::Sections() const
 {
     std::vector<Section> result;
+    Sections(result);
+    return result;
+}
+
+void UiMesh::Sections(std::vector<Section>& result) const
+{
+    result.clear();
     uint32_t total = static_cast<uint32_t>(_indices.size());
     if (_sections.empty() || _sections.front().FirstIndex > 0)
         result.push_back({nullptr, true, 0, _sections.empty() ? total : _sections.front().FirstIndex});
@@ -68,7 +75,6 @@ std::vector<UiMesh::Section> UiMesh::Sections() const
         result.push_back(std::move(s));
     }
     std::erase_if(result, [](const Section& s) { return s.IndexCount == 0; });
-    return result;
 }
 
 } // namespace Engine

@@ -58,6 +58,8 @@ public:
     const std::vector<uint32_t>& Indices() const { return _indices; }
     // Sections in order; every index belongs to exactly one.
     std::vector<Section> Sections() const;
+    // The same into `out` (cleared first), reusing its storage.
+    void Sections(std::vector<Section>& out) const;
 
 private:
     std::vector<UiVertex> _vertices;

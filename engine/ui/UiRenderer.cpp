@@ -221,7 +221,8 @@ void UiRenderer::SyncScreen()
 
     // World-space canvases see through the main camera unless told otherwise.
     Camera* main = Camera::Main(_runtime);
-    for (Canvas* canvas : _ui.RootCanvases())
+    _ui.RootCanvases(_roots);
+    for (Canvas* canvas : _roots)
     {
         if (canvas->GetRenderMode() != CanvasRenderMode::WorldSpace || main == nullptr)
             continue;
@@ -234,7 +235,8 @@ void UiRenderer::SyncScreen()
 void UiRenderer::Draw(RenderContext& context)
 {
     _lastDrawCalls = 0;
-    std::vector<const UiDrawList*> lists = _ui.DrawLists();
+    std::vector<const UiDrawList*>& lists = _lists;
+    _ui.DrawLists(lists);
     std::erase_if(lists, [](const UiDrawList* list) { return list->Empty(); });
     if (lists.empty() || !context.ScreenTarget() || !_gpu->Ensure())
         return;

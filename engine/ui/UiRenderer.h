@@ -12,6 +12,8 @@ namespace Engine
 {
 
 class Camera;
+class Canvas;
+class UiDrawList;
 class RenderContext;
 class RenderSystem;
 class UiSystem;
@@ -45,6 +47,9 @@ private:
     FrameStepHandle _syncStep;
     ScopedConnection _drawConnection;
     int _lastDrawCalls = 0;
+    // Kept between frames so the screen sync and the draw reuse their storage.
+    std::vector<Canvas*> _roots;
+    std::vector<const UiDrawList*> _lists;
 };
 
 } // namespace Engine

@@ -60,23 +60,30 @@ void UiSystem::UnregisterCanvas(Canvas& canvas)
 
 std::vector<Canvas*> UiSystem::RootCanvases() const
 {
-    std::vector<std::pair<const Registered*, Canvas*>> live;
+    std::vector<Canvas*> result;
+    RootCanvases(result);
+    return result;
+}
+
+void UiSystem::RootCanvases(std::vector<Canvas*>& out) const
+{
+    std::vector<std::pair<const Registered*, Canvas*>>& live = _live;
+    live.clear();
     for (const Registered& r : _canvases)
         if (Canvas* canvas = r.Target.Get();
             canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
             live.emplace_back(&r, canvas);
-    std::stable_sort(live.begin(), live.end(),
-                     [](const auto& a, const auto& b)
-                     {
-                         if (a.second->GetSortingOrder() != b.second->GetSortingOrder())
-                             return a.second->GetSortingOrder() < b.second->GetSortingOrder();
-                         return a.first->Order < b.first->Order;
-                     });
-    std::vector<Canvas*> result;
-    result.reserve(live.size());
+    // Enabling orders are unique, so this order is total and needs no stable sort (which allocates).
+    std::sort(live.begin(), live.end(),
+              [](const auto& a, const auto& b)
+              {
+                  if (a.second->GetSortingOrder() != b.second->GetSortingOrder())
+                      return a.second->GetSortingOrder() < b.second->GetSortingOrder();
+                  return a.first->Order < b.first->Order;
+              });
+    out.clear();
     for (const auto& [registered, canvas] : live)
-        result.push_back(canvas);
-    return result;
+        out.push_back(canvas);
 }
 
 void UiSystem::ForceUpdateCanvases()
@@ -84,21 +91,33 @@ void UiSystem::ForceUpdateCanvases()
     BIRDTOWN_ASSERT_MAIN_THREAD();
     WillRenderCanvases.Invoke();
     _lastLists.clear();
-    for (Canvas* canvas : RootCanvases())
+    std::vector<Canvas*> roots = std::move(_roots);
+    RootCanvases(roots);
+    for (Canvas* canvas : roots)
     {
         canvas->UpdateCanvas(_screenSize);
         _lastLists.push_back(&canvas->DrawList());
     }
+    _roots = std::move(roots);
 }
 
 std::vector<const UiDrawList*> UiSystem::DrawLists() const
 {
-    // Lists of canvases that went away since the update are left out.
     std::vector<const UiDrawList*> result;
-    for (Canvas* canvas : RootCanvases())
-        if (std::find(_lastLists.begin(), _lastLists.end(), &canvas->DrawList()) != _lastLists.end())
-            result.push_back(&canvas->DrawList());
+    DrawLists(result);
     return result;
+}
+
+void UiSystem::DrawLists(std::vector<const UiDrawList*>& out) const
+{
+    // Lists of canvases that went away since the update are left out.
+    out.clear();
+    std::vector<Canvas*> roots = std::move(_roots);
+    RootCanvases(roots);
+    for (Canvas* canvas : roots)
+        if (std::find(_lastLists.begin(), _lastLists.end(), &canvas->DrawList()) != _lastLists.end())
+            out.push_back(&canvas->DrawList());
+    _roots = std::move(roots);
 }
 
 std::shared_ptr<Font> UiSystem::LoadFont(std::string_view assetPath)

@@ -43,6 +43,8 @@ public:
     void UnregisterCanvas(Canvas& canvas);
     // Enabled root canvases, lowest sorting order first (equal orders by enabling order).
     std::vector<Canvas*> RootCanvases() const;
+    // The same into `out` (cleared first), reusing its storage.
+    void RootCanvases(std::vector<Canvas*>& out) const;
 
     // Lays out every root canvas and rebuilds its draw list now (also run at the culling stage).
     void ForceUpdateCanvases();
@@ -50,6 +52,7 @@ public:
     Event<> WillRenderCanvases;
     // The root canvases' draw lists from the last update, in draw order.
     std::vector<const UiDrawList*> DrawLists() const;
+    void DrawLists(std::vector<const UiDrawList*>& out) const;
 
     // Content fonts ("fonts/DejaVuSans") and sprites ("ui/sprites/Button"), loaded once; null with
     // a logged error when missing or unreadable.
@@ -72,6 +75,10 @@ private:
     std::vector<Registered> _canvases;
     uint64_t _nextOrder = 0;
     std::vector<const UiDrawList*> _lastLists;
+    // Scratch of RootCanvases and of the per-frame walks over the root canvases, kept so a frame
+    // reuses their storage (a walk that runs inside another takes none and allocates its own).
+    mutable std::vector<std::pair<const Registered*, Canvas*>> _live;
+    mutable std::vector<Canvas*> _roots;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> _fonts;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> _sprites;
     FrameStepHandle _updateStep;

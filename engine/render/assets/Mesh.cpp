@@ -324,7 +324,9 @@ bool Mesh::SetIndices(std::span<const int> indices, MeshTopology topology, int s
                                                        : 1;
     if (!Validate(indices, baseVertex, VertexCount(), multiple))
         return false;
-    std::vector<uint32_t> converted;
+    // Kept between calls: meshes rebuilt every frame (particles) reuse its storage.
+    thread_local std::vector<uint32_t> converted;
+    converted.clear();
     if (topology == MeshTopology::Quads)
     {
         // Quads draw as two triangles each.

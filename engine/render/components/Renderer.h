@@ -127,6 +127,7 @@ protected:
 private:
     friend class RenderWorld;
     friend class RenderSystem;
+    friend class MainLightShadows;
 
     std::vector<AssetPath> _materialPaths;
     mutable std::vector<std::shared_ptr<Material>> _sharedMaterials;
@@ -142,6 +143,20 @@ private:
     float _screenSizeScale = 1.0f;
     bool _isVisible = false;
     int _registeredIndex = -1;
+    // The shadow pass's record of it as a caster, kept here so looking it up costs no search:
+    // whose pass, its transform version when last looked at, for how many of that pass's frames
+    // it kept it, and that frame; and where that pass last found it among the camera's visible
+    // renderers (valid in that frame only).
+    struct CasterRecord
+    {
+        const void* Owner = nullptr;
+        uint64_t Version = 0;
+        int StillFrames = 0;
+        uint64_t Frame = 0;
+        uint64_t PreparedFrame = 0;
+        const void* Prepared = nullptr;
+    };
+    CasterRecord _caster;
 };
 
 // Transforms a local box by `matrix` into the world box that holds it.

@@ -47,6 +47,42 @@ template <typename F> bool AnyStateProperty(const RenderState& s, F&& f)
     return false;
 }
 
+// std::stable_sort's order, with the merge buffer kept by the caller so sorting a frame's draws
+// allocates nothing once it has grown: runs of 16 sorted by insertion, then merged pairwise.
+template <typename T, typename Less> void StableSort(T* data, size_t n, std::vector<T>& scratch, Less less)
+{
+    constexpr size_t kRun = 16;
+    for (size_t start = 0; start < n; start += kRun)
+    {
+        size_t end = std::min(n, start + kRun);
+        for (size_t i = start + 1; i < end; ++i)
+        {
+            T value = data[i];
+            size_t j = i;
+            for (; j > start && less(value, data[j - 1]); --j)
+                data[j] = data[j - 1];
+            data[j] = value;
+        }
+    }
+    if (n <= kRun)
+        return;
+    scratch.resize(std::max(scratch.size(), n));
+    T* from = data;
+    T* to = scratch.data();
+    for (size_t width = kRun; width < n; width *= 2)
+    {
+        for (size_t start = 0; start < n; start += 2 * width)
+        {
+            size_t middle = std::min(n, start + width);
+            size_t end = std::min(n, start + 2 * width);
+            std::merge(from + start, from + middle, from + middle, from + end, to + start, less);
+        }
+        std::swap(from, to);
+    }
+    if (from != data)
+        std::copy(from, from + n, data);
+}
+
 // How big things look through one camera, for picking a mesh's screen-size level.
 struct ScreenScale
 {
@@ -94,20 +130,6 @@ struct ScreenScale
     }
 };
 } // namespace
-
-struct RenderContext::DrawItem
-{
-    const VisibleRenderer* Visible;
-    Material* DrawMaterial;
-    int SubMesh;
-    int MaterialIndex;
-    int Queue;
-    int SortingOrder;
-    // Instance ids, not addresses: the same scene draws in the same order in every run.
-    int ShaderId;
-    int MaterialId;
-    Mesh* DrawMesh; // the renderer's mesh or its level for the renderer's size on screen
-};
 
 const PropertyValue* RenderContext::Lookup(int id, const Material& material, const PropertySheet* block) const
 {
@@ -321,37 +343,47 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     // Per-instance arrays go in batches: each draw sees its slice from element 0.
-    PropertySheet slice;
     for (size_t first = 0; first < instances.size(); first += kMaxInstancesPerDraw)
     {
         size_t count = std::min<size_t>(kMaxInstancesPerDraw, instances.size() - first);
-        slice.Clear();
+        _sliceCount = 0;
         if (block != nullptr)
             for (const auto& [id, value] : block->Values())
             {
                 if (const auto* fa = std::get_if<std::vector<float>>(&value))
                 {
-                    std::vector<float> part(count, 0.0f);
+                    PropertyValue& slot = SliceValue(id);
+                    if (!std::holds_alternative<std::vector<float>>(slot))
+                        slot = std::vector<float>();
+                    auto& part = std::get<std::vector<float>>(slot);
+                    part.assign(count, 0.0f);
                     for (size_t i = 0; i < count && first + i < fa->size(); ++i)
                         part[i] = (*fa)[first + i];
-                    slice.SetFloatArray(id, std::move(part));
                 }
                 else if (const auto* va = std::get_if<std::vector<Vector4>>(&value))
                 {
-                    std::vector<Vector4> part(count, Vector4(0.0f));
+                    PropertyValue& slot = SliceValue(id);
+                    if (!std::holds_alternative<std::vector<Vector4>>(slot))
+                        slot = std::vector<Vector4>();
+                    auto& part = std::get<std::vector<Vector4>>(slot);
+                    part.assign(count, Vector4(0.0f));
                     for (size_t i = 0; i < count && first + i < va->size(); ++i)
                         part[i] = (*va)[first + i];
-                    slice.SetVectorArray(id, std::move(part));
                 }
             }
         // Instance arrays nobody filled read white, so instanced shaders draw plain colours.
         for (const ShaderProgram::Uniform& u : program->Uniforms())
-            if (u.ArraySize > 1 && u.GlType == GL_FLOAT_VEC4 && !slice.Has(u.PropertyId) &&
+            if (u.ArraySize > 1 && u.GlType == GL_FLOAT_VEC4 && FindSlice(u.PropertyId) == nullptr &&
                 lookup(u.PropertyId) == nullptr)
-                slice.SetVectorArray(u.PropertyId, std::vector<Vector4>(count, Vector4(1.0f)));
+            {
+                PropertyValue& slot = SliceValue(u.PropertyId);
+                if (!std::holds_alternative<std::vector<Vector4>>(slot))
+                    slot = std::vector<Vector4>();
+                std::get<std::vector<Vector4>>(slot).assign(count, Vector4(1.0f));
+            }
         auto batchLookup = [&](int id) -> const PropertyValue*
         {
-            if (const PropertyValue* v = slice.Find(id))
+            if (const PropertyValue* v = FindSlice(id))
                 return v;
             return lookup(id);
         };
@@ -366,6 +398,26 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
         _stats.InstancesDrawn += static_cast<int>(count);
         _stats.Triangles += trianglesPerDraw * static_cast<int>(count);
     }
+}
+
+PropertyValue& RenderContext::SliceValue(int id)
+{
+    for (size_t i = 0; i < _sliceCount; ++i)
+        if (_slice[i].first == id)
+            return _slice[i].second;
+    if (_sliceCount == _slice.size())
+        _slice.emplace_back();
+    auto& entry = _slice[_sliceCount++];
+    entry.first = id;
+    return entry.second;
+}
+
+const PropertyValue* RenderContext::FindSlice(int id) const
+{
+    for (size_t i = 0; i < _sliceCount; ++i)
+        if (_slice[i].first == id)
+            return &_slice[i].second;
+    return nullptr;
 }
 
 void RenderContext::DrawMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int subMesh, int pass,
@@ -455,7 +507,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
 {
     ForgetBindings();
     std::optional<ScreenScale> screen;
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = _items;
+    items.clear();
     for (const VisibleRenderer& v : culling.Visible)
     {
         Renderer& r = *v.Target;
@@ -486,36 +539,37 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             int queue = material->RenderQueue();
             if (queue < filtering.Queues.Lower || queue > filtering.Queues.Upper)
                 continue;
-            items.push_back({&v, material, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m), queue,
-                             r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID(),
-                             drawMesh});
+            const MaterialPropertyBlock* block = r.PropertyBlockFor(static_cast<int>(m));
+            items.push_back({&v, material, block, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m),
+                             queue, r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID(),
+                             drawMesh, r.ReceiveShadows(), material->EnableInstancing() && block == nullptr});
         }
     }
     if (drawing.Sorting == SortingCriteria::CommonOpaque)
-        std::stable_sort(items.begin(), items.end(),
-                         [](const DrawItem& a, const DrawItem& b)
-                         {
-                             if (a.Queue != b.Queue)
-                                 return a.Queue < b.Queue;
-                             if (a.SortingOrder != b.SortingOrder)
-                                 return a.SortingOrder < b.SortingOrder;
-                             // Grouped by shader, then material: runs of draws share programs and values.
-                             if (a.ShaderId != b.ShaderId)
-                                 return a.ShaderId < b.ShaderId;
-                             if (a.MaterialId != b.MaterialId)
-                                 return a.MaterialId < b.MaterialId;
-                             return a.Visible->Distance < b.Visible->Distance;
-                         });
+        StableSort(items.data(), items.size(), _sortScratch,
+                   [](const DrawItem& a, const DrawItem& b)
+                   {
+                       if (a.Queue != b.Queue)
+                           return a.Queue < b.Queue;
+                       if (a.SortingOrder != b.SortingOrder)
+                           return a.SortingOrder < b.SortingOrder;
+                       // Grouped by shader, then material: runs of draws share programs and values.
+                       if (a.ShaderId != b.ShaderId)
+                           return a.ShaderId < b.ShaderId;
+                       if (a.MaterialId != b.MaterialId)
+                           return a.MaterialId < b.MaterialId;
+                       return a.Visible->Distance < b.Visible->Distance;
+                   });
     else if (drawing.Sorting == SortingCriteria::CommonTransparent)
-        std::stable_sort(items.begin(), items.end(),
-                         [](const DrawItem& a, const DrawItem& b)
-                         {
-                             if (a.Queue != b.Queue)
-                                 return a.Queue < b.Queue;
-                             if (a.SortingOrder != b.SortingOrder)
-                                 return a.SortingOrder < b.SortingOrder;
-                             return a.Visible->Distance > b.Visible->Distance;
-                         });
+        StableSort(items.data(), items.size(), _sortScratch,
+                   [](const DrawItem& a, const DrawItem& b)
+                   {
+                       if (a.Queue != b.Queue)
+                           return a.Queue < b.Queue;
+                       if (a.SortingOrder != b.SortingOrder)
+                           return a.SortingOrder < b.SortingOrder;
+                       return a.Visible->Distance > b.Visible->Distance;
+                   });
     if (drawing.OverrideMaterial && drawing.EnableInstancing)
     {
         DrawInstancedOverride(items, drawing);
@@ -524,11 +578,6 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
     // Opaque draws of a material that allows instancing go out as one instanced draw per mesh level:
     // within the material's run they are grouped by mesh, nearest first inside each group, so a crowd
     // whose people share a material draws each body part's level once rather than once per person.
-    auto instanceable = [](const DrawItem& item)
-    {
-        return item.DrawMaterial->EnableInstancing() &&
-               item.Visible->Target->PropertyBlockFor(item.MaterialIndex) == nullptr;
-    };
     if (!drawing.OverrideMaterial && drawing.Sorting == SortingCriteria::CommonOpaque)
         for (size_t first = 0; first < items.size();)
         {
@@ -537,25 +586,24 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                    items[end].Queue == items[first].Queue && items[end].SortingOrder == items[first].SortingOrder)
                 ++end;
             if (end - first > 1 && items[first].DrawMaterial->EnableInstancing())
-                std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first),
-                                 items.begin() + static_cast<std::ptrdiff_t>(end),
-                                 [&](const DrawItem& a, const DrawItem& b)
-                                 {
-                                     if (instanceable(a) != instanceable(b))
-                                         return instanceable(a);
-                                     if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
-                                         return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
-                                     if (a.SubMesh != b.SubMesh)
-                                         return a.SubMesh < b.SubMesh;
-                                     return a.Visible->Target->ReceiveShadows() < b.Visible->Target->ReceiveShadows();
-                                 });
+                StableSort(items.data() + first, end - first, _sortScratch,
+                           [&](const DrawItem& a, const DrawItem& b)
+                           {
+                               if (a.Instanceable != b.Instanceable)
+                                   return a.Instanceable;
+                               if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
+                                   return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
+                               if (a.SubMesh != b.SubMesh)
+                                   return a.SubMesh < b.SubMesh;
+                               return a.ReceiveShadows < b.ReceiveShadows;
+                           });
             first = end;
         }
-    std::vector<Matrix4x4> matrices;
+    std::vector<Matrix4x4>& matrices = _matrices;
     for (size_t i = 0; i < items.size();)
     {
         const DrawItem& item = items[i];
-        const MaterialPropertyBlock* properties = item.Visible->Target->PropertyBlockFor(item.MaterialIndex);
+        const MaterialPropertyBlock* properties = item.Block;
         const PropertySheet* block = properties != nullptr ? &properties->Values() : nullptr;
         Mesh& mesh = *item.DrawMesh;
         if (drawing.OverrideMaterial)
@@ -566,12 +614,12 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             ++i;
             continue;
         }
-        const bool receiveShadows = item.Visible->Target->ReceiveShadows();
+        const bool receiveShadows = item.ReceiveShadows;
         size_t end = i + 1;
-        if (drawing.Sorting == SortingCriteria::CommonOpaque && instanceable(item))
+        if (drawing.Sorting == SortingCriteria::CommonOpaque && item.Instanceable)
             while (end < items.size() && items[end].DrawMaterial == item.DrawMaterial &&
                    items[end].DrawMesh == item.DrawMesh && items[end].SubMesh == item.SubMesh &&
-                   items[end].Visible->Target->ReceiveShadows() == receiveShadows && instanceable(items[end]))
+                   items[end].ReceiveShadows == receiveShadows && items[end].Instanceable)
                 ++end;
         if (end - i > 1)
         {
@@ -601,14 +649,14 @@ void RenderContext::DrawInstancedOverride(std::vector<DrawItem>& items, const Dr
     if (!material.GetShader() || drawing.OverridePass < 0 || drawing.OverridePass >= material.GetShader()->PassCount())
         return;
     // Runs of one mesh and submesh, in instance-id order so every run draws the same way.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b)
-                     {
-                         if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
-                             return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
-                         return a.SubMesh < b.SubMesh;
-                     });
-    std::vector<Matrix4x4> matrices;
+    StableSort(items.data(), items.size(), _sortScratch,
+               [](const DrawItem& a, const DrawItem& b)
+               {
+                   if (a.DrawMesh->GetInstanceID() != b.DrawMesh->GetInstanceID())
+                       return a.DrawMesh->GetInstanceID() < b.DrawMesh->GetInstanceID();
+                   return a.SubMesh < b.SubMesh;
+               });
+    std::vector<Matrix4x4>& matrices = _matrices;
     for (size_t first = 0; first < items.size();)
     {
         size_t end = first + 1;

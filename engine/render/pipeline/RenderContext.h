@@ -132,7 +132,23 @@ public:
     void BeginFrame(float timeSeconds);
 
 private:
-    struct DrawItem;
+    // One renderer's material slot in a renderer list, with what its sorting and batching read.
+    struct DrawItem
+    {
+        const VisibleRenderer* Visible;
+        Material* DrawMaterial;
+        const MaterialPropertyBlock* Block; // the renderer's block for this slot, or null
+        int SubMesh;
+        int MaterialIndex;
+        int Queue;
+        int SortingOrder;
+        // Instance ids, not addresses: the same scene draws in the same order in every run.
+        int ShaderId;
+        int MaterialId;
+        Mesh* DrawMesh; // the renderer's mesh or its level for the renderer's size on screen
+        bool ReceiveShadows;
+        bool Instanceable; // its material instances and it has no property block
+    };
     // What the last full material bind sent: a draw with the same program and the same values
     // (by stamp) sends its per-object matrices only.
     struct BoundMaterial
@@ -156,6 +172,9 @@ private:
     void DrawRendererNow(Renderer& renderer, Material& material, int subMesh, int pass);
     // A renderer list's items drawn with the override material, one instanced draw per mesh.
     void DrawInstancedOverride(std::vector<DrawItem>& items, const DrawingSettings& drawing);
+    // The batch slice's value for `id`, made empty for the batch when it is not in use yet.
+    PropertyValue& SliceValue(int id);
+    const PropertyValue* FindSlice(int id) const;
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
                   std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows = true);
     // Puts the program in use, applies `state` and sends the material's values and textures unless
@@ -199,6 +218,13 @@ private:
     uint64_t _generation = 0;
     std::shared_ptr<Mesh> _fullscreen;
     std::shared_ptr<Material> _blitMaterial;
+    // Kept between renderer lists and instanced draws so a frame reuses their storage.
+    std::vector<DrawItem> _items;
+    std::vector<DrawItem> _sortScratch;
+    std::vector<Matrix4x4> _matrices;
+    // One instanced batch's slices of the per-instance arrays: the first _sliceCount are in use.
+    std::vector<std::pair<int, PropertyValue>> _slice;
+    size_t _sliceCount = 0;
 };
 
 } // namespace Engine
