@@ -24,12 +24,10 @@
 namespace
 {
 constexpr float kFieldOfViewScale = 1.1f;
-constexpr int kClearGroupSize = 64;
 constexpr int kOccluderPass = 0;
 constexpr int kOccludeePass = 1;
-// The pass binds kernel parameters by these fixed indices.
+// The pass binds kernel parameters by this fixed index.
 constexpr int kCountColorsIndex = 0;
-constexpr int kClearBufferIndex = 1;
 } // namespace
 
 ColorCullingRenderPass::ColorCullingRenderPass(const ColorCullingSettings& colorCullingSettings)
@@ -43,7 +41,6 @@ ColorCullingRenderPass::ColorCullingRenderPass(const ColorCullingSettings& color
     if (const auto& shader = _colorCullingSettings.colorSearchComputeShader)
     {
         _countColorsKernel = shader->FindKernel("CountColors");
-        _clearBufferKernel = shader->FindKernel("ClearBuffer");
     }
 }
 
@@ -83,7 +80,7 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
         camera->GetCameraType() != Engine::CameraType::Game || &camera->GetRuntime() != &system->GetRuntime())
         return;
     const auto& surface = system->CullingSurface();
-    if (!_colorCullingSettings.IsComplete() || _countColorsKernel < 0 || _clearBufferKernel < 0 || !surface)
+    if (!_colorCullingSettings.IsComplete() || _countColorsKernel < 0 || !surface)
     {
         if (!_warnedIncomplete)
             Engine::Log::Error("[ColorCullingRenderPass] The culling mesh, material or compute shader is missing; "
@@ -140,11 +137,12 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
 
     // Counted here, before the camera's draws: where a dispatch first finishes the rendering queued
     // before it (llvmpipe), it then waits for this small surface only, not for the camera's frame.
+    // The marks are zeroed by an upload rather than a kernel of their own: on a software rasteriser
+    // each dispatch and its barrier wakes the driver's threads and waits for them.
     const auto& compute = _colorCullingSettings.colorSearchComputeShader;
     const std::shared_ptr<Engine::GraphicsBuffer>& visibility = system->VisibilityBuffer();
-    commands->SetComputeBufferParam(compute, kClearBufferIndex, "_VisibilityBuffer", visibility);
-    commands->DispatchCompute(compute, _clearBufferKernel,
-                              (visibility->Count() + kClearGroupSize - 1) / kClearGroupSize, 1, 1);
+    _zeroMarks.resize(static_cast<size_t>(visibility->Count()));
+    visibility->SetData(_zeroMarks);
     commands->SetComputeTextureParam(compute, kCountColorsIndex, "_ColorTexture", surface);
     commands->SetComputeBufferParam(compute, kCountColorsIndex, "_VisibilityBuffer", visibility);
     commands->SetComputeIntParam(compute, "_Offset", NextOffset());

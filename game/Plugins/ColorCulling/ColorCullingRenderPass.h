@@ -1,8 +1,8 @@
 #pragma once
 // One colour-ID culling run per frame at most, before a game camera draws: when the culling system is
 // ready, draws the occluders and the occludees in their slot colours into the system's 256 x 256 surface
-// as the camera sees them (those wholly outside that view would leave no pixel and are left out), clears
-// and fills the visibility marks (one per slot) with the compute shader, and asks the system to read them back.
+// as the camera sees them (those wholly outside that view would leave no pixel and are left out), zeroes
+// the visibility marks (one per slot) and fills them with the compute shader, and asks the system to read them back.
 // Counting before the camera's draws matters where a dispatch first finishes all rendering queued before
 // it (llvmpipe): there it waits for the small surface, not the camera's frame. It never touches the
 // camera's target, so the camera clears that after it. The only place a culling run starts. Owned by
@@ -57,7 +57,8 @@ private:
     std::vector<Engine::Vector4> _managedColors;
     Engine::MaterialPropertyBlock _materialPropertyBlock;
     int _countColorsKernel = -1;
-    int _clearBufferKernel = -1;
+    // Uploaded over the visibility marks before each count.
+    std::vector<int> _zeroMarks;
     bool _flipOrder = false;
     // The frame whose flag this pass last cleared: only the first camera of a frame clears it.
     uint64_t _clearedFrame = UINT64_MAX;

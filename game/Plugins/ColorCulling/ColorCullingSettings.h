@@ -1,6 +1,6 @@
 #pragma once
 // What the colour culling pass draws with: the mesh drawn for every occludee (placed and scaled by its
-// transform), the compute shader with the kernels "CountColors" (0) and "ClearBuffer" (1), and the material
+// transform), the compute shader with the kernel "CountColors" (0), and the material
 // whose pass 0 draws occluders and pass 1 draws occludee instances. Part of the pipeline's configuration;
 // main thread only.
 

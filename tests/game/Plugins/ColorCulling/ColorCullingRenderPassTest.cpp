@@ -261,12 +261,12 @@ TEST_F(ColorCullingRenderPassTest, SurfaceIsDrawnAndCountedBeforeTheCameraDraws)
     ASSERT_TRUE(ColorCullingSystem::WillBeExecutedThisFrame);
     ASSERT_EQ(probe.BeforeOpaques.size(), 1u);
     ASSERT_EQ(probe.AfterTransparents.size(), 1u);
-    // A dispatch may finish the rendering queued before it: only the surface may be queued then, so both
-    // kernels run before the camera draws anything and none after.
+    // A dispatch may finish the rendering queued before it: only the surface may be queued then, so
+    // the count runs before the camera draws anything and none after.
     EXPECT_EQ(probe.BeforeOpaques[0].InstancedDraws, 1);
-    EXPECT_EQ(probe.BeforeOpaques[0].ComputeDispatches, 2);
+    EXPECT_EQ(probe.BeforeOpaques[0].ComputeDispatches, 1);
     EXPECT_GT(probe.AfterTransparents[0].DrawCalls, probe.BeforeOpaques[0].DrawCalls);
-    EXPECT_EQ(_renderer->LastFrameStats().ComputeDispatches, 2);
+    EXPECT_EQ(_renderer->LastFrameStats().ComputeDispatches, 1);
     EXPECT_FALSE(System->IsReadyForNextSync()) << "the read-back is asked for with the count";
 }
 
