@@ -69,10 +69,8 @@ void Pickup::Awake()
 
 void Pickup::Start()
 {
-    if (_respawnArea.Get() == nullptr)
-        _respawnArea = RespawnArea::GlobalOf(GetGameObject().GetScene());
     // A pickup that belongs to an area and has a spawn point comes back when it is lost.
-    if (_isAutoRespawnable && _spawnPoint.Get() != nullptr && _respawnArea.Get() != nullptr &&
+    if (_isAutoRespawnable && _spawnPoint.Get() != nullptr && Area() != nullptr &&
         _persistentUpdateService != nullptr && _updateHandle)
     {
         _persistentUpdateService->RegisterUpdate(
@@ -255,9 +253,17 @@ void Pickup::Tick()
     }
 }
 
+RespawnArea* Pickup::Area() const
+{
+    if (!_areaLookedUp && _respawnArea.Get() == nullptr)
+        _respawnArea = RespawnArea::GlobalOf(GetGameObject().GetScene());
+    _areaLookedUp = true;
+    return _respawnArea.Get();
+}
+
 bool Pickup::CheckRespawnArea() const
 {
-    const RespawnArea* area = _respawnArea.Get();
+    const RespawnArea* area = Area();
     return area == nullptr || area->Contains(GetTransform().GetPosition());
 }
 

@@ -67,7 +67,8 @@ public:
     void SetIsInAnimation(bool inAnimation) { _isInAnimation = inAnimation; }
     bool IsWaitingForRespawn() const { return _isWaitingForRespawn; }
     OutlineRenderer* Outline() const { return _outlinable.Get(); }
-    RespawnArea* Area() const { return _respawnArea.Get(); }
+    // Its own area, else the scene's global one.
+    RespawnArea* Area() const;
 
     void OutlineShow();
     void OutlineHide();
@@ -120,7 +121,10 @@ private:
     bool _useOutline = true;
     Engine::Ref<GripBase> _mainGrip;
     Engine::Ref<Engine::Transform> _spawnPoint;
-    Engine::Ref<RespawnArea> _respawnArea;
+    // The global area is looked up on first use: a body part of every person would otherwise search the
+    // whole scene when it starts.
+    mutable Engine::Ref<RespawnArea> _respawnArea;
+    mutable bool _areaLookedUp = false;
     Engine::Ref<OutlineRenderer> _outlinable;
 
     std::vector<Engine::Ref<GripBase>> _grips;

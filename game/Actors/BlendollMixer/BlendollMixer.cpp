@@ -350,7 +350,9 @@ void BlendollMixer::UpdateBones()
             // The last mix left the physical pose on the model, and the animation keys no bone's position
             // below the root: without this a lagging physical bone would become the animated one, its joint's
             // anchor would follow it there, and the body would come apart.
-            if (!bone.IsRoot())
+            // Mostly it is still there (a far actor's physical pose is not shown): a write would only mark the
+            // bone's subtree moved.
+            if (!bone.IsRoot() && bone.animTransform->GetLocalPosition() != bone.initAnimLocalPosition)
                 bone.animTransform->SetLocalPosition(bone.initAnimLocalPosition);
             bone.animTransform->GetPositionAndRotation(bone.beforeAnimationPos, bone.beforeAnimationRot);
         }
@@ -395,16 +397,28 @@ void BlendollMixer::SetBonesTransformDirectly(Bone& bone)
 {
     if (!bone.animTransform)
         return;
+    Engine::Transform* phys = bone.physTransform.Get();
+    Engine::Rigidbody* body = bone.rigidbody.Get();
+    // A body's pose is its transform's: when the body sits on the physical bone, placing the bone places it.
+    const bool bodyOnBone = body == nullptr || &body->GetTransform() == phys;
+    // Neither the animated bone nor the physical one (nor anything above them) has moved since the last
+    // placing: it would write the same local values again, and mark the bone and its subtree moved.
+    if (phys != nullptr && bodyOnBone && bone.animTransform->Version() == bone.placedAnimVersion &&
+        phys->Version() == bone.placedPhysVersion)
+        return;
     Vector3 p;
     Quaternion r;
     bone.animTransform->GetPositionAndRotation(p, r);
     r = r * bone.rotOffset;
-    Engine::Transform* phys = bone.physTransform.Get();
     if (phys != nullptr)
+    {
+        const uint64_t animVersion = bone.animTransform->Version();
         phys->SetPositionAndRotation(p, r);
-    // A body's pose is its transform's: when the body sits on the physical bone just placed, placing it
-    // again would write the same values.
-    if (Engine::Rigidbody* body = bone.rigidbody.Get(); body != nullptr && &body->GetTransform() != phys)
+        // An animated bone that hangs below its physical one moved with it: the next placing differs.
+        bone.placedAnimVersion = bone.animTransform->Version() == animVersion ? animVersion : 0;
+        bone.placedPhysVersion = phys->Version();
+    }
+    if (!bodyOnBone)
     {
         body->SetPosition(p);
         body->SetRotation(r);

@@ -13,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,9 @@ public:
         Engine::Vector3 initAnimLocalPosition{0.0f};
         Engine::Vector3 animLocalPositionPreReset{0.0f};
         Engine::Quaternion animLocalRotationPreReset{1.0f, 0.0f, 0.0f, 0.0f};
+        // The two skeletons' versions when the physical bone was last placed on the animated one.
+        uint64_t placedAnimVersion = 0;
+        uint64_t placedPhysVersion = 0;
 
         bool IsRoot() const { return parentID == -1; }
         bool IsKinematic() const;

@@ -156,6 +156,25 @@ TEST_F(BlendollMixerTest, SwitchedOffSkeletonLeavesTheAnimationShownAndWaitsOnIt
         << "the physical bone stands on the animated one";
 }
 
+TEST_F(BlendollMixerTest, StillAnimationOnSwitchedOffSkeletonMarksNoBoneMoved)
+{
+    Find<Engine::Transform>("Physical")->GetGameObject().SetActive(false);
+    Pose->Bone = {};
+    Frames(2);
+    Engine::Transform& physChild = PhysChild->GetTransform();
+    AnimChild->ClearHasChanged();
+    physChild.ClearHasChanged();
+    Frames(2);
+    EXPECT_FALSE(AnimChild->HasChanged()) << "the animated bone's place is not written again";
+    EXPECT_FALSE(physChild.HasChanged()) << "the physical bone is not placed again where it stands";
+
+    // Once the animation moves the bone, the physical one follows it again.
+    AnimChild->SetLocalRotation(Engine::Euler(0.0f, 0.0f, 30.0f));
+    Frame();
+    EXPECT_LT(Engine::Angle(physChild.GetRotation(), AnimChild->GetRotation()), 0.01f);
+    EXPECT_LT(Engine::Distance(physChild.GetPosition(), AnimChild->GetPosition()), 1e-4f);
+}
+
 // Two loose bodies 0.5 m apart, without gravity, joints or drives: what the pushes give each shows after one
 // physics step of real Bullet.
 const char* LooseScene = R"(
