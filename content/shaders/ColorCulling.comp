@@ -1,6 +1,5 @@
 // Colour-ID culling: which occludee slots are left on the culling surface.
 #pragma kernel CountColors
-#pragma kernel ClearBuffer
 
 layout(std430, binding = 0) buffer _VisibilityBuffer
 {
@@ -28,16 +27,5 @@ void CountColors()
     int slot = id - 1;
     if (slot < _visibility.length())
         _visibility[slot] = 1;
-}
-#endif
-
-#ifdef KERNEL_ClearBuffer
-layout(local_size_x = 64) in;
-
-void ClearBuffer()
-{
-    uint i = gl_GlobalInvocationID.x;
-    if (i < uint(_visibility.length()))
-        _visibility[i] = 0;
 }
 #endif
