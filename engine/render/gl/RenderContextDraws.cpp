@@ -83,6 +83,16 @@ template <typename T, typename Less> void StableSort(T* data, size_t n, std::vec
         std::copy(from, from + n, data);
 }
 
+// A kept per-instance array slot, made to hold `count` values of `fill`: the slot keeps its storage between batches.
+template <typename T> std::vector<T>& ArraySlot(PropertyValue& slot, size_t count, const T& fill)
+{
+    if (!std::holds_alternative<std::vector<T>>(slot))
+        slot = std::vector<T>();
+    auto& part = std::get<std::vector<T>>(slot);
+    part.assign(count, fill);
+    return part;
+}
+
 // How big things look through one camera, for picking a mesh's screen-size level.
 struct ScreenScale
 {
@@ -352,21 +362,13 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
             {
                 if (const auto* fa = std::get_if<std::vector<float>>(&value))
                 {
-                    PropertyValue& slot = SliceValue(id);
-                    if (!std::holds_alternative<std::vector<float>>(slot))
-                        slot = std::vector<float>();
-                    auto& part = std::get<std::vector<float>>(slot);
-                    part.assign(count, 0.0f);
+                    auto& part = ArraySlot(SliceValue(id), count, 0.0f);
                     for (size_t i = 0; i < count && first + i < fa->size(); ++i)
                         part[i] = (*fa)[first + i];
                 }
                 else if (const auto* va = std::get_if<std::vector<Vector4>>(&value))
                 {
-                    PropertyValue& slot = SliceValue(id);
-                    if (!std::holds_alternative<std::vector<Vector4>>(slot))
-                        slot = std::vector<Vector4>();
-                    auto& part = std::get<std::vector<Vector4>>(slot);
-                    part.assign(count, Vector4(0.0f));
+                    auto& part = ArraySlot(SliceValue(id), count, Vector4(0.0f));
                     for (size_t i = 0; i < count && first + i < va->size(); ++i)
                         part[i] = (*va)[first + i];
                 }
@@ -375,12 +377,7 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
         for (const ShaderProgram::Uniform& u : program->Uniforms())
             if (u.ArraySize > 1 && u.GlType == GL_FLOAT_VEC4 && FindSlice(u.PropertyId) == nullptr &&
                 lookup(u.PropertyId) == nullptr)
-            {
-                PropertyValue& slot = SliceValue(u.PropertyId);
-                if (!std::holds_alternative<std::vector<Vector4>>(slot))
-                    slot = std::vector<Vector4>();
-                std::get<std::vector<Vector4>>(slot).assign(count, Vector4(1.0f));
-            }
+                ArraySlot(SliceValue(u.PropertyId), count, Vector4(1.0f));
         auto batchLookup = [&](int id) -> const PropertyValue*
         {
             if (const PropertyValue* v = FindSlice(id))
@@ -545,31 +542,34 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                              drawMesh, r.ReceiveShadows(), material->EnableInstancing() && block == nullptr});
         }
     }
+    // Both orders go by queue, then sorting order; `tie` settles draws equal on both.
+    auto byQueueThen = [](auto tie)
+    {
+        return [tie](const DrawItem& a, const DrawItem& b)
+        {
+            if (a.Queue != b.Queue)
+                return a.Queue < b.Queue;
+            if (a.SortingOrder != b.SortingOrder)
+                return a.SortingOrder < b.SortingOrder;
+            return tie(a, b);
+        };
+    };
     if (drawing.Sorting == SortingCriteria::CommonOpaque)
         StableSort(items.data(), items.size(), _sortScratch,
-                   [](const DrawItem& a, const DrawItem& b)
-                   {
-                       if (a.Queue != b.Queue)
-                           return a.Queue < b.Queue;
-                       if (a.SortingOrder != b.SortingOrder)
-                           return a.SortingOrder < b.SortingOrder;
-                       // Grouped by shader, then material: runs of draws share programs and values.
-                       if (a.ShaderId != b.ShaderId)
-                           return a.ShaderId < b.ShaderId;
-                       if (a.MaterialId != b.MaterialId)
-                           return a.MaterialId < b.MaterialId;
-                       return a.Visible->Distance < b.Visible->Distance;
-                   });
+                   byQueueThen(
+                       [](const DrawItem& a, const DrawItem& b)
+                       {
+                           // Grouped by shader, then material: runs of draws share programs and values.
+                           if (a.ShaderId != b.ShaderId)
+                               return a.ShaderId < b.ShaderId;
+                           if (a.MaterialId != b.MaterialId)
+                               return a.MaterialId < b.MaterialId;
+                           return a.Visible->Distance < b.Visible->Distance;
+                       }));
     else if (drawing.Sorting == SortingCriteria::CommonTransparent)
         StableSort(items.data(), items.size(), _sortScratch,
-                   [](const DrawItem& a, const DrawItem& b)
-                   {
-                       if (a.Queue != b.Queue)
-                           return a.Queue < b.Queue;
-                       if (a.SortingOrder != b.SortingOrder)
-                           return a.SortingOrder < b.SortingOrder;
-                       return a.Visible->Distance > b.Visible->Distance;
-                   });
+                   byQueueThen([](const DrawItem& a, const DrawItem& b)
+                               { return a.Visible->Distance > b.Visible->Distance; }));
     if (drawing.OverrideMaterial && drawing.EnableInstancing)
     {
         DrawInstancedOverride(items, drawing);
