@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 
+#include <cstdlib>
+
 namespace Engine
 {
 
@@ -12,6 +14,13 @@ uint64_t gNextGeneration = 0;
 uint64_t gCurrent = 0;
 GraphicsCapabilities gCapabilities;
 } // namespace
+
+void GraphicsDevice::RequestThreadedDriver()
+{
+    // Mesa reads its options from the environment when the display opens; a value already set is kept.
+    static const bool requested = [] { return setenv("mesa_glthread", "true", 0) == 0; }();
+    (void)requested;
+}
 
 uint64_t GraphicsDevice::ContextCreated()
 {

@@ -26,6 +26,12 @@ class GraphicsDevice
 public:
     GraphicsDevice() = delete;
 
+    // Asks the GL driver to run its own work on a thread of its own, so that the main thread only
+    // queues calls: on Mesa that takes most of the driver's validation and draw setup off the main
+    // thread. Must run before the process's first display or window is opened; it is read once per
+    // process. An explicit `mesa_glthread` in the environment wins, so `mesa_glthread=false` turns it off.
+    static void RequestThreadedDriver();
+
     // A context was made current; returns its generation (never 0).
     static uint64_t ContextCreated();
     // The context of that generation is gone; its resources must not be touched any more.

@@ -28,6 +28,7 @@ bool HeadlessContext::Open(std::string& error)
 {
     if (IsOpen())
         return true;
+    GraphicsDevice::RequestThreadedDriver();
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (clientExtensions == nullptr || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
     {

@@ -35,6 +35,7 @@ Window::~Window()
 
 bool Window::Open(const std::string& title, int width, int height, std::string& error)
 {
+    GraphicsDevice::RequestThreadedDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
