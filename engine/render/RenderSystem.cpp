@@ -99,6 +99,11 @@ void RenderSystem::RenderFrame()
         return;
     }
     WaitForFrameInFlight();
+    // Anything that reads back from the driver waits for its thread to catch up, so this frame's
+    // waits sit here together, at the frame's start, where the last frame is mostly done already; the
+    // end of a frame hands its commands over and goes on without waiting for them.
+    FenceLastFrame();
+    GraphicsDevice::CheckErrors("RenderSystem::RenderFrame");
     EnsureScreen();
     _readback.Update();
     RenderTexture::TickTemporaryPool();
@@ -125,7 +130,6 @@ void RenderSystem::RenderFrame()
         RenderCamera(*camera);
     EndFrameRendering.Invoke(_context, cameras);
     Present();
-    GraphicsDevice::CheckErrors("RenderSystem::RenderFrame");
     _lastStats = _context.Stats();
     ++_frame;
 }
@@ -301,6 +305,18 @@ void RenderSystem::WaitForFrameInFlight()
     fence = nullptr;
 }
 
+void RenderSystem::FenceLastFrame()
+{
+    if (!_fencePending)
+        return;
+    _fencePending = false;
+    // `_frame` already counts the frame being fenced.
+    GpuFence*& fence = _frameFences[(_frame + FramesInFlight - 1) % FramesInFlight];
+    if (fence != nullptr && GraphicsDevice::IsAlive(_fenceGeneration))
+        RenderBackend::DeleteFence(fence);
+    fence = RenderBackend::InsertFence();
+}
+
 void RenderSystem::ReleaseFrameFences()
 {
     for (GpuFence*& fence : _frameFences)
@@ -315,10 +331,11 @@ void RenderSystem::Present()
 {
     if (_surface == nullptr || !_surface->IsOpen())
     {
-        // Headless: nothing swaps, so the frame is sent off here and fenced, and a software rasteriser does not
-        // queue frame upon frame (WaitForFrameInFlight holds the next frames back).
+        // Headless: nothing swaps, so the frame is sent off here and fenced at the next frame's start (no
+        // command comes between), and a software rasteriser does not queue frame upon frame
+        // (WaitForFrameInFlight holds the next frames back).
         RenderBackend::Flush();
-        _frameFences[_frame % FramesInFlight] = RenderBackend::InsertFence();
+        _fencePending = true;
         return;
     }
     if (!_screen)

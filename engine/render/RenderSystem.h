@@ -92,6 +92,7 @@ private:
     void Present();
     // Without a surface no swap holds the frames back: waits until frame N-2 is done before frame N starts.
     void WaitForFrameInFlight();
+    void FenceLastFrame();
     void ReleaseFrameFences();
 
     Runtime& _runtime;
@@ -110,6 +111,7 @@ private:
     // Fences behind the last headless frames, by frame number modulo the count, and the context they belong to.
     static constexpr int FramesInFlight = 2;
     GpuFence* _frameFences[FramesInFlight] = {};
+    bool _fencePending = false; // a headless frame was sent off and waits for its fence
     uint64_t _fenceGeneration = 0;
     RenderPassQueue _queue;
     // A camera's culling results and steps, kept so frames reuse their storage; one per camera

@@ -284,7 +284,6 @@ void UiRenderer::Draw(RenderContext& context)
     RenderBackend::SetScissor(false);
     RenderBackend::BindVertexArray(0);
     _gpu->Prune();
-    GraphicsDevice::CheckErrors("UiRenderer::Draw");
 }
 
 } // namespace Engine
