@@ -215,12 +215,27 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         record.PreparedFrame = _frame;
         record.Prepared = &v;
     }
-    for (Renderer* r : _world.Renderers())
+    // Every renderer is looked at, and the walk waits on memory: as the camera's culling does, each is asked
+    // for some steps ahead, its game object when it has come, and the object's transform when that has.
+    const std::vector<Renderer*>& renderers = _world.Renderers();
+    constexpr size_t rendererAhead = 8;
+    constexpr size_t objectAhead = 4;
+    constexpr size_t transformAhead = 2;
+    for (size_t i = 0; i < renderers.size(); ++i)
     {
+        if (i + rendererAhead < renderers.size())
+            renderers[i + rendererAhead]->PrefetchDrawFields();
+        if (i + objectAhead < renderers.size())
+            __builtin_prefetch(&renderers[i + objectAhead]->GetGameObject());
+        if (i + transformAhead < renderers.size())
+            __builtin_prefetch(&renderers[i + transformAhead]->GetGameObject().GetTransform());
+        Renderer* r = renderers[i];
         ShadowCastingMode mode = r->GetShadowCastingMode();
         if (mode == ShadowCastingMode::Off || !r->IsRenderable() ||
-            (r->Kind() != RendererKind::Mesh && r->Kind() != RendererKind::SkinnedMesh) ||
-            (mask & (1u << r->GetGameObject().GetLayer())) == 0)
+            (r->Kind() != RendererKind::Mesh && r->Kind() != RendererKind::SkinnedMesh))
+            continue;
+        int layer = r->GetGameObject().GetLayer();
+        if ((mask & (1u << layer)) == 0)
             continue;
         uint64_t version = r->GetTransform().Version();
         Renderer::CasterRecord& history = r->_caster;
@@ -246,6 +261,7 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
             continue;
         VisibleRenderer v;
         v.Target = r;
+        v.Layer = layer;
         if (history.PreparedFrame == _frame && history.Prepared != nullptr)
             v.Draw = static_cast<const VisibleRenderer*>(history.Prepared)->Draw;
         else if (!r->PrepareDraw(camera, v.Draw))

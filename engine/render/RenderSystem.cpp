@@ -185,13 +185,15 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
         Renderer* r = renderers[i];
         if (!r->IsRenderable() || r->GetShadowCastingMode() == ShadowCastingMode::ShadowsOnly)
             continue;
-        if ((mask & (1u << r->GetGameObject().GetLayer())) == 0)
+        int layer = r->GetGameObject().GetLayer();
+        if ((mask & (1u << layer)) == 0)
             continue;
         Bounds bounds = r->GetBounds();
         if (_options.FrustumCulling && !GeometryUtility::TestPlanesAABB(planes, bounds))
             continue;
         VisibleRenderer v;
         v.Target = r;
+        v.Layer = layer;
         if (!r->PrepareDraw(camera, v.Draw) || v.Draw.DrawMesh == nullptr)
             continue;
         v.Distance = Distance(bounds.center, eye);

@@ -109,6 +109,16 @@ public:
     Vector4 LightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     bool UseLightProbes = true;
 
+    // Ask for the memory a draw list reads of it ahead of its turn: first its own fields, then (once
+    // those have come) its material slots.
+    void PrefetchDrawFields() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_sharedMaterials);
+        __builtin_prefetch(&_renderingLayerMask);
+    }
+    void PrefetchMaterialSlots() const { __builtin_prefetch(_sharedMaterials.data()); }
+
     // World-space bounds of what it draws.
     virtual Bounds GetBounds() const = 0;
     // Bounds in the renderer's local space.

@@ -506,12 +506,22 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
     std::optional<ScreenScale> screen;
     std::vector<DrawItem>& items = _items;
     items.clear();
-    for (const VisibleRenderer& v : culling.Visible)
+    // As in culling, the walk mostly waits on memory: each renderer is asked for some steps ahead, and
+    // its material slots once it has come.
+    constexpr size_t rendererAhead = 8;
+    constexpr size_t slotsAhead = 4;
+    const std::vector<VisibleRenderer>& visible = culling.Visible;
+    for (size_t i = 0; i < visible.size(); ++i)
     {
+        if (i + rendererAhead < visible.size())
+            visible[i + rendererAhead].Target->PrefetchDrawFields();
+        if (i + slotsAhead < visible.size())
+            visible[i + slotsAhead].Target->PrefetchMaterialSlots();
+        const VisibleRenderer& v = visible[i];
         Renderer& r = *v.Target;
         if (v.Draw.DrawMesh == nullptr)
             continue;
-        if ((filtering.LayerMask & (1u << r.GetGameObject().GetLayer())) == 0 ||
+        if ((filtering.LayerMask & (1u << v.Layer)) == 0 ||
             (filtering.RenderingLayerMask & r.RenderingLayerMask()) == 0)
             continue;
         Mesh* drawMesh = v.Draw.DrawMesh;

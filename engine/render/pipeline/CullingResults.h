@@ -18,6 +18,7 @@ struct VisibleRenderer
     Renderer* Target = nullptr;
     RendererDrawData Draw;
     float Distance = 0.0f; // metres from the camera to the bounds centre
+    int Layer = 0;         // its object's layer when it was culled (draw lists filter by it)
 };
 
 struct CullingResults
