@@ -155,6 +155,7 @@ void PhysicsWorld::Impl::CollectContacts(bool triggers, std::vector<StepPoint>& 
             if (trigger != triggers || point.getDistance() > (trigger ? 0.0f : kContactOffset))
                 continue;
             StepPoint& found = points.emplace_back();
+            found.order = points.size() - 1;
             found.key = PairKey::Of(c0->id, c1->id);
             found.trigger = trigger;
             found.a = found.key.a == c0->id ? c0 : c1;
@@ -178,9 +179,11 @@ void PhysicsWorld::Impl::CollectContacts(bool triggers, std::vector<StepPoint>& 
 
 size_t PhysicsWorld::Impl::GroupContacts(std::vector<StepPoint>& points, std::vector<StepContact>& contacts)
 {
-    // Stable, so a pair's points and the sum of their impulses keep the order the manifolds gave them.
-    std::stable_sort(points.begin(), points.end(),
-                     [](const StepPoint& x, const StepPoint& y) { return x.key < y.key; });
+    // A pair's points and the sum of their impulses keep the order the manifolds gave them: ties go by the
+    // order found, which sorts in place where a stable sort would take a buffer each step.
+    std::sort(points.begin(), points.end(),
+              [](const StepPoint& x, const StepPoint& y)
+              { return x.key < y.key || (x.key == y.key && x.order < y.order); });
     size_t count = 0;
     for (size_t i = 0; i < points.size(); ++i)
     {

@@ -42,6 +42,8 @@ struct PhysicsWorld::Impl
     struct StepPoint
     {
         Detail::PairKey key;
+        // Its place in the order found, which breaks ties between the points of one pair.
+        size_t order = 0;
         bool trigger = false;
         Detail::ColliderState* a = nullptr; // the collider with the lower id
         Detail::ColliderState* b = nullptr;

@@ -321,6 +321,47 @@ TEST_F(ContactTest, ResizedColliderIsPickedUpBeforeTheNextStep)
     EXPECT_NEAR(ball.GetBounds().extents.x, 1.0f, 1e-4f);
 }
 
+// A fixed collider moved by its transform is met where it now stands, whether the next step or a query
+// before it picks the move up.
+TEST_F(ContactTest, MovedFixedCollidersAreMetWhereTheyNowStand)
+{
+    for (bool queryFirst : {false, true})
+    {
+        SCOPED_TRACE(queryFirst ? "query first" : "step first");
+        // Each case far from the other's.
+        const float x = queryFirst ? 100.0f : 0.0f;
+        auto& floor = Box("Floor", Vector3(x, -0.5f, 0.0f), Vector3(4.0f, 1.0f, 4.0f));
+        auto& ball = Sphere("Ball", Vector3(x, 0.5f, 0.0f), 0.5f);
+        Body(ball);
+        auto* ballLog = ball.GetGameObject().AddComponent<ContactRecorder>();
+        auto& zone = Box("Zone", Vector3(x + 10.0f, 0.5f, 0.0f), Vector3(2.0f));
+        zone.SetIsTrigger(true);
+        Steps(20);
+        ASSERT_EQ(ballLog->Count("collision-enter:Floor"), 1);
+        ASSERT_EQ(ballLog->Count("trigger-enter"), 0);
+
+        auto step = [&]
+        {
+            if (queryFirst)
+            {
+                RaycastHit hit;
+                (void)Physics::Raycast(PersistentScene(), Vector3(x, 5.0f, 0.0f), Vectors::Down, hit);
+            }
+            Steps(1);
+        };
+        // The zone moves onto the resting ball, and the floor drops away under both.
+        zone.GetTransform().SetPosition(Vector3(x, 0.5f, 0.0f));
+        step();
+        EXPECT_EQ(ballLog->Count("trigger-enter:Zone"), 1);
+        floor.GetTransform().SetPosition(Vector3(x, -10.5f, 0.0f));
+        step();
+        Steps(30);
+        EXPECT_EQ(ballLog->Count("collision-exit:Floor"), 1);
+        EXPECT_LT(ball.GetTransform().GetPosition().y, 0.0f);
+        EXPECT_EQ(ballLog->Count("trigger-exit:Zone"), 1);
+    }
+}
+
 TEST_F(ContactTest, KinematicBodyMovedIntoAStaticTriggerIsReported)
 {
     auto& zone = Box("Zone", Vector3(0.0f), Vector3(1.0f));
