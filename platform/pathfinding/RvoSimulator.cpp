@@ -194,19 +194,16 @@ void RvoSimulator::GridNeighbours(int self, std::vector<int>& out) const
     std::sort(out.begin(), out.end());
 }
 
-float RvoSimulator::TimeToCollision(int self, const Engine::Vector2& candidate) const
+float RvoSimulator::TimeToCollision(const RvoAgent& a, const Engine::Vector2& candidate) const
 {
-    const RvoAgent& a = _agents[static_cast<size_t>(self)];
     float best = Infinity;
-    for (int other : _neighbours)
+    // Reciprocal: each side takes half of the turn, unless the other will not move aside.
+    const Engine::Vector2 shared = 2.0f * candidate - a.velocity;
+    for (const Near& b : _near)
     {
-        const RvoAgent& b = _agents[static_cast<size_t>(other)];
-        // Reciprocal: each side takes half of the turn, unless the other will not move aside.
-        Engine::Vector2 relative = b.locked ? candidate - b.velocity : 2.0f * candidate - a.velocity - b.velocity;
-        Engine::Vector2 offset = b.position - a.position;
-        float reach = a.radius + b.radius;
-        float c = Engine::Dot(offset, offset) - reach * reach;
-        float approach = Engine::Dot(offset, relative);
+        Engine::Vector2 relative = b.locked ? candidate - b.velocity : shared - b.velocity;
+        float c = b.clearance;
+        float approach = Engine::Dot(b.offset, relative);
         if (c < 0.0f)
         {
             // Already touching: only moving further in is a collision.
@@ -240,6 +237,14 @@ Engine::Vector2 RvoSimulator::ChooseVelocity(int self)
     _agents[static_cast<size_t>(self)].crowded = !neighbours.empty();
     if (neighbours.empty())
         return wish;
+    _near.clear();
+    for (int other : neighbours)
+    {
+        const RvoAgent& b = _agents[static_cast<size_t>(other)];
+        Engine::Vector2 offset = b.position - a.position;
+        float reach = a.radius + b.radius;
+        _near.push_back({offset, b.velocity, Engine::Dot(offset, offset) - reach * reach, b.locked});
+    }
 
     // Samples laid out in the agent's own frame (forward along its wish), so two agents meeting
     // head on both turn to their own right instead of into each other.
@@ -249,7 +254,7 @@ Engine::Vector2 RvoSimulator::ChooseVelocity(int self)
     float bestPenalty = Infinity;
     auto consider = [&](const Engine::Vector2& v)
     {
-        float tc = TimeToCollision(self, v);
+        float tc = TimeToCollision(a, v);
         float penalty = Engine::Distance(v, wish);
         if (tc < timeHorizon)
             penalty += tc > 1e-6f ? CollisionWeight / tc : 1e6f;

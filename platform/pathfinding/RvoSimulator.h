@@ -49,13 +49,25 @@ private:
     void BuildGrid();
     void GridNeighbours(int self, std::vector<int>& out) const;
     Engine::Vector2 ChooseVelocity(int self);
-    float TimeToCollision(int self, const Engine::Vector2& candidate) const;
+    // The earliest collision with any of the agent's near neighbours (gathered by ChooseVelocity) at
+    // the candidate velocity; infinite for none.
+    float TimeToCollision(const RvoAgent& self, const Engine::Vector2& candidate) const;
 
     std::vector<RvoAgent> _agents;
     std::vector<char> _used;
     std::vector<int> _free;
     std::vector<Engine::Vector2> _chosen;
     std::vector<int> _neighbours;
+    // What TimeToCollision needs of each neighbour of the agent choosing, worked out once for all its
+    // candidates and laid out together.
+    struct Near
+    {
+        Engine::Vector2 offset; // from the agent to the neighbour
+        Engine::Vector2 velocity;
+        float clearance; // squared distance less squared reach: below 0 when touching
+        bool locked;
+    };
+    std::vector<Near> _near;
     int _count = 0;
 
     // The grid: agents by bucket (_bucketStart[b] .. _bucketStart[b + 1] in _bucketAgents), the
