@@ -59,12 +59,19 @@ uint16_t ToHalf(float value)
     return static_cast<uint16_t>(sign | (static_cast<uint32_t>(exponent) << 10) | (mantissa >> 13));
 }
 
-void ReleaseGpu(ReadbackState& s)
+// Making a buffer asks the driver for a name, which waits for its thread, so a finished request's pack
+// buffer goes back to its owner's spares for the next request of the same size.
+constexpr size_t kSparePackBuffers = 8;
+
+void ReleaseGpu(ReadbackState& s, std::vector<PackBuffer>* spares)
 {
     if (GraphicsDevice::IsAlive(s.Generation))
     {
         RenderBackend::DeleteFence(s.Fence);
-        RenderBackend::DestroyBuffer(s.Pbo);
+        if (spares != nullptr && s.Pbo != 0 && spares->size() < kSparePackBuffers)
+            spares->push_back({s.Pbo, s.Size, s.Generation});
+        else
+            RenderBackend::DestroyBuffer(s.Pbo);
     }
     s.Fence = nullptr;
     s.Pbo = 0;
@@ -114,14 +121,14 @@ bool Collect(ReadbackState& s)
     return true;
 }
 
-void Finish(const std::shared_ptr<ReadbackState>& state, bool error)
+void Finish(const std::shared_ptr<ReadbackState>& state, bool error, std::vector<PackBuffer>* spares)
 {
     ReadbackState& s = *state;
     s.Error = error;
     s.Done = true;
     if (error)
         s.Data.clear();
-    ReleaseGpu(s);
+    ReleaseGpu(s, spares);
     ReadbackCallback callback = std::move(s.Callback);
     s.Callback = nullptr;
     if (callback)
@@ -174,10 +181,14 @@ void AsyncGPUReadbackRequest::WaitForCompletion()
     {
         ok = RenderBackend::WaitFence(s.Fence, 5'000'000'000ull) == FenceStatus::Signalled && Collect(s);
     }
+    std::vector<PackBuffer>* spares = nullptr;
     if (s.Owner != nullptr)
+    {
         std::erase_if(s.Owner->_pending, [&](const std::shared_ptr<ReadbackState>& p) { return p.get() == &s; });
+        spares = &s.Owner->_spares;
+    }
     auto keep = _state; // the owner's list may have held the last other reference
-    Finish(keep, !ok);
+    Finish(keep, !ok, spares);
 }
 
 AsyncGPUReadback::AsyncGPUReadback(RenderContext& context, std::function<int64_t()> frameCounter)
@@ -191,8 +202,32 @@ AsyncGPUReadback::~AsyncGPUReadback()
     for (auto& s : pending)
     {
         s->Owner = nullptr;
-        Finish(s, true);
+        Finish(s, true, nullptr);
     }
+    for (const PackBuffer& spare : _spares)
+        if (GraphicsDevice::IsAlive(spare.Generation))
+            RenderBackend::DestroyBuffer(spare.Handle);
+}
+
+uint32_t AsyncGPUReadback::TakePackBuffer(size_t size)
+{
+    for (size_t i = _spares.size(); i-- > 0;)
+    {
+        PackBuffer spare = _spares[i];
+        if (!GraphicsDevice::IsAlive(spare.Generation))
+        {
+            // Its context is gone, and the name with it.
+            _spares.erase(_spares.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (spare.Size != size || spare.Generation != GraphicsDevice::Current())
+            continue;
+        _spares.erase(_spares.begin() + static_cast<std::ptrdiff_t>(i));
+        return spare.Handle;
+    }
+    uint32_t handle = RenderBackend::CreateBuffer();
+    RenderBackend::AllocateBuffer(handle, size, nullptr, BufferUsage::StreamRead);
+    return handle;
 }
 
 AsyncGPUReadbackRequest AsyncGPUReadback::Fail(ReadbackCallback callback, const char* why)
@@ -241,8 +276,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Request(const std::shared_ptr<Graphics
     state->Callback = std::move(callback);
     state->Width = static_cast<int>(size);
     state->Size = size;
-    state->Pbo = RenderBackend::CreateBuffer();
-    RenderBackend::AllocateBuffer(state->Pbo, size, nullptr, BufferUsage::StreamRead);
+    state->Pbo = TakePackBuffer(size);
     RenderBackend::CopyBuffer(source, offset, state->Pbo, 0, size);
     return Issue(std::move(state));
 }
@@ -297,8 +331,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Te
                         : format == TextureFormat::Alpha8 ? ReadbackPixels::Rgba8ToA8
                                                           : ReadbackPixels::Rgba8;
     state->Size = static_cast<size_t>(width) * static_cast<size_t>(height) * (floats ? 16 : 4);
-    state->Pbo = RenderBackend::CreateBuffer();
-    RenderBackend::AllocateBuffer(state->Pbo, state->Size, nullptr, BufferUsage::StreamRead);
+    state->Pbo = TakePackBuffer(state->Size);
     if (!RenderBackend::ReadPixelsToBuffer(fbo, x, y, width, height, floats, state->Pbo))
     {
         RenderBackend::DestroyBuffer(state->Pbo);
@@ -359,7 +392,7 @@ void AsyncGPUReadback::Update()
     for (auto& s : ready)
     {
         s->Owner = nullptr;
-        Finish(s, s->Error);
+        Finish(s, s->Error, &_spares);
     }
 }
 

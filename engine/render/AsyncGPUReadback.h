@@ -23,6 +23,14 @@ class RenderContext;
 
 struct ReadbackState;
 
+// A pack buffer a finished request gave back, kept for the next request of its size.
+struct PackBuffer
+{
+    uint32_t Handle = 0;
+    size_t Size = 0;
+    uint64_t Generation = 0;
+};
+
 // A handle on one read-back; copies share the request.
 class AsyncGPUReadbackRequest
 {
@@ -83,10 +91,12 @@ private:
     friend class AsyncGPUReadbackRequest;
     AsyncGPUReadbackRequest Fail(ReadbackCallback callback, const char* why);
     AsyncGPUReadbackRequest Issue(std::shared_ptr<ReadbackState> state);
+    uint32_t TakePackBuffer(size_t size);
 
     RenderContext& _context;
     std::function<int64_t()> _frameCounter;
     std::vector<std::shared_ptr<ReadbackState>> _pending;
+    std::vector<PackBuffer> _spares;
 };
 
 } // namespace Engine

@@ -18,7 +18,9 @@
 #include "engine/ui/UiTexture.h"
 
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine
 {
@@ -92,6 +94,26 @@ struct UiRenderer::Gpu
     std::shared_ptr<Texture2D> White;
     std::unordered_map<uint64_t, CachedTexture> Textures;
     bool Failed = false;
+    // Every list's geometry goes up together, and only when it differs from what the buffers hold: an
+    // upload waits for the driver's thread, and most of the HUD is the same from frame to frame.
+    std::vector<UiVertex> Vertices;
+    std::vector<uint32_t> Indices;
+    std::vector<UiVertex> UploadedVertices;
+    std::vector<uint32_t> UploadedIndices;
+    bool Uploaded = false;
+
+    void Upload()
+    {
+        auto same = [](const auto& a, const auto& b)
+        { return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0; };
+        if (Uploaded && same(Vertices, UploadedVertices) && same(Indices, UploadedIndices))
+            return;
+        RenderBackend::AllocateBuffer(Vbo, Vertices.size() * sizeof(UiVertex), Vertices.data(), BufferUsage::Stream);
+        RenderBackend::AllocateBuffer(Ibo, Indices.size() * sizeof(uint32_t), Indices.data(), BufferUsage::Stream);
+        UploadedVertices.swap(Vertices);
+        UploadedIndices.swap(Indices);
+        Uploaded = true;
+    }
 
     ~Gpu() { Release(); }
 
@@ -105,6 +127,7 @@ struct UiRenderer::Gpu
             RenderBackend::DestroyBuffer(Ibo);
         }
         Vao = Vbo = Ibo = 0;
+        Uploaded = false;
         Program.reset();
         Textures.clear();
         White.reset();
@@ -250,12 +273,22 @@ void UiRenderer::Draw(RenderContext& context)
     RenderBackend::SetUniform(_gpu->ScreenLocation, Vector2(static_cast<float>(width), static_cast<float>(height)));
     RenderBackend::SetUniform(_gpu->TextureLocation, 0);
     RenderBackend::BindVertexArray(_gpu->Vao);
+    _gpu->Vertices.clear();
+    _gpu->Indices.clear();
     for (const UiDrawList* list : lists)
     {
-        RenderBackend::AllocateBuffer(_gpu->Vbo, list->Vertices().size() * sizeof(UiVertex), list->Vertices().data(),
-                                      BufferUsage::Stream);
-        RenderBackend::AllocateBuffer(_gpu->Ibo, list->Indices().size() * sizeof(uint32_t), list->Indices().data(),
-                                      BufferUsage::Stream);
+        _gpu->Vertices.insert(_gpu->Vertices.end(), list->Vertices().begin(), list->Vertices().end());
+        _gpu->Indices.insert(_gpu->Indices.end(), list->Indices().begin(), list->Indices().end());
+    }
+    _gpu->Upload();
+    size_t firstVertex = 0;
+    size_t firstIndex = 0;
+    for (const UiDrawList* list : lists)
+    {
+        const size_t listVertex = firstVertex;
+        const size_t listIndex = firstIndex;
+        firstVertex += list->Vertices().size();
+        firstIndex += list->Indices().size();
         for (const UiDrawBatch& batch : list->Batches())
         {
             if (batch.Clipped)
@@ -275,7 +308,8 @@ void UiRenderer::Draw(RenderContext& context)
             RenderBackend::SetUniform(_gpu->AlphaOnlyLocation,
                                       batch.Texture && batch.Texture->Format() == UiTextureFormat::Alpha8 ? 1 : 0);
             RenderBackend::DrawIndexed(MeshTopology::Triangles, static_cast<int>(batch.IndexCount), true,
-                                       static_cast<size_t>(batch.FirstIndex), 0, 1);
+                                       listIndex + static_cast<size_t>(batch.FirstIndex), static_cast<int>(listVertex),
+                                       1);
             ++_lastDrawCalls;
             context.Stats().DrawCalls++;
             context.Stats().Triangles += static_cast<int>(batch.IndexCount / 3);

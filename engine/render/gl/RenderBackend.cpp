@@ -21,6 +21,9 @@ constexpr uint32_t kUnknownProgram = 0xffffffffu;
 uint32_t gProgram = kUnknownProgram;
 std::optional<ResolvedRenderState> gState;
 bool gInvertCulling = false;
+// Reading state back from the driver waits for its thread, so the viewport is kept here as well. A new
+// context reads it once, since its default is the drawable's size.
+GLint gViewport[4] = {};
 
 const char* GlString(GLenum name)
 {
@@ -81,6 +84,7 @@ GraphicsCapabilities RenderBackend::ContextCreated()
 {
     gProgram = kUnknownProgram;
     gState.reset();
+    glGetIntegerv(GL_VIEWPORT, gViewport);
     GraphicsCapabilities caps;
     caps.Version = GlString(GL_VERSION);
     caps.Renderer = GlString(GL_RENDERER);
@@ -469,6 +473,10 @@ void RenderBackend::BindFramebuffer(uint32_t framebuffer)
 void RenderBackend::SetViewport(int x, int y, int width, int height)
 {
     glViewport(x, y, width, height);
+    gViewport[0] = x;
+    gViewport[1] = y;
+    gViewport[2] = width;
+    gViewport[3] = height;
 }
 
 void RenderBackend::SetScissor(bool enabled, int x, int y, int width, int height)
@@ -501,8 +509,7 @@ void RenderBackend::Clear(bool color, const Color& value, bool depth, float dept
         bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     // The viewport limits what a clear touches only through the scissor.
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint* viewport = gViewport;
     bool partial = viewport[0] != 0 || viewport[1] != 0 || viewport[2] != targetWidth || viewport[3] != targetHeight;
     if (partial)
     {

@@ -85,7 +85,7 @@ void RenderContext::SetRenderTarget(const RenderTargetIdentifier& target)
     _targetWidth = std::max(1, texture->Width() >> mip);
     _targetHeight = std::max(1, texture->Height() >> mip);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, _targetWidth, _targetHeight);
+    RenderBackend::SetViewport(0, 0, _targetWidth, _targetHeight);
 }
 
 void RenderContext::Flush()
@@ -95,8 +95,9 @@ void RenderContext::Flush()
 
 void RenderContext::SetViewport(const Rect& r)
 {
-    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), std::max(1, static_cast<GLsizei>(r.width + 0.5f)),
-               std::max(1, static_cast<GLsizei>(r.height + 0.5f)));
+    RenderBackend::SetViewport(static_cast<int>(r.x), static_cast<int>(r.y),
+                               std::max(1, static_cast<int>(r.width + 0.5f)),
+                               std::max(1, static_cast<int>(r.height + 0.5f)));
 }
 
 void RenderContext::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth, int stencil)

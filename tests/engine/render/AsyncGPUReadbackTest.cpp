@@ -167,6 +167,41 @@ TEST_F(AsyncGPUReadbackTest, WaitForCompletionFinishesAtOnce)
     EXPECT_EQ(calls, 1);
 }
 
+// Finished requests hand their pack buffers on to later ones of the same size: each still reads what its
+// buffer held when it was asked, whether the one before it finished by waiting or in a frame.
+TEST_F(AsyncGPUReadbackTest, LaterRequestsOfTheSameSizeReadTheirOwnData)
+{
+    auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    auto wide = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 8, 4);
+    wide->SetData(std::vector<int>{9, 9, 9, 9, 9, 9, 9, 9});
+    std::vector<std::vector<int>> received;
+    auto record = [&](AsyncGPUReadbackRequest& r) { received.push_back(r.GetData<int>()); };
+    for (int round = 0; round < 3; ++round)
+    {
+        buffer->SetData(std::vector<int>{round, round + 1, round + 2, round + 3});
+        _renderer->Readback().Request(buffer, record);
+        _renderer->Readback().Request(wide, record);
+        RunFrame();
+        RunFrame();
+    }
+    buffer->SetData(std::vector<int>{40, 41, 42, 43});
+    auto waited = _renderer->Readback().Request(buffer);
+    waited.WaitForCompletion();
+    buffer->SetData(std::vector<int>{50, 51, 52, 53});
+    _renderer->Readback().Request(buffer, record);
+    RunFrame();
+    RunFrame();
+
+    EXPECT_EQ(waited.GetData<int>(), std::vector<int>({40, 41, 42, 43}));
+    ASSERT_EQ(received.size(), 7u);
+    for (int round = 0; round < 3; ++round)
+    {
+        EXPECT_EQ(received[round * 2], std::vector<int>({round, round + 1, round + 2, round + 3}));
+        EXPECT_EQ(received[round * 2 + 1], std::vector<int>(8, 9));
+    }
+    EXPECT_EQ(received[6], std::vector<int>({50, 51, 52, 53}));
+}
+
 TEST_F(AsyncGPUReadbackTest, PendingRequestsFailWhenTheRendererGoesAway)
 {
     auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);

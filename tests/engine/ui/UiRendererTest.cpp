@@ -98,3 +98,29 @@ TEST_F(UiRendererTest, CameraSpaceCanvasStandsInFrontOfItsCameraAndDrawsLikeAnOv
     EXPECT_TRUE(image->Raycast({20, 20}, canvas->EventCamera()));
     EXPECT_FALSE(image->Raycast({10, 10}, canvas->EventCamera()));
 }
+
+// Two canvases draw from one upload of both their lists; a frame whose geometry is unchanged draws the
+// same, and a change of colour alone (the same number of vertices) shows in the next frame.
+TEST_F(UiRendererTest, CanvasesShareOneUploadThatFollowsEveryChange)
+{
+    MakeCamera({0, 0, -10}, {0, 0, 1, 1});
+    ASSERT_NE(UiRenderer::Attach(*_runtime), nullptr);
+    auto* left = _scene->CreateGameObject("Left").AddComponent<Canvas>();
+    auto* leftPanel = MakeRect(*left, "Panel", {16, 16}, {-16, 0}).GetGameObject().AddComponent<Image>();
+    leftPanel->SetColor(Color::Red());
+    auto* right = _scene->CreateGameObject("Right").AddComponent<Canvas>();
+    right->SetSortingOrder(1);
+    MakeRect(*right, "Panel", {16, 16}, {16, 0}).GetGameObject().AddComponent<Image>()->SetColor(Color::Green());
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        RunFrame();
+        EXPECT_TRUE(Near(Pixel(16, 32), 255, 0, 0)) << "frame " << frame << ": " << Describe(Pixel(16, 32));
+        EXPECT_TRUE(Near(Pixel(48, 32), 0, 255, 0)) << "frame " << frame << ": " << Describe(Pixel(48, 32));
+        EXPECT_TRUE(Near(Pixel(32, 32), 0, 0, 255)) << "frame " << frame << ": " << Describe(Pixel(32, 32));
+    }
+    leftPanel->SetColor(Color(1, 1, 0, 1));
+    RunFrame();
+    EXPECT_TRUE(Near(Pixel(16, 32), 255, 255, 0)) << Describe(Pixel(16, 32));
+    EXPECT_TRUE(Near(Pixel(48, 32), 0, 255, 0)) << Describe(Pixel(48, 32));
+}
