@@ -215,29 +215,28 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         record.PreparedFrame = _frame;
         record.Prepared = &v;
     }
-    // Every renderer is looked at, and the walk waits on memory: as the camera's culling does, each is asked
-    // for some steps ahead, its game object when it has come, and the object's transform when that has.
+    // Every renderer is looked at, and the walk waits on memory: as in the camera's culling, each renderer,
+    // its game object and the object's transform are asked for together some steps ahead.
     const std::vector<Renderer*>& renderers = _world.Renderers();
-    constexpr size_t rendererAhead = 8;
-    constexpr size_t objectAhead = 4;
-    constexpr size_t transformAhead = 2;
+    const std::vector<RendererPlace>& places = _world.RendererPlaces();
+    constexpr size_t ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i)
     {
-        if (i + rendererAhead < renderers.size())
-            renderers[i + rendererAhead]->PrefetchDrawFields();
-        if (i + objectAhead < renderers.size())
-            __builtin_prefetch(&renderers[i + objectAhead]->GetGameObject());
-        if (i + transformAhead < renderers.size())
-            __builtin_prefetch(&renderers[i + transformAhead]->GetGameObject().GetTransform());
+        if (i + ahead < renderers.size())
+        {
+            renderers[i + ahead]->PrefetchDrawFields();
+            renderers[i + ahead]->PrefetchCullFields();
+            places[i + ahead].Prefetch();
+        }
         Renderer* r = renderers[i];
         ShadowCastingMode mode = r->GetShadowCastingMode();
         if (mode == ShadowCastingMode::Off || !r->IsRenderable() ||
             (r->Kind() != RendererKind::Mesh && r->Kind() != RendererKind::SkinnedMesh))
             continue;
-        int layer = r->GetGameObject().GetLayer();
+        int layer = places[i].Object->GetLayer();
         if ((mask & (1u << layer)) == 0)
             continue;
-        uint64_t version = r->GetTransform().Version();
+        uint64_t version = places[i].Frame->Version();
         Renderer::CasterRecord& history = r->_caster;
         if (history.Owner != this)
             history = {this, 0, 0, 0, 0, nullptr};

@@ -163,29 +163,24 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
     auto planes = camera.CalculateFrustumPlanes();
     Vector3 eye = camera.GetTransform().GetPosition();
     uint32_t mask = camera.CullingMask();
-    // The walk waits on memory more than it computes: each renderer is asked for some steps before its
-    // turn, its game object when the renderer has come, and the object's transform when that has.
+    // The walk waits on memory more than it computes: each renderer, its game object and the object's
+    // transform are asked for together some steps before their turn (their addresses are listed apart,
+    // so none of them waits for another to come first).
     const std::vector<Renderer*>& renderers = _world.Renderers();
-    constexpr size_t rendererAhead = 8;
-    constexpr size_t objectAhead = 4;
-    constexpr size_t transformAhead = 2;
+    const std::vector<RendererPlace>& places = _world.RendererPlaces();
+    constexpr size_t ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i)
     {
-        if (i + rendererAhead < renderers.size())
-            __builtin_prefetch(renderers[i + rendererAhead]);
-        if (i + objectAhead < renderers.size())
-            __builtin_prefetch(&renderers[i + objectAhead]->GetGameObject());
-        if (i + transformAhead < renderers.size())
+        if (i + ahead < renderers.size())
         {
-            const char* transform =
-                reinterpret_cast<const char*>(&renderers[i + transformAhead]->GetGameObject().GetTransform());
-            __builtin_prefetch(transform);
-            __builtin_prefetch(transform + 64);
+            renderers[i + ahead]->PrefetchDrawFields();
+            renderers[i + ahead]->PrefetchCullFields();
+            places[i + ahead].Prefetch();
         }
         Renderer* r = renderers[i];
         if (!r->IsRenderable() || r->GetShadowCastingMode() == ShadowCastingMode::ShadowsOnly)
             continue;
-        int layer = r->GetGameObject().GetLayer();
+        int layer = places[i].Object->GetLayer();
         if ((mask & (1u << layer)) == 0)
             continue;
         Bounds bounds = r->GetBounds();

@@ -73,6 +73,7 @@ void RenderWorld::Register(Renderer& renderer)
         return;
     renderer._registeredIndex = static_cast<int>(_renderers.size());
     _renderers.push_back(&renderer);
+    _rendererPlaces.push_back({&renderer.GetGameObject(), &renderer.GetTransform()});
 }
 
 void RenderWorld::Unregister(Renderer& renderer)
@@ -85,8 +86,10 @@ void RenderWorld::Unregister(Renderer& renderer)
     // Swap-back removal keeps this O(1) for scenes with many renderers.
     Renderer* last = _renderers.back();
     _renderers[static_cast<size_t>(index)] = last;
+    _rendererPlaces[static_cast<size_t>(index)] = _rendererPlaces.back();
     last->_registeredIndex = index;
     _renderers.pop_back();
+    _rendererPlaces.pop_back();
     renderer._registeredIndex = -1;
 }
 

@@ -18,8 +18,31 @@ namespace Engine
 {
 
 class Camera;
+class GameObject;
 class Renderer;
 class Light;
+class Transform;
+
+// A listed renderer's object and transform, which stay the same while it lives.
+struct RendererPlace
+{
+    GameObject* Object = nullptr;
+    Transform* Frame = nullptr;
+
+    // Asks for what culling reads of the two: the object's transform pointer and its active flag and
+    // layer, the transform's world matrix, dirty flag and version. The byte offsets follow the two
+    // classes' layouts; were they to drift, only the walks' speed would suffer.
+    void Prefetch() const
+    {
+        const char* object = reinterpret_cast<const char*>(Object);
+        __builtin_prefetch(object + 88);
+        __builtin_prefetch(object + 164);
+        const char* frame = reinterpret_cast<const char*>(Frame);
+        __builtin_prefetch(frame + 96);
+        __builtin_prefetch(frame + 160);
+        __builtin_prefetch(frame + 199);
+    }
+};
 
 struct RenderSettings
 {
@@ -49,6 +72,10 @@ public:
     const std::vector<Camera*>& Cameras() const { return _cameras; }
     Camera* MainCamera() const;
     const std::vector<Renderer*>& Renderers() const { return _renderers; }
+    // Each listed renderer's object and transform, at its index in Renderers(): walks over every
+    // renderer ask for the renderer, its object and its transform ahead at once, where reading them
+    // through the renderer would wait for each in turn.
+    const std::vector<RendererPlace>& RendererPlaces() const { return _rendererPlaces; }
     const std::vector<Light*>& Lights() const { return _lights; }
     // The brightest enabled directional light, or null.
     Light* MainLight() const;
@@ -83,6 +110,7 @@ private:
     RenderAssets _assets;
     std::vector<Camera*> _cameras;
     std::vector<Renderer*> _renderers;
+    std::vector<RendererPlace> _rendererPlaces;
     std::vector<Light*> _lights;
     int _screenWidth = 1280;
     int _screenHeight = 720;

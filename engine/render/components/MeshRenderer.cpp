@@ -28,7 +28,7 @@ Bounds MeshRenderer::GetLocalBounds() const
 
 Bounds MeshRenderer::GetBounds() const
 {
-    return TransformBounds(GetLocalBounds(), GetTransform().LocalToWorldMatrix());
+    return WorldBounds(GetLocalBounds(), GetTransform());
 }
 
 bool MeshRenderer::PrepareDraw(const Camera&, RendererDrawData& out)

@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Engine
 {
@@ -27,6 +29,24 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m)
         for (int k = 0; k < 3; ++k)
             extents[axis] += std::abs(m[k][axis]) * local.extents[k];
     return {center, extents};
+}
+
+const Bounds& Renderer::WorldBounds(const Bounds& local, const Transform& frame) const
+{
+    // The version is read before the matrix cleans the transform: a change in between only makes the
+    // next call work the box out again. Bits, not values, are compared, so a box that does not equal
+    // itself (NaN) is never taken for unchanged.
+    const uint64_t version = frame.Version();
+    WorldBoundsRecord& record = _worldBounds;
+    if (record.Frame != &frame || record.Version != version ||
+        std::memcmp(&record.Local, &local, sizeof(Bounds)) != 0)
+    {
+        record.World = TransformBounds(local, frame.LocalToWorldMatrix());
+        record.Frame = &frame;
+        record.Version = version;
+        record.Local = local;
+    }
+    return record.World;
 }
 
 Renderer::~Renderer()
@@ -153,6 +173,7 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block)
         _block.reset();
     else
         _block = block;
+    _hasBlocks = _block.has_value() || !_indexBlocks.empty();
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex)
@@ -161,6 +182,7 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int material
         _indexBlocks.erase(materialIndex);
     else
         _indexBlocks[materialIndex] = block;
+    _hasBlocks = _block.has_value() || !_indexBlocks.empty();
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& block) const
@@ -176,11 +198,13 @@ void Renderer::GetPropertyBlock(MaterialPropertyBlock& block, int materialIndex)
 
 bool Renderer::HasPropertyBlock() const
 {
-    return _block.has_value() || !_indexBlocks.empty();
+    return _hasBlocks;
 }
 
 const MaterialPropertyBlock* Renderer::PropertyBlockFor(int materialIndex) const
 {
+    if (!_hasBlocks)
+        return nullptr;
     if (auto it = _indexBlocks.find(materialIndex); it != _indexBlocks.end())
         return &it->second;
     return _block ? &*_block : nullptr;

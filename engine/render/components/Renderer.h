@@ -24,6 +24,7 @@ namespace Engine
 class Camera;
 class Material;
 class Mesh;
+class Transform;
 
 enum class ShadowCastingMode
 {
@@ -114,8 +115,18 @@ public:
     void PrefetchDrawFields() const
     {
         __builtin_prefetch(this);
+        __builtin_prefetch(&_shadowCasting);
         __builtin_prefetch(&_sharedMaterials);
-        __builtin_prefetch(&_renderingLayerMask);
+    }
+    // Ask for what culling and the shadow pass read of it besides the draw fields: its kept world bounds,
+    // its caster record, and the first fields of its own kind (a mesh renderer's filter), which follow
+    // this class's.
+    void PrefetchCullFields() const
+    {
+        __builtin_prefetch(&_worldBounds);
+        __builtin_prefetch(&_caster);
+        __builtin_prefetch(&_caster.Prepared);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + sizeof(Renderer));
     }
     void PrefetchMaterialSlots() const { __builtin_prefetch(_sharedMaterials.data()); }
 
@@ -131,6 +142,10 @@ protected:
     Renderer() = default;
     // Loads the material paths read from scene data (once, on first use).
     void ResolveMaterials() const;
+    // `local` taken into world space by `frame`'s matrix. The camera's culling and the shadow pass both
+    // ask every frame and most renderers stand still, so the box is kept and worked out again only when
+    // `frame`, its version or `local` changed.
+    const Bounds& WorldBounds(const Bounds& local, const Transform& frame) const;
     // The default material of a shader, for renderers that come with one (particles, lines).
     std::shared_ptr<Material> DefaultMaterial(const char* shaderName) const;
 
@@ -139,20 +154,28 @@ private:
     friend class RenderSystem;
     friend class MainLightShadows;
 
-    std::vector<AssetPath> _materialPaths;
-    mutable std::vector<std::shared_ptr<Material>> _sharedMaterials;
-    mutable bool _materialsResolved = true;
-    std::vector<bool> _instanced;
-    std::optional<MaterialPropertyBlock> _block;
-    std::map<int, MaterialPropertyBlock> _indexBlocks;
+    // What culling and the draw lists read every frame comes first, next to the object pointer and
+    // enabled flags before it, so a renderer's turn in a walk reads few cache lines.
     ShadowCastingMode _shadowCasting = ShadowCastingMode::On;
     bool _receiveShadows = true;
+    bool _forceRenderingOff = false;
+    bool _isVisible = false;
+    mutable bool _materialsResolved = true;
+    bool _hasBlocks = false; // a renderer or material-slot property block is set
     uint32_t _renderingLayerMask = 1;
     int _sortingOrder = 0;
-    bool _forceRenderingOff = false;
     float _screenSizeScale = 1.0f;
-    bool _isVisible = false;
     int _registeredIndex = -1;
+    mutable std::vector<std::shared_ptr<Material>> _sharedMaterials;
+    // WorldBounds' last box and what it came from (no frame: none yet).
+    struct WorldBoundsRecord
+    {
+        const Transform* Frame = nullptr;
+        uint64_t Version = 0;
+        Bounds Local;
+        Bounds World;
+    };
+    mutable WorldBoundsRecord _worldBounds;
     // The shadow pass's record of it as a caster, kept here so looking it up costs no search:
     // whose pass, its transform version when last looked at, for how many of that pass's frames
     // it kept it, and that frame; and where that pass last found it among the camera's visible
@@ -167,6 +190,10 @@ private:
         const void* Prepared = nullptr;
     };
     CasterRecord _caster;
+    std::optional<MaterialPropertyBlock> _block;
+    std::map<int, MaterialPropertyBlock> _indexBlocks;
+    std::vector<AssetPath> _materialPaths;
+    std::vector<bool> _instanced;
 };
 
 // Transforms a local box by `matrix` into the world box that holds it.

@@ -198,8 +198,7 @@ Bounds SkinnedMeshRenderer::GetLocalBounds() const
 Bounds SkinnedMeshRenderer::GetBounds() const
 {
     const Transform* root = _rootBone.Get();
-    const Transform& frame = root != nullptr ? *root : GetTransform();
-    return TransformBounds(GetLocalBounds(), frame.LocalToWorldMatrix());
+    return WorldBounds(GetLocalBounds(), root != nullptr ? *root : GetTransform());
 }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const

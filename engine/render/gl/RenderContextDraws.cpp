@@ -524,20 +524,13 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
         if ((filtering.LayerMask & (1u << v.Layer)) == 0 ||
             (filtering.RenderingLayerMask & r.RenderingLayerMask()) == 0)
             continue;
-        Mesh* drawMesh = v.Draw.DrawMesh;
-        if (drawMesh->HasScreenSizeLevels() && (_camera != nullptr || drawing.LevelOfDetailViewProjection))
-        {
-            if (!screen && drawing.LevelOfDetailViewProjection)
-                screen.emplace(*drawing.LevelOfDetailViewProjection, static_cast<float>(drawing.LevelOfDetailHeight));
-            else if (!screen)
-                screen.emplace(*_camera);
-            drawMesh =
-                &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld) * r.ScreenSizeScale());
-        }
         const auto& materials = r.SharedMaterials();
         int subMeshes = v.Draw.DrawMesh->SubMeshCount();
         if (subMeshes == 0)
             continue;
+        // The level is picked once the list takes one of its slots: most renderers draw in one of a
+        // camera's two lists only.
+        Mesh* drawMesh = nullptr;
         for (size_t m = 0; m < materials.size(); ++m)
         {
             Material* material = materials[m].get();
@@ -546,6 +539,20 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             int queue = material->RenderQueue();
             if (queue < filtering.Queues.Lower || queue > filtering.Queues.Upper)
                 continue;
+            if (drawMesh == nullptr)
+            {
+                drawMesh = v.Draw.DrawMesh;
+                if (drawMesh->HasScreenSizeLevels() && (_camera != nullptr || drawing.LevelOfDetailViewProjection))
+                {
+                    if (!screen && drawing.LevelOfDetailViewProjection)
+                        screen.emplace(*drawing.LevelOfDetailViewProjection,
+                                       static_cast<float>(drawing.LevelOfDetailHeight));
+                    else if (!screen)
+                        screen.emplace(*_camera);
+                    drawMesh = &drawMesh->ForScreenSize(screen->PixelsPerUnit(*drawMesh, v.Draw.LocalToWorld) *
+                                                        r.ScreenSizeScale());
+                }
+            }
             const MaterialPropertyBlock* block = r.PropertyBlockFor(static_cast<int>(m));
             items.push_back({&v, material, block, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m),
                              queue, r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID(),

@@ -4,6 +4,7 @@
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/assets/Texture2D.h"
 #include "engine/render/components/Light.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
 #include "engine/storage/AtomicFile.h"
 
 #include <filesystem>
@@ -167,6 +168,75 @@ TEST_F(RenderSystemTest, RenderersFollowTheirFiltersMeshWhenTheFilterComesLateAn
     EXPECT_EQ(renderer.GetLocalBounds(), Bounds{});
     EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 0);
     EXPECT_FALSE(renderer.IsVisible());
+}
+
+TEST_F(RenderSystemTest, KeptWorldBoundsFollowEveryChangeOfWhatTheyComeFrom)
+{
+    // Renderers keep their world bounds between calls: each change below, made after the box was asked
+    // for once, must show in the next GetBounds without a frame in between.
+    struct Parts
+    {
+        Transform* Parent;
+        Mesh* OwnMesh;             // the mesh renderer's, a unit cube
+        SkinnedMeshRenderer* Skin; // a unit cube around the root bone
+        Transform* Bone;
+        Transform* OtherBone;
+    };
+    struct Case
+    {
+        const char* Name;
+        bool Skinned;
+        void (*Change)(Parts&);
+        Bounds Expected;
+    };
+    const Case cases[] = {
+        {"mesh bounds edited in place", false,
+         [](Parts& p) { p.OwnMesh->SetBounds({Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f)}); },
+         {Vector3(1.0f, 1.0f, 0.0f), Vector3(0.5f)}},
+        {"parent moved", false, [](Parts& p) { p.Parent->SetPosition({0.0f, 2.0f, 0.0f}); },
+         {Vector3(1.0f, 2.0f, 0.0f), Vector3(0.5f)}},
+        {"parent scaled", false, [](Parts& p) { p.Parent->SetLocalScale(Vector3(3.0f)); },
+         {Vector3(3.0f, 0.0f, 0.0f), Vector3(1.5f)}},
+        {"root bone moved", true, [](Parts& p) { p.Bone->SetPosition({0.0f, 0.0f, 7.0f}); },
+         {Vector3(0.0f, 0.0f, 7.0f), Vector3(0.5f)}},
+        {"root bone replaced", true, [](Parts& p) { p.Skin->SetRootBone(p.OtherBone); },
+         {Vector3(0.0f, 0.0f, -5.0f), Vector3(0.5f)}},
+        {"local bounds set", true,
+         [](Parts& p) { p.Skin->SetLocalBounds({Vector3(1.0f, 0.0f, 0.0f), Vector3(2.0f)}); },
+         {Vector3(1.0f, 0.0f, 5.0f), Vector3(2.0f)}},
+    };
+    for (const Case& c : cases)
+    {
+        GameObject& parent = _scene->CreateGameObject("Parent");
+        GameObject& child = _scene->CreateGameObject("Child");
+        child.GetTransform().SetParent(&parent.GetTransform());
+        child.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+        std::shared_ptr<Mesh> own = Assets().Primitive(PrimitiveType::Cube)->Clone();
+        child.AddComponent<MeshFilter>()->SetSharedMesh(own);
+        auto& meshRenderer = *child.AddComponent<MeshRenderer>();
+        GameObject& bone = _scene->CreateGameObject("Bone");
+        bone.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+        GameObject& otherBone = _scene->CreateGameObject("OtherBone");
+        otherBone.GetTransform().SetPosition({0.0f, 0.0f, -5.0f});
+        GameObject& skinned = _scene->CreateGameObject("Skinned");
+        auto& skin = *skinned.AddComponent<SkinnedMeshRenderer>();
+        skin.SetSharedMesh(Assets().Primitive(PrimitiveType::Cube));
+        skin.SetRootBone(&bone.GetTransform());
+        Renderer& renderer = c.Skinned ? static_cast<Renderer&>(skin) : meshRenderer;
+        Parts parts{&parent.GetTransform(), own.get(), &skin, &bone.GetTransform(), &otherBone.GetTransform()};
+
+        renderer.GetBounds();
+        c.Change(parts);
+        Bounds bounds = renderer.GetBounds();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_NEAR(bounds.center[axis], c.Expected.center[axis], 1e-5f) << c.Name;
+            EXPECT_NEAR(bounds.extents[axis], c.Expected.extents[axis], 1e-5f) << c.Name;
+        }
+        for (GameObject* go : {&parent, &bone, &otherBone, &skinned})
+            GameObject::Destroy(go);
+        RunFrame();
+    }
 }
 
 TEST_F(RenderSystemTest, DirectionalLightShadesFacesByTheirAngleToTheSun)
