@@ -123,16 +123,31 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
     {
         btCollisionDispatcher* dispatcher = nullptr;
         const btDispatcherInfo* info = nullptr;
+        btManifoldArray* manifolds = nullptr;
         bool processOverlap(btBroadphasePair& pair) override
         {
-            if (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))
-                dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            if (!IsTriggerProxy(pair.m_pProxy0) && !IsTriggerProxy(pair.m_pProxy1))
+                return false;
+            dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            // The broadphase drops pairs that came apart a few at a time, and until it does, a narrow phase
+            // that finds nothing keeps the points it had wherever they still lie on their normal: a collider
+            // moved straight off a trigger would stay in it. Bounds apart, nothing touches.
+            if (pair.m_algorithm != nullptr &&
+                !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                                      pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax))
+            {
+                manifolds->resize(0);
+                pair.m_algorithm->getAllContactManifolds(*manifolds);
+                for (int i = 0; i < manifolds->size(); ++i)
+                    (*manifolds)[i]->clearManifold();
+            }
             return false;
         }
     };
     TriggerPairs pass;
     pass.dispatcher = dispatcher.get();
     pass.info = &world->getDispatchInfo();
+    pass.manifolds = &apartManifolds;
     broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pass, dispatcher.get());
 }
 

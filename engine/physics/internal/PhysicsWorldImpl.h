@@ -139,6 +139,8 @@ struct PhysicsWorld::Impl
         Detail::BodyState* state;
     };
     std::vector<WrittenBody> writtenBodies;
+    // The trigger pass's list of the manifolds of a pair that came apart, kept from step to step.
+    btManifoldArray apartManifolds;
     bool stepping = false;
     // Set while Bullet runs its step: trigger pairs wait for the pass after it (UpdateTriggerOverlaps),
     // which looks at them where the step left everything.
