@@ -111,13 +111,67 @@ void PhysicsWorld::Impl::ResetPairs(btCollisionObject* object)
         broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher.get());
 }
 
+namespace
+{
+// The broadphase's stage lists, linked through links[0] (newer) and links[1] (older), newest first.
+void Unlink(btDbvtProxy* proxy, btDbvtProxy*& list)
+{
+    if (proxy->links[0] != nullptr)
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        list = proxy->links[1];
+    if (proxy->links[1] != nullptr)
+        proxy->links[1]->links[0] = proxy->links[0];
+}
+
+void Prepend(btDbvtProxy* proxy, btDbvtProxy*& list)
+{
+    proxy->links[0] = nullptr;
+    proxy->links[1] = list;
+    if (list != nullptr)
+        list->links[0] = proxy;
+    list = proxy;
+}
+} // namespace
+
+void PhysicsWorld::Impl::RefreshMovedBounds()
+{
+    // Bullet's own pass (updateAabbs) computes every object's bounds afresh. Since the step's pass only the
+    // bodies the solver moved and the articulation links have new ones: fixed colliders stay put, kinematic
+    // and sleeping bodies are not moved by the step, and WriteBack gave the triggers that follow bodies theirs.
+    // The others get what setAabb does with bounds that did not change: the broadphase marks them current,
+    // which keeps them in its tree of moving proxies (left unmarked for two passes, a proxy moves to the
+    // other tree, and pairs are then found in another order).
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    btDbvtBroadphase& bp = *broadphase;
+    const bool everyObject = world->getForceUpdateAllAabbs();
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        btCollisionObject* object = objects[i];
+        if (!everyObject && !object->isActive())
+            continue;
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        const int kind = object->getUserIndex();
+        const bool moved = kind == ObjectLink || kind == ObjectNone ||
+                           (kind == ObjectBody && !object->isStaticOrKinematicObject() && object->isActive());
+        if (moved || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
+        {
+            world->updateSingleAabb(object);
+            continue;
+        }
+        ++bp.m_updates_call;
+        Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+        proxy->stage = bp.m_stageCurrent;
+        Prepend(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
+}
+
 void PhysicsWorld::Impl::UpdateTriggerOverlaps()
 {
-    if (std::none_of(colliders.begin(), colliders.end(),
-                     [](const ColliderState* c) { return c->trigger && c->object; }))
+    if (triggerObjects == 0)
         return;
     // Bodies' bounds still hold their poses from before the step.
-    world->updateAabbs();
+    RefreshMovedBounds();
     world->computeOverlappingPairs();
     struct TriggerPairs : btOverlapCallback
     {
