@@ -235,6 +235,8 @@ void PhysicsWorld::Impl::Attach(ColliderState& state)
         state.object->setWorldTransform(ToBullet(frame, rotation));
         int group = follows ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
         world->addCollisionObject(state.object.get(), group, btBroadphaseProxy::AllFilter);
+        if (state.trigger)
+            ++triggerObjects;
     }
     if (body != nullptr && !state.trigger)
         UpdateMass(*body);
@@ -246,6 +248,8 @@ void PhysicsWorld::Impl::Detach(ColliderState& state)
     {
         world->removeCollisionObject(state.object.get());
         state.object.reset();
+        if (state.trigger)
+            --triggerObjects;
     }
     if (state.leaf != nullptr)
     {

@@ -111,28 +111,97 @@ void PhysicsWorld::Impl::ResetPairs(btCollisionObject* object)
         broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher.get());
 }
 
+namespace
+{
+// The broadphase's stage lists, linked through links[0] (newer) and links[1] (older), newest first.
+void Unlink(btDbvtProxy* proxy, btDbvtProxy*& list)
+{
+    if (proxy->links[0] != nullptr)
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        list = proxy->links[1];
+    if (proxy->links[1] != nullptr)
+        proxy->links[1]->links[0] = proxy->links[0];
+}
+
+void Prepend(btDbvtProxy* proxy, btDbvtProxy*& list)
+{
+    proxy->links[0] = nullptr;
+    proxy->links[1] = list;
+    if (list != nullptr)
+        list->links[0] = proxy;
+    list = proxy;
+}
+} // namespace
+
+void PhysicsWorld::Impl::RefreshMovedBounds()
+{
+    // Bullet's own pass (updateAabbs) computes every object's bounds afresh. Since the step's pass only the
+    // bodies the solver moved and the articulation links have new ones: fixed colliders stay put, kinematic
+    // and sleeping bodies are not moved by the step, and WriteBack gave the triggers that follow bodies theirs.
+    // The others get what setAabb does with bounds that did not change: the broadphase marks them current,
+    // which keeps them in its tree of moving proxies (left unmarked for two passes, a proxy moves to the
+    // other tree, and pairs are then found in another order).
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    btDbvtBroadphase& bp = *broadphase;
+    const bool everyObject = world->getForceUpdateAllAabbs();
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        btCollisionObject* object = objects[i];
+        if (!everyObject && !object->isActive())
+            continue;
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        const int kind = object->getUserIndex();
+        const bool moved = kind == ObjectLink || kind == ObjectNone ||
+                           (kind == ObjectBody && !object->isStaticOrKinematicObject() && object->isActive());
+        if (moved || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
+        {
+            world->updateSingleAabb(object);
+            continue;
+        }
+        ++bp.m_updates_call;
+        Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+        proxy->stage = bp.m_stageCurrent;
+        Prepend(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+    }
+}
+
 void PhysicsWorld::Impl::UpdateTriggerOverlaps()
 {
-    if (std::none_of(colliders.begin(), colliders.end(),
-                     [](const ColliderState* c) { return c->trigger && c->object; }))
+    if (triggerObjects == 0)
         return;
     // Bodies' bounds still hold their poses from before the step.
-    world->updateAabbs();
+    RefreshMovedBounds();
     world->computeOverlappingPairs();
     struct TriggerPairs : btOverlapCallback
     {
         btCollisionDispatcher* dispatcher = nullptr;
         const btDispatcherInfo* info = nullptr;
+        btManifoldArray* manifolds = nullptr;
         bool processOverlap(btBroadphasePair& pair) override
         {
-            if (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))
-                dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            if (!IsTriggerProxy(pair.m_pProxy0) && !IsTriggerProxy(pair.m_pProxy1))
+                return false;
+            dispatcher->getNearCallback()(pair, *dispatcher, *info);
+            // The broadphase drops pairs that came apart a few at a time, and until it does, a narrow phase
+            // that finds nothing keeps the points it had wherever they still lie on their normal: a collider
+            // moved straight off a trigger would stay in it. Bounds apart, nothing touches.
+            if (pair.m_algorithm != nullptr &&
+                !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                                      pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax))
+            {
+                manifolds->resize(0);
+                pair.m_algorithm->getAllContactManifolds(*manifolds);
+                for (int i = 0; i < manifolds->size(); ++i)
+                    (*manifolds)[i]->clearManifold();
+            }
             return false;
         }
     };
     TriggerPairs pass;
     pass.dispatcher = dispatcher.get();
     pass.info = &world->getDispatchInfo();
+    pass.manifolds = &apartManifolds;
     broadphase->getOverlappingPairCache()->processAllOverlappingPairs(&pass, dispatcher.get());
 }
 

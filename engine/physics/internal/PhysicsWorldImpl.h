@@ -139,6 +139,10 @@ struct PhysicsWorld::Impl
         Detail::BodyState* state;
     };
     std::vector<WrittenBody> writtenBodies;
+    // Trigger colliders with a Bullet object of their own in the world: without any the trigger pass is skipped.
+    int triggerObjects = 0;
+    // The trigger pass's list of the manifolds of a pair that came apart, kept from step to step.
+    btManifoldArray apartManifolds;
     bool stepping = false;
     // Set while Bullet runs its step: trigger pairs wait for the pass after it (UpdateTriggerOverlaps),
     // which looks at them where the step left everything.
@@ -223,6 +227,8 @@ struct PhysicsWorld::Impl
     // into the first entries of `contacts` and says how many.
     void CollectContacts(bool triggers, std::vector<StepPoint>& points);
     static size_t GroupContacts(std::vector<StepPoint>& points, std::vector<StepContact>& contacts);
+    // Bounds for what moved since the step's own pass; the rest only marked current, as Bullet's pass would.
+    void RefreshMovedBounds();
     void UpdateTriggerOverlaps();
     void Deliver(std::span<const StepContact> contacts);
 };

@@ -362,6 +362,35 @@ TEST_F(ContactTest, MovedFixedCollidersAreMetWhereTheyNowStand)
     }
 }
 
+// A fixed collider moved off a trigger ends their pair in that step, whichever way it goes. The cases share
+// one world, each taking its objects away before the next: the broadphase drops a pair that came apart
+// only when it gets round to it, and until then the trigger pass still looks at it.
+TEST_F(ContactTest, FixedColliderMovedOffATriggerEndsThePairWhicheverWayItGoes)
+{
+    const Vector3 moves[] = {Vector3(5.0f, 0.0f, 0.0f), Vector3(-5.0f, 0.0f, 0.0f), Vector3(0.0f, 5.0f, 0.0f),
+                             Vector3(0.0f, -5.0f, 0.0f), Vector3(0.0f, 0.0f, 5.0f), Vector3(0.0f, 0.0f, -5.0f)};
+    for (const Vector3& move : moves)
+    {
+        SCOPED_TRACE(::testing::Message() << "moved by " << move.x << ", " << move.y << ", " << move.z);
+        auto& block = Box("Block", Vector3(0.0f), Vector3(2.0f));
+        auto& sensor = Sphere("Sensor", Vector3(0.3f, -0.25f, 0.1f), 0.25f);
+        sensor.SetIsTrigger(true);
+        Body(sensor, 1.0f, false);
+        auto* sensorLog = sensor.GetGameObject().AddComponent<ContactRecorder>();
+        // Long enough for the body to fall asleep, so nothing but the move changes the broadphase.
+        Steps(150);
+        ASSERT_EQ(sensorLog->Count("trigger-enter:Block"), 1);
+        sensorLog->Events.clear();
+        block.GetTransform().SetPosition(move);
+        Steps(3);
+        EXPECT_EQ(sensorLog->Count("trigger-exit:Block"), 1);
+        EXPECT_EQ(sensorLog->Count("trigger-stay"), 0);
+        Object::Destroy(&block.GetGameObject());
+        Object::Destroy(&sensor.GetGameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(ContactTest, KinematicBodyMovedIntoAStaticTriggerIsReported)
 {
     auto& zone = Box("Zone", Vector3(0.0f), Vector3(1.0f));
