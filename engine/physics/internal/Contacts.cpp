@@ -187,8 +187,8 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
             // that finds nothing keeps the points it had wherever they still lie on their normal: a collider
             // moved straight off a trigger would stay in it. Bounds apart, nothing touches.
             if (pair.m_algorithm != nullptr &&
-                !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
-                                      pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax))
+                !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                      pair.m_pProxy1->m_aabbMax))
             {
                 manifolds->resize(0);
                 pair.m_algorithm->getAllContactManifolds(*manifolds);

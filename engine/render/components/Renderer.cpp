@@ -38,8 +38,7 @@ const Bounds& Renderer::WorldBounds(const Bounds& local, const Transform& frame)
     // itself (NaN) is never taken for unchanged.
     const uint64_t version = frame.Version();
     WorldBoundsRecord& record = _worldBounds;
-    if (record.Frame != &frame || record.Version != version ||
-        std::memcmp(&record.Local, &local, sizeof(Bounds)) != 0)
+    if (record.Frame != &frame || record.Version != version || std::memcmp(&record.Local, &local, sizeof(Bounds)) != 0)
     {
         record.World = TransformBounds(local, frame.LocalToWorldMatrix());
         record.Frame = &frame;

@@ -367,8 +367,8 @@ TEST_F(ContactTest, MovedFixedCollidersAreMetWhereTheyNowStand)
 // only when it gets round to it, and until then the trigger pass still looks at it.
 TEST_F(ContactTest, FixedColliderMovedOffATriggerEndsThePairWhicheverWayItGoes)
 {
-    const Vector3 moves[] = {Vector3(5.0f, 0.0f, 0.0f), Vector3(-5.0f, 0.0f, 0.0f), Vector3(0.0f, 5.0f, 0.0f),
-                             Vector3(0.0f, -5.0f, 0.0f), Vector3(0.0f, 0.0f, 5.0f), Vector3(0.0f, 0.0f, -5.0f)};
+    const Vector3 moves[] = {Vector3(5.0f, 0.0f, 0.0f),  Vector3(-5.0f, 0.0f, 0.0f), Vector3(0.0f, 5.0f, 0.0f),
+                             Vector3(0.0f, -5.0f, 0.0f), Vector3(0.0f, 0.0f, 5.0f),  Vector3(0.0f, 0.0f, -5.0f)};
     for (const Vector3& move : moves)
     {
         SCOPED_TRACE(::testing::Message() << "moved by " << move.x << ", " << move.y << ", " << move.z);

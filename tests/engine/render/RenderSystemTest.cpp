@@ -190,19 +190,37 @@ TEST_F(RenderSystemTest, KeptWorldBoundsFollowEveryChangeOfWhatTheyComeFrom)
         Bounds Expected;
     };
     const Case cases[] = {
-        {"mesh bounds edited in place", false,
-         [](Parts& p) { p.OwnMesh->SetBounds({Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f)}); },
+        {"mesh bounds edited in place",
+         false,
+         [](Parts& p) {
+             p.OwnMesh->SetBounds({Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f)});
+         },
          {Vector3(1.0f, 1.0f, 0.0f), Vector3(0.5f)}},
-        {"parent moved", false, [](Parts& p) { p.Parent->SetPosition({0.0f, 2.0f, 0.0f}); },
+        {"parent moved",
+         false,
+         [](Parts& p) {
+             p.Parent->SetPosition({0.0f, 2.0f, 0.0f});
+         },
          {Vector3(1.0f, 2.0f, 0.0f), Vector3(0.5f)}},
-        {"parent scaled", false, [](Parts& p) { p.Parent->SetLocalScale(Vector3(3.0f)); },
+        {"parent scaled",
+         false,
+         [](Parts& p) { p.Parent->SetLocalScale(Vector3(3.0f)); },
          {Vector3(3.0f, 0.0f, 0.0f), Vector3(1.5f)}},
-        {"root bone moved", true, [](Parts& p) { p.Bone->SetPosition({0.0f, 0.0f, 7.0f}); },
+        {"root bone moved",
+         true,
+         [](Parts& p) {
+             p.Bone->SetPosition({0.0f, 0.0f, 7.0f});
+         },
          {Vector3(0.0f, 0.0f, 7.0f), Vector3(0.5f)}},
-        {"root bone replaced", true, [](Parts& p) { p.Skin->SetRootBone(p.OtherBone); },
+        {"root bone replaced",
+         true,
+         [](Parts& p) { p.Skin->SetRootBone(p.OtherBone); },
          {Vector3(0.0f, 0.0f, -5.0f), Vector3(0.5f)}},
-        {"local bounds set", true,
-         [](Parts& p) { p.Skin->SetLocalBounds({Vector3(1.0f, 0.0f, 0.0f), Vector3(2.0f)}); },
+        {"local bounds set",
+         true,
+         [](Parts& p) {
+             p.Skin->SetLocalBounds({Vector3(1.0f, 0.0f, 0.0f), Vector3(2.0f)});
+         },
          {Vector3(1.0f, 0.0f, 5.0f), Vector3(2.0f)}},
     };
     for (const Case& c : cases)
