@@ -222,12 +222,7 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     constexpr size_t ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i)
     {
-        if (i + ahead < renderers.size())
-        {
-            renderers[i + ahead]->PrefetchDrawFields();
-            renderers[i + ahead]->PrefetchCullFields();
-            places[i + ahead].Prefetch();
-        }
+        _world.PrefetchRenderer(i + ahead);
         Renderer* r = renderers[i];
         ShadowCastingMode mode = r->GetShadowCastingMode();
         if (mode == ShadowCastingMode::Off || !r->IsRenderable() ||

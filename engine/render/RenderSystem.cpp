@@ -171,12 +171,7 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
     constexpr size_t ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i)
     {
-        if (i + ahead < renderers.size())
-        {
-            renderers[i + ahead]->PrefetchDrawFields();
-            renderers[i + ahead]->PrefetchCullFields();
-            places[i + ahead].Prefetch();
-        }
+        _world.PrefetchRenderer(i + ahead);
         Renderer* r = renderers[i];
         if (!r->IsRenderable() || r->GetShadowCastingMode() == ShadowCastingMode::ShadowsOnly)
             continue;

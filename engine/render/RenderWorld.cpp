@@ -76,6 +76,15 @@ void RenderWorld::Register(Renderer& renderer)
     _rendererPlaces.push_back({&renderer.GetGameObject(), &renderer.GetTransform()});
 }
 
+void RenderWorld::PrefetchRenderer(size_t index) const
+{
+    if (index >= _renderers.size())
+        return;
+    _renderers[index]->PrefetchDrawFields();
+    _renderers[index]->PrefetchCullFields();
+    _rendererPlaces[index].Prefetch();
+}
+
 void RenderWorld::Unregister(Renderer& renderer)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();

@@ -76,6 +76,9 @@ public:
     // renderer ask for the renderer, its object and its transform ahead at once, where reading them
     // through the renderer would wait for each in turn.
     const std::vector<RendererPlace>& RendererPlaces() const { return _rendererPlaces; }
+    // Asks for what a walk over every renderer reads of the one at `index` (its fields, object and
+    // transform), if there is one: the walks call it some steps ahead of their turn.
+    void PrefetchRenderer(size_t index) const;
     const std::vector<Light*>& Lights() const { return _lights; }
     // The brightest enabled directional light, or null.
     Light* MainLight() const;
