@@ -1,9 +1,11 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
+#include <string_view>
 #include <utility>
 
 BIRDTOWN_REGISTER_COMPONENT(PersistentUpdateService)
@@ -203,6 +205,12 @@ void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHand
 
 namespace
 {
+// A call that throws is logged and counts as run: the rest of its pass still runs this frame.
+inline void Guarded(const UpdateCall& call, float dt, std::string_view what)
+{
+    Engine::CallbackGuard::Run("PersistentUpdateService", what, [&] { call.Invoke(call.Callback, dt); });
+}
+
 // Calls the entry in `slot` and follows it through removals made meanwhile; true when it is still
 // registered afterwards, then in slot pass.Running.
 template <typename PassT> bool RunCall(PassT& pass, int slot, float dt)
@@ -210,7 +218,7 @@ template <typename PassT> bool RunCall(PassT& pass, int slot, float dt)
     const UpdateCall& call = pass.Calls[slot];
     pass.Running = slot;
     pass.RunningRemoved = false;
-    call.Invoke(call.Callback, dt);
+    Guarded(call, dt, "A low-priority update");
     return !pass.RunningRemoved;
 }
 } // namespace
@@ -235,7 +243,7 @@ void PersistentUpdateService::RunBudgetedPass(Pass& pass, bool& mark, float budg
         if (call.HighPriority)
         {
             // Nothing of the entry is touched after the call: a high-priority call's mark is never read.
-            call.Invoke(call.Callback, highPriorityDelta);
+            Guarded(call, highPriorityDelta, "An update");
             haveReading = false;
             ++served;
             continue;
@@ -285,7 +293,7 @@ void PersistentUpdateService::LateUpdate()
     PassScope scope;
     const float delta = GetRuntime().GetTime().DeltaTime();
     for (size_t i = 0; i < _late.Calls.size(); ++i)
-        _late.Calls[i].Invoke(_late.Calls[i].Callback, delta);
+        Guarded(_late.Calls[i], delta, "A late update");
 }
 
 void PersistentUpdateService::Dispose()

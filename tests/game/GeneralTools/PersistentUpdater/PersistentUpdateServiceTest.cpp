@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,51 @@ TEST_F(PersistentUpdateServiceTest, CallRemovedDuringItsRunKeepsItsCapturesUntil
         Frame();
         EXPECT_EQ(seen, (std::vector<std::string>{word})) << (held ? "held" : "inline");
         EXPECT_TRUE(other.empty()) << "the moved call waits for the next pass";
+        Object::Destroy(&Service->GetGameObject());
+        Frame();
+        Handles.clear();
+    }
+}
+
+// A tick that throws is logged and the rest of its pass still runs, in every pass and at either priority;
+// the thrower is called again the next time its turn comes.
+TEST_F(PersistentUpdateServiceTest, AThrowingCallIsLoggedAndTheRestOfItsPassRuns)
+{
+    struct Case
+    {
+        PersistentUpdateType Type;
+        bool HighPriority;
+        const char* Logged;
+    };
+    const Case cases[] = {{PersistentUpdateType::Regular, true, "[PersistentUpdateService] An update threw: boom"},
+                          {PersistentUpdateType::Regular, false, "A low-priority update threw: boom"},
+                          {PersistentUpdateType::Fixed, true, "An update threw: boom"},
+                          {PersistentUpdateType::Fixed, false, "A low-priority update threw: boom"},
+                          {PersistentUpdateType::Late, true, "A late update threw: boom"}};
+    for (const Case& c : cases)
+    {
+        MakeService(4, 4, 4);
+        int before = 0;
+        int thrower = 0;
+        int after = 0;
+        Service->RegisterUpdate(
+            c.Type, [&](float) { ++before; }, NewHandle(), c.HighPriority);
+        Service->RegisterUpdate(
+            c.Type,
+            [&](float)
+            {
+                ++thrower;
+                throw std::runtime_error("boom");
+            },
+            NewHandle(), c.HighPriority);
+        Service->RegisterUpdate(
+            c.Type, [&](float) { ++after; }, NewHandle(), c.HighPriority);
+        LogCapture log;
+        Frames(2, 0.04f);
+        EXPECT_TRUE(log.Contains(c.Logged)) << c.Logged;
+        EXPECT_GT(after, 0) << c.Logged;
+        EXPECT_EQ(after, before) << c.Logged;
+        EXPECT_EQ(thrower, before) << c.Logged;
         Object::Destroy(&Service->GetGameObject());
         Frame();
         Handles.clear();
