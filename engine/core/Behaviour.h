@@ -84,15 +84,22 @@ template <typename T> constexpr uint32_t DetectPasses()
     }
     return passes;
 }
+template <typename T> constexpr bool DetectTriggerCallbacks()
+{
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)> ||
+               !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)>;
+    else
+        return false;
+}
 template <typename T> constexpr bool DetectContactCallbacks()
 {
     if constexpr (std::is_base_of_v<Behaviour, T>)
         return !std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)> ||
                !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Behaviour::OnCollisionStay)> ||
                !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Behaviour::OnCollisionExit)> ||
-               !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)> ||
-               !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)> ||
-               !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)>;
+               DetectTriggerCallbacks<T>();
     else
         return false;
 }
@@ -112,6 +119,7 @@ template <typename T> const ComponentType& ComponentRegistry::Get()
             t.Passes = Detail::DetectPasses<T>();
             t.IsBehaviour = std::is_base_of_v<Behaviour, T>;
             t.HearsContacts = Detail::DetectContactCallbacks<T>();
+            t.HearsTriggers = Detail::DetectTriggerCallbacks<T>();
             t.Unique = Detail::IsUniqueComponent<T>;
             t.Create = &Detail::CreateComponent<T>;
             t.Inject = &Detail::InjectComponent<T>;

@@ -38,6 +38,9 @@ struct ComponentType
     bool IsBehaviour = false;
     // A behaviour that overrides a collision or trigger callback: physics calls only these with contacts.
     bool HearsContacts = false;
+    // Of those, one that overrides a trigger callback: a trigger's overlap with objects that have none on
+    // either side is not worked out.
+    bool HearsTriggers = false;
     // Only one of this component may sit on a game object (transforms, for example).
     bool Unique = false;
     std::unique_ptr<Component> (*Create)() = nullptr;

@@ -99,12 +99,23 @@ std::span<Behaviour* const> GameObject::ContactBehaviours() const
     if (_contactBehavioursVersion != _componentsVersion)
     {
         _contactBehaviours.clear();
+        _hearsTriggers = false;
         for (const auto& component : _components)
             if (const ComponentType& type = component->GetComponentType(); type.IsBehaviour && type.HearsContacts)
+            {
                 _contactBehaviours.push_back(static_cast<Behaviour*>(component.get()));
+                _hearsTriggers = _hearsTriggers || type.HearsTriggers;
+            }
         _contactBehavioursVersion = _componentsVersion;
     }
     return _contactBehaviours;
+}
+
+bool GameObject::HearsTriggers() const
+{
+    if (_contactBehavioursVersion != _componentsVersion)
+        ContactBehaviours();
+    return _hearsTriggers;
 }
 
 void GameObject::ScheduleDestroy(float delaySeconds)

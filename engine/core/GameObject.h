@@ -75,6 +75,8 @@ public:
     // The behaviours whose type has contact or trigger callbacks of its own, in component order, awake
     // or not. Kept until the component list changes: contact delivery asks for every event.
     std::span<Behaviour* const> ContactBehaviours() const;
+    // Whether one of those has a trigger callback of its own. Kept the same way.
+    bool HearsTriggers() const;
 
     // Depth-first walk of the subtree, self first, in sibling order; `visit` returns false to stop.
     // Inactive objects and their subtrees are skipped unless includeInactive.
@@ -107,6 +109,7 @@ private:
     uint64_t _componentsVersion = 0;
     mutable std::vector<Behaviour*> _contactBehaviours;
     mutable uint64_t _contactBehavioursVersion = ~uint64_t(0);
+    mutable bool _hearsTriggers = false;
     bool _activeSelf = true;
     // Whether this and every ancestor are active.
     bool _activeInHierarchy = true;

@@ -41,6 +41,37 @@ void BehavioursOf(GameObject& object, std::vector<Ref<Behaviour>>& result)
             result.emplace_back(behaviour);
 }
 
+// Whether a behaviour on an object that a trigger event of this collision object would reach has a
+// trigger callback: the collider's object and its body's or link's, or for a body every child's.
+// Links are taken as heard.
+bool HeardByTriggerEvents(const btCollisionObject* object)
+{
+    switch (object->getUserIndex())
+    {
+    case ObjectCollider:
+    {
+        const auto* collider = static_cast<const ColliderState*>(object->getUserPointer());
+        if (collider->owner == nullptr || collider->owner->GetGameObject().HearsTriggers())
+            return true;
+        if (collider->body != nullptr)
+            return collider->body->owner == nullptr || collider->body->owner->GetGameObject().HearsTriggers();
+        return collider->link != nullptr;
+    }
+    case ObjectBody:
+    {
+        const auto* body = static_cast<const BodyState*>(object->getUserPointer());
+        if (body->owner == nullptr || body->owner->GetGameObject().HearsTriggers())
+            return true;
+        for (const ColliderState* collider : body->colliders)
+            if (collider->owner == nullptr || collider->owner->GetGameObject().HearsTriggers())
+                return true;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 bool PhysicsWorld::Impl::PairAllowed(const ColliderState& a, const ColliderState& b) const
@@ -182,6 +213,20 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
         {
             if (!IsTriggerProxy(pair.m_pProxy0) && !IsTriggerProxy(pair.m_pProxy1))
                 return false;
+            // An overlap that no behaviour on either side would hear is not worked out (a person's trigger
+            // meets the ground and its own ragdoll every step): the pair keeps no contact data, so once a
+            // side takes a trigger callback the overlap starts with an enter.
+            if (!HeardByTriggerEvents(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+                !HeardByTriggerEvents(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+            {
+                if (pair.m_algorithm != nullptr)
+                {
+                    pair.m_algorithm->~btCollisionAlgorithm();
+                    dispatcher->freeCollisionAlgorithm(pair.m_algorithm);
+                    pair.m_algorithm = nullptr;
+                }
+                return false;
+            }
             dispatcher->getNearCallback()(pair, *dispatcher, *info);
             // The broadphase drops pairs that came apart a few at a time, and until it does, a narrow phase
             // that finds nothing keeps the points it had wherever they still lie on their normal: a collider

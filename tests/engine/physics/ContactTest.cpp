@@ -693,3 +693,56 @@ TEST_F(ContactTest, BehavioursAddedOrEnabledLaterHearTheNextStep)
         EXPECT_EQ(late->Events, std::vector<std::string>{c.heard});
     }
 }
+
+namespace
+{
+// Hears collisions only.
+class CollisionsOnly : public Behaviour
+{
+public:
+    void OnCollisionEnter(const Collision&) override { ++Calls; }
+    int Calls = 0;
+};
+} // namespace
+
+// A trigger's overlap is worked out only while a behaviour with a trigger callback sits on an object its
+// events would reach: the trigger's, the other collider's, or that collider's body's. An overlap nobody
+// heard keeps nothing, so the first listener added to either side hears it begin.
+TEST_F(ContactTest, AnOverlapNobodyHearsStartsWithAnEnterForItsFirstListener)
+{
+    EXPECT_TRUE(ComponentRegistry::Get<ContactRecorder>().HearsTriggers);
+    EXPECT_FALSE(ComponentRegistry::Get<CollisionsOnly>().HearsTriggers);
+    enum class Where
+    {
+        Trigger,
+        Ball,
+        BallsBody
+    };
+    const struct Case
+    {
+        const char* name;
+        Where where;
+    } cases[] = {
+        {"on the trigger", Where::Trigger}, {"on the ball", Where::Ball}, {"on the ball's body", Where::BallsBody}};
+    float x = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        auto& zone = Box("Zone", Vector3(x, 0.0f, 0.0f), Vector3(2.0f));
+        zone.SetIsTrigger(true);
+        auto* deaf = zone.GetGameObject().AddComponent<CollisionsOnly>();
+        GameObject& cart = Object("Cart", Vector3(x, 0.0f, 0.0f));
+        GameObject& ball = PersistentScene().CreateGameObject("Ball", &cart.GetTransform());
+        ball.AddComponent<SphereCollider>()->SetRadius(0.25f);
+        cart.AddComponent<Rigidbody>()->SetUseGravity(false);
+        Steps(3);
+        GameObject& listener = c.where == Where::Trigger ? zone.GetGameObject() : c.where == Where::Ball ? ball : cart;
+        auto* log = listener.AddComponent<ContactRecorder>();
+        Steps(2);
+        const char* other = c.where == Where::Trigger ? "Ball" : "Zone";
+        EXPECT_EQ(log->Events, (std::vector<std::string>{std::string("trigger-enter:") + other,
+                                                         std::string("trigger-stay:") + other}));
+        EXPECT_EQ(deaf->Calls, 0);
+    }
+}
