@@ -23,8 +23,21 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
     dispatcher->setNearCallback(&NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btMultiBodyConstraintSolver>();
-    world = std::make_unique<btMultiBodyDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                       configuration.get());
+    // Bullet's world with its bounds pass taken over (see RefreshMovedBounds).
+    class BulletWorld final : public btMultiBodyDynamicsWorld
+    {
+    public:
+        BulletWorld(Impl& impl, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                    btMultiBodyConstraintSolver* solver, btCollisionConfiguration* configuration)
+            : btMultiBodyDynamicsWorld(dispatcher, broadphase, solver, configuration), _impl(impl)
+        {
+        }
+        void updateAabbs() override { _impl.RefreshMovedBounds(false); }
+
+    private:
+        Impl& _impl;
+    };
+    world = std::make_unique<BulletWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
     filter = MakeOverlapFilter();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     // Gravity, drag and forces are integrated by the world itself (see Integrate).

@@ -235,6 +235,7 @@ void PhysicsWorld::Impl::Attach(ColliderState& state)
         state.object->setWorldTransform(ToBullet(frame, rotation));
         int group = follows ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
         world->addCollisionObject(state.object.get(), group, btBroadphaseProxy::AllFilter);
+        state.boundsAsAdded = true;
         if (state.trigger)
             ++triggerObjects;
     }

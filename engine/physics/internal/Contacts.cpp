@@ -165,14 +165,17 @@ void Prepend(btDbvtProxy* proxy, btDbvtProxy*& list)
 }
 } // namespace
 
-void PhysicsWorld::Impl::RefreshMovedBounds()
+void PhysicsWorld::Impl::RefreshMovedBounds(bool afterStep)
 {
-    // Bullet's own pass (updateAabbs) computes every object's bounds afresh. Since the step's pass only the
-    // bodies the solver moved and the articulation links have new ones: fixed colliders stay put, kinematic
-    // and sleeping bodies are not moved by the step, and WriteBack gave the triggers that follow bodies theirs.
-    // The others get what setAabb does with bounds that did not change: the broadphase marks them current,
-    // which keeps them in its tree of moving proxies (left unmarked for two passes, a proxy moves to the
-    // other tree, and pairs are then found in another order).
+    // Bullet's own pass (updateAabbs) computes every object's bounds afresh. A collider that is an object of
+    // its own (fixed, or a trigger that follows a body or link) gets its pose only where its bounds are
+    // computed too: in the sync and in the write-back, and on being added, less the contact margin that
+    // Bullet's pass then adds. Bodies are moved by the sync, by
+    // Integrate and by the solver; links by their articulation. Since the step only the bodies the solver
+    // moved and the links have new ones: kinematic and sleeping bodies are not moved by the step. The others
+    // get what setAabb does with bounds that did not change: the broadphase marks them current, which keeps
+    // them in its tree of moving proxies (left unmarked for two passes, a proxy moves to the other tree, and
+    // pairs are then found in another order).
     btCollisionObjectArray& objects = world->getCollisionObjectArray();
     btDbvtBroadphase& bp = *broadphase;
     const bool everyObject = world->getForceUpdateAllAabbs();
@@ -183,8 +186,11 @@ void PhysicsWorld::Impl::RefreshMovedBounds()
             continue;
         auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
         const int kind = object->getUserIndex();
-        const bool moved = kind == ObjectLink || kind == ObjectNone ||
-                           (kind == ObjectBody && !object->isStaticOrKinematicObject() && object->isActive());
+        bool moved =
+            kind == ObjectLink || kind == ObjectNone ||
+            (kind == ObjectBody && (!afterStep || (!object->isStaticOrKinematicObject() && object->isActive())));
+        if (kind == ObjectCollider && !afterStep)
+            moved = std::exchange(static_cast<ColliderState*>(object->getUserPointer())->boundsAsAdded, false);
         if (moved || proxy == nullptr || proxy->stage == btDbvtBroadphase::STAGECOUNT)
         {
             world->updateSingleAabb(object);
@@ -202,7 +208,7 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
     if (triggerObjects == 0)
         return;
     // Bodies' bounds still hold their poses from before the step.
-    RefreshMovedBounds();
+    RefreshMovedBounds(true);
     world->computeOverlappingPairs();
     struct TriggerPairs : btOverlapCallback
     {

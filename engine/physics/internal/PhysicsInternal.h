@@ -73,6 +73,9 @@ struct ColliderState final : Transform::ChangeListener
     LinkState* link = nullptr;
     int childIndex = -1;
     std::unique_ptr<btCollisionObject> object;
+    // The object's bounds are still those it was added with, which lack the contact margin that Bullet's
+    // bounds pass gives them.
+    bool boundsAsAdded = false;
     // Shape frame relative to the owning body's object (position, rotation, scale baked in).
     Vector3 relativePosition{0.0f};
     Quaternion relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -227,8 +227,11 @@ struct PhysicsWorld::Impl
     // into the first entries of `contacts` and says how many.
     void CollectContacts(bool triggers, std::vector<StepPoint>& points);
     static size_t GroupContacts(std::vector<StepPoint>& points, std::vector<StepContact>& contacts);
-    // Bounds for what moved since the step's own pass; the rest only marked current, as Bullet's pass would.
-    void RefreshMovedBounds();
+    // Bounds afresh for what may have moved, and the broadphase's mark of current for the rest, as Bullet's
+    // own pass (updateAabbs) would leave them. Before the step (Bullet's collision pass) that is every body and
+    // link: a collider of its own is moved only where its bounds are computed with it. After the step (the
+    // trigger pass) it is what the solver moved.
+    void RefreshMovedBounds(bool afterStep);
     void UpdateTriggerOverlaps();
     void Deliver(std::span<const StepContact> contacts);
 };
