@@ -170,12 +170,11 @@ void PhysicsWorld::Impl::RefreshMovedBounds(bool afterStep)
     // Bullet's own pass (updateAabbs) computes every object's bounds afresh. A collider that is an object of
     // its own (fixed, or a trigger that follows a body or link) gets its pose only where its bounds are
     // computed too: in the sync and in the write-back, and on being added, less the contact margin that
-    // Bullet's pass then adds. Bodies are moved by the sync, by
-    // Integrate and by the solver; links by their articulation. Since the step only the bodies the solver
-    // moved and the links have new ones: kinematic and sleeping bodies are not moved by the step. The others
-    // get what setAabb does with bounds that did not change: the broadphase marks them current, which keeps
-    // them in its tree of moving proxies (left unmarked for two passes, a proxy moves to the other tree, and
-    // pairs are then found in another order).
+    // Bullet's pass then adds. Bodies are moved by the sync, by Integrate and by the solver; links by their
+    // articulation. Since the step only the bodies the solver moved and the links have new ones: kinematic
+    // and sleeping bodies are not moved by the step. The others get what setAabb does with bounds that did
+    // not change: the broadphase marks them current, which keeps them in its tree of moving proxies (left
+    // unmarked for two passes, a proxy moves to the other tree, and pairs are then found in another order).
     btCollisionObjectArray& objects = world->getCollisionObjectArray();
     btDbvtBroadphase& bp = *broadphase;
     const bool everyObject = world->getForceUpdateAllAabbs();
@@ -212,6 +211,7 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
     world->computeOverlappingPairs();
     struct TriggerPairs : btOverlapCallback
     {
+        btOverlappingPairCache* cache = nullptr;
         btCollisionDispatcher* dispatcher = nullptr;
         const btDispatcherInfo* info = nullptr;
         btManifoldArray* manifolds = nullptr;
@@ -225,12 +225,7 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
             if (!HeardByTriggerEvents(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
                 !HeardByTriggerEvents(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
             {
-                if (pair.m_algorithm != nullptr)
-                {
-                    pair.m_algorithm->~btCollisionAlgorithm();
-                    dispatcher->freeCollisionAlgorithm(pair.m_algorithm);
-                    pair.m_algorithm = nullptr;
-                }
+                cache->cleanOverlappingPair(pair, dispatcher);
                 return false;
             }
             dispatcher->getNearCallback()(pair, *dispatcher, *info);
@@ -250,6 +245,7 @@ void PhysicsWorld::Impl::UpdateTriggerOverlaps()
         }
     };
     TriggerPairs pass;
+    pass.cache = broadphase->getOverlappingPairCache();
     pass.dispatcher = dispatcher.get();
     pass.info = &world->getDispatchInfo();
     pass.manifolds = &apartManifolds;
