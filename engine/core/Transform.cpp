@@ -25,11 +25,15 @@ Transform::~Transform()
 void Transform::AddChangeListener(ChangeListener& listener)
 {
     _listeners.push_back(&listener);
+    _listened = true;
+    // Listeners hear a transform turn dirty, and GetPosition leaves a root dirty while nobody listens.
+    UpdateCache();
 }
 
 void Transform::RemoveChangeListener(ChangeListener& listener)
 {
     std::erase(_listeners, &listener);
+    _listened = !_listeners.empty();
 }
 
 namespace

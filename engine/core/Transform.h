@@ -26,15 +26,33 @@ public:
     ~Transform() override;
 
     // The world getters are inline: on a clean transform they are a flag test and a copy.
-    // A root whose position alone moved is cleaned here, as Rebuild would: only the translation column
-    // changes, and most moving transforms are such roots.
+    // A root's world position is its local one (the matrix's translation column is built from it as it
+    // stands), so reading it writes nothing, and a moved root stays dirty: its next move finds it so and
+    // stops early. Only a root someone listens to is cleaned here, as Rebuild would, so that its next move
+    // is heard.
     Vector3 GetPosition() const
     {
-        if (_dirty && _parent == nullptr && !_rotationScaleDirty)
-            CleanRootTranslation();
+        if (_parent == nullptr)
+        {
+            if (_dirty && _listened)
+            {
+                if (_rotationScaleDirty)
+                    Rebuild();
+                else
+                    CleanRootTranslation();
+            }
+            return _localPosition;
+        }
         return Vector3(LocalToWorldMatrix()[3]);
     }
     void SetPosition(const Vector3& position);
+    // Starts bringing in what GetPosition reads of a root and what SetPosition writes, for a caller about
+    // to read many transforms in turn.
+    void PrefetchPosition() const
+    {
+        __builtin_prefetch(&_localPosition);
+        __builtin_prefetch(&_stamp);
+    }
     Quaternion GetRotation() const
     {
         UpdateCache();
@@ -129,6 +147,7 @@ public:
     protected:
         ~ChangeListener() = default;
     };
+    // Brings the pose up to date, so that the listener hears the next change.
     void AddChangeListener(ChangeListener& listener);
     void RemoveChangeListener(ChangeListener& listener);
 
@@ -160,9 +179,9 @@ private:
     uint64_t VersionFromChain() const;
     static uint64_t NextStamp();
 
-    // Laid out for the common move: setting and reading a root's position touches the world matrix's
-    // translation column and the fields after it up to the listeners, about two cache lines, which a frame
-    // that moves many transforms then finds in cache.
+    // Laid out for the common move: setting and reading a root's position touches its local position and
+    // the fields after it up to the stamp, 32 bytes; cleaning it writes the world matrix's translation
+    // column before them and the version after. A frame that moves many transforms then finds them in cache.
     //
     // The cache. A dirty transform's descendants are all dirty too (and dirty in rotation or scale when
     // it is), so marking stops at a child already dirty that way, and a rebuild cleans the parent chain
@@ -172,7 +191,7 @@ private:
     mutable bool _dirty = true;
     mutable bool _rotationScaleDirty = true; // the rest of the matrix and the world rotation need it too
     mutable bool _worldToLocalValid = false;
-    mutable bool _lossyScaleValid = false;
+    bool _listened = false; // some ChangeListener hears this transform
     Transform* _parent = nullptr;
     uint64_t _stamp = NextStamp(); // when this transform's own local values or parent last changed
     mutable uint64_t _version = 0; // the largest stamp on the chain up to the root, while not dirty
@@ -183,7 +202,8 @@ private:
     mutable Matrix4x4 _worldToLocal{1.0f}; // valid while _worldToLocalValid
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vector3 _lossyScale{1.0f}; // valid while _lossyScaleValid
-    uint64_t _versionSeen = 0;         // Version() at the last ClearHasChanged
+    mutable bool _lossyScaleValid = false;
+    uint64_t _versionSeen = 0; // Version() at the last ClearHasChanged
 };
 
 } // namespace Engine
