@@ -1,33 +1,39 @@
 #include "GeneralTools/DistanceCheckSystem/AgentAreaIndex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <emmintrin.h>
+#include <limits>
 
-namespace
-{
-void Join(std::vector<int>& list, int agent)
+void AgentAreaIndex::Join(std::vector<int>& list, int area, int agent)
 {
     list.insert(std::lower_bound(list.begin(), list.end(), agent), agent);
+    _touched[static_cast<size_t>(area)] = 1;
+    if (!_refilled)
+        _edits.push_back({area, true, agent});
 }
 
-void Leave(std::vector<int>& list, int agent)
+void AgentAreaIndex::Leave(std::vector<int>& list, int area, int agent)
 {
     const auto at = std::lower_bound(list.begin(), list.end(), agent);
-    if (at != list.end() && *at == agent)
-        list.erase(at);
+    if (at == list.end() || *at != agent)
+        return;
+    list.erase(at);
+    _touched[static_cast<size_t>(area)] = 1;
+    if (!_refilled)
+        _edits.push_back({area, false, agent});
 }
-} // namespace
 
 void AgentAreaIndex::Clear()
 {
     *this = AgentAreaIndex();
 }
 
-std::span<const int> AgentAreaIndex::BlockAreas(int key, const int* index, size_t memberCount)
+AgentAreaIndex::BlockList AgentAreaIndex::BlockAreas(int key, const int* index, size_t memberCount)
 {
-    const auto slot = static_cast<size_t>(key);
-    if (_blockFirst[slot] < 0)
+    BlockList& list = _blockLists[static_cast<size_t>(key)];
+    if (list.First < 0)
     {
         if (++_stamp == 0)
         {
@@ -39,14 +45,15 @@ std::span<const int> AgentAreaIndex::BlockAreas(int key, const int* index, size_
         // Areas past the member lists are not followed.
         while (_blockPool.size() > first && static_cast<size_t>(_blockPool.back()) >= memberCount)
             _blockPool.pop_back();
-        _blockFirst[slot] = static_cast<int>(first);
-        _blockCount[slot] = static_cast<int>(_blockPool.size() - first);
+        list.First = static_cast<int>(first);
+        list.Count = static_cast<int>(_blockPool.size() - first);
     }
-    return {_blockPool.data() + _blockFirst[slot], static_cast<size_t>(_blockCount[slot])};
+    return list;
 }
 
-void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<std::vector<int>> members)
+void AgentAreaIndex::Place(size_t i, std::span<std::vector<int>> members)
 {
+    const Engine::Vector3 position(_points[i].X, _points[i].Y, _points[i].Z);
     Block& block = _blocks[i];
     const Block last = block;
     int index[3];
@@ -55,11 +62,30 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
     block.Centre[0] = onGrid ? index[0] : -1;
     block.Centre[1] = onGrid ? index[1] : 0;
     block.Centre[2] = onGrid ? index[2] : 0;
-    block.Key = onGrid ? cell : _grid.CellCount();
-    // The new block's areas first: gathering them may move the pool, the last block's are gathered already.
-    const std::span<const int> after = BlockAreas(block.Key, onGrid ? index : nullptr, members.size());
+    const BlockList list = BlockAreas(onGrid ? cell : _grid.CellCount(), onGrid ? index : nullptr, members.size());
+    block.First = list.First;
+    block.Count = list.Count;
+    // CellPlace's index along an axis is min(int(t), cells - 1) for 0 <= t <= cells, so it lies within one
+    // of the centre's c exactly when max(c - 1, 0) <= t and t < c + 2, or t <= cells where c + 1 reaches
+    // the last cell: the bounds are whole numbers, exact in floats.
+    Span& span = _spans[i];
+    span = Span{};
+    if (onGrid)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            span.Low[axis] = static_cast<float>(std::max(index[axis] - 1, 0));
+            span.High[axis] =
+                index[axis] + 2 >= _cellCounts[axis] ? _cellsUpTo[axis] : static_cast<float>(index[axis] + 2);
+        }
+        span.Low[3] = 0.0f;
+        span.High[3] = 1.0f;
+    }
+    // Taken after the gathering above, which may move the pool.
+    const std::span<const int> after(_blockPool.data() + block.First, static_cast<size_t>(block.Count));
     const std::span<const int> before =
-        last.Key >= 0 ? BlockAreas(last.Key, last.Centre, members.size()) : std::span<const int>();
+        last.First >= 0 ? std::span<const int>(_blockPool.data() + last.First, static_cast<size_t>(last.Count))
+                        : std::span<const int>();
     const int self = static_cast<int>(i);
     // Both ascending: walk them together. An area the new block does not list cannot hold the agent now;
     // an area it adds takes it as not inside, and the pass tests it there.
@@ -71,19 +97,16 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
         {
             const auto area = static_cast<size_t>(before[a++]);
             std::vector<int>& near = _near[area];
-            const auto at = std::find_if(near.begin(), near.end(), [&](int entry) { return entry >> 1 == self; });
+            const auto at = std::find_if(near.begin(), near.end(), [&](int entry) { return entry >> 4 == self; });
             if ((*at & 1) != 0)
-            {
-                Leave(members[area], self);
-                _touched[area] = 1;
-            }
+                Leave(members[area], static_cast<int>(area), self);
             *at = near.back();
             near.pop_back();
         }
         else if (a == before.size() || after[b] < before[a])
         {
             const auto area = static_cast<size_t>(after[b++]);
-            _near[area].push_back(self * 2);
+            _near[area].push_back(self * 16);
         }
         else
         {
@@ -93,17 +116,48 @@ void AgentAreaIndex::Place(size_t i, const Engine::Vector3& position, std::span<
     }
 }
 
+void AgentAreaIndex::BeginSampling(size_t count)
+{
+    _points.resize(count);
+    _left.clear();
+}
+
 void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                             std::span<std::vector<int>> members, bool requeried)
+{
+    BeginSampling(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        Sample(i, positions[i]);
+    Update(areas, members, requeried);
+}
+
+void AgentAreaIndex::BuildGrid(std::span<const QueryBatchParams> areas)
+{
+    _grid.Build(areas, _moving);
+    _valid = false;
+    Engine::Vector3 gridMin;
+    Engine::Vector3 inverse;
+    int cells[3];
+    _grid.CellMapping(gridMin, inverse, cells);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        _cellLow[axis] = gridMin[axis];
+        _cellScale[axis] = inverse[axis];
+        _cellCounts[axis] = cells[axis];
+        _cellsUpTo[axis] = std::nextafter(static_cast<float>(cells[axis]), std::numeric_limits<float>::infinity());
+    }
+}
+
+void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<std::vector<int>> members,
+                            bool requeried)
 {
     // The records hold only 4-byte fields, so no padding takes part in the comparison; an empty span may
     // carry a null pointer, which memcmp must not see.
     if (areas.size() != _gridAreas.size())
     {
         _moving.assign(areas.size(), 0);
-        _grid.Build(areas, _moving);
+        BuildGrid(areas);
         _gridAreas.assign(areas.begin(), areas.end());
-        _valid = false;
     }
     else if (requeried && !areas.empty() &&
              std::memcmp(areas.data(), _gridAreas.data(), areas.size() * sizeof(QueryBatchParams)) != 0)
@@ -123,75 +177,50 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
             _moving[a] = 1;
         }
         if (rebuild)
-        {
-            _grid.Build(areas, _moving);
-            _valid = false;
-        }
+            BuildGrid(areas);
     }
-    const size_t count = positions.size();
-    const Engine::Vector3* position = positions.data();
-    if (!_valid || _blocks.size() != count || members.size() != areas.size())
+    const size_t count = _points.size();
+    _edits.clear();
+    _refilled = !_valid || _blocks.size() != count || members.size() != areas.size();
+    if (_refilled)
     {
         // Afresh: nothing holds anyone, and every agent is placed.
         _touched.assign(members.size(), 1);
         for (std::vector<int>& list : members)
             list.clear();
         _blocks.assign(count, Block{});
-        _blockFirst.assign(static_cast<size_t>(_grid.CellCount()) + 1, -1);
-        _blockCount.assign(_blockFirst.size(), 0);
+        _spans.assign(count, Span{});
+        _blockLists.assign(static_cast<size_t>(_grid.CellCount()) + 1, BlockList{});
         _blockPool.clear();
         _near.assign(members.size(), {});
         for (size_t i = 0; i < count; ++i)
-            Place(i, position[i], members);
+            Place(i, members);
         _valid = true;
-        _points.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            _points[i] = {position[i].x, position[i].y, position[i].z, 0.0f};
     }
     else
     {
         _touched.assign(members.size(), 0);
-        _points.resize(count);
-        // CellPlace and the test whether the agent is still within one cell of its block's centre, for the three
-        // axes at once, lane for lane the same float and integer steps (a NaN fails the range test in its lane as
-        // it does in CellPlace); the fourth lane always passes.
         Engine::Vector3 gridMin;
         Engine::Vector3 inverse;
         int cells[3];
         _grid.CellMapping(gridMin, inverse, cells);
-        const __m128 low = _mm_setr_ps(gridMin.x, gridMin.y, gridMin.z, 0.0f);
-        const __m128 scale = _mm_setr_ps(inverse.x, inverse.y, inverse.z, 0.0f);
         const __m128 far =
             _mm_setr_ps(static_cast<float>(cells[0]), static_cast<float>(cells[1]), static_cast<float>(cells[2]), 0.0f);
-        const __m128i last = _mm_setr_epi32(cells[0] - 1, cells[1] - 1, cells[2] - 1, 0);
-        const __m128i minusTwo = _mm_set1_epi32(-2);
-        const __m128i two = _mm_set1_epi32(2);
-        for (size_t i = 0; i < count; ++i)
+        // Without cells every point is off the grid.
+        const bool gridless = cells[0] == 0;
+        for (const size_t i : _left)
         {
-            // Stored whole: a load of four floats just written one by one would wait for the stores.
-            const __m128 point = _mm_setr_ps(position[i].x, position[i].y, position[i].z, 0.0f);
-            _mm_store_ps(&_points[i].X, point);
-            const Block& block = _blocks[i];
-            const __m128 t = _mm_mul_ps(_mm_sub_ps(point, low), scale);
-            const bool onGrid =
-                _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(t, _mm_setzero_ps()), _mm_cmple_ps(t, far))) == 0xF;
-            bool place;
-            if (!onGrid || block.Centre[0] < 0)
-                place = onGrid || block.Centre[0] >= 0;
-            else
-            {
-                __m128i index = _mm_cvttps_epi32(t);
-                const __m128i over = _mm_cmpgt_epi32(index, last);
-                index = _mm_or_si128(_mm_andnot_si128(over, index), _mm_and_si128(over, last));
-                const __m128i centre = _mm_setr_epi32(block.Centre[0], block.Centre[1], block.Centre[2], 0);
-                const __m128i step = _mm_sub_epi32(index, centre);
-                const __m128i near = _mm_and_si128(_mm_cmpgt_epi32(step, minusTwo), _mm_cmplt_epi32(step, two));
-                place = _mm_movemask_ps(_mm_castsi128_ps(near)) != 0xF;
-            }
-            if (place)
-                Place(i, position[i], members);
+            // Off the grid, the agent stays put while it stays off (as CellPlace finds: a NaN is off).
+            const __m128 t =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(&_points[i].X), _mm_load_ps(_cellLow)), _mm_load_ps(_cellScale));
+            if (_blocks[i].Centre[0] < 0 && (gridless || _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(t, _mm_setzero_ps()),
+                                                                                    _mm_cmple_ps(t, far))) != 0xF))
+                continue;
+            Place(i, members);
         }
     }
+    // Taken: an Update without a sampling in between finds everyone where they were.
+    _left.clear();
 
     // Each area's list lies apart on the heap: the one two areas ahead, and its record, are started on
     // their way.
@@ -210,14 +239,22 @@ void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::spa
         _grid.Retest(static_cast<int>(area), near, _points.data(), _changed);
         if (_changed.empty())
             continue;
-        _touched[area] = 1;
         for (int j : _changed)
         {
             const int entry = near[static_cast<size_t>(j)];
             if ((entry & 1) != 0)
-                Join(members[area], entry >> 1);
+                Join(members[area], static_cast<int>(area), entry >> 4);
             else
-                Leave(members[area], entry >> 1);
+                Leave(members[area], static_cast<int>(area), entry >> 4);
         }
     }
+    std::sort(_edits.begin(), _edits.end(),
+              [](const Edit& a, const Edit& b)
+              {
+                  if (a.Area != b.Area)
+                      return a.Area < b.Area;
+                  if (a.Joined != b.Joined)
+                      return b.Joined;
+                  return a.Agent < b.Agent;
+              });
 }

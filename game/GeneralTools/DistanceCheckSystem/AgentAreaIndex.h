@@ -3,7 +3,8 @@
 // of cells of an AreaGrid over the areas (the cell it was placed in and the cells one step around it): only
 // the areas those cells list can hold it while it stays in the block, so each area keeps the agents whose
 // blocks list it, and each pass tests every area against just those, one area at a time; an agent that
-// left its block is placed again. An area whose query changes is kept out of the grid's cells from then on
+// left its block is placed again. Who left is found as the positions are sampled, if the owner samples them
+// one by one as it reads them. An area whose query changes is kept out of the grid's cells from then on
 // and tested for every agent, so the grid is rebuilt only when a resting area starts to move. The per-area
 // member lists (ascending, as the comparison with the last members reads them) are edited only where an
 // agent came in or went out. Owned by DistanceCheckSystem, which runs it at the end of each frame; one
@@ -13,6 +14,7 @@
 
 #include <span>
 #include <vector>
+#include <xmmintrin.h>
 
 class AgentAreaIndex
 {
@@ -28,13 +30,39 @@ public:
     // same values), which spares comparing them.
     void Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                 std::span<std::vector<int>> members, bool requeried = true);
+    // The positions for an Update that takes none, noted while each is at hand: BeginSampling(count),
+    // then Sample(i, position) for every agent i below count. Finding here who left its block spares that
+    // Update a pass over the agents.
+    void BeginSampling(size_t count);
+    void Sample(size_t i, const Engine::Vector3& position);
+    // Update from the positions last sampled, which stand for the agents positions[i] would.
+    void Update(std::span<const QueryBatchParams> areas, std::span<std::vector<int>> members, bool requeried = true);
     // Whether the last Update changed (or refilled) members[area].
     bool Touched(size_t area) const { return area >= _touched.size() || _touched[area] != 0; }
 
+    // One agent put into (Joined) or taken out of an area's members.
+    struct Edit
+    {
+        int Area = 0;
+        bool Joined = false;
+        int Agent = 0;
+    };
+    // Whether the last Update emptied and refilled every member list; its edits are not kept then.
+    bool Refilled() const { return _refilled; }
+    // Every edit of the last Update, unless it refilled the lists: by area, each area's removals first,
+    // then by agent. An agent is taken out of or put into a list once at most in one Update.
+    std::span<const Edit> Edits() const { return _edits; }
+
 private:
-    // Puts agent i in the block around `position`: out of the areas its last block listed and this one
+    // Puts agent i in the block around its point: out of the areas its last block listed and this one
     // does not (out of their members too where it was inside), and into the ones this block adds.
-    void Place(size_t i, const Engine::Vector3& position, std::span<std::vector<int>> members);
+    void Place(size_t i, std::span<std::vector<int>> members);
+    // Builds the grid for `areas`, to be filled afresh.
+    void BuildGrid(std::span<const QueryBatchParams> areas);
+
+    // Edit members[area] and note it.
+    void Join(std::vector<int>& list, int area, int agent);
+    void Leave(std::vector<int>& list, int area, int agent);
 
     AreaGrid _grid;
     // The queries the grid stands for, and per area whether it changed since the count of areas last did
@@ -42,29 +70,69 @@ private:
     std::vector<QueryBatchParams> _gridAreas;
     std::vector<char> _moving;
     bool _valid = false;
-    // Per agent, the cell its block is centred on (Centre[0] < 0 for a block off the grid), and which
-    // block that is.
+    // Per agent, the cell its block is centred on (Centre[0] < 0 for a block off the grid), and the
+    // block's areas: _blockPool[First .. First + Count), First < 0 for no block yet.
     struct Block
     {
         int Centre[3] = {-1, 0, 0};
-        // The cell's number, CellCount() off the grid, -1 for no block yet.
-        int Key = -1;
+        int First = -1;
+        int Count = 0;
     };
     std::vector<Block> _blocks;
-    // The areas of the block with a key, gathered the first time an agent is placed in it:
-    // _blockPool[_blockFirst[key] .. + _blockCount[key]); _blockFirst[key] < 0 while not gathered.
-    std::span<const int> BlockAreas(int key, const int* index, size_t memberCount);
-    std::vector<int> _blockFirst;
-    std::vector<int> _blockCount;
+    // Per agent, where in cell units ((point - grid min) * inverse cell size, as CellPlace scales it) it
+    // stays in its block: Low <= t < High on every axis. The fourth lane passes for an agent on the grid
+    // and fails for one off it, which is then looked at apart.
+    struct alignas(16) Span
+    {
+        float Low[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        float High[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<Span> _spans;
+    // The grid's mapping to cell units, as CellPlace takes it: (point - low) * scale, lane for lane.
+    alignas(16) float _cellLow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    alignas(16) float _cellScale[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Per axis, the cell count, and the float just above it: t < that where t <= the count.
+    int _cellCounts[3] = {0, 0, 0};
+    float _cellsUpTo[3] = {0.0f, 0.0f, 0.0f};
+    // The agents the sampling found outside their spans, ascending.
+    std::vector<size_t> _left;
+    // The areas of the block with a key (a cell's number, CellCount() off the grid), gathered the first
+    // time an agent is placed in it: _blockPool[First .. First + Count); First < 0 while not gathered.
+    struct BlockList
+    {
+        int First = -1;
+        int Count = 0;
+    };
+    BlockList BlockAreas(int key, const int* index, size_t memberCount);
+    std::vector<BlockList> _blockLists;
     std::vector<int> _blockPool;
-    // Per area, the agents whose blocks list it, each as its index times two, plus one where it was inside
-    // at the last pass.
+    // Per area, the agents whose blocks list it, each as its index times 16 (as AreaGrid::Retest reads
+    // them), plus one where it was inside at the last pass.
     std::vector<std::vector<int>> _near;
-    // The positions of this pass, copied as the agents are walked, in the layout Retest loads.
+    // The positions of this pass, as sampled, in the layout Retest loads.
     std::vector<AreaGrid::Point> _points;
     std::vector<int> _changed;
     // Marks for gathering a block's areas once each.
     std::vector<unsigned> _seen;
     unsigned _stamp = 0;
     std::vector<char> _touched;
+    bool _refilled = true;
+    std::vector<Edit> _edits;
 };
+
+inline void AgentAreaIndex::Sample(size_t i, const Engine::Vector3& position)
+{
+    // Stored whole: a load of four floats just written one by one would wait for the stores.
+    const __m128 point = _mm_setr_ps(position.x, position.y, position.z, 0.0f);
+    _mm_store_ps(&_points[i].X, point);
+    // Spans from before the agents were renumbered: the Update fills afresh anyway.
+    if (i >= _spans.size())
+        return;
+    // In cell units, against the span, the three axes at once; a NaN fails in its lane, as does the
+    // fourth lane of an agent off the grid, which the Update looks at again.
+    const Span& span = _spans[i];
+    const __m128 t = _mm_mul_ps(_mm_sub_ps(point, _mm_load_ps(_cellLow)), _mm_load_ps(_cellScale));
+    const __m128 within = _mm_and_ps(_mm_cmpge_ps(t, _mm_load_ps(span.Low)), _mm_cmplt_ps(t, _mm_load_ps(span.High)));
+    if (_mm_movemask_ps(within) != 0xF)
+        _left.push_back(i);
+}

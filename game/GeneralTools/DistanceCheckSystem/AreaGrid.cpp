@@ -411,12 +411,18 @@ struct Lanes
     __m128 Z;
 };
 
-[[gnu::always_inline]] inline Lanes LoadFour(const AreaGrid::Point* points, int a0, int a1, int a2, int a3)
+static_assert(sizeof(AreaGrid::Point) == 16, "an entry of Retest is its point's byte offset");
+
+[[gnu::always_inline]] inline Lanes LoadFour(const AreaGrid::Point* points, int e0, int e1, int e2, int e3)
 {
-    __m128 x = _mm_load_ps(&points[a0].X);
-    __m128 y = _mm_load_ps(&points[a1].X);
-    __m128 z = _mm_load_ps(&points[a2].X);
-    __m128 unused = _mm_load_ps(&points[a3].X);
+    // An entry less its flag is its point's byte offset.
+    const char* base = reinterpret_cast<const char*>(points);
+    const auto at = [&](int entry)
+    { return reinterpret_cast<const float*>(base + (static_cast<unsigned>(entry) & ~15u)); };
+    __m128 x = _mm_load_ps(at(e0));
+    __m128 y = _mm_load_ps(at(e1));
+    __m128 z = _mm_load_ps(at(e2));
+    __m128 unused = _mm_load_ps(at(e3));
     _MM_TRANSPOSE4_PS(x, y, z, unused);
     return {x, y, z};
 }
@@ -465,7 +471,7 @@ struct BoxLanes
     }
 };
 
-// Tests `test` against the agents of `entries` (index times two, plus one where held at the last test):
+// Tests `test` against the agents of `entries` (index times 16, plus one where held at the last test):
 // sets that bit to what it finds and appends the entry's place to `changed` where that differs.
 template <typename Test>
 void RetestEntries(const Test& test, std::span<int> entries, const AreaGrid::Point* points, std::vector<int>& changed)
@@ -490,8 +496,7 @@ void RetestEntries(const Test& test, std::span<int> entries, const AreaGrid::Poi
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry + j));
         // The held bits as they were, one per lane.
         const int before = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(four, 31)));
-        const int bits =
-            test.Held(LoadFour(points, entry[j] >> 1, entry[j + 1] >> 1, entry[j + 2] >> 1, entry[j + 3] >> 1));
+        const int bits = test.Held(LoadFour(points, entry[j], entry[j + 1], entry[j + 2], entry[j + 3]));
         if (bits != before)
             note(j, bits, 4);
     }
@@ -500,10 +505,14 @@ void RetestEntries(const Test& test, std::span<int> entries, const AreaGrid::Poi
     if (j < count)
     {
         const size_t left = count - j;
-        const int first = entry[j] >> 1;
-        const int bits = test.Held(
-            LoadFour(points, first, left > 1 ? entry[j + 1] >> 1 : first, left > 2 ? entry[j + 2] >> 1 : first, first));
-        note(j, bits, left);
+        const int first = entry[j];
+        const int second = left > 1 ? entry[j + 1] : first;
+        const int third = left > 2 ? entry[j + 2] : first;
+        const int kept = (1 << left) - 1;
+        const int before = ((first & 1) | (second & 1) << 1 | (third & 1) << 2) & kept;
+        const int bits = test.Held(LoadFour(points, first, second, third, first)) & kept;
+        if (bits != before)
+            note(j, bits, left);
     }
 }
 } // namespace

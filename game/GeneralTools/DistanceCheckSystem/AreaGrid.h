@@ -60,16 +60,11 @@ public:
         float Unused = 0.0f;
     };
     // Tests area `area` against the agents of `entries`, by the test Contains puts to it: entries[j] is an
-    // agent's index times two, plus one where the area held points[index] at the last test. Sets that
-    // one to what it finds, and appends j to `changed` where that differs.
+    // agent's index times 16 (its point's byte offset), plus one where the area held points[index] at the
+    // last test. Sets that one to what it finds, and appends j to `changed` where that differs.
     void Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const;
     // Starts bringing in what Retest reads of area `area`.
-    void Prefetch(int area) const
-    {
-        const Record* record = _records.data() + area;
-        __builtin_prefetch(record);
-        __builtin_prefetch(reinterpret_cast<const char*>(record) + 64);
-    }
+    void Prefetch(int area) const { __builtin_prefetch(&_records[static_cast<size_t>(area)].Form); }
 
 private:
     // A box around every point an area's test passes (endless where that is not known): most candidates
@@ -123,12 +118,14 @@ private:
     }
 
     // What a test reads of an area, together: a lookup runs cold (the frame's other work has moved it out
-    // of the nearer caches), so each candidate costs the lines it touches. Two lines.
+    // of the nearer caches), so each candidate costs the lines it touches. Two lines, the shape alone on
+    // the first, which is all Retest reads.
     struct alignas(64) Record
     {
-        Box Bounds;
         Shape Form;
+        Box Bounds;
     };
+    static_assert(sizeof(Shape) == 64, "a record's shape fills its first line");
     std::vector<Record> _records;
     Engine::Vector3 _min{0.0f};
     Engine::Vector3 _cellSize{1.0f};
