@@ -171,12 +171,22 @@ void DistanceCheckSystem::ProcessSortJobResults()
 
 void DistanceCheckSystem::UpdatePositions()
 {
-    // Transforms are main-thread objects: read here, written into the buffer the pass reads. Run right
-    // after ApplyChanges, so every slot holds a live agent.
-    Engine::NativeList<Engine::Vector3>& positions = _membership.AgentsPositions;
-    const int count = AgentCount();
+    // Transforms are main-thread objects: read here, written into the buffer the pass reads and handed to
+    // the index as they come. Run right after ApplyChanges, so every slot holds a live agent.
+    const std::span<Engine::Vector3> positions = _membership.AgentsPositions.AsSpan();
+    const int count = std::min(AgentCount(), static_cast<int>(positions.size()));
+    _areaIndex.BeginSampling(static_cast<size_t>(count));
+    // Each transform lies apart on the heap: the one a few agents ahead is started on its way.
+    constexpr int ahead = 8;
     for (int i = 0; i < count; ++i)
-        positions[i] = _membership.LiveAgentTransform(i).GetPosition();
+    {
+        if (i + ahead < count)
+            _membership.LiveAgentTransform(i + ahead).PrefetchPosition();
+        const Engine::Vector3 position = _membership.LiveAgentTransform(i).GetPosition();
+        positions[static_cast<size_t>(i)] = position;
+        _areaIndex.Sample(static_cast<size_t>(i), position);
+    }
+    _sampledRevision = _membership.Revision();
 }
 
 void DistanceCheckSystem::DoJob()
@@ -198,6 +208,8 @@ void DistanceCheckSystem::DoJob()
         const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
         for (int i = 0; i < n; ++i)
         {
+            if (i + 8 < n)
+                m.LiveAreaTransform(i + 8).PrefetchPosition();
             const Engine::Transform& t = m.LiveAreaTransform(i);
             uint64_t& placed = _placedVersions[static_cast<size_t>(i)];
             const uint64_t version = t.Version();
@@ -220,7 +232,12 @@ void DistanceCheckSystem::DoJob()
 
     // Run here rather than as a job: with the areas indexed, the pass over the agents costs a few tens of
     // microseconds, less than waking a worker and waiting for it in the next frame step.
-    _areaIndex.Update(m.AgentsPositions.AsSpan(), m.AreasData.AsSpan(), m.DetectedAgentsResults, requeried);
+    // The positions sampled in the frame step stand for the same agents unless a member joined or left
+    // since; otherwise the buffer, which follows the slots, is taken afresh.
+    if (_sampledRevision == m.Revision())
+        _areaIndex.Update(m.AreasData.AsSpan(), m.DetectedAgentsResults, requeried);
+    else
+        _areaIndex.Update(m.AgentsPositions.AsSpan(), m.AreasData.AsSpan(), m.DetectedAgentsResults, requeried);
     const DistanceSortJob sortJob{std::span<const Engine::NativeList<int>>(m.PreviousDetectedAgentsResultsList),
                                   std::span<std::vector<int>>(m.DetectedAgentsResults),
                                   std::span<SortJobResult>(m.SortJobResults)};
@@ -235,6 +252,10 @@ void DistanceCheckSystem::DoJob()
     }
     // A quiet area is not marked changed either, so the areas compared here are the only ones that can be.
     _changedAreas.clear();
+    // The index's edits, by area: where the last members were the current ones before it made them, the
+    // edits are the whole difference.
+    const std::span<const AgentAreaIndex::Edit> edits = _areaIndex.Edits();
+    size_t edit = 0;
     for (size_t i = 0; i < areaCount; ++i)
     {
         const bool touched = _areaIndex.Touched(i);
@@ -243,6 +264,17 @@ void DistanceCheckSystem::DoJob()
         // The last members are the current ones while the index leaves them be: no lists to compare.
         if (!touched && _inSync[i] != 0)
             sortJob.ExecuteUnchanged(static_cast<int>(i));
+        else if (_inSync[i] != 0 && !_areaIndex.Refilled())
+        {
+            const int area = static_cast<int>(i);
+            while (edit < edits.size() && edits[edit].Area < area)
+                ++edit;
+            _entered.clear();
+            _left.clear();
+            for (; edit < edits.size() && edits[edit].Area == area; ++edit)
+                (edits[edit].Joined ? _entered : _left).push_back(edits[edit].Agent);
+            sortJob.ExecuteEdited(area, _entered, _left);
+        }
         else
             sortJob.Execute(static_cast<int>(i));
         const SortJobResult& result = m.SortJobResults[i];

@@ -128,8 +128,9 @@ private:
     bool _isNeedCentersUpdate = true;
     // Which areas hold each agent, across frames.
     AgentAreaIndex _areaIndex;
-    // The membership revision the index's agent slots stand for.
+    // The membership revision the index's agent slots stand for, and the one its sampled positions do.
     uint64_t _indexedRevision = 0;
+    uint64_t _sampledRevision = ~uint64_t{0};
     Engine::FrameStepHandle _frameEndStep;
     // Per area slot, the transform version its query was last made from (0: not yet); as of membership
     // revision _placedRevision.
@@ -143,4 +144,7 @@ private:
     uint64_t _quietRevision = 0;
     // The areas the last pass marked changed, ascending: the event pass and the commit read only these.
     std::vector<int> _changedAreas;
+    // Scratch for one area's edits in the pass.
+    std::vector<int> _entered;
+    std::vector<int> _left;
 };

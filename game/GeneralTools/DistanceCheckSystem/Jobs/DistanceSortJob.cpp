@@ -53,6 +53,18 @@ void DistanceSortJob::ExecuteUnchanged(int index) const
     Conclude(result);
 }
 
+void DistanceSortJob::ExecuteEdited(int index, std::span<const int> entered, std::span<const int> left) const
+{
+    const size_t slot = static_cast<size_t>(index);
+    if (slot >= results.size())
+        return;
+    SortJobResult& result = results[slot];
+    result.isChanged = false;
+    result.LeaveArea.assign(left.begin(), left.end());
+    result.InArea.assign(entered.begin(), entered.end());
+    Conclude(result);
+}
+
 void DistanceSortJob::FindUnpairedValues(std::span<const int> list1, std::span<const int> list2, SortJobResult& result)
 {
     result.isChanged = false;

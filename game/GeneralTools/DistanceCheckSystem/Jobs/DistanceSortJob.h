@@ -24,6 +24,9 @@ struct DistanceSortJob
     // What Execute finds for an area whose current members are known to equal its previous ones: nobody
     // entered or left, and a change only where last entries are there to forget. Reads neither list.
     void ExecuteUnchanged(int index) const;
+    // What Execute finds for an area whose previous members were its current ones but for `entered` (in
+    // now and not before) and `left` (before and not now), each ascending and disjoint. Reads neither list.
+    void ExecuteEdited(int index, std::span<const int> entered, std::span<const int> left) const;
 
     // True when every element of `container` is in `other` (both ascending, each value once), with both
     // empty counting as true and exactly one empty as false. A containment test, whatever the name says.
