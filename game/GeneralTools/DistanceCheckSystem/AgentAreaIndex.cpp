@@ -5,11 +5,12 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <limits>
+#include <numeric>
 
 void AgentAreaIndex::Join(std::vector<int>& list, int area, int agent)
 {
     list.insert(std::lower_bound(list.begin(), list.end(), agent), agent);
-    _touched[static_cast<size_t>(area)] = 1;
+    Touch(area);
     if (!_refilled)
         _edits.push_back({area, true, agent});
 }
@@ -20,9 +21,17 @@ void AgentAreaIndex::Leave(std::vector<int>& list, int area, int agent)
     if (at == list.end() || *at != agent)
         return;
     list.erase(at);
-    _touched[static_cast<size_t>(area)] = 1;
+    Touch(area);
     if (!_refilled)
         _edits.push_back({area, false, agent});
+}
+
+void AgentAreaIndex::Touch(int area)
+{
+    char& touched = _touched[static_cast<size_t>(area)];
+    if (touched == 0)
+        _touchedAreas.push_back(area);
+    touched = 1;
 }
 
 void AgentAreaIndex::Clear()
@@ -186,6 +195,8 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
     {
         // Afresh: nothing holds anyone, and every agent is placed.
         _touched.assign(members.size(), 1);
+        _touchedAreas.resize(members.size());
+        std::iota(_touchedAreas.begin(), _touchedAreas.end(), 0);
         for (std::vector<int>& list : members)
             list.clear();
         _blocks.assign(count, Block{});
@@ -200,6 +211,7 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
     else
     {
         _touched.assign(members.size(), 0);
+        _touchedAreas.clear();
         Engine::Vector3 gridMin;
         Engine::Vector3 inverse;
         int cells[3];
@@ -248,6 +260,7 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
                 Leave(members[area], static_cast<int>(area), entry >> 4);
         }
     }
+    std::sort(_touchedAreas.begin(), _touchedAreas.end());
     std::sort(_edits.begin(), _edits.end(),
               [](const Edit& a, const Edit& b)
               {

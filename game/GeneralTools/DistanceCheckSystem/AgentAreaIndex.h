@@ -39,6 +39,8 @@ public:
     void Update(std::span<const QueryBatchParams> areas, std::span<std::vector<int>> members, bool requeried = true);
     // Whether the last Update changed (or refilled) members[area].
     bool Touched(size_t area) const { return area >= _touched.size() || _touched[area] != 0; }
+    // The areas the last Update changed (or refilled), ascending.
+    std::span<const int> TouchedAreas() const { return _touchedAreas; }
 
     // One agent put into (Joined) or taken out of an area's members.
     struct Edit
@@ -60,6 +62,8 @@ private:
     // Builds the grid for `areas`, to be filled afresh.
     void BuildGrid(std::span<const QueryBatchParams> areas);
 
+    // Notes that members[area] changed.
+    void Touch(int area);
     // Edit members[area] and note it.
     void Join(std::vector<int>& list, int area, int agent);
     void Leave(std::vector<int>& list, int area, int agent);
@@ -116,6 +120,7 @@ private:
     std::vector<unsigned> _seen;
     unsigned _stamp = 0;
     std::vector<char> _touched;
+    std::vector<int> _touchedAreas;
     bool _refilled = true;
     std::vector<Edit> _edits;
 };

@@ -55,6 +55,29 @@ template <typename Slots> bool AllAlive(const Slots& slots)
 }
 } // namespace
 
+DistanceCheckMembership::AreaWatch::AreaWatch(Engine::Transform& transform, DistanceCheckMembership& owner)
+    : _transform(&transform), _owner(owner)
+{
+    transform.AddChangeListener(*this);
+}
+
+DistanceCheckMembership::AreaWatch::~AreaWatch()
+{
+    if (_transform != nullptr)
+        _transform->RemoveChangeListener(*this);
+}
+
+void DistanceCheckMembership::AreaWatch::TransformChanged(Engine::Transform&)
+{
+    _owner._areasMoved = true;
+}
+
+void DistanceCheckMembership::AreaWatch::TransformDestroyed(Engine::Transform&)
+{
+    _transform = nullptr;
+    _owner._areasMoved = true;
+}
+
 int DistanceCheckMembership::ElementChangeComparer::Compare(const ElementChange& x, const ElementChange& y) const
 {
     const bool xRemove = x.OperationType == ElementOperationType::Remove;
@@ -249,6 +272,8 @@ void DistanceCheckMembership::AddArea(DistanceCheckArea* area)
         return;
     ++_revision;
     _areaSlots.push_back({area, Engine::Ref<DistanceCheckArea>(area), &area->GetTransform()});
+    _areaWatches.push_back(std::make_unique<AreaWatch>(area->GetTransform(), *this));
+    _areasMoved = true;
     const Engine::Transform& t = area->GetTransform();
     QueryBatchParams query;
     query.position = t.GetPosition();
@@ -288,6 +313,8 @@ void DistanceCheckMembership::RemoveArea(int index)
     ++_revision;
     _areaSlots[sIndex] = _areaSlots.back();
     _areaSlots.pop_back();
+    _areaWatches[sIndex] = std::move(_areaWatches.back());
+    _areaWatches.pop_back();
     AreasData.RemoveAtSwapBack(s);
     AreasTransforms.RemoveAtSwapBack(s);
     ReleaseAreaContainers(sIndex);
@@ -352,6 +379,8 @@ void DistanceCheckMembership::Release()
             area->SetAddedToList(false);
     _agentSlots.clear();
     _areaSlots.clear();
+    _areaWatches.clear();
+    _areasMoved = true;
     _distanceCheckAgents.Clear();
     _distanceCheckAreas.Clear();
 }

@@ -12,9 +12,11 @@
 #include "GeneralTools/StaticList/StaticList.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/jobs/NativeList.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -54,6 +56,11 @@ public:
     public:
         int Compare(const ElementChange& x, const ElementChange& y) const;
     };
+
+    DistanceCheckMembership() = default;
+    // The area transforms are watched on behalf of this object, where it stands.
+    DistanceCheckMembership(const DistanceCheckMembership&) = delete;
+    DistanceCheckMembership& operator=(const DistanceCheckMembership&) = delete;
 
     // Reserves the slot lists and allocates the buffers; called once, when the system starts.
     void Init();
@@ -109,6 +116,14 @@ public:
     int PendingChangeCount() const { return static_cast<int>(_elementChanges.size()); }
     // Moves on whenever a member joins or leaves, that is whenever slots may have been renumbered.
     uint64_t Revision() const { return _revision; }
+    // Whether the transform of any area may have changed since the last call (or an area joined): until
+    // then every area's transform is as it was when last read, its pose included.
+    bool TakeAreaMoves()
+    {
+        const bool moved = _areasMoved;
+        _areasMoved = false;
+        return moved;
+    }
 
     // Returns every per-area container to its pool, frees the buffers, empties the pools and lets every
     // member go, so that a later enable registers it again with whatever system it is given.
@@ -135,6 +150,25 @@ private:
         const Engine::Transform* Transform = nullptr;
     };
 
+    // Hears the changes of one area's transform (its own and its parents'), which turn _areasMoved on;
+    // one per area slot, so that areas sharing a transform each keep their own subscription. The transform
+    // is heard from the next change after a read of its pose.
+    class AreaWatch final : public Engine::Transform::ChangeListener
+    {
+    public:
+        AreaWatch(Engine::Transform& transform, DistanceCheckMembership& owner);
+        ~AreaWatch();
+        AreaWatch(const AreaWatch&) = delete;
+        AreaWatch& operator=(const AreaWatch&) = delete;
+        void TransformChanged(Engine::Transform& transform) override;
+        void TransformDestroyed(Engine::Transform& transform) override;
+
+    private:
+        // Null once the transform went first.
+        Engine::Transform* _transform;
+        DistanceCheckMembership& _owner;
+    };
+
     void RecordChange(const ElementChange& change);
     // Hands the departed agent's index over in every area's member records: `removed` is forgotten and
     // `moved` (the agent swapped into its slot, -1 for none) takes its number.
@@ -146,6 +180,9 @@ private:
     // Liveness of the members, slot for slot with the two lists.
     std::vector<Slot<DistanceCheckAgent>> _agentSlots;
     std::vector<Slot<DistanceCheckArea>> _areaSlots;
+    // Slot for slot with _areaSlots.
+    std::vector<std::unique_ptr<AreaWatch>> _areaWatches;
+    bool _areasMoved = true;
     std::vector<ElementChange> _elementChanges;
     ElementChangeComparer _elementsChangeComparer;
     uint64_t _revision = 0;

@@ -10,6 +10,8 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 BIRDTOWN_REGISTER_COMPONENT(DistanceCheckSystem)
 
@@ -200,13 +202,16 @@ void DistanceCheckSystem::DoJob()
     {
         // Run right after ApplyChanges, so every slot holds a live area. An area whose transform has not
         // changed since it was last read (in the same slot) keeps its query.
+        bool look = m.TakeAreaMoves();
         if (m.Revision() != _placedRevision || _placedVersions.size() != static_cast<size_t>(n))
         {
             _placedVersions.assign(static_cast<size_t>(n), 0);
             _placedRevision = m.Revision();
+            look = true;
         }
+        // Every area's transform is heard when it changes: while none did, none needs reading.
         const DistanceAreasUpdateJob areaJob{m.AreasData.AsSpan()};
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; look && i < n; ++i)
         {
             if (i + 8 < n)
                 m.LiveAreaTransform(i + 8).PrefetchPosition();
@@ -244,23 +249,31 @@ void DistanceCheckSystem::DoJob()
     // An area left quiet by the last comparison (nothing entered, left or pending, the members as last
     // committed) stays quiet while its member list is not edited: the comparison would find just that.
     const size_t areaCount = m.SortJobResults.size();
-    if (m.Revision() != _quietRevision || _quietAreas.size() != areaCount)
+    if (m.Revision() != _quietRevision || _inSync.size() != areaCount)
     {
-        _quietAreas.assign(areaCount, 0);
         _inSync.assign(areaCount, 0);
+        _awakeAreas.resize(areaCount);
+        std::iota(_awakeAreas.begin(), _awakeAreas.end(), 0);
         _quietRevision = m.Revision();
     }
-    // A quiet area is not marked changed either, so the areas compared here are the only ones that can be.
+    // The areas the index edited and the ones not left quiet, ascending; a quiet area is not marked
+    // changed either, so the areas compared here are the only ones that can be.
+    const std::span<const int> touchedAreas = _areaIndex.TouchedAreas();
+    _comparedAreas.clear();
+    std::set_union(touchedAreas.begin(), touchedAreas.end(), _awakeAreas.begin(), _awakeAreas.end(),
+                   std::back_inserter(_comparedAreas));
+    _awakeAreas.clear();
     _changedAreas.clear();
     // The index's edits, by area: where the last members were the current ones before it made them, the
     // edits are the whole difference.
     const std::span<const AgentAreaIndex::Edit> edits = _areaIndex.Edits();
     size_t edit = 0;
-    for (size_t i = 0; i < areaCount; ++i)
+    for (const int compared : _comparedAreas)
     {
-        const bool touched = _areaIndex.Touched(i);
-        if (_quietAreas[i] != 0 && !touched)
+        const auto i = static_cast<size_t>(compared);
+        if (i >= areaCount)
             continue;
+        const bool touched = _areaIndex.Touched(i);
         // The last members are the current ones while the index leaves them be: no lists to compare.
         if (!touched && _inSync[i] != 0)
             sortJob.ExecuteUnchanged(static_cast<int>(i));
@@ -283,7 +296,8 @@ void DistanceCheckSystem::DoJob()
         // Nobody entered or left: the current members are the last ones (the lists hold each agent once).
         const bool same = result.InArea.empty() && result.LeaveArea.empty();
         _inSync[i] = same ? 1 : 0;
-        _quietAreas[i] = !result.isChanged && same && result.LastInArea.empty();
+        if (result.isChanged || !same || !result.LastInArea.empty())
+            _awakeAreas.push_back(compared);
     }
     IsDistanceCalculated = true;
 }
@@ -398,7 +412,7 @@ void DistanceCheckSystem::ReleaseAll()
 {
     _areaIndex.Clear();
     _changedAreas.clear();
-    _quietAreas.clear();
+    _awakeAreas.clear();
     _inSync.clear();
     _placedVersions.clear();
     _membership.Release();

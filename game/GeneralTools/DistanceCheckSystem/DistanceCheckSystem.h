@@ -136,8 +136,11 @@ private:
     // revision _placedRevision.
     std::vector<uint64_t> _placedVersions;
     uint64_t _placedRevision = 0;
-    // Per area, whether the last comparison left it quiet; as of membership revision _quietRevision.
-    std::vector<char> _quietAreas;
+    // The areas the last comparison did not leave quiet (something entered, left or pending, or the
+    // members not as last committed), ascending; as of membership revision _quietRevision. A quiet area
+    // stays quiet while the index does not edit its members: the comparison would find just that.
+    std::vector<int> _awakeAreas;
+    std::vector<int> _comparedAreas;
     // Per area, whether its last members are known to equal its current ones (the index has not edited
     // them since they were compared or committed); as of _quietRevision too.
     std::vector<char> _inSync;
