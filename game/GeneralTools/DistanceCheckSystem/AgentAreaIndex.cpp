@@ -10,7 +10,7 @@
 void AgentAreaIndex::Join(std::vector<int>& list, int area, int agent)
 {
     list.insert(std::lower_bound(list.begin(), list.end(), agent), agent);
-    Touch(area);
+    _touched[static_cast<size_t>(area)] = 1;
     if (!_refilled)
         _edits.push_back({area, true, agent});
 }
@@ -21,17 +21,9 @@ void AgentAreaIndex::Leave(std::vector<int>& list, int area, int agent)
     if (at == list.end() || *at != agent)
         return;
     list.erase(at);
-    Touch(area);
+    _touched[static_cast<size_t>(area)] = 1;
     if (!_refilled)
         _edits.push_back({area, false, agent});
-}
-
-void AgentAreaIndex::Touch(int area)
-{
-    char& touched = _touched[static_cast<size_t>(area)];
-    if (touched == 0)
-        _touchedAreas.push_back(area);
-    touched = 1;
 }
 
 void AgentAreaIndex::Clear()
@@ -105,18 +97,14 @@ void AgentAreaIndex::Place(size_t i, std::span<std::vector<int>> members)
         if (b == after.size() || (a < before.size() && before[a] < after[b]))
         {
             const auto area = static_cast<size_t>(before[a++]);
-            std::vector<int>& near = _near[area];
+            const std::span<int> near = Near(area);
             const auto at = std::find_if(near.begin(), near.end(), [&](int entry) { return entry >> 4 == self; });
             if ((*at & 1) != 0)
                 Leave(members[area], static_cast<int>(area), self);
-            *at = near.back();
-            near.pop_back();
+            RemoveNear(area, static_cast<size_t>(&*at - _nearPool.data()));
         }
         else if (a == before.size() || after[b] < before[a])
-        {
-            const auto area = static_cast<size_t>(after[b++]);
-            _near[area].push_back(self * 16);
-        }
+            AddNear(static_cast<size_t>(after[b++]), self * 16);
         else
         {
             ++a;
@@ -125,9 +113,57 @@ void AgentAreaIndex::Place(size_t i, std::span<std::vector<int>> members)
     }
 }
 
+void AgentAreaIndex::AddNear(size_t area, int entry)
+{
+    AreaGrid::EntryRun& run = _nearRuns[area];
+    int& room = _nearRoom[area];
+    if (run.Count == room)
+    {
+        // Moved to the end with room to grow; the pool is packed again once its spare room outweighs its use.
+        const int grown = std::max(8, room * 2);
+        const auto first = static_cast<int>(_nearPool.size());
+        _nearPool.resize(_nearPool.size() + static_cast<size_t>(grown), _nowhere);
+        std::copy_n(_nearPool.begin() + run.First, run.Count, _nearPool.begin() + first);
+        _nearSpare += room;
+        run.First = first;
+        room = grown;
+    }
+    _nearPool[static_cast<size_t>(run.First + run.Count++)] = entry;
+}
+
+void AgentAreaIndex::RemoveNear(size_t area, size_t at)
+{
+    AreaGrid::EntryRun& run = _nearRuns[area];
+    const auto last = static_cast<size_t>(run.First + run.Count - 1);
+    _nearPool[at] = _nearPool[last];
+    _nearPool[last] = _nowhere;
+    --run.Count;
+}
+
+void AgentAreaIndex::PackNear()
+{
+    std::vector<int> packed;
+    packed.reserve(_nearPool.size() - static_cast<size_t>(_nearSpare));
+    for (size_t area = 0; area < _nearRuns.size(); ++area)
+    {
+        AreaGrid::EntryRun& run = _nearRuns[area];
+        const auto first = static_cast<int>(packed.size());
+        packed.insert(packed.end(), _nearPool.begin() + run.First, _nearPool.begin() + run.First + run.Count);
+        // Room for a few more, so that agents coming and going do not move the list at once.
+        _nearRoom[area] = (std::max(4, run.Count + run.Count / 2) + 3) & ~3;
+        packed.resize(static_cast<size_t>(first + _nearRoom[area]), _nowhere);
+        run.First = first;
+    }
+    _nearPool.swap(packed);
+    _nearSpare = 0;
+}
+
 void AgentAreaIndex::BeginSampling(size_t count)
 {
-    _points.resize(count);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    _points.resize(count + 1);
+    _points[count] = {nan, nan, nan, 0.0f};
+    _sampled = count;
     _left.clear();
 }
 
@@ -188,7 +224,7 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
         if (rebuild)
             BuildGrid(areas);
     }
-    const size_t count = _points.size();
+    const size_t count = _sampled;
     _edits.clear();
     _refilled = !_valid || _blocks.size() != count || members.size() != areas.size();
     if (_refilled)
@@ -203,7 +239,11 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
         _spans.assign(count, Span{});
         _blockLists.assign(static_cast<size_t>(_grid.CellCount()) + 1, BlockList{});
         _blockPool.clear();
-        _near.assign(members.size(), {});
+        _nowhere = static_cast<int>(count) * 16;
+        _nearRuns.assign(members.size(), AreaGrid::EntryRun{});
+        _nearRoom.assign(members.size(), 0);
+        _nearPool.clear();
+        _nearSpare = 0;
         for (size_t i = 0; i < count; ++i)
             Place(i, members);
         _valid = true;
@@ -211,7 +251,6 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
     else
     {
         _touched.assign(members.size(), 0);
-        _touchedAreas.clear();
         Engine::Vector3 gridMin;
         Engine::Vector3 inverse;
         int cells[3];
@@ -234,40 +273,58 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
     // Taken: an Update without a sampling in between finds everyone where they were.
     _left.clear();
 
-    // Each area's list lies apart on the heap: the one two areas ahead, and its record, are started on
-    // their way.
-    constexpr size_t ahead = 2;
-    for (size_t area = 0; area < _near.size(); ++area)
+    _crossed.clear();
+    _grid.RetestAll(_nearRuns, _nearPool, _points.data(), _crossed);
+    // The member lists lie apart on the heap, and few change: all are started on their way first.
+    for (const AreaGrid::Crossing& crossing : _crossed)
+        __builtin_prefetch(members[static_cast<size_t>(crossing.Area)].data());
+    for (const AreaGrid::Crossing& crossing : _crossed)
     {
-        if (area + ahead < _near.size())
-        {
-            __builtin_prefetch(_near[area + ahead].data());
-            _grid.Prefetch(static_cast<int>(area + ahead));
-        }
-        std::vector<int>& near = _near[area];
-        if (near.empty())
-            continue;
-        _changed.clear();
-        _grid.Retest(static_cast<int>(area), near, _points.data(), _changed);
-        if (_changed.empty())
-            continue;
-        for (int j : _changed)
-        {
-            const int entry = near[static_cast<size_t>(j)];
-            if ((entry & 1) != 0)
-                Join(members[area], static_cast<int>(area), entry >> 4);
-            else
-                Leave(members[area], static_cast<int>(area), entry >> 4);
-        }
+        const int entry = _nearPool[static_cast<size_t>(crossing.At)];
+        std::vector<int>& list = members[static_cast<size_t>(crossing.Area)];
+        if ((entry & 1) != 0)
+            Join(list, crossing.Area, entry >> 4);
+        else
+            Leave(list, crossing.Area, entry >> 4);
     }
-    std::sort(_touchedAreas.begin(), _touchedAreas.end());
-    std::sort(_edits.begin(), _edits.end(),
-              [](const Edit& a, const Edit& b)
-              {
-                  if (a.Area != b.Area)
-                      return a.Area < b.Area;
-                  if (a.Joined != b.Joined)
-                      return b.Joined;
-                  return a.Agent < b.Agent;
-              });
+    if (_nearSpare > static_cast<int>(_nearPool.size() / 2))
+        PackNear();
+    GroupEdits(members.size());
+}
+
+void AgentAreaIndex::GroupEdits(size_t areaCount)
+{
+    // By area in one counting pass, which also lists the edited areas in order; each area's few edits are
+    // then put in order where they stand.
+    _editStart.assign(areaCount + 1, 0);
+    for (const Edit& edit : _edits)
+        ++_editStart[static_cast<size_t>(edit.Area) + 1];
+    if (!_refilled)
+        _touchedAreas.resize(areaCount);
+    size_t touched = 0;
+    for (size_t area = 0; area < areaCount; ++area)
+    {
+        if (!_refilled)
+        {
+            _touchedAreas[touched] = static_cast<int>(area);
+            touched += _editStart[area + 1] != 0 ? 1 : 0;
+        }
+        _editStart[area + 1] += _editStart[area];
+    }
+    if (!_refilled)
+        _touchedAreas.resize(touched);
+    _editFill.assign(_editStart.begin(), _editStart.end() - 1);
+    _grouped.resize(_edits.size());
+    for (const Edit& edit : _edits)
+        _grouped[static_cast<size_t>(_editFill[static_cast<size_t>(edit.Area)]++)] = edit;
+    const auto before = [](const Edit& a, const Edit& b)
+    { return a.Joined != b.Joined ? b.Joined : a.Agent < b.Agent; };
+    for (const int area : _touchedAreas)
+    {
+        const auto first = _grouped.begin() + _editStart[static_cast<size_t>(area)];
+        const auto last = _grouped.begin() + _editStart[static_cast<size_t>(area) + 1];
+        for (auto i = first + (first != last ? 1 : 0); i < last; ++i)
+            for (auto j = i; j > first && before(*j, *(j - 1)); --j)
+                std::iter_swap(j, j - 1);
+    }
 }

@@ -51,9 +51,14 @@ public:
     };
     // Whether the last Update emptied and refilled every member list; its edits are not kept then.
     bool Refilled() const { return _refilled; }
-    // Every edit of the last Update, unless it refilled the lists: by area, each area's removals first,
-    // then by agent. An agent is taken out of or put into a list once at most in one Update.
-    std::span<const Edit> Edits() const { return _edits; }
+    // The edits the last Update made to members[area], unless it refilled the lists: removals first, then
+    // by agent. An agent is taken out of or put into a list once at most in one Update.
+    std::span<const Edit> EditsOf(size_t area) const
+    {
+        if (_refilled || area + 1 >= _editStart.size())
+            return {};
+        return {_grouped.data() + _editStart[area], static_cast<size_t>(_editStart[area + 1] - _editStart[area])};
+    }
 
 private:
     // Puts agent i in the block around its point: out of the areas its last block listed and this one
@@ -62,8 +67,6 @@ private:
     // Builds the grid for `areas`, to be filled afresh.
     void BuildGrid(std::span<const QueryBatchParams> areas);
 
-    // Notes that members[area] changed.
-    void Touch(int area);
     // Edit members[area] and note it.
     void Join(std::vector<int>& list, int area, int agent);
     void Leave(std::vector<int>& list, int area, int agent);
@@ -110,19 +113,42 @@ private:
     BlockList BlockAreas(int key, const int* index, size_t memberCount);
     std::vector<BlockList> _blockLists;
     std::vector<int> _blockPool;
-    // Per area, the agents whose blocks list it, each as its index times 16 (as AreaGrid::Retest reads
-    // them), plus one where it was inside at the last pass.
-    std::vector<std::vector<int>> _near;
-    // The positions of this pass, as sampled, in the layout Retest loads.
+    // Per area, the agents whose blocks list it, each as its index times 16, plus one where it was inside
+    // at the last pass, as AreaGrid::RetestAll reads them: _nearRuns[area] in one pool, so that the pass
+    // reads it in one sweep, with room up to _nearRoom[area] (a multiple of four) filled with _nowhere.
+    // _nearSpare counts the pool's room no list holds.
+    std::span<int> Near(size_t area)
+    {
+        const AreaGrid::EntryRun& run = _nearRuns[area];
+        return {_nearPool.data() + run.First, static_cast<size_t>(run.Count)};
+    }
+    void AddNear(size_t area, int entry);
+    // Takes out the entry at _nearPool[at], of area `area`.
+    void RemoveNear(size_t area, size_t at);
+    // Lays the lists out again in area order, each with a little room.
+    void PackNear();
+    std::vector<AreaGrid::EntryRun> _nearRuns;
+    std::vector<int> _nearRoom;
+    std::vector<int> _nearPool;
+    int _nearSpare = 0;
+    // The entry of the point after the agents' (a NaN, which no area holds).
+    int _nowhere = 0;
+    // The positions of this pass, as sampled, in the layout RetestAll loads, and the NaN after them.
     std::vector<AreaGrid::Point> _points;
-    std::vector<int> _changed;
+    size_t _sampled = 0;
+    std::vector<AreaGrid::Crossing> _crossed;
     // Marks for gathering a block's areas once each.
     std::vector<unsigned> _seen;
     unsigned _stamp = 0;
     std::vector<char> _touched;
     std::vector<int> _touchedAreas;
     bool _refilled = true;
+    // The edits as made, then by area: _grouped[_editStart[area] .. _editStart[area + 1]).
+    void GroupEdits(size_t areaCount);
     std::vector<Edit> _edits;
+    std::vector<Edit> _grouped;
+    std::vector<int> _editStart;
+    std::vector<int> _editFill;
 };
 
 inline void AgentAreaIndex::Sample(size_t i, const Engine::Vector3& position)

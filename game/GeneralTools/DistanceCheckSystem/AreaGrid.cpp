@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <xmmintrin.h>
 
 namespace
@@ -170,6 +172,8 @@ void AreaGrid::SetMoving(int area, const QueryBatchParams& query)
 void AreaGrid::Replace(int area, const QueryBatchParams& query)
 {
     SetMoving(area, query);
+    SetLanes(area);
+    OrderTests();
 }
 
 void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const char> moving)
@@ -222,6 +226,11 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const ch
         gridMin = Engine::Min(gridMin, low);
         gridMax = Engine::Max(gridMax, high);
     }
+    _lanes.assign(areas.size(), TestLanes{});
+    _testKinds.assign(areas.size(), 3);
+    for (size_t i = 0; i < areas.size(); ++i)
+        SetLanes(static_cast<int>(i));
+    OrderTests();
     const int listedCount = static_cast<int>(std::count(listed.begin(), listed.end(), 1));
     if (listedCount == 0)
         return;
@@ -428,128 +437,178 @@ static_assert(sizeof(AreaGrid::Point) == 16, "an entry of Retest is its point's 
 }
 
 // The shape tests of AreaGrid::Contains, lane for lane the same floats and operations (sums taken x, y,
-// then z, as glm does), so each lane finds what the scalar test finds. Everything an area's test reads is
-// splatted once, into memory operands the loop can use.
-struct SphereLanes
+// then z, as glm does), so each lane finds what the scalar test finds. Each reads its area's values from
+// the splats SetLanes made, as memory operands.
+using Splats = const float (*)[4];
+
+[[gnu::always_inline]] inline __m128 At(Splats values, int i)
 {
-    __m128 Centre[3];
-    __m128 Squared;
+    return _mm_load_ps(values[i]);
+}
+
+// Values: the centre, then the squared radius (where a box has its first half extent).
+struct SphereTest
+{
+    Splats Values;
 
     [[gnu::always_inline]] int Held(const Lanes& p) const
     {
-        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
-        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
-        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
+        const __m128 ox = _mm_sub_ps(p.X, At(Values, 0));
+        const __m128 oy = _mm_sub_ps(p.Y, At(Values, 1));
+        const __m128 oz = _mm_sub_ps(p.Z, At(Values, 2));
         const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
-        return _mm_movemask_ps(_mm_cmple_ps(squared, Squared));
+        return _mm_movemask_ps(_mm_cmple_ps(squared, At(Values, 3)));
     }
 };
 
-struct BoxLanes
+// Values: the centre, the half extents, then axis i's x, y and z at 6 + 3 i .. 8 + 3 i.
+struct BoxTest
 {
-    __m128 Centre[3];
-    __m128 Half[3];
-    // Axis i's x, y and z at 3 i .. 3 i + 2.
-    __m128 Axes[9];
+    Splats Values;
 
     [[gnu::always_inline]] __m128 Along(int axis, __m128 ox, __m128 oy, __m128 oz) const
     {
         const __m128 sign = _mm_set1_ps(-0.0f);
-        const __m128* a = Axes + 3 * axis;
-        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], ox), _mm_mul_ps(a[1], oy)), _mm_mul_ps(a[2], oz));
+        const int a = 6 + 3 * axis;
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(At(Values, a), ox), _mm_mul_ps(At(Values, a + 1), oy)),
+                                      _mm_mul_ps(At(Values, a + 2), oz));
         return _mm_andnot_ps(sign, dot);
     }
     [[gnu::always_inline]] int Held(const Lanes& p) const
     {
-        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
-        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
-        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
-        const __m128 held = _mm_and_ps(
-            _mm_cmple_ps(Along(2, ox, oy, oz), Half[2]),
-            _mm_and_ps(_mm_cmple_ps(Along(0, ox, oy, oz), Half[0]), _mm_cmple_ps(Along(1, ox, oy, oz), Half[1])));
+        const __m128 ox = _mm_sub_ps(p.X, At(Values, 0));
+        const __m128 oy = _mm_sub_ps(p.Y, At(Values, 1));
+        const __m128 oz = _mm_sub_ps(p.Z, At(Values, 2));
+        const __m128 held = _mm_and_ps(_mm_cmple_ps(Along(2, ox, oy, oz), At(Values, 5)),
+                                       _mm_and_ps(_mm_cmple_ps(Along(0, ox, oy, oz), At(Values, 3)),
+                                                  _mm_cmple_ps(Along(1, ox, oy, oz), At(Values, 4))));
         return _mm_movemask_ps(held);
     }
 };
 
-// Tests `test` against the agents of `entries` (index times 16, plus one where held at the last test):
-// sets that bit to what it finds and appends the entry's place to `changed` where that differs.
-template <typename Test>
-void RetestEntries(const Test& test, std::span<int> entries, const AreaGrid::Point* points, std::vector<int>& changed)
+// A box turned about the vertical alone (its second axis straight up, the others level) with finite half
+// extents, as most are: the terms of its test that multiply by a zero component are left out. A left-out
+// term adds a zero to a finite sum, which changes nothing, or makes a slab's sum NaN where an offset is not
+// finite; such an offset then fails one of the slabs kept as well (x or z: both level axes read them, with
+// a zero weight at worst, which still gives NaN; y: |y| is endless, past any finite half extent), so each
+// lane finds what BoxTest finds. Values: the centre, the half extents, then the x and z of the first axis
+// and of the third.
+struct UprightBoxTest
 {
-    const size_t count = entries.size();
-    int* entry = entries.data();
-    const auto note = [&](size_t from, int bits, size_t lanes)
+    Splats Values;
+
+    [[gnu::always_inline]] int Held(const Lanes& p) const
     {
-        for (size_t k = 0; k < lanes; ++k)
-        {
-            const int held = (bits >> k) & 1;
-            if (held != (entry[from + k] & 1))
-            {
-                entry[from + k] ^= 1;
-                changed.push_back(static_cast<int>(from + k));
-            }
-        }
-    };
-    size_t j = 0;
-    for (; j + 4 <= count; j += 4)
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        const __m128 ox = _mm_sub_ps(p.X, At(Values, 0));
+        const __m128 oy = _mm_sub_ps(p.Y, At(Values, 1));
+        const __m128 oz = _mm_sub_ps(p.Z, At(Values, 2));
+        const __m128 first =
+            _mm_andnot_ps(sign, _mm_add_ps(_mm_mul_ps(At(Values, 6), ox), _mm_mul_ps(At(Values, 7), oz)));
+        const __m128 third =
+            _mm_andnot_ps(sign, _mm_add_ps(_mm_mul_ps(At(Values, 8), ox), _mm_mul_ps(At(Values, 9), oz)));
+        const __m128 held = _mm_and_ps(
+            _mm_cmple_ps(third, At(Values, 5)),
+            _mm_and_ps(_mm_cmple_ps(first, At(Values, 3)), _mm_cmple_ps(_mm_andnot_ps(sign, oy), At(Values, 4))));
+        return _mm_movemask_ps(held);
+    }
+};
+
+// Tests `test` against `groups` groups of four entries from `entry` on (an agent's byte offset, plus one
+// where held at the last test): sets that bit to what it finds and notes the entry where that differs.
+template <typename Test>
+void RetestGroups(const Test& test, int area, int first, int* entry, int groups, const AreaGrid::Point* points,
+                  std::vector<AreaGrid::Crossing>& crossed)
+{
+    for (int g = 0; g < groups; ++g, entry += 4)
     {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry + j));
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry));
         // The held bits as they were, one per lane.
         const int before = _mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(four, 31)));
-        const int bits = test.Held(LoadFour(points, entry[j], entry[j + 1], entry[j + 2], entry[j + 3]));
-        if (bits != before)
-            note(j, bits, 4);
-    }
-    // The last one to three in one more group, the missing lanes filled with the first agent's point and
-    // their bits dropped: lanes do not mix, so each kept lane finds what a full group would.
-    if (j < count)
-    {
-        const size_t left = count - j;
-        const int first = entry[j];
-        const int second = left > 1 ? entry[j + 1] : first;
-        const int third = left > 2 ? entry[j + 2] : first;
-        const int kept = (1 << left) - 1;
-        const int before = ((first & 1) | (second & 1) << 1 | (third & 1) << 2) & kept;
-        const int bits = test.Held(LoadFour(points, first, second, third, first)) & kept;
-        if (bits != before)
-            note(j, bits, left);
+        const int bits = test.Held(LoadFour(points, entry[0], entry[1], entry[2], entry[3]));
+        if (bits == before)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            if (((bits >> k) & 1) != (entry[k] & 1))
+            {
+                entry[k] ^= 1;
+                crossed.push_back({area, first + 4 * g + k});
+            }
     }
 }
 } // namespace
 
-void AreaGrid::Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const
+void AreaGrid::SetLanes(int area)
 {
     // The shape's own test alone: the box around it holds every point the test passes, so it would only
     // repeat the answer.
     const Shape& shape = _records[static_cast<size_t>(area)].Form;
-    if (shape.Form == 0)
+    TestLanes& lanes = _lanes[static_cast<size_t>(area)];
+    const auto splat = [&](int i, float value)
+    { std::fill(std::begin(lanes.Values[i]), std::end(lanes.Values[i]), value); };
+    for (int axis = 0; axis < 3; ++axis)
     {
-        SphereLanes sphere;
-        for (int axis = 0; axis < 3; ++axis)
-            sphere.Centre[axis] = _mm_set1_ps(shape.Centre[axis]);
-        sphere.Squared = _mm_set1_ps(shape.Half.x);
-        RetestEntries(sphere, entries, points, changed);
+        splat(axis, shape.Centre[axis]);
+        splat(3 + axis, shape.Half[axis]);
+    }
+    unsigned char& kind = _testKinds[static_cast<size_t>(area)];
+    if (shape.Form == 0)
+        kind = 0;
+    else if (shape.Form == 1 && shape.Axis1 == Engine::Vector3(0.0f, 1.0f, 0.0f) && shape.Axis0.y == 0.0f &&
+             shape.Axis2.y == 0.0f && Finite(shape.Half))
+    {
+        kind = 1;
+        splat(6, shape.Axis0.x);
+        splat(7, shape.Axis0.z);
+        splat(8, shape.Axis2.x);
+        splat(9, shape.Axis2.z);
     }
     else if (shape.Form == 1)
     {
-        BoxLanes box;
+        kind = 2;
         const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
         for (int axis = 0; axis < 3; ++axis)
-        {
-            box.Centre[axis] = _mm_set1_ps(shape.Centre[axis]);
-            box.Half[axis] = _mm_set1_ps(shape.Half[axis]);
             for (int c = 0; c < 3; ++c)
-                box.Axes[3 * axis + c] = _mm_set1_ps((*axes[axis])[c]);
-        }
-        RetestEntries(box, entries, points, changed);
+                splat(6 + 3 * axis + c, (*axes[axis])[c]);
     }
     else
+        kind = 3; // an unknown form holds nothing
+}
+
+void AreaGrid::OrderTests()
+{
+    _testOrder.resize(_records.size());
+    std::iota(_testOrder.begin(), _testOrder.end(), 0);
+    std::stable_sort(_testOrder.begin(), _testOrder.end(),
+                     [&](int a, int b)
+                     { return _testKinds[static_cast<size_t>(a)] < _testKinds[static_cast<size_t>(b)]; });
+}
+
+void AreaGrid::RetestAll(std::span<const EntryRun> runs, std::span<int> entries, const Point* points,
+                         std::vector<Crossing>& crossed) const
+{
+    for (const int area : _testOrder)
     {
-        // An unknown form holds nothing.
-        struct Nothing
+        const auto a = static_cast<size_t>(area);
+        if (a >= runs.size() || runs[a].Count <= 0)
+            continue;
+        const EntryRun run = runs[a];
+        int* entry = entries.data() + run.First;
+        const int groups = (run.Count + 3) / 4;
+        const Splats values = _lanes[a].Values;
+        switch (_testKinds[a])
         {
-            int Held(const Lanes&) const { return 0; }
-        };
-        RetestEntries(Nothing{}, entries, points, changed);
+        case 0:
+            RetestGroups(SphereTest{values}, area, run.First, entry, groups, points, crossed);
+            break;
+        case 1:
+            RetestGroups(UprightBoxTest{values}, area, run.First, entry, groups, points, crossed);
+            break;
+        case 2:
+            RetestGroups(BoxTest{values}, area, run.First, entry, groups, points, crossed);
+            break;
+        default:
+            break; // holds nothing, and held nothing
+        }
     }
 }

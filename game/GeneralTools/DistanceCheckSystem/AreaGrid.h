@@ -59,12 +59,25 @@ public:
         float Z = 0.0f;
         float Unused = 0.0f;
     };
-    // Tests area `area` against the agents of `entries`, by the test Contains puts to it: entries[j] is an
-    // agent's index times 16 (its point's byte offset), plus one where the area held points[index] at the
-    // last test. Sets that one to what it finds, and appends j to `changed` where that differs.
-    void Retest(int area, std::span<int> entries, const Point* points, std::vector<int>& changed) const;
-    // Starts bringing in what Retest reads of area `area`.
-    void Prefetch(int area) const { __builtin_prefetch(&_records[static_cast<size_t>(area)].Form); }
+    // One area's agents as RetestAll reads them: entries[First .. First + Count), each an agent's index
+    // times 16 (its point's byte offset), plus one where the area held the point at the last test; after
+    // them, up to a multiple of four, entries of a point that no area holds (a NaN).
+    struct EntryRun
+    {
+        int First = 0;
+        int Count = 0;
+    };
+    // An entry whose flag RetestAll turned: entries[At], of area Area.
+    struct Crossing
+    {
+        int Area = 0;
+        int At = 0;
+    };
+    // Tests every area a below runs.size() against the agents of runs[a], by the test Contains puts to it:
+    // sets each entry's flag to what it finds and appends a Crossing where that differs. The areas are
+    // taken by the kind of their test, so that one kind follows another seldom.
+    void RetestAll(std::span<const EntryRun> runs, std::span<int> entries, const Point* points,
+                   std::vector<Crossing>& crossed) const;
 
 private:
     // A box around every point an area's test passes (endless where that is not known): most candidates
@@ -127,6 +140,17 @@ private:
     };
     static_assert(sizeof(Shape) == 64, "a record's shape fills its first line");
     std::vector<Record> _records;
+    // Per area, what its test in RetestAll reads, each value four times over, and which test that is (0
+    // sphere, 1 box turned about the vertical alone, 2 box, 3 nothing); the areas in the order of kind.
+    struct alignas(16) TestLanes
+    {
+        float Values[15][4] = {};
+    };
+    void SetLanes(int area);
+    void OrderTests();
+    std::vector<TestLanes> _lanes;
+    std::vector<unsigned char> _testKinds;
+    std::vector<int> _testOrder;
     Engine::Vector3 _min{0.0f};
     Engine::Vector3 _cellSize{1.0f};
     Engine::Vector3 _inverseCellSize{1.0f};

@@ -264,10 +264,6 @@ void DistanceCheckSystem::DoJob()
                    std::back_inserter(_comparedAreas));
     _awakeAreas.clear();
     _changedAreas.clear();
-    // The index's edits, by area: where the last members were the current ones before it made them, the
-    // edits are the whole difference.
-    const std::span<const AgentAreaIndex::Edit> edits = _areaIndex.Edits();
-    size_t edit = 0;
     for (const int compared : _comparedAreas)
     {
         const auto i = static_cast<size_t>(compared);
@@ -279,14 +275,13 @@ void DistanceCheckSystem::DoJob()
             sortJob.ExecuteUnchanged(static_cast<int>(i));
         else if (_inSync[i] != 0 && !_areaIndex.Refilled())
         {
-            const int area = static_cast<int>(i);
-            while (edit < edits.size() && edits[edit].Area < area)
-                ++edit;
+            // The last members were the current ones before the index edited them: its edits are the
+            // whole difference.
             _entered.clear();
             _left.clear();
-            for (; edit < edits.size() && edits[edit].Area == area; ++edit)
-                (edits[edit].Joined ? _entered : _left).push_back(edits[edit].Agent);
-            sortJob.ExecuteEdited(area, _entered, _left);
+            for (const AgentAreaIndex::Edit& edit : _areaIndex.EditsOf(i))
+                (edit.Joined ? _entered : _left).push_back(edit.Agent);
+            sortJob.ExecuteEdited(compared, _entered, _left);
         }
         else
             sortJob.Execute(static_cast<int>(i));
