@@ -158,21 +158,29 @@ void AgentAreaIndex::PackNear()
     _nearSpare = 0;
 }
 
-void AgentAreaIndex::BeginSampling(size_t count)
+AgentAreaIndex::Sampler AgentAreaIndex::BeginSampling(size_t count)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     _points.resize(count + 1);
     _points[count] = {nan, nan, nan, 0.0f};
     _sampled = count;
     _left.clear();
+    Sampler sampler;
+    sampler._points = _points.data();
+    sampler._spans = _spans.data();
+    sampler._spanCount = _spans.size();
+    sampler._low = _mm_load_ps(_cellLow);
+    sampler._scale = _mm_load_ps(_cellScale);
+    sampler._left = &_left;
+    return sampler;
 }
 
 void AgentAreaIndex::Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                             std::span<std::vector<int>> members, bool requeried)
 {
-    BeginSampling(positions.size());
+    Sampler sampler = BeginSampling(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
-        Sample(i, positions[i]);
+        sampler.Sample(i, positions[i]);
     Update(areas, members, requeried);
 }
 

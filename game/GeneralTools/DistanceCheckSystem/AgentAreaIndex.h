@@ -18,6 +18,8 @@
 
 class AgentAreaIndex
 {
+    struct Span;
+
 public:
     // The agent slots were renumbered: the next pass tests every agent and refills every member list.
     void Invalidate() { _valid = false; }
@@ -30,11 +32,25 @@ public:
     // same values), which spares comparing them.
     void Update(std::span<const Engine::Vector3> positions, std::span<const QueryBatchParams> areas,
                 std::span<std::vector<int>> members, bool requeried = true);
-    // The positions for an Update that takes none, noted while each is at hand: BeginSampling(count),
-    // then Sample(i, position) for every agent i below count. Finding here who left its block spares that
-    // Update a pass over the agents.
-    void BeginSampling(size_t count);
-    void Sample(size_t i, const Engine::Vector3& position);
+    // Takes the positions for an Update that takes none, one by one while each is at hand: Sample(i,
+    // position) for every agent i below the count BeginSampling was given. Finding here who left its block
+    // spares that Update a pass over the agents. A local of the caller's loop, so that what it reads stays
+    // in registers; the index must outlive it and not change meanwhile.
+    class Sampler
+    {
+    public:
+        void Sample(size_t i, const Engine::Vector3& position);
+
+    private:
+        friend class AgentAreaIndex;
+        AreaGrid::Point* _points = nullptr;
+        const Span* _spans = nullptr;
+        size_t _spanCount = 0;
+        __m128 _low;
+        __m128 _scale;
+        std::vector<size_t>* _left = nullptr;
+    };
+    Sampler BeginSampling(size_t count);
     // Update from the positions last sampled, which stand for the agents positions[i] would.
     void Update(std::span<const QueryBatchParams> areas, std::span<std::vector<int>> members, bool requeried = true);
     // Whether the last Update changed (or refilled) members[area].
@@ -151,19 +167,19 @@ private:
     std::vector<int> _editFill;
 };
 
-inline void AgentAreaIndex::Sample(size_t i, const Engine::Vector3& position)
+inline void AgentAreaIndex::Sampler::Sample(size_t i, const Engine::Vector3& position)
 {
     // Stored whole: a load of four floats just written one by one would wait for the stores.
     const __m128 point = _mm_setr_ps(position.x, position.y, position.z, 0.0f);
     _mm_store_ps(&_points[i].X, point);
     // Spans from before the agents were renumbered: the Update fills afresh anyway.
-    if (i >= _spans.size())
+    if (i >= _spanCount)
         return;
     // In cell units, against the span, the three axes at once; a NaN fails in its lane, as does the
     // fourth lane of an agent off the grid, which the Update looks at again.
     const Span& span = _spans[i];
-    const __m128 t = _mm_mul_ps(_mm_sub_ps(point, _mm_load_ps(_cellLow)), _mm_load_ps(_cellScale));
+    const __m128 t = _mm_mul_ps(_mm_sub_ps(point, _low), _scale);
     const __m128 within = _mm_and_ps(_mm_cmpge_ps(t, _mm_load_ps(span.Low)), _mm_cmplt_ps(t, _mm_load_ps(span.High)));
     if (_mm_movemask_ps(within) != 0xF)
-        _left.push_back(i);
+        _left->push_back(i);
 }

@@ -209,6 +209,7 @@ void DistanceCheckMembership::AddAgent(DistanceCheckAgent* agent)
         return;
     ++_revision;
     _agentSlots.push_back({agent, Engine::Ref<DistanceCheckAgent>(agent), &agent->GetTransform()});
+    _agentTransforms.push_back(&agent->GetTransform());
     AgentsPositions.Add(agent->GetTransform().GetPosition());
 }
 
@@ -230,6 +231,8 @@ void DistanceCheckMembership::RemoveAgent(int index)
     ++_revision;
     _agentSlots[slot] = _agentSlots.back();
     _agentSlots.pop_back();
+    _agentTransforms[slot] = _agentTransforms.back();
+    _agentTransforms.pop_back();
     AgentsPositions.RemoveAtSwapBack(s);
     RemapAgentIndex(s, last == s ? -1 : last);
 }
@@ -378,6 +381,7 @@ void DistanceCheckMembership::Release()
         if (DistanceCheckArea* area = slot.Life.Get())
             area->SetAddedToList(false);
     _agentSlots.clear();
+    _agentTransforms.clear();
     _areaSlots.clear();
     _areaWatches.clear();
     _areasMoved = true;

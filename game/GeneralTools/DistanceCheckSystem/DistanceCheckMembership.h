@@ -107,8 +107,10 @@ public:
     // anything is destroyed after it, every slot below the count holds a live member.
     const Engine::Transform& LiveAgentTransform(int index) const
     {
-        return *_agentSlots[static_cast<size_t>(index)].Transform;
+        return *_agentTransforms[static_cast<size_t>(index)];
     }
+    // The same for every slot, packed for the walk that reads every agent's position each frame.
+    std::span<const Engine::Transform* const> LiveAgentTransforms() const { return _agentTransforms; }
     const Engine::Transform& LiveAreaTransform(int index) const
     {
         return *_areaSlots[static_cast<size_t>(index)].Transform;
@@ -179,6 +181,8 @@ private:
     StaticList<DistanceCheckArea> _distanceCheckAreas{1024};
     // Liveness of the members, slot for slot with the two lists.
     std::vector<Slot<DistanceCheckAgent>> _agentSlots;
+    // The agents' transforms again, slot for slot.
+    std::vector<const Engine::Transform*> _agentTransforms;
     std::vector<Slot<DistanceCheckArea>> _areaSlots;
     // Slot for slot with _areaSlots.
     std::vector<std::unique_ptr<AreaWatch>> _areaWatches;

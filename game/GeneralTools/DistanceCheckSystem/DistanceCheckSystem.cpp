@@ -177,16 +177,17 @@ void DistanceCheckSystem::UpdatePositions()
     // the index as they come. Run right after ApplyChanges, so every slot holds a live agent.
     const std::span<Engine::Vector3> positions = _membership.AgentsPositions.AsSpan();
     const int count = std::min(AgentCount(), static_cast<int>(positions.size()));
-    _areaIndex.BeginSampling(static_cast<size_t>(count));
+    AgentAreaIndex::Sampler sampler = _areaIndex.BeginSampling(static_cast<size_t>(count));
+    const std::span<const Engine::Transform* const> transforms = _membership.LiveAgentTransforms();
     // Each transform lies apart on the heap: the one a few agents ahead is started on its way.
     constexpr int ahead = 8;
     for (int i = 0; i < count; ++i)
     {
         if (i + ahead < count)
-            _membership.LiveAgentTransform(i + ahead).PrefetchPosition();
-        const Engine::Vector3 position = _membership.LiveAgentTransform(i).GetPosition();
+            transforms[static_cast<size_t>(i + ahead)]->PrefetchPosition();
+        const Engine::Vector3 position = transforms[static_cast<size_t>(i)]->GetPosition();
         positions[static_cast<size_t>(i)] = position;
-        _areaIndex.Sample(static_cast<size_t>(i), position);
+        sampler.Sample(static_cast<size_t>(i), position);
     }
     _sampledRevision = _membership.Revision();
 }
