@@ -172,7 +172,7 @@ void AreaGrid::SetMoving(int area, const QueryBatchParams& query)
 void AreaGrid::Replace(int area, const QueryBatchParams& query)
 {
     SetMoving(area, query);
-    SetLanes(area);
+    SetKind(area);
     OrderTests();
 }
 
@@ -226,10 +226,9 @@ void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const ch
         gridMin = Engine::Min(gridMin, low);
         gridMax = Engine::Max(gridMax, high);
     }
-    _lanes.assign(areas.size(), TestLanes{});
     _testKinds.assign(areas.size(), 3);
     for (size_t i = 0; i < areas.size(); ++i)
-        SetLanes(static_cast<int>(i));
+        SetKind(static_cast<int>(i));
     OrderTests();
     const int listedCount = static_cast<int>(std::count(listed.begin(), listed.end(), 1));
     if (listedCount == 0)
@@ -437,51 +436,61 @@ static_assert(sizeof(AreaGrid::Point) == 16, "an entry of Retest is its point's 
 }
 
 // The shape tests of AreaGrid::Contains, lane for lane the same floats and operations (sums taken x, y,
-// then z, as glm does), so each lane finds what the scalar test finds. Each reads its area's values from
-// the splats SetLanes made, as memory operands.
-using Splats = const float (*)[4];
-
-[[gnu::always_inline]] inline __m128 At(Splats values, int i)
-{
-    return _mm_load_ps(values[i]);
-}
-
-// Values: the centre, then the squared radius (where a box has its first half extent).
+// then z, as glm does), so each lane finds what the scalar test finds. Everything an area's test reads is
+// splatted once per area, from its shape.
 struct SphereTest
 {
-    Splats Values;
+    __m128 Centre[3];
+    __m128 Squared;
 
+    SphereTest(const Engine::Vector3& centre, float squared)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            Centre[axis] = _mm_set1_ps(centre[axis]);
+        Squared = _mm_set1_ps(squared);
+    }
     [[gnu::always_inline]] int Held(const Lanes& p) const
     {
-        const __m128 ox = _mm_sub_ps(p.X, At(Values, 0));
-        const __m128 oy = _mm_sub_ps(p.Y, At(Values, 1));
-        const __m128 oz = _mm_sub_ps(p.Z, At(Values, 2));
+        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
+        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
+        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
         const __m128 squared = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)), _mm_mul_ps(oz, oz));
-        return _mm_movemask_ps(_mm_cmple_ps(squared, At(Values, 3)));
+        return _mm_movemask_ps(_mm_cmple_ps(squared, Squared));
     }
 };
 
-// Values: the centre, the half extents, then axis i's x, y and z at 6 + 3 i .. 8 + 3 i.
 struct BoxTest
 {
-    Splats Values;
+    __m128 Centre[3];
+    __m128 Half[3];
+    // Axis i's x, y and z at 3 i .. 3 i + 2.
+    __m128 Axes[9];
 
+    BoxTest(const Engine::Vector3& centre, const Engine::Vector3& half, const Engine::Vector3 (&axes)[3])
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            Centre[axis] = _mm_set1_ps(centre[axis]);
+            Half[axis] = _mm_set1_ps(half[axis]);
+            for (int c = 0; c < 3; ++c)
+                Axes[3 * axis + c] = _mm_set1_ps(axes[axis][c]);
+        }
+    }
     [[gnu::always_inline]] __m128 Along(int axis, __m128 ox, __m128 oy, __m128 oz) const
     {
         const __m128 sign = _mm_set1_ps(-0.0f);
-        const int a = 6 + 3 * axis;
-        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(At(Values, a), ox), _mm_mul_ps(At(Values, a + 1), oy)),
-                                      _mm_mul_ps(At(Values, a + 2), oz));
+        const __m128* a = Axes + 3 * axis;
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a[0], ox), _mm_mul_ps(a[1], oy)), _mm_mul_ps(a[2], oz));
         return _mm_andnot_ps(sign, dot);
     }
     [[gnu::always_inline]] int Held(const Lanes& p) const
     {
-        const __m128 ox = _mm_sub_ps(p.X, At(Values, 0));
-        const __m128 oy = _mm_sub_ps(p.Y, At(Values, 1));
-        const __m128 oz = _mm_sub_ps(p.Z, At(Values, 2));
-        const __m128 held = _mm_and_ps(_mm_cmple_ps(Along(2, ox, oy, oz), At(Values, 5)),
-                                       _mm_and_ps(_mm_cmple_ps(Along(0, ox, oy, oz), At(Values, 3)),
-                                                  _mm_cmple_ps(Along(1, ox, oy, oz), At(Values, 4))));
+        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
+        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
+        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
+        const __m128 held = _mm_and_ps(
+            _mm_cmple_ps(Along(2, ox, oy, oz), Half[2]),
+            _mm_and_ps(_mm_cmple_ps(Along(0, ox, oy, oz), Half[0]), _mm_cmple_ps(Along(1, ox, oy, oz), Half[1])));
         return _mm_movemask_ps(held);
     }
 };
@@ -491,25 +500,38 @@ struct BoxTest
 // term adds a zero to a finite sum, which changes nothing, or makes a slab's sum NaN where an offset is not
 // finite; such an offset then fails one of the slabs kept as well (x or z: both level axes read them, with
 // a zero weight at worst, which still gives NaN; y: |y| is endless, past any finite half extent), so each
-// lane finds what BoxTest finds. Values: the centre, the half extents, then the x and z of the first axis
-// and of the third.
+// lane finds what BoxTest finds.
 struct UprightBoxTest
 {
-    Splats Values;
+    __m128 Centre[3];
+    __m128 Half[3];
+    // The x and z of the first and the third axis.
+    __m128 First[2];
+    __m128 Third[2];
 
+    UprightBoxTest(const Engine::Vector3& centre, const Engine::Vector3& half, const Engine::Vector3 (&axes)[3])
+    {
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            Centre[axis] = _mm_set1_ps(centre[axis]);
+            Half[axis] = _mm_set1_ps(half[axis]);
+        }
+        First[0] = _mm_set1_ps(axes[0].x);
+        First[1] = _mm_set1_ps(axes[0].z);
+        Third[0] = _mm_set1_ps(axes[2].x);
+        Third[1] = _mm_set1_ps(axes[2].z);
+    }
     [[gnu::always_inline]] int Held(const Lanes& p) const
     {
         const __m128 sign = _mm_set1_ps(-0.0f);
-        const __m128 ox = _mm_sub_ps(p.X, At(Values, 0));
-        const __m128 oy = _mm_sub_ps(p.Y, At(Values, 1));
-        const __m128 oz = _mm_sub_ps(p.Z, At(Values, 2));
-        const __m128 first =
-            _mm_andnot_ps(sign, _mm_add_ps(_mm_mul_ps(At(Values, 6), ox), _mm_mul_ps(At(Values, 7), oz)));
-        const __m128 third =
-            _mm_andnot_ps(sign, _mm_add_ps(_mm_mul_ps(At(Values, 8), ox), _mm_mul_ps(At(Values, 9), oz)));
-        const __m128 held = _mm_and_ps(
-            _mm_cmple_ps(third, At(Values, 5)),
-            _mm_and_ps(_mm_cmple_ps(first, At(Values, 3)), _mm_cmple_ps(_mm_andnot_ps(sign, oy), At(Values, 4))));
+        const __m128 ox = _mm_sub_ps(p.X, Centre[0]);
+        const __m128 oy = _mm_sub_ps(p.Y, Centre[1]);
+        const __m128 oz = _mm_sub_ps(p.Z, Centre[2]);
+        const __m128 first = _mm_andnot_ps(sign, _mm_add_ps(_mm_mul_ps(First[0], ox), _mm_mul_ps(First[1], oz)));
+        const __m128 third = _mm_andnot_ps(sign, _mm_add_ps(_mm_mul_ps(Third[0], ox), _mm_mul_ps(Third[1], oz)));
+        const __m128 held =
+            _mm_and_ps(_mm_cmple_ps(third, Half[2]),
+                       _mm_and_ps(_mm_cmple_ps(first, Half[0]), _mm_cmple_ps(_mm_andnot_ps(sign, oy), Half[1])));
         return _mm_movemask_ps(held);
     }
 };
@@ -538,39 +560,19 @@ void RetestGroups(const Test& test, int area, int first, int* entry, int groups,
 }
 } // namespace
 
-void AreaGrid::SetLanes(int area)
+void AreaGrid::SetKind(int area)
 {
     // The shape's own test alone: the box around it holds every point the test passes, so it would only
     // repeat the answer.
     const Shape& shape = _records[static_cast<size_t>(area)].Form;
-    TestLanes& lanes = _lanes[static_cast<size_t>(area)];
-    const auto splat = [&](int i, float value)
-    { std::fill(std::begin(lanes.Values[i]), std::end(lanes.Values[i]), value); };
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        splat(axis, shape.Centre[axis]);
-        splat(3 + axis, shape.Half[axis]);
-    }
     unsigned char& kind = _testKinds[static_cast<size_t>(area)];
     if (shape.Form == 0)
         kind = 0;
     else if (shape.Form == 1 && shape.Axis1 == Engine::Vector3(0.0f, 1.0f, 0.0f) && shape.Axis0.y == 0.0f &&
              shape.Axis2.y == 0.0f && Finite(shape.Half))
-    {
         kind = 1;
-        splat(6, shape.Axis0.x);
-        splat(7, shape.Axis0.z);
-        splat(8, shape.Axis2.x);
-        splat(9, shape.Axis2.z);
-    }
     else if (shape.Form == 1)
-    {
         kind = 2;
-        const Engine::Vector3* axes[3] = {&shape.Axis0, &shape.Axis1, &shape.Axis2};
-        for (int axis = 0; axis < 3; ++axis)
-            for (int c = 0; c < 3; ++c)
-                splat(6 + 3 * axis + c, (*axes[axis])[c]);
-    }
     else
         kind = 3; // an unknown form holds nothing
 }
@@ -595,17 +597,19 @@ void AreaGrid::RetestAll(std::span<const EntryRun> runs, std::span<int> entries,
         const EntryRun run = runs[a];
         int* entry = entries.data() + run.First;
         const int groups = (run.Count + 3) / 4;
-        const Splats values = _lanes[a].Values;
+        const Shape& shape = _records[a].Form;
+        const Engine::Vector3 axes[3] = {shape.Axis0, shape.Axis1, shape.Axis2};
         switch (_testKinds[a])
         {
         case 0:
-            RetestGroups(SphereTest{values}, area, run.First, entry, groups, points, crossed);
+            RetestGroups(SphereTest(shape.Centre, shape.Half.x), area, run.First, entry, groups, points, crossed);
             break;
         case 1:
-            RetestGroups(UprightBoxTest{values}, area, run.First, entry, groups, points, crossed);
+            RetestGroups(UprightBoxTest(shape.Centre, shape.Half, axes), area, run.First, entry, groups, points,
+                         crossed);
             break;
         case 2:
-            RetestGroups(BoxTest{values}, area, run.First, entry, groups, points, crossed);
+            RetestGroups(BoxTest(shape.Centre, shape.Half, axes), area, run.First, entry, groups, points, crossed);
             break;
         default:
             break; // holds nothing, and held nothing

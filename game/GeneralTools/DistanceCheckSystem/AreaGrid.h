@@ -140,15 +140,10 @@ private:
     };
     static_assert(sizeof(Shape) == 64, "a record's shape fills its first line");
     std::vector<Record> _records;
-    // Per area, what its test in RetestAll reads, each value four times over, and which test that is (0
-    // sphere, 1 box turned about the vertical alone, 2 box, 3 nothing); the areas in the order of kind.
-    struct alignas(16) TestLanes
-    {
-        float Values[15][4] = {};
-    };
-    void SetLanes(int area);
+    // Per area, which test RetestAll puts to it (0 sphere, 1 box turned about the vertical alone, 2 box, 3
+    // nothing), and the areas in the order of kind.
+    void SetKind(int area);
     void OrderTests();
-    std::vector<TestLanes> _lanes;
     std::vector<unsigned char> _testKinds;
     std::vector<int> _testOrder;
     Engine::Vector3 _min{0.0f};
