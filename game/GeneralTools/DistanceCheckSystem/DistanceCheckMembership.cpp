@@ -354,7 +354,12 @@ void DistanceCheckMembership::CommitDetectedMembers(std::span<const int> areas)
         previous.Clear();
         previous.AddRange(DetectedAgentsResults[i]);
         // Consumed: a frame step that finds no new chain (the system was disabled) raises nothing twice.
+        // With the last members refreshed, no entry needs keeping from being reported again either: the
+        // area is left as a comparison that found nothing would leave it.
         r.isChanged = false;
+        r.InArea.clear();
+        r.LeaveArea.clear();
+        r.LastInArea.clear();
     }
 }
 

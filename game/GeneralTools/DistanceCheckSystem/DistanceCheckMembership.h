@@ -79,8 +79,8 @@ public:
     void AddArea(DistanceCheckArea* area);
     void RemoveArea(int index);
 
-    // Makes each changed area's detected members its last members, once its events were raised; `areas`
-    // holds every area marked changed.
+    // Makes each changed area's detected members its last members, once its events were raised, and
+    // leaves its result empty and unchanged; `areas` holds every area marked changed.
     void CommitDetectedMembers(std::span<const int> areas);
 
     int AgentCount() const { return _distanceCheckAgents.Length(); }

@@ -159,15 +159,27 @@ void DistanceCheckSystem::ProcessSortJobResults()
             RaiseGuarded("A leave", "agent", *agent, *area, [&] { agent->OnAgentLeaveArea.Invoke(*area); });
         }
     }
-    // The commit makes each changed area's last members its current ones.
-    if (_quietRevision == _membership.Revision() && _inSync.size() == results.size())
+    // The commit makes each changed area's last members its current ones and leaves it quiet.
+    const bool tracked = _quietRevision == _membership.Revision() && _inSync.size() == results.size();
+    _quieted.clear();
+    if (tracked)
         for (const int changed : _changedAreas)
         {
             const auto i = static_cast<size_t>(changed);
             if (i < results.size() && i < _membership.DetectedAgentsResults.size() && results[i].isChanged)
+            {
                 _inSync[i] = 1;
+                _quieted.push_back(changed);
+            }
         }
     _membership.CommitDetectedMembers(_changedAreas);
+    if (!_quieted.empty())
+    {
+        _comparedAreas.clear();
+        std::set_difference(_awakeAreas.begin(), _awakeAreas.end(), _quieted.begin(), _quieted.end(),
+                            std::back_inserter(_comparedAreas));
+        _awakeAreas.swap(_comparedAreas);
+    }
     _changedAreas.clear();
 }
 

@@ -141,6 +141,8 @@ private:
     // stays quiet while the index does not edit its members: the comparison would find just that.
     std::vector<int> _awakeAreas;
     std::vector<int> _comparedAreas;
+    // The areas the last commit left quiet, ascending.
+    std::vector<int> _quieted;
     // Per area, whether its last members are known to equal its current ones (the index has not edited
     // them since they were compared or committed); as of _quietRevision too.
     std::vector<char> _inSync;
