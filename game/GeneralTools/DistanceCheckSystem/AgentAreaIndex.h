@@ -2,8 +2,8 @@
 // Which areas hold each distance-check agent, kept from one pass to the next. Each agent stands in a block
 // of cells of an AreaGrid over the areas (the cell it was placed in and the cells one step around it): only
 // the areas those cells list can hold it while it stays in the block, so each area keeps the agents whose
-// blocks list it, and each pass tests every area against just those, one area at a time; an agent that
-// left its block is placed again. Who left is found as the positions are sampled, if the owner samples them
+// blocks list it, and each pass tests every area against just those, in one sweep over the areas; an agent
+// that left its block is placed again. Who left is found as the positions are sampled, if the owner samples them
 // one by one as it reads them. An area whose query changes is kept out of the grid's cells from then on
 // and tested for every agent, so the grid is rebuilt only when a resting area starts to move. The per-area
 // member lists (ascending, as the comparison with the last members reads them) are edited only where an

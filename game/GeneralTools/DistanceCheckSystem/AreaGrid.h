@@ -132,7 +132,7 @@ private:
 
     // What a test reads of an area, together: a lookup runs cold (the frame's other work has moved it out
     // of the nearer caches), so each candidate costs the lines it touches. Two lines, the shape alone on
-    // the first, which is all Retest reads.
+    // the first, which is all RetestAll reads.
     struct alignas(64) Record
     {
         Shape Form;

@@ -140,6 +140,7 @@ private:
     // members not as last committed), ascending; as of membership revision _quietRevision. A quiet area
     // stays quiet while the index does not edit its members: the comparison would find just that.
     std::vector<int> _awakeAreas;
+    // Scratch: the areas one pass compares.
     std::vector<int> _comparedAreas;
     // The areas the last commit left quiet, ascending.
     std::vector<int> _quieted;
