@@ -172,8 +172,11 @@ void AreaGrid::SetMoving(int area, const QueryBatchParams& query)
 void AreaGrid::Replace(int area, const QueryBatchParams& query)
 {
     SetMoving(area, query);
+    // A moving area mostly keeps its kind of test, and then the order stands.
+    const unsigned char kind = _testKinds[static_cast<size_t>(area)];
     SetKind(area);
-    OrderTests();
+    if (_testKinds[static_cast<size_t>(area)] != kind)
+        OrderTests();
 }
 
 void AreaGrid::Build(std::span<const QueryBatchParams> areas, std::span<const char> moving)
@@ -579,11 +582,15 @@ void AreaGrid::SetKind(int area)
 
 void AreaGrid::OrderTests()
 {
-    _testOrder.resize(_records.size());
-    std::iota(_testOrder.begin(), _testOrder.end(), 0);
-    std::stable_sort(_testOrder.begin(), _testOrder.end(),
-                     [&](int a, int b)
-                     { return _testKinds[static_cast<size_t>(a)] < _testKinds[static_cast<size_t>(b)]; });
+    // Four kinds: counted, then laid out kind by kind in area order, into the list's own room.
+    size_t start[5] = {0, 0, 0, 0, 0};
+    for (const unsigned char kind : _testKinds)
+        ++start[kind + 1];
+    for (int kind = 0; kind < 4; ++kind)
+        start[kind + 1] += start[kind];
+    _testOrder.resize(_testKinds.size());
+    for (size_t area = 0; area < _testKinds.size(); ++area)
+        _testOrder[start[_testKinds[area]]++] = static_cast<int>(area);
 }
 
 void AreaGrid::RetestAll(std::span<const EntryRun> runs, std::span<int> entries, const Point* points,
