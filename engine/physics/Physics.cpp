@@ -20,6 +20,29 @@ template <typename T> int CopyOut(const std::vector<T>& found, std::span<T> resu
     return static_cast<int>(count);
 }
 
+// The NonAlloc queries gather into a per-thread list that keeps its room, so a caller that queries every
+// frame allocates nothing. A world's query runs no outside code while it gathers, so the list is never in
+// use twice at once.
+template <typename T, typename Gather> int GatherInto(std::span<T> results, Gather&& gather)
+{
+    thread_local std::vector<T> found;
+    found.clear();
+    gather(found);
+    return CopyOut(found, results);
+}
+
+// Appends what `query(world, parameters, found)` finds in the scene's world, the filter's layers defaulting
+// to `defaultLayers`; nothing without a system.
+template <typename T, typename Query>
+void GatherIn(PhysicsSystem* system, PhysicsContext context, const QueryFilter& filter, int defaultLayers,
+              std::vector<T>& found, Query&& query)
+{
+    if (system == nullptr)
+        return;
+    const QueryParameters parameters = system->Resolve(filter, defaultLayers);
+    system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world) { query(world, parameters, found); });
+}
+
 bool RaycastIn(PhysicsSystem* system, PhysicsContext context, const Vector3& origin, const Vector3& direction,
                float maxDistance, const QueryFilter& filter, RaycastHit* hit)
 {
@@ -30,6 +53,34 @@ bool RaycastIn(PhysicsSystem* system, PhysicsContext context, const Vector3& ori
     system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
                             { found = world.Raycast(origin, direction, maxDistance, parameters, hit); });
     return found;
+}
+
+// What each scene-wide query below asks of the scene's world, as GatherIn takes it.
+auto RaycastAllQuery(const Vector3& origin, const Vector3& direction, float maxDistance)
+{
+    return [&origin, &direction, maxDistance](const PhysicsWorld& world, const QueryParameters& parameters,
+                                              std::vector<RaycastHit>& hits)
+    { world.RaycastAll(origin, direction, maxDistance, parameters, hits); };
+}
+
+auto SphereCastAllQuery(const Vector3& origin, float radius, const Vector3& direction, float maxDistance)
+{
+    return [&origin, &direction, radius, maxDistance](const PhysicsWorld& world, const QueryParameters& parameters,
+                                                      std::vector<RaycastHit>& hits)
+    { world.SphereCastAll(origin, radius, direction, maxDistance, parameters, hits); };
+}
+
+auto OverlapSphereQuery(const Vector3& center, float radius)
+{
+    return [&center, radius](const PhysicsWorld& world, const QueryParameters& parameters,
+                             std::vector<Collider*>& found) { world.OverlapSphere(center, radius, parameters, found); };
+}
+
+auto OverlapBoxQuery(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation)
+{
+    return [&center, &halfExtents, &orientation](const PhysicsWorld& world, const QueryParameters& parameters,
+                                                 std::vector<Collider*>& found)
+    { world.OverlapBox(center, halfExtents, orientation, parameters, found); };
 }
 } // namespace
 
@@ -141,19 +192,20 @@ std::vector<RaycastHit> Physics::RaycastAll(PhysicsContext context, const Vector
                                             float maxDistance, const QueryFilter& filter)
 {
     std::vector<RaycastHit> hits;
-    if (PhysicsSystem* system = System(context, "RaycastAll"))
-    {
-        const QueryParameters parameters = system->Resolve(filter, DefaultRaycastLayers);
-        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
-                                { world.RaycastAll(origin, direction, maxDistance, parameters, hits); });
-    }
+    GatherIn(System(context, "RaycastAll"), context, filter, DefaultRaycastLayers, hits,
+             RaycastAllQuery(origin, direction, maxDistance));
     return hits;
 }
 
 int Physics::RaycastNonAlloc(PhysicsContext context, const Vector3& origin, const Vector3& direction,
                              std::span<RaycastHit> results, float maxDistance, const QueryFilter& filter)
 {
-    return CopyOut(RaycastAll(context, origin, direction, maxDistance, filter), results);
+    return GatherInto(results,
+                      [&](std::vector<RaycastHit>& hits)
+                      {
+                          GatherIn(System(context, "RaycastAll"), context, filter, DefaultRaycastLayers, hits,
+                                   RaycastAllQuery(origin, direction, maxDistance));
+                      });
 }
 
 bool Physics::Linecast(PhysicsContext context, const Vector3& start, const Vector3& end, const QueryFilter& filter)
@@ -186,57 +238,58 @@ std::vector<RaycastHit> Physics::SphereCastAll(PhysicsContext context, const Vec
                                                const Vector3& direction, float maxDistance, const QueryFilter& filter)
 {
     std::vector<RaycastHit> hits;
-    if (PhysicsSystem* system = System(context, "SphereCastAll"))
-    {
-        const QueryParameters parameters = system->Resolve(filter, DefaultRaycastLayers);
-        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
-                                { world.SphereCastAll(origin, radius, direction, maxDistance, parameters, hits); });
-    }
+    GatherIn(System(context, "SphereCastAll"), context, filter, DefaultRaycastLayers, hits,
+             SphereCastAllQuery(origin, radius, direction, maxDistance));
     return hits;
 }
 
 int Physics::SphereCastNonAlloc(PhysicsContext context, const Vector3& origin, float radius, const Vector3& direction,
                                 std::span<RaycastHit> results, float maxDistance, const QueryFilter& filter)
 {
-    return CopyOut(SphereCastAll(context, origin, radius, direction, maxDistance, filter), results);
+    return GatherInto(results,
+                      [&](std::vector<RaycastHit>& hits)
+                      {
+                          GatherIn(System(context, "SphereCastAll"), context, filter, DefaultRaycastLayers, hits,
+                                   SphereCastAllQuery(origin, radius, direction, maxDistance));
+                      });
 }
 
 std::vector<Collider*> Physics::OverlapSphere(PhysicsContext context, const Vector3& center, float radius,
                                               const QueryFilter& filter)
 {
     std::vector<Collider*> found;
-    if (PhysicsSystem* system = System(context, "OverlapSphere"))
-    {
-        const QueryParameters parameters = system->Resolve(filter, AllLayers);
-        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
-                                { world.OverlapSphere(center, radius, parameters, found); });
-    }
+    GatherIn(System(context, "OverlapSphere"), context, filter, AllLayers, found, OverlapSphereQuery(center, radius));
     return found;
 }
 
 int Physics::OverlapSphereNonAlloc(PhysicsContext context, const Vector3& center, float radius,
                                    std::span<Collider*> results, const QueryFilter& filter)
 {
-    return CopyOut(OverlapSphere(context, center, radius, filter), results);
+    return GatherInto(results,
+                      [&](std::vector<Collider*>& found) {
+                          GatherIn(System(context, "OverlapSphere"), context, filter, AllLayers, found,
+                                   OverlapSphereQuery(center, radius));
+                      });
 }
 
 std::vector<Collider*> Physics::OverlapBox(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, const QueryFilter& filter)
 {
     std::vector<Collider*> found;
-    if (PhysicsSystem* system = System(context, "OverlapBox"))
-    {
-        const QueryParameters parameters = system->Resolve(filter, AllLayers);
-        system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world)
-                                { world.OverlapBox(center, halfExtents, orientation, parameters, found); });
-    }
+    GatherIn(System(context, "OverlapBox"), context, filter, AllLayers, found,
+             OverlapBoxQuery(center, halfExtents, orientation));
     return found;
 }
 
 int Physics::OverlapBoxNonAlloc(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
                                 std::span<Collider*> results, const Quaternion& orientation, const QueryFilter& filter)
 {
-    return CopyOut(OverlapBox(context, center, halfExtents, orientation, filter), results);
+    return GatherInto(results,
+                      [&](std::vector<Collider*>& found)
+                      {
+                          GatherIn(System(context, "OverlapBox"), context, filter, AllLayers, found,
+                                   OverlapBoxQuery(center, halfExtents, orientation));
+                      });
 }
 
 bool Physics::CheckSphere(PhysicsContext context, const Vector3& center, float radius, const QueryFilter& filter)

@@ -296,7 +296,9 @@ void PhysicsWorld::Impl::UpdateMass(BodyState& state)
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
 
-    std::vector<MassPart> parts;
+    // Kept between calls: a body's mass is worked out again whenever a collider moves on it.
+    thread_local std::vector<MassPart> parts;
+    parts.clear();
     for (ColliderState* collider : state.colliders)
         if (!collider->trigger && collider->btShape)
             parts.push_back(

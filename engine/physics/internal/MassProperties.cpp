@@ -135,7 +135,9 @@ MassProperties ComputeMassProperties(const std::vector<MassPart>& parts, float m
 {
     MassProperties result;
     mass = std::max(mass, 1e-7f);
-    std::vector<PartMass> measured;
+    // Per-thread room: a body's mass is worked out again whenever a collider moves on it.
+    thread_local std::vector<PartMass> measured;
+    measured.clear();
     float totalVolume = 0.0f;
     for (const MassPart& part : parts)
     {

@@ -141,6 +141,22 @@ bool NearerOrOlderFirst(const RaycastHit& a, const RaycastHit& b)
                                     : a.collider.Get()->GetInstanceID() < b.collider.Get()->GetInstanceID();
 }
 
+// Per-thread room for a query's own lists, emptied for each use: a query runs no outside code while it
+// gathers, so a thread's list is never in use twice at once, and a steady caller allocates nothing.
+std::vector<const ColliderState*>& StateScratch()
+{
+    thread_local std::vector<const ColliderState*> states;
+    states.clear();
+    return states;
+}
+
+std::vector<RaycastHit>& HitScratch()
+{
+    thread_local std::vector<RaycastHit> hits;
+    hits.clear();
+    return hits;
+}
+
 } // namespace
 
 void PhysicsWorld::SyncBeforeQuery() const
@@ -216,7 +232,7 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                               const QueryParameters& parameters, RaycastHit* hit) const
 {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = HitScratch();
     SphereCastAll(origin, radius, direction, maxDistance, parameters, hits);
     if (hits.empty())
         return false;
@@ -259,7 +275,7 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const Quer
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
     const CandidateFilter filter(*_impl, parameters);
-    std::vector<const ColliderState*> states;
+    std::vector<const ColliderState*>& states = StateScratch();
     VisitVolume(_impl->queryTree, btDbvtVolume::FromCR(ToBullet(center), radius),
                 [&](const ColliderState& state)
                 {
@@ -284,7 +300,7 @@ void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     Vector3 extents(0.0f);
     for (int i = 0; i < 3; ++i)
         extents += glm::abs(r[i]) * half[i];
-    std::vector<const ColliderState*> states;
+    std::vector<const ColliderState*>& states = StateScratch();
     VisitVolume(_impl->queryTree, btDbvtVolume::FromMM(ToBullet(center - extents), ToBullet(center + extents)),
                 [&](const ColliderState& state)
                 {
@@ -332,7 +348,7 @@ void PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, 
     SyncBeforeQuery();
     std::shared_lock lock(_impl->mutex);
     const CandidateFilter filter(*_impl, parameters);
-    std::vector<const ColliderState*> states;
+    std::vector<const ColliderState*>& states = StateScratch();
     Vector3 min = Min(point0, point1) - Vector3(radius);
     Vector3 max = Max(point0, point1) + Vector3(radius);
     VisitVolume(_impl->queryTree, btDbvtVolume::FromMM(ToBullet(min), ToBullet(max)),
