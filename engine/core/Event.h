@@ -158,9 +158,20 @@ public:
                 snapshot[i]->Call(args...);
             return;
         }
-        std::vector<std::shared_ptr<Entry>> snapshot = _list->Entries;
+        // More handlers than that: the snapshot is a spare list of this thread's, kept for the next raise,
+        // so a steady raise allocates nothing either. A raise inside a handler takes a spare of its own.
+        thread_local std::vector<std::vector<std::shared_ptr<Entry>>> spares;
+        std::vector<std::shared_ptr<Entry>> snapshot;
+        if (!spares.empty())
+        {
+            snapshot = std::move(spares.back());
+            spares.pop_back();
+        }
+        snapshot.assign(_list->Entries.begin(), _list->Entries.end());
         for (const auto& entry : snapshot)
             entry->Call(args...);
+        snapshot.clear();
+        spares.push_back(std::move(snapshot));
     }
     void operator()(Args... args) const { Invoke(args...); }
 

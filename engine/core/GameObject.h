@@ -128,19 +128,37 @@ template <typename F> void GameObject::VisitSubtree(bool includeInactive, F&& vi
 {
     if (!includeInactive && !ActiveInHierarchy())
         return;
-    std::vector<const GameObject*> stack{this};
-    while (!stack.empty())
+    // The objects still to visit. Most subtrees are small, so the first of them stay in this frame and only
+    // a wide subtree's go on the heap: entry k is near[k] below the near count, spilled[k - count] above.
+    constexpr size_t nearCount = 32;
+    const GameObject* near[nearCount];
+    std::vector<const GameObject*> spilled;
+    size_t size = 0;
+    near[size++] = this;
+    while (size > 0)
     {
-        const GameObject* go = stack.back();
-        stack.pop_back();
+        --size;
+        const GameObject* go;
+        if (size < nearCount)
+            go = near[size];
+        else
+        {
+            go = spilled.back();
+            spilled.pop_back();
+        }
         if (!visit(*go))
             return;
         const Transform& t = go->GetTransform();
         for (int i = t.ChildCount() - 1; i >= 0; --i)
         {
             const GameObject& child = t.GetChild(i)->GetGameObject();
-            if (includeInactive || child.ActiveSelf())
-                stack.push_back(&child);
+            if (!includeInactive && !child.ActiveSelf())
+                continue;
+            if (size < nearCount)
+                near[size] = &child;
+            else
+                spilled.push_back(&child);
+            ++size;
         }
     }
 }

@@ -57,3 +57,32 @@ TEST(EventTest, RemovingUnknownConnectionDoesNothingAndExceptionsReachRaiser)
     event += [] { throw std::runtime_error("boom"); };
     EXPECT_THROW(event.Invoke(), std::runtime_error);
 }
+
+TEST(EventTest, ARaiseInsideAHandlerKeepsItsOwnListAndAThrowLeavesTheNextRaiseWhole)
+{
+    // Both events have more handlers than a raise keeps on the stack, so each raise takes a spare list.
+    Event<int> outer;
+    Event<int> inner;
+    std::vector<int> calls;
+    for (int i = 0; i < 6; ++i)
+        inner += [&calls, i](int v) { calls.push_back(v + i); };
+    outer += [&](int v)
+    {
+        calls.push_back(v);
+        inner.Invoke(100);
+        if (v < 0)
+            throw std::runtime_error("boom");
+    };
+    for (int i = 1; i < 6; ++i)
+        outer += [&calls, i](int v) { calls.push_back(v * 10 + i); };
+
+    outer.Invoke(1);
+    const std::vector<int> expected{1, 100, 101, 102, 103, 104, 105, 11, 12, 13, 14, 15};
+    EXPECT_EQ(calls, expected);
+
+    calls.clear();
+    EXPECT_THROW(outer.Invoke(-1), std::runtime_error);
+    calls.clear();
+    outer.Invoke(1);
+    EXPECT_EQ(calls, expected);
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -334,4 +335,51 @@ TEST_F(TransformCacheTest, HasChangedSeesChangesAboveEvenWhileTheCacheIsStale)
     EXPECT_FALSE(Leaf.HasChanged());
     EXPECT_GT(Transform::LatestVersion(), 0u);
     EXPECT_LE(Leaf.Version(), Transform::LatestVersion());
+}
+
+TEST_F(TransformTest, SubtreeWalkVisitsInPreorderThroughWideLevelsAndSkipsInactiveBranches)
+{
+    // Wider than the walk keeps off the heap, with a deep branch and an inactive one in the middle.
+    GameObject& root = PersistentScene().CreateGameObject("Root");
+    std::vector<std::string> expected{"Root"};
+    for (int i = 0; i < 40; ++i)
+    {
+        GameObject& child = PersistentScene().CreateGameObject("C" + std::to_string(i), &root.GetTransform());
+        if (i == 20)
+        {
+            child.SetActive(false);
+            PersistentScene().CreateGameObject("HiddenBelow", &child.GetTransform());
+            continue;
+        }
+        expected.push_back(child.GetName());
+        Transform* parent = &child.GetTransform();
+        for (int depth = 0; depth < (i % 7 == 0 ? 3 : 0); ++depth)
+        {
+            GameObject& below =
+                PersistentScene().CreateGameObject(child.GetName() + "." + std::to_string(depth), parent);
+            expected.push_back(below.GetName());
+            parent = &below.GetTransform();
+        }
+    }
+    std::vector<std::string> visited;
+    root.VisitSubtree(false,
+                      [&](const GameObject& go)
+                      {
+                          visited.push_back(go.GetName());
+                          return true;
+                      });
+    EXPECT_EQ(visited, expected);
+
+    // With inactive objects included the hidden branch is walked too, in its place.
+    visited.clear();
+    root.VisitSubtree(true,
+                      [&](const GameObject& go)
+                      {
+                          visited.push_back(go.GetName());
+                          return go.GetName() != "HiddenBelow";
+                      });
+    const auto hidden = std::find(expected.begin(), expected.end(), "C21");
+    expected.insert(hidden, {"C20", "HiddenBelow"});
+    expected.erase(std::find(expected.begin(), expected.end(), "HiddenBelow") + 1, expected.end());
+    EXPECT_EQ(visited, expected);
 }
