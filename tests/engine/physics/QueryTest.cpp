@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -745,4 +746,49 @@ TEST_F(QueryTest, RaysFindTheRightCollidersThroughTreeRebuilds)
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider.Get(), &older);
     EXPECT_EQ(all[1].collider.Get(), &newer);
+}
+
+TEST_F(QueryTest, BufferQueriesMatchTheirListingsCallAfterCall)
+{
+    // Five boxes in a row along +z; each query is asked for the whole row, then for its first box alone,
+    // so a later call that finds less must not report what an earlier one found.
+    for (int i = 0; i < 5; ++i)
+        Box("Row" + std::to_string(i), Vector3(0.0f, 0.0f, 2.0f + 2.0f * static_cast<float>(i)), Vector3(1.0f));
+    const Vector3 start(0.0f, 0.0f, -1.0f);
+    for (const float reach : {20.0f, 3.5f, 20.0f})
+    {
+        const std::vector<RaycastHit> rays = Physics::RaycastAll(PersistentScene(), start, Vectors::Forward, reach);
+        const std::vector<RaycastHit> sweeps =
+            Physics::SphereCastAll(PersistentScene(), start, 0.2f, Vectors::Forward, reach);
+        const Vector3 centre = start + Vectors::Forward * (reach * 0.5f);
+        const std::vector<Collider*> inSphere = Physics::OverlapSphere(PersistentScene(), centre, reach * 0.5f);
+        const std::vector<Collider*> inBox =
+            Physics::OverlapBox(PersistentScene(), centre, Vector3(0.5f, 0.5f, reach * 0.5f));
+        ASSERT_EQ(rays.size(), reach > 10.0f ? 5u : 1u) << reach;
+
+        RaycastHit hits[8];
+        Collider* colliders[8];
+        auto sameHits = [&](int count, const std::vector<RaycastHit>& listed)
+        {
+            ASSERT_EQ(static_cast<size_t>(count), listed.size()) << reach;
+            for (int i = 0; i < count; ++i)
+                EXPECT_TRUE(hits[i].collider == listed[static_cast<size_t>(i)].collider &&
+                            hits[i].distance == listed[static_cast<size_t>(i)].distance)
+                    << reach << " " << i;
+        };
+        auto sameColliders = [&](int count, const std::vector<Collider*>& listed)
+        { EXPECT_EQ(std::vector<Collider*>(colliders, colliders + count), listed) << reach; };
+        sameHits(Physics::RaycastNonAlloc(PersistentScene(), start, Vectors::Forward, hits, reach), rays);
+        sameHits(Physics::SphereCastNonAlloc(PersistentScene(), start, 0.2f, Vectors::Forward, hits, reach), sweeps);
+        sameColliders(Physics::OverlapSphereNonAlloc(PersistentScene(), centre, reach * 0.5f, colliders), inSphere);
+        sameColliders(
+            Physics::OverlapBoxNonAlloc(PersistentScene(), centre, Vector3(0.5f, 0.5f, reach * 0.5f), colliders),
+            inBox);
+
+        // A buffer shorter than the list takes its first entries.
+        RaycastHit first[2];
+        const int taken = Physics::RaycastNonAlloc(PersistentScene(), start, Vectors::Forward, first, reach);
+        ASSERT_EQ(taken, static_cast<int>(std::min<size_t>(2, rays.size())));
+        EXPECT_TRUE(first[0].collider == rays[0].collider);
+    }
 }
