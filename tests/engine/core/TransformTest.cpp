@@ -344,7 +344,9 @@ TEST_F(TransformTest, SubtreeWalkVisitsInPreorderThroughWideLevelsAndSkipsInacti
     std::vector<std::string> expected{"Root"};
     for (int i = 0; i < 40; ++i)
     {
-        GameObject& child = PersistentScene().CreateGameObject("C" + std::to_string(i), &root.GetTransform());
+        std::string name = "C";
+        name += std::to_string(i);
+        GameObject& child = PersistentScene().CreateGameObject(name, &root.GetTransform());
         if (i == 20)
         {
             child.SetActive(false);
@@ -355,8 +357,10 @@ TEST_F(TransformTest, SubtreeWalkVisitsInPreorderThroughWideLevelsAndSkipsInacti
         Transform* parent = &child.GetTransform();
         for (int depth = 0; depth < (i % 7 == 0 ? 3 : 0); ++depth)
         {
-            GameObject& below =
-                PersistentScene().CreateGameObject(child.GetName() + "." + std::to_string(depth), parent);
+            std::string belowName = name;
+            belowName += '.';
+            belowName += std::to_string(depth);
+            GameObject& below = PersistentScene().CreateGameObject(belowName, parent);
             expected.push_back(below.GetName());
             parent = &below.GetTransform();
         }

@@ -753,7 +753,11 @@ TEST_F(QueryTest, BufferQueriesMatchTheirListingsCallAfterCall)
     // Five boxes in a row along +z; each query is asked for the whole row, then for its first box alone,
     // so a later call that finds less must not report what an earlier one found.
     for (int i = 0; i < 5; ++i)
-        Box("Row" + std::to_string(i), Vector3(0.0f, 0.0f, 2.0f + 2.0f * static_cast<float>(i)), Vector3(1.0f));
+    {
+        std::string name = "Row";
+        name += std::to_string(i);
+        Box(name, Vector3(0.0f, 0.0f, 2.0f + 2.0f * static_cast<float>(i)), Vector3(1.0f));
+    }
     const Vector3 start(0.0f, 0.0f, -1.0f);
     for (const float reach : {20.0f, 3.5f, 20.0f})
     {
