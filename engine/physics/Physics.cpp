@@ -20,17 +20,6 @@ template <typename T> int CopyOut(const std::vector<T>& found, std::span<T> resu
     return static_cast<int>(count);
 }
 
-// The NonAlloc queries gather into a per-thread list that keeps its room, so a caller that queries every
-// frame allocates nothing. A world's query runs no outside code while it gathers, so the list is never in
-// use twice at once.
-template <typename T, typename Gather> int GatherInto(std::span<T> results, Gather&& gather)
-{
-    thread_local std::vector<T> found;
-    found.clear();
-    gather(found);
-    return CopyOut(found, results);
-}
-
 // Appends what `query(world, parameters, found)` finds in the scene's world, the filter's layers defaulting
 // to `defaultLayers`; nothing without a system.
 template <typename T, typename Query>
@@ -41,6 +30,19 @@ void GatherIn(PhysicsSystem* system, PhysicsContext context, const QueryFilter& 
         return;
     const QueryParameters parameters = system->Resolve(filter, defaultLayers);
     system->QuerySceneWorld(context.GetScene(), [&](const PhysicsWorld& world) { query(world, parameters, found); });
+}
+
+// The same into a caller's buffer, through a per-thread list that keeps its room, so a caller that queries
+// every frame allocates nothing. A world's query runs no outside code while it gathers, so the list is never
+// in use twice at once.
+template <typename T, typename Query>
+int GatherInto(std::span<T> results, PhysicsSystem* system, PhysicsContext context, const QueryFilter& filter,
+               int defaultLayers, Query&& query)
+{
+    thread_local std::vector<T> found;
+    found.clear();
+    GatherIn(system, context, filter, defaultLayers, found, query);
+    return CopyOut(found, results);
 }
 
 bool RaycastIn(PhysicsSystem* system, PhysicsContext context, const Vector3& origin, const Vector3& direction,
@@ -200,12 +202,8 @@ std::vector<RaycastHit> Physics::RaycastAll(PhysicsContext context, const Vector
 int Physics::RaycastNonAlloc(PhysicsContext context, const Vector3& origin, const Vector3& direction,
                              std::span<RaycastHit> results, float maxDistance, const QueryFilter& filter)
 {
-    return GatherInto(results,
-                      [&](std::vector<RaycastHit>& hits)
-                      {
-                          GatherIn(System(context, "RaycastAll"), context, filter, DefaultRaycastLayers, hits,
-                                   RaycastAllQuery(origin, direction, maxDistance));
-                      });
+    return GatherInto(results, System(context, "RaycastAll"), context, filter, DefaultRaycastLayers,
+                      RaycastAllQuery(origin, direction, maxDistance));
 }
 
 bool Physics::Linecast(PhysicsContext context, const Vector3& start, const Vector3& end, const QueryFilter& filter)
@@ -246,12 +244,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(PhysicsContext context, const Vec
 int Physics::SphereCastNonAlloc(PhysicsContext context, const Vector3& origin, float radius, const Vector3& direction,
                                 std::span<RaycastHit> results, float maxDistance, const QueryFilter& filter)
 {
-    return GatherInto(results,
-                      [&](std::vector<RaycastHit>& hits)
-                      {
-                          GatherIn(System(context, "SphereCastAll"), context, filter, DefaultRaycastLayers, hits,
-                                   SphereCastAllQuery(origin, radius, direction, maxDistance));
-                      });
+    return GatherInto(results, System(context, "SphereCastAll"), context, filter, DefaultRaycastLayers,
+                      SphereCastAllQuery(origin, radius, direction, maxDistance));
 }
 
 std::vector<Collider*> Physics::OverlapSphere(PhysicsContext context, const Vector3& center, float radius,
@@ -265,11 +259,8 @@ std::vector<Collider*> Physics::OverlapSphere(PhysicsContext context, const Vect
 int Physics::OverlapSphereNonAlloc(PhysicsContext context, const Vector3& center, float radius,
                                    std::span<Collider*> results, const QueryFilter& filter)
 {
-    return GatherInto(results,
-                      [&](std::vector<Collider*>& found) {
-                          GatherIn(System(context, "OverlapSphere"), context, filter, AllLayers, found,
-                                   OverlapSphereQuery(center, radius));
-                      });
+    return GatherInto(results, System(context, "OverlapSphere"), context, filter, AllLayers,
+                      OverlapSphereQuery(center, radius));
 }
 
 std::vector<Collider*> Physics::OverlapBox(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
@@ -284,12 +275,8 @@ std::vector<Collider*> Physics::OverlapBox(PhysicsContext context, const Vector3
 int Physics::OverlapBoxNonAlloc(PhysicsContext context, const Vector3& center, const Vector3& halfExtents,
                                 std::span<Collider*> results, const Quaternion& orientation, const QueryFilter& filter)
 {
-    return GatherInto(results,
-                      [&](std::vector<Collider*>& found)
-                      {
-                          GatherIn(System(context, "OverlapBox"), context, filter, AllLayers, found,
-                                   OverlapBoxQuery(center, halfExtents, orientation));
-                      });
+    return GatherInto(results, System(context, "OverlapBox"), context, filter, AllLayers,
+                      OverlapBoxQuery(center, halfExtents, orientation));
 }
 
 bool Physics::CheckSphere(PhysicsContext context, const Vector3& center, float radius, const QueryFilter& filter)
