@@ -33,6 +33,7 @@ void ColorCullingOcclude::OnEnable()
 
 void ColorCullingOcclude::OnDisable()
 {
+    _hasReport = false;
     if (ColorCullingSystem* system = _colorCullingSystem.Get())
         system->RemoveOcclude(*this);
 }
@@ -44,4 +45,5 @@ void ColorCullingOcclude::OnStateChange(const ColorCullingEvent& event)
     hasBecomeVisible = event.hasBecomeVisible;
     hasBecomeInvisible = event.hasBecomeInvisible;
     lodDistance = event.currentDistance;
+    _hasReport = true;
 }

@@ -38,6 +38,9 @@ public:
     bool HasBecomeInvisible() const { return hasBecomeInvisible; }
     int CurrentDistance() const { return lodDistance; }
     int LODDistance() const { return std::min(lodDistance, MaxLodDistance); }
+    // Whether a state change has arrived since the occludee was last enabled: until then its state is the
+    // one it had before (or its scene data), not the culling's word on where it is now.
+    bool HasReport() const { return _hasReport; }
     // The slot colour the system draws this occludee with.
     const Engine::Color& Color() const { return _color; }
     void SetColor(const Engine::Color& color) { _color = color; }
@@ -49,6 +52,7 @@ private:
     bool hasBecomeVisible = false;
     bool hasBecomeInvisible = false;
     int lodDistance = 0;
+    bool _hasReport = false;
     Engine::Ref<ColorCullingSystem> _colorCullingSystem;
     Engine::Color _color{0.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -58,6 +58,10 @@ void RagdollModule::Start()
     if (colorCullingOcclude)
         _cullingConnection = colorCullingOcclude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
                                                                                   { OnCullingStateChanged(e); });
+    // The occludee's first report may have gone out before this start (a pooled actor is sent out and
+    // reported on in the same frame): the skeleton follows that report now, as it follows every later one.
+    if (physicsRoot && colorCullingOcclude && colorCullingOcclude->HasReport() && !_isRagdoll && !SeenInNearestBand())
+        physicsRoot->SetActive(false);
 }
 
 void RagdollModule::OnDestroy()

@@ -15,6 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <tuple>
+
 using Velmora::Actors::AnimatorModule;
 
 namespace
@@ -161,5 +163,25 @@ TEST_F(RagdollModuleTest, BodyPartHitsAreThrottledOnGameTimeExceptWeaponLikeOnes
         hit(c.type);
         hit(c.type);
         EXPECT_EQ(passed, c.passesOfTwo) << "impact type " << static_cast<int>(c.type);
+    }
+}
+
+// A pooled actor is made switched off and sent out later; the culling's first report on it can come before
+// the modules' start, and the skeleton must still follow it.
+TEST_F(RagdollModuleTest, AnActorReportedBeforeItsStartKeepsItsSkeletonOnlyIfSeenUpClose)
+{
+    for (auto [visible, band, keeps] : {std::tuple{false, 1, false}, std::tuple{false, 0, false},
+                                        std::tuple{true, 1, false}, std::tuple{true, 0, true}})
+    {
+        // Made and switched off before its first frame, as the actor pool makes its actors.
+        ASSERT_TRUE(LoadScene(RagdollScene));
+        Engine::GameObject& actor = Find<Engine::Transform>("A")->GetGameObject();
+        actor.SetActive(false);
+        Frames(2);
+        actor.SetActive(true);
+        SeeActor(visible, band);
+        Frames(2);
+        EXPECT_EQ(Find<Engine::Transform>("PhysicsRoot")->GetGameObject().ActiveSelf(), keeps)
+            << "visible " << visible << ", band " << band;
     }
 }
