@@ -311,7 +311,7 @@ Engine::Routine BlendollMixer::AfterPhysicsSteps()
     {
         co_await afterStep;
         if (AnimatorUpdateMode() == 1 && IsActiveAndEnabled())
-            MixAnimation();
+            MixAnimationForSkeleton();
     }
 }
 
@@ -327,14 +327,19 @@ void BlendollMixer::FixedTick(float)
     if (mode == 1)
         UpdateBones();
     if (mode == 0 || mode == 1)
+    {
+        // The skeleton came back since the last mix: the joints aim at the pose the animation shows now.
+        if (_targetsStale && AnySimulated())
+            MixAnimationForSkeleton();
         UpdateJoints();
+    }
 }
 
 void BlendollMixer::LateTick(float delta)
 {
     int mode = AnimatorUpdateMode();
     if (mode == 0)
-        MixAnimation();
+        MixAnimationForSkeleton();
     if (mode == 0 || mode == 1)
     {
         (void)delta;
@@ -356,6 +361,22 @@ void BlendollMixer::UpdateBones()
                 bone.animTransform->SetLocalPosition(bone.initAnimLocalPosition);
             bone.animTransform->GetPositionAndRotation(bone.beforeAnimationPos, bone.beforeAnimationRot);
         }
+}
+
+bool BlendollMixer::AnySimulated() const
+{
+    for (const Bone& bone : bones)
+        if (Simulated(bone))
+            return true;
+    return false;
+}
+
+void BlendollMixer::MixAnimationForSkeleton()
+{
+    // A far or hidden actor's skeleton is off: its bones follow the animation in MixVisual meanwhile.
+    _targetsStale = !AnySimulated();
+    if (!_targetsStale)
+        MixAnimation();
 }
 
 void BlendollMixer::MixAnimation()

@@ -191,12 +191,18 @@ private:
     void SetBonesTransformDirectly(Bone& bone);
     // The bone's body takes part in the simulation (its physical skeleton is active).
     static bool Simulated(const Bone& bone);
+    bool AnySimulated() const;
+    // The targets for the physical bones, taken from the animation, unless the physical skeleton is switched
+    // off: then nothing would use them, and they are taken when it is back, before the joints use them.
+    void MixAnimationForSkeleton();
     static void IgnoreCollision(Bone& a, Bone& b, bool ignore);
     static void IgnoreCollision(Bone& bone, Engine::Collider& collider, bool ignore);
     static void FillCollidersIfEmpty(Bone& bone);
     Engine::Routine AfterPhysicsSteps();
 
     std::vector<Bone> bones;
+    // The last mix was skipped with the physical skeleton switched off.
+    bool _targetsStale = false;
     std::vector<State> states;
     int currentState = 0;
     int animatorUpdateMode = 0;

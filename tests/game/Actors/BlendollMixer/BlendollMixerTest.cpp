@@ -175,6 +175,28 @@ TEST_F(BlendollMixerTest, StillAnimationOnSwitchedOffSkeletonMarksNoBoneMoved)
     EXPECT_LT(Engine::Distance(physChild.GetPosition(), AnimChild->GetPosition()), 1e-4f);
 }
 
+// The skeleton of a far actor is off while the actor walks on and its pose changes; when it comes back, the
+// first physics step's joints aim at the pose the animation shows now, not the one it showed when the
+// skeleton went off.
+TEST_F(BlendollMixerTest, SkeletonBackAfterTheActorWalkedOnAimsAtTheAnimationShownNow)
+{
+    Engine::GameObject& physical = Find<Engine::Transform>("Physical")->GetGameObject();
+    Engine::Transform* animRoot = Find<Engine::Transform>("AnimRoot");
+    Frames(10);
+    physical.SetActive(false);
+    Pose->Rotation = Engine::Euler(0.0f, 0.0f, 60.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        animRoot->SetPosition(animRoot->GetPosition() + Vector3(0.25f, 0.0f, 0.0f));
+        Frame();
+    }
+    physical.SetActive(true);
+    Mixer->FixedTick(1.0f / 50.0f);
+    const BlendollMixer::Bone& child = Mixer->Bones()[1];
+    EXPECT_LT(Engine::Distance(child.animPosition, AnimChild->GetPosition()), 1e-4f);
+    EXPECT_LT(Apart(child.animLocalRotation, Pose->Rotation), 0.01f);
+}
+
 // Two loose bodies 0.5 m apart, without gravity, joints or drives: what the pushes give each shows after one
 // physics step of real Bullet.
 const char* LooseScene = R"(
