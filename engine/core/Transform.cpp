@@ -88,20 +88,31 @@ void Transform::TellListenersAndMarkSubtree(bool rotationOrScale)
         listener->TransformChanged(*this);
     if (_children.empty())
         return;
-    // Iterative so deep hierarchies cannot overflow the stack; a covered child's subtree is covered too.
+    // A child turns dirty as it is met, and only one with children of its own waits on the stack, so a leaf
+    // costs no push. Iterative so deep hierarchies cannot overflow the stack; a covered child's subtree is
+    // covered too.
+    auto mark = [rotationOrScale](Transform& t)
+    {
+        if (Covered(t._dirty, t._rotationScaleDirty, rotationOrScale))
+            return false;
+        t._dirty = true;
+        t._rotationScaleDirty = t._rotationScaleDirty || rotationOrScale;
+        for (ChangeListener* listener : t._listeners)
+            listener->TransformChanged(t);
+        return !t._children.empty();
+    };
     thread_local std::vector<Transform*> stack;
-    stack.assign(_children.begin(), _children.end());
+    stack.clear();
+    for (Transform* child : _children)
+        if (mark(*child))
+            stack.push_back(child);
     while (!stack.empty())
     {
         Transform* t = stack.back();
         stack.pop_back();
-        if (Covered(t->_dirty, t->_rotationScaleDirty, rotationOrScale))
-            continue;
-        t->_dirty = true;
-        t->_rotationScaleDirty = t->_rotationScaleDirty || rotationOrScale;
-        for (ChangeListener* listener : t->_listeners)
-            listener->TransformChanged(*t);
-        stack.insert(stack.end(), t->_children.begin(), t->_children.end());
+        for (Transform* child : t->_children)
+            if (mark(*child))
+                stack.push_back(child);
     }
 }
 
