@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/internal/PhysicsWorldImpl.h"
 
+#include <span>
+
 #include <algorithm>
 #include <mutex>
 
@@ -133,7 +135,23 @@ bool PhysicsWorld::Impl::ObjectsMayInteract(const btCollisionObject* a, const bt
         return false;
     if (ia.single != nullptr && ib.single != nullptr)
         return PairAllowed(*ia.single, *ib.single);
-    return true;
+    // A body's solid colliders are the children of its compound shape, whose pairs are tested one by one
+    // inside the narrow phase; for bodies of a few colliders the same test here spares that phase when no
+    // pair may touch (the bones of one skeleton, which ignore each other, are the common case).
+    if (ia.trigger || ib.trigger || (ia.body == nullptr && ia.single == nullptr) ||
+        (ib.body == nullptr && ib.single == nullptr))
+        return true;
+    std::span<ColliderState* const> ca =
+        ia.single != nullptr ? std::span<ColliderState* const>(&ia.single, 1) : std::span(ia.body->colliders);
+    std::span<ColliderState* const> cb =
+        ib.single != nullptr ? std::span<ColliderState* const>(&ib.single, 1) : std::span(ib.body->colliders);
+    if (ca.size() * cb.size() > 4)
+        return true;
+    for (const ColliderState* a : ca)
+        for (const ColliderState* b : cb)
+            if (PairAllowed(*a, *b))
+                return true;
+    return false;
 }
 
 void PhysicsWorld::Impl::ResetPairs(btCollisionObject* object)
