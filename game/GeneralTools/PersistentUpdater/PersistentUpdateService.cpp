@@ -1,6 +1,5 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 
-#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
@@ -205,20 +204,14 @@ void PersistentUpdateService::RemoveUpdate(PersistentUpdateType type, UpdateHand
 
 namespace
 {
-// A call that throws is logged and counts as run: the rest of its pass still runs this frame.
-inline void Guarded(const UpdateCall& call, float dt, std::string_view what)
-{
-    Engine::CallbackGuard::Run("PersistentUpdateService", what, [&] { call.Invoke(call.Callback, dt); });
-}
-
 // Calls the entry in `slot` and follows it through removals made meanwhile; true when it is still
-// registered afterwards, then in slot pass.Running.
+// registered afterwards, then in slot pass.Running. A call that throws is logged and counts as run.
 template <typename PassT> bool RunCall(PassT& pass, int slot, float dt)
 {
-    const UpdateCall& call = pass.Calls[slot];
     pass.Running = slot;
     pass.RunningRemoved = false;
-    Guarded(call, dt, "A low-priority update");
+    pass.Calls[slot].Run(pass.Calls, static_cast<size_t>(slot), dt, UpdateCall::Following::None,
+                         "A low-priority update");
     return !pass.RunningRemoved;
 }
 } // namespace
@@ -237,19 +230,22 @@ void PersistentUpdateService::RunBudgetedPass(Pass& pass, bool& mark, float budg
     // call ran between them (those are not charged to the budget).
     bool haveReading = false;
     double reading = 0.0;
-    for (size_t i = 0; i < calls.size(); ++i)
+    for (size_t i = 0; i < calls.size();)
     {
         UpdateCall& call = calls[i];
         if (call.HighPriority)
         {
-            // Nothing of the entry is touched after the call: a high-priority call's mark is never read.
-            Guarded(call, highPriorityDelta, "An update");
+            // This call and the high-priority calls of its type right after it. Nothing of their entries
+            // is touched after them: a high-priority call's mark is never read.
+            const size_t next = call.Run(calls, i, highPriorityDelta, UpdateCall::Following::HighPriority, "An update");
             haveReading = false;
-            ++served;
+            served += next - i;
+            i = next;
             continue;
         }
         // Tested before each call and charged after it. An authored budget of 0 or less would
         // starve every low-priority call for good, so such a pass still runs one due call.
+        const size_t slot = i++;
         if (!(budget > 0.0f) && !(noBudget && !ranLowPriority))
             continue;
         if (call.UpdateFlag != mark)
@@ -258,7 +254,7 @@ void PersistentUpdateService::RunBudgetedPass(Pass& pass, bool& mark, float budg
             const float now = fixedPass ? static_cast<float>(start) : gameTime;
             const float elapsed = now - call.LastUpdateTime;
             call.LastUpdateTime = now;
-            if (RunCall(pass, static_cast<int>(i), elapsed))
+            if (RunCall(pass, static_cast<int>(slot), elapsed))
                 calls[pass.Running].UpdateFlag = mark;
             ranLowPriority = true;
             reading = time.RealtimeSinceStartupAsDouble();
@@ -292,8 +288,9 @@ void PersistentUpdateService::LateUpdate()
         return;
     PassScope scope;
     const float delta = GetRuntime().GetTime().DeltaTime();
-    for (size_t i = 0; i < _late.Calls.size(); ++i)
-        Guarded(_late.Calls[i], delta, "A late update");
+    const std::vector<UpdateCall>& calls = _late.Calls;
+    for (size_t i = 0; i < calls.size();)
+        i = calls[i].Run(calls, i, delta, UpdateCall::Following::All, "A late update");
 }
 
 void PersistentUpdateService::Dispose()

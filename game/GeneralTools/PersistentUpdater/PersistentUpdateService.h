@@ -11,22 +11,27 @@
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
 #include "engine/loop/FrameLoop.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 // One registration as its pass runs it, held by value in the pass's list beside its owner (the handle
 // and any callback held outside). A small trivially copyable callback (a lambda capturing `this` or a
-// reference or two) lives in `Callback` and is called through `Invoke` without the extra jump and
-// allocation of a std::function; any other is held outside and `Callback` points to it.
+// reference or two) lives in `Callback` and is called from `Run` without the extra jump and allocation
+// of a std::function; any other is held outside and `Callback` points to it.
 class UpdateCall
 {
 public:
@@ -35,9 +40,21 @@ public:
     {
         alignas(void*) unsigned char Bytes[2 * sizeof(void*)];
     };
-    // Receives the storage by value (two registers), so a call runs from a copy that a removal during
-    // the pass cannot overwrite, and the elapsed time in seconds.
-    void (*Invoke)(Storage, float) = nullptr;
+    // Which calls after the first one `Run` goes on with.
+    enum class Following : uint8_t
+    {
+        None,
+        HighPriority,
+        All,
+    };
+    // Runs the call in slot `first` of `calls` and then, as `following` allows, the calls in the slots
+    // right after it that hold the same callback type (the same `Run`), so a run of them takes one jump
+    // and each call is made directly. Every call runs from a copy of its storage, which a removal during
+    // the pass cannot overwrite, under a guard of its own ("what threw"); the count is read again after
+    // every call. Returns the slot after the last call run.
+    using Runner = size_t (*)(const std::vector<UpdateCall>& calls, size_t first, float dt, Following following,
+                              std::string_view what);
+    Runner Run = nullptr;
     Storage Callback{};
     // Seconds: game time (Regular, Late) or real time since start-up (Fixed).
     float LastUpdateTime = 0.0f;
@@ -53,20 +70,58 @@ public:
                       alignof(Fn) <= alignof(Storage) && std::is_invocable_v<const Fn&, float>)
         {
             ::new (static_cast<void*>(Callback.Bytes)) Fn(std::forward<F>(callback));
-            Invoke = [](Storage storage, float dt) { (*std::launder(reinterpret_cast<const Fn*>(storage.Bytes)))(dt); };
+            Run = &RunSameType<InPlace<Fn>>;
         }
         else
         {
             held = std::make_unique<std::function<void(float)>>(std::forward<F>(callback));
             std::function<void(float)>* function = held.get();
             std::memcpy(Callback.Bytes, &function, sizeof(function));
-            Invoke = [](Storage storage, float dt)
-            {
-                std::function<void(float)>* function;
-                std::memcpy(&function, storage.Bytes, sizeof(function));
-                (*function)(dt);
-            };
+            Run = &RunSameType<Outside>;
         }
+    }
+
+private:
+    template <typename Fn> struct InPlace
+    {
+        // The callback's bytes as a value of its type, so a call inlined in a run keeps them in registers.
+        struct Raw
+        {
+            alignas(Fn) unsigned char Bytes[sizeof(Fn)];
+        };
+        static void Call(const Storage& storage, float dt)
+        {
+            Raw raw;
+            std::memcpy(raw.Bytes, storage.Bytes, sizeof(Fn));
+            const Fn callback = std::bit_cast<Fn>(raw);
+            callback(dt);
+        }
+    };
+    struct Outside
+    {
+        static void Call(const Storage& storage, float dt)
+        {
+            std::function<void(float)>* function;
+            std::memcpy(&function, storage.Bytes, sizeof(function));
+            (*function)(dt);
+        }
+    };
+
+    template <typename Caller>
+    static size_t RunSameType(const std::vector<UpdateCall>& calls, size_t first, float dt, Following following,
+                              std::string_view what)
+    {
+        // The list never grows past the capacity it was reserved to, so its entries stay where they are.
+        const UpdateCall* entries = calls.data();
+        size_t slot = first;
+        do
+        {
+            const Storage storage = entries[slot].Callback;
+            Engine::CallbackGuard::Run("PersistentUpdateService", what, [&] { Caller::Call(storage, dt); });
+            ++slot;
+        } while (following != Following::None && slot < calls.size() && entries[slot].Run == &RunSameType<Caller> &&
+                 (following == Following::All || entries[slot].HighPriority));
+        return slot;
     }
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -392,5 +393,178 @@ TEST_F(PersistentUpdateServiceTest, AThrowingCallIsLoggedAndTheRestOfItsPassRuns
         Object::Destroy(&Service->GetGameObject());
         Frame();
         Handles.clear();
+    }
+}
+
+// Calls of one callback type in consecutive slots are run together: the pass must still visit them one
+// by one in slot order, with the same consequences of removals, additions and throws as calls of
+// different types, and a call of another type or another priority must break the run.
+class PersistentUpdateServiceRunTest : public PersistentUpdateServiceTest
+{
+protected:
+    enum class Action
+    {
+        None,
+        RemoveSelf,
+        RemoveNext,
+        RemoveFirst,
+        Throw,
+        AddOne,
+    };
+    struct Slot
+    {
+        char Id;
+        bool HighPriority = true;
+        bool OtherType = false;
+    };
+    // Small enough to live in the entry; the padded one is held outside it.
+    struct Tick
+    {
+        PersistentUpdateServiceRunTest* Test;
+        char Id;
+        void operator()(float) const { Test->Visit(Id); }
+    };
+    struct PaddedTick
+    {
+        PersistentUpdateServiceRunTest* Test;
+        char Id;
+        char Pad[24];
+        void operator()(float) const { Test->Visit(Id); }
+    };
+
+    PersistentUpdateType Type = PersistentUpdateType::Regular;
+    bool Held = false;
+    std::string Visits;
+    char Actor = 0;
+    Action Act = Action::None;
+    std::vector<std::pair<char, UpdateHandle*>> Registered;
+
+    void Add(const Slot& slot)
+    {
+        UpdateHandle& handle = NewHandle();
+        Registered.push_back({slot.Id, &handle});
+        if (slot.OtherType)
+            Service->RegisterUpdate(
+                Type, [this, id = slot.Id](float) { Visit(id); }, handle, slot.HighPriority);
+        else if (Held)
+            Service->RegisterUpdate(Type, PaddedTick{this, slot.Id, {}}, handle, slot.HighPriority);
+        else
+            Service->RegisterUpdate(Type, Tick{this, slot.Id}, handle, slot.HighPriority);
+    }
+    UpdateHandle& HandleOf(char id)
+    {
+        for (auto& [registered, handle] : Registered)
+            if (registered == id)
+                return *handle;
+        throw std::logic_error("no such call");
+    }
+    void Visit(char id)
+    {
+        Visits += id;
+        if (id != Actor)
+            return;
+        Actor = 0; // once
+        switch (Act)
+        {
+        case Action::None:
+            break;
+        case Action::RemoveSelf:
+            Service->RemoveUpdate(Type, HandleOf(id));
+            break;
+        case Action::RemoveNext:
+            Service->RemoveUpdate(Type, HandleOf(static_cast<char>(id + 1)));
+            break;
+        case Action::RemoveFirst:
+            Service->RemoveUpdate(Type, HandleOf('A'));
+            break;
+        case Action::Throw:
+            throw std::runtime_error("boom");
+        case Action::AddOne:
+            Add({'E'});
+            break;
+        }
+    }
+    // Visits of the pass of `Type` in two frames, one string each.
+    std::vector<std::string> TwoPasses()
+    {
+        std::vector<std::string> passes;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            Visits.clear();
+            Frame(0.02f);
+            passes.push_back(Visits);
+        }
+        return passes;
+    }
+};
+
+TEST_F(PersistentUpdateServiceRunTest, CallsOfOneTypeInARowRunInSlotOrderWithTheConsequencesOfEachCall)
+{
+    struct Case
+    {
+        const char* Name;
+        char Actor;
+        Action Act;
+        std::vector<std::string> Expected;
+    };
+    // A B C D, all high priority. Removing moves D into the hole: not visited when the hole was
+    // visited already, visited when it is still ahead.
+    const Case cases[] = {
+        {"nothing", 0, Action::None, {"ABCD", "ABCD"}},
+        {"B removes itself", 'B', Action::RemoveSelf, {"ABC", "ADC"}},
+        {"B removes C", 'B', Action::RemoveNext, {"ABD", "ABD"}},
+        {"C removes A", 'C', Action::RemoveFirst, {"ABC", "DBC"}},
+        {"B throws", 'B', Action::Throw, {"ABCD", "ABCD"}},
+        {"B adds E", 'B', Action::AddOne, {"ABCDE", "ABCDE"}},
+    };
+    for (PersistentUpdateType type : {PersistentUpdateType::Regular, PersistentUpdateType::Late})
+        for (bool held : {false, true})
+            for (const Case& c : cases)
+            {
+                const std::string name = std::string(c.Name) + (held ? ", held" : ", in place") +
+                                         (type == PersistentUpdateType::Late ? ", late" : ", regular");
+                MakeService(8, 8, 8);
+                Type = type;
+                Held = held;
+                for (char id : {'A', 'B', 'C', 'D'})
+                    Add({id});
+                Actor = c.Actor;
+                Act = c.Act;
+                LogCapture log;
+                EXPECT_EQ(TwoPasses(), c.Expected) << name;
+                EXPECT_EQ(log.Contains("threw: boom"), c.Act == Action::Throw) << name;
+                Object::Destroy(&Service->GetGameObject());
+                Frame();
+                Handles.clear();
+                Registered.clear();
+            }
+}
+
+TEST_F(PersistentUpdateServiceRunTest, ACallOfAnotherTypeOrPriorityEndsARun)
+{
+    // With no budget one low-priority call runs per pass, so low-priority calls of the same type as the
+    // high-priority ones around them must not be run with them. The late pass runs every call.
+    struct Case
+    {
+        PersistentUpdateType Type;
+        std::vector<Slot> Slots;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {PersistentUpdateType::Regular, {{'A'}, {'B', false}, {'C', false}, {'D'}}, {"ABD", "ACD"}},
+        {PersistentUpdateType::Regular, {{'A'}, {'B', true, true}, {'C'}, {'D', false}}, {"ABCD", "ABCD"}},
+        {PersistentUpdateType::Late, {{'A'}, {'B', false}, {'C', true, true}, {'D', false}}, {"ABCD", "ABCD"}},
+    };
+    for (const Case& c : cases)
+    {
+        MakeService(8, 8, 8, 0.0f);
+        Type = c.Type;
+        for (const Slot& slot : c.Slots)
+            Add(slot);
+        EXPECT_EQ(TwoPasses(), c.Expected) << c.Slots.size();
+        Object::Destroy(&Service->GetGameObject());
+        Frame();
+        Handles.clear();
+        Registered.clear();
     }
 }
