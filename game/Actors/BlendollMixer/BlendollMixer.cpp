@@ -318,14 +318,30 @@ Engine::Routine BlendollMixer::AfterPhysicsSteps()
 void BlendollMixer::Tick(float)
 {
     if (AnimatorUpdateMode() == 0)
+        UpdateBonesForSkeleton();
+}
+
+void BlendollMixer::UpdateBonesForSkeleton()
+{
+    // With the skeleton off, the pose before animation is compared with nothing, and once the bones have been
+    // put back on their places no mix moves them off again: only a transition poses them meanwhile.
+    if (!AnySimulated())
+    {
+        if (_bonesPlacedWhileOff)
+            return;
         UpdateBones();
+        _bonesPlacedWhileOff = true;
+        return;
+    }
+    _bonesPlacedWhileOff = false;
+    UpdateBones();
 }
 
 void BlendollMixer::FixedTick(float)
 {
     int mode = AnimatorUpdateMode();
     if (mode == 1)
-        UpdateBones();
+        UpdateBonesForSkeleton();
     if (mode == 0 || mode == 1)
     {
         // The skeleton came back since the last mix: the joints aim at the pose the animation shows now.
@@ -515,7 +531,10 @@ void BlendollMixer::MixVisual()
     }
     if (currentState >= 0 && currentState < static_cast<int>(states.size()) &&
         states[currentState].UpdateTransition(bones, GetWorld().GetTime().DeltaTime()))
+    {
+        _bonesPlacedWhileOff = false;
         return;
+    }
     for (Bone& bone : bones)
         if (bone.animTransform && Simulated(bone))
             bone.animTransform->SetPositionAndRotation(bone.rbLerpPos, bone.rbLerpRot);

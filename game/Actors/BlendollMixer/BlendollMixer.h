@@ -195,6 +195,9 @@ private:
     // The targets for the physical bones, taken from the animation, unless the physical skeleton is switched
     // off: then nothing would use them, and they are taken when it is back, before the joints use them.
     void MixAnimationForSkeleton();
+    // The animated bones put back on their places before the animation, unless the skeleton is off and
+    // they already were since.
+    void UpdateBonesForSkeleton();
     static void IgnoreCollision(Bone& a, Bone& b, bool ignore);
     static void IgnoreCollision(Bone& bone, Engine::Collider& collider, bool ignore);
     static void FillCollidersIfEmpty(Bone& bone);
@@ -203,6 +206,8 @@ private:
     std::vector<Bone> bones;
     // The last mix was skipped with the physical skeleton switched off.
     bool _targetsStale = false;
+    // The skeleton is off and the animated bones have been put back on their places since.
+    bool _bonesPlacedWhileOff = false;
     std::vector<State> states;
     int currentState = 0;
     int animatorUpdateMode = 0;

@@ -197,6 +197,22 @@ TEST_F(BlendollMixerTest, SkeletonBackAfterTheActorWalkedOnAimsAtTheAnimationSho
     EXPECT_LT(Apart(child.animLocalRotation, Pose->Rotation), 0.01f);
 }
 
+// The shown physical pose leaves the animated child off its place on its parent; once the skeleton is off,
+// the child goes back there and stays, frame after frame.
+TEST_F(BlendollMixerTest, SkeletonSwitchedOffPutsTheAnimatedBonesBackOnTheirPlaces)
+{
+    PhysChild->SetPosition(PhysChild->GetPosition() + Vector3(0.0f, 0.2f, 0.0f));
+    Frame();
+    ASSERT_GT(Engine::Distance(AnimChild->GetLocalPosition(), Vector3(0.5f, 0.0f, 0.0f)), 1e-3f)
+        << "the physical pose is shown";
+    Find<Engine::Transform>("Physical")->GetGameObject().SetActive(false);
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        EXPECT_LT(Engine::Distance(AnimChild->GetLocalPosition(), Vector3(0.5f, 0.0f, 0.0f)), 1e-5f) << i;
+    }
+}
+
 // Two loose bodies 0.5 m apart, without gravity, joints or drives: what the pushes give each shows after one
 // physics step of real Bullet.
 const char* LooseScene = R"(
