@@ -342,10 +342,11 @@ void BlendollMixer::FixedTick(float)
     int mode = AnimatorUpdateMode();
     if (mode == 1)
         UpdateBonesForSkeleton();
-    if (mode == 0 || mode == 1)
+    // With the skeleton off no joint is driven: every bone would be passed over.
+    if ((mode == 0 || mode == 1) && AnySimulated())
     {
         // The skeleton came back since the last mix: the joints aim at the pose the animation shows now.
-        if (_targetsStale && AnySimulated())
+        if (_targetsStale)
             MixAnimationForSkeleton();
         UpdateJoints();
     }
@@ -359,7 +360,7 @@ void BlendollMixer::LateTick(float delta)
     if (mode == 0 || mode == 1)
     {
         (void)delta;
-        MixVisual();
+        MixVisual(mode == 0 ? !_targetsStale : AnySimulated());
     }
 }
 
@@ -437,7 +438,12 @@ void BlendollMixer::SetBonesTransformDirectly(Bone& bone)
     Engine::Transform* phys = bone.physTransform.Get();
     Engine::Rigidbody* body = bone.rigidbody.Get();
     // A body's pose is its transform's: when the body sits on the physical bone, placing the bone places it.
-    const bool bodyOnBone = body == nullptr || &body->GetTransform() == phys;
+    if (body != bone.bodyOnBoneFor || body == nullptr)
+    {
+        bone.bodyOnBoneFor = body;
+        bone.bodyOnBone = body == nullptr || &body->GetTransform() == phys;
+    }
+    const bool bodyOnBone = bone.bodyOnBone;
     // Neither the animated bone nor the physical one (nor anything above them) has moved since the last
     // placing: it would write the same local values again, and mark the bone and its subtree moved.
     if (phys != nullptr && bodyOnBone && bone.animTransform->Version() == bone.placedAnimVersion &&
@@ -515,9 +521,14 @@ bool BlendollMixer::Simulated(const Bone& bone)
 
 void BlendollMixer::MixVisual()
 {
+    MixVisual(AnySimulated());
+}
+
+void BlendollMixer::MixVisual(bool anySimulated)
+{
     for (Bone& bone : bones)
     {
-        if (!Simulated(bone))
+        if (!anySimulated || !Simulated(bone))
         {
             // The physical skeleton is switched off (a far actor): the animation shows as it is, and the
             // physical bone waits on it for when the skeleton comes back.
@@ -535,6 +546,8 @@ void BlendollMixer::MixVisual()
         _bonesPlacedWhileOff = false;
         return;
     }
+    if (!anySimulated)
+        return;
     for (Bone& bone : bones)
         if (bone.animTransform && Simulated(bone))
             bone.animTransform->SetPositionAndRotation(bone.rbLerpPos, bone.rbLerpRot);

@@ -84,6 +84,10 @@ public:
         // The two skeletons' versions when the physical bone was last placed on the animated one.
         uint64_t placedAnimVersion = 0;
         uint64_t placedPhysVersion = 0;
+        // Whether the body sits on the physical bone, for the body it was found for (a component's
+        // transform is its object's for its whole life).
+        const Engine::Rigidbody* bodyOnBoneFor = nullptr;
+        bool bodyOnBone = true;
 
         bool IsRoot() const { return parentID == -1; }
         bool IsKinematic() const;
@@ -198,6 +202,8 @@ private:
     // The animated bones put back on their places before the animation, unless the skeleton is off and
     // they already were since.
     void UpdateBonesForSkeleton();
+    // MixVisual, told whether any bone is simulated.
+    void MixVisual(bool anySimulated);
     static void IgnoreCollision(Bone& a, Bone& b, bool ignore);
     static void IgnoreCollision(Bone& bone, Engine::Collider& collider, bool ignore);
     static void FillCollidersIfEmpty(Bone& bone);
