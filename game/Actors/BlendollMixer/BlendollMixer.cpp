@@ -325,15 +325,10 @@ void BlendollMixer::UpdateBonesForSkeleton()
 {
     // With the skeleton off, the pose before animation is compared with nothing, and once the bones have been
     // put back on their places no mix moves them off again: only a transition poses them meanwhile.
-    if (!AnySimulated())
-    {
-        if (_bonesPlacedWhileOff)
-            return;
-        UpdateBones();
-        _bonesPlacedWhileOff = true;
+    const bool off = !AnySimulated();
+    if (off && _bonesPlacedWhileOff)
         return;
-    }
-    _bonesPlacedWhileOff = false;
+    _bonesPlacedWhileOff = off;
     UpdateBones();
 }
 
@@ -438,12 +433,7 @@ void BlendollMixer::SetBonesTransformDirectly(Bone& bone)
     Engine::Transform* phys = bone.physTransform.Get();
     Engine::Rigidbody* body = bone.rigidbody.Get();
     // A body's pose is its transform's: when the body sits on the physical bone, placing the bone places it.
-    if (body != bone.bodyOnBoneFor || body == nullptr)
-    {
-        bone.bodyOnBoneFor = body;
-        bone.bodyOnBone = body == nullptr || &body->GetTransform() == phys;
-    }
-    const bool bodyOnBone = bone.bodyOnBone;
+    const bool bodyOnBone = body == nullptr || &body->GetTransform() == phys;
     // Neither the animated bone nor the physical one (nor anything above them) has moved since the last
     // placing: it would write the same local values again, and mark the bone and its subtree moved.
     if (phys != nullptr && bodyOnBone && bone.animTransform->Version() == bone.placedAnimVersion &&

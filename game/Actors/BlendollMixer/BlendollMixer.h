@@ -84,10 +84,6 @@ public:
         // The two skeletons' versions when the physical bone was last placed on the animated one.
         uint64_t placedAnimVersion = 0;
         uint64_t placedPhysVersion = 0;
-        // Whether the body sits on the physical bone, for the body it was found for (a component's
-        // transform is its object's for its whole life).
-        const Engine::Rigidbody* bodyOnBoneFor = nullptr;
-        bool bodyOnBone = true;
 
         bool IsRoot() const { return parentID == -1; }
         bool IsKinematic() const;
