@@ -57,7 +57,25 @@ Renderer::~Renderer()
 
 void Renderer::OnEnable()
 {
-    RenderWorld::Of(GetRuntime()).Register(*this);
+    if (!_forceRenderingOff)
+        RenderWorld::Of(GetRuntime()).Register(*this);
+}
+
+void Renderer::SetForceRenderingOff(bool off)
+{
+    if (_forceRenderingOff == off)
+        return;
+    _forceRenderingOff = off;
+    // Forced off, it leaves the world's list as a disabled one does, so the per-frame walks over every
+    // renderer pass it by; it comes back only while enabled and active.
+    if (off)
+    {
+        _isVisible = false;
+        if (RenderWorld* world = RenderWorld::Find(GetRuntime()))
+            world->Unregister(*this);
+    }
+    else if (IsActiveAndEnabled())
+        RenderWorld::Of(GetRuntime()).Register(*this);
 }
 
 void Renderer::OnDisable()

@@ -66,7 +66,7 @@ public:
 
     // Hidden without disabling (disable callbacks do not run).
     bool ForceRenderingOff() const { return _forceRenderingOff; }
-    void SetForceRenderingOff(bool off) { _forceRenderingOff = off; }
+    void SetForceRenderingOff(bool off);
     // Enabled, active, not forced off.
     bool IsRenderable() const;
     // Seen by a camera in the last rendered frame.

@@ -325,7 +325,7 @@ void BlendollMixer::UpdateBonesForSkeleton()
 {
     // With the skeleton off, the pose before animation is compared with nothing, and once the bones have been
     // put back on their places no mix moves them off again: only a transition poses them meanwhile.
-    const bool off = !AnySimulated();
+    const bool off = !SkeletonOn();
     if (off && _bonesPlacedWhileOff)
         return;
     _bonesPlacedWhileOff = off;
@@ -338,7 +338,7 @@ void BlendollMixer::FixedTick(float)
     if (mode == 1)
         UpdateBonesForSkeleton();
     // With the skeleton off no joint is driven: every bone would be passed over.
-    if ((mode == 0 || mode == 1) && AnySimulated())
+    if ((mode == 0 || mode == 1) && SkeletonOn())
     {
         // The skeleton came back since the last mix: the joints aim at the pose the animation shows now.
         if (_targetsStale)
@@ -355,7 +355,7 @@ void BlendollMixer::LateTick(float delta)
     if (mode == 0 || mode == 1)
     {
         (void)delta;
-        MixVisual(mode == 0 ? !_targetsStale : AnySimulated());
+        MixVisual(mode == 0 ? !_targetsStale : SkeletonOn());
     }
 }
 
@@ -383,10 +383,28 @@ bool BlendollMixer::AnySimulated() const
     return false;
 }
 
+bool BlendollMixer::SkeletonOn()
+{
+    if (!AnySimulated())
+        return false;
+    // Switched on by somebody who did not place the bones first: they take the animated pose before
+    // anything else of the mixer reads them.
+    if (_physicalStale)
+        PlacePhysicalBones();
+    return true;
+}
+
+void BlendollMixer::PlacePhysicalBones()
+{
+    _physicalStale = false;
+    for (Bone& bone : bones)
+        SetBonesTransformDirectly(bone);
+}
+
 void BlendollMixer::MixAnimationForSkeleton()
 {
     // A far or hidden actor's skeleton is off: its bones follow the animation in MixVisual meanwhile.
-    _targetsStale = !AnySimulated();
+    _targetsStale = !SkeletonOn();
     if (!_targetsStale)
         MixAnimation();
 }
@@ -511,18 +529,22 @@ bool BlendollMixer::Simulated(const Bone& bone)
 
 void BlendollMixer::MixVisual()
 {
-    MixVisual(AnySimulated());
+    MixVisual(SkeletonOn());
 }
 
 void BlendollMixer::MixVisual(bool anySimulated)
 {
+    // The whole physical skeleton is switched off (a far actor): the animation shows as it is. Its bones are
+    // not placed meanwhile: they hang on the actor, so they go where it goes, and take the animated pose when
+    // the skeleton is switched on again (PlacePhysicalBones, or the mixer's first pass that finds it on).
+    _physicalStale = _physicalStale || !anySimulated;
     for (Bone& bone : bones)
     {
         if (!anySimulated || !Simulated(bone))
         {
-            // The physical skeleton is switched off (a far actor): the animation shows as it is, and the
-            // physical bone waits on it for when the skeleton comes back.
-            SetBonesTransformDirectly(bone);
+            // A bone left out of a running simulation follows the animation directly.
+            if (anySimulated)
+                SetBonesTransformDirectly(bone);
             if (bone.animTransform)
                 bone.animTransform->GetPositionAndRotation(bone.rbLerpPos, bone.rbLerpRot);
             continue;

@@ -178,6 +178,8 @@ public:
     void MixAnimation();
     void UpdateJoints();
     void MixVisual();
+    // Puts every physical bone on the pose the animated one shows: before its skeleton is switched on.
+    void PlacePhysicalBones();
 
     Engine::Event<> OnResetRagdoll;
 
@@ -192,6 +194,8 @@ private:
     // The bone's body takes part in the simulation (its physical skeleton is active).
     static bool Simulated(const Bone& bone);
     bool AnySimulated() const;
+    // AnySimulated, with the physical bones placed first where they waited while the skeleton was off.
+    bool SkeletonOn();
     // The targets for the physical bones, taken from the animation, unless the physical skeleton is switched
     // off: then nothing would use them, and they are taken when it is back, before the joints use them.
     void MixAnimationForSkeleton();
@@ -210,6 +214,8 @@ private:
     bool _targetsStale = false;
     // The skeleton is off and the animated bones have been put back on their places since.
     bool _bonesPlacedWhileOff = false;
+    // The physical bones have not followed the animation since the skeleton went off.
+    bool _physicalStale = false;
     std::vector<State> states;
     int currentState = 0;
     int animatorUpdateMode = 0;

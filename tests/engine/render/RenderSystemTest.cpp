@@ -7,6 +7,7 @@
 #include "engine/render/components/SkinnedMeshRenderer.h"
 #include "engine/storage/AtomicFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Engine;
@@ -93,6 +94,43 @@ TEST_F(RenderSystemTest, HiddenRenderersAreNotDrawn)
             << c.Name << " " << Describe(Pixel(kSize / 2, kSize / 2));
         EXPECT_FALSE(cube.IsVisible()) << c.Name;
     }
+}
+
+TEST_F(RenderSystemTest, ARendererForcedOffLeavesTheWalkAndComesBackOnlyWhileEnabledAndActive)
+{
+    MakeCamera();
+    MeshRenderer& cube = MakePrimitive(PrimitiveType::Cube, {0.0f, 0.0f, 0.0f}, Unlit(Color::Red()), 2.0f);
+    auto listed = [&]
+    {
+        const std::vector<Renderer*>& all = World().Renderers();
+        return std::find(all.begin(), all.end(), &cube) != all.end();
+    };
+    auto drawn = [&]
+    {
+        RunFrame();
+        return Near(Pixel(kSize / 2, kSize / 2), 255, 0, 0);
+    };
+    ASSERT_TRUE(listed());
+    cube.SetForceRenderingOff(true);
+    EXPECT_FALSE(listed());
+    EXPECT_FALSE(drawn());
+
+    // Switched back on while disabled or inactive: it waits for its enable.
+    cube.SetEnabled(false);
+    cube.SetForceRenderingOff(false);
+    EXPECT_FALSE(listed());
+    cube.SetForceRenderingOff(true);
+    cube.SetEnabled(true);
+    EXPECT_FALSE(listed()) << "enabled while forced off";
+    EXPECT_FALSE(drawn());
+    cube.GetGameObject().SetActive(false);
+    cube.SetForceRenderingOff(false);
+    EXPECT_FALSE(listed());
+    cube.GetGameObject().SetActive(true);
+    EXPECT_TRUE(listed());
+    EXPECT_TRUE(drawn());
+    cube.SetForceRenderingOff(false);
+    EXPECT_EQ(std::count(World().Renderers().begin(), World().Renderers().end(), &cube), 1);
 }
 
 TEST_F(RenderSystemTest, FrustumCullingSkipsRenderersOutsideTheViewAndKeepsThoseOnItsEdge)

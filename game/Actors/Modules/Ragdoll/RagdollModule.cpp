@@ -72,6 +72,16 @@ void RagdollModule::OnDestroy()
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, *_updateHandle);
 }
 
+void RagdollModule::SwitchSkeletonOn()
+{
+    // The bones waited where the skeleton was switched off: they take the animated pose before their
+    // bodies join the simulation.
+    if (!physicsRoot->ActiveSelf())
+        if (BlendollMixer* mixer = _blendollMixer.Get())
+            mixer->PlacePhysicalBones();
+    physicsRoot->SetActive(true);
+}
+
 bool RagdollModule::SeenInNearestBand() const
 {
     return colorCullingOcclude && colorCullingOcclude->IsVisible() && colorCullingOcclude->CurrentDistance() <= 0;
@@ -82,7 +92,7 @@ void RagdollModule::ActivateRagdoll()
     if (_isRagdoll)
         return;
     if (physicsRoot)
-        physicsRoot->SetActive(true);
+        SwitchSkeletonOn();
     _isRagdoll = true;
     if (_persistentUpdateService != nullptr)
         _persistentUpdateService->RegisterUpdate(
@@ -172,7 +182,7 @@ void RagdollModule::OnCullingStateChanged(const ColorCullingEvent& e)
     if (!physicsRoot)
         return;
     if ((e.currentDistance == 0 && e.isVisible) || _isRagdoll)
-        physicsRoot->SetActive(true);
+        SwitchSkeletonOn();
     else if (e.isVisible && e.currentDistance < 1)
         return;
     else
@@ -200,7 +210,7 @@ void RagdollModule::GetBones(Engine::Transform& parent)
 void RagdollModule::ActivePhysics()
 {
     if (physicsRoot)
-        physicsRoot->SetActive(true);
+        SwitchSkeletonOn();
 }
 
 void RagdollModule::DeactivatePhysics()

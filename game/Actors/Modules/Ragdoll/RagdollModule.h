@@ -62,6 +62,8 @@ public:
 
 private:
     bool SeenInNearestBand() const;
+    // Switches the physical skeleton on, its bones placed on the animated pose first.
+    void SwitchSkeletonOn();
     void SyncActorToRagdoll(float delta);
     void OnCullingStateChanged(const ColorCullingEvent& e);
     void ReleaseHeldBone(ActorBone& bone);

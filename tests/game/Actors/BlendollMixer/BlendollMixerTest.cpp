@@ -168,11 +168,41 @@ TEST_F(BlendollMixerTest, StillAnimationOnSwitchedOffSkeletonMarksNoBoneMoved)
     EXPECT_FALSE(AnimChild->HasChanged()) << "the animated bone's place is not written again";
     EXPECT_FALSE(physChild.HasChanged()) << "the physical bone is not placed again where it stands";
 
-    // Once the animation moves the bone, the physical one follows it again.
+    // Nor while the animation moves: it waits for the skeleton to come back.
     AnimChild->SetLocalRotation(Engine::Euler(0.0f, 0.0f, 30.0f));
     Frame();
-    EXPECT_LT(Engine::Angle(physChild.GetRotation(), AnimChild->GetRotation()), 0.01f);
-    EXPECT_LT(Engine::Distance(physChild.GetPosition(), AnimChild->GetPosition()), 1e-4f);
+    EXPECT_FALSE(physChild.HasChanged());
+}
+
+// However the skeleton comes back (placed first, as the ragdoll module switches it on, or switched on by
+// anything else), its bodies start from the pose the animation shows then, not the one it showed when the
+// skeleton went off.
+TEST_F(BlendollMixerTest, SkeletonBackStartsFromThePoseTheAnimationShowsNow)
+{
+    for (const bool placedFirst : {true, false})
+    {
+        SetUp();
+        Engine::GameObject& physical = Find<Engine::Transform>("Physical")->GetGameObject();
+        physical.SetActive(false);
+        Pose->Rotation = Engine::Euler(0.0f, 0.0f, 50.0f);
+        Frames(3);
+        const Quaternion shown = AnimChild->GetRotation();
+        ASSERT_GT(Engine::Angle(PhysChild->GetTransform().GetRotation(), shown), 10.0f) << "the bone waited";
+        if (placedFirst)
+        {
+            Mixer->PlacePhysicalBones();
+            physical.SetActive(true);
+            EXPECT_LT(Engine::Angle(PhysChild->GetRotation(), shown), 0.01f) << "the body joins on the pose";
+        }
+        else
+        {
+            physical.SetActive(true);
+            Mixer->FixedTick(1.0f / 50.0f);
+        }
+        EXPECT_LT(Engine::Angle(PhysChild->GetTransform().GetRotation(), shown), 0.01f) << placedFirst;
+        EXPECT_LT(Engine::Distance(PhysChild->GetTransform().GetPosition(), AnimChild->GetPosition()), 1e-4f)
+            << placedFirst;
+    }
 }
 
 // The skeleton of a far actor is off while the actor walks on and its pose changes; when it comes back, the
