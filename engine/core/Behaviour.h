@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace Engine
@@ -26,6 +27,10 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Moves on whenever some behaviour's OnEnable or OnDisable is delivered, and so whenever any
+    // behaviour's IsActiveAndEnabled changes: while it stays the same (and no life ended), an answer
+    // read from IsActiveAndEnabled still holds.
+    static uint64_t ActivityVersion() { return _activity.load(std::memory_order_relaxed); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -59,6 +64,7 @@ protected:
 
 private:
     friend class BehaviourRunner;
+    friend class GameObject;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -66,6 +72,7 @@ private:
     bool _enabledDelivered = false;
     bool _startQueued = false;
     bool _destroyed = false;
+    static std::atomic<uint64_t> _activity;
 };
 
 namespace Detail

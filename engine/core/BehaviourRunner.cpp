@@ -108,8 +108,11 @@ void BehaviourRunner::DeliverOne(Behaviour& b)
         EnableNow(b);
 }
 
+std::atomic<uint64_t> Behaviour::_activity{0};
+
 void BehaviourRunner::EnableNow(Behaviour& b)
 {
+    Behaviour::_activity.fetch_add(1, std::memory_order_relaxed);
     b._enabledDelivered = true;
     CallbackGuard::Run(b, "OnEnable", [&b] { b.OnEnable(); });
     if (!b._enabledDelivered)
@@ -127,6 +130,7 @@ void BehaviourRunner::DisableNow(Behaviour& b)
 {
     if (!b._enabledDelivered)
         return;
+    Behaviour::_activity.fetch_add(1, std::memory_order_relaxed);
     b._enabledDelivered = false;
     RemoveFromPasses(b);
     CallbackGuard::Run(b, "OnDisable", [&b] { b.OnDisable(); });

@@ -20,6 +20,7 @@ void GameObject::RefreshActiveInHierarchy()
     const bool active = _activeSelf && (parent == nullptr || parent->GetGameObject()._activeInHierarchy);
     if (active == _activeInHierarchy)
         return; // the subtree below follows this object alone: it is in line already
+    Behaviour::_activity.fetch_add(1, std::memory_order_relaxed);
     _activeInHierarchy = active;
     if (_transform == nullptr)
         return;
@@ -169,6 +170,7 @@ void Behaviour::SetEnabled(bool enabled)
     BIRDTOWN_ASSERT_MAIN_THREAD();
     if (_enabled == enabled)
         return;
+    _activity.fetch_add(1, std::memory_order_relaxed);
     _enabled = enabled;
     GetGameObject().ComponentsChanged();
     GetWorld().Behaviours().OnEnabledChanged(*this);

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LifeTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -377,10 +378,23 @@ void BlendollMixer::UpdateBones()
 
 bool BlendollMixer::AnySimulated() const
 {
+    // Asked a few times a frame by every actor, mostly of a skeleton that stays off: the answer holds
+    // while no behaviour anywhere was switched on or off and no object ended.
+    const uint64_t activity = Engine::Behaviour::ActivityVersion();
+    const uint64_t ended = Engine::Detail::LifeTable::EndedCount();
+    if (_simulatedKnown && _simulatedActivity == activity && _simulatedEnded == ended)
+        return _simulated;
+    _simulated = false;
     for (const Bone& bone : bones)
         if (Simulated(bone))
-            return true;
-    return false;
+        {
+            _simulated = true;
+            break;
+        }
+    _simulatedKnown = true;
+    _simulatedActivity = activity;
+    _simulatedEnded = ended;
+    return _simulated;
 }
 
 bool BlendollMixer::SkeletonOn()

@@ -216,6 +216,11 @@ private:
     bool _bonesPlacedWhileOff = false;
     // The physical bones have not followed the animation since the skeleton went off.
     bool _physicalStale = false;
+    // AnySimulated's last answer, and the activity and ended lives it was read at.
+    mutable bool _simulatedKnown = false;
+    mutable bool _simulated = false;
+    mutable uint64_t _simulatedActivity = 0;
+    mutable uint64_t _simulatedEnded = 0;
     std::vector<State> states;
     int currentState = 0;
     int animatorUpdateMode = 0;

@@ -156,12 +156,25 @@ TEST_F(LifecycleTest, ActivationChangesTable)
         GameObject& go = MakeObject("O");
         Frame();
         Take();
+        const uint64_t activity = Behaviour::ActivityVersion();
         c.Act(go);
         EXPECT_EQ(Take(), c.Expected);
+        EXPECT_NE(Behaviour::ActivityVersion(), activity) << "an answer of IsActiveAndEnabled changed";
         Object::Destroy(&go.GetTransform().Root().GetGameObject());
         Frame();
         Take();
     }
+}
+
+TEST_F(LifecycleTest, ActivityStaysTheSameWhileNothingIsSwitched)
+{
+    GameObject& go = MakeObject("O");
+    Frame();
+    const uint64_t activity = Behaviour::ActivityVersion();
+    go.SetActive(true);
+    go.GetComponent<Late>()->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Behaviour::ActivityVersion(), activity);
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForActivationBeforeAwake)
