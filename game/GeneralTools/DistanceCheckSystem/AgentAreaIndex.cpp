@@ -208,7 +208,10 @@ void AgentAreaIndex::Update(std::span<const QueryBatchParams> areas, std::span<s
     // carry a null pointer, which memcmp must not see.
     if (areas.size() != _gridAreas.size())
     {
-        _moving.assign(areas.size(), 0);
+        // Areas come at the end and go by the last one taking the freed place: most keep their index, and
+        // one seen moving mostly moves on. Its mark is kept, or each would cost a rebuild of its own as it is
+        // seen moving again; a mark on an area that now rests only has it tested for every agent.
+        _moving.resize(areas.size(), 0);
         BuildGrid(areas);
         _gridAreas.assign(areas.begin(), areas.end());
     }

@@ -4,8 +4,9 @@
 // the areas those cells list can hold it while it stays in the block, so each area keeps the agents whose
 // blocks list it, and each pass tests every area against just those, in one sweep over the areas; an agent
 // that left its block is placed again. Who left is found as the positions are sampled, if the owner samples them
-// one by one as it reads them. An area whose query changes is kept out of the grid's cells from then on
-// and tested for every agent, so the grid is rebuilt only when a resting area starts to move. The per-area
+// one by one as it reads them. An area whose query changes is kept out of the grid's cells from then on (its
+// index keeps the mark while areas come and go) and tested for every agent, so the grid is rebuilt only when
+// a resting area starts to move or the count of areas changes. The per-area
 // member lists (ascending, as the comparison with the last members reads them) are edited only where an
 // agent came in or went out. Owned by DistanceCheckSystem, which runs it at the end of each frame; one
 // thread at a time.

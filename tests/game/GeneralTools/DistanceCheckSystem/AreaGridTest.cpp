@@ -224,7 +224,7 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
     std::vector<std::vector<int>> members(areas.size());
     for (int frame = 0; frame < 40; ++frame)
     {
-        // Every other agent moves; at frame 20 an area moves and another grows, at frame 30 one goes.
+        // Every other agent moves; at frame 20 an area moves and another grows, from frame 25 areas come and go.
         for (size_t i = static_cast<size_t>(frame % 2); i < points.size(); i += 2)
             points[i] += Vector3(step(random), 0.0f, step(random));
         // A few areas move, turn or grow every frame, as carried areas do: they are followed without
@@ -240,6 +240,20 @@ TEST(AreaGridTest, IndexFollowsMovingAgentsAndChangedAreas)
         }
         if (frame == 30)
         {
+            areas.pop_back();
+            members.pop_back();
+        }
+        // Areas come and go as the owner keeps them: one added at the end, and one taken out by the last
+        // taking its place, a resting one where a moving one was.
+        if (frame == 25)
+        {
+            areas.push_back(areas[2]);
+            areas.back().position += Vector3(4.0f, 0.0f, 0.0f);
+            members.emplace_back();
+        }
+        if (frame == 33)
+        {
+            areas[6] = areas.back();
             areas.pop_back();
             members.pop_back();
         }
