@@ -417,7 +417,7 @@ void BlendollMixer::PlacePhysicalBones()
 
 void BlendollMixer::MixAnimationForSkeleton()
 {
-    // A far or hidden actor's skeleton is off: its bones follow the animation in MixVisual meanwhile.
+    // A far or hidden actor's skeleton is off: nothing reads the targets until it is back.
     _targetsStale = !SkeletonOn();
     if (!_targetsStale)
         MixAnimation();
