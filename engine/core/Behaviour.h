@@ -27,9 +27,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
-    // Moves on whenever some behaviour's OnEnable or OnDisable is delivered, and so whenever any
-    // behaviour's IsActiveAndEnabled changes: while it stays the same (and no life ended), an answer
-    // read from IsActiveAndEnabled still holds.
+    // Moves on with every change of a behaviour's enabled flag or of an object's activity, and with every
+    // OnEnable or OnDisable delivered, so whenever any behaviour's IsActiveAndEnabled changes: while it stays
+    // the same (and no life ended), an answer read from IsActiveAndEnabled still holds.
     static uint64_t ActivityVersion() { return _activity.load(std::memory_order_relaxed); }
 
     virtual void Awake() {}
