@@ -16,6 +16,13 @@ constexpr int SampleDirections = 16;
 // How much one second less until a collision weighs against a metre per second off the wish.
 constexpr float CollisionWeight = 1.5f;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+// What a collision `tc` seconds ahead (within the time horizon) adds to a candidate's penalty. It never
+// grows as tc grows, but for the step at 1e-6, below which it is 1e6.
+float CollisionTerm(float tc)
+{
+    return tc > 1e-6f ? CollisionWeight / tc : 1e6f;
+}
 // Cells are this much wider than the neighbour distance, so rounding in the cell of a point cannot
 // put two agents nearer than that distance more than one cell apart.
 constexpr float CellMargin = 1.001f;
@@ -194,7 +201,8 @@ void RvoSimulator::GridNeighbours(int self, std::vector<int>& out) const
     std::sort(out.begin(), out.end());
 }
 
-float RvoSimulator::TimeToCollision(const RvoAgent& a, const Engine::Vector2& candidate) const
+float RvoSimulator::TimeToCollision(const RvoAgent& a, const Engine::Vector2& candidate, float distance,
+                                    float bestPenalty) const
 {
     float best = Infinity;
     // Reciprocal: each side takes half of the turn, unless the other will not move aside.
@@ -219,7 +227,13 @@ float RvoSimulator::TimeToCollision(const RvoAgent& a, const Engine::Vector2& ca
             continue;
         float t = (approach - std::sqrt(discriminant)) / aa;
         if (t >= 0.0f && t < best)
+        {
             best = t;
+            // Any collision at or before t weighs at least min(1e6, CollisionTerm(t)): once that lifts the
+            // penalty to the best, the earliest one makes the candidate lose as well.
+            if (t < timeHorizon && distance + std::min(1e6f, CollisionTerm(t)) >= bestPenalty)
+                return t;
+        }
     }
     return best;
 }
@@ -252,12 +266,19 @@ Engine::Vector2 RvoSimulator::ChooseVelocity(int self)
     Engine::Vector2 right(forward.y, -forward.x);
     Engine::Vector2 bestVelocity(0.0f);
     float bestPenalty = Infinity;
+    // A candidate wins only with a penalty below the best so far. Its distance from the wish is a floor
+    // under its penalty, so one whose distance is not below the best is passed over untested, and its test
+    // ends at a collision soon enough to lose already (see TimeToCollision). Both are decided on the same
+    // float sums the whole test makes, so the choice is the one testing every candidate in full gives.
     auto consider = [&](const Engine::Vector2& v)
     {
-        float tc = TimeToCollision(a, v);
-        float penalty = Engine::Distance(v, wish);
+        const float distance = Engine::Distance(v, wish);
+        if (!(distance < bestPenalty))
+            return;
+        const float tc = TimeToCollision(a, v, distance, bestPenalty);
+        float penalty = distance;
         if (tc < timeHorizon)
-            penalty += tc > 1e-6f ? CollisionWeight / tc : 1e6f;
+            penalty += CollisionTerm(tc);
         if (penalty < bestPenalty)
         {
             bestPenalty = penalty;

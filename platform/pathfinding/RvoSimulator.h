@@ -50,8 +50,11 @@ private:
     void GridNeighbours(int self, std::vector<int>& out) const;
     Engine::Vector2 ChooseVelocity(int self);
     // The earliest collision with any of the agent's near neighbours (gathered by ChooseVelocity) at
-    // the candidate velocity; infinite for none.
-    float TimeToCollision(const RvoAgent& self, const Engine::Vector2& candidate) const;
+    // the candidate velocity; infinite for none. The candidate lies `distance` from the wish, and the best
+    // penalty so far is `bestPenalty`: a collision found soon enough that the candidate cannot beat it
+    // is returned at once (the earliest may come sooner).
+    float TimeToCollision(const RvoAgent& self, const Engine::Vector2& candidate, float distance,
+                          float bestPenalty) const;
 
     std::vector<RvoAgent> _agents;
     std::vector<char> _used;

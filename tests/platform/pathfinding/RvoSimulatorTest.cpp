@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -165,4 +167,50 @@ TEST(RvoSimulatorTest, GridNeighboursMatchEveryAgentScanned)
             ASSERT_EQ(found, expected) << "agent " << id << " at neighbour distance " << distance;
         }
     }
+}
+
+// What a crowd chooses, step by step, is pinned bit for bit: a dense square of agents crossing one another,
+// some locked, some touching from the start, walked for a second. The digest covers every chosen
+// velocity and crowded flag, so a change to how the candidates are weighed or cut short that picks a
+// different velocity anywhere shows here.
+TEST(RvoSimulatorTest, ADenseCrowdChoosesAsPinned)
+{
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> square(-6.0f, 6.0f);
+    Platform::RvoSimulator rvo;
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 60; ++i)
+    {
+        const Vector2 start(square(random), square(random));
+        const int id = Add(rvo, start);
+        rvo.GetAgent(id)->locked = i % 13 == 0;
+        walkers.push_back({id, -start + Vector2(square(random), square(random)) * 0.2f});
+    }
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto mix = [&digest](std::uint32_t bits)
+    {
+        digest ^= bits;
+        digest *= 1099511628211ull;
+    };
+    const float dt = 0.02f;
+    for (int step = 0; step < 50; ++step)
+    {
+        for (Walker& w : walkers)
+        {
+            Platform::RvoAgent& agent = *rvo.GetAgent(w.id);
+            const Vector2 toGoal = w.goal - agent.position;
+            const float left = Engine::Magnitude(toGoal);
+            agent.desiredVelocity = left > 1e-3f ? toGoal / left * std::min(1.5f, left / dt) : Vector2(0.0f);
+        }
+        rvo.Step(dt);
+        for (Walker& w : walkers)
+        {
+            Platform::RvoAgent& agent = *rvo.GetAgent(w.id);
+            mix(std::bit_cast<std::uint32_t>(agent.velocity.x));
+            mix(std::bit_cast<std::uint32_t>(agent.velocity.y));
+            mix(agent.crowded ? 1u : 0u);
+            agent.position += agent.velocity * dt;
+        }
+    }
+    EXPECT_EQ(digest, 12567757518213055549ull) << std::hex << digest;
 }
