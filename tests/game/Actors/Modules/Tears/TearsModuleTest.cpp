@@ -42,10 +42,11 @@ protected:
     EmotionsModule* Emotions = nullptr;
     TearsController* Controller = nullptr;
 
-    void Load(int drops, float minPeriod = 0.2f, float maxPeriod = 1.0f)
+    // `more`: further objects of the scene, after the actor.
+    void Load(int drops, float minPeriod = 0.2f, float maxPeriod = 1.0f, const std::string& more = "")
     {
         std::string error;
-        ASSERT_TRUE(LoadScene(CryingActor(drops, minPeriod, maxPeriod), &error)) << error;
+        ASSERT_TRUE(LoadScene(CryingActor(drops, minPeriod, maxPeriod) + more, &error)) << error;
         Frame();
         Emotions = Find<EmotionsModule>("Face");
         Controller = Find<TearsController>("Face");
@@ -99,6 +100,28 @@ TEST_F(TearsModuleTest, ACryingActorShedsFallingDropsEveryFewTenthsAndStopsWhenI
 
     Frames(6 * 60);
     EXPECT_EQ(Falling(), 0) << "every drop dissolves about 7.5 s after its release";
+}
+
+// Drops pass through one another: every drop from the one tear point comes to rest on the floor right
+// beneath it, where the drops before it lie, none pushed aside by them.
+TEST_F(TearsModuleTest, DropsFromOneTearPointAllLieBeneathIt)
+{
+    Load(10, 0.2f, 0.3f,
+         R"(, {"id": 20, "name": "Floor", "transform": {"position": [0, -0.5, 0], "scale": [10, 1, 10]},
+               "components": [{"type": "BoxCollider"}]})");
+    Emotions->ChangeEmotion(EmotionType::Sad, 100.0f, 0.05f, 0.0f);
+    Frames(3 * 60);
+    int resting = 0;
+    for (Tear* tear : Drops())
+        if (tear->GetGameObject().ActiveSelf() && tear->Rigidbody()->GetVelocity().y > -0.5f)
+        {
+            ++resting;
+            const Engine::Vector3 at = tear->GetTransform().GetPosition();
+            EXPECT_LT(at.y, 0.012f) << "a drop's height above the floor is its size";
+            EXPECT_LT(std::abs(at.x) + std::abs(at.z), 0.005f)
+                << "within its own size of the spot beneath the tear point";
+        }
+    EXPECT_GE(resting, 5);
 }
 
 TEST_F(TearsModuleTest, AReusedDropStartsAFreshFallInsteadOfDissolvingAtOnce)
