@@ -216,13 +216,15 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         record.Prepared = &v;
     }
     // Every renderer is looked at, and the walk waits on memory: as in the camera's culling, each renderer,
-    // its game object and the object's transform are asked for together some steps ahead.
+    // its game object and the object's transform are asked for together some steps ahead, and what the
+    // renderer names half as many steps ahead.
     const std::vector<Renderer*>& renderers = _world.Renderers();
     const std::vector<RendererPlace>& places = _world.RendererPlaces();
     constexpr size_t ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i)
     {
         _world.PrefetchRenderer(i + ahead);
+        _world.PrefetchRendererLinks(i + ahead / 2);
         Renderer* r = renderers[i];
         ShadowCastingMode mode = r->GetShadowCastingMode();
         if (mode == ShadowCastingMode::Off || !r->IsRenderable() ||

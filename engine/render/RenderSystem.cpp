@@ -165,13 +165,15 @@ void RenderSystem::Cull(Camera& camera, CullingResults& results)
     uint32_t mask = camera.CullingMask();
     // The walk waits on memory more than it computes: each renderer, its game object and the object's
     // transform are asked for together some steps before their turn (their addresses are listed apart,
-    // so none of them waits for another to come first).
+    // so none of them waits for another to come first), and what the renderer names (a mesh renderer's
+    // filter) half as many steps before, once the renderer has come.
     const std::vector<Renderer*>& renderers = _world.Renderers();
     const std::vector<RendererPlace>& places = _world.RendererPlaces();
     constexpr size_t ahead = 8;
     for (size_t i = 0; i < renderers.size(); ++i)
     {
         _world.PrefetchRenderer(i + ahead);
+        _world.PrefetchRendererLinks(i + ahead / 2);
         Renderer* r = renderers[i];
         if (!r->IsRenderable() || r->GetShadowCastingMode() == ShadowCastingMode::ShadowsOnly)
             continue;

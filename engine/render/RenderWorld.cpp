@@ -85,6 +85,12 @@ void RenderWorld::PrefetchRenderer(size_t index) const
     _rendererPlaces[index].Prefetch();
 }
 
+void RenderWorld::PrefetchRendererLinks(size_t index) const
+{
+    if (index < _renderers.size())
+        _renderers[index]->PrefetchLinkedFields();
+}
+
 void RenderWorld::Unregister(Renderer& renderer)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();

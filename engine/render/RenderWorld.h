@@ -79,6 +79,9 @@ public:
     // Asks for what a walk over every renderer reads of the one at `index` (its fields, object and
     // transform), if there is one: the walks call it some steps ahead of their turn.
     void PrefetchRenderer(size_t index) const;
+    // The second step of that: what the renderer at `index` reads of other objects, which its own fields
+    // name (call it some steps after PrefetchRenderer for the same index, once those have come).
+    void PrefetchRendererLinks(size_t index) const;
     const std::vector<Light*>& Lights() const { return _lights; }
     // The brightest enabled directional light, or null.
     Light* MainLight() const;

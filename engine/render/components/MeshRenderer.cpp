@@ -17,7 +17,14 @@ Mesh* MeshRenderer::FilterMesh() const
         filter = GetComponent<MeshFilter>();
         _filter = filter;
     }
-    return filter != nullptr ? filter->SharedMesh().get() : nullptr;
+    if (filter == nullptr)
+    {
+        SetLinkedFields(nullptr, nullptr);
+        return nullptr;
+    }
+    const std::shared_ptr<Mesh>& mesh = filter->SharedMesh();
+    SetLinkedFields(filter, &mesh);
+    return mesh.get();
 }
 
 Bounds MeshRenderer::GetLocalBounds() const

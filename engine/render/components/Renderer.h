@@ -118,17 +118,25 @@ public:
         __builtin_prefetch(&_shadowCasting);
         __builtin_prefetch(&_sharedMaterials);
     }
-    // Ask for what culling and the shadow pass read of it besides the draw fields: its kept world bounds,
-    // its caster record, and the first fields of its own kind (a mesh renderer's filter), which follow
-    // this class's.
+    // Ask for what culling and the shadow pass read of it besides the draw fields: its kept world bounds
+    // (and the linked addresses before them), its caster record, and the first fields of its own kind (a
+    // mesh renderer's filter), which follow this class's.
     void PrefetchCullFields() const
     {
+        __builtin_prefetch(_linked);
         __builtin_prefetch(&_worldBounds);
         __builtin_prefetch(&_caster);
         __builtin_prefetch(&_caster.Prepared);
         __builtin_prefetch(reinterpret_cast<const char*>(this) + sizeof(Renderer));
     }
     void PrefetchMaterialSlots() const { __builtin_prefetch(_sharedMaterials.data()); }
+    // Ask for what its bounds read of other objects (a mesh renderer's filter and the filter's mesh
+    // pointer), once its own fields have come: walks call it a few steps after PrefetchCullFields.
+    void PrefetchLinkedFields() const
+    {
+        __builtin_prefetch(_linked[0]);
+        __builtin_prefetch(_linked[1]);
+    }
 
     // World-space bounds of what it draws.
     virtual Bounds GetBounds() const = 0;
@@ -142,6 +150,13 @@ protected:
     Renderer() = default;
     // Loads the material paths read from scene data (once, on first use).
     void ResolveMaterials() const;
+    // Where PrefetchLinkedFields asks for memory: addresses its kind read last time it worked out its
+    // bounds, or null. Only a hint: they may have gone stale since, which costs a wasted request at most.
+    void SetLinkedFields(const void* first, const void* second) const
+    {
+        _linked[0] = first;
+        _linked[1] = second;
+    }
     // `local` taken into world space by `frame`'s matrix. The camera's culling and the shadow pass both
     // ask every frame and most renderers stand still, so the box is kept and worked out again only when
     // `frame`, its version or `local` changed.
@@ -175,6 +190,7 @@ private:
         Bounds Local;
         Bounds World;
     };
+    mutable const void* _linked[2] = {nullptr, nullptr};
     mutable WorldBoundsRecord _worldBounds;
     // The shadow pass's record of it as a caster, kept here so looking it up costs no search:
     // whose pass, its transform version when last looked at, for how many of that pass's frames
