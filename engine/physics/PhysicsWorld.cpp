@@ -23,7 +23,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
     dispatcher->setNearCallback(&NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btMultiBodyConstraintSolver>();
-    // Bullet's world with its bounds pass taken over (see RefreshMovedBounds).
+    // Bullet's world with its bounds pass taken over (see RefreshMovedBounds) and its islands made
+    // only of pairs that can touch (see MakeIslandManager).
     class BulletWorld final : public btMultiBodyDynamicsWorld
     {
     public:
@@ -31,6 +32,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, PhysicsSystem& physics, Scene* own
                     btMultiBodyConstraintSolver* solver, btCollisionConfiguration* configuration)
             : btMultiBodyDynamicsWorld(dispatcher, broadphase, solver, configuration), _impl(impl)
         {
+            // The world owns its manager and frees it as it was made.
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+            m_islandManager = MakeIslandManager();
         }
         void updateAabbs() override { _impl.RefreshMovedBounds(false); }
 

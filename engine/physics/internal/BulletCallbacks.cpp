@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <mutex>
 
@@ -132,7 +133,51 @@ struct OverlapFilter : btOverlapFilterCallback
     }
 };
 
+// Bullet joins two bodies into one island for every broadphase pair, and a pair exists wherever their
+// bounds overlap: drops heaped on the ground whose layer ignores itself, or a ragdoll's limb beside a
+// prop on a layer it never meets, kept each other awake, and an island that takes in a body still
+// falling never sleeps. Here only pairs with a collision algorithm join islands: the near callback
+// takes it from every pair whose world rules it out, and a pair without one has no contacts to
+// solve. The pair of two sleeping bodies gets its algorithm again once either wakes, in time for the
+// next step's islands.
+class IslandManager final : public btSimulationIslandManager
+{
+public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher*) override
+    {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i = 0; i < objects.size(); ++i)
+        {
+            btCollisionObject* object = objects[i];
+            if (!object->isStaticOrKinematicObject())
+                object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(btScalar(1.0));
+        }
+        initUnionFind(index);
+        btOverlappingPairCache* cache = world->getPairCache();
+        const int count = cache->getNumOverlappingPairs();
+        const btBroadphasePair* pairs = count > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < count; ++i)
+        {
+            const btBroadphasePair& pair = pairs[i];
+            if (pair.m_algorithm == nullptr)
+                continue;
+            auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a != nullptr && b != nullptr && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+                getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+        }
+    }
+};
+
 } // namespace
+
+btSimulationIslandManager* MakeIslandManager()
+{
+    return new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+}
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class btOverlapFilterCallback;
+class btSimulationIslandManager;
 
 namespace Engine::Detail
 {
@@ -19,5 +20,9 @@ void InstallGlobalCallbacks();
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 // The broadphase filter: parts of one body never pair, nor do two fixed colliders.
 std::unique_ptr<btOverlapFilterCallback> MakeOverlapFilter();
+// The island manager for a world: bodies share an island (and so wake and sleep together) only
+// through pairs the near callback keeps, never through bounds that merely overlap. Allocated as
+// Bullet's worlds free the manager they own.
+btSimulationIslandManager* MakeIslandManager();
 
 } // namespace Engine::Detail

@@ -192,6 +192,32 @@ TEST_F(RigidbodyTest, RestingBodyFallsAsleepBelowItsThreshold)
     EXPECT_FALSE(body.IsSleeping());
 }
 
+// Overlapping bounds alone join no island: a crate resting where an ignored wheel spins for ever falls
+// asleep all the same, and a ball dropped on it still wakes it.
+TEST_F(RigidbodyTest, BodiesThatCannotTouchDoNotKeepEachOtherAwake)
+{
+    Floor();
+    auto& crate = Box("Crate", Vector3(0.0f, 0.5f, 0.0f));
+    Rigidbody& resting = Body(crate);
+    auto& wheel = Sphere("Wheel", Vector3(0.0f, 0.6f, 0.0f), 0.5f);
+    Rigidbody& spinning = Body(wheel, 1.0f, false);
+    spinning.SetConstraints(FreezePosition);
+    spinning.SetAngularDrag(0.0f);
+    spinning.AddTorque(Vector3(0.0f, 5.0f, 0.0f), ForceMode::VelocityChange);
+    Physics::IgnoreCollision(crate, wheel);
+    Steps(200);
+    EXPECT_FALSE(spinning.IsSleeping());
+    EXPECT_TRUE(resting.IsSleeping());
+
+    auto& ball = Sphere("Ball", Vector3(0.0f, 3.0f, 0.0f), 0.25f);
+    Body(ball);
+    Physics::IgnoreCollision(ball, wheel);
+    Steps(45);
+    EXPECT_FALSE(resting.IsSleeping()) << "the ball landed on it";
+    Steps(100);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 1.25f, 0.02f) << "and lies on it";
+}
+
 TEST_F(RigidbodyTest, UnmovedKinematicBodyFallsAsleepAndMovingItWakesItAndItsLoad)
 {
     auto& platform = Box("Platform", Vector3(0.0f));
