@@ -124,6 +124,31 @@ TEST_F(TearsModuleTest, DropsFromOneTearPointAllLieBeneathIt)
     EXPECT_GE(resting, 5);
 }
 
+// A drop that lands on a sloping street stays upright where it fell and falls asleep, rather than
+// rolling downhill until it dissolves.
+TEST_F(TearsModuleTest, DropsOnASlopeStayUprightWhereTheyLandAndFallAsleep)
+{
+    Load(10, 0.2f, 0.3f,
+         R"(, {"id": 20, "name": "Slope", "transform": {"position": [0, -0.5, 0], "rotation": [0, 0, 4],
+               "scale": [10, 1, 10]}, "components": [{"type": "BoxCollider"}]})");
+    Emotions->ChangeEmotion(EmotionType::Sad, 100.0f, 0.05f, 0.0f);
+    Frames(40);
+    Emotions->ChangeEmotion(EmotionType::Angry, 100.0f, 0.05f, 0.0f);
+    Frames(4 * 60);
+    int lying = 0;
+    for (Tear* tear : Drops())
+        if (tear->GetGameObject().ActiveSelf())
+        {
+            ++lying;
+            EXPECT_TRUE(tear->Rigidbody()->IsSleeping());
+            const Engine::Vector3 at = tear->GetTransform().GetPosition();
+            EXPECT_LT(std::abs(at.x) + std::abs(at.z), 0.02f) << "beneath the tear point";
+            const Engine::Vector3 up = tear->GetTransform().GetRotation() * Engine::Vector3(0.0f, 1.0f, 0.0f);
+            EXPECT_GT(up.y, 0.9999f) << "upright";
+        }
+    EXPECT_GE(lying, 1);
+}
+
 TEST_F(TearsModuleTest, AReusedDropStartsAFreshFallInsteadOfDissolvingAtOnce)
 {
     Load(1, 1.0f, 1.0f);
