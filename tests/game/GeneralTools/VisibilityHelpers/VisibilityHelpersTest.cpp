@@ -1,9 +1,10 @@
 // The small visibility and activity toggles: colour-culled component lists, renderer groups by area presence,
-// level-of-detail renderer swaps, speed-scaled areas and sleep thresholds.
+// level-of-detail renderer swaps, speed-scaled areas, sleep thresholds and animator culling.
 #include "engine/physics/PhysicsFixture.h"
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
+#include "GeneralTools/VisibilityHelpers/AnimatorCullModeSetter.h"
 #include "GeneralTools/VisibilityHelpers/ObjectActivityLODs.h"
 #include "GeneralTools/VisibilityHelpers/OverrideSleepThreshold.h"
 #include "GeneralTools/VisibilityHelpers/RenderingGroupController.h"
@@ -11,6 +12,7 @@
 #include "GeneralTools/VisibilityHelpers/VelocityBasedAreaChanger.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/ArticulationBody.h"
 #include "engine/render/components/MeshRenderer.h"
@@ -171,6 +173,33 @@ TEST_F(VisibilityHelpersTest, RenderingGroupWithoutAnAgentKeepsItsStateAndSaysSo
     Frames(10, 0.1f);
     EXPECT_TRUE(group.IsActive());
     EXPECT_EQ(log.Count("[RenderingGroupController] 'Group' has no agent"), 1);
+}
+
+// Nothing draws here, so the animator is never seen: it plays for its first second and then stands still.
+TEST_F(VisibilityHelpersTest, AnimatorStopsWhileUnseenASecondAfterStart)
+{
+    Engine::GameObject& go = FromData(nlohmann::json::parse(R"([{"name": "Idler", "components": [
+        {"type": "Animator", "controller": "animators/Sample", "avatar": "animators/SampleAvatar"},
+        {"type": "AnimatorCullModeSetter"}],
+        "children": [{"name": "Body", "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                                                       {"type": "MeshRenderer"}]}]}])"));
+    auto* animator = go.GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    const auto played = [&] { return animator->GetCurrentAnimatorStateInfo(0).normalizedTime; };
+    Frames(45, 0.02f);
+    EXPECT_EQ(animator->cullingMode, Engine::AnimatorCullingMode::AlwaysAnimate);
+    const float before = played();
+    Frames(10, 0.02f);
+    EXPECT_GT(played(), before) << "still playing before its second is up";
+    EXPECT_EQ(animator->cullingMode, Engine::AnimatorCullingMode::CullCompletely);
+    const float stopped = played();
+    Frames(20, 0.02f);
+    EXPECT_FLOAT_EQ(played(), stopped);
+
+    Engine::LogCapture log;
+    Add<AnimatorCullModeSetter>("Statue");
+    Frames(60, 0.02f);
+    EXPECT_EQ(log.Count("[AnimatorCullModeSetter] 'Statue' has no animator to cull"), 1);
 }
 
 TEST_F(VisibilityHelpersTest, LodSetsSwapWithTheActivity)
