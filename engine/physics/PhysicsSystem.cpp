@@ -225,7 +225,7 @@ bool PhysicsSystem::GetIgnoreCollision(const Collider& a, const Collider& b) con
     return world != nullptr && world->GetIgnoreCollision(a, b);
 }
 
-std::shared_lock<std::shared_mutex> PhysicsSystem::LockWorldsForQuery() const
+std::shared_lock<ReadMostlyMutex> PhysicsSystem::LockWorldsForQuery() const
 {
     // Only the main thread changes the list, so its own queries read it without the lock.
     std::shared_lock lock(_worldsMutex, std::defer_lock);

@@ -9,6 +9,7 @@
 //   runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
 // Main thread, except the queries (see PhysicsWorld).
 
+#include "engine/jobs/ReadMostlyMutex.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -128,7 +129,7 @@ public:
 
 private:
     // The world list held for the length of a query: shared off the main thread.
-    std::shared_lock<std::shared_mutex> LockWorldsForQuery() const;
+    std::shared_lock<ReadMostlyMutex> LockWorldsForQuery() const;
     void FixedStep();
     void MoveStrays();
     void StepAll(float dt);
@@ -141,7 +142,7 @@ private:
     std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>> _worlds;
     std::vector<PhysicsWorld*> _worldOrder;
     // Guards the world list for query threads; worlds themselves guard their contents.
-    mutable std::shared_mutex _worldsMutex;
+    mutable ReadMostlyMutex _worldsMutex;
     PhysicsLayers _layers;
     SimulationMode _mode = SimulationMode::FixedUpdate;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};

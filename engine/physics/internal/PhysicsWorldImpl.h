@@ -5,6 +5,7 @@
 // Joints, Contacts (filtering, collecting and delivering), Queries and Articulations. Owned by its
 // PhysicsWorld; main thread, except the query-tree reads of query threads under the shared lock.
 
+#include "engine/jobs/ReadMostlyMutex.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/internal/JointState.h"
 #include "engine/physics/internal/PhysicsInternal.h"
@@ -90,7 +91,7 @@ struct PhysicsWorld::Impl
     int queryTreeChanges = 0;
     bool queryTreeMoved = false;
     // Stepping, syncing and registration take it exclusively; queries share it.
-    mutable std::shared_mutex mutex;
+    mutable ReadMostlyMutex mutex;
 
     std::vector<Detail::ColliderState*> colliders;
     std::unordered_map<int, Detail::ColliderState*> collidersById;
