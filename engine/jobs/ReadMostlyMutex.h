@@ -3,7 +3,7 @@
 // physics worlds, which query jobs on every worker read while the main thread steps them. Each reading
 // thread counts itself on a cache line of its own, so readers never take one line from one another (with a
 // plain reader-writer lock every take and every release did, and on a machine of 15 cores that cost a batch
-// of queries about a microsecond a share). A writer announces itself, waits for the counts to drain and
+// of queries about half a microsecond a share). A writer announces itself, waits for the counts to drain and
 // holds new readers off until it lets go. Not recursive: a thread that holds it shared and takes it shared
 // again waits for a writer that waits for it. SharedLockable and Lockable, for std::shared_lock and
 // std::unique_lock. Any thread.

@@ -134,12 +134,11 @@ struct OverlapFilter : btOverlapFilterCallback
 };
 
 // Bullet joins two bodies into one island for every broadphase pair, and a pair exists wherever their
-// bounds overlap: drops heaped on the ground whose layer ignores itself, or a ragdoll's limb beside a
-// prop on a layer it never meets, kept each other awake, and an island that takes in a body still
-// falling never sleeps. Here only pairs with a collision algorithm join islands: the near callback
-// takes it from every pair whose world rules it out, and a pair without one has no contacts to
-// solve. The pair of two sleeping bodies gets its algorithm again once either wakes, in time for the
-// next step's islands.
+// bounds overlap: tear drops heaped on the ground, whose layer ignores itself, kept each other awake,
+// and an island that takes in a drop still falling never sleeps. Here only pairs with a collision
+// algorithm join islands: the near callback takes it from every pair whose world rules it out, and a
+// pair without one has no contacts to solve. The pair of two sleeping bodies gets its algorithm again
+// once either wakes, in time for the next step's islands.
 class IslandManager final : public btSimulationIslandManager
 {
 public:
