@@ -1,9 +1,9 @@
 #pragma once
 // Lets the animator on its object stop altogether while none of its renderers is seen: a second of game
 // time after the object starts, so that the first poses and whatever the scene starts with have played,
-// the animator's culling mode becomes complete culling. For people who stand about: off screen they
-// neither pose nor move until they are seen again. Needs an animator on the same object. A component;
-// main thread only.
+// the animator's culling mode becomes complete culling. For animated things that keep their place: off
+// screen they neither pose nor move, root motion included, until they are seen again. Needs an animator
+// on the same object. A component; main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
