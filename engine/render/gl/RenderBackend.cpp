@@ -7,6 +7,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -132,17 +134,36 @@ void RenderBackend::DestroyBuffer(uint32_t buffer)
         glDeleteBuffers(1, &buffer);
 }
 
+namespace
+{
+// A driver that runs GL on a thread of its own copies a small upload into its command queue, but for
+// a large one stops until its thread has run everything queued, and runs the rest of the queue on the
+// caller's thread. Uploads go in pieces small enough to be queued.
+constexpr size_t kQueuedUploadBytes = 4096;
+
+void UploadInPieces(GLenum target, size_t offsetBytes, size_t bytes, const void* data)
+{
+    const auto* from = static_cast<const uint8_t*>(data);
+    for (size_t done = 0; done < bytes; done += kQueuedUploadBytes)
+        glBufferSubData(target, static_cast<GLintptr>(offsetBytes + done),
+                        static_cast<GLsizeiptr>(std::min(kQueuedUploadBytes, bytes - done)), from + done);
+}
+} // namespace
+
 void RenderBackend::AllocateBuffer(uint32_t buffer, size_t bytes, const void* data, BufferUsage usage)
 {
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), data, GlUsage(usage));
+    const bool inPieces = data != nullptr && bytes > kQueuedUploadBytes;
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), inPieces ? nullptr : data, GlUsage(usage));
+    if (inPieces)
+        UploadInPieces(GL_COPY_WRITE_BUFFER, 0, bytes, data);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 
 void RenderBackend::UpdateBuffer(uint32_t buffer, size_t offsetBytes, size_t bytes, const void* data)
 {
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(offsetBytes), static_cast<GLsizeiptr>(bytes), data);
+    UploadInPieces(GL_COPY_WRITE_BUFFER, offsetBytes, bytes, data);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 

@@ -342,16 +342,14 @@ void RenderContext::DrawPass(Mesh& mesh, int subMesh, Material& material, int pa
     auto lookup = [&](int id) { return Lookup(id, material, block); };
     auto defaults = [&](int id) { return DefaultTexture(shader, id); };
     if (_instanceBuffer == 0)
-        glGenBuffers(1, &_instanceBuffer);
+        _instanceBuffer = RenderBackend::CreateBuffer();
     size_t bytes = instances.size() * sizeof(Matrix4x4);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     if (bytes > _instanceCapacity)
     {
         _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+        RenderBackend::AllocateBuffer(_instanceBuffer, _instanceCapacity, nullptr, BufferUsage::Stream);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    RenderBackend::UpdateBuffer(_instanceBuffer, 0, bytes, instances.data());
     // Per-instance arrays go in batches: each draw sees its slice from element 0.
     for (size_t first = 0; first < instances.size(); first += kMaxInstancesPerDraw)
     {
