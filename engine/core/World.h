@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     // Scenes whose objects take part in frames, in the order they were added (a copy, so a callback
     // may load or unload scenes while the caller walks it). Kept by the SceneManager.
     std::vector<Scene*> LoadedScenes() const { return _loadedScenes; }
+    // The same copy into the caller's list, which keeps its room from one call to the next.
+    void CopyLoadedScenes(std::vector<Scene*>& into) const { into.assign(_loadedScenes.begin(), _loadedScenes.end()); }
+    // Whether the scene is one of them, without the copy.
+    bool IsLoaded(const Scene& scene) const
+    {
+        return std::find(_loadedScenes.begin(), _loadedScenes.end(), &scene) != _loadedScenes.end();
+    }
     void AddLoadedScene(Scene& scene);
     void RemoveLoadedScene(Scene& scene);
 

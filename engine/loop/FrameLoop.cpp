@@ -55,7 +55,8 @@ FrameStepHandle FrameLoop::AddStep(FrameStage stage, int order, std::function<vo
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
     auto& steps = _stages[static_cast<int>(stage)];
-    Step entry{++_nextId, order, std::move(step), std::move(name)};
+    Step entry{++_nextId, order, step ? std::make_shared<const std::function<void()>>(std::move(step)) : nullptr,
+               std::move(name)};
     auto it = std::upper_bound(steps.begin(), steps.end(), order, [](int o, const Step& s) { return o < s.Order; });
     if (_runningStage[static_cast<int>(stage)])
     {
@@ -93,10 +94,10 @@ void FrameLoop::RunStage(FrameStage stage)
     for (size_t i = 0; i < steps.size(); ++i)
         if (steps[i].Run)
         {
-            auto run = steps[i].Run; // the step may remove itself
+            const std::shared_ptr<const std::function<void()>> run = steps[i].Run; // the step may remove itself
             try
             {
-                run();
+                (*run)();
             }
             catch (...)
             {

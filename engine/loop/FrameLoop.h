@@ -20,6 +20,7 @@
 #include "engine/core/Event.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,9 @@ private:
     {
         uint64_t Id;
         int Order;
-        std::function<void()> Run;
+        // Shared, so that the stage holds the step it runs without copying the callable (which may
+        // allocate) while the step removes itself or adds others.
+        std::shared_ptr<const std::function<void()>> Run;
         std::string Name;
     };
 

@@ -88,10 +88,14 @@ PhysicsWorld* PhysicsSystem::FindWorld(const Scene& scene) const
     return it == _worlds.end() ? nullptr : it->second.get();
 }
 
-std::vector<PhysicsWorld*> PhysicsSystem::Worlds() const
+template <typename Visit> void PhysicsSystem::ForEachWorld(Visit&& visit)
 {
-    std::shared_lock lock(_worldsMutex);
-    return _worldOrder;
+    // Only this thread adds or removes worlds, so it reads the list without the lock, by index and up to
+    // the count at the start: a visit that makes a world appends it, and the new world waits for the next
+    // walk (PruneWorlds, the only remover, runs apart).
+    const size_t count = _worldOrder.size();
+    for (size_t i = 0; i < count && i < _worldOrder.size(); ++i)
+        visit(*_worldOrder[i]);
 }
 
 void PhysicsSystem::Simulate(float dt)
@@ -114,45 +118,47 @@ void PhysicsSystem::MoveStrays()
 {
     // Objects moved to another scene (kept across loads) move to that scene's world, so they
     // meet what is around them there.
-    for (PhysicsWorld* world : Worlds())
-    {
-        PhysicsWorld::Impl& impl = Detail::ImplOf(*world);
-        Scene* scene = world->GetScene();
-        std::vector<Joint*> joints;
-        std::vector<Collider*> colliders;
-        std::vector<Rigidbody*> bodies;
-        std::vector<ArticulationBody*> links;
-        for (Joint* joint : impl.joints)
-            if (&joint->GetScene() != scene)
-                joints.push_back(joint);
-        for (Detail::ColliderState* collider : impl.colliders)
-            if (&collider->owner->GetScene() != scene)
-                colliders.push_back(collider->owner);
-        for (Detail::BodyState* body : impl.bodies)
-            if (&body->owner->GetScene() != scene)
-                bodies.push_back(body->owner);
-        for (ArticulationBody* link : impl.articulations)
-            if (&link->GetScene() != scene)
-                links.push_back(link);
-        if (joints.empty() && colliders.empty() && bodies.empty() && links.empty())
-            continue;
-        for (Joint* joint : joints)
-            world->RemoveJoint(*joint);
-        for (Collider* collider : colliders)
-            world->RemoveCollider(*collider);
-        for (ArticulationBody* link : links)
-            world->RemoveArticulation(*link);
-        for (Rigidbody* body : bodies)
-            world->RemoveBody(*body);
-        for (Rigidbody* body : bodies)
-            WorldFor(body->GetScene()).AddBody(*body);
-        for (ArticulationBody* link : links)
-            WorldFor(link->GetScene()).AddArticulation(*link);
-        for (Collider* collider : colliders)
-            WorldFor(collider->GetScene()).AddCollider(*collider);
-        for (Joint* joint : joints)
-            WorldFor(joint->GetScene()).AddJoint(*joint);
-    }
+    ForEachWorld([this](PhysicsWorld& world) { MoveStraysOf(world); });
+}
+
+void PhysicsSystem::MoveStraysOf(PhysicsWorld& world)
+{
+    PhysicsWorld::Impl& impl = Detail::ImplOf(world);
+    Scene* scene = world.GetScene();
+    std::vector<Joint*> joints;
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<ArticulationBody*> links;
+    for (Joint* joint : impl.joints)
+        if (&joint->GetScene() != scene)
+            joints.push_back(joint);
+    for (Detail::ColliderState* collider : impl.colliders)
+        if (&collider->owner->GetScene() != scene)
+            colliders.push_back(collider->owner);
+    for (Detail::BodyState* body : impl.bodies)
+        if (&body->owner->GetScene() != scene)
+            bodies.push_back(body->owner);
+    for (ArticulationBody* link : impl.articulations)
+        if (&link->GetScene() != scene)
+            links.push_back(link);
+    if (joints.empty() && colliders.empty() && bodies.empty() && links.empty())
+        return;
+    for (Joint* joint : joints)
+        world.RemoveJoint(*joint);
+    for (Collider* collider : colliders)
+        world.RemoveCollider(*collider);
+    for (ArticulationBody* link : links)
+        world.RemoveArticulation(*link);
+    for (Rigidbody* body : bodies)
+        world.RemoveBody(*body);
+    for (Rigidbody* body : bodies)
+        WorldFor(body->GetScene()).AddBody(*body);
+    for (ArticulationBody* link : links)
+        WorldFor(link->GetScene()).AddArticulation(*link);
+    for (Collider* collider : colliders)
+        WorldFor(collider->GetScene()).AddCollider(*collider);
+    for (Joint* joint : joints)
+        WorldFor(joint->GetScene()).AddJoint(*joint);
 }
 
 void PhysicsSystem::FixedStep()
@@ -165,20 +171,19 @@ void PhysicsSystem::FixedStep()
 
 void PhysicsSystem::StepAll(float dt)
 {
-    for (PhysicsWorld* world : Worlds())
-        world->Step(dt);
+    ForEachWorld([dt](PhysicsWorld& world) { world.Step(dt); });
     ++_stepCount;
 }
 
 void PhysicsSystem::PruneWorlds()
 {
-    std::vector<Scene*> loaded = _runtime.Scenes().LoadedScenes();
+    const SceneManager& scenes = _runtime.Scenes();
     std::unique_lock lock(_worldsMutex);
     for (auto it = _worlds.begin(); it != _worlds.end();)
     {
         const Scene* scene = it->first;
         PhysicsWorld::Impl& impl = Detail::ImplOf(*it->second);
-        bool sceneLoaded = std::find(loaded.begin(), loaded.end(), scene) != loaded.end();
+        bool sceneLoaded = scenes.IsLoaded(*scene);
         if (!sceneLoaded && impl.colliders.empty() && impl.bodies.empty() && impl.joints.empty() &&
             impl.articulations.empty())
         {
@@ -192,8 +197,7 @@ void PhysicsSystem::PruneWorlds()
 
 void PhysicsSystem::SyncTransforms()
 {
-    for (PhysicsWorld* world : Worlds())
-        world->SyncTransforms();
+    ForEachWorld([](PhysicsWorld& world) { world.SyncTransforms(); });
 }
 
 void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
@@ -203,8 +207,7 @@ void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore)
         Log::Error("[PhysicsSystem] IgnoreLayerCollision: layers {} and {} must be 0..31", layerA, layerB);
         return;
     }
-    for (PhysicsWorld* world : Worlds())
-        world->ResetAllPairs();
+    ForEachWorld([](PhysicsWorld& world) { world.ResetAllPairs(); });
     _layers.IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
@@ -371,7 +374,8 @@ Collider* PhysicsSystem::FindCollider(int instanceId) const
         Log::Error("[PhysicsSystem] FindCollider called off the main thread");
         return nullptr;
     }
-    for (PhysicsWorld* world : Worlds())
+    // Nothing here makes or drops a world, and only this thread does.
+    for (PhysicsWorld* world : _worldOrder)
         if (Collider* collider = world->FindCollider(instanceId))
             return collider;
     return nullptr;

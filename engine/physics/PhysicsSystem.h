@@ -42,7 +42,6 @@ public:
     // The world of `scene`, made on first use.
     PhysicsWorld& WorldFor(Scene& scene);
     PhysicsWorld* FindWorld(const Scene& scene) const;
-    std::vector<PhysicsWorld*> Worlds() const;
 
     SimulationMode GetSimulationMode() const { return _mode; }
     void SetSimulationMode(SimulationMode mode) { _mode = mode; }
@@ -131,7 +130,10 @@ private:
     // The world list held for the length of a query: shared off the main thread.
     std::shared_lock<ReadMostlyMutex> LockWorldsForQuery() const;
     void FixedStep();
+    // Main thread: visit(world) for each world there is when the walk starts.
+    template <typename Visit> void ForEachWorld(Visit&& visit);
     void MoveStrays();
+    void MoveStraysOf(PhysicsWorld& world);
     void StepAll(float dt);
     void PruneWorlds();
 

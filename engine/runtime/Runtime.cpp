@@ -61,9 +61,10 @@ Runtime::Runtime(RuntimeOptions options, const IClock* clock)
         [this] { _tweens.Update(TweenUpdateType::Late, _time.DeltaTime(), _time.UnscaledDeltaTime()); }, "Tweens.Late");
     _loop.AddStep(
         FrameStage::Scenes, 0,
-        [this]
+        [this, scenes = std::vector<Scene*>()]() mutable
         {
-            for (Scene* scene : _world.LoadedScenes())
+            _world.CopyLoadedScenes(scenes);
+            for (Scene* scene : scenes)
                 scene->FlushDestroys(_time.GameTimeAsDouble());
             _scenes.ProcessPendingLoads();
         },

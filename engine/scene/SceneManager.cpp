@@ -30,6 +30,11 @@ std::vector<Scene*> SceneManager::LoadedScenes() const
     return _world.LoadedScenes();
 }
 
+bool SceneManager::IsLoaded(const Scene& scene) const
+{
+    return _world.IsLoaded(scene);
+}
+
 void SceneManager::DontDestroyOnLoad(GameObject& root)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();

@@ -53,6 +53,8 @@ public:
     Scene& PersistentScene() { return *_persistent; }
     Scene* ActiveScene() const { return _active.get(); }
     std::vector<Scene*> LoadedScenes() const;
+    // Whether the scene is one of LoadedScenes(), without making the list.
+    bool IsLoaded(const Scene& scene) const;
 
     // Replaces the active scene at once. Returns false (with `error` set and logged) when the
     // file is missing or malformed; the current scene then stays.

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <exception>
+#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -45,6 +49,79 @@ constexpr auto c_workerLinger = std::chrono::microseconds(100);
 // over several wake-up hops while most of the machine sleeps.
 constexpr std::int64_t c_wakeAtOnce = 8;
 
+// A frame schedules the same few jobs again and again, so their nodes come from a free list of blocks
+// instead of the heap. A node goes on whichever thread drops the last handle on it, which may be after
+// its queue (or, for a handle kept in a static, the program) is gone: the list is shared by every queue
+// and never destroyed. Under AddressSanitizer every node is its own allocation, so a use after release
+// is still caught.
+class NodeBlocks
+{
+public:
+    void* Take(std::size_t bytes)
+    {
+        {
+            std::lock_guard lock(_mutex);
+            if (!_free.empty())
+            {
+                void* block = _free.back();
+                _free.pop_back();
+                return block;
+            }
+        }
+        return ::operator new(bytes);
+    }
+    void Give(void* block)
+    {
+        std::lock_guard lock(_mutex);
+        _free.push_back(block);
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<void*> _free;
+};
+
+template <typename T> struct NodeAllocator
+{
+    using value_type = T;
+    NodeAllocator() = default;
+    template <typename U> NodeAllocator(const NodeAllocator<U>&) {}
+
+    static NodeBlocks& Blocks()
+    {
+        static auto* blocks = new NodeBlocks();
+        return *blocks;
+    }
+    T* allocate(std::size_t count)
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (count == 1)
+            return static_cast<T*>(Blocks().Take(sizeof(T)));
+#endif
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* block, std::size_t count)
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (count == 1)
+        {
+            Blocks().Give(block);
+            return;
+        }
+#endif
+        std::allocator<T>().deallocate(block, count);
+    }
+    template <typename U> bool operator==(const NodeAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
+std::shared_ptr<JobNode> MakeNode()
+{
+    return std::allocate_shared<JobNode>(NodeAllocator<JobNode>());
+}
+
 std::int64_t NanosSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
@@ -78,7 +155,7 @@ JobHandle JobQueue::Schedule(int length, int batchSize, std::function<void(int, 
     }
     batchSize = std::max(1, batchSize);
 
-    auto node = std::make_shared<JobNode>();
+    auto node = MakeNode();
     node->Queue = this;
     node->Work = std::move(work);
     node->Length = length;
@@ -93,7 +170,7 @@ JobHandle JobQueue::Schedule(int length, int batchSize, std::function<void(int, 
 JobHandle JobQueue::Combine(std::span<const JobHandle> handles)
 {
     BIRDTOWN_ASSERT(OnMainThread(), "Combine handles on the main thread");
-    auto node = std::make_shared<JobNode>();
+    auto node = MakeNode();
     node->Queue = this;
     for (const JobHandle& handle : handles)
         AddDependency(node, handle);
