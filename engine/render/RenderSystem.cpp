@@ -9,6 +9,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/internal/StableSort.h"
 #include "engine/render/pipeline/RenderingData.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -115,7 +116,8 @@ void RenderSystem::RenderFrame()
     for (Camera* camera : _world.Cameras())
         if (camera->IsActiveAndEnabled())
             cameras.push_back(camera);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    StableSort(cameras.data(), cameras.size(), _cameraSortScratch,
+               [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
     for (Renderer* r : _world.Renderers())
         r->_isVisible = false;
 
@@ -228,7 +230,8 @@ void RenderSystem::RenderCamera(Camera& camera)
     steps.push_back({kRenderShadows, nullptr, kRenderShadows});
     steps.push_back({kDrawOpaques, nullptr, kDrawOpaques});
     steps.push_back({kDrawTransparents, nullptr, kDrawTransparents});
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Event < b.Event; });
+    StableSort(steps.data(), steps.size(), scratch.StepSortScratch,
+               [](const Step& a, const Step& b) { return a.Event < b.Event; });
 
     _context.SetupCameraProperties(camera);
     // Issued with the camera's target bound, before the first step that may touch it.

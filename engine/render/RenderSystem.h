@@ -126,10 +126,12 @@ private:
     {
         CullingResults Culling;
         std::vector<CameraStep> Steps;
+        std::vector<CameraStep> StepSortScratch;
     };
     std::vector<std::unique_ptr<CameraScratch>> _cameraScratch;
     size_t _cameraDepth = 0;
     std::vector<Camera*> _cameras;
+    std::vector<Camera*> _cameraSortScratch;
 };
 
 } // namespace Engine

@@ -14,6 +14,7 @@
 #include "engine/render/assets/GraphicsBuffer.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace Engine
@@ -52,6 +53,20 @@ Bounds BoundsOf(const std::vector<Vector3>& positions, const std::vector<uint32_
         max = glm::max(max, p);
     }
     return Bounds::FromMinMax(min, max);
+}
+
+// Copies `from` into `to`'s own storage, which keeps its capacity. A span into `to` itself is copied
+// out first.
+template <typename T> void AssignStream(std::vector<T>& to, std::span<const T> from)
+{
+    const std::less<const T*> before;
+    if (!from.empty() && !before(from.data(), to.data()) && before(from.data(), to.data() + to.size()))
+    {
+        std::vector<T> copy(from.begin(), from.end());
+        to = std::move(copy);
+        return;
+    }
+    to.assign(from.begin(), from.end());
 }
 } // namespace
 
@@ -137,70 +152,110 @@ void Mesh::SetVertices(std::vector<Vector3> positions)
     Touch();
 }
 
+void Mesh::SetVertices(std::span<const Vector3> positions)
+{
+    AssignStream(_positions, positions);
+    Touch();
+}
+
+bool Mesh::FitsVertices(size_t count, const char* what) const
+{
+    if (count == 0 || count == _positions.size())
+        return true;
+    Log::Error("[Mesh] '{}': {} {} for {} vertices", GetName(), count, what, _positions.size());
+    return false;
+}
+
 void Mesh::SetNormals(std::vector<Vector3> normals)
 {
-    if (!normals.empty() && normals.size() != _positions.size())
-    {
-        Log::Error("[Mesh] '{}': {} normals for {} vertices", GetName(), normals.size(), _positions.size());
+    if (!FitsVertices(normals.size(), "normals"))
         return;
-    }
     _normals = std::move(normals);
+    Touch();
+}
+
+void Mesh::SetNormals(std::span<const Vector3> normals)
+{
+    if (!FitsVertices(normals.size(), "normals"))
+        return;
+    AssignStream(_normals, normals);
     Touch();
 }
 
 void Mesh::SetTangents(std::vector<Vector4> tangents)
 {
-    if (!tangents.empty() && tangents.size() != _positions.size())
-    {
-        Log::Error("[Mesh] '{}': {} tangents for {} vertices", GetName(), tangents.size(), _positions.size());
+    if (!FitsVertices(tangents.size(), "tangents"))
         return;
-    }
     _tangents = std::move(tangents);
     Touch();
 }
 
 void Mesh::SetColors(std::vector<Color> colors)
 {
-    if (!colors.empty() && colors.size() != _positions.size())
-    {
-        Log::Error("[Mesh] '{}': {} colours for {} vertices", GetName(), colors.size(), _positions.size());
+    if (!FitsVertices(colors.size(), "colours"))
         return;
-    }
     _colors = std::move(colors);
     Touch();
 }
 
-void Mesh::SetUVs(int channel, const std::vector<Vector2>& uvs)
+void Mesh::SetColors(std::span<const Color> colors)
 {
-    std::vector<Vector4> wide;
-    wide.reserve(uvs.size());
-    for (const Vector2& uv : uvs)
-        wide.emplace_back(uv.x, uv.y, 0.0f, 0.0f);
-    SetUVs(channel, std::move(wide), 2);
+    if (!FitsVertices(colors.size(), "colours"))
+        return;
+    AssignStream(_colors, colors);
+    Touch();
 }
 
-void Mesh::SetUVs(int channel, const std::vector<Vector3>& uvs)
-{
-    std::vector<Vector4> wide;
-    wide.reserve(uvs.size());
-    for (const Vector3& uv : uvs)
-        wide.emplace_back(uv.x, uv.y, uv.z, 0.0f);
-    SetUVs(channel, std::move(wide), 3);
-}
-
-void Mesh::SetUVs(int channel, std::vector<Vector4> uvs, int dimension)
+bool Mesh::FitsUVChannel(int channel, size_t count) const
 {
     if (channel < 0 || channel >= 8)
     {
         Log::Error("[Mesh] '{}': UV channel {} is outside 0..7", GetName(), channel);
-        return;
+        return false;
     }
-    if (!uvs.empty() && uvs.size() != _positions.size())
-    {
-        Log::Error("[Mesh] '{}': {} UVs for {} vertices", GetName(), uvs.size(), _positions.size());
+    return FitsVertices(count, "UVs");
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector2>& uvs)
+{
+    if (!FitsUVChannel(channel, uvs.size()))
         return;
-    }
+    std::vector<Vector4>& wide = _uvs[static_cast<size_t>(channel)];
+    wide.clear();
+    wide.reserve(uvs.size());
+    for (const Vector2& uv : uvs)
+        wide.emplace_back(uv.x, uv.y, 0.0f, 0.0f);
+    _uvDimension[static_cast<size_t>(channel)] = 2;
+    Touch();
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector3>& uvs)
+{
+    if (!FitsUVChannel(channel, uvs.size()))
+        return;
+    std::vector<Vector4>& wide = _uvs[static_cast<size_t>(channel)];
+    wide.clear();
+    wide.reserve(uvs.size());
+    for (const Vector3& uv : uvs)
+        wide.emplace_back(uv.x, uv.y, uv.z, 0.0f);
+    _uvDimension[static_cast<size_t>(channel)] = 3;
+    Touch();
+}
+
+void Mesh::SetUVs(int channel, std::vector<Vector4> uvs, int dimension)
+{
+    if (!FitsUVChannel(channel, uvs.size()))
+        return;
     _uvs[static_cast<size_t>(channel)] = std::move(uvs);
+    _uvDimension[static_cast<size_t>(channel)] = std::clamp(dimension, 1, 4);
+    Touch();
+}
+
+void Mesh::SetUVs(int channel, std::span<const Vector4> uvs, int dimension)
+{
+    if (!FitsUVChannel(channel, uvs.size()))
+        return;
+    AssignStream(_uvs[static_cast<size_t>(channel)], uvs);
     _uvDimension[static_cast<size_t>(channel)] = std::clamp(dimension, 1, 4);
     Touch();
 }
@@ -504,11 +559,8 @@ void Mesh::RecalculateTangents()
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights)
 {
-    if (!weights.empty() && weights.size() != _positions.size())
-    {
-        Log::Error("[Mesh] '{}': {} bone weights for {} vertices", GetName(), weights.size(), _positions.size());
+    if (!FitsVertices(weights.size(), "bone weights"))
         return;
-    }
     _boneWeights = std::move(weights);
     Touch();
 }
@@ -648,9 +700,32 @@ void Mesh::Upload()
     }
     else
     {
-        std::vector<uint16_t> narrow(_indices.begin(), _indices.end());
-        RenderBackend::AllocateBuffer(gpu.Indices, narrow.size() * 2, narrow.data(), usage);
-        gpu.IndexBytes = narrow.size() * 2;
+        // Narrowed a piece at a time on the stack, so no copy of the whole list is made; a piece is
+        // 4 KB, what a threaded driver queues without stopping.
+        constexpr size_t kPiece = 2048;
+        std::array<uint16_t, kPiece> narrow;
+        auto fill = [&](size_t first, size_t count)
+        {
+            for (size_t i = 0; i < count; ++i)
+                narrow[i] = static_cast<uint16_t>(_indices[first + i]);
+        };
+        const size_t count = _indices.size();
+        if (count <= kPiece)
+        {
+            fill(0, count);
+            RenderBackend::AllocateBuffer(gpu.Indices, count * 2, count > 0 ? narrow.data() : nullptr, usage);
+        }
+        else
+        {
+            RenderBackend::AllocateBuffer(gpu.Indices, count * 2, nullptr, usage);
+            for (size_t first = 0; first < count; first += kPiece)
+            {
+                const size_t piece = std::min(kPiece, count - first);
+                fill(first, piece);
+                RenderBackend::UpdateBuffer(gpu.Indices, first * 2, piece * 2, narrow.data());
+            }
+        }
+        gpu.IndexBytes = count * 2;
     }
     RenderBackend::BindVertexArray(0);
     _uploadedVertexCount = static_cast<int>(n);

@@ -101,18 +101,24 @@ public:
 
     int VertexCount() const { return static_cast<int>(_positions.size()); }
     // Setting positions sizes the mesh; other streams must then match the count (or be empty).
+    // A vector handed over becomes the stream; a span is copied into the stream's own storage, so
+    // meshes rewritten every frame keep theirs.
     void SetVertices(std::vector<Vector3> positions);
+    void SetVertices(std::span<const Vector3> positions);
     const std::vector<Vector3>& GetVertices() const { return _positions; }
     void SetNormals(std::vector<Vector3> normals);
+    void SetNormals(std::span<const Vector3> normals);
     const std::vector<Vector3>& GetNormals() const { return _normals; }
     void SetTangents(std::vector<Vector4> tangents);
     const std::vector<Vector4>& GetTangents() const { return _tangents; }
     void SetColors(std::vector<Color> colors);
+    void SetColors(std::span<const Color> colors);
     const std::vector<Color>& GetColors() const { return _colors; }
-    // Channels 0..7, with 2, 3 or 4 components.
+    // Channels 0..7, with 2, 3 or 4 components. Narrower UVs are widened into the channel's storage.
     void SetUVs(int channel, const std::vector<Vector2>& uvs);
     void SetUVs(int channel, const std::vector<Vector3>& uvs);
     void SetUVs(int channel, std::vector<Vector4> uvs, int dimension = 4);
+    void SetUVs(int channel, std::span<const Vector4> uvs, int dimension = 4);
     std::vector<Vector2> GetUVs(int channel) const;
     const std::vector<Vector4>& GetUVs4(int channel) const;
     int UVDimension(int channel) const;
@@ -210,6 +216,9 @@ private:
     void Touch();
     void Upload();
     bool Validate(std::span<const int> indices, int baseVertex, int vertexCount, int multiple) const;
+    // A per-vertex stream of `count` entries fits (or is empty); logs the mismatch otherwise.
+    bool FitsVertices(size_t count, const char* what) const;
+    bool FitsUVChannel(int channel, size_t count) const;
 
     std::vector<Vector3> _positions;
     std::vector<Vector3> _normals;

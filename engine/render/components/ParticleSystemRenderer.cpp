@@ -104,10 +104,15 @@ bool ParticleSystemRenderer::PrepareDraw(const Camera& camera, RendererDrawData&
     Vector3 right = view.Right();
     Vector3 up = view.Up();
     size_t n = system->Particles().size();
-    std::vector<Vector3> positions;
-    std::vector<Color> colors;
-    std::vector<Vector2> uvs;
-    std::vector<int> indices;
+    // Built in storage kept from the last draw and copied into the mesh's own.
+    std::vector<Vector3>& positions = _positions;
+    std::vector<Color>& colors = _colors;
+    std::vector<Vector2>& uvs = _uvs;
+    std::vector<int>& indices = _indices;
+    positions.clear();
+    colors.clear();
+    uvs.clear();
+    indices.clear();
     positions.reserve(n * 4);
     colors.reserve(n * 4);
     uvs.reserve(n * 4);
@@ -136,8 +141,8 @@ bool ParticleSystemRenderer::PrepareDraw(const Camera& camera, RendererDrawData&
         colors.insert(colors.end(), 4, color);
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
-    _mesh->SetVertices(std::move(positions));
-    _mesh->SetColors(std::move(colors));
+    _mesh->SetVertices(std::span<const Vector3>(positions));
+    _mesh->SetColors(std::span<const Color>(colors));
     _mesh->SetUVs(0, uvs);
     _mesh->SetTriangles(indices, 0, true);
     out.DrawMesh = _mesh.get();

@@ -4,6 +4,7 @@
 // stretched along each particle's velocity (streaks and lines). Geometry is rebuilt per camera at
 // draw time. Main thread only.
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/components/Renderer.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace Engine
 {
@@ -51,6 +53,11 @@ public:
 private:
     const ParticleSystem* System() const;
     std::shared_ptr<Mesh> _mesh;
+    // The quads of the last draw; kept so drawing every frame reuses their storage.
+    std::vector<Vector3> _positions;
+    std::vector<Color> _colors;
+    std::vector<Vector2> _uvs;
+    std::vector<int> _indices;
 };
 
 } // namespace Engine

@@ -77,7 +77,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
 }
 
 void SkinnedMeshRenderer::Deform(std::vector<Vector3>& positions, std::vector<Vector3>& normals, bool& toWorld,
-                                 std::vector<Vector4>* directions) const
+                                 std::vector<Matrix4x4>& skin, std::vector<Vector4>* directions) const
 {
     std::shared_ptr<Mesh> mesh = SharedMesh();
     positions = mesh->GetVertices();
@@ -117,7 +117,7 @@ void SkinnedMeshRenderer::Deform(std::vector<Vector3>& positions, std::vector<Ve
     toWorld = false;
     if (weights.size() != n || _bones.empty())
         return;
-    std::vector<Matrix4x4> skin(_bones.size(), Matrix4x4(1.0f));
+    skin.assign(_bones.size(), Matrix4x4(1.0f));
     const Matrix4x4& self = GetTransform().LocalToWorldMatrix();
     for (size_t b = 0; b < _bones.size(); ++b)
     {
@@ -169,18 +169,15 @@ bool SkinnedMeshRenderer::PrepareDraw(const Camera&, RendererDrawData& out)
         out.LocalToWorld = GetTransform().LocalToWorldMatrix();
         return true;
     }
-    std::vector<Vector3> positions;
-    std::vector<Vector3> normals;
-    std::vector<Vector4> directions;
     bool toWorld = false;
-    Deform(positions, normals, toWorld, &directions);
+    Deform(_positions, _normals, toWorld, _skin, &_directions);
     if (_deformed->VertexCount() != mesh->VertexCount() || _deformed->SubMeshCount() != mesh->SubMeshCount())
         _deformed->CopyFrom(*mesh);
-    _deformed->SetVertices(std::move(positions));
-    if (!normals.empty())
-        _deformed->SetNormals(std::move(normals));
-    if (directions.size() == static_cast<size_t>(mesh->VertexCount()))
-        _deformed->SetUVs(4, std::move(directions), mesh->UVDimension(4));
+    _deformed->SetVertices(std::span<const Vector3>(_positions));
+    if (!_normals.empty())
+        _deformed->SetNormals(std::span<const Vector3>(_normals));
+    if (_directions.size() == static_cast<size_t>(mesh->VertexCount()))
+        _deformed->SetUVs(4, std::span<const Vector4>(_directions), mesh->UVDimension(4));
     _deformed->RecalculateBounds();
     out.DrawMesh = _deformed.get();
     out.LocalToWorld = toWorld ? Matrix4x4(1.0f) : GetTransform().LocalToWorldMatrix();
@@ -208,8 +205,9 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const
         return;
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
+    std::vector<Matrix4x4> skin;
     bool toWorld = false;
-    Deform(positions, normals, toWorld);
+    Deform(positions, normals, toWorld, skin);
     // Baked meshes are relative to this transform, without its scale unless asked.
     const Transform& t = GetTransform();
     Matrix4x4 frame = useScale ? t.LocalToWorldMatrix() : TRS(t.GetPosition(), t.GetRotation(), Vectors::One);

@@ -6,6 +6,7 @@
 // `localBounds` around the root bone when set, else the mesh bounds. Main thread only.
 
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/components/Renderer.h"
 
 #include <memory>
@@ -49,8 +50,9 @@ public:
 private:
     // Deformed positions and normals; `toWorld` true when bones were applied (world space). With
     // `directions`, the mesh's texture channel 4 (outline smooth normals) turns with the bones as well.
+    // `skin` holds the bone matrices on the way.
     void Deform(std::vector<Vector3>& positions, std::vector<Vector3>& normals, bool& toWorld,
-                std::vector<Vector4>* directions = nullptr) const;
+                std::vector<Matrix4x4>& skin, std::vector<Vector4>* directions = nullptr) const;
 
     std::shared_ptr<Mesh> _mesh;
     AssetPath _meshPath;
@@ -61,6 +63,11 @@ private:
     Bounds _localBounds;
     std::vector<float> _weights;
     std::shared_ptr<Mesh> _deformed;
+    // What the last draw deformed, copied into `_deformed`; kept so drawing every frame reuses the storage.
+    std::vector<Vector3> _positions;
+    std::vector<Vector3> _normals;
+    std::vector<Vector4> _directions;
+    std::vector<Matrix4x4> _skin;
 };
 
 } // namespace Engine

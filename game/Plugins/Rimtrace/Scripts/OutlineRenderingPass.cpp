@@ -14,7 +14,8 @@ namespace Velmora::Rimtrace
 {
 
 OutlineRenderingPass::OutlineRenderingPass()
-    : Engine::RenderPass(Engine::RenderPassEvent::AfterRenderingTransparents, "OutlineRenderingPass")
+    : Engine::RenderPass(Engine::RenderPassEvent::AfterRenderingTransparents, "OutlineRenderingPass"),
+      _commands("OutlineRenderingPass")
 {
 }
 
@@ -34,14 +35,15 @@ void OutlineRenderingPass::Execute(Engine::RenderContext& context, Engine::Rende
     OutlineView view;
     view.Planes = Engine::GeometryUtility::CalculateFrustumPlanes(context.Projection() * context.View());
     view.Eye = Engine::Vector3(Engine::InverseMatrix(context.View())[3]);
-    std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("OutlineRenderingPass");
+    Engine::CommandBuffer& commands = _commands;
+    commands.Clear();
     // Components activated before they were prepared have nothing to draw yet.
     auto drawable = [](OutlineRenderer* r) { return r->GetGameObject().ActiveInHierarchy(); };
     auto draw = [&](OutlineRenderer& r, const std::shared_ptr<Engine::Material>& material, CurrentDrawMode mode)
     {
         if (!material)
             return;
-        r.Draw(view, *commands, material, r.GetInternalDrawParams(mode));
+        r.Draw(view, commands, material, r.GetInternalDrawParams(mode));
         ++LastDrawCount;
     };
     for (OutlineRenderer* r : list)
@@ -60,8 +62,9 @@ void OutlineRenderingPass::Execute(Engine::RenderContext& context, Engine::Rende
             draw(*r, r->TintMaterial(), CurrentDrawMode::Tint);
         }
     }
-    context.ExecuteCommandBuffer(*commands);
-    Engine::CommandBufferPool::Release(commands);
+    context.ExecuteCommandBuffer(commands);
+    // Let go of the recorded meshes and materials until the next camera.
+    commands.Clear();
 }
 
 } // namespace Velmora::Rimtrace

@@ -1,8 +1,12 @@
 #include "engine/render/assets/Mesh.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderFixture.h"
+#include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/PrimitiveMeshes.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace Engine;
 
@@ -157,4 +161,94 @@ TEST(MeshTest, ScreenSizeLevelsServeBelowTheirSizeUntilTheMeshIsEdited)
     full->SetVertices(std::vector<Vector3>(full->GetVertices()));
     EXPECT_FALSE(full->HasScreenSizeLevels());
     EXPECT_EQ(&full->ForScreenSize(1.0f), full.get());
+}
+
+TEST(MeshTest, SpanSettersCopyIntoTheStreamsAndAShorterOneLeavesNothingBehind)
+{
+    LogCapture log;
+    Mesh mesh("Copied");
+    const std::vector<Vector3> four = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const std::vector<Vector3> up(4, Vector3(0, 1, 0));
+    const std::vector<Color> red(4, Color::Red());
+    const std::vector<Vector4> directions(4, Vector4(0, 0, 1, 0));
+    mesh.SetVertices(std::span<const Vector3>(four));
+    mesh.SetNormals(std::span<const Vector3>(up));
+    mesh.SetColors(std::span<const Color>(red));
+    mesh.SetUVs(4, std::span<const Vector4>(directions), 3);
+    EXPECT_EQ(mesh.GetVertices(), four);
+    EXPECT_EQ(mesh.GetNormals(), up);
+    EXPECT_EQ(mesh.GetColors(), red);
+    EXPECT_EQ(mesh.GetUVs4(4), directions);
+    EXPECT_EQ(mesh.UVDimension(4), 3);
+
+    // Fewer vertices: every stream holds the new count, with nothing left of the longer one.
+    const std::vector<Vector3> two = {{5, 5, 5}, {6, 6, 6}};
+    const std::vector<Vector3> down(2, Vector3(0, -1, 0));
+    const std::vector<Color> blue(2, Color::Blue());
+    const std::vector<Vector2> uvs = {{0.25f, 0.5f}, {1, 0}};
+    const uint64_t before = mesh.Version();
+    mesh.SetVertices(std::span<const Vector3>(two));
+    mesh.SetNormals(std::span<const Vector3>(down));
+    mesh.SetColors(std::span<const Color>(blue));
+    mesh.SetUVs(0, uvs);
+    mesh.SetUVs(4, std::span<const Vector4>());
+    EXPECT_GT(mesh.Version(), before);
+    EXPECT_EQ(mesh.GetVertices(), two);
+    EXPECT_EQ(mesh.GetNormals(), down);
+    EXPECT_EQ(mesh.GetColors(), blue);
+    EXPECT_EQ(mesh.GetUVs(0), uvs);
+    EXPECT_EQ(mesh.GetUVs4(0)[0], Vector4(0.25f, 0.5f, 0, 0));
+    EXPECT_EQ(mesh.UVDimension(0), 2);
+    EXPECT_FALSE(mesh.HasVertexAttribute(VertexAttribute::TexCoord4));
+
+    // A span of the mesh's own positions.
+    mesh.SetVertices(std::span<const Vector3>(mesh.GetVertices()).subspan(1));
+    EXPECT_EQ(mesh.GetVertices(), std::vector<Vector3>({{6, 6, 6}}));
+
+    // Wrong counts and channels are refused and change nothing.
+    mesh.SetVertices(std::span<const Vector3>(two));
+    mesh.SetNormals(std::span<const Vector3>(up));
+    mesh.SetColors(std::span<const Color>(red));
+    mesh.SetUVs(4, std::span<const Vector4>(directions));
+    mesh.SetUVs(1, std::vector<Vector2>(3));
+    mesh.SetUVs(8, uvs);
+    EXPECT_EQ(mesh.GetNormals(), down);
+    EXPECT_EQ(mesh.GetColors(), blue);
+    EXPECT_TRUE(mesh.GetUVs4(4).empty());
+    EXPECT_TRUE(mesh.GetUVs4(1).empty());
+    EXPECT_EQ(log.Count("[Mesh] 'Copied'"), 5);
+}
+
+namespace
+{
+class MeshUploadTest : public RenderTesting::RenderFixture
+{
+protected:
+    // The 16-bit index buffer the GPU holds for `mesh`.
+    static std::vector<uint16_t> GpuIndices(Mesh& mesh)
+    {
+        auto buffer = GraphicsBuffer::WrapNative(mesh.NativeIndexBuffer(), GraphicsBufferTarget::Index,
+                                                 static_cast<int>(mesh.IndexData().size()), 2);
+        return buffer->GetData<uint16_t>();
+    }
+};
+} // namespace
+
+TEST_F(MeshUploadTest, SixteenBitIndicesReachTheGpuWholeAsTheyGrowAndShrink)
+{
+    Mesh mesh("Rewritten");
+    mesh.MarkDynamic();
+    mesh.SetVertices(std::vector<Vector3>(3000, Vector3(0.0f)));
+    // Past one piece of the upload and not a whole number of them; then a single short piece.
+    for (size_t count : {5001u, 30u})
+    {
+        std::vector<int> triangles(count);
+        for (size_t i = 0; i < count; ++i)
+            triangles[i] = static_cast<int>((i * 7 + count) % 3000);
+        ASSERT_TRUE(mesh.SetTriangles(triangles));
+        mesh.UploadMeshData(false);
+        ASSERT_EQ(mesh.GetIndexFormat(), IndexFormat::UInt16);
+        const std::vector<uint16_t> expected(triangles.begin(), triangles.end());
+        EXPECT_EQ(GpuIndices(mesh), expected) << count << " indices";
+    }
 }
