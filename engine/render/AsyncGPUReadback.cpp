@@ -62,6 +62,9 @@ uint16_t ToHalf(float value)
 // Making a buffer asks the driver for a name, which waits for its thread, so a finished request's pack
 // buffer goes back to its owner's spares for the next request of the same size.
 constexpr size_t kSparePackBuffers = 8;
+// Finished states kept for later requests, and the most bytes a kept one holds on to.
+constexpr size_t kSpareStates = 8;
+constexpr size_t kSpareStateBytes = 256 * 1024;
 
 void ReleaseGpu(ReadbackState& s, std::vector<PackBuffer>* spares)
 {
@@ -77,46 +80,46 @@ void ReleaseGpu(ReadbackState& s, std::vector<PackBuffer>* spares)
     s.Pbo = 0;
 }
 
-// Reads the pack buffer and converts the bytes to the request's layout.
+// Reads the pack buffer into the request's bytes and converts them to its layout there: each converted
+// pixel is no longer than the one read and starts no later, so a forward pass overwrites only what it has read.
 bool Collect(ReadbackState& s)
 {
-    std::vector<uint8_t> read(s.Size);
-    if (!RenderBackend::ReadBuffer(s.Pbo, 0, read))
+    std::vector<uint8_t>& data = s.Data;
+    data.resize(s.Size);
+    if (!RenderBackend::ReadBuffer(s.Pbo, 0, data))
+    {
+        data.clear();
         return false;
-    const uint8_t* bytes = read.data();
+    }
+    uint8_t* bytes = data.data();
     size_t pixels = static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height);
     switch (s.Pixels)
     {
     case ReadbackPixels::Raw:
     case ReadbackPixels::Rgba8:
     case ReadbackPixels::FloatRgba:
-        s.Data = std::move(read);
         break;
     case ReadbackPixels::Rgba8ToR8:
     case ReadbackPixels::Rgba8ToA8:
-        s.Data.resize(pixels);
         for (size_t i = 0; i < pixels; ++i)
-            s.Data[i] = bytes[i * 4];
+            bytes[i] = bytes[i * 4];
+        data.resize(pixels);
         break;
     case ReadbackPixels::FloatToHalf:
-    {
-        s.Data.resize(pixels * 8);
-        const auto* f = reinterpret_cast<const float*>(bytes);
         for (size_t i = 0; i < pixels * 4; ++i)
         {
-            uint16_t h = ToHalf(f[i]);
-            std::memcpy(s.Data.data() + i * 2, &h, 2);
+            float f = 0.0f;
+            std::memcpy(&f, bytes + i * 4, 4);
+            uint16_t h = ToHalf(f);
+            std::memcpy(bytes + i * 2, &h, 2);
         }
+        data.resize(pixels * 8);
         break;
-    }
     case ReadbackPixels::FloatToR:
-    {
-        s.Data.resize(pixels * 4);
-        const auto* f = reinterpret_cast<const float*>(bytes);
         for (size_t i = 0; i < pixels; ++i)
-            std::memcpy(s.Data.data() + i * 4, &f[i * 4], 4);
+            std::memmove(bytes + i * 4, bytes + i * 16, 4);
+        data.resize(pixels * 4);
         break;
-    }
     }
     return true;
 }
@@ -230,10 +233,23 @@ uint32_t AsyncGPUReadback::TakePackBuffer(size_t size)
     return handle;
 }
 
+std::shared_ptr<ReadbackState> AsyncGPUReadback::TakeState()
+{
+    if (_spareStates.empty())
+        return std::make_shared<ReadbackState>();
+    std::shared_ptr<ReadbackState> state = std::move(_spareStates.back());
+    _spareStates.pop_back();
+    std::vector<uint8_t> data = std::move(state->Data);
+    data.clear();
+    *state = ReadbackState{};
+    state->Data = std::move(data);
+    return state;
+}
+
 AsyncGPUReadbackRequest AsyncGPUReadback::Fail(ReadbackCallback callback, const char* why)
 {
     Log::Warning("[AsyncGPUReadback] request refused: {}", why);
-    auto state = std::make_shared<ReadbackState>();
+    std::shared_ptr<ReadbackState> state = TakeState();
     state->Callback = std::move(callback);
     state->Error = true;
     state->IssuedFrame = _frameCounter();
@@ -272,7 +288,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::Request(const std::shared_ptr<Graphics
     uint32_t source = buffer->NativeHandle();
     if (source == 0)
         return Fail(std::move(callback), "the buffer has no GPU storage");
-    auto state = std::make_shared<ReadbackState>();
+    std::shared_ptr<ReadbackState> state = TakeState();
     state->Callback = std::move(callback);
     state->Width = static_cast<int>(size);
     state->Size = size;
@@ -312,7 +328,7 @@ AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Te
     uint32_t fbo = _context.FramebufferFor(*texture, mipLevel, slice);
     if (fbo == 0)
         return Fail(std::move(callback), "the texture cannot be read");
-    auto state = std::make_shared<ReadbackState>();
+    std::shared_ptr<ReadbackState> state = TakeState();
     state->Callback = std::move(callback);
     state->Width = width;
     state->Height = height;
@@ -344,7 +360,9 @@ AsyncGPUReadbackRequest AsyncGPUReadback::RequestRegion(const std::shared_ptr<Te
 void AsyncGPUReadback::Update()
 {
     int64_t frame = _frameCounter();
-    std::vector<std::shared_ptr<ReadbackState>> ready;
+    // Taken from the member and given back at the end, so a callback that runs Update again gets its own list.
+    std::vector<std::shared_ptr<ReadbackState>> ready = std::move(_ready);
+    ready.clear();
     for (auto it = _pending.begin(); it != _pending.end();)
     {
         ReadbackState& s = **it;
@@ -393,7 +411,16 @@ void AsyncGPUReadback::Update()
     {
         s->Owner = nullptr;
         Finish(s, s->Error, &_spares);
+        // Kept only when no handle holds it: a held request keeps its bytes.
+        if (s.use_count() == 1 && _spareStates.size() < kSpareStates)
+        {
+            if (s->Data.capacity() > kSpareStateBytes)
+                s->Data = {};
+            _spareStates.push_back(std::move(s));
+        }
     }
+    ready.clear();
+    _ready = std::move(ready);
 }
 
 } // namespace Engine

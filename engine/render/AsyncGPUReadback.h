@@ -2,7 +2,8 @@
 // Reads GPU buffers and textures back without stalling: the copy goes into a pixel-pack buffer
 // behind a fence, and the request completes on the main thread at the start of a later rendered
 // frame (never the frame it was made in), calling its callback with the bytes or with HasError()
-// set (source released or invalid, no context, GL failure, renderer shut down).
+// set (source released or invalid, no context, GL failure, renderer shut down). A finished request's
+// state that no handle holds any more is kept, with its byte storage, for a later request.
 // Owned by the RenderSystem; main thread only.
 
 #include "engine/render/pipeline/CommandBuffer.h"
@@ -54,6 +55,14 @@ public:
         std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
         return out;
     }
+    // The same into `out`, reusing its storage.
+    template <typename T> void GetData(std::vector<T>& out) const
+    {
+        std::span<const uint8_t> bytes = Bytes();
+        out.resize(bytes.size() / sizeof(T));
+        if (!out.empty())
+            std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
+    }
     // Blocks until the GPU finished the copy and completes the request now.
     void WaitForCompletion();
 
@@ -92,11 +101,17 @@ private:
     AsyncGPUReadbackRequest Fail(ReadbackCallback callback, const char* why);
     AsyncGPUReadbackRequest Issue(std::shared_ptr<ReadbackState> state);
     uint32_t TakePackBuffer(size_t size);
+    // A fresh state, a kept one when there is one.
+    std::shared_ptr<ReadbackState> TakeState();
 
     RenderContext& _context;
     std::function<int64_t()> _frameCounter;
     std::vector<std::shared_ptr<ReadbackState>> _pending;
     std::vector<PackBuffer> _spares;
+    // Finished states no handle holds, for later requests.
+    std::vector<std::shared_ptr<ReadbackState>> _spareStates;
+    // The requests one Update completes; kept between frames for its storage.
+    std::vector<std::shared_ptr<ReadbackState>> _ready;
 };
 
 } // namespace Engine

@@ -24,6 +24,8 @@ public:
     void SetFloatArray(int id, std::vector<float> values) { _values.SetFloatArray(id, std::move(values)); }
     void SetVectorArray(int id, std::vector<Vector4> values) { _values.SetVectorArray(id, std::move(values)); }
     void SetMatrixArray(int id, std::vector<Matrix4x4> values) { _values.SetMatrixArray(id, std::move(values)); }
+    // As SetVectorArray, copied into the array's own storage: for arrays refilled every frame.
+    void CopyVectorArray(int id, std::span<const Vector4> values) { _values.CopyVectorArray(id, values); }
     void SetFloat(std::string_view name, float value);
     void SetColor(std::string_view name, const Color& value);
     void SetVector(std::string_view name, const Vector4& value);

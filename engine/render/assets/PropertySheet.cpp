@@ -1,5 +1,6 @@
 #include "engine/render/assets/PropertySheet.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Engine
@@ -26,6 +27,32 @@ PropertySheet& PropertySheet::operator=(PropertySheet&& other) noexcept
         other.Touch();
     }
     return *this;
+}
+
+PropertySheet& PropertySheet::operator=(const PropertySheet& other)
+{
+    if (this == &other)
+        return *this;
+    bool sameProperties = _values.size() == other._values.size() &&
+                          std::all_of(other._values.begin(), other._values.end(),
+                                      [&](const auto& entry) { return _values.count(entry.first) != 0; });
+    if (sameProperties)
+        for (const auto& [id, value] : other._values)
+            _values.find(id)->second = value;
+    else
+        _values = other._values;
+    _stamp = other._stamp;
+    return *this;
+}
+
+void PropertySheet::CopyVectorArray(int id, std::span<const Vector4> values)
+{
+    PropertyValue& value = _values[id];
+    if (auto* array = std::get_if<std::vector<Vector4>>(&value))
+        array->assign(values.begin(), values.end());
+    else
+        value = std::vector<Vector4>(values.begin(), values.end());
+    Touch();
 }
 
 void PropertySheet::Touch()

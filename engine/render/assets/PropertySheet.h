@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -29,7 +30,9 @@ class PropertySheet
 public:
     PropertySheet() = default;
     PropertySheet(const PropertySheet&) = default;
-    PropertySheet& operator=(const PropertySheet&) = default;
+    // Where both sheets hold the same properties the values are assigned in place, so arrays keep
+    // their storage.
+    PropertySheet& operator=(const PropertySheet& other);
     PropertySheet(PropertySheet&& other) noexcept;
     PropertySheet& operator=(PropertySheet&& other) noexcept;
 
@@ -43,6 +46,9 @@ public:
     void SetFloatArray(int id, std::vector<float> values) { Set(id, std::move(values)); }
     void SetVectorArray(int id, std::vector<Vector4> values) { Set(id, std::move(values)); }
     void SetMatrixArray(int id, std::vector<Matrix4x4> values) { Set(id, std::move(values)); }
+    // Sets the array to a copy of `values` in the storage the property holds already, for arrays
+    // refilled every frame.
+    void CopyVectorArray(int id, std::span<const Vector4> values);
 
     bool Has(int id) const { return _values.count(id) != 0; }
     const PropertyValue* Find(int id) const

@@ -17,10 +17,17 @@ namespace Engine
 
 namespace
 {
+// Hashes a name as a string or a view alike, so a lookup by view makes no string.
+struct NameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct PropertyTable
 {
     std::mutex Mutex;
-    std::unordered_map<std::string, int> Ids;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> Ids;
     std::vector<std::string> Names;
 };
 
@@ -262,10 +269,10 @@ int Shader::PropertyToID(std::string_view name)
 {
     PropertyTable& table = Table();
     std::lock_guard lock(table.Mutex);
-    std::string key(name);
-    auto it = table.Ids.find(key);
+    auto it = table.Ids.find(name);
     if (it != table.Ids.end())
         return it->second;
+    std::string key(name);
     int id = static_cast<int>(table.Names.size());
     table.Names.push_back(key);
     table.Ids.emplace(std::move(key), id);

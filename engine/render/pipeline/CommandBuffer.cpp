@@ -14,13 +14,58 @@ std::vector<std::shared_ptr<CommandBuffer>>& Pool()
     return pool;
 }
 
-std::shared_ptr<MaterialPropertyBlock> CopyBlock(const MaterialPropertyBlock* block)
+// A kept block would keep its textures and buffers alive past the draw it was copied for.
+bool HoldsResources(const MaterialPropertyBlock& block)
 {
-    return block != nullptr && !block->IsEmpty() ? std::make_shared<MaterialPropertyBlock>(*block) : nullptr;
+    for (const auto& [id, value] : block.Values().Values())
+        if (std::holds_alternative<std::shared_ptr<Texture>>(value) ||
+            std::holds_alternative<std::shared_ptr<GraphicsBuffer>>(value))
+            return true;
+    return false;
 }
 } // namespace
 
 CommandBuffer::CommandBuffer(std::string name) : _name(std::move(name)) {}
+
+void CommandBuffer::Clear()
+{
+    // Kept last command first, so the next list's first draw takes what this list's first draw used.
+    for (auto it = _commands.rbegin(); it != _commands.rend(); ++it)
+    {
+        if (auto* instanced = std::get_if<Commands::DrawMeshInstanced>(&*it))
+        {
+            _spareMatrices.push_back(std::move(instanced->Matrices));
+            KeepBlock(std::move(instanced->Properties));
+        }
+        else if (auto* draw = std::get_if<Commands::DrawMesh>(&*it))
+            KeepBlock(std::move(draw->Properties));
+    }
+    _commands.clear();
+}
+
+std::shared_ptr<MaterialPropertyBlock> CommandBuffer::CopyBlock(const MaterialPropertyBlock* block)
+{
+    if (block == nullptr || block->IsEmpty())
+        return nullptr;
+    while (!_spareBlocks.empty())
+    {
+        std::shared_ptr<MaterialPropertyBlock> copy = std::move(_spareBlocks.back());
+        _spareBlocks.pop_back();
+        // A copy of this buffer holds the same spares: the one that takes a spare first leaves it.
+        if (copy.use_count() != 1)
+            continue;
+        *copy = *block;
+        return copy;
+    }
+    return std::make_shared<MaterialPropertyBlock>(*block);
+}
+
+void CommandBuffer::KeepBlock(std::shared_ptr<MaterialPropertyBlock> block)
+{
+    // A block that a copy of the command still shares stays as it is.
+    if (block && block.use_count() == 1 && !HoldsResources(*block))
+        _spareBlocks.push_back(std::move(block));
+}
 
 void CommandBuffer::SetRenderTarget(const RenderTargetIdentifier& target)
 {
@@ -59,9 +104,15 @@ void CommandBuffer::DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int subMesh, s
                                       int pass, std::span<const Matrix4x4> matrices,
                                       const MaterialPropertyBlock* properties)
 {
+    std::vector<Matrix4x4> list;
+    if (!_spareMatrices.empty())
+    {
+        list = std::move(_spareMatrices.back());
+        _spareMatrices.pop_back();
+    }
+    list.assign(matrices.begin(), matrices.end());
     _commands.emplace_back(Commands::DrawMeshInstanced{std::move(mesh), subMesh, std::move(material), pass,
-                                                       std::vector<Matrix4x4>(matrices.begin(), matrices.end()),
-                                                       CopyBlock(properties)});
+                                                       std::move(list), CopyBlock(properties)});
 }
 
 void CommandBuffer::DrawRenderer(Renderer& renderer, std::shared_ptr<Material> material, int subMesh, int pass)
@@ -127,11 +178,11 @@ void CommandBuffer::DisableShaderKeyword(std::string_view keyword)
 
 void CommandBuffer::SetComputeIntParam(std::shared_ptr<ComputeShader> shader, std::string_view name, int value)
 {
-    _commands.emplace_back(Commands::SetComputeValue{std::move(shader), -1, Shader::PropertyToID(name), value});
+    SetComputeIntParam(std::move(shader), Shader::PropertyToID(name), value);
 }
 void CommandBuffer::SetComputeFloatParam(std::shared_ptr<ComputeShader> shader, std::string_view name, float value)
 {
-    _commands.emplace_back(Commands::SetComputeValue{std::move(shader), -1, Shader::PropertyToID(name), value});
+    SetComputeFloatParam(std::move(shader), Shader::PropertyToID(name), value);
 }
 void CommandBuffer::SetComputeVectorParam(std::shared_ptr<ComputeShader> shader, std::string_view name,
                                           const Vector4& value)
@@ -146,14 +197,30 @@ void CommandBuffer::SetComputeMatrixParam(std::shared_ptr<ComputeShader> shader,
 void CommandBuffer::SetComputeBufferParam(std::shared_ptr<ComputeShader> shader, int kernel, std::string_view name,
                                           std::shared_ptr<GraphicsBuffer> buffer)
 {
-    _commands.emplace_back(
-        Commands::SetComputeValue{std::move(shader), kernel, Shader::PropertyToID(name), std::move(buffer)});
+    SetComputeBufferParam(std::move(shader), kernel, Shader::PropertyToID(name), std::move(buffer));
 }
 void CommandBuffer::SetComputeTextureParam(std::shared_ptr<ComputeShader> shader, int kernel, std::string_view name,
                                            std::shared_ptr<Texture> texture)
 {
-    _commands.emplace_back(
-        Commands::SetComputeValue{std::move(shader), kernel, Shader::PropertyToID(name), std::move(texture)});
+    SetComputeTextureParam(std::move(shader), kernel, Shader::PropertyToID(name), std::move(texture));
+}
+void CommandBuffer::SetComputeIntParam(std::shared_ptr<ComputeShader> shader, int id, int value)
+{
+    _commands.emplace_back(Commands::SetComputeValue{std::move(shader), -1, id, value});
+}
+void CommandBuffer::SetComputeFloatParam(std::shared_ptr<ComputeShader> shader, int id, float value)
+{
+    _commands.emplace_back(Commands::SetComputeValue{std::move(shader), -1, id, value});
+}
+void CommandBuffer::SetComputeBufferParam(std::shared_ptr<ComputeShader> shader, int kernel, int id,
+                                          std::shared_ptr<GraphicsBuffer> buffer)
+{
+    _commands.emplace_back(Commands::SetComputeValue{std::move(shader), kernel, id, std::move(buffer)});
+}
+void CommandBuffer::SetComputeTextureParam(std::shared_ptr<ComputeShader> shader, int kernel, int id,
+                                           std::shared_ptr<Texture> texture)
+{
+    _commands.emplace_back(Commands::SetComputeValue{std::move(shader), kernel, id, std::move(texture)});
 }
 void CommandBuffer::EnableComputeKeyword(std::shared_ptr<ComputeShader> shader, std::string_view keyword)
 {

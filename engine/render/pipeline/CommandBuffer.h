@@ -4,7 +4,9 @@
 // textures, global shader values and keywords, compute parameters and dispatches, buffer uploads
 // and asynchronous read-backs. Nothing runs while recording; RenderContext::ExecuteCommandBuffer
 // (or RenderSystem::ExecuteCommandBuffer outside a frame) runs it in order, and it can run again.
-// Get pooled buffers from CommandBufferPool. Main thread only.
+// Clearing keeps the storage of the instanced draws' matrices and of copied property blocks that no
+// copy of a command still shares, so a list recorded every frame reuses it. Get pooled buffers from
+// CommandBufferPool, or keep one. Main thread only.
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -163,7 +165,7 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
-    void Clear() { _commands.clear(); }
+    void Clear();
     size_t Size() const { return _commands.size(); }
     const std::vector<Command>& CommandList() const { return _commands; }
     // Marks work meant for an asynchronous compute queue; GL runs it in submission order.
@@ -209,6 +211,13 @@ public:
                                std::shared_ptr<GraphicsBuffer> buffer);
     void SetComputeTextureParam(std::shared_ptr<ComputeShader> shader, int kernel, std::string_view name,
                                 std::shared_ptr<Texture> texture);
+    // The same by property id (Shader::PropertyToID), for lists recorded every frame.
+    void SetComputeIntParam(std::shared_ptr<ComputeShader> shader, int id, int value);
+    void SetComputeFloatParam(std::shared_ptr<ComputeShader> shader, int id, float value);
+    void SetComputeBufferParam(std::shared_ptr<ComputeShader> shader, int kernel, int id,
+                               std::shared_ptr<GraphicsBuffer> buffer);
+    void SetComputeTextureParam(std::shared_ptr<ComputeShader> shader, int kernel, int id,
+                                std::shared_ptr<Texture> texture);
     void EnableComputeKeyword(std::shared_ptr<ComputeShader> shader, std::string_view keyword);
     void DisableComputeKeyword(std::shared_ptr<ComputeShader> shader, std::string_view keyword);
     void DispatchCompute(std::shared_ptr<ComputeShader> shader, int kernel, int groupsX, int groupsY, int groupsZ);
@@ -226,8 +235,14 @@ public:
     void InvokeCallback(std::function<void()> callback);
 
 private:
+    std::shared_ptr<MaterialPropertyBlock> CopyBlock(const MaterialPropertyBlock* block);
+    void KeepBlock(std::shared_ptr<MaterialPropertyBlock> block);
+
     std::string _name;
     std::vector<Command> _commands;
+    // Left by cleared commands, in the order they were recorded (the first one last), for the next ones.
+    std::vector<std::vector<Matrix4x4>> _spareMatrices;
+    std::vector<std::shared_ptr<MaterialPropertyBlock>> _spareBlocks;
 };
 
 // Reusable command buffers: Get hands out a cleared buffer, Release takes it back.

@@ -94,11 +94,13 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
     ConvertColorArray(_managedColors, system->OccludeColors());
     ConvertMatrixArray(_managedMatrices, system->OccludeMatrices());
 
-    std::shared_ptr<Engine::CommandBuffer> commands = Engine::CommandBufferPool::Get("ColorCullingPass");
+    // Recorded into the pass's own list every run, which keeps its storage from the last one.
+    _commands.Clear();
+    _commands.AsyncCompute = false;
     const Engine::Matrix4x4 projection = Engine::Perspective(
         camera->FieldOfView() * kFieldOfViewScale, camera->Aspect(), camera->NearClipPlane(), camera->FarClipPlane());
     const Engine::Matrix4x4 view = ComputeViewMatrixFromTransform(camera->GetTransform());
-    commands->SetViewProjectionMatrices(view, projection);
+    _commands.SetViewProjectionMatrices(view, projection);
     // What lies wholly outside the surface's view leaves no pixel on it: it is not drawn.
     const std::array<Engine::Plane, 6> planes = Engine::GeometryUtility::CalculateFrustumPlanes(projection * view);
     auto inView = [&planes](const Engine::Bounds& local, const Engine::Matrix4x4& matrix)
@@ -109,13 +111,13 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
         return Engine::GeometryUtility::TestPlanesAABB(planes, world);
     };
 
-    commands->SetRenderTarget(Engine::RenderTargetIdentifier(surface));
-    commands->ClearRenderTarget(true, true, Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    _commands.SetRenderTarget(Engine::RenderTargetIdentifier(surface));
+    _commands.ClearRenderTarget(true, true, Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     const auto& meshes = system->OccluderMeshes();
     const auto& occluderMatrices = system->OccluderMatrices();
     for (size_t j = 0; j < meshes.size(); ++j)
         if (meshes[j] && inView(meshes[j]->GetBounds(), occluderMatrices[j]))
-            commands->DrawMesh(meshes[j], occluderMatrices[j], _cullingMaterial, 0, kOccluderPass, nullptr);
+            _commands.DrawMesh(meshes[j], occluderMatrices[j], _cullingMaterial, 0, kOccluderPass, nullptr);
 
     // The occludees in view keep their order and their slot colours, moved to the front.
     const Engine::Bounds& occludeBounds = _colorCullingSettings.occludeMesh->GetBounds();
@@ -128,9 +130,9 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
             _managedColors[static_cast<size_t>(drawn)] = _managedColors[static_cast<size_t>(i)];
             ++drawn;
         }
-    _materialPropertyBlock.SetVectorArray(ColorCullingRenderFeature::InstanceColorHash, _managedColors);
+    _materialPropertyBlock.CopyVectorArray(ColorCullingRenderFeature::InstanceColorHash, _managedColors);
     if (drawn > 0)
-        commands->DrawMeshInstanced(
+        _commands.DrawMeshInstanced(
             _colorCullingSettings.occludeMesh, 0, _cullingMaterial, kOccludeePass,
             std::span<const Engine::Matrix4x4>(_managedMatrices.data(), static_cast<size_t>(drawn)),
             &_materialPropertyBlock);
@@ -143,18 +145,21 @@ void ColorCullingRenderPass::Execute(Engine::RenderContext& context, Engine::Ren
     const std::shared_ptr<Engine::GraphicsBuffer>& visibility = system->VisibilityBuffer();
     _zeroMarks.resize(static_cast<size_t>(visibility->Count()));
     visibility->SetData(_zeroMarks);
-    commands->SetComputeTextureParam(compute, kCountColorsIndex, "_ColorTexture", surface);
-    commands->SetComputeBufferParam(compute, kCountColorsIndex, "_VisibilityBuffer", visibility);
-    commands->SetComputeIntParam(compute, "_Offset", NextOffset());
-    commands->SetComputeFloatParam(compute, "_TextureSize", static_cast<float>(ColorCullingSystem::SurfaceSize));
+    _commands.SetComputeTextureParam(compute, kCountColorsIndex, ColorCullingRenderFeature::ColorTextureHash, surface);
+    _commands.SetComputeBufferParam(compute, kCountColorsIndex, ColorCullingRenderFeature::VisibilityBufferHash,
+                                    visibility);
+    _commands.SetComputeIntParam(compute, ColorCullingRenderFeature::OffsetHash, NextOffset());
+    _commands.SetComputeFloatParam(compute, ColorCullingRenderFeature::TextureSizeHash,
+                                   static_cast<float>(ColorCullingSystem::SurfaceSize));
     _flipOrder = !_flipOrder;
 
-    context.ExecuteCommandBuffer(*commands);
-    commands->Clear();
-    commands->AsyncCompute = true;
+    context.ExecuteCommandBuffer(_commands);
+    _commands.Clear();
+    _commands.AsyncCompute = true;
     const int groups = static_cast<int>(std::ceil(static_cast<float>(surface->Width()) * SearchScale));
-    commands->DispatchCompute(compute, _countColorsKernel, groups, groups, 1);
-    context.ExecuteCommandBufferAsync(*commands);
-    Engine::CommandBufferPool::Release(commands);
+    _commands.DispatchCompute(compute, _countColorsKernel, groups, groups, 1);
+    context.ExecuteCommandBufferAsync(_commands);
+    // Nothing recorded stays referenced between runs.
+    _commands.Clear();
     system->AllowDataReadback();
 }

@@ -13,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/render/assets/MaterialPropertyBlock.h"
+#include "engine/render/pipeline/CommandBuffer.h"
 #include "engine/render/pipeline/RenderPass.h"
 
 #include <cstdint>
@@ -56,6 +57,7 @@ private:
     std::vector<Engine::Matrix4x4> _managedMatrices;
     std::vector<Engine::Vector4> _managedColors;
     Engine::MaterialPropertyBlock _materialPropertyBlock;
+    Engine::CommandBuffer _commands{"ColorCullingPass"};
     int _countColorsKernel = -1;
     // Uploaded over the visibility marks before each count.
     std::vector<int> _zeroMarks;

@@ -16,6 +16,7 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <type_traits>
 
 BIRDTOWN_REGISTER_COMPONENT(ColorCullingSystem)
 
@@ -218,14 +219,15 @@ void ColorCullingSystem::AllowDataReadback()
         Engine::Log::Error("[ColorCullingSystem] No renderer to read the visibility marks back from");
         return;
     }
-    std::weak_ptr<void> life = LifeToken();
     _readyForNextSync = false;
-    renderer->Readback().Request(_visibilityBuffer,
-                                 [this, life](Engine::AsyncGPUReadbackRequest& request)
-                                 {
-                                     if (!life.expired())
-                                         OnReadbackReady(request);
-                                 });
+    // Only a checked reference is captured: small and plain, so the callback is stored without an allocation.
+    auto onReady = [system = Engine::Ref<ColorCullingSystem>(this)](Engine::AsyncGPUReadbackRequest& request)
+    {
+        if (ColorCullingSystem* alive = system.Get())
+            alive->OnReadbackReady(request);
+    };
+    static_assert(std::is_trivially_copyable_v<decltype(onReady)> && sizeof(onReady) <= 2 * sizeof(void*));
+    renderer->Readback().Request(_visibilityBuffer, onReady);
 }
 
 void ColorCullingSystem::OnReadbackReady(Engine::AsyncGPUReadbackRequest& request)
@@ -239,8 +241,8 @@ void ColorCullingSystem::OnReadbackReady(Engine::AsyncGPUReadbackRequest& reques
         _readyForNextSync = true;
         return;
     }
-    std::vector<int> marks = request.GetData<int>();
-    ApplyVisibilityMarks(marks);
+    request.GetData(_readMarks);
+    ApplyVisibilityMarks(_readMarks);
 }
 
 void ColorCullingSystem::ApplyVisibilityMarks(std::span<const int> marks)
@@ -271,7 +273,10 @@ void ColorCullingSystem::ApplyVisibilityMarks(std::span<const int> marks)
 
     // States are stored before any listener runs, so an occludee that a listener disables (a swap-back)
     // carries its new state with it; each event then goes to the occludee it was made for, at its slot now.
-    std::vector<std::pair<Engine::Ref<ColorCullingOcclude>, ColorCullingEvent>> deliveries;
+    // Taken from the member for the walk and given back after it, so a listener that applies marks again
+    // gets a list of its own.
+    std::vector<std::pair<Engine::Ref<ColorCullingOcclude>, ColorCullingEvent>> deliveries = std::move(_deliveries);
+    deliveries.clear();
     deliveries.reserve(_currentCullingEvents.size());
     for (const ColorCullingEvent& event : _currentCullingEvents)
     {
@@ -290,6 +295,8 @@ void ColorCullingSystem::ApplyVisibilityMarks(std::span<const int> marks)
         event.index = slot;
         occlude->OnStateChange(event);
     }
+    deliveries.clear();
+    _deliveries = std::move(deliveries);
 }
 
 void ColorCullingSystem::Dispose()
@@ -314,6 +321,8 @@ void ColorCullingSystem::Dispose()
     _currentCullingEvents = {};
     _occluderMeshes = {};
     _drawnOccupants = {};
+    _readMarks = {};
+    _deliveries = {};
     if (_visibilityBuffer)
         _visibilityBuffer->Release();
     _isDisposed = true;

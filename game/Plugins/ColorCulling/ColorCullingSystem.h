@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -117,4 +118,7 @@ private:
     // Instance id of the occludee drawn in each slot by the run in flight: a mark only counts for the
     // occludee it was drawn for, not for one moved into the slot since.
     std::vector<int> _drawnOccupants;
+    // Scratch of the read-back's completion, kept for the next one.
+    std::vector<int> _readMarks;
+    std::vector<std::pair<Engine::Ref<ColorCullingOcclude>, ColorCullingEvent>> _deliveries;
 };

@@ -9,6 +9,8 @@
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/pipeline/CommandBuffer.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace
@@ -202,6 +204,68 @@ TEST_F(AsyncGPUReadbackTest, LaterRequestsOfTheSameSizeReadTheirOwnData)
     EXPECT_EQ(received[6], std::vector<int>({50, 51, 52, 53}));
 }
 
+// A finished request that no handle holds is kept for a later one: each later request still gets its own
+// bytes, size, error flag and callback, and a request whose handle is held keeps its bytes.
+TEST_F(AsyncGPUReadbackTest, KeptRequestsGiveEachLaterOneItsOwnBytesAndCallback)
+{
+    LogCapture log;
+    auto wide = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 8, 4);
+    auto narrow = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    auto released = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
+    released->Release();
+    struct Completion
+    {
+        char Callback;
+        bool Error;
+        std::vector<int> Data;
+    };
+    std::vector<Completion> done;
+    auto record = [&](char callback)
+    {
+        return [&done, callback](AsyncGPUReadbackRequest& r) {
+            done.push_back({callback, r.HasError(), r.GetData<int>()});
+        };
+    };
+    AsyncGPUReadback& readback = _renderer->Readback();
+    // A copy may take longer than the next frame; a refused request completes in it.
+    auto settle = [&]
+    {
+        for (int frame = 0; frame < 10 && (frame < 2 || readback.PendingCount() > 0); ++frame)
+            RunFrame();
+    };
+
+    wide->SetData(std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8});
+    readback.Request(wide, record('a'));
+    readback.Request(released, record('b'));
+    settle();
+
+    narrow->SetData(std::vector<int>{10, 11, 12, 13});
+    wide->SetData(std::vector<int>{20, 21, 22, 23, 24, 25, 26, 27});
+    AsyncGPUReadbackRequest held = readback.Request(narrow, record('c'));
+    readback.Request(wide, record('d'));
+    settle();
+
+    narrow->SetData(std::vector<int>{30, 31, 32, 33});
+    readback.Request(narrow, record('e'));
+    readback.Request(released, record('f'));
+    settle();
+
+    ASSERT_EQ(done.size(), 6u);
+    std::stable_sort(done.begin(), done.end(),
+                     [](const Completion& a, const Completion& b) { return a.Callback < b.Callback; });
+    const std::vector<std::pair<char, std::vector<int>>> expected = {
+        {'a', {1, 2, 3, 4, 5, 6, 7, 8}}, {'b', {}}, {'c', {10, 11, 12, 13}}, {'d', {20, 21, 22, 23, 24, 25, 26, 27}},
+        {'e', {30, 31, 32, 33}},         {'f', {}}};
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(done[i].Callback, expected[i].first) << i;
+        EXPECT_EQ(done[i].Error, expected[i].second.empty()) << done[i].Callback;
+        EXPECT_EQ(done[i].Data, expected[i].second) << done[i].Callback;
+    }
+    EXPECT_EQ(held.GetData<int>(), std::vector<int>({10, 11, 12, 13})) << "a held request is never reused";
+    EXPECT_EQ(readback.PendingCount(), 0u);
+}
+
 TEST_F(AsyncGPUReadbackTest, PendingRequestsFailWhenTheRendererGoesAway)
 {
     auto buffer = std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, 4, 4);
@@ -252,9 +316,26 @@ TEST_F(AsyncGPUReadbackTest, FloatTargetsReadBackAsHalvesOrFloats)
     ASSERT_EQ(halves.size(), 4u * 4u * 4u);
     EXPECT_EQ(halves[0], 0x4100) << "2.5 as a half float";
     EXPECT_EQ(halves[1], 0xbc00) << "-1 as a half float";
+    // Converted in the bytes read: every pixel, the last too, holds its own value.
+    for (size_t i = 0; i < halves.size(); i += 4)
+        ASSERT_EQ(std::vector<uint16_t>(halves.begin() + static_cast<std::ptrdiff_t>(i),
+                                        halves.begin() + static_cast<std::ptrdiff_t>(i) + 4),
+                  std::vector<uint16_t>({0x4100, 0xbc00, 0x3400, 0x3c00}))
+            << "pixel " << i / 4;
     ASSERT_FALSE(region.HasError());
     EXPECT_EQ(region.Width(), 2);
     EXPECT_EQ(region.GetData<float>()[2], 0.25f);
+
+    // A one-channel float target reads back as its red floats, one per pixel.
+    auto red = std::make_shared<RenderTexture>(4, 4, 0, TextureFormat::RFloat);
+    CommandBuffer fill;
+    fill.SetRenderTarget(RenderTargetIdentifier(red));
+    fill.ClearRenderTarget(false, true, Color(0.75f, 0.5f, 0.25f, 1.0f));
+    _renderer->ExecuteCommandBuffer(fill);
+    auto reds = _renderer->Readback().Request(std::static_pointer_cast<Texture>(red));
+    reds.WaitForCompletion();
+    ASSERT_FALSE(reds.HasError());
+    EXPECT_EQ(reds.GetData<float>(), std::vector<float>(16, 0.75f));
 }
 
 TEST_F(AsyncGPUReadbackTest, ComputeWritesMeshStreamsThatDrawsThenUse)

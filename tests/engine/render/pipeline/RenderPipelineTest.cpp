@@ -9,6 +9,7 @@
 #include "engine/render/pipeline/RenderingData.h"
 
 #include <functional>
+#include <optional>
 
 using namespace Engine;
 using RenderTesting::Describe;
@@ -197,6 +198,79 @@ TEST_F(RenderPipelineTest, InstancedDrawsReadPerInstanceColoursAcrossBatches)
     EXPECT_TRUE(Near(PixelAt(camera, {3.0f, 0.0f, 0.0f}), 0, 255, 0)) << Describe(PixelAt(camera, {3, 0, 0}));
     EXPECT_EQ(_renderer->LastFrameStats().InstancesDrawn, 150);
     EXPECT_EQ(_renderer->LastFrameStats().InstancedDraws, 2);
+}
+
+// A list recorded again after Clear reuses the storage of its earlier draws: each recording still draws only
+// its own instances in its own colours, and a command copied out before the Clear keeps what it was given.
+TEST_F(RenderPipelineTest, AListRecordedAgainDrawsOnlyItsNewCommands)
+{
+    Camera& camera = MakeCamera();
+    auto material = Unlit(Color::White());
+    auto quad = Assets().Primitive(PrimitiveType::Quad);
+    const int instanceColor = Shader::PropertyToID("_InstanceColor");
+    const int baseColor = Shader::PropertyToID("_BaseColor");
+    CommandBuffer commands("Again");
+    Add(Feature(), RenderPassEvent::AfterRenderingOpaques,
+        [&](RenderContext& context, RenderingData&) { context.ExecuteCommandBuffer(commands); });
+
+    struct Draw
+    {
+        bool Instanced;
+        std::vector<float> Xs;
+        Vector4 Colour;
+    };
+    struct Round
+    {
+        std::vector<Draw> Draws;
+        std::vector<Color32> Seen; // at x = -3, 0 and 3
+    };
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, yellow{255, 255, 0, 255}, white{255, 255, 255, 255},
+        background{0, 0, 255, 255};
+    const std::vector<Round> rounds = {
+        {{{true, {-3.0f, 0.0f}, {1, 0, 0, 1}}, {false, {3.0f}, {1, 1, 0, 1}}}, {red, red, yellow}},
+        {{{true, {3.0f}, {1, 1, 1, 1}}, {false, {0.0f}, {0, 1, 0, 1}}}, {background, green, white}},
+        // The other way round: each draw now takes storage an unlike draw left.
+        {{{false, {-3.0f}, {1, 0, 0, 1}}, {true, {0.0f, 3.0f}, {1, 1, 0, 1}}}, {red, yellow, yellow}},
+    };
+    std::optional<Command> saved;
+    for (size_t r = 0; r < rounds.size(); ++r)
+    {
+        commands.Clear();
+        for (const Draw& draw : rounds[r].Draws)
+        {
+            MaterialPropertyBlock block;
+            std::vector<Matrix4x4> matrices;
+            for (float x : draw.Xs)
+                matrices.push_back(At({x, 0.0f, 0.0f}, 2.0f));
+            if (draw.Instanced)
+            {
+                block.SetVectorArray(instanceColor, std::vector<Vector4>(draw.Xs.size(), draw.Colour));
+                commands.DrawMeshInstanced(quad, 0, material, 0, matrices, &block);
+            }
+            else
+            {
+                block.SetVector(baseColor, draw.Colour);
+                commands.DrawMesh(quad, matrices[0], material, 0, 0, &block);
+            }
+        }
+        if (r == 0)
+            saved = commands.CommandList()[0];
+        RunFrame();
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const Vector3 at(-3.0f + 3.0f * static_cast<float>(i), 0.0f, 0.0f);
+            const Color32 want = rounds[r].Seen[i];
+            EXPECT_TRUE(Near(PixelAt(camera, at), want.r, want.g, want.b))
+                << "round " << r << " at x " << at.x << ": " << Describe(PixelAt(camera, at));
+        }
+    }
+
+    const auto& first = std::get<Commands::DrawMeshInstanced>(*saved);
+    EXPECT_EQ(first.Matrices, std::vector<Matrix4x4>({At({-3.0f, 0.0f, 0.0f}, 2.0f), At({0.0f, 0.0f, 0.0f}, 2.0f)}));
+    ASSERT_TRUE(first.Properties);
+    const PropertyValue* colours = first.Properties->Values().Find(instanceColor);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(std::get<std::vector<Vector4>>(*colours), std::vector<Vector4>(2, Vector4(1, 0, 0, 1)));
 }
 
 TEST_F(RenderPipelineTest, StencilMasksLaterDraws)
