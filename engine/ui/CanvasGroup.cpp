@@ -16,9 +16,11 @@ template <typename F> void ForEachGroup(const GameObject& object, F&& visit)
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent())
     {
         bool stop = false;
-        for (CanvasGroup* group : t->GetGameObject().GetComponents<CanvasGroup>())
+        // Read off the component list in place: selectables ask every frame.
+        for (const auto& component : t->GetGameObject().Components())
         {
-            if (!group->IsEnabled())
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (group == nullptr || group->IsPendingDestroy() || !group->IsEnabled())
                 continue;
             if (!visit(*group))
                 return;

@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform
@@ -51,10 +52,10 @@ public:
         vectorPath.clear();
         duration = 0.0f;
     }
-    void Fail(std::string message)
+    void Fail(std::string_view message)
     {
         error = true;
-        errorLog = std::move(message);
+        errorLog.assign(message);
         nodes.clear();
         vectorPath.clear();
     }

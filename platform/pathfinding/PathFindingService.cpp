@@ -172,8 +172,13 @@ void PathFindingService::Search(Path& path, PathSearch& search) const
         if (!search.FindPath(graph, start->node, end->node, path.nodes))
             path.Fail("No path joins the start and the end");
         else
+        {
+            // One step of growth at most: the path's lists keep their capacity from request to request.
+            if (path.vectorPath.capacity() < path.nodes.size())
+                path.vectorPath.reserve(std::max(path.nodes.size(), 2 * path.vectorPath.capacity()));
             for (int node : path.nodes)
                 path.vectorPath.push_back(graph.NodePosition(node));
+        }
     }
     path.state = PathState::Complete;
     path.duration = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - began).count();

@@ -145,9 +145,15 @@ bool PathSearch::FindPath(const GridGraph& graph, int start, int goal, std::vect
     }
     if (!found)
         return false;
+    // Measured first, so a list that must grow does so once, and filled from the goal back.
+    size_t length = 0;
     for (int node = goal; node >= 0; node = _parent[node])
-        nodes.push_back(node);
-    std::reverse(nodes.begin(), nodes.end());
+        ++length;
+    if (nodes.capacity() < length)
+        nodes.reserve(std::max(length, 2 * nodes.capacity()));
+    nodes.resize(length);
+    for (int node = goal; node >= 0; node = _parent[node])
+        nodes[--length] = node;
     return true;
 }
 

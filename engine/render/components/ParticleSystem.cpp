@@ -175,59 +175,76 @@ void ParticleSystem::OnDisable()
     _startedOnce = false;
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren)
+template <typename F> void ParticleSystem::ForEachSystem(bool withChildren, F&& apply)
 {
     if (!withChildren)
-        return {this};
-    return GetComponentsInChildren<ParticleSystem>(true);
+    {
+        apply(*this);
+        return;
+    }
+    // Walked in place rather than gathered into a list: the bird stops its effects every fixed step, and
+    // what is applied to each system leaves the hierarchy as it is.
+    GetGameObject().VisitSubtree(true,
+                                 [&](const GameObject& go)
+                                 {
+                                     for (const auto& component : go.Components())
+                                         if (auto* system = dynamic_cast<ParticleSystem*>(component.get());
+                                             system != nullptr && !component->IsPendingDestroy())
+                                             apply(*system);
+                                     return true;
+                                 });
 }
 
 void ParticleSystem::Play(bool withChildren)
 {
-    for (ParticleSystem* s : Systems(withChildren))
-    {
-        s->_startedOnce = true;
-        if (s->_paused)
-        {
-            s->_paused = false;
-            continue;
-        }
-        if (!s->_playing || s->_stopEmitting)
-        {
-            s->_time = 0.0f;
-            s->_emitCarry = 0.0f;
-            s->_nextBurst = 0;
-        }
-        s->_playing = true;
-        s->_stopEmitting = false;
-    }
+    ForEachSystem(withChildren,
+                  [](ParticleSystem& s)
+                  {
+                      s._startedOnce = true;
+                      if (s._paused)
+                      {
+                          s._paused = false;
+                          return;
+                      }
+                      if (!s._playing || s._stopEmitting)
+                      {
+                          s._time = 0.0f;
+                          s._emitCarry = 0.0f;
+                          s._nextBurst = 0;
+                      }
+                      s._playing = true;
+                      s._stopEmitting = false;
+                  });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior)
 {
-    for (ParticleSystem* s : Systems(withChildren))
-    {
-        s->_stopEmitting = true;
-        s->_paused = false;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
-        {
-            s->_particles.clear();
-            s->_playing = false;
-        }
-    }
+    ForEachSystem(withChildren,
+                  [behavior](ParticleSystem& s)
+                  {
+                      s._stopEmitting = true;
+                      s._paused = false;
+                      if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+                      {
+                          s._particles.clear();
+                          s._playing = false;
+                      }
+                  });
 }
 
 void ParticleSystem::Pause(bool withChildren)
 {
-    for (ParticleSystem* s : Systems(withChildren))
-        if (s->_playing)
-            s->_paused = true;
+    ForEachSystem(withChildren,
+                  [](ParticleSystem& s)
+                  {
+                      if (s._playing)
+                          s._paused = true;
+                  });
 }
 
 void ParticleSystem::Clear(bool withChildren)
 {
-    for (ParticleSystem* s : Systems(withChildren))
-        s->_particles.clear();
+    ForEachSystem(withChildren, [](ParticleSystem& s) { s._particles.clear(); });
 }
 
 void ParticleSystem::Emit(int count)

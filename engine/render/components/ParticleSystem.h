@@ -177,7 +177,8 @@ public:
     std::function<void(ParticleSystem&)> OnSystemStopped;
 
 private:
-    std::vector<ParticleSystem*> Systems(bool withChildren);
+    // Applies `apply` to this system, and with children to every system under this object (inactive ones too).
+    template <typename F> void ForEachSystem(bool withChildren, F&& apply);
     void Spawn(int count);
     void Finish();
 

@@ -106,13 +106,19 @@ Engine::JobHandle OverlapSphereFactory::ScheduleJob()
                           [this](Engine::NativeList<OverlapSphereCommand> commands,
                                  Engine::NativeList<ColliderHit> records, const Engine::PhysicsSystem* physics)
                           {
-                              OverlapSphereQuery query = _query ? _query : PhysicsOverlapSphereQuery(physics);
-                              return [commands, records, query = std::move(query), hits = _hits](int index)
+                              // The ring sends a batch out only when none is in flight, so the batch's inputs can
+                              // live here; the job holds a pointer to them and its callable needs no heap block.
+                              _batch.commands = std::move(commands);
+                              _batch.records = std::move(records);
+                              _batch.query = _query ? _query : PhysicsOverlapSphereQuery(physics);
+                              _batch.hits = _hits;
+                              return [batch = &_batch](int index)
                               {
-                                  const std::span<ColliderHit> block =
-                                      records.AsSpan().subspan(static_cast<size_t>(index) * static_cast<size_t>(hits),
-                                                               static_cast<size_t>(hits));
-                                  const int found = std::clamp(query(commands[index], block), 0, hits);
+                                  const int hits = batch->hits;
+                                  const std::span<ColliderHit> block = batch->records.AsSpan().subspan(
+                                      static_cast<size_t>(index) * static_cast<size_t>(hits),
+                                      static_cast<size_t>(hits));
+                                  const int found = std::clamp(batch->query(batch->commands[index], block), 0, hits);
                                   // The first id 0 ends the list.
                                   for (int i = found; i < hits; ++i)
                                       block[static_cast<size_t>(i)] = ColliderHit();
@@ -125,6 +131,7 @@ void OverlapSphereFactory::Dispose()
     if (!_ring.IsCreated())
         return;
     _ring.Release();
+    _batch = Batch();
     if (auto* manager = _jobManager.Get())
         manager->Unregister(*this);
 }

@@ -69,4 +69,13 @@ private:
     Engine::Ref<Velmora::JobManager::UltimateJobManager> _jobManager;
     // Empty: the runtime's physics system.
     OverlapSphereQuery _query;
+    // What the batch in flight reads; set only while none is.
+    struct Batch
+    {
+        Engine::NativeList<OverlapSphereCommand> commands;
+        Engine::NativeList<ColliderHit> records;
+        OverlapSphereQuery query;
+        int hits = 0;
+    };
+    Batch _batch;
 };

@@ -196,13 +196,15 @@ Engine::JobHandle SpeedometerSystem::ScheduleJob()
         return {};
     const int workers = std::max(1, Engine::JobSystem::JobWorkerMaximumCount());
     const int batchSize = std::max(64, count / workers);
-    const SpeedometerData* in = _data[_readIndex].begin();
-    SpeedometerData* out = _data[1 - _readIndex].begin();
-    const float time = GetRuntime().GetTime().GameTime();
+    _measure = {_data[_readIndex].begin(), _data[1 - _readIndex].begin(), GetRuntime().GetTime().GameTime()};
+    // The job holds only a pointer to what it reads, so its callable is stored without a heap block.
     _jobHandle = _transformAccessArray.ScheduleReadOnly(
         GetRuntime().Jobs(), batchSize,
-        [in, out, time](int index, const Engine::TransformAccess& transform)
-        { out[index] = transform.IsValid() ? Measure(in[index], transform, time) : in[index]; });
+        [measure = &_measure](int index, const Engine::TransformAccess& transform)
+        {
+            measure->out[index] =
+                transform.IsValid() ? Measure(measure->in[index], transform, measure->time) : measure->in[index];
+        });
     _jobInFlight = true;
     return _jobHandle;
 }

@@ -64,6 +64,14 @@ private:
     // Two sample buffers: the job reads _data[_readIndex] and writes the other one.
     Engine::NativeList<SpeedometerData> _data[2];
     int _readIndex = 0;
+    // What the job in flight reads and writes; set only while none is.
+    struct MeasureJob
+    {
+        const SpeedometerData* in = nullptr;
+        SpeedometerData* out = nullptr;
+        float time = 0.0f;
+    };
+    MeasureJob _measure;
     Engine::JobHandle _jobHandle;
     bool _jobInFlight = false;
 };

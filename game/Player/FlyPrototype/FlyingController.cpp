@@ -20,6 +20,9 @@
 #include "engine/ui/text/Text.h"
 
 #include <fmt/format.h>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 BIRDTOWN_REGISTER_COMPONENT(FlyingController)
 
@@ -240,8 +243,14 @@ void FlyingController::LateUpdate()
         return;
     Engine::Rigidbody* body = _rb.Get();
     const float speed = body != nullptr ? Engine::Magnitude(body->GetVelocity()) : 0.0f;
-    text->SetText(fmt::format("NormalizedSpeed: {}<br>Momentum Delta: {}<br>Legs Ground State: {}<br>World Speed: "
-                              "{:.2f}<br>Boost Value: {}<br>Interactable Dist: {}<br>",
-                              _normalizedSpeed, _momentum, _groundNormalizedDistance, speed, _boostValue,
-                              _interactableNormalizedDistance));
+    // Formatted on the stack: the line only becomes a string when it reads differently from what is shown.
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line),
+                   "NormalizedSpeed: {}<br>Momentum Delta: {}<br>Legs Ground State: {}<br>World Speed: "
+                   "{:.2f}<br>Boost Value: {}<br>Interactable Dist: {}<br>",
+                   _normalizedSpeed, _momentum, _groundNormalizedDistance, speed, _boostValue,
+                   _interactableNormalizedDistance);
+    const std::string_view shown(line.data(), line.size());
+    if (shown != text->GetText())
+        text->SetText(std::string(shown));
 }

@@ -110,6 +110,40 @@ TEST_F(EffectsTest, PlayAndStopReachChildSystems)
     EXPECT_FALSE(child.IsPlaying());
 }
 
+TEST_F(EffectsTest, PlayPauseAndStopReachEverySystemInTheSubtreeInactiveOnesToo)
+{
+    ParticleSystem& root = MakeParticles();
+    ParticleSystem& child = MakeParticles();
+    child.GetTransform().SetParent(&root.GetTransform());
+    // A second system on the child, and a grandchild under an inactive object.
+    auto* sibling = child.GetGameObject().AddComponent<ParticleSystem>();
+    sibling->Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+    GameObject& hidden = _scene->CreateGameObject("Hidden");
+    hidden.GetTransform().SetParent(&child.GetTransform());
+    ParticleSystem& grandchild = MakeParticles();
+    grandchild.GetTransform().SetParent(&hidden.GetTransform());
+    hidden.SetActive(false);
+    const std::vector<ParticleSystem*> all = {&root, &child, sibling, &grandchild};
+
+    root.Play(true);
+    for (ParticleSystem* s : all)
+        EXPECT_TRUE(s->IsEmitting());
+    root.Pause(true);
+    for (ParticleSystem* s : all)
+        EXPECT_TRUE(s->IsPaused());
+    root.Stop(true);
+    for (ParticleSystem* s : all)
+    {
+        EXPECT_FALSE(s->IsPaused());
+        EXPECT_FALSE(s->IsEmitting());
+        EXPECT_TRUE(s->IsPlaying());
+    }
+    child.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_TRUE(root.IsPlaying());
+    for (ParticleSystem* s : {&child, sibling, &grandchild})
+        EXPECT_FALSE(s->IsPlaying());
+}
+
 TEST_F(EffectsTest, ParticlesDrawAsCameraFacingQuads)
 {
     Camera& camera = MakeCamera();
