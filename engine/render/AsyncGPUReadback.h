@@ -50,9 +50,8 @@ public:
     std::span<const uint8_t> Bytes() const;
     template <typename T> std::vector<T> GetData() const
     {
-        std::span<const uint8_t> bytes = Bytes();
-        std::vector<T> out(bytes.size() / sizeof(T));
-        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
+        std::vector<T> out;
+        GetData(out);
         return out;
     }
     // The same into `out`, reusing its storage.
@@ -60,6 +59,7 @@ public:
     {
         std::span<const uint8_t> bytes = Bytes();
         out.resize(bytes.size() / sizeof(T));
+        // An empty request may hold no storage at all, and memcpy must not see its null pointer.
         if (!out.empty())
             std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
     }
