@@ -20,7 +20,7 @@
 #include "engine/window/HeadlessContext.h"
 #include "engine/window/Window.h"
 
-#include "GameSystems/SceneLoadingService/SplashScreenController.h"
+#include "Composition/SplashScreenController.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "PublisherSDK/Brisvane.h"

@@ -9,8 +9,8 @@
 // rounds' own ratios. Last, the batched against the one-by-one ratio with the batches on 1, 2 and 4 workers, where
 // what each ray costs on its way to the physics query weighs most.
 
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

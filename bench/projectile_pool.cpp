@@ -8,8 +8,8 @@
 #include "support/CountingNew.h"
 
 #include "GameSystems/AudioManager/AudioManager.h"
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 #include "Weapons/Projectiles/PlayerProjectileRaycast.h"

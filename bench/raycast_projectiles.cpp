@@ -5,9 +5,9 @@
 // per second for both and their ratio.
 
 #include "GameSystems/AudioManager/AudioManager.h"
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Weapons/Projectiles/ProjectileRaycast.h"
 

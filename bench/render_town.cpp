@@ -25,11 +25,11 @@
 
 #include "support/ThreadCpuTime.h"
 
-#include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingOccluder.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
+#include "Plugins/ColorCulling/SimpleColorCullingActivityController.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/BatchArea.h"
 
 #include "engine/core/GameObject.h"

@@ -6,8 +6,8 @@
 // milliseconds of main-thread time per frame for both and their ratio; the rounds take turns and the printed
 // ratio is the median of the rounds' own ratios, since the machine's speed drifts.
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "Sockets/Sockets/SocketJoint.h"
 #include "Sockets/Sockets/Socketable.h"
 

@@ -4,7 +4,7 @@
 // Arguments: job workers (0 runs the job on the main thread at the flush). Prints ms per frame for each
 // and the ratio of the serial path to the job path at each worker count.
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "NPC/Splines/SplineEvaluateSystem.h"
 #include "NPC/Splines/SplinePoint.h"
 

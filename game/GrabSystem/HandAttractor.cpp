@@ -1,8 +1,8 @@
 #include "GrabSystem/HandAttractor.h"
 
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/Sound.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/Utilities/UtilitiesHierarchy.h"
 #include "GeneralTools/Utilities/UtilitiesTransforms.h"

@@ -4,7 +4,7 @@
 // layer or knock it out at once into the ragdoll with a push. Refilled at every knock-out. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
-#include "NPC/ActorType.h"
+#include "GameSystems/EventSystem/ActorType.h"
 #include "Sockets/HitReciever/HitParams.h"
 
 #include "engine/core/Event.h"

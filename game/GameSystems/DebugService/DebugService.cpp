@@ -1,6 +1,6 @@
 #include "GameSystems/DebugService/DebugService.h"
 
-#include "AdsService/BrisvaneConfig.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 
 #include "engine/runtime/Runtime.h"
 

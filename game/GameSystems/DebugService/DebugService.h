@@ -4,7 +4,7 @@
 // nothing is saved, so each start begins with the defaults. A game-wide single instance bound by
 // DebugServiceInstaller; main thread only.
 
-#include "Player/LocomotionSystem/FlightTuningRecord.h"
+#include "GameSystems/DebugService/FlightTuningRecord.h"
 
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"

@@ -6,8 +6,8 @@
 // and each has one raise operation.
 // One instance per container that installs it; main thread only.
 
-#include "NPC/ActorType.h"
-#include "Player/PoopableType.h"
+#include "GameSystems/EventSystem/ActorType.h"
+#include "GameSystems/EventSystem/PoopableType.h"
 
 #include "engine/core/Event.h"
 

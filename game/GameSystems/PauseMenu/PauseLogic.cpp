@@ -1,7 +1,7 @@
 #include "GameSystems/PauseMenu/PauseLogic.h"
 
+#include "GameSystems/PhysicsRunner/PhysicsRunner.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
-#include "Sockets/Utils/PhysicsRunner.h"
 
 #include "engine/core/World.h"
 #include "engine/serialization/Archive.h"

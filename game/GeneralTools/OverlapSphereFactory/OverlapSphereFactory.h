@@ -7,10 +7,10 @@
 // an earlier query. One per scene, execution order -1, bound by OverlapSphereFactoryInstaller.
 // Main thread only, except the batch.
 
-#include "GameSystems/RaycastFactory/BatchedQueryRing.h"
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereQuery.h"
 #include "GeneralTools/OverlapSphereFactory/ScheduledOverlapSphereHandle.h"
+#include "GeneralTools/RaycastFactory/BatchedQueryRing.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

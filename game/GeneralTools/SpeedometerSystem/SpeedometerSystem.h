@@ -5,9 +5,9 @@
 // order -997; made from a template by SpeedometerSystemInstaller, one per container context. Main thread
 // only, except the job.
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "GeneralTools/StaticList/StaticList.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -1,6 +1,6 @@
 #include "GrabSystem/CommonVR/VRAppController.h"
 
-#include "Sockets/Utils/PhysicsRunner.h"
+#include "GameSystems/PhysicsRunner/PhysicsRunner.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

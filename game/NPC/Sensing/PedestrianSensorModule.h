@@ -7,8 +7,8 @@
 // Main thread only.
 
 #include "Actors/Scripts/Voicelines/VoicelineType.h"
+#include "GameSystems/EventSystem/PoopableType.h"
 #include "NPC/Sensing/SensorModuleBase.h"
-#include "Player/PoopableType.h"
 
 #include "engine/core/Event.h"
 

@@ -5,8 +5,8 @@
 // frame's evaluation. One per scene context (SplineEvaluateSystemInstaller); main thread only,
 // except the job.
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/StaticList/StaticList.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "NPC/Splines/NativeSplinePointData.h"
 #include "NPC/Splines/SplinePoint.h"
 

@@ -3,7 +3,7 @@
 // character at initialisation and on every spawn; the type never changes. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
-#include "NPC/ActorType.h"
+#include "GameSystems/EventSystem/ActorType.h"
 #include "NPC/World/ActorCharacter.h"
 
 namespace Velmora::Zoo::Actors

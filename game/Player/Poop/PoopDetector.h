@@ -2,7 +2,7 @@
 // Marks an object that counts as pooped on: a poop hit on its receiver raises OnPooped and the gameplay hub's
 // pooped event with its kind, at most once per detection period. Main thread only.
 
-#include "Player/PoopableType.h"
+#include "GameSystems/EventSystem/PoopableType.h"
 #include "Sockets/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"

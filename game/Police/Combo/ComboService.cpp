@@ -1,9 +1,9 @@
 #include "Police/Combo/ComboService.h"
 
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboRecord.h"

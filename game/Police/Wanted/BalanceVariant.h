@@ -2,7 +2,7 @@
 // Which balance the game plays, read from the remote game configuration held by BrisvaneConfig. Read once
 // by the systems that switch on it, when their scene starts. Main thread only.
 
-#include "AdsService/BrisvaneConfig.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 
 class BalanceVariant
 {

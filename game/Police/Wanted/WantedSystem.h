@@ -5,12 +5,12 @@
 // scene, bound by WantedSystemInstaller; starts at 0 with every scene load, nothing saved. Main thread only.
 
 #include "GameSystems/AudioManager/IWantedLevelSource.h"
+#include "GameSystems/EventSystem/ActorType.h"
+#include "GameSystems/EventSystem/PoopableType.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
-#include "NPC/ActorType.h"
-#include "Player/PoopableType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

@@ -1,8 +1,8 @@
 #include "UI/Revive/RevivePopUp.h"
 
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "PublisherSDK/Brisvane.h"
 #include "UI/Revive/ReviveService.h"

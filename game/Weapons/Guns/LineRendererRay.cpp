@@ -1,7 +1,7 @@
 #include "Weapons/Guns/LineRendererRay.h"
 
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

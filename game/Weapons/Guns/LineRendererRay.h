@@ -3,8 +3,8 @@
 // refreshed every physics step from a batched ray scheduled the step before, so it never waits for a raycast
 // and trails the scene by one step. Active while its object is enabled; main thread only.
 
-#include "GameSystems/RaycastFactory/ScheduledRaycastHandle.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
+#include "GeneralTools/RaycastFactory/ScheduledRaycastHandle.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -1,8 +1,8 @@
 #include "Weapons/Projectiles/PlayerProjectileRaycast.h"
 
 #include "GameSystems/AudioManager/AudioManager.h"
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Sockets/HitReciever/HitRecieverBase.h"
 

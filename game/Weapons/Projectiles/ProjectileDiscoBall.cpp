@@ -3,8 +3,8 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 
 #include "engine/serialization/Archive.h"

@@ -1,8 +1,8 @@
 #include "Weapons/Projectiles/ProjectileEnemyBullet.h"
 
 #include "GameSystems/AudioManager/AudioManager.h"
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

@@ -1,7 +1,7 @@
 #include "Weapons/Projectiles/ProjectileRaycast.h"
 
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 
 #include "engine/core/GameObject.h"

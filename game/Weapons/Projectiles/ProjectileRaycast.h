@@ -4,8 +4,8 @@
 // step and reads that answer one step later; a hit within the segment calls HandleHit and ends the flight.
 // Ticks through the tick service while in flight. Main thread only.
 
-#include "GameSystems/RaycastFactory/ScheduledRaycastHandle.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
+#include "GeneralTools/RaycastFactory/ScheduledRaycastHandle.h"
 #include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/core/Ref.h"

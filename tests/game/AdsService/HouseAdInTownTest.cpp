@@ -5,7 +5,7 @@
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 #include "AdsService/AdDisplayService.h"
 #include "AdsService/AdDisplayServiceUtil.h"
-#include "GameSystems/DebugService/DebugPanel.h"
+#include "Composition/DebugPanel.h"
 #include "GameSystems/DebugService/DebugService.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"

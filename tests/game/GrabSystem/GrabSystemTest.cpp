@@ -1,6 +1,6 @@
 #include "support/RuntimeFixture.h"
 
-#include "AdsService/BrisvaneConfig.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "GrabSystem/CollisionFeedback/GrabbedMaxVelocity.h"
 #include "GrabSystem/ForceUngrip.h"
 #include "GrabSystem/Grips/GripBase.h"

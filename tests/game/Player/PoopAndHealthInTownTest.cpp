@@ -1,7 +1,7 @@
 #include "support/TownPlay.h"
 
+#include "Composition/DebugPanel.h"
 #include "GameSystems/AudioManager/AudioManager.h"
-#include "GameSystems/DebugService/DebugPanel.h"
 
 #include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"

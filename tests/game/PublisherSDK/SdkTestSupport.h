@@ -3,8 +3,8 @@
 // the config server's host is the loopback server with its own certificate, and Restart begins a new run of the
 // app on the same data folder (a second start) or on a fresh one.
 
-#include "AdsService/BrisvaneConfig.h"
 #include "AdsService/GamePointAnalytics.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneRemoteConfig.h"
 

@@ -5,7 +5,7 @@
 // the flight model each step, clears the body's gravity force and tells the paw and the event hub. A locomotion
 // state; main thread only.
 
-#include "Player/LocomotionSystem/FlightTuningRecord.h"
+#include "GameSystems/DebugService/FlightTuningRecord.h"
 #include "Player/LocomotionSystem/LocomotionState.h"
 
 #include "engine/core/Event.h"

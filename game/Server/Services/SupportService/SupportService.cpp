@@ -1,6 +1,6 @@
 #include "Server/Services/SupportService/SupportService.h"
 
-#include "AdsService/BrisvaneConfig.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "PublisherSDK/BrisvaneManager.h"
 
 #include "engine/core/Log.h"

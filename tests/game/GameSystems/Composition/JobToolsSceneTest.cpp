@@ -1,13 +1,13 @@
 #include "support/RuntimeFixture.h"
 
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GameSystems/TaskScheduler/TaskScheduler.h"
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/FollowService/FollowScript.h"
 #include "GeneralTools/FollowService/FollowService.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/di/ContextSystem.h"

@@ -1,6 +1,6 @@
 #include "GameSystems/DebugService/DebugService.h"
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/DebugService/DebugServiceInstaller.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "support/RuntimeFixture.h"
 
 #include "engine/core/GameObject.h"

@@ -1,8 +1,8 @@
 #include "support/RuntimeFixture.h"
 
 #include "GameSystems/PauseMenu/PauseLogic.h"
+#include "GameSystems/PhysicsRunner/PhysicsRunner.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
-#include "Sockets/Utils/PhysicsRunner.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContainer.h"

@@ -1,6 +1,6 @@
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "AdsService/GamePointAnalytics.h"
-#include "GameSystems/SceneLoadingService/SplashScreenController.h"
+#include "Composition/SplashScreenController.h"
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "engine/storage/StorageTestSupport.h"

@@ -1,9 +1,9 @@
 #include "support/RuntimeFixture.h"
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerLocal.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -8,9 +8,9 @@
 #include "GeneralTools/VisibilityHelpers/ObjectActivityLODs.h"
 #include "GeneralTools/VisibilityHelpers/OverrideSleepThreshold.h"
 #include "GeneralTools/VisibilityHelpers/RenderingGroupController.h"
-#include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "GeneralTools/VisibilityHelpers/VelocityBasedAreaChanger.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
+#include "Plugins/ColorCulling/SimpleColorCullingActivityController.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "support/RuntimeFixture.h"
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "NPC/Splines/SplineEvaluateSystem.h"
 #include "NPC/Splines/SplinePoint.h"
 

@@ -1,8 +1,8 @@
 #include "support/RuntimeFixture.h"
 
 #include "Actors/Modules/Scripts/AnimatorModule.h"
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "NPC/Splines/SplineAnimateModified.h"
 #include "NPC/Splines/SplineEvaluateSystem.h"
 #include "NPC/Splines/SplineModule.h"

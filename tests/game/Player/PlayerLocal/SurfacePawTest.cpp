@@ -1,7 +1,7 @@
 #include "support/RuntimeFixture.h"
 
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "Player/PlayerLocal/Grabber.h"
 #include "Player/PlayerLocal/PawStatePoser.h"
 #include "Player/PlayerLocal/SurfaceDetector.h"

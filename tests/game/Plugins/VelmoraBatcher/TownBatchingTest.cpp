@@ -7,9 +7,9 @@
 // the houses with the batcher: occluder houses merge (the culling draws their own registered mesh), while what the
 // culling hides one by one (occludees' renderers) stays out of every group, so nothing draws twice. What moves (the
 // bird, the people, the moving platform) and the HUD are switched off, so the calls counted are the still town's.
-#include "GeneralTools/VisibilityHelpers/SimpleColorCullingActivityController.h"
 #include "Plugins/ColorCulling/ColorCullingOccluder.h"
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
+#include "Plugins/ColorCulling/SimpleColorCullingActivityController.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchElement.h"
 #include "Plugins/VelmoraBatcher/BatchGroups/DefaultGroups/DefaultBatchGroup.h"
 

@@ -2,10 +2,10 @@
 // record and the routine service, driven frame by frame.
 #include "support/RuntimeFixture.h"
 
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboRepository.h"
 #include "Police/Combo/ComboService.h"

@@ -6,12 +6,12 @@
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "AdsService/BrisvaneConfig.h"
 #include "AdsService/GamePointAnalytics.h"
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "NPC/States/Guns/ActorHandgunShootState.h"
 #include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Player/LocomotionSystem/Locomotion.h"

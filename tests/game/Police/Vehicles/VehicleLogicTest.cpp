@@ -1,8 +1,8 @@
 #include "support/RuntimeFixture.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
-#include "GameSystems/UltimateJobManager/UltimateJobManager.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+#include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "NPC/Splines/SplineEvaluateSystem.h"
 #include "NPC/Splines/SplinePoint.h"
 #include "Police/Vehicles/TrafficController.h"

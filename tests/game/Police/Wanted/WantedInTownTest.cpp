@@ -1,8 +1,8 @@
 #include "support/TownPlay.h"
 
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/BattleMusicController.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/WantedStarRow.h"

@@ -1,7 +1,7 @@
 #include "game/GeneralTools/DistanceCheckSystem/DistanceCheckFixture.h"
 
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Police/Wanted/WantedSystem.h"
 
 #include "engine/di/DiContainer.h"

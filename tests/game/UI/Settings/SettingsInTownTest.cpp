@@ -5,10 +5,10 @@
 #include "engine/ui/UiTestSupport.h"
 
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
-#include "AdsService/BrisvaneConfig.h"
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/PauseMenu/PauseLogic.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "Server/Core/AuthManager.h"
 #include "Server/Core/LoginService.h"

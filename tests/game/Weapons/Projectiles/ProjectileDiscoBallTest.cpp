@@ -3,8 +3,8 @@
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Weapons/Projectiles/ProjectileDiscoBall.h"
 

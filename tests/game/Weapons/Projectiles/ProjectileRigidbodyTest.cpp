@@ -1,6 +1,6 @@
 #include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
 
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Weapons/Projectiles/ProjectileRigidbody.h"
 

@@ -1,7 +1,7 @@
 #include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
 
-#include "GameSystems/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Sockets/HitReciever/HitReciever.h"
 #include "Weapons/Projectiles/PlayerProjectileRaycast.h"
