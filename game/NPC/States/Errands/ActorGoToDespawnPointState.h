@@ -4,10 +4,8 @@
 // closer (no path to the point, a point off the walkable ground) still leaves after `_giveUpTime`.
 // Attention is off on the way. Main thread only.
 
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "NPC/States/ActorStates.h"
-
-class RagdollModule;
+#include "NPC/States/Errands/ErrandStateBase.h"
 
 namespace Velmora::Actors
 {
@@ -19,32 +17,23 @@ class LocomotionAnimatorModule;
 namespace Velmora::Zoo::Actors
 {
 
-class ActorWorldPoints;
-class ActorZoo;
-
-class ActorGoToDespawnPointState final : public Velmora::Actors::StateBase
+class ActorGoToDespawnPointState final : public ErrandStateBase
 {
 public:
     void Construct(Velmora::Actors::AnimatorModule& animatorModule, Velmora::Actors::AttentionModule& attentionModule,
                    RagdollModule& ragdollModule, Velmora::Actors::LocomotionAnimatorModule& locomotion,
                    ActorWorldPoints& worldPoints, ActorZoo& actorZoo)
     {
+        ConstructBase(ragdollModule, worldPoints, actorZoo);
         _animatorModule = &animatorModule;
         _attentionModule = &attentionModule;
-        _ragdollModule = &ragdollModule;
         _locomotion = &locomotion;
-        _worldPoints = &worldPoints;
-        _actorZoo = &actorZoo;
     }
     void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override { return ActorStates::GoToDespawnPoint; }
-    void OnInitializeState() override {}
-    void OnDestroyState() override {}
     void OnStartState() override;
-    bool UseStepByStep() const override { return true; }
     Engine::Routine StepByStep() override;
-    void OnUpdateState(float) override {}
     void OnEndState(bool byDestroy) override;
 
     // Whether the last despawn came after the walk stopped short of the point.
@@ -61,10 +50,7 @@ private:
     bool _gaveUp = false;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::AttentionModule* _attentionModule = nullptr;
-    RagdollModule* _ragdollModule = nullptr;
     Velmora::Actors::LocomotionAnimatorModule* _locomotion = nullptr;
-    ActorWorldPoints* _worldPoints = nullptr;
-    ActorZoo* _actorZoo = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -4,27 +4,15 @@
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/Errands/ErrandMoves.h"
 #include "NPC/World/ActorWorldPoints.h"
 #include "NPC/World/ActorZoo.h"
 
 #include "engine/core/Transform.h"
-#include "engine/serialization/Archive.h"
 
 namespace Velmora::Zoo::Actors
 {
 
 BIRDTOWN_REGISTER_COMPONENT(ActorGoToInteractivePointState)
-
-void ActorGoToInteractivePointState::Serialize(Engine::Archive& archive)
-{
-    archive.Field("_distanceError", _distanceError);
-}
-
-void ActorGoToInteractivePointState::OnStartState()
-{
-    ErrandMoves::BeginMixerState(*_ragdollModule, "walk");
-}
 
 Engine::Routine ActorGoToInteractivePointState::StepByStep()
 {
@@ -35,7 +23,7 @@ Engine::Routine ActorGoToInteractivePointState::StepByStep()
         StateMachine()->ChangeState(ActorStates::GoToDespawnPoint);
         co_return;
     }
-    Engine::Routine walk = ErrandMoves::WalkTo(*_locomotion, *point, true, _distanceError);
+    Engine::Routine walk = WalkTo(*point);
     co_await walk;
     // The cage hold comes with the cages; until an actor carries it, the errand ends by leaving.
     Velmora::Actors::StateBase* cageHold = nullptr;

@@ -3,13 +3,11 @@
 // few rounds, then heads for an interactive point (11). The body is held kinematic while it watches and
 // gets its own setting back when the state ends. Main thread only.
 
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Errands/ActorZooStateAnimationPack.h"
+#include "NPC/States/Errands/ErrandStateBase.h"
 
 #include "engine/math/Vector.h"
-
-class RagdollModule;
 
 namespace Velmora::Actors
 {
@@ -21,32 +19,23 @@ class HeadIKModule;
 namespace Velmora::Zoo::Actors
 {
 
-class ActorWorldPoints;
-class ActorZoo;
-
-class ActorObserveActionState final : public Velmora::Actors::StateBase
+class ActorObserveActionState final : public ErrandStateBase
 {
 public:
     void Construct(Velmora::Actors::HeadIKModule& headIKModule, Velmora::Actors::AnimatorModule& animatorModule,
                    RagdollModule& ragdollModule, Velmora::Actors::BodyReferencesModule& bodyReferences,
                    ActorWorldPoints& worldPoints, ActorZoo& actorZoo)
     {
+        ConstructBase(ragdollModule, worldPoints, actorZoo);
         _headIKModule = &headIKModule;
         _animatorModule = &animatorModule;
-        _ragdollModule = &ragdollModule;
         _bodyReferences = &bodyReferences;
-        _worldPoints = &worldPoints;
-        _actorZoo = &actorZoo;
     }
     void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override { return ActorStates::ObserveAction; }
-    void OnInitializeState() override {}
-    void OnDestroyState() override {}
     void OnStartState() override;
-    bool UseStepByStep() const override { return true; }
     Engine::Routine StepByStep() override;
-    void OnUpdateState(float) override {}
     void OnEndState(bool byDestroy) override;
 
     const ActorZooStateAnimationPack& AnimationPack() const { return _animationPack; }
@@ -63,10 +52,7 @@ private:
     bool _wasKinematic = false;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
-    RagdollModule* _ragdollModule = nullptr;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
-    ActorWorldPoints* _worldPoints = nullptr;
-    ActorZoo* _actorZoo = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -3,25 +3,17 @@
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
-#include "NPC/States/Errands/ErrandMoves.h"
 #include "NPC/World/ActorWorldPoints.h"
 #include "NPC/World/ActorZoo.h"
-
-#include "engine/serialization/Archive.h"
 
 namespace Velmora::Zoo::Actors
 {
 
 BIRDTOWN_REGISTER_COMPONENT(ActorRunToDespawnPointState)
 
-void ActorRunToDespawnPointState::Serialize(Engine::Archive& archive)
-{
-    archive.Field("_distanceError", _distanceError);
-}
-
 void ActorRunToDespawnPointState::OnStartState()
 {
-    ErrandMoves::BeginMixerState(*_ragdollModule, "walk");
+    ErrandWalkStateBase::OnStartState();
     _attentionModule->SetEnabled(false);
     _locomotion->SetRunFactor(1.0f);
 }
@@ -33,7 +25,7 @@ Engine::Routine ActorRunToDespawnPointState::StepByStep()
     Engine::Transform* point = nullptr;
     while ((++_pointRequests, point = _worldPoints->GetSpawnPoint()) == nullptr)
         co_await second;
-    Engine::Routine run = ErrandMoves::WalkTo(*_locomotion, *point, true, _distanceError);
+    Engine::Routine run = WalkTo(*point);
     co_await run;
     _actorZoo->Despawn();
 }

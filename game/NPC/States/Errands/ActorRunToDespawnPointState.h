@@ -3,58 +3,39 @@
 // off its cool-down (asking once a second), runs there and returns the actor to the pool. Attention is off
 // and the gait is a run while it lasts. Main thread only.
 
-#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "NPC/States/ActorStates.h"
-
-class RagdollModule;
+#include "NPC/States/Errands/ErrandWalkStateBase.h"
 
 namespace Velmora::Actors
 {
 class AttentionModule;
-class LocomotionAnimatorModule;
-} // namespace Velmora::Actors
+}
 
 namespace Velmora::Zoo::Actors
 {
 
-class ActorWorldPoints;
-class ActorZoo;
-
-class ActorRunToDespawnPointState final : public Velmora::Actors::StateBase
+class ActorRunToDespawnPointState final : public ErrandWalkStateBase
 {
 public:
     void Construct(Velmora::Actors::AttentionModule& attentionModule, RagdollModule& ragdollModule,
                    Velmora::Actors::LocomotionAnimatorModule& locomotion, ActorWorldPoints& worldPoints,
                    ActorZoo& actorZoo)
     {
+        ConstructBase(ragdollModule, locomotion, worldPoints, actorZoo);
         _attentionModule = &attentionModule;
-        _ragdollModule = &ragdollModule;
-        _locomotion = &locomotion;
-        _worldPoints = &worldPoints;
-        _actorZoo = &actorZoo;
     }
-    void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override { return ActorStates::RunToDespawnPoint; }
-    void OnInitializeState() override {}
-    void OnDestroyState() override {}
     void OnStartState() override;
-    bool UseStepByStep() const override { return true; }
     Engine::Routine StepByStep() override;
-    void OnUpdateState(float) override {}
     void OnEndState(bool byDestroy) override;
 
     // Times it asked for a spawn point since the state started.
     int PointRequests() const { return _pointRequests; }
 
 private:
-    float _distanceError = 0.01f;
     int _pointRequests = 0;
     Velmora::Actors::AttentionModule* _attentionModule = nullptr;
-    RagdollModule* _ragdollModule = nullptr;
-    Velmora::Actors::LocomotionAnimatorModule* _locomotion = nullptr;
-    ActorWorldPoints* _worldPoints = nullptr;
-    ActorZoo* _actorZoo = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

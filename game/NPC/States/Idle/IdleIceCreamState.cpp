@@ -1,13 +1,8 @@
 #include "NPC/States/Idle/IdleIceCreamState.h"
 
 #include "Actors/Modules/Animator/ActorAnimatorFields.h"
-#include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Emotions/EmotionsModule.h"
-#include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
-#include "Actors/Modules/Scripts/BodyReferencesModule.h"
-#include "GameSystems/AudioManager/IListenerRigSource.h"
-#include "Police/Wanted/WantedSystem.h"
 #include "Sockets/Sockets/SocketBase.h"
 #include "Sockets/Sockets/Socketable.h"
 
@@ -24,19 +19,16 @@ void IdleIceCreamState::Serialize(Engine::Archive& archive)
 {
     archive.Field("_iceCreamSocket", _iceCreamSocket);
     archive.Field("_iceCream", _iceCream);
-    archive.Field("_raiseWantedLevel", _raiseWantedLevel);
-    archive.Field("_minWantedLevel", _minWantedLevel);
+    IdlePropStateBase::Serialize(archive);
 }
 
-void IdleIceCreamState::OnInitializeState()
+Socketable* IdleIceCreamState::Prop() const
 {
-    IdleStateBase::OnInitializeState();
-    PlaceIdlePoint(_animatorModule->Root());
+    return _iceCream.Get();
 }
 
-void IdleIceCreamState::OnStartState()
+void IdleIceCreamState::StartActivity()
 {
-    IdleStateBase::OnStartState();
     bool held = _iceCreamSocket && _iceCream && _iceCreamSocket->Holds(*_iceCream);
     if (held)
         _animatorModule->CrossFadeInFixedTime(States::OBSERVE_EAT_ICE_CREAM, 0.2f);
@@ -44,31 +36,12 @@ void IdleIceCreamState::OnStartState()
         _animatorModule->CrossFadeInFixedTime(States::LIES_CRIES_0, 1.0f);
     if (_emotionsModule != nullptr)
         _emotionsModule->ChangeEmotion(held ? EmotionType::Happy : EmotionType::Sad, 100.0f, 1.0f, -1.0f);
-    WatchBodySockets(*_bodyReferences, true, true);
-    _headIKModule->SetBodyWeight(0.0f);
-    _headIKModule->SetHeadWeight(0.1f);
-}
-
-void IdleIceCreamState::OnEndState(bool byDestroy)
-{
-    IdleStateBase::OnEndState(byDestroy);
-    StopWatchingBodySockets();
 }
 
 void IdleIceCreamState::OnAttach(Socketable* socketable, bool)
 {
     if (socketable != nullptr && socketable == _iceCream.Get())
         _animatorModule->CrossFadeInFixedTime(States::OBSERVE_EAT_ICE_CREAM, 1.0f);
-}
-
-void IdleIceCreamState::OnDetach(Socketable* socketable)
-{
-    if (socketable == nullptr || socketable != _iceCream.Get())
-        return;
-    ChangeToFight();
-    if (_raiseWantedLevel && _wantedSystem != nullptr &&
-        _minWantedLevel > static_cast<float>(_wantedSystem->CurrentStars()))
-        _wantedSystem->SetWantedLevel(_minWantedLevel);
 }
 
 } // namespace Velmora::Zoo::Actors
