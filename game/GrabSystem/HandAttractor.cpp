@@ -12,7 +12,7 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/Input/IPlayerInputFacade.h"
-#include "Sockets/Buttons/IWorldButton.h"
+#include "Player/Input/IWorldButton.h"
 #include "UI/HUD/InfoButtonService.h"
 
 #include "engine/core/GameObject.h"

@@ -4,7 +4,7 @@
 // plain weapons that the attack service turns into melee hits. Placed in the scene, handed out by the weapon
 // pool. Main thread only.
 
-#include "Sockets/HitReciever/ImpactType.h"
+#include "Player/HitReciever/ImpactType.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Behaviour.h"

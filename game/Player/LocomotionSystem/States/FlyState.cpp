@@ -5,11 +5,11 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "Player/FlyPrototype/FlyingController.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/Input/IPlayerInputFacade.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
