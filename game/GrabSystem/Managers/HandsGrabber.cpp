@@ -153,6 +153,23 @@ void HandsGrabber::RegrabRight()
         Grab(*held, HandType::Right, false);
 }
 
+void HandsGrabber::RetargetGripForFlight()
+{
+    if (!IsGrabbedRight())
+        return;
+    GripBase* held = GrabbedGripRight();
+    if (held == nullptr || !held->RetargetGripInFly)
+        return;
+    if (GripBase* retarget = held->RetargetGrip.Get())
+        Grab(*retarget, HandType::Right);
+}
+
+std::string HandsGrabber::GrabAnimationClip(const GripBase* grip) const
+{
+    const Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
+    return pickup != nullptr ? pickup->GrabAnimationClip : std::string();
+}
+
 void HandsGrabber::GrabNow(GripBase& grip, HandType hand, bool playSound)
 {
     if (!grip.GetGameObject().ActiveInHierarchy() || !grip.IsActiveAndEnabled())
