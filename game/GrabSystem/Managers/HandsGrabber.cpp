@@ -6,9 +6,9 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Grips/GripDetector.h"
 #include "GrabSystem/HandAttractor.h"
+#include "GrabSystem/IPickupWeapon.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/Input/IPlayerInputFacade.h"
-#include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -468,5 +468,6 @@ Weapon* HandsGrabber::HeldWeapon() const
 {
     const GripBase* grip = _grabbedGripRight.Get();
     const Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
-    return pickup != nullptr ? pickup->GetGameObject().GetComponent<Weapon>() : nullptr;
+    IPickupWeapon* weapon = pickup != nullptr ? pickup->GetGameObject().GetComponent<IPickupWeapon>() : nullptr;
+    return weapon != nullptr ? &weapon->AsWeapon() : nullptr;
 }
