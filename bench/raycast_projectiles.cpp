@@ -9,7 +9,7 @@
 #include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "GeneralTools/UltimateJobManager/UltimateJobManager.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "Weapons/Projectiles/ProjectileRaycast.h"
+#include "Player/Projectiles/ProjectileRaycast.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -2,9 +2,9 @@
 
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
+#include "Interactables/InteractionHoverService.h"
 #include "Server/Services/PlayerAvatar/PlayerAvatarService.h"
 #include "Server/Services/ProfanityFilter/ProfanityFilterService.h"
-#include "UI/HUD/InteractionHoverService.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 

@@ -9,11 +9,11 @@
 #include "GeneralTools/Utilities/UtilitiesVectors.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/IActionPrompt.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/Input/IPlayerInputFacade.h"
-#include "Sockets/Buttons/IWorldButton.h"
-#include "UI/HUD/InfoButtonService.h"
+#include "Player/Input/IWorldButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -44,13 +44,13 @@ float CheckedConfigValue(float value, float fallback, float lowest, float highes
 
 void HandAttractor::Construct(HandsGrabber* handsGrabber, Velmora::Audio::AudioManager* audioManager,
                               IPlayerInputFacade* inputFacade, PersistentUpdateService* persistentUpdateService,
-                              InfoButtonService* infoButtonService)
+                              IActionPrompt* actionPrompt)
 {
     _handsGrabber = handsGrabber;
     _audioManager = audioManager;
     _inputFacade = inputFacade;
     _persistentUpdateService = persistentUpdateService;
-    _infoButtonService = infoButtonService;
+    _actionPrompt = actionPrompt;
     if (persistentUpdateService != nullptr)
         _updateHandle.emplace(persistentUpdateService->CreateUpdateHandle(this));
 }
@@ -92,15 +92,15 @@ void HandAttractor::OnDestroy()
 
 void HandAttractor::ShowInfo(Engine::Transform& target)
 {
-    if (_infoButtonService != nullptr)
-        _infoButtonService->Show(ActionType::Grab, target);
+    if (_actionPrompt != nullptr)
+        _actionPrompt->Show(ActionType::Grab, target);
     _infoShown = true;
 }
 
 void HandAttractor::HideInfo()
 {
-    if (_infoButtonService != nullptr && _infoShown)
-        _infoButtonService->Hide();
+    if (_actionPrompt != nullptr && _infoShown)
+        _actionPrompt->Hide();
     _infoShown = false;
 }
 

@@ -30,9 +30,9 @@ class Sound;
 } // namespace Velmora::Audio
 class GripBase;
 class HandsGrabber;
+class IActionPrompt;
 class IPlayerInputFacade;
 class IWorldButton;
-class InfoButtonService;
 class PersistentUpdateService;
 class Pickup;
 
@@ -48,7 +48,7 @@ public:
 
     void Construct(HandsGrabber* handsGrabber, Velmora::Audio::AudioManager* audioManager,
                    IPlayerInputFacade* inputFacade, PersistentUpdateService* persistentUpdateService,
-                   InfoButtonService* infoButtonService);
+                   IActionPrompt* actionPrompt);
 
     int GripLayerMask() const { return _gripLayerMask; }
     Pickup* PickupHover() const { return _pickupHover.Get(); }
@@ -119,7 +119,7 @@ private:
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     IPlayerInputFacade* _inputFacade = nullptr;
     PersistentUpdateService* _persistentUpdateService = nullptr;
-    InfoButtonService* _infoButtonService = nullptr;
+    IActionPrompt* _actionPrompt = nullptr;
     std::optional<UpdateHandle> _updateHandle;
     Engine::ScopedConnection _grabConnection;
     bool _ticking = false;

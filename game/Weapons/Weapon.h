@@ -4,7 +4,8 @@
 // plain weapons that the attack service turns into melee hits. Placed in the scene, handed out by the weapon
 // pool. Main thread only.
 
-#include "Sockets/HitReciever/ImpactType.h"
+#include "GrabSystem/IPickupWeapon.h"
+#include "Player/HitReciever/ImpactType.h"
 #include "Weapons/WeaponType.h"
 
 #include "engine/core/Behaviour.h"
@@ -14,10 +15,11 @@
 
 class Pickup;
 
-class Weapon : public Engine::Behaviour
+class Weapon : public Engine::Behaviour, public IPickupWeapon
 {
 public:
     void Serialize(Engine::Archive& archive) override;
+    Weapon& AsWeapon() override { return *this; }
 
     int32_t Damage() const { return _damage; }
     ::WeaponType WeaponType() const { return _weaponType; }

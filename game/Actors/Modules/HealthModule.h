@@ -5,7 +5,7 @@
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "GameSystems/EventSystem/ActorType.h"
-#include "Sockets/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitParams.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

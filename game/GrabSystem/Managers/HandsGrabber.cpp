@@ -6,9 +6,9 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Grips/GripDetector.h"
 #include "GrabSystem/HandAttractor.h"
+#include "GrabSystem/IPickupWeapon.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/Input/IPlayerInputFacade.h"
-#include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -151,6 +151,23 @@ void HandsGrabber::RegrabRight()
 {
     if (GripBase* held = _grabbedGripRight.Get())
         Grab(*held, HandType::Right, false);
+}
+
+void HandsGrabber::RetargetGripForFlight()
+{
+    if (!IsGrabbedRight())
+        return;
+    GripBase* held = GrabbedGripRight();
+    if (held == nullptr || !held->RetargetGripInFly)
+        return;
+    if (GripBase* retarget = held->RetargetGrip.Get())
+        Grab(*retarget, HandType::Right);
+}
+
+std::string HandsGrabber::GrabAnimationClip(const GripBase* grip) const
+{
+    const Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
+    return pickup != nullptr ? pickup->GrabAnimationClip : std::string();
 }
 
 void HandsGrabber::GrabNow(GripBase& grip, HandType hand, bool playSound)
@@ -451,5 +468,6 @@ Weapon* HandsGrabber::HeldWeapon() const
 {
     const GripBase* grip = _grabbedGripRight.Get();
     const Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
-    return pickup != nullptr ? pickup->GetGameObject().GetComponent<Weapon>() : nullptr;
+    IPickupWeapon* weapon = pickup != nullptr ? pickup->GetGameObject().GetComponent<IPickupWeapon>() : nullptr;
+    return weapon != nullptr ? &weapon->AsWeapon() : nullptr;
 }

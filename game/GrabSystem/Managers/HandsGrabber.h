@@ -3,18 +3,22 @@
 // (parented to the paw's controller, kinematic), drops it with a push and throws it at the aim point after
 // ThrowDelay; keeps the paw's attractor at its ground or flight place and a configurable grip joint on the
 // paw's attach point. Grabs come from the attractor, the flight state and features that put things into the
-// paw; the grab button drops, the throw button throws. One per player, bound by PlayerInstaller; main thread only.
+// paw; the grab button drops, the throw button throws. One per player, bound by PlayerInstaller (also as the
+// bird's IPlayerGrabber); main thread only.
 
 #include "GrabSystem/HandType.h"
+#include "Player/LocomotionSystem/IPlayerGrabber.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/di/Lifecycle.h"
 #include "engine/math/Quaternion.h"
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -38,15 +42,17 @@ class IPlayerInputFacade;
 class Pickup;
 class Weapon;
 
-class HandsGrabber final : public Engine::Behaviour
+class HandsGrabber final : public Engine::Behaviour, public IPlayerGrabber
 {
 public:
+    using Interfaces = Engine::TypeList<IPlayerGrabber>;
+
     void Construct(Velmora::Audio::AudioManager* audioManager, IPlayerInputFacade* inputFacade,
                    GameplayEventSystem* gameplayEventSystem);
 
-    bool IsFlightMode() const { return _isFlightMode; }
+    bool IsFlightMode() const override { return _isFlightMode; }
     // Places the attractor for flight or the ground, with that place's search length.
-    void ToggleFlightMode(bool flying);
+    void ToggleFlightMode(bool flying) override;
 
     bool IsGrabbedLeft() const { return false; }
     bool IsGrabbedRight() const { return _grabbedGripRight.Get() != nullptr; }
@@ -72,6 +78,8 @@ public:
     // while a grab is being announced runs after it, once, so an answer to OnEndGrab never nests.
     void Grab(GripBase& grip, HandType hand, bool playSound);
     void RegrabRight();
+    // A held grip that asks for its retarget grip in flight is swapped for that one, taken with the right paw.
+    void RetargetGripForFlight() override;
     // Releases the held grip with the drop push; nothing when nothing is held.
     void Drop(bool raiseDropEvent, bool abletoGrab);
     // Raises OnThrow, then after ThrowDelay drops the held pickup and sends it at the aim point.
@@ -109,6 +117,11 @@ public:
     Engine::Event<GripBase*, HandType> OnEndGrab;
     Engine::Event<GripBase*, HandType> OnEndUngrab;
     Engine::Event<> OnThrow;
+
+    Engine::Event<GripBase*, HandType>& EndGrabEvent() override { return OnEndGrab; }
+    Engine::Event<GripBase*, HandType>& EndUngrabEvent() override { return OnEndUngrab; }
+    Engine::Event<>& ThrowEvent() override { return OnThrow; }
+    std::string GrabAnimationClip(const GripBase* grip) const override;
 
 private:
     void GrabNow(GripBase& grip, HandType hand, bool playSound);

@@ -2,9 +2,9 @@
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
+#include "Interactables/InteractionHoverService.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/Buttons/WorldButton.h"
-#include "UI/HUD/InteractionHoverService.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

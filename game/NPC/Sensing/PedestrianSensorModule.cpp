@@ -22,9 +22,9 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/World/ActorPersonality.h"
+#include "Player/HitReciever/HitParams.h"
 #include "Police/IPoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/HitReciever/HitParams.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"

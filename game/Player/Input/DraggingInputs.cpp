@@ -1,6 +1,6 @@
 #include "Player/Input/DraggingInputs.h"
 
-#include "Sockets/Buttons/IWorldButton.h"
+#include "Player/Input/IWorldButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"

@@ -1,11 +1,9 @@
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 
 #include "GeneralTools/FollowService/FollowScript.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
-#include "GrabSystem/Pickup.h"
+#include "Player/LocomotionSystem/IPlayerAttacks.h"
+#include "Player/LocomotionSystem/IPlayerGrabber.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Weapons/Attack/PlayerAttackService.h"
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -39,8 +37,8 @@ const int PlayerAnimator::Hit = Engine::Animator::StringToHash("Hit");
 const int PlayerAnimator::Throw = Engine::Animator::StringToHash("Throw");
 const int PlayerAnimator::WingSpeed = Engine::Animator::StringToHash("WingSpeed");
 
-void PlayerAnimator::Construct(Locomotion* playerLocomotion, HandsGrabber* handsGrabber,
-                               PlayerAttackService* attackService, Engine::AssetDatabase* assets)
+void PlayerAnimator::Construct(Locomotion* playerLocomotion, IPlayerGrabber* handsGrabber,
+                               IPlayerAttacks* attackService, Engine::AssetDatabase* assets)
 {
     _playerLocomotion = playerLocomotion;
     _handsGrabber = handsGrabber;
@@ -66,14 +64,14 @@ void PlayerAnimator::OnEnable()
     if (_handsGrabber != nullptr)
     {
         _grabConnection =
-            _handsGrabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnGrab(grip, hand); });
+            _handsGrabber->EndGrabEvent().Subscribe([this](GripBase* grip, HandType hand) { OnGrab(grip, hand); });
         _ungrabConnection =
-            _handsGrabber->OnEndUngrab.Subscribe([this](GripBase* grip, HandType hand) { OnUnGrab(grip, hand); });
-        _throwConnection = _handsGrabber->OnThrow.Subscribe([this] { OnThrow(); });
+            _handsGrabber->EndUngrabEvent().Subscribe([this](GripBase* grip, HandType hand) { OnUnGrab(grip, hand); });
+        _throwConnection = _handsGrabber->ThrowEvent().Subscribe([this] { OnThrow(); });
     }
     if (_attackService != nullptr)
         _attackConnection =
-            _attackService->OnAttack.Subscribe([this](Pickup* pickup, bool usable) { OnAttack(pickup, usable); });
+            _attackService->AttackEvent().Subscribe([this](Pickup* pickup, bool usable) { OnAttack(pickup, usable); });
 }
 
 void PlayerAnimator::OnDisable()
@@ -193,8 +191,7 @@ void PlayerAnimator::SetLegClip(const char* slot, const std::string& clipPath)
 
 void PlayerAnimator::OnGrab(GripBase* grip, HandType /*handType*/)
 {
-    Pickup* pickup = grip != nullptr ? grip->GetPickup() : nullptr;
-    SetLegClip("Grab", pickup != nullptr ? pickup->GrabAnimationClip : std::string());
+    SetLegClip("Grab", _handsGrabber->GrabAnimationClip(grip));
     if (Engine::Animator* legs = _legAnimator.Get())
         legs->SetBool(Grab, true);
     if (FollowScript* follow = _aimFollow.Get())
@@ -225,8 +222,9 @@ void PlayerAnimator::OnAttack(Pickup* pickup, bool usableItem)
         HitAnimation();
         return;
     }
-    SetLegClip("Hit", pickup->AttackAnimationClip);
-    if (usableItem && pickup->AttackAnimationClip.empty())
+    const std::string clip = _attackService->AttackAnimationClip(pickup);
+    SetLegClip("Hit", clip);
+    if (usableItem && clip.empty())
         return;
     HitAnimation();
 }

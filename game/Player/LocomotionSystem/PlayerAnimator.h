@@ -25,9 +25,9 @@ class Rig;
 
 class FollowScript;
 class GripBase;
-class HandsGrabber;
+class IPlayerAttacks;
+class IPlayerGrabber;
 class Pickup;
-class PlayerAttackService;
 enum class HandType;
 
 namespace Velmora::VR::Locomotion
@@ -48,7 +48,7 @@ public:
     static const int Throw;
     static const int WingSpeed;
 
-    void Construct(Locomotion* playerLocomotion, HandsGrabber* handsGrabber, PlayerAttackService* attackService,
+    void Construct(Locomotion* playerLocomotion, IPlayerGrabber* handsGrabber, IPlayerAttacks* attackService,
                    Engine::AssetDatabase* assets);
 
     void OnEnable() override;
@@ -95,8 +95,8 @@ private:
     Engine::Vector3 _grabPawOffset{0.0f};
     Engine::Vector2 _wingAnimationSpeed{0.25f, 1.0f};
     Locomotion* _playerLocomotion = nullptr;
-    HandsGrabber* _handsGrabber = nullptr;
-    PlayerAttackService* _attackService = nullptr;
+    IPlayerGrabber* _handsGrabber = nullptr;
+    IPlayerAttacks* _attackService = nullptr;
     Engine::AssetDatabase* _assets = nullptr;
     std::shared_ptr<Engine::AnimatorOverrideController> _legAnimatorOverrides;
     std::shared_ptr<Engine::AnimatorOverrideController> _wingAnimatorOverrides;

@@ -1,6 +1,6 @@
 #include "Player/LocomotionSystem/RayButton.h"
 
-#include "Sockets/Buttons/IWorldButton.h"
+#include "Player/Input/IWorldButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Archive.h"

@@ -1,7 +1,7 @@
 #include "Player/Poop/PoopDetector.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

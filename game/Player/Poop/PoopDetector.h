@@ -3,7 +3,7 @@
 // pooped event with its kind, at most once per detection period. Main thread only.
 
 #include "GameSystems/EventSystem/PoopableType.h"
-#include "Sockets/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

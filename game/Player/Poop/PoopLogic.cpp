@@ -5,9 +5,9 @@
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/RaycastFactory/RaycastFactory.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Player/Poop/PoopObjectPool.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -6,7 +6,7 @@
 // Taken in turn from PoopObjectPool. Main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
-#include "Weapons/Projectiles/ProjectileRaycast.h"
+#include "Player/Projectiles/ProjectileRaycast.h"
 
 #include "engine/core/Ref.h"
 

@@ -5,6 +5,7 @@
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/Balance/MayhemBalanceValueFloat.h"
 #include "Police/Balance/MayhemBalanceValueInt.h"
 #include "Police/Balance/MayhemBalanceValueVector2.h"
@@ -14,7 +15,6 @@
 #include "Police/Drones/DroneSensorModule.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

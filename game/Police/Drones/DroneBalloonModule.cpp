@@ -3,11 +3,11 @@
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "Player/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Police/Drones/DroneKnockOutState.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
-#include "Sockets/HitReciever/HitParams.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 #include "Weapons/Balloons/ActorBalloon.h"
 #include "Weapons/Balloons/BalloonObjectPool.h"
 

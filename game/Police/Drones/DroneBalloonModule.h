@@ -5,7 +5,7 @@
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
-#include "Sockets/HitReciever/ImpactType.h"
+#include "Player/HitReciever/ImpactType.h"
 #include "Weapons/Balloons/BalloonInfo.h"
 
 #include "engine/core/Event.h"

@@ -1,10 +1,10 @@
 #include "Police/Drones/DroneFrozenModule.h"
 
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "Player/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneReferences.h"
-#include "Sockets/HitReciever/HitParams.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"

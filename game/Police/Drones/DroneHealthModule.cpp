@@ -5,11 +5,11 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
+#include "Player/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Police/Balance/MayhemBalanceValueInt.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneStates.h"
-#include "Sockets/HitReciever/HitParams.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"

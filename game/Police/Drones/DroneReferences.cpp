@@ -1,8 +1,8 @@
 #include "Police/Drones/DroneReferences.h"
 
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/PlayerLocal/PIDRepeater.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/MeshFilter.h"

@@ -2,10 +2,10 @@
 
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/PoliceSpawner.h"
 #include "Police/Tank/TankReturnToSpawnModule.h"
 #include "Police/Tank/TankTurretModule.h"
-#include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

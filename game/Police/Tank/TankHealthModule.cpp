@@ -4,9 +4,9 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Police/Tank/TankReferencesModule.h"
 #include "Police/Tank/TankStates.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"

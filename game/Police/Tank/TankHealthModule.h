@@ -5,9 +5,9 @@
 // say who set it off, is never the player's knock-out. On the tank template; main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Player/HitReciever/HitParams.h"
 #include "Police/Tank/VehicleDamageLook.h"
 #include "Police/Tank/VehicleDamageState.h"
-#include "Sockets/HitReciever/HitParams.h"
 
 #include "engine/core/Event.h"
 

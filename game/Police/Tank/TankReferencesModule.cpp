@@ -1,7 +1,7 @@
 #include "Police/Tank/TankReferencesModule.h"
 
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/MeshFilter.h"

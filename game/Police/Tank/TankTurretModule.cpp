@@ -2,8 +2,8 @@
 
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

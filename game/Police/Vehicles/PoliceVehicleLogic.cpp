@@ -8,12 +8,12 @@
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/Balance/WantedBalanceValueFloat.h"
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

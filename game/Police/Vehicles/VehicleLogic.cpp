@@ -10,7 +10,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/Splines/SplinePoint.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "platform/splines/SplineContainer.h"
 

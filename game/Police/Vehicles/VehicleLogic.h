@@ -10,8 +10,8 @@
 #include "GameSystems/AudioManager/Sound.h"
 #include "GeneralTools/ScriptableEnum/BitFlags.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
+#include "Player/HitReciever/HitParams.h"
 #include "Police/Tank/VehicleDamageState.h"
-#include "Sockets/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

@@ -5,7 +5,7 @@
 // Main thread only.
 
 #include "Player/Input/IPlayerInputFacade.h"
-#include "Sockets/Buttons/IWorldButton.h"
+#include "Player/Input/IWorldButton.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

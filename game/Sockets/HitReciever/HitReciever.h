@@ -4,7 +4,7 @@
 // threshold, at the mean of the contact points. Static colliders and articulation links make
 // no hits. Main thread, after the physics step.
 
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 class HitReciever : public HitRecieverBase
 {

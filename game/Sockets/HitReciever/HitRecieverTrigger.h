@@ -4,7 +4,7 @@
 // kinematic body always hits, with its forward axis as impulse; a dynamic one needs a speed
 // of at least the threshold and hits with its velocity. Main thread, after the physics step.
 
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 class HitRecieverTrigger : public HitRecieverBase
 {

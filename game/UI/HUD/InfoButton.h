@@ -3,7 +3,7 @@
 // itself a grab button (the input facade joins it to the grab press). Driven by InfoButtonService; a
 // component of the HUD; main thread only.
 
-#include "UI/HUD/ActionType.h"
+#include "GrabSystem/ActionType.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -1,20 +1,23 @@
 #pragma once
 // Keeps the HUD's info button over the thing the paw would take: Show names the action and the target, and
 // each frame the button follows the target; Hide lets it shrink away where it stands. The paw's attractor
-// drives it every tick. One per scene, bound by InfoButtonServiceInstaller; main thread only.
+// drives it every tick, as its IActionPrompt. One per scene, bound by InfoButtonServiceInstaller; main thread only.
 
-#include "UI/HUD/ActionType.h"
+#include "GrabSystem/IActionPrompt.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Lifecycle.h"
 
 class InfoButton;
 
-class InfoButtonService final : public Engine::Behaviour
+class InfoButtonService final : public Engine::Behaviour, public IActionPrompt
 {
 public:
-    void Show(ActionType actionType, Engine::Transform& target);
-    void Hide();
+    using Interfaces = Engine::TypeList<IActionPrompt>;
+
+    void Show(ActionType actionType, Engine::Transform& target) override;
+    void Hide() override;
     Engine::Transform* Target() const { return _target.Get(); }
     InfoButton* Button() const { return _infoButton.Get(); }
 

@@ -16,7 +16,7 @@ void InfoButtonServiceInstaller::Serialize(Engine::Archive& archive)
 void InfoButtonServiceInstaller::InstallBindings(Engine::DiContainer& container)
 {
     if (InfoButtonService* service = _infoButtonService.Get())
-        container.Bind<InfoButtonService>().FromInstance(*service).NonLazy();
+        container.BindInterfacesAndSelfTo<InfoButtonService>().FromInstance(*service).NonLazy();
     else
         Engine::Log::Error("[InfoButtonServiceInstaller] No info button service is set");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Binds the scene's info button service as the single InfoButtonService.
+// Binds the scene's info button service as the single InfoButtonService and the paw's IActionPrompt.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"

@@ -1,6 +1,6 @@
 #include "UI/HUD/InteractionHoverView.h"
 
-#include "UI/HUD/InteractionHoverService.h"
+#include "Interactables/InteractionHoverService.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Archive.h"

@@ -1,7 +1,7 @@
 #include "Weapons/Attack/PlayerAttackController.h"
 
 #include "GrabSystem/Pickup.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

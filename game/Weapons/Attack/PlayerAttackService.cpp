@@ -35,6 +35,11 @@ void PlayerAttackService::Initialize()
     }
 }
 
+std::string PlayerAttackService::AttackAnimationClip(const Pickup* pickup) const
+{
+    return pickup != nullptr ? pickup->AttackAnimationClip : std::string();
+}
+
 void PlayerAttackService::OnItemGrabbed(GripBase* grip, HandType /*hand*/)
 {
     GrabbedItemChanged(grip != nullptr ? grip->GetPickup() : nullptr);

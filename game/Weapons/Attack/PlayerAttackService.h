@@ -1,11 +1,12 @@
 #pragma once
 // What the hit button does, from what the paw holds: a held gun fires (once per press, or while the button is
 // held for an automatic gun), any other usable item is used, anything else or an empty paw makes a melee hit.
-// OnAttack follows every attack, gun shots included, for the bird's animation. Bound by PlayerInstaller;
-// main thread only.
+// OnAttack follows every attack, gun shots included, for the bird's animation. Bound by PlayerInstaller (also as
+// the bird's IPlayerAttacks); main thread only.
 
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "Player/Input/IPlayerInputFacade.h"
+#include "Player/LocomotionSystem/IPlayerAttacks.h"
 #include "Weapons/Attack/PlayerAttackController.h"
 
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Lifecycle.h"
 
+#include <string>
 #include <vector>
 
 class Gun;
@@ -21,9 +23,11 @@ class IUsableItem;
 class Pickup;
 enum class HandType;
 
-class PlayerAttackService final : public Engine::IInitializable, public Engine::IDisposable
+class PlayerAttackService final : public Engine::IInitializable, public Engine::IDisposable, public IPlayerAttacks
 {
 public:
+    using Interfaces = Engine::TypeList<IPlayerAttacks>;
+
     void Construct(IPlayerInputFacade* playerInputFacade, PlayerAttackController* playerAttackController,
                    HandsGrabber* handsGrabber);
     void Initialize() override;
@@ -42,6 +46,9 @@ public:
 
     // The held pickup (or null) and whether it has a usable part.
     Engine::Event<Pickup*, bool> OnAttack;
+
+    Engine::Event<Pickup*, bool>& AttackEvent() override { return OnAttack; }
+    std::string AttackAnimationClip(const Pickup* pickup) const override;
 
 private:
     void GrabbedItemChanged(Pickup* pickup);

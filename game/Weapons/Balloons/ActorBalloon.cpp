@@ -2,8 +2,8 @@
 
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
-#include "Sockets/HitReciever/HitParams.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,8 +1,8 @@
 #include "Weapons/Balloons/BalloonGun.h"
 
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"

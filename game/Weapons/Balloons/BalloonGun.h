@@ -3,7 +3,7 @@
 // the struck drone (or actor) tie a balloon of that colour to its body. Placed in the balloon gun's template;
 // main thread only.
 
-#include "Sockets/HitReciever/ImpactType.h"
+#include "Player/HitReciever/ImpactType.h"
 #include "Weapons/Guns/ProjectileLauncher.h"
 
 #include <array>

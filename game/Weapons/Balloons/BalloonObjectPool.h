@@ -4,7 +4,7 @@
 // during play. Found through the pool registry; main thread only.
 
 #include "GameSystems/ObjectPoolMaster/IPool.h"
-#include "Sockets/HitReciever/ImpactType.h"
+#include "Player/HitReciever/ImpactType.h"
 #include "Weapons/Pools/Ring.h"
 
 #include "engine/core/Behaviour.h"

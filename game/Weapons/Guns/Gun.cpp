@@ -10,7 +10,7 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
 #include "Interactables/Breakables/Breakable.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 
 #include "engine/core/GameObject.h"

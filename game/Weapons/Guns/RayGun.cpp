@@ -2,7 +2,7 @@
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GrabSystem/Pickup.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

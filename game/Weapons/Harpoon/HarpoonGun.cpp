@@ -3,8 +3,8 @@
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "GrabSystem/Pickup.h"
-#include "Sockets/HitReciever/HitParams.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

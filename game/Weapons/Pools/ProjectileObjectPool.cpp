@@ -1,6 +1,6 @@
 #include "Weapons/Pools/ProjectileObjectPool.h"
 
-#include "Weapons/Projectiles/Projectile.h"
+#include "Player/Projectiles/Projectile.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

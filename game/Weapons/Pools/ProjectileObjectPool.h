@@ -6,7 +6,7 @@
 // and found through the pool registry. Main thread only.
 
 #include "GameSystems/ObjectPoolMaster/IPool.h"
-#include "Sockets/HitReciever/ImpactType.h"
+#include "Player/HitReciever/ImpactType.h"
 #include "Weapons/Pools/Ring.h"
 #include "Weapons/WeaponType.h"
 

@@ -5,7 +5,7 @@
 // Derived kinds say only what the message is. Pooled scene components; main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
-#include "Weapons/Projectiles/ProjectileRaycast.h"
+#include "Player/Projectiles/ProjectileRaycast.h"
 
 #include <memory>
 

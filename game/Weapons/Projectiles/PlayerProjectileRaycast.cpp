@@ -3,8 +3,8 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/RaycastFactory/RaycastFactory.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -4,8 +4,8 @@
 // sound; then the flight ends. Banners take its paint once the painting system exists. Main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
-#include "Sockets/HitReciever/ImpactType.h"
-#include "Weapons/Projectiles/ProjectileRaycast.h"
+#include "Player/HitReciever/ImpactType.h"
+#include "Player/Projectiles/ProjectileRaycast.h"
 
 #include "engine/core/Ref.h"
 

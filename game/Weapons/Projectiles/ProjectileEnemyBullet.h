@@ -4,7 +4,7 @@
 // drawn from its last place.
 // Main thread only.
 
-#include "Weapons/Projectiles/ProjectileRaycast.h"
+#include "Player/Projectiles/ProjectileRaycast.h"
 
 #include "engine/core/Ref.h"
 

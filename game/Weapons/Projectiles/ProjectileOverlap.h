@@ -6,7 +6,7 @@
 
 #include "GeneralTools/OverlapSphereFactory/ScheduledOverlapSphereHandle.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
-#include "Weapons/Projectiles/Projectile.h"
+#include "Player/Projectiles/Projectile.h"
 
 class OverlapSphereFactory;
 class PersistentUpdateService;

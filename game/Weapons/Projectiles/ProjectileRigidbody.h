@@ -3,7 +3,7 @@
 // after Setup, launched by a velocity change, and its first contact is the only one that counts (the bird
 // loses the projectile's damage when that contact is with it). Pooled in ProjectileObjectPool; main thread only.
 
-#include "Weapons/Projectiles/Projectile.h"
+#include "Player/Projectiles/Projectile.h"
 
 #include "engine/core/Ref.h"
 

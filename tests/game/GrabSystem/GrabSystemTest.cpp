@@ -7,8 +7,8 @@
 #include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
+#include "Player/Input/IWorldButton.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
-#include "Sockets/Buttons/IWorldButton.h"
 #include "UI/HUD/InfoButtonService.h"
 
 #include "engine/core/GameObject.h"

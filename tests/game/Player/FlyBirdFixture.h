@@ -36,7 +36,7 @@ protected:
         GroundGrip = roots[2]->GetTransform().GetChild(0)->GetGameObject().GetComponent<GripBase>();
         FlightGrip = roots[2]->GetTransform().GetChild(1)->GetGameObject().GetComponent<GripBase>();
         Container.Bind<PlayerHealth>().FromInstance(*Health);
-        Container.Bind<HandsGrabber>().FromInstance(*Grabber);
+        Container.BindInterfacesAndSelfTo<HandsGrabber>().FromInstance(*Grabber);
     }
 
     Velmora::VR::Locomotion::Locomotion& SpawnFlyingBird(Engine::Vector3 position = {0.0f, 0.0f, 0.0f},

@@ -2,7 +2,7 @@
 // Makes an idling actor react to punches on its body: one actor in two is a combatant and turns angry,
 // a limited number of times per state; the others turn sad on every punch. Main thread only.
 
-#include "Sockets/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitParams.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 

@@ -3,7 +3,7 @@
 // receiver's own trigger, full at the maximum impulse. Main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
-#include "Sockets/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

@@ -16,10 +16,10 @@
 #include "NPC/World/ActorPersonality.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/IPoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 
 #include "platform/pathfinding/GridGraph.h"
 #include "platform/pathfinding/PathFindingService.h"

@@ -18,9 +18,9 @@
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Guns/GunDrop.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 #include "Weapons/Pools/WeaponObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 #include "Weapons/Weapon.h"
 
 #include "engine/animation/Animator.h"

@@ -22,11 +22,11 @@
 #include "NPC/States/Guns/GunDrop.h"
 #include "NPC/World/ActorPersonality.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/Atmosphere/ScopeFlareController.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 #include "Weapons/Pools/WeaponObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 #include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"

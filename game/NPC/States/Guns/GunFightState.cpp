@@ -23,11 +23,11 @@
 #include "NPC/States/Guns/GunDrop.h"
 #include "NPC/World/ActorPersonality.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/IPoliceSpawner.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 #include "Weapons/Pools/WeaponObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 #include "Weapons/Weapon.h"
 
 #include "platform/pathfinding/PathFindingService.h"

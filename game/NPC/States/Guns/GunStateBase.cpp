@@ -16,9 +16,9 @@
 #include "GrabSystem/Pickup.h"
 #include "NPC/States/ActorStates.h"
 #include "NPC/States/Guns/GunDrop.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 #include "Weapons/Pools/WeaponObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 #include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"

@@ -2,14 +2,13 @@
 
 #include "GameSystems/DebugService/DebugService.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
-#include "GrabSystem/Grips/GripBase.h"
-#include "GrabSystem/Managers/HandsGrabber.h"
 #include "Player/FlyPrototype/FlyingController.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/Input/IPlayerInputFacade.h"
+#include "Player/LocomotionSystem/IPlayerGrabber.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/PlayerAnimator.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -24,8 +23,9 @@
 
 BIRDTOWN_REGISTER_COMPONENT(FlyState)
 
-void FlyState::Construct(IPlayerInputFacade* playerInputFacade, HandsGrabber* handsGrabber, DebugService* debugService,
-                         PlayerHealth* playerHealth, Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
+void FlyState::Construct(IPlayerInputFacade* playerInputFacade, IPlayerGrabber* handsGrabber,
+                         DebugService* debugService, PlayerHealth* playerHealth,
+                         Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
                          GameplayEventSystem* gameplayEventSystem)
 {
     _playerInputFacade = playerInputFacade;
@@ -58,8 +58,8 @@ void FlyState::Initialize(Velmora::VR::Locomotion::Locomotion& locomotion)
     if (_playerInputFacade != nullptr)
         _flyConnection = _playerInputFacade->FlyPressed().Subscribe([this] { OnFlyPressed(); });
     if (_handsGrabber != nullptr)
-        _grabConnection =
-            _handsGrabber->OnEndGrab.Subscribe([this](GripBase* grip, HandType hand) { OnItemGrabbed(grip, hand); });
+        _grabConnection = _handsGrabber->EndGrabEvent().Subscribe([this](GripBase* grip, HandType hand)
+                                                                  { OnItemGrabbed(grip, hand); });
 }
 
 void FlyState::OnDestroy()
@@ -230,13 +230,8 @@ void FlyState::BoostUnHolding()
 
 void FlyState::RegrabPickup()
 {
-    if (_handsGrabber == nullptr || !_handsGrabber->IsGrabbedRight())
-        return;
-    GripBase* held = _handsGrabber->GrabbedGripRight();
-    if (held == nullptr || !held->RetargetGripInFly)
-        return;
-    if (GripBase* retarget = held->RetargetGrip.Get())
-        _handsGrabber->Grab(*retarget, HandType::Right);
+    if (_handsGrabber != nullptr)
+        _handsGrabber->RetargetGripForFlight();
 }
 
 void FlyState::OnItemGrabbed(GripBase* /*grip*/, HandType /*hand*/)

@@ -15,7 +15,7 @@ class DebugService;
 class FlyingController;
 class GameplayEventSystem;
 class GripBase;
-class HandsGrabber;
+class IPlayerGrabber;
 class IPlayerInputFacade;
 class PlayerHealth;
 enum class HandType;
@@ -37,7 +37,7 @@ public:
     // Strength of the hit a boosted crash passes to what it struck, along the flight.
     static constexpr float CrashHitImpulse = 2.0f;
 
-    void Construct(IPlayerInputFacade* playerInputFacade, HandsGrabber* handsGrabber, DebugService* debugService,
+    void Construct(IPlayerInputFacade* playerInputFacade, IPlayerGrabber* handsGrabber, DebugService* debugService,
                    PlayerHealth* playerHealth, Velmora::VR::Locomotion::PlayerAnimator* playerAnimator,
                    GameplayEventSystem* gameplayEventSystem);
 
@@ -83,7 +83,7 @@ private:
     float _idleSpeed = 1.0f;              // radians of phase per second
     float _idleAmplitude = 1.0f;
     IPlayerInputFacade* _playerInputFacade = nullptr;
-    HandsGrabber* _handsGrabber = nullptr;
+    IPlayerGrabber* _handsGrabber = nullptr;
     DebugService* _debugService = nullptr;
     // The flight speeds where no debug service is bound.
     FlightTuningRecord _defaults;

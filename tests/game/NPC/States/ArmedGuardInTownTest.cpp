@@ -15,8 +15,8 @@
 #include "NPC/States/Guns/WarnedGunState.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Weapons/Projectiles/Projectile.h"
 #include "Weapons/Weapon.h"
 
 #include "engine/core/Scene.h"

@@ -38,12 +38,12 @@ protected:
     void SetUp() override
     {
         Container.Bind<AssetDatabase>().FromInstance(Runtime.Assets());
-        Container.Bind<PlayerAttackService>().FromInstance(Attacks);
+        Container.BindInterfacesAndSelfTo<PlayerAttackService>().FromInstance(Attacks);
         auto grabber = Spawn(R"({"objects": [{"name": "Paw", "components": [{"type": "HandsGrabber"}]},
               {"name": "Held", "components": [{"type": "Rigidbody"}, {"type": "Pickup"}, {"type": "GripBase"}]}]})");
         Held = grabber.back()->GetComponent<GripBase>();
         Grabber = grabber.front()->GetComponent<HandsGrabber>();
-        Container.Bind<HandsGrabber>().FromInstance(*Grabber);
+        Container.BindInterfacesAndSelfTo<HandsGrabber>().FromInstance(*Grabber);
         auto roots = Spawn(R"({"objects": [{"id": 1, "name": "Model", "components": [
               {"type": "Animator", "controller": "animators/BirdLegs"},
               {"type": "PlayerAnimator", "legAnimator": {"ref": 1, "component": "Animator"},

@@ -7,6 +7,7 @@
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "Player/HitReciever/HitParams.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Drones/DroneBalloonModule.h"
 #include "Police/Drones/DroneFrozenModule.h"
@@ -15,7 +16,6 @@
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/HitReciever/HitParams.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Balloons/ActorBalloon.h"
 #include "Weapons/Balloons/BalloonGun.h"

@@ -5,6 +5,7 @@
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
 #include "Player/PlayerLocal/PIDRepeater.h"
@@ -16,7 +17,6 @@
 #include "Police/Drones/DroneStates.h"
 #include "Police/Drones/PoliceDroneLaunchModule.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
 

@@ -4,14 +4,14 @@
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "NPC/Splines/SplineEvaluateSystem.h"
 #include "NPC/Splines/SplinePoint.h"
+#include "Player/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/MovingPlatformState.h"
 #include "Police/Vehicles/PoliceVehicleLogic.h"
 #include "Police/Vehicles/TrafficController.h"
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "Sockets/HitReciever/HitParams.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "platform/splines/SplineContainer.h"
 

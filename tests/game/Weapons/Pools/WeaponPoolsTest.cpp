@@ -4,10 +4,10 @@
 
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
+#include "Player/Projectiles/Projectile.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 #include "Weapons/Pools/WeaponObjectPool.h"
-#include "Weapons/Projectiles/Projectile.h"
 #include "Weapons/Weapon.h"
 
 #include "engine/core/GameObject.h"

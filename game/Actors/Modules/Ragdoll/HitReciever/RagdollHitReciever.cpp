@@ -1,6 +1,6 @@
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/World.h"
 #include "engine/serialization/Archive.h"

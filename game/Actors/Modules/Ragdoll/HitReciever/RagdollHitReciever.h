@@ -3,7 +3,7 @@
 // receivers and lets at most one through per `_minPeriod` of game time, except gun, shocker, frost and
 // balloon hits, which always pass. Main thread.
 
-#include "Sockets/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

@@ -8,8 +8,8 @@
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
-#include "Sockets/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "game/Player/FlyBirdFixture.h"
 
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/Transform.h"
 

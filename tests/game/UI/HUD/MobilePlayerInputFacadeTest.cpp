@@ -3,9 +3,9 @@
 #include "GameSystems/DebugService/DebugService.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "Player/Input/DraggingInputs.h"
-#include "Player/Input/MobilePlayerInputFacade.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/HUD/MobilePlayerInputFacade.h"
 
 #include "engine/di/DiContainer.h"
 #include "engine/serialization/SceneSerializer.h"

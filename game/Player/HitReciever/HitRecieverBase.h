@@ -4,7 +4,7 @@
 // and call Hit; the collision and trigger variants make hits from physics contacts and apply
 // the tag and threshold tests themselves. Main thread.
 
-#include "Sockets/HitReciever/HitParams.h"
+#include "Player/HitReciever/HitParams.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"

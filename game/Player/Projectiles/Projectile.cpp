@@ -1,4 +1,4 @@
-#include "Weapons/Projectiles/Projectile.h"
+#include "Player/Projectiles/Projectile.h"
 
 #include "Player/PlayerDamage/PlayerHealth.h"
 

@@ -1,4 +1,4 @@
-#include "Sockets/HitReciever/HitRecieverBase.h"
+#include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/serialization/Archive.h"
 

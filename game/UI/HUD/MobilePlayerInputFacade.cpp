@@ -1,4 +1,4 @@
-#include "Player/Input/MobilePlayerInputFacade.h"
+#include "UI/HUD/MobilePlayerInputFacade.h"
 
 #include "GameSystems/DebugService/DebugService.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"

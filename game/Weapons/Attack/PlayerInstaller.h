@@ -1,7 +1,8 @@
 #pragma once
-// Binds the player's single instances: the grabber, the body (also as the listener rig), the input facade as
-// IPlayerInputFacade, the animator, the attack service with its melee controller and the scene's one vignette (the one
-// set, else the one the scene holds). The health has its own installer.
+// Binds the player's single instances: the grabber (also as the bird's IPlayerGrabber), the body (also as the
+// listener rig), the input facade as IPlayerInputFacade, the animator, the attack service (also as IPlayerAttacks)
+// with its melee controller and the scene's one vignette (the one set, else the one the scene holds). The health
+// has its own installer. It stands with the attack service, the highest floor of what it binds.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"

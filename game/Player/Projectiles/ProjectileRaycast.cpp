@@ -1,4 +1,4 @@
-#include "Weapons/Projectiles/ProjectileRaycast.h"
+#include "Player/Projectiles/ProjectileRaycast.h"
 
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/RaycastFactory/RaycastFactory.h"

@@ -1,4 +1,4 @@
-#include "Player/PlayerInstaller.h"
+#include "Weapons/Attack/PlayerInstaller.h"
 
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "Player/Input/BasePlayerInputFacade.h"
@@ -31,7 +31,7 @@ void PlayerInstaller::InstallBindings(Engine::DiContainer& container)
     using Velmora::VR::Locomotion::Locomotion;
     using Velmora::VR::Locomotion::PlayerAnimator;
     if (HandsGrabber* grabber = _handsGrabber.Get())
-        container.Bind<HandsGrabber>().FromInstance(*grabber).NonLazy();
+        container.BindInterfacesAndSelfTo<HandsGrabber>().FromInstance(*grabber).NonLazy();
     if (Locomotion* locomotion = _locomotion.Get())
     {
         container.BindInterfacesAndSelfTo<Locomotion>().FromInstance(*locomotion).NonLazy();

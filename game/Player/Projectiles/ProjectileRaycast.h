@@ -6,7 +6,7 @@
 
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GeneralTools/RaycastFactory/ScheduledRaycastHandle.h"
-#include "Weapons/Projectiles/Projectile.h"
+#include "Player/Projectiles/Projectile.h"
 
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"

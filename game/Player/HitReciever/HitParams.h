@@ -3,7 +3,7 @@
 // where and how hard. A plain value, copied whenever it is passed, so every listener gets its
 // own copy. Units of Impulse depend on the producer; its length is what thresholds compare.
 
-#include "Sockets/HitReciever/ImpactType.h"
+#include "Player/HitReciever/ImpactType.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
