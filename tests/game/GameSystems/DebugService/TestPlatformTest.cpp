@@ -1,6 +1,6 @@
 #include "GameSystems/DebugService/TestPlatform.h"
-#include "DevToolsTestSupport.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "game/GeneralTools/DevTools/DevToolsTestSupport.h"
 #include "game/GeneralTools/DistanceCheckSystem/DistanceCheckFixture.h"
 
 #include "engine/core/Log.h"

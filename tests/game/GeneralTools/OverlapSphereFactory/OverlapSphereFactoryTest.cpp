@@ -1,4 +1,4 @@
-#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
+#include "game/GeneralTools/RaycastFactory/BatchedQueryFactoryFixture.h"
 
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactoryInstaller.h"

@@ -3,7 +3,7 @@
 // registry, a pool of three droppings, a ground slab, a wall with a hit receiver and a poop detector on a body,
 // a character, and the bird's controller fed by scripted presses. Test thread only.
 
-#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
+#include "game/GeneralTools/RaycastFactory/BatchedQueryFactoryFixture.h"
 #include "game/Player/BirdBodyFixture.h"
 
 #include "GameSystems/EventSystem/GameplayEventSystem.h"

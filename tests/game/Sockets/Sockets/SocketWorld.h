@@ -3,7 +3,7 @@
 // overlap factory on inline jobs and the tick service, for the socket tests. The lock's socket is named by the test.
 // Test thread only.
 
-#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
+#include "game/GeneralTools/RaycastFactory/BatchedQueryFactoryFixture.h"
 
 #include "GeneralTools/OverlapSphereFactory/OverlapSphereFactory.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"

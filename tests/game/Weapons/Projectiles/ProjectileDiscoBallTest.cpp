@@ -1,4 +1,4 @@
-#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
+#include "game/GeneralTools/RaycastFactory/BatchedQueryFactoryFixture.h"
 
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"

@@ -1,4 +1,4 @@
-#include "game/GameSystems/RaycastFactory/BatchedQueryFactoryFixture.h"
+#include "game/GeneralTools/RaycastFactory/BatchedQueryFactoryFixture.h"
 
 #include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
