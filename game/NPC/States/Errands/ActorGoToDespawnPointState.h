@@ -4,8 +4,8 @@
 // closer (no path to the point, a point off the walkable ground) still leaves after `_giveUpTime`.
 // Attention is off on the way. Main thread only.
 
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
-#include "NPC/States/ActorStates.h"
 
 class RagdollModule;
 

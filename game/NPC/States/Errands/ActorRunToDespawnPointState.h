@@ -3,8 +3,8 @@
 // off its cool-down (asking once a second), runs there and returns the actor to the pool. Attention is off
 // and the gait is a run while it lasts. Main thread only.
 
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
-#include "NPC/States/ActorStates.h"
 
 class RagdollModule;
 

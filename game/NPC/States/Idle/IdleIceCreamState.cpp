@@ -7,7 +7,7 @@
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
-#include "Police/Wanted/WantedSystem.h"
+#include "NPC/Sensing/IWantedLevel.h"
 #include "Sockets/Sockets/SocketBase.h"
 #include "Sockets/Sockets/Socketable.h"
 

@@ -5,7 +5,7 @@
 
 #include "NPC/States/Idle/IdleStateBase.h"
 
-class WantedSystem;
+class IWantedLevel;
 
 namespace Velmora::Actors
 {
@@ -26,7 +26,7 @@ public:
                    IListenerRigSource* playerRig, Velmora::Actors::AnimatorModule& animatorModule,
                    Velmora::Actors::BodyReferencesModule& bodyReferences,
                    Velmora::Actors::EmotionsModule* emotionsModule, Velmora::Actors::HeadIKModule& headIKModule,
-                   WantedSystem* wantedSystem)
+                   IWantedLevel* wantedSystem)
     {
         ConstructBase(sensorModule, attentionModule, playerRig);
         _animatorModule = &animatorModule;
@@ -55,7 +55,7 @@ private:
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     Velmora::Actors::EmotionsModule* _emotionsModule = nullptr;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
-    WantedSystem* _wantedSystem = nullptr;
+    IWantedLevel* _wantedSystem = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors
