@@ -30,8 +30,8 @@ class DistanceCheckSystem;
 class GameplayEventSystem;
 class PersistentUpdateService;
 class SensorModuleBase;
+class IWantedDisplay;
 class TaskScheduler;
-class WantedStarRow;
 
 namespace Engine
 {
@@ -145,7 +145,7 @@ private:
     bool _showDebugText = false;
     Engine::Ref<Engine::Text> _debugText;
     // The HUD's star row, eye icon and text; may be absent (headless logic).
-    Engine::Ref<WantedStarRow> _starRow;
+    Engine::Ref<IWantedDisplay> _starRow;
 
     float _wantedLevel = 0.0f;
     int _currentStars = 0;
