@@ -3,7 +3,7 @@
 // the grid ends as it began. The ratio of the two times is the speed-up. Arguments: workers (0 for the serial
 // loop) and the footprint scale (1: street props of 4 to 40 m; 4: blocks of 16 to 160 m).
 
-#include "NPC/Pathfinding/GridGraphCutter.h"
+#include "Actors/Pathfinding/GridGraphCutter.h"
 
 #include "engine/jobs/JobSystem.h"
 #include "platform/pathfinding/GridGraph.h"

@@ -5,7 +5,7 @@
 // combos as the count balance allows, and shows, hides or moves its units only out of the camera's view and
 // away from the bird. One per town scene, bound by PoliceSpawnerInstaller; main thread only.
 
-#include "Police/IPoliceSpawner.h"
+#include "NPC/Sensing/IPoliceSpawner.h"
 #include "Police/RotationalBound.h"
 
 #include "engine/core/Behaviour.h"

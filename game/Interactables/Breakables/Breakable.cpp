@@ -116,6 +116,11 @@ Engine::Routine Breakable::UnbreakableWindow(float time)
     IsCanBreak = true;
 }
 
+bool Breakable::CanBreakFromShot() const
+{
+    return IsCanBreak && !IsBreaked && GetGameObject().ActiveInHierarchy();
+}
+
 void Breakable::SetTemporarilyUnbreakable(float time)
 {
     if (IsCanBreak)

@@ -7,6 +7,7 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/ScriptableEnum/BreakableType.h"
+#include "Weapons/Guns/IShotBreakable.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -38,7 +39,7 @@ class Pickup;
 class Speedometer;
 class VFXObjectPool;
 
-class Breakable final : public Engine::Behaviour, public IActivationHandler
+class Breakable final : public Engine::Behaviour, public IActivationHandler, public IShotBreakable
 {
 public:
     void Construct(HandsGrabber* handsGrabber, Velmora::QES::QueriedEventSystem* eventSystem,
@@ -52,7 +53,7 @@ public:
 
     // Breaks the object now. A zero vector asks for the fallback launch of the pieces; otherwise it is the
     // pieces' velocity (world units per second).
-    void Break(const Engine::Vector3& customForce);
+    void Break(const Engine::Vector3& customForce) override;
     // A window of `time` seconds in which nothing that asks IsCanBreak breaks the object; only when breaking
     // is allowed at the call.
     void SetTemporarilyUnbreakable(float time);
@@ -62,6 +63,7 @@ public:
     void OnRigidbodyUpdated(ActivityRigidbody& newRigidbody) override;
 
     bool CanBreakFromCollision() const { return _canBeBrokenFromCollision; }
+    bool CanBreakFromShot() const override;
     const BreakableType& GetBreakableType() const { return _breakableType; }
     const std::vector<Engine::Ref<Engine::Rigidbody>>& Parts() const { return _partsOfBreakable; }
 

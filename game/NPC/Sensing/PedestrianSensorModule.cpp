@@ -1,10 +1,12 @@
 #include "NPC/Sensing/PedestrianSensorModule.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
@@ -20,11 +22,9 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/World/ActorPersonality.h"
+#include "NPC/Sensing/IPoliceSpawner.h"
+#include "NPC/Sensing/IWantedLevel.h"
 #include "Player/HitReciever/HitParams.h"
-#include "Police/IPoliceSpawner.h"
-#include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
@@ -41,7 +41,7 @@ PedestrianSensorModule::~PedestrianSensorModule() = default;
 
 void PedestrianSensorModule::Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem,
                                        IListenerRigSource* playerRig, StateMachineModule& stateMachineModule,
-                                       ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner,
+                                       IWantedLevel* wantedSystem, IPoliceSpawner* policeSpawner,
                                        ActorPersonality& actorPersonality,
                                        Velmora::Actors::AttentionModule* attentionModule,
                                        Velmora::Actors::BodyReferencesModule& bodyReferencesModule,
@@ -161,8 +161,8 @@ void PedestrianSensorModule::Subscribe()
     }
     _subscriptions.push_back(OnPlayerEnterArea().Subscribe([this] { OnEnterHandler(); }));
     _subscriptions.push_back(OnPlayerExitArea().Subscribe([this] { OnExitHandler(); }));
-    if (::WantedSystem* wanted = WantedSystem())
-        _subscriptions.push_back(wanted->OnWantedLevelChanged.Subscribe([this](int previous, int current)
+    if (IWantedLevel* wanted = WantedSystem())
+        _subscriptions.push_back(wanted->WantedLevelChanged().Subscribe([this](int previous, int current)
                                                                         { OnWantedLevelChange(previous, current); }));
 }
 
@@ -182,7 +182,7 @@ bool PedestrianSensorModule::IsInsideHideZone() const
 
 int PedestrianSensorModule::Stars() const
 {
-    return WantedSystem() != nullptr ? WantedSystem()->WantedLevel() : 0;
+    return WantedSystem() != nullptr ? WantedSystem()->CurrentStars() : 0;
 }
 
 void PedestrianSensorModule::TryToReact(const std::unordered_set<int>* blockingStatesIDs, bool)

@@ -47,7 +47,7 @@ public:
     ~PedestrianSensorModule() override;
 
     void Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
-                   StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner,
+                   StateMachineModule& stateMachineModule, IWantedLevel* wantedSystem, IPoliceSpawner* policeSpawner,
                    ActorPersonality& actorPersonality, Velmora::Actors::AttentionModule* attentionModule,
                    Velmora::Actors::BodyReferencesModule& bodyReferencesModule, GameplayEventSystem* gameplayEvents,
                    RagdollModule* ragdollModule, ActorVoicelineManager* actorVoicelineManager,

@@ -5,8 +5,8 @@
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
-#include "Police/IPoliceSpawner.h"
-#include "Police/Wanted/WantedSystem.h"
+#include "NPC/Sensing/IPoliceSpawner.h"
+#include "NPC/Sensing/IWantedLevel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -22,7 +22,7 @@
 BIRDTOWN_REGISTER_COMPONENT(SensorModuleBase)
 
 void SensorModuleBase::Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
-                                 StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem,
+                                 StateMachineModule& stateMachineModule, IWantedLevel* wantedSystem,
                                  IPoliceSpawner* policeSpawner)
 {
     _actor = &actor;
@@ -123,7 +123,7 @@ void SensorModuleBase::ReportLost()
 {
     _isPlayerDetected = false;
     _onPlayerLost.Invoke();
-    if (::WantedSystem* wanted = _wantedSystem.Get())
+    if (IWantedLevel* wanted = _wantedSystem.Get())
         wanted->OnPlayerLost(this);
 }
 
@@ -142,7 +142,7 @@ Engine::Routine SensorModuleBase::UpdateCoroutine()
             {
                 _isPlayerDetected = true;
                 _onPlayerDetected.Invoke();
-                if (::WantedSystem* wanted = _wantedSystem.Get())
+                if (IWantedLevel* wanted = _wantedSystem.Get())
                     wanted->OnPlayerDetected(this);
             }
             else if (!found && _isPlayerDetected)

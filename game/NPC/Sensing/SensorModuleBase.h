@@ -4,12 +4,13 @@
 // one ray or plain closeness. The module turns the tests into edge events (entered, left, detected, lost)
 // and reports every detection and loss to the wanted system. Main thread only.
 
+#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
-#include "NPC/States/IPlayerAreaSensor.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
@@ -22,7 +23,7 @@ class DistanceCheckArea;
 class DistanceCheckSystem;
 class IListenerRigSource;
 class IPoliceSpawner;
-class WantedSystem;
+class IWantedLevel;
 
 namespace Velmora::Actors
 {
@@ -40,7 +41,7 @@ public:
     // `playerRig`: where the bird is (its locomotion binds itself under this interface). The wanted system
     // and the police spawner are absent in scenes without the police.
     void Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
-                   StateMachineModule& stateMachineModule, WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner);
+                   StateMachineModule& stateMachineModule, IWantedLevel* wantedSystem, IPoliceSpawner* policeSpawner);
     void Bind(Engine::DiContainer& container) override;
     void InitializeModule() override;
     void OnEnable() override;
@@ -58,7 +59,7 @@ public:
 
     Engine::Transform* PlayerTransform() const { return _playerTransform.Get(); }
     // Null once the wanted system is gone (it may go first at scene teardown).
-    ::WantedSystem* WantedSystem() const { return _wantedSystem.Get(); }
+    IWantedLevel* WantedSystem() const { return _wantedSystem.Get(); }
     IPoliceSpawner* PoliceSpawner() const { return _policeSpawner; }
 
     bool IsPlayerInArea() const override { return _isPlayerInArea; }
@@ -109,7 +110,7 @@ private:
 
     DistanceCheckSystem* _distanceCheckSystem = nullptr;
     IListenerRigSource* _playerRig = nullptr;
-    Engine::Ref<::WantedSystem> _wantedSystem;
+    Engine::InterfaceRef<IWantedLevel> _wantedSystem;
     IPoliceSpawner* _policeSpawner = nullptr;
     AreaEventCallback _onIn;
     AreaEventCallback _onLeave;

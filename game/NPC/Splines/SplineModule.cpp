@@ -2,7 +2,6 @@
 
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "NPC/Splines/SplinePoint.h"
-#include "Police/Vehicles/TrafficController.h"
 
 #include "platform/splines/SplineContainer.h"
 
@@ -27,7 +26,7 @@ void SplineModule::Awake()
         _splinePoint = GetComponent<SplinePoint>();
 }
 
-void SplineModule::InitializeSpline(TrafficController& trafficController, Platform::SplineContainer& container,
+void SplineModule::InitializeSpline(Engine::Component& trafficController, Platform::SplineContainer& container,
                                     float offset)
 {
     if (!_isXAxisOffsetInitialized)

@@ -16,8 +16,9 @@ class SplineContainer;
 
 namespace Engine
 {
+class Component;
 class Transform;
-}
+} // namespace Engine
 
 namespace Velmora::Actors
 {
@@ -25,7 +26,6 @@ class AnimatorModule;
 }
 
 class SplinePoint;
-class TrafficController;
 
 class SplineModule final : public Velmora::Actors::ActorModuleOf<SplineModule>
 {
@@ -36,8 +36,9 @@ public:
     void Awake() override;
     void InitializeModule() override {}
 
-    // `offset` is a fraction of the container's first spline; the controller's transform is kept for the riders.
-    void InitializeSpline(TrafficController& trafficController, Platform::SplineContainer& container, float offset);
+    // `offset` is a fraction of the container's first spline. `trafficController` is the component that handed out
+    // the place (the town's traffic controller); its transform is kept for the riders.
+    void InitializeSpline(Engine::Component& trafficController, Platform::SplineContainer& container, float offset);
     void InitializeXOffset();
     void ReinitializeSpline(float offset);
 

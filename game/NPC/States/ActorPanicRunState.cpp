@@ -5,10 +5,10 @@
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "Actors/Scripts/Voicelines/MouthOpener.h"
-#include "NPC/States/ActorStates.h"
 
 #include "platform/pathfinding/PathFindingService.h"
 

@@ -3,18 +3,18 @@
 #include "Actors/Modules/Animator/ActorAnimatorFields.h"
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Emotions/EmotionsModule.h"
+#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
+#include "NPC/Sensing/IWantedLevel.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/States/Idle/IdleStateBase.h"
-#include "NPC/World/ActorPersonality.h"
-#include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -99,7 +99,7 @@ bool ActorStandupState::IsWatched(const Engine::Transform& homeSpot) const
 
 int ActorStandupState::NextState() const
 {
-    ::WantedSystem* wanted = _pedestrianSensor != nullptr ? _pedestrianSensor->WantedSystem() : nullptr;
+    IWantedLevel* wanted = _pedestrianSensor != nullptr ? _pedestrianSensor->WantedSystem() : nullptr;
     if (wanted != nullptr && wanted->IsInsideHideZone())
         return ActorStates::ReturnToIdle;
     Velmora::Actors::StateBase* fight = StateMachine()->FightState();

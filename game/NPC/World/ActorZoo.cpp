@@ -1,10 +1,10 @@
 #include "NPC/World/ActorZoo.h"
 
+#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/World/ActorPersonality.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

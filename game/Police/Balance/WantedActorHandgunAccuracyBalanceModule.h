@@ -2,8 +2,8 @@
 // Sets the handgun fight's inaccuracy from the actor accuracy record's row for the new star count whenever
 // the stars change. On the templates of actors that fight with a handgun; main thread.
 
-#include "NPC/States/Guns/ActorHandgunShootState.h"
 #include "Police/Balance/WantedActorAccuracyBalanceModule.h"
+#include "Police/States/Guns/ActorHandgunShootState.h"
 
 class WantedActorHandgunAccuracyBalanceModule final
     : public WantedActorAccuracyBalanceModule<WantedActorHandgunAccuracyBalanceModule,

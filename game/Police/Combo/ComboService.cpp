@@ -7,10 +7,10 @@
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboRecord.h"
+#include "Police/Combo/IMayhemRibbon.h"
+#include "Police/Combo/IReviveFailSource.h"
 #include "Police/Combo/MultiplierRecord.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/HUD/GameUserInterfaceFacade.h"
-#include "UI/Revive/ReviveService.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -20,8 +20,7 @@
 
 void ComboService::Construct(WantedSystem* wantedSystem, PlayerLocalDataManager* playerLocalDataManager,
                              SceneLoadingService* sceneLoadingService, CoroutineService* coroutineService,
-                             GameUserInterfaceFacade* uiFacade, RecordService* recordService,
-                             ReviveService* reviveService)
+                             IMayhemRibbon* uiFacade, RecordService* recordService, IReviveFailSource* reviveService)
 {
     _wantedSystem = wantedSystem;
     _playerLocalDataManager = playerLocalDataManager;
@@ -43,7 +42,7 @@ void ComboService::Initialize()
         _maxLevelConnection = wanted->OnMaxWantedLevelReached.Subscribe([this] { OnMaxLevelReached(); });
     }
     if (_reviveService != nullptr)
-        _deathConnection = _reviveService->OnReviveFail.Subscribe([this] { OnPlayerDeath(); });
+        _deathConnection = _reviveService->ReviveFailed().Subscribe([this] { OnPlayerDeath(); });
 }
 
 void ComboService::Dispose()
@@ -59,7 +58,7 @@ void ComboService::Dispose()
 
 void ComboService::ShowRibbon(bool show)
 {
-    if (GameUserInterfaceFacade* facade = _uiFacade.Get())
+    if (IMayhemRibbon* facade = _uiFacade.Get())
         show ? facade->ShowMayhemRibbon() : facade->HideMayhemRibbon();
 }
 

@@ -7,6 +7,7 @@
 // main thread only.
 
 #include "engine/core/Event.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/di/Lifecycle.h"
@@ -17,11 +18,11 @@
 struct ComboEntity;
 class ComboRecord;
 class CoroutineService;
-class GameUserInterfaceFacade;
+class IMayhemRibbon;
+class IReviveFailSource;
 class MultiplierRecord;
 class PlayerLocalDataManager;
 class RecordService;
-class ReviveService;
 class SceneLoadingService;
 class WantedSystem;
 
@@ -52,7 +53,7 @@ public:
     // Scene services may be absent (tests, scenes without the police); the service then does what it can.
     void Construct(WantedSystem* wantedSystem, PlayerLocalDataManager* playerLocalDataManager,
                    SceneLoadingService* sceneLoadingService, CoroutineService* coroutineService,
-                   GameUserInterfaceFacade* uiFacade, RecordService* recordService, ReviveService* reviveService);
+                   IMayhemRibbon* uiFacade, RecordService* recordService, IReviveFailSource* reviveService);
     void Initialize() override;
     void Dispose() override;
 
@@ -95,9 +96,9 @@ private:
     PlayerLocalDataManager* _playerLocalDataManager = nullptr;
     Engine::Ref<SceneLoadingService> _sceneLoadingService;
     Engine::Ref<CoroutineService> _coroutineService;
-    Engine::Ref<GameUserInterfaceFacade> _uiFacade;
+    Engine::InterfaceRef<IMayhemRibbon> _uiFacade;
     RecordService* _recordService = nullptr;
-    ReviveService* _reviveService = nullptr;
+    IReviveFailSource* _reviveService = nullptr;
     Engine::ScopedConnection _wantedConnection;
     Engine::ScopedConnection _maxLevelConnection;
     Engine::ScopedConnection _deathConnection;

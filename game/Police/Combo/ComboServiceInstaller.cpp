@@ -6,9 +6,9 @@
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "Police/Combo/ComboRepository.h"
 #include "Police/Combo/ComboService.h"
+#include "Police/Combo/IMayhemRibbon.h"
+#include "Police/Combo/IReviveFailSource.h"
 #include "Police/Wanted/WantedSystem.h"
-#include "UI/HUD/GameUserInterfaceFacade.h"
-#include "UI/Revive/ReviveService.h"
 
 #include "engine/di/DiContainer.h"
 

@@ -4,6 +4,7 @@
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
+#include "NPC/Sensing/IWantedLevel.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/Projectiles/Projectile.h"
 #include "Police/Balance/MayhemBalanceValueFloat.h"
@@ -13,7 +14,6 @@
 #include "Police/Drones/DroneMovement.h"
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneSensorModule.h"
-#include "Police/Wanted/WantedSystem.h"
 #include "Weapons/Pools/ProjectileObjectPool.h"
 
 #include "engine/core/GameObject.h"
@@ -122,8 +122,8 @@ void DroneAttackState::OnStartState()
 void DroneAttackState::OnUpdateState(float delta)
 {
     _elapsedTime += delta;
-    const WantedSystem* wanted = _droneSensorModule->WantedSystem();
-    const int stars = wanted != nullptr ? wanted->WantedLevel() : 0;
+    const IWantedLevel* wanted = _droneSensorModule->WantedSystem();
+    const int stars = wanted != nullptr ? wanted->CurrentStars() : 0;
     if (_elapsedTime >= _duration && stars < _minWantedLevel)
     {
         StateMachine()->ChangeState(DroneStateId(_exitState));

@@ -3,6 +3,7 @@
 #include "Actors/Modules/Collision/CollisionModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "NPC/Sensing/IWantedLevel.h"
 #include "Player/PlayerLocal/PIDRepeater.h"
 #include "Police/Balance/MayhemBalanceValueVector2.h"
 #include "Police/Drones/DroneAttackState.h"
@@ -11,7 +12,6 @@
 #include "Police/Drones/DroneReferences.h"
 #include "Police/Drones/DroneSensorModule.h"
 #include "Police/Drones/DroneStates.h"
-#include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -122,7 +122,7 @@ void DroneKnockOutState::OnUpdateState(float delta)
 
 int DroneKnockOutState::RecoveryState() const
 {
-    const WantedSystem* wanted = _droneSensorModule != nullptr ? _droneSensorModule->WantedSystem() : nullptr;
+    const IWantedLevel* wanted = _droneSensorModule != nullptr ? _droneSensorModule->WantedSystem() : nullptr;
     if (wanted != nullptr && wanted->IsInsideHideZone())
     {
         DroneAttackState* attack = nullptr;

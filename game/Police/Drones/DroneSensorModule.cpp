@@ -3,8 +3,8 @@
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
-#include "Police/IPoliceSpawner.h"
-#include "Police/Wanted/WantedSystem.h"
+#include "NPC/Sensing/IPoliceSpawner.h"
+#include "NPC/Sensing/IWantedLevel.h"
 
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
@@ -19,7 +19,7 @@ BIRDTOWN_REGISTER_COMPONENT(DroneSensorModule)
 DroneSensorModule::~DroneSensorModule() = default;
 
 void DroneSensorModule::Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
-                                  StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem,
+                                  StateMachineModule& stateMachineModule, IWantedLevel* wantedSystem,
                                   IPoliceSpawner* policeSpawner)
 {
     SensorModuleBase::Construct(actor, distanceCheckSystem, playerRig, stateMachineModule, wantedSystem, policeSpawner);

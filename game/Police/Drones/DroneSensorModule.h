@@ -20,7 +20,7 @@ public:
     ~DroneSensorModule() override;
 
     void Construct(Actor& actor, DistanceCheckSystem& distanceCheckSystem, IListenerRigSource* playerRig,
-                   StateMachineModule& stateMachineModule, ::WantedSystem* wantedSystem, IPoliceSpawner* policeSpawner);
+                   StateMachineModule& stateMachineModule, IWantedLevel* wantedSystem, IPoliceSpawner* policeSpawner);
     void Bind(Engine::DiContainer& container) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,8 +1,8 @@
 #include "Police/Drones/HelicopterModule.h"
 
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/States/Guns/ActorHelicopterFightState.h"
+#include "Police/States/Guns/ActorHelicopterFightState.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

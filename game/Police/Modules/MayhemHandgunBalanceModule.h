@@ -3,9 +3,9 @@
 // record's rows for the combo total. On the templates of police officers and guards who fight with a handgun; main
 // thread only.
 
-#include "NPC/States/Guns/ActorHandgunShootState.h"
 #include "Police/Balance/HandgunBalanceRecord.h"
 #include "Police/Modules/MayhemGunBalanceModule.h"
+#include "Police/States/Guns/ActorHandgunShootState.h"
 
 struct MayhemHandgunBalanceNames
 {

@@ -2,9 +2,9 @@
 // After every scored combo hit, sets the rifle fight's damage and time between shots from the rifle balance
 // record's rows for the combo total. On the templates of guards who fight with a rifle; main thread only.
 
-#include "NPC/States/Guns/ActorShootState.h"
 #include "Police/Balance/RifleBalanceRecord.h"
 #include "Police/Modules/MayhemGunBalanceModule.h"
+#include "Police/States/Guns/ActorShootState.h"
 
 struct MayhemRifleBalanceNames
 {

@@ -2,9 +2,9 @@
 // After every scored combo hit, sets the sniper fight's damage and time between shots from the sniper balance
 // record's rows for the combo total. On the templates of the police snipers; main thread only.
 
-#include "NPC/States/Guns/ActorSniperShootState.h"
 #include "Police/Balance/SniperBalanceRecord.h"
 #include "Police/Modules/MayhemGunBalanceModule.h"
+#include "Police/States/Guns/ActorSniperShootState.h"
 
 struct MayhemSniperBalanceNames
 {

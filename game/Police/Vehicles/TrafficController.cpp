@@ -1,9 +1,9 @@
 #include "Police/Vehicles/TrafficController.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "NPC/Splines/SplineModule.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/States/Idle/SplineWalkState.h"
 #include "Police/Vehicles/VehicleLogic.h"
 

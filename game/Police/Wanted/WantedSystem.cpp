@@ -9,7 +9,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Police/Wanted/BalanceVariant.h"
-#include "UI/HUD/WantedStarRow.h"
+#include "Police/Wanted/IWantedDisplay.h"
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
@@ -562,30 +562,30 @@ void WantedSystem::OnAgentLeaveWantedArea(DistanceCheckAgent& /*agent*/, Distanc
 
 void WantedSystem::RedrawStars()
 {
-    if (WantedStarRow* row = _starRow.Get())
+    if (IWantedDisplay* row = _starRow.Get())
         row->Redraw(_currentStars, Engine::Mathf::RoundToInt(_wantedLevel));
 }
 
 void WantedSystem::StartBlink()
 {
-    if (WantedStarRow* row = _starRow.Get())
+    if (IWantedDisplay* row = _starRow.Get())
         row->StartBlink(_currentStars);
 }
 
 void WantedSystem::StopBlink()
 {
-    if (WantedStarRow* row = _starRow.Get())
+    if (IWantedDisplay* row = _starRow.Get())
         row->StopBlink();
 }
 
 void WantedSystem::FadeOutText()
 {
-    if (WantedStarRow* row = _starRow.Get())
+    if (IWantedDisplay* row = _starRow.Get())
         row->FadeOutText();
 }
 
 void WantedSystem::ShowEye(bool hidden)
 {
-    if (WantedStarRow* row = _starRow.Get())
+    if (IWantedDisplay* row = _starRow.Get())
         row->ShowEye(hidden);
 }

@@ -4,13 +4,13 @@
 // (distance-check areas) hide the bird or force a minimum level, and a per-frame tick calms it down. One per town
 // scene, bound by WantedSystemInstaller; starts at 0 with every scene load, nothing saved. Main thread only.
 
-#include "GameSystems/AudioManager/IWantedLevelSource.h"
 #include "GameSystems/EventSystem/ActorType.h"
 #include "GameSystems/EventSystem/PoopableType.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GeneralTools/ScriptableEnum/AreaZoneType.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
+#include "NPC/Sensing/IWantedLevel.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -30,18 +30,18 @@ class DistanceCheckSystem;
 class GameplayEventSystem;
 class PersistentUpdateService;
 class SensorModuleBase;
+class IWantedDisplay;
 class TaskScheduler;
-class WantedStarRow;
 
 namespace Engine
 {
 class Text;
 }
 
-class WantedSystem final : public Engine::Behaviour, public IWantedLevelSource
+class WantedSystem final : public Engine::Behaviour, public IWantedLevel
 {
 public:
-    using Interfaces = Engine::TypeList<IWantedLevelSource>;
+    using Interfaces = Engine::TypeList<IWantedLevelSource, IWantedLevel>;
 
     void Construct(GameplayEventSystem* gameplayEvents, PersistentUpdateService* persistentUpdateService,
                    DistanceCheckSystem* distanceCheckSystem, TaskScheduler* taskScheduler,
@@ -56,7 +56,7 @@ public:
     int WantedLevel() const { return _currentStars; }
     int MaxLevel() const { return _maxLevel; }
     float Level() const { return _wantedLevel; }
-    bool IsInsideHideZone() const { return !_hideZonesInside.empty(); }
+    bool IsInsideHideZone() const override { return !_hideZonesInside.empty(); }
     bool IsInsideWantedZone() const { return _isInsideWantedZone; }
     bool IsLevelDecreaseBlocked() const { return _isLevelDecreaseBlocked; }
     bool IsHidden() const { return _isHidden; }
@@ -70,13 +70,13 @@ public:
     Engine::Event<> OnMaxWantedLevelReached;
 
     // Sets the level (clamped to 0..MaxLevel) and the stars (the level rounded up). Nothing inside a hide zone.
-    void SetWantedLevel(float wantedLevel);
+    void SetWantedLevel(float wantedLevel) override;
     // Adds value times the increase curve at level / max; only ever raises the star count.
     void IncreaseWantedLevel(float value);
     // From the player sensors: a sensor starts or stops seeing the bird. A sensor reporting twice is listed
     // twice; the pointers are compared, never followed.
-    void OnPlayerDetected(SensorModuleBase* sensor);
-    void OnPlayerLost(SensorModuleBase* sensor);
+    void OnPlayerDetected(SensorModuleBase* sensor) override;
+    void OnPlayerLost(SensorModuleBase* sensor) override;
     void BlockLevelDecrease(bool block) { _isLevelDecreaseBlocked = block; }
 
     // The regular-pass callback, with the frame time.
@@ -95,7 +95,7 @@ public:
     void OnAgentInWantedArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void OnAgentLeaveWantedArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
 
-    // IWantedLevelSource, for the battle music.
+    // IWantedLevelSource, for the battle music and the people of the town.
     Engine::Event<int, int>& WantedLevelChanged() override { return OnWantedLevelChanged; }
     int CurrentStars() const override { return _currentStars; }
 
@@ -145,7 +145,7 @@ private:
     bool _showDebugText = false;
     Engine::Ref<Engine::Text> _debugText;
     // The HUD's star row, eye icon and text; may be absent (headless logic).
-    Engine::Ref<WantedStarRow> _starRow;
+    Engine::Ref<IWantedDisplay> _starRow;
 
     float _wantedLevel = 0.0f;
     int _currentStars = 0;

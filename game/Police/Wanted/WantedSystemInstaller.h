@@ -1,6 +1,6 @@
 #pragma once
-// Binds the scene's WantedSystem, as itself and as the battle music's wanted-level source, created eagerly.
-// A scene installer; runs when its context installs.
+// Binds the scene's WantedSystem, as itself, as the battle music's wanted-level source and as the town's wanted
+// level, created eagerly. A scene installer; runs when its context installs.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"

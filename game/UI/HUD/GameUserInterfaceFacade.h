@@ -4,9 +4,12 @@
 // reads its joystick. It hides the whole HUD (opacity only) when the player dies and shows it on revive.
 // A scene component bound by GameUserInterfaceFacadeInstaller; main thread only.
 
+#include "Police/Combo/IMayhemRibbon.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Lifecycle.h"
 
 namespace Engine
 {
@@ -19,9 +22,11 @@ class CustomButton;
 class NoInternetNotification;
 class PlayerHealth;
 
-class GameUserInterfaceFacade final : public Engine::Behaviour
+class GameUserInterfaceFacade final : public Engine::Behaviour, public IMayhemRibbon
 {
 public:
+    using Interfaces = Engine::TypeList<IMayhemRibbon>;
+
     void Construct(PlayerHealth* playerHealth) { _playerHealth = playerHealth; }
 
     void Start() override;
@@ -41,8 +46,8 @@ public:
     void OnDeath();
     void OnRevive();
     void ShowNoInternet();
-    void ShowMayhemRibbon();
-    void HideMayhemRibbon();
+    void ShowMayhemRibbon() override;
+    void HideMayhemRibbon() override;
 
 private:
     Engine::Ref<CustomButton> _grabButton;

@@ -16,7 +16,7 @@ void GameUserInterfaceFacadeInstaller::Serialize(Engine::Archive& archive)
 void GameUserInterfaceFacadeInstaller::InstallBindings(Engine::DiContainer& container)
 {
     if (GameUserInterfaceFacade* facade = _uiFacade.Get())
-        container.Bind<GameUserInterfaceFacade>().FromInstance(*facade).NonLazy();
+        container.BindInterfacesAndSelfTo<GameUserInterfaceFacade>().FromInstance(*facade).NonLazy();
     else
         Engine::Log::Error("[GameUserInterfaceFacadeInstaller] No HUD facade is set");
 }

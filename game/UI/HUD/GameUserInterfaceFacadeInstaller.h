@@ -1,5 +1,5 @@
 #pragma once
-// Binds the scene's HUD facade as the single GameUserInterfaceFacade.
+// Binds the scene's HUD facade as the single GameUserInterfaceFacade and as the combo's mayhem ribbon.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"

@@ -1,10 +1,12 @@
 #pragma once
 // The HUD's wanted stars: one image per star (filled or empty picture), a punch on the star just reached, a
 // blinking top star while the level calms down, the eye icon that shows whether the bird is seen, and the
-// wanted text, which is only ever faded out. Drawn by WantedSystem, which owns the level; on the HUD canvas.
+// wanted text, which is only ever faded out. Drawn by WantedSystem, which owns the level, through IWantedDisplay;
+// on the HUD canvas.
 // Main thread only.
 
-#include "engine/core/Behaviour.h"
+#include "Police/Wanted/IWantedDisplay.h"
+
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/serialization/Archive.h"
@@ -20,7 +22,7 @@ class Image;
 class Sprite;
 } // namespace Engine
 
-class WantedStarRow final : public Engine::Behaviour
+class WantedStarRow final : public IWantedDisplay
 {
 public:
     void Serialize(Engine::Archive& archive) override;
@@ -29,14 +31,14 @@ public:
 
     // `stars` filled stars (0 hides the row); `roundedLevel` is the level rounded half to even: when
     // 1 <= roundedLevel < stars, the star at roundedLevel - 1 punches. Stars beyond the images are ignored.
-    void Redraw(int stars, int roundedLevel);
+    void Redraw(int stars, int roundedLevel) override;
     // The top star (index stars - 1) fades 1 -> 0.25 over 0.5 s and back, without end. Not at 0 stars, and
     // not again while it blinks.
-    void StartBlink(int stars);
+    void StartBlink(int stars) override;
     // Kills the blink and puts the top star's alpha back to 1.
-    void StopBlink();
-    void FadeOutText();
-    void ShowEye(bool hidden);
+    void StopBlink() override;
+    void FadeOutText() override;
+    void ShowEye(bool hidden) override;
 
     bool IsBlinking() const { return _blink.IsActive(); }
     int ImageCount() const { return static_cast<int>(_stars.size()); }

@@ -9,8 +9,8 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
-#include "Interactables/Breakables/Breakable.h"
 #include "Player/HitReciever/HitRecieverBase.h"
+#include "Weapons/Guns/IShotBreakable.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 
 #include "engine/core/GameObject.h"
@@ -288,9 +288,8 @@ void Gun::FireRays(const Engine::Vector3& forward)
 
 void Gun::BreakHit(Engine::GameObject& hitObject)
 {
-    Breakable* breakable = hitObject.GetComponentInParent<Breakable>();
-    if (breakable != nullptr && breakable->IsCanBreak && !breakable->IsBreaked &&
-        breakable->GetGameObject().ActiveInHierarchy())
+    IShotBreakable* breakable = hitObject.GetComponentInParent<IShotBreakable>();
+    if (breakable != nullptr && breakable->CanBreakFromShot())
         breakable->Break(Engine::Vector3(0.0f));
 }
 

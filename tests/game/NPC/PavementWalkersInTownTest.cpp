@@ -1,11 +1,11 @@
 #include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/PauseMenu/PauseLogic.h"
 #include "NPC/Splines/SplineModule.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/States/Idle/EScooterSplineRideState.h"
 #include "NPC/States/Idle/SplineWalkState.h"
 #include "Player/LocomotionSystem/ThirdPersonCameraRig.h"

@@ -2,12 +2,12 @@
 
 #include "Actors/Modules/Attention/EyeTarget.h"
 #include "Actors/Modules/Attention/EyesModule.h"
+#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/HandType.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
-#include "NPC/States/IPlayerAreaSensor.h"
 #include "Plugins/ColorCulling/ColorCullingEvent.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 

@@ -3,7 +3,7 @@
 #include "Actors/Modules/LocomotionAnimator/LocomotionLegsFixer.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
-#include "NPC/Pathfinding/PathCalculator.h"
+#include "Actors/Pathfinding/PathCalculator.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"

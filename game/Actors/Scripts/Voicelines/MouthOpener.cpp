@@ -1,10 +1,10 @@
 #include "Actors/Scripts/Voicelines/MouthOpener.h"
 
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
-#include "NPC/States/ActorStates.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"

@@ -4,7 +4,7 @@
 // closer (no path to the point, a point off the walkable ground) still leaves after `_giveUpTime`.
 // Attention is off on the way. Main thread only.
 
-#include "NPC/States/ActorStates.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "NPC/States/Errands/ErrandStateBase.h"
 
 namespace Velmora::Actors

@@ -3,7 +3,7 @@
 // observe) and hands it to the cage hold (17); an actor whose machine has no cage hold leaves instead, as
 // does one that finds no point (12). The point is released whenever the state ends. Main thread only.
 
-#include "NPC/States/ActorStates.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "NPC/States/Errands/ErrandWalkStateBase.h"
 
 namespace Velmora::Actors

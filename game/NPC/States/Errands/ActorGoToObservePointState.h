@@ -2,8 +2,8 @@
 // Errand (id 10): walks a pooled actor to a free observe point of the less busy side, then watches there
 // (18); with no free point it leaves (12). The point is released whenever the state ends. Main thread only.
 
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
-#include "NPC/States/ActorStates.h"
 
 class RagdollModule;
 

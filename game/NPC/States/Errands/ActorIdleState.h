@@ -4,8 +4,8 @@
 // it. Scene files name it "Velmora.Zoo.Actors.ActorIdleState". Lives on the actor's state machine; main
 // thread only.
 
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
-#include "NPC/States/ActorStates.h"
 
 namespace Velmora::Zoo::Actors
 {

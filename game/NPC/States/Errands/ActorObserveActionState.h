@@ -3,7 +3,8 @@
 // few rounds, then heads for an interactive point (11). The body is held kinematic while it watches and
 // gets its own setting back when the state ends. Main thread only.
 
-#include "NPC/States/ActorStates.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
+#include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "NPC/States/Errands/ActorZooStateAnimationPack.h"
 #include "NPC/States/Errands/ErrandStateBase.h"
 

@@ -3,7 +3,7 @@
 // off its cool-down (asking once a second), runs there and returns the actor to the pool. Attention is off
 // and the gait is a run while it lasts. Main thread only.
 
-#include "NPC/States/ActorStates.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "NPC/States/Errands/ErrandWalkStateBase.h"
 
 namespace Velmora::Actors

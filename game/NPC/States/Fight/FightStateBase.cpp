@@ -5,14 +5,14 @@
 #include "Actors/Modules/Emotions/EmotionsModule.h"
 #include "Actors/Modules/IK/HeadIKModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
+#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "NPC/Sensing/IPoliceSpawner.h"
+#include "NPC/Sensing/IWantedLevel.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/World/ActorPersonality.h"
 #include "Player/LocomotionSystem/Locomotion.h"
-#include "Police/IPoliceSpawner.h"
-#include "Police/Wanted/WantedSystem.h"
 
 #include "platform/pathfinding/PathFindingService.h"
 
@@ -130,9 +130,9 @@ bool FightStateBase::IsInContact() const
         return true;
     if (_actorPersonality->ActorType() != ::ActorType::Police)
         return false;
-    ::WantedSystem* wanted = _pedestrianSensor->WantedSystem();
+    IWantedLevel* wanted = _pedestrianSensor->WantedSystem();
     IPoliceSpawner* spawner = _pedestrianSensor->PoliceSpawner();
-    return wanted != nullptr && spawner != nullptr && wanted->WantedLevel() >= 1 &&
+    return wanted != nullptr && spawner != nullptr && wanted->CurrentStars() >= 1 &&
            spawner->CurrentPoliceAggroCount() <= spawner->MaxPoliceAggroCount();
 }
 

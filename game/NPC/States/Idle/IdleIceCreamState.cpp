@@ -3,6 +3,8 @@
 #include "Actors/Modules/Animator/ActorAnimatorFields.h"
 #include "Actors/Modules/Emotions/EmotionsModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
+#include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "Sockets/Sockets/SocketBase.h"
 #include "Sockets/Sockets/Socketable.h"
 

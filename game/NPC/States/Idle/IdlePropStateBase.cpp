@@ -9,7 +9,7 @@ void IdlePropStateBase::Construct(IPlayerAreaSensor* sensorModule, Velmora::Acto
                                   IListenerRigSource* playerRig, Velmora::Actors::AnimatorModule& animatorModule,
                                   Velmora::Actors::BodyReferencesModule& bodyReferences,
                                   Velmora::Actors::EmotionsModule* emotionsModule,
-                                  Velmora::Actors::HeadIKModule& headIKModule, WantedSystem* wantedSystem)
+                                  Velmora::Actors::HeadIKModule& headIKModule, IWantedLevel* wantedSystem)
 {
     ConstructBase(sensorModule, attentionModule, playerRig);
     _animatorModule = &animatorModule;

@@ -13,7 +13,7 @@
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
-#include "Police/Wanted/WantedSystem.h"
+#include "NPC/Sensing/IWantedLevel.h"
 
 namespace Velmora::Zoo::Actors
 {
@@ -26,7 +26,7 @@ public:
                    IListenerRigSource* playerRig, Velmora::Actors::AnimatorModule& animatorModule,
                    Velmora::Actors::BodyReferencesModule& bodyReferences,
                    Velmora::Actors::EmotionsModule* emotionsModule, Velmora::Actors::HeadIKModule& headIKModule,
-                   WantedSystem* wantedSystem);
+                   IWantedLevel* wantedSystem);
     // The wanted-level fields; a state writes its own fields before them.
     void Serialize(Engine::Archive& archive) override;
 
@@ -56,7 +56,7 @@ private:
     float _minWantedLevel = 0.0f;
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     Velmora::Actors::HeadIKModule* _headIKModule = nullptr;
-    WantedSystem* _wantedSystem = nullptr;
+    IWantedLevel* _wantedSystem = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

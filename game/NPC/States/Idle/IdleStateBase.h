@@ -4,9 +4,9 @@
 // the sensor sees it, from an area entry to the area exit or the end of the state. Usable by itself with
 // the id 0. Main thread only.
 
+#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/States/IPlayerAreaSensor.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/InterfaceRef.h"

@@ -5,9 +5,9 @@
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "Actors/Pathfinding/PathCalculator.h"
 #include "GeneralTools/SpeedometerSystem/Speedometer.h"
 #include "GeneralTools/SpeedometerSystem/SpeedometerSystem.h"
-#include "NPC/Pathfinding/PathCalculator.h"
 #include "NPC/States/Idle/IdleStateBase.h"
 
 #include "engine/core/Log.h"

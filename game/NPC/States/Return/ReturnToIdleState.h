@@ -4,9 +4,9 @@
 // It walks back in the imposter form while the bird is away, rebuilds the path when the body has stood
 // still for `_recalculationTime`, and gives the attention back when it ends. Main thread only.
 
+#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/States/IPlayerAreaSensor.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/InterfaceRef.h"

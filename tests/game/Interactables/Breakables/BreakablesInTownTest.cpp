@@ -1,6 +1,5 @@
 #include "support/TownPlay.h"
 
-#include "Actors/Modules/MoneyDropModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
@@ -10,6 +9,7 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Interactables/Breakables/Breakable.h"
+#include "Interactables/MoneyCollector/MoneyDropModule.h"
 #include "Interactables/MoneyCollector/MoneyPickup.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Wanted/WantedSystem.h"

@@ -2,6 +2,7 @@
 
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/StateMachine/ActorStates/WalkPointsState.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "GameSystems/QueriedEventSystem/PoopedEventMessage.h"
@@ -10,7 +11,6 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
-#include "NPC/States/ActorStates.h"
 #include "Player/HitReciever/HitRecieverBase.h"
 
 #include "engine/core/GameObject.h"

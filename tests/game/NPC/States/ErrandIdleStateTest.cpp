@@ -2,8 +2,8 @@
 
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/StateMachine/ActorStates/ActorIdleState.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/States/Errands/ActorIdleState.h"
 
 #include "engine/core/ComponentType.h"

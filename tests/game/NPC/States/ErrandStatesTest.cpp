@@ -1,8 +1,8 @@
 #include "game/Actors/Support/ActorSceneFixture.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/States/Errands/ActorGoToDespawnPointState.h"
 #include "NPC/States/Errands/ActorRunToDespawnPointState.h"
 #include "NPC/World/ActorPool.h"

@@ -3,11 +3,11 @@
 #include "NPC/Sensing/PedestrianSensorModule.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
+#include "Actors/Modules/Attention/IPlayerAreaSensor.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/ActorStates.h"
-#include "NPC/States/IPlayerAreaSensor.h"
 #include "NPC/States/Idle/IdleStateBase.h"
 #include "NPC/States/Return/ReturnToIdleState.h"
 #include "Sockets/Sockets/SocketBase.h"

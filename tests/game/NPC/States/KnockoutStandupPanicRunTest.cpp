@@ -6,6 +6,7 @@
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/ActorStates/ActorKnockoutState.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
@@ -13,7 +14,6 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
 #include "NPC/States/ActorPanicRunState.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/States/Idle/IdleStateBase.h"
 
 #include "engine/animation/AnimatorHash.h"

@@ -5,11 +5,11 @@
 
 #include "game/Actors/Support/ActorSceneFixture.h"
 
+#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "NPC/Sensing/PedestrianSensorModule.h"
-#include "NPC/World/ActorPersonality.h"
 #include "Police/Wanted/WantedSystem.h"
 
 #include "engine/core/Transform.h"

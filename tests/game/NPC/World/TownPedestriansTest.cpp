@@ -1,8 +1,8 @@
 #include "game/Actors/Support/ActorSceneFixture.h"
 
 #include "Actors/Modules/Skins/ActorSkinModule.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "NPC/States/ActorStates.h"
 #include "NPC/World/ActorPool.h"
 #include "NPC/World/ActorWorldPoints.h"
 #include "NPC/World/ActorZoo.h"

@@ -1,9 +1,9 @@
 #include "support/RuntimeFixture.h"
 
-#include "NPC/States/ActorStates.h"
-#include "NPC/States/Guns/ActorHelicopterFightState.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Police/Drones/HelicopterFollowState.h"
 #include "Police/Drones/HelicopterModule.h"
+#include "Police/States/Guns/ActorHelicopterFightState.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"

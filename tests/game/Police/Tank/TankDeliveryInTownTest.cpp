@@ -6,9 +6,9 @@
 
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
-#include "NPC/States/ActorStates.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"

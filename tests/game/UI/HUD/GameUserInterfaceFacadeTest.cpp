@@ -1,7 +1,11 @@
 #include "support/RuntimeFixture.h"
 
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Combo/ComboService.h"
+#include "Police/Combo/ComboServiceInstaller.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/HUD/GameUserInterfaceFacadeInstaller.h"
 #include "UI/HUD/GameplayPanelCanvas.h"
 
 #include "engine/core/GameObject.h"
@@ -68,4 +72,29 @@ TEST_F(GameUserInterfaceFacadeTest, TheHudGoesInvisibleOnDeathAndComesBackOnRevi
     EXPECT_TRUE(hud->GetInteractable());
     EXPECT_TRUE(hud->GetBlocksRaycasts());
     EXPECT_EQ(health->Health(), health->MaxHealth());
+}
+
+// The combo reaches the ribbon only through what the two installers bind.
+TEST_F(GameUserInterfaceFacadeTest, TheInstallerHandsTheMayhemRibbonToTheCombo)
+{
+    RemoteGameConfig saved = BrisvaneConfig::remoteConfig;
+    BrisvaneConfig::remoteConfig.MayhemQuest.clear();
+    BrisvaneConfig::remoteConfig.MayhemStars = 3;
+    auto roots = Spawn(R"({"objects": [
+        {"id": 1, "name": "HUD", "components": [{"type": "RectTransform"},
+          {"type": "GameUserInterfaceFacade", "mayhemRibbon": {"ref": 2}},
+          {"type": "GameUserInterfaceFacadeInstaller", "uiFacade": {"ref": 1, "component": "GameUserInterfaceFacade"}},
+          {"type": "ComboServiceInstaller"}],
+         "children": [{"id": 2, "name": "Ribbon", "active": false, "components": [{"type": "RectTransform"}]}]}]})");
+    roots[0]->GetComponent<GameUserInterfaceFacadeInstaller>()->InstallBindings(Container);
+    roots[0]->GetComponent<ComboServiceInstaller>()->InstallBindings(Container);
+    ComboService& combo = Container.Resolve<ComboService>();
+    GameObject* ribbon = &roots[0]->GetTransform().GetChild(0)->GetGameObject();
+
+    combo.OnMaxLevelReached();
+    EXPECT_TRUE(ribbon->ActiveSelf()) << "the top of the wanted level shows the ribbon";
+    combo.OnWantedLevelChanged(0, 5);
+    combo.OnWantedLevelChanged(1, 0);
+    EXPECT_FALSE(ribbon->ActiveSelf()) << "the combo's end takes it down";
+    BrisvaneConfig::remoteConfig = saved;
 }

@@ -1,8 +1,0 @@
-#include "NPC/Pathfinding/AIPathModified.h"
-
-BIRDTOWN_REGISTER_COMPONENT(AIPathModified)
-
-void AIPathModified::OnTargetReached()
-{
-    OnDestinationReached.Invoke();
-}
