@@ -73,8 +73,13 @@ void ComboService::OnWantedLevelChanged(int previous, int current)
     if (!config.MayhemQuest.empty() && (_playerLocalDataManager == nullptr ||
                                         !_playerLocalDataManager->Data().CompletedQuests.contains(config.MayhemQuest)))
         return;
-    if (current >= config.MayhemStars)
+    if (current >= config.MayhemStars && !_started)
+    {
+        // A new combo scores from nothing; the last one's total and counts stayed readable until now.
+        _points = 0;
+        _comboDictionary.clear();
         _started = true;
+    }
     if (current == 0 && previous >= 1 && _started)
         EndCombo(false);
 }

@@ -167,6 +167,32 @@ TEST_F(ComboServiceTest, AnEndStopsTheTimerResetsTheMultiplierAndSavesOnlyABette
     EXPECT_EQ(Player.Data().HighScore, 75) << "an equal score saves nothing new";
 }
 
+TEST_F(ComboServiceTest, EachComboAfterAnEscapeStartsFromNothingAndTheBestComparesSingleCombos)
+{
+    Player.SaveHighScore(50);
+    for (int combo = 0; combo < 4; ++combo)
+    {
+        Start();
+        EXPECT_EQ(Combo.Points(), 0) << "combo " << combo;
+        EXPECT_EQ(Combo.GetComboAmount("Step"), 0) << "combo " << combo;
+        Combo.Combo(ComboEntity{"Step", 8, 0.0f, ""});
+        Combo.Combo(ComboEntity{"Step", 8, 0.0f, ""});
+        Combo.OnWantedLevelChanged(5, 0);
+        ASSERT_EQ(Ended.size(), static_cast<size_t>(combo + 1));
+        EXPECT_EQ(Ended.back().CurrentPoints, 16) << "combo " << combo;
+        EXPECT_EQ(Ended.back().ComboDictionary.at("Step"), 2) << "combo " << combo;
+        EXPECT_EQ(Combo.Points(), 16) << "the ended combo's total stays readable";
+    }
+    EXPECT_EQ(Player.Data().HighScore, 50) << "no single combo beat the stored best";
+
+    // Stars rising again while a combo runs do not restart it.
+    Start();
+    Combo.Combo(ComboEntity{"Step", 8, 0.0f, ""});
+    Combo.OnWantedLevelChanged(5, 2);
+    Combo.OnWantedLevelChanged(2, 5);
+    EXPECT_EQ(Combo.Points(), 8);
+}
+
 TEST_F(ComboServiceTest, AFinalDeathEndsARunningComboAsCaughtAndClearsTheTotals)
 {
     Revive.FailedRevive();
