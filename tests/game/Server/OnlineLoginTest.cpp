@@ -97,6 +97,41 @@ TEST_F(OnlineLoginTest, AFailedLoginIsRetriedWhileTheConnectionStaysUp)
     ASSERT_TRUE(RunUntil([&] { return MetadataCount() == 1; }));
 }
 
+TEST_F(OnlineLoginTest, AnOvertakenLoginsLateFailureLeavesTheNewerSuccessStanding)
+{
+    // Every try of the first login is refused, the last one slowly: while that answer is out the connection
+    // drops and returns, and the second login succeeds first.
+    const std::string route = "/v2/account/authenticate/device";
+    TestSupport::LoopbackResponse refusal =
+        TestSupport::LoopbackResponse::Json(R"({"message":"refused","code":16})", 401);
+    std::vector<TestSupport::LoopbackResponse> refusals(AuthManager::RETRY_COUNT - 1, refusal);
+    refusals.push_back(TestSupport::LoopbackResponse::Delayed(refusal, 3.0));
+    Server.FailNext(route, refusals);
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Server.RequestCount(route) == AuthManager::RETRY_COUNT; }, 30.0));
+    Reachability.Reachable = false;
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Terminated; }));
+    Reachability.Reachable = true;
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful; }));
+    const std::string firstFailure = "Device authentication failed";
+    ASSERT_FALSE(Log.Contains(firstFailure)) << "the first login ended before the second succeeded";
+    std::string token = Sessions().Session()->AuthToken();
+    std::vector<bool> answers;
+    Login().OnLoginAsGuestResponse.Subscribe([&](bool succeeded) { answers.push_back(succeeded); });
+
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains(firstFailure); }, 30.0));
+    Frames(2);
+    EXPECT_EQ(Login().State(), LoginState::Successful);
+    EXPECT_TRUE(answers.empty()) << "the overtaken login's failure is not announced";
+    EXPECT_TRUE(Log.Contains("overtaken by a newer one failed"));
+    // No retry logs in over the live session, not even past the longest pause.
+    Frames(static_cast<int>(LoginService::MaxRetrySeconds) + 60, 1.0f);
+    RunUntil([&] { return Server.RequestCount(route) > AuthManager::RETRY_COUNT + 1u; }, 1.0);
+    EXPECT_EQ(Server.RequestCount(route), AuthManager::RETRY_COUNT + 1u);
+    EXPECT_EQ(Login().State(), LoginState::Successful);
+    EXPECT_EQ(Sessions().Session()->AuthToken(), token);
+}
+
 TEST_F(OnlineLoginTest, ASlowAnswerKeepsTheGameRunningAndTheLoginEndsOnce)
 {
     Server.FailNext("/v2/account",
