@@ -101,7 +101,13 @@ const char* CommandLine::Usage()
            "                      on the same data folder takes the link, and this one exits\n"
            "  --help              show this text\n"
            "environment:\n"
-           "  BIRDTOWN_GAME_SERVER=https://HOST[:PORT]  the game server in place of the built-in record\n"
-           "                      (http only on loopback), with BIRDTOWN_GAME_SERVER_KEY,\n"
-           "                      BIRDTOWN_GAME_SERVER_SOCKET=wss://HOST[:PORT] and BIRDTOWN_GAME_SERVER_CA\n";
+           "  BIRDTOWN_GAME_SERVER=https://HOST[:PORT]\n"
+           "                      the game server in place of the built-in record (http only on\n"
+           "                      loopback); BIRDTOWN_GAME_SERVER_KEY is its server key and\n"
+           "                      BIRDTOWN_GAME_SERVER_SOCKET=wss://HOST[:PORT] its realtime socket\n"
+           "                      (by default on the same host and port)\n"
+           "  BIRDTOWN_GAME_SERVER_CA=FILE\n"
+           "                      PEM certificate authorities trusted for that server alone (its\n"
+           "                      logins, calls and socket) in place of the system's, for a test\n"
+           "                      or staging server with its own; other hosts keep the system's\n";
 }

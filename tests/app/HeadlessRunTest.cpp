@@ -130,6 +130,7 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_NE(help.Output.find("--headless"), std::string::npos);
     EXPECT_NE(help.Output.find("--deeplink URL"), std::string::npos);
+    EXPECT_NE(help.Output.find("BIRDTOWN_GAME_SERVER_CA=FILE"), std::string::npos);
 }
 
 TEST(HeadlessRunTest, ASecondStartWithALinkHandsItToTheRunningGameAndExits)

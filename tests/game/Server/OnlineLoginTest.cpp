@@ -10,7 +10,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Exception.h"
 #include "engine/di/DiContainer.h"
+#include "engine/web/HttpClient.h"
 #include "game/Server/OnlineFixture.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/SecureTokenStore.h"
@@ -19,6 +21,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace
 {
@@ -230,6 +236,59 @@ TEST_F(OnlineLoginTest, LogoutForgetsTheSessionClosesTheSocketAndWaitsInRealTime
     EXPECT_EQ(Login().State(), LoginState::Ready);
     EXPECT_FALSE(Container->Resolve<AuthManager>().Restorable());
     ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 0; }));
+}
+
+// A test or staging server with an authority of its own, named through the app's variables.
+class OnlineTlsLoginTest : public TestSupport::OnlineFixture
+{
+protected:
+    OnlineTlsLoginTest() : OnlineFixture(TestSupport::LoopbackHttpServer::Scheme::Https) {}
+
+    std::map<std::string, std::string> Variables()
+    {
+        return {{"BIRDTOWN_GAME_SERVER", Server.Http().BaseUrl()},
+                {"BIRDTOWN_GAME_SERVER_KEY", Server.ServerKey()},
+                {"BIRDTOWN_GAME_SERVER_SOCKET", "wss://127.0.0.1:" + std::to_string(Server.Socket().Port())}};
+    }
+    // The routes' and the socket's certificates in one file, as a private authority's bundle would be.
+    std::string Authorities()
+    {
+        std::filesystem::path bundle = DataFolder.Path / "authorities.pem";
+        std::ofstream out(bundle);
+        for (const std::string& file : {Server.Http().CertificateFile(), Server.Socket().CertificateFile()})
+            out << std::ifstream(file).rdbuf();
+        return bundle.string();
+    }
+};
+
+TEST_F(OnlineTlsLoginTest, TheServersOwnAuthoritiesReachItsLoginItsRpcsAndItsSocketAndNoOtherRequest)
+{
+    std::map<std::string, std::string> variables = Variables();
+    variables["BIRDTOWN_GAME_SERVER_CA"] = Authorities();
+    StartFromEnvironment(variables);
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() == 1; }, 30.0))
+        << static_cast<int>(Login().State());
+    ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 1; }));
+
+    // The runtime's shared client, which other hosts' requests use, still trusts the system's authorities only.
+    Engine::Task<Engine::HttpResponse> other =
+        Engine::HttpClient::Ensure(Runtime).Send(Engine::HttpRequest::Get(Server.Http().Url("/v2/healthcheck")));
+    ASSERT_TRUE(RunUntilDone(other));
+    EXPECT_EQ(other.Result().Error, Engine::HttpError::Tls) << other.Result().ErrorText;
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(OnlineTlsLoginTest, WithoutTheServersAuthoritiesTheLoginFailsOnItsCertificate)
+{
+    StartFromEnvironment(Variables());
+    Engine::Task<AuthManager::Response<AuthManager::SessionPtr>> login =
+        Container->Resolve<AuthManager>().AuthenticateDevice();
+    ASSERT_TRUE(RunUntilDone(login, 30.0));
+    ASSERT_TRUE(login.Result().Failed());
+    EXPECT_NE(Engine::Exception::FullText(login.Result().Exception()).find("certificate"), std::string::npos)
+        << Engine::Exception::FullText(login.Result().Exception());
+    EXPECT_NE(Login().State(), LoginState::Successful);
+    EXPECT_EQ(Server.AccountCount(), 0u);
 }
 
 TEST(SessionVariables, NumericVersionsSplitAndOtherVersionsGoOutAsTheyStand)
