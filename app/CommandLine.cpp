@@ -57,6 +57,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             line.DataDirectory = *v;
         }
+        else if (arg == "--content-dir")
+        {
+            auto v = value("--content-dir");
+            if (!v)
+                return std::nullopt;
+            line.ContentDirectory = *v;
+        }
         else if (arg == "--screenshot")
         {
             auto v = value("--screenshot");
@@ -96,11 +103,15 @@ const char* CommandLine::Usage()
            "  --scene NAME        start in scene NAME instead of the splash flow\n"
            "  --data-dir DIR      keep saves and preferences in DIR\n"
            "                      (default: $XDG_DATA_HOME/birdtown)\n"
+           "  --content-dir DIR   read the game's content from DIR (default: a content folder\n"
+           "                      beside the program, then the installed share/birdtown/content,\n"
+           "                      then the source tree's content/ the build was made from)\n"
            "  --screenshot FILE   write the last rendered frame to FILE as PNG\n"
            "  --deeplink URL      open the game by the link URL; a game already running\n"
            "                      on the same data folder takes the link, and this one exits\n"
            "  --help              show this text\n"
            "environment:\n"
+           "  BIRDTOWN_CONTENT_DIR=DIR  as --content-dir, which takes its place when both are given\n"
            "  BIRDTOWN_GAME_SERVER=https://HOST[:PORT]\n"
            "                      the game server in place of the built-in record (http only on\n"
            "                      loopback); BIRDTOWN_GAME_SERVER_KEY is its server key and\n"
