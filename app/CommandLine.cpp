@@ -57,6 +57,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             line.DataDirectory = *v;
         }
+        else if (arg == "--content-dir")
+        {
+            auto v = value("--content-dir");
+            if (!v)
+                return std::nullopt;
+            line.ContentDirectory = *v;
+        }
         else if (arg == "--screenshot")
         {
             auto v = value("--screenshot");
@@ -96,12 +103,22 @@ const char* CommandLine::Usage()
            "  --scene NAME        start in scene NAME instead of the splash flow\n"
            "  --data-dir DIR      keep saves and preferences in DIR\n"
            "                      (default: $XDG_DATA_HOME/birdtown)\n"
+           "  --content-dir DIR   read the game's content from DIR (default: a content folder\n"
+           "                      beside the program, then the installed share/birdtown/content,\n"
+           "                      then the source tree's content/ the build was made from)\n"
            "  --screenshot FILE   write the last rendered frame to FILE as PNG\n"
            "  --deeplink URL      open the game by the link URL; a game already running\n"
            "                      on the same data folder takes the link, and this one exits\n"
            "  --help              show this text\n"
            "environment:\n"
-           "  BIRDTOWN_GAME_SERVER=https://HOST[:PORT]  the game server in place of the built-in record\n"
-           "                      (http only on loopback), with BIRDTOWN_GAME_SERVER_KEY,\n"
-           "                      BIRDTOWN_GAME_SERVER_SOCKET=wss://HOST[:PORT] and BIRDTOWN_GAME_SERVER_CA\n";
+           "  BIRDTOWN_CONTENT_DIR=DIR  as --content-dir, which takes its place when both are given\n"
+           "  BIRDTOWN_GAME_SERVER=https://HOST[:PORT]\n"
+           "                      the game server in place of the built-in record (http only on\n"
+           "                      loopback); BIRDTOWN_GAME_SERVER_KEY is its server key and\n"
+           "                      BIRDTOWN_GAME_SERVER_SOCKET=wss://HOST[:PORT] its realtime socket\n"
+           "                      (by default on the same host and port)\n"
+           "  BIRDTOWN_GAME_SERVER_CA=FILE\n"
+           "                      PEM certificate authorities trusted for that server alone (its\n"
+           "                      logins, calls and socket) in place of the system's, for a test\n"
+           "                      or staging server with its own; other hosts keep the system's\n";
 }

@@ -12,6 +12,8 @@ struct CommandLine
     long Frames = -1;
     std::string Scene;
     std::string DataDirectory;
+    // The folder of the game's content (--content-dir); empty lets ContentLocation look.
+    std::string ContentDirectory;
     std::string Screenshot;
     // The link the game is opened by (--deeplink); a running game on the same data folder takes it instead.
     std::string DeepLink;

@@ -1,6 +1,7 @@
 // birdtown: command line, window or headless run, start-up and the frame loop.
 
 #include "CommandLine.h"
+#include "ContentLocation.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -35,7 +36,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace
@@ -84,6 +87,18 @@ int RunGame(int argc, char** argv)
         }
     }
 
+    const char* contentVariable = std::getenv("BIRDTOWN_CONTENT_DIR");
+    const std::string contentNamed = contentVariable != nullptr ? contentVariable : "";
+    std::optional<std::filesystem::path> content =
+        ContentLocation::Find(line->ContentDirectory, contentNamed, ContentLocation::RunningProgram(), error);
+    if (!content)
+    {
+        std::fprintf(stderr, "birdtown: %s\n", error.c_str());
+        // A folder named wrongly is a bad argument; none found where the game looks is a broken installation.
+        return line->ContentDirectory.empty() && contentNamed.empty() ? 1 : 2;
+    }
+    Engine::Log::Info("[birdtown] Content from {}", content->string());
+
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
@@ -117,6 +132,7 @@ int RunGame(int argc, char** argv)
 
     Engine::RuntimeOptions options;
     options.DataDirectory = line->DataDirectory;
+    options.ContentDirectory = content->string();
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));

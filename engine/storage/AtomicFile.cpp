@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace Engine
@@ -38,15 +39,18 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-// Opens a new temporary next to path; O_EXCL keeps two writers from sharing one.
-int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary)
+constexpr std::string_view TemporaryMark = ".tmp-";
+
+// Opens a new temporary next to path; O_EXCL keeps two writers from sharing one (and follows no link planted
+// under its name).
+int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& temporary, mode_t mode)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt)
     {
-        temporary = path.parent_path() /
-                    fmt::format(".{}.tmp-{}-{}", path.filename().string(), ::getpid(), counter.fetch_add(1));
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = path.parent_path() / fmt::format(".{}{}{}-{}", path.filename().string(), TemporaryMark, ::getpid(),
+                                                     counter.fetch_add(1));
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -100,15 +104,16 @@ template <typename Container> std::optional<Container> ReadWhole(const std::file
 
 } // namespace
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, Access access)
 {
     if (path.filename().empty())
     {
         Log::Error("[AtomicFile] Cannot write to {}: no file name", path.string());
         return false;
     }
+    const bool ownerOnly = access == Access::OwnerOnly;
     std::filesystem::path temporary;
-    int fd = CreateTemporary(path, temporary);
+    int fd = CreateTemporary(path, temporary, ownerOnly ? 0600 : 0666);
     if (fd < 0)
     {
         Log::Error("[AtomicFile] Could not create a temporary file for {}: {}", path.string(), ErrnoText(errno));
@@ -117,7 +122,10 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
 
     const char* failedStep = nullptr;
     int error = 0;
-    if (!WriteAll(fd, bytes.data(), bytes.size()))
+    // The umask may only narrow the mode at creation; this keeps an owner-only file readable by its owner.
+    if (ownerOnly && ::fchmod(fd, 0600) != 0)
+        failedStep = "restrict";
+    else if (!WriteAll(fd, bytes.data(), bytes.size()))
         failedStep = "write";
     else if (::fsync(fd) != 0)
         failedStep = "sync";
@@ -149,9 +157,31 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
     return true;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text)
+bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, Access access)
 {
-    return Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                 access);
+}
+
+std::optional<AtomicFile::Temporary> AtomicFile::ParseTemporaryName(std::string_view fileName)
+{
+    size_t mark = fileName.rfind(TemporaryMark);
+    if (fileName.size() < 2 || fileName.front() != '.' || mark == std::string_view::npos || mark < 2)
+        return std::nullopt;
+    std::string_view numbers = fileName.substr(mark + TemporaryMark.size());
+    size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    long writer = 0;
+    unsigned counter = 0;
+    const char* pidEnd = numbers.data() + dash;
+    const char* end = numbers.data() + numbers.size();
+    auto [parsedPid, pidError] = std::from_chars(numbers.data(), pidEnd, writer);
+    auto [parsedCounter, counterError] = std::from_chars(pidEnd + 1, end, counter);
+    if (pidError != std::errc() || parsedPid != pidEnd || writer <= 0 || counterError != std::errc() ||
+        parsedCounter != end)
+        return std::nullopt;
+    return Temporary{std::string(fileName.substr(1, mark - 1)), writer};
 }
 
 std::optional<std::vector<std::uint8_t>> AtomicFile::ReadBytes(const std::filesystem::path& path)

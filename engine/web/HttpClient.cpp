@@ -452,8 +452,11 @@ bool HttpClient::Configure(Transfer& transfer)
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!_options.CaFile.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, _options.CaFile.c_str());
+    // curl reuses a connection only for a request with the same authorities, so a request trusting its own
+    // cannot lend its verified connection to one that does not.
+    const std::string& authorities = request.CaFile.empty() ? _options.CaFile : request.CaFile;
+    if (!authorities.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, authorities.c_str());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      Milliseconds(request.ConnectTimeoutSeconds > 0.0 ? request.ConnectTimeoutSeconds
                                                                       : _options.ConnectTimeoutSeconds));

@@ -1,8 +1,8 @@
 #pragma once
 // HTTP(S) requests on libcurl's multi interface, driven once per frame from the frame loop's
 // input stage: nothing blocks the frame, and every result reaches game code on the main thread
-// as the request's Task result. TLS peers are always verified (against CaFile when it is set,
-// else the system's authorities); every request has a connect and a total time-out. A cancelled
+// as the request's Task result. TLS peers are always verified (against the request's CaFile, else
+// the client's CaFile, else the system's authorities); every request has a connect and a total time-out. A cancelled
 // token ends the request's task cancelled (TaskCanceledException) at once and drops the
 // transfer in the next frame. Destroying the client cancels what is still running.
 // Redirects are followed only when the request asks, hop by hop and only to https on the

@@ -36,6 +36,10 @@ struct HttpRequest
     double ConnectTimeoutSeconds = 0.0;
     // Seconds for the whole exchange, body included; zero or less uses the client's default.
     double TimeoutSeconds = 0.0;
+    // A PEM file of certificate authorities trusted for this request in place of the client's (a test or
+    // staging server with its own authority); empty uses the client's. Followed redirects stay on the request's
+    // host, so they are checked against the same authorities.
+    std::string CaFile;
     // Redirects are not followed unless asked for; a followed one must stay on https and on the
     // request's own host, checked at every hop.
     bool FollowRedirects = false;

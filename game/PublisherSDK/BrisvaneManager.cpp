@@ -37,11 +37,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 BIRDTOWN_REGISTER_COMPONENT(BrisvaneManager)
 
@@ -812,24 +814,39 @@ void BrisvaneManager::RemoveUnusedFiles(const std::string& path, const std::stri
     try
     {
         std::vector<std::filesystem::path> doomed;
-        // A write killed midway leaves AtomicFile's ".<name>.tmp-<pid>-<n>" beside the file, with the live
-        // version in its name; it is swept once the process that wrote it is gone.
-        auto abandonedTemporary = [&](const std::string& name)
+        // A write killed midway leaves its temporary beside the file: AtomicFile's ".<name>.tmp-<pid>-<n>", or
+        // "<name>.tmp-<pid>" from builds that wrote the cache on their own. Either holds the version it was for;
+        // it goes once the process that wrote it is gone, and never while that process may still rename it.
+        auto temporaryWriter = [&](const std::string& name) -> std::optional<long>
         {
+            if (std::optional<Engine::AtomicFile::Temporary> temporary = Engine::AtomicFile::ParseTemporaryName(name))
+                return MatchesPattern(temporary->Target, pattern) ? std::optional<long>(temporary->Writer)
+                                                                  : std::nullopt;
             size_t mark = name.rfind(".tmp-");
-            if (name.size() < 2 || name.front() != '.' || mark == std::string::npos ||
-                !MatchesPattern(name.substr(1, mark - 1), pattern))
-                return false;
-            long writer = std::strtol(name.c_str() + mark + 5, nullptr, 10);
-            return writer > 0 && ::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH;
+            if (mark == std::string::npos || !MatchesPattern(name.substr(0, mark), pattern))
+                return std::nullopt;
+            long writer = 0;
+            const char* end = name.data() + name.size();
+            auto [parsed, failed] = std::from_chars(name.data() + mark + 5, end, writer);
+            if (failed != std::errc() || parsed != end || writer <= 0)
+                return std::nullopt;
+            return writer;
+        };
+        auto writerGone = [](long writer)
+        {
+            return writer > std::numeric_limits<pid_t>::max() ||
+                   (::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH);
         };
         for (const auto& entry : std::filesystem::directory_iterator(path))
         {
             if (!entry.is_regular_file())
                 continue;
             std::string name = entry.path().filename().string();
-            if (abandonedTemporary(name))
-                doomed.push_back(entry.path());
+            if (std::optional<long> writer = temporaryWriter(name))
+            {
+                if (writerGone(*writer))
+                    doomed.push_back(entry.path());
+            }
             else if (MatchesPattern(name, pattern) &&
                      (forceDelete || entry.path().string().find(installedVersion) == std::string::npos))
                 doomed.push_back(entry.path());

@@ -183,7 +183,7 @@ public:
     static int32_t CurrentTimestampInSeconds();
     static int32_t RoundTimestamp(double unixSeconds);
     // Deletes the files directly in `path` matching `pattern` ('*' any run) whose path lacks the installed
-    // app version (every match with forceDelete).
+    // app version (every match with forceDelete), and the temporaries of killed writes of such files.
     static void RemoveUnusedFiles(const std::string& path, const std::string& pattern, bool forceDelete);
     static void SetNimbrelSettings();
 

@@ -18,14 +18,8 @@
 #include "engine/web/HttpStatus.h"
 #include "engine/web/UrlEscape.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -76,51 +70,6 @@ std::string FileNamePart(const std::string& text)
     for (char c : text)
         safe += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' ? c : '_';
     return safe == "." || safe == ".." ? "_" : safe;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0)
-    {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Whole-file replace readable by the owner only: temporary beside it, fsync, rename, fsync of the folder.
-bool WriteOwnerOnly(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    int folder =
-        ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
 }
 
 std::optional<int32_t> ReadInt(std::string_view text)
@@ -397,7 +346,9 @@ void BrisvaneRemoteConfig::ApplyDocument(const nlohmann::json& document)
 
 bool BrisvaneRemoteConfig::EmbedConfig(const std::string& body, const std::string& documentUrl)
 {
-    if (configCachePath.empty() || !WriteOwnerOnly(configCachePath, body))
+    // Owner-only: the document may carry keys of the publisher's services.
+    if (configCachePath.empty() ||
+        !Engine::AtomicFile::Write(configCachePath, body, Engine::AtomicFile::Access::OwnerOnly))
         return false;
     Engine::PreferenceStore& preferences = BrisvaneManager::runtime->Preferences();
     bool stored =

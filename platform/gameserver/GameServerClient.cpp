@@ -194,6 +194,7 @@ Engine::Task<nlohmann::ordered_json> GameServerClient::SendOnce(const Call& call
                                              : Engine::HttpMethod::Delete;
     request.Url = BaseUrl() + call.Path + (call.Query.empty() ? std::string() : "?" + call.Query);
     request.TimeoutSeconds = _options.TimeoutSeconds;
+    request.CaFile = _options.CaFile;
     request.ConnectTimeoutSeconds = _options.TimeoutSeconds;
     request.Headers.push_back({"Accept", "application/json"});
     // The server answers in JSON documents well inside the default limit, and never redirects.

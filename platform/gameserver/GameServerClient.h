@@ -40,6 +40,9 @@ struct GameServerClientOptions
     int Port = 443;
     // The key the server expects of logins; comes from the server record, never from code.
     std::string ServerKey;
+    // Authorities trusted for this server's calls in place of the system's (a test or staging server's own);
+    // empty uses the web client's.
+    std::string CaFile;
     // Seconds for one whole call.
     double TimeoutSeconds = 30.0;
     // Retries of calls given none of their own.

@@ -31,7 +31,8 @@ public:
     // The realtime socket's host and port (the HTTP ones unless named apart).
     std::string SocketHost;
     int SocketPort = 443;
-    // Authorities the socket trusts in place of the system's; empty uses the system's.
+    // Authorities trusted for this server in place of the system's, by its HTTP calls and its socket alone
+    // (other hosts keep the system's); empty uses the system's.
     std::string CaFile;
 
     // The endpoint the app set, if any.

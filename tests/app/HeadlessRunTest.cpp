@@ -1,6 +1,9 @@
 #include "support/GameBinary.h"
 #include "support/RuntimeFixture.h"
 
+#include "engine/runtime/ContentDirectory.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,11 +32,9 @@ struct RunResult
     std::string Output;
 };
 
-RunResult RunBirdtown(const std::string& arguments)
+RunResult RunCommand(const std::string& shellCommand)
 {
-    std::string command = "\"";
-    command += TestSupport::GameBinary();
-    command += "\" " + arguments + " 2>&1";
+    std::string command = shellCommand + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 512> buffer{};
@@ -41,6 +42,10 @@ RunResult RunBirdtown(const std::string& arguments)
         output += buffer.data();
     int status = pipe != nullptr ? pclose(pipe) : -1;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+RunResult RunBirdtown(const std::string& arguments)
+{
+    return RunCommand(fmt::format(R"("{}" {})", TestSupport::GameBinary(), arguments));
 }
 // Runs the game with its output thrown away; the peak resident memory of the run in MB, or -1 when it failed.
 long PeakResidentMegabytes(const std::vector<std::string>& arguments)
@@ -110,6 +115,8 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
         {"--scene --headless", "--scene needs a value, got the option '--headless'"},
         {"--headless --frames --scene HubScene", "--frames needs a value, got the option '--scene'"},
         {"--headless --data-dir", "--data-dir needs a value"},
+        {"--headless --content-dir", "--content-dir needs a value"},
+        {"--headless --content-dir /nonexistent-birdtown-content", "holds no game content"},
         {"--headless --deeplink", "--deeplink needs a value"},
         {"--deeplink \"$(printf 'birdtown://a\\001b')\"", "--deeplink needs a link"},
     };
@@ -130,6 +137,58 @@ TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_NE(help.Output.find("--headless"), std::string::npos);
     EXPECT_NE(help.Output.find("--deeplink URL"), std::string::npos);
+    EXPECT_NE(help.Output.find("BIRDTOWN_GAME_SERVER_CA=FILE"), std::string::npos);
+    EXPECT_NE(help.Output.find("--content-dir DIR"), std::string::npos);
+    EXPECT_NE(help.Output.find("BIRDTOWN_CONTENT_DIR=DIR"), std::string::npos);
+}
+
+// An installed copy reads the content installed beside it, and the variable points any copy elsewhere. Each run
+// is given a private mount namespace with an empty folder over the source tree's content, so nothing can fall
+// back to the path the build was configured with; where namespaces are not allowed the runs still show which
+// folder the game read.
+TEST(HeadlessRunTest, AnInstalledCopyRunsFromTheContentInstalledBesideIt)
+{
+    TestSupport::TempDataFolder scratch;
+    const std::filesystem::path prefix = scratch.Path / "prefix";
+    const std::filesystem::path empty = scratch.Path / "empty";
+    std::filesystem::create_directories(empty);
+    RunResult install = RunCommand(fmt::format(R"("{}" --install "{}" --prefix "{}")", TestSupport::CMakeProgram(),
+                                               TestSupport::BuildFolder(), prefix.string()));
+    ASSERT_EQ(install.ExitCode, 0) << install.Output;
+    const std::filesystem::path installedContent = prefix / "share" / "birdtown" / "content";
+
+    const bool hidden = RunCommand("unshare --user --map-root-user --mount true").ExitCode == 0;
+    if (!hidden)
+        std::fprintf(stderr, "no private mount namespace here: the source tree's content stays in reach\n");
+    struct Case
+    {
+        std::string Program;
+        std::string Variable;
+        int Frames;
+    };
+    const Case cases[] = {
+        {(prefix / "bin" / "birdtown").string(), "", 100},
+        {TestSupport::GameBinary(), installedContent.string(), 2},
+    };
+    for (const Case& c : cases)
+    {
+        TestSupport::TempDataFolder data;
+        std::string variable = c.Variable.empty() ? "" : fmt::format(R"(BIRDTOWN_CONTENT_DIR="{}" )", c.Variable);
+        std::string game = fmt::format(R"(env -u BIRDTOWN_CONTENT_DIR {}"{}" --headless --frames {} --data-dir "{}")",
+                                       variable, c.Program, c.Frames, data.Path.string());
+        // sh's $0 and $1 are the empty folder and the source tree's content it covers.
+        std::string command =
+            hidden
+                ? fmt::format(
+                      R"(unshare --user --map-root-user --mount sh -c 'mount --bind "$0" "$1" && exec {}' "{}" "{}")",
+                      game, empty.string(), Engine::BuiltInContentDirectory())
+                : game;
+        RunResult run = RunCommand(command);
+        EXPECT_EQ(run.ExitCode, 0) << c.Program << ": " << run.Output;
+        EXPECT_NE(run.Output.find("Content from " + installedContent.string()), std::string::npos)
+            << c.Program << ": " << run.Output;
+        EXPECT_NE(run.Output.find("quit cleanly"), std::string::npos) << c.Program << ": " << run.Output;
+    }
 }
 
 TEST(HeadlessRunTest, ASecondStartWithALinkHandsItToTheRunningGameAndExits)

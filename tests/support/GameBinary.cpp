@@ -3,11 +3,21 @@
 namespace TestSupport
 {
 
-// The path comes in as a definition on this file alone (tests/CMakeLists.txt), so the other test objects do
+// The paths come in as definitions on this file alone (tests/CMakeLists.txt), so the other test objects do
 // not depend on where the tree is checked out.
 std::string GameBinary()
 {
     return BIRDTOWN_BINARY;
+}
+
+std::string BuildFolder()
+{
+    return BIRDTOWN_BUILD_FOLDER;
+}
+
+std::string CMakeProgram()
+{
+    return BIRDTOWN_CMAKE;
 }
 
 } // namespace TestSupport

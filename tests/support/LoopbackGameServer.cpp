@@ -37,15 +37,16 @@ std::string NowText()
 
 } // namespace
 
-LoopbackGameServer::LoopbackGameServer(std::string serverKey)
-    : _serverKey(std::move(serverKey)), _socket(
-                                            [this](const std::string& authorization)
-                                            {
-                                                LoopbackRequest request;
-                                                request.Headers.push_back({"Authorization", authorization});
-                                                std::lock_guard lock(_mutex);
-                                                return UserOf(request);
-                                            })
+LoopbackGameServer::LoopbackGameServer(std::string serverKey, LoopbackHttpServer::Scheme scheme)
+    : _serverKey(std::move(serverKey)), _http(scheme),
+      _socket(
+          [this](const std::string& authorization)
+          {
+              LoopbackRequest request;
+              request.Headers.push_back({"Authorization", authorization});
+              std::lock_guard lock(_mutex);
+              return UserOf(request);
+          })
 {
     Serve("POST", "/v2/account/authenticate/device", [this](const auto& r) { return Authenticate(r, "device"); });
     Serve("POST", "/v2/account/authenticate/google", [this](const auto& r) { return Authenticate(r, "google"); });

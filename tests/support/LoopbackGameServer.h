@@ -41,7 +41,9 @@ public:
     // Answers an RPC for the account `userId` with the reply payload text; throw to answer 500.
     using RpcFunction = std::function<std::string(const std::string& userId, const std::string& payload)>;
 
-    explicit LoopbackGameServer(std::string serverKey = DefaultServerKey);
+    // Over HTTPS the routes and the socket each present a certificate of their own (CertificateFile()s).
+    explicit LoopbackGameServer(std::string serverKey = DefaultServerKey,
+                                LoopbackHttpServer::Scheme scheme = LoopbackHttpServer::Scheme::Http);
 
     LoopbackHttpServer& Http() { return _http; }
     LoopbackSocketServer& Socket() { return _socket; }

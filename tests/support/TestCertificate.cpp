@@ -56,13 +56,19 @@ TestCertificate::TestCertificate()
     Check(certificate != nullptr, "making the certificate");
     X509_set_version(certificate.get(), 2);
     static std::atomic<long> serial{1};
-    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), serial++);
+    const long number = serial++;
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), number);
     X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
     X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 7L * 24 * 3600);
     X509_set_pubkey(certificate.get(), key.get());
     X509_NAME* name = X509_get_subject_name(certificate.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
                                0);
+    // A name of its own: a bundle of several of these (one authority file for a server's routes and socket) is
+    // searched by name, and one shared name would find the first certificate for every peer.
+    const std::string organisation = "birdtown test " + std::to_string(::getpid()) + "-" + std::to_string(number);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(organisation.c_str()),
+                               -1, -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     AddExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(certificate.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");

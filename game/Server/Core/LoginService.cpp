@@ -69,13 +69,20 @@ Engine::Task<> LoginService::Login()
 Engine::Task<> LoginService::LogInAsGuest()
 {
     CancelRetry();
+    const uint64_t attempt = ++_latestAttempt;
     OnLoginAsGuestRequest.Invoke();
     _state = LoginState::InProgress;
     Engine::Task<Auth::AuthManager::Response<Auth::AuthManager::SessionPtr>> authenticating =
         _authManager->AuthenticateDevice();
     Auth::AuthManager::Response<Auth::AuthManager::SessionPtr> result = co_await authenticating;
+    const bool overtaken = attempt != _latestAttempt;
     if (!result.Failed())
     {
+        if (overtaken)
+        {
+            DropOvertaken("succeeded");
+            co_return;
+        }
         _state = LoginState::Successful;
         _retrySeconds = FirstRetrySeconds;
         _offlineReported = false;
@@ -98,7 +105,13 @@ Engine::Task<> LoginService::LogInAsGuest()
     if (canceled || _disposed)
     {
         // The application is closing: nothing failed, nothing to report or retry.
-        _state = LoginState::Ready;
+        if (!overtaken)
+            _state = LoginState::Ready;
+        std::rethrow_exception(error);
+    }
+    if (overtaken)
+    {
+        DropOvertaken("failed: " + Engine::Exception::FullText(error));
         std::rethrow_exception(error);
     }
     if (Auth::AuthManager::IsUnreachable(error))
@@ -118,6 +131,13 @@ Engine::Task<> LoginService::LogInAsGuest()
     OnLoginAsGuestResponse.Invoke(false);
     ScheduleRetry();
     std::rethrow_exception(error);
+}
+
+void LoginService::DropOvertaken(const std::string& outcome)
+{
+    // A newer login began while this one was out (the connection came back, or a retry ran): that one owns the
+    // state and the retries, and this late answer must not undo its outcome.
+    Engine::Log::Info("[LoginService] A login overtaken by a newer one {}; its answer is dropped.", outcome);
 }
 
 void LoginService::OnConnected()

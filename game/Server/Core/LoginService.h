@@ -2,7 +2,9 @@
 // Decides when the game logs in as a guest and keeps the outcome: a login at start, Terminated
 // when the internet connection goes, a new login when it returns, Ready after a logout. A
 // failed login is tried again with a growing pause (real time) while the connection stays up.
-// With no server to reach the game plays offline: one line says so, no error is written.
+// With no server to reach the game plays offline: one line says so, no error is written. Only the latest
+// login's answer counts: one overtaken by a newer login (begun when the connection came back) is logged and
+// dropped, so its late failure cannot undo the newer one's success.
 // Bound single by ServerInstaller; main thread only.
 
 #include "Server/Core/LoginState.h"
@@ -12,7 +14,9 @@
 #include "engine/core/Event.h"
 #include "engine/di/Lifecycle.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class SateliteService;
 
@@ -57,10 +61,13 @@ private:
     void OnDisconnected();
     void OnLogout();
     void ScheduleRetry();
+    void DropOvertaken(const std::string& outcome);
     void CancelRetry();
     Engine::Task<> RetryAfter(double seconds, Engine::CancellationToken token);
 
     LoginState _state = LoginState::None;
+    // Counts logins begun; only the latest one's answer sets the state or schedules a retry.
+    uint64_t _latestAttempt = 0;
     Auth::AuthManager* _authManager = nullptr;
     SateliteService* _sateliteService = nullptr;
     Engine::Runtime* _runtime = nullptr;

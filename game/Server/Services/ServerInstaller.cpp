@@ -43,10 +43,15 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     Engine::Runtime& runtime = container.GetRuntime();
     Core::ServerRecord record;
     const Platform::GameServerEndpoint* endpoint = Platform::GameServerEndpoint::Find(runtime);
+    // The endpoint's authorities go with its address only, never to a server named otherwise.
+    std::string authorities;
     if (auto* given = container.TryResolve<Core::ServerRecord>())
         record = *given;
     else if (endpoint != nullptr)
+    {
         record.Production = {endpoint->Scheme, endpoint->Host, endpoint->Port, endpoint->ServerKey};
+        authorities = endpoint->CaFile;
+    }
     else
     {
         try
@@ -66,6 +71,7 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     options.Host = production.Host;
     options.Port = production.Port;
     options.ServerKey = production.Key;
+    options.CaFile = authorities;
     options.TimeoutSeconds = 30.0;
     options.AutoRefreshSession = true;
     _client = std::make_shared<Platform::GameServerClient>(runtime, options);

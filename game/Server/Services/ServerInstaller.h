@@ -5,7 +5,8 @@
 // provider, the realtime socket and the kit's RPC handler, then binds the game's online
 // services (guest login, session, kit login, user metadata). A context that already binds a
 // ServerRecord or GameServerSocketOptions (tests) has those used in place of the record, and so
-// has an endpoint the app set from its environment (GameServerEndpoint).
+// has an endpoint the app set from its environment (GameServerEndpoint), whose authorities both the
+// client's calls and the socket trust.
 // Owns what it builds for the life of its context; main thread.
 
 #include "engine/di/MonoInstaller.h"

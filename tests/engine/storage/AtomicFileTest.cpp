@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <sys/stat.h>
 
 using namespace Engine;
 using StorageTestSupport::TempFolder;
@@ -60,6 +61,66 @@ TEST_F(AtomicFileTest, FailuresAreReportedAndLogged)
     EXPECT_TRUE(log.Contains("[AtomicFile] Could not replace"));
     EXPECT_EQ(_folder.FileNames(), std::vector<std::string>{"occupied"});
     EXPECT_EQ(StorageTestSupport::ReadFile(_folder.Path() / "occupied" / "inside"), "kept");
+}
+
+TEST_F(AtomicFileTest, AnOwnerOnlyFileIsTheOwnersAloneWhateverTheUmask)
+{
+    struct Case
+    {
+        AtomicFile::Access Access;
+        mode_t Umask;
+        mode_t Mode;
+    };
+    const Case cases[] = {{AtomicFile::Access::OwnerOnly, 0000, 0600},
+                          {AtomicFile::Access::OwnerOnly, 0277, 0600},
+                          {AtomicFile::Access::Shared, 0022, 0644}};
+    std::filesystem::path file = _folder.Path() / "GameConfig_g1_1.0";
+    for (const Case& c : cases)
+    {
+        mode_t before = ::umask(c.Umask);
+        bool written = AtomicFile::Write(file, std::string_view("{\"key\": \"secret\"}"), c.Access);
+        ::umask(before);
+        ASSERT_TRUE(written);
+        struct stat info
+        {
+        };
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.Mode) << "umask " << std::oct << c.Umask;
+        EXPECT_EQ(AtomicFile::ReadText(file), std::optional<std::string>("{\"key\": \"secret\"}"));
+        std::filesystem::remove(file);
+    }
+    EXPECT_TRUE(_folder.FileNames().empty());
+}
+
+TEST_F(AtomicFileTest, TemporaryNamesGiveTheirTargetAndWriter)
+{
+    struct Case
+    {
+        const char* Name;
+        std::optional<std::string> Target;
+        long Writer;
+    };
+    const Case cases[] = {
+        {".cache.json.tmp-123-4", "cache.json", 123},
+        {".GameConfig_g1_1.0.tmp-build.tmp-999999999-0", "GameConfig_g1_1.0.tmp-build", 999999999},
+        {"cache.json.tmp-123", std::nullopt, 0},
+        {".cache.json.tmp-123", std::nullopt, 0},
+        {".cache.json.tmp-12x-4", std::nullopt, 0},
+        {".cache.json.tmp-123-", std::nullopt, 0},
+        {".cache.json.tmp-0-1", std::nullopt, 0},
+        {"..tmp-5-6", std::nullopt, 0},
+        {".cache.json", std::nullopt, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::optional<AtomicFile::Temporary> parsed = AtomicFile::ParseTemporaryName(c.Name);
+        ASSERT_EQ(parsed.has_value(), c.Target.has_value()) << c.Name;
+        if (parsed)
+        {
+            EXPECT_EQ(parsed->Target, *c.Target) << c.Name;
+            EXPECT_EQ(parsed->Writer, c.Writer) << c.Name;
+        }
+    }
 }
 
 // Every write carries its counter in a header and fills the body with bytes derived from it, so a file that mixes

@@ -270,6 +270,44 @@ TEST_F(HttpClientTlsTest, TheServerIsTrustedOnlyThroughItsCertificate)
     EXPECT_EQ(Server.RequestCount("/secure"), 2u);
 }
 
+TEST_F(HttpClientTlsTest, ARequestsOwnAuthoritiesTrustItsServerForThatRequestAlone)
+{
+    Server.Route("GET", "/secure", LoopbackResponse::Text("ok"));
+    LoopbackHttpServer other(LoopbackHttpServer::Scheme::Https);
+    Engine::HttpClientOptions trustingAnother;
+    trustingAnother.CaFile = other.CertificateFile();
+    Engine::HttpClient shared(Runtime);
+    Engine::HttpClient another(Runtime, trustingAnother);
+    struct Case
+    {
+        const char* Name;
+        Engine::HttpClient& Client;
+        std::string CaFile;
+        bool Trusted;
+    };
+    // In this order: the request without authorities comes after a verified one, whose connection it must not reuse.
+    const Case cases[] = {
+        {"own authorities", shared, Server.CertificateFile(), true},
+        {"none after a trusted one", shared, "", false},
+        {"own in place of the client's", another, Server.CertificateFile(), true},
+        {"the client's, not the server's", another, "", false},
+        {"another server's", shared, other.CertificateFile(), false},
+    };
+    for (const Case& c : cases)
+    {
+        HttpRequest request = HttpRequest::Get(Server.Url("/secure"));
+        request.CaFile = c.CaFile;
+        Task<HttpResponse> task = c.Client.Send(std::move(request));
+        ASSERT_TRUE(RunUntilDone(task)) << c.Name;
+        HttpResponse response = task.Result();
+        if (c.Trusted)
+            EXPECT_EQ(response.Body, "ok") << c.Name << ": " << response.ErrorText;
+        else
+            EXPECT_EQ(response.Error, HttpError::Tls) << c.Name << ": " << response.ErrorText;
+    }
+    EXPECT_EQ(Server.RequestCount("/secure"), 2u);
+}
+
 class HttpClientDownloadTest : public HttpClientTest
 {
 protected:

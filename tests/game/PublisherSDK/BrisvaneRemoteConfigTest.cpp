@@ -5,7 +5,9 @@
 #include "engine/core/string/Md5.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -104,6 +106,38 @@ TEST_F(BrisvaneRemoteConfigTest, AFreshStartFetchesVerifiesAndCachesTheConfigura
         EXPECT_EQ(entry.Message.find(SdkTestSupport::Token), std::string::npos) << entry.Message;
         EXPECT_EQ(entry.Message.find("secret-backend-key"), std::string::npos) << entry.Message;
     }
+}
+
+TEST_F(BrisvaneRemoteConfigTest, AStartSweepsTheTemporariesOfKilledCacheWritesAndKeepsALiveWritersOnes)
+{
+    // Left beside the cache by killed writes (no process has the id 999999999), in the form earlier builds wrote
+    // and in the atomic file's, of this version and another; and some whose writer, this process, still runs.
+    const std::string cache = CachePath().filename().string();
+    const std::string other = std::string("GameConfig_") + GameId + "_0.9";
+    const std::string pid = std::to_string(::getpid());
+    const std::vector<std::string> killed{cache + ".tmp-999999999", "." + cache + ".tmp-999999999-4",
+                                          other + ".tmp-999999999"};
+    const std::vector<std::string> live{cache + ".tmp-" + pid, other + ".tmp-" + pid,
+                                        "." + cache + ".tmp-" + pid + "-7"};
+    for (const std::string& name : killed)
+        std::ofstream(Folder->Path / name) << "{\"half\": ";
+    for (const std::string& name : live)
+        std::ofstream(Folder->Path / name) << "{\"half\": ";
+    ServeLookup("/docs/v1.json");
+    Server.Route("GET", "/docs/v1.json", LoopbackResponse::Json(Document(7)));
+
+    ASSERT_TRUE(Start());
+
+    EXPECT_EQ(ReadFile(CachePath()), Document(7));
+    std::vector<std::string> temporaries;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder->Path))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            temporaries.push_back(entry.path().filename().string());
+    std::sort(temporaries.begin(), temporaries.end());
+    std::vector<std::string> kept = live;
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(temporaries, kept)
+        << "killed writes' temporaries go, live writers' stay, and the cache write leaves none";
 }
 
 TEST_F(BrisvaneRemoteConfigTest, ASecondStartUsesTheCacheAndAnEditedCacheIsDownloadedAgain)

@@ -1,7 +1,8 @@
 #pragma once
 // The online layer as the game composes it (ServerInstaller in a context with the connectivity
-// watcher), pointed at a loopback game server or at a port nobody serves, with the metadata RPCs
-// the server received. Shared by the online services' tests; main thread.
+// watcher), pointed at a loopback game server (HTTP or HTTPS), at a port nobody serves, or where
+// the environment's variables say, with the metadata RPCs the server received. Shared by the online services' tests;
+// main thread.
 
 #include "BackendKit/Core/ServerRecord.h"
 #include "GameSystems/SateliteService/SateliteService.h"
@@ -13,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/di/DiContainer.h"
+#include "platform/gameserver/GameServerEndpoint.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/SecureTokenStore.h"
 #include "support/LoopbackGameServer.h"
@@ -20,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace TestSupport
 {
@@ -37,6 +42,11 @@ inline constexpr const char* MetadataRpc = "/v2/rpc/omnira_client_user_update_me
 class OnlineFixture : public TestSupport::WebFixture
 {
 protected:
+    explicit OnlineFixture(LoopbackHttpServer::Scheme scheme = LoopbackHttpServer::Scheme::Http)
+        : Server(LoopbackGameServer::DefaultServerKey, scheme)
+    {
+    }
+
     Engine::LogCapture Log;
     TestSupport::LoopbackGameServer Server;
     TestReachability Reachability;
@@ -72,13 +82,40 @@ protected:
         _socket.Host = "127.0.0.1";
         _socket.Port = Server.Socket().Port();
         _socket.CaFile = Server.Socket().CertificateFile();
+        Compose(true);
+    }
+    // As the app starts it: the game server the environment's variables name (GameServerEndpoint), with no
+    // record or socket options of the test's own.
+    void StartFromEnvironment(const std::map<std::string, std::string>& variables)
+    {
+        std::string error;
+        std::optional<Platform::GameServerEndpoint> endpoint = Platform::GameServerEndpoint::FromEnvironment(
+            [&](const char* name) -> const char*
+            {
+                auto found = variables.find(name);
+                return found != variables.end() ? found->second.c_str() : nullptr;
+            },
+            error);
+        if (!endpoint)
+        {
+            ADD_FAILURE() << "the variables were refused: " << error;
+            return;
+        }
+        Platform::GameServerEndpoint::Set(Runtime, std::move(*endpoint));
+        Compose(false);
+    }
+    void Compose(bool bindTestServer)
+    {
         Engine::GameObject& object = PersistentScene().CreateGameObject("Online");
         Satelite = object.AddComponent<SateliteService>();
         Satelite->Construct(&Reachability);
         ServerInstaller* installer = object.AddComponent<ServerInstaller>();
         Container = std::make_unique<Engine::DiContainer>(Runtime);
-        Container->Bind<Zandori::Omnira::Core::ServerRecord>().FromInstance(_record);
-        Container->Bind<Platform::GameServerSocketOptions>().FromInstance(_socket);
+        if (bindTestServer)
+        {
+            Container->Bind<Zandori::Omnira::Core::ServerRecord>().FromInstance(_record);
+            Container->Bind<Platform::GameServerSocketOptions>().FromInstance(_socket);
+        }
         Container->Bind<SateliteService>().FromInstance(*Satelite);
         installer->InstallBindings(*Container);
         Container->ResolveEagerBindings();

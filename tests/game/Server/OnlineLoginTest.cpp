@@ -10,7 +10,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/error/Exception.h"
 #include "engine/di/DiContainer.h"
+#include "engine/web/HttpClient.h"
 #include "game/Server/OnlineFixture.h"
 #include "platform/gameserver/GameServerSocket.h"
 #include "platform/gameserver/SecureTokenStore.h"
@@ -19,6 +21,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace
 {
@@ -95,6 +101,41 @@ TEST_F(OnlineLoginTest, AFailedLoginIsRetriedWhileTheConnectionStaysUp)
     EXPECT_EQ(Login().State(), LoginState::Ready);
     ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful; }, 30.0));
     ASSERT_TRUE(RunUntil([&] { return MetadataCount() == 1; }));
+}
+
+TEST_F(OnlineLoginTest, AnOvertakenLoginsLateFailureLeavesTheNewerSuccessStanding)
+{
+    // Every try of the first login is refused, the last one slowly: while that answer is out the connection
+    // drops and returns, and the second login succeeds first.
+    const std::string route = "/v2/account/authenticate/device";
+    TestSupport::LoopbackResponse refusal =
+        TestSupport::LoopbackResponse::Json(R"({"message":"refused","code":16})", 401);
+    std::vector<TestSupport::LoopbackResponse> refusals(AuthManager::RETRY_COUNT - 1, refusal);
+    refusals.push_back(TestSupport::LoopbackResponse::Delayed(refusal, 3.0));
+    Server.FailNext(route, refusals);
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Server.RequestCount(route) == AuthManager::RETRY_COUNT; }, 30.0));
+    Reachability.Reachable = false;
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Terminated; }));
+    Reachability.Reachable = true;
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful; }));
+    const std::string firstFailure = "Device authentication failed";
+    ASSERT_FALSE(Log.Contains(firstFailure)) << "the first login ended before the second succeeded";
+    std::string token = Sessions().Session()->AuthToken();
+    std::vector<bool> answers;
+    Login().OnLoginAsGuestResponse.Subscribe([&](bool succeeded) { answers.push_back(succeeded); });
+
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains(firstFailure); }, 30.0));
+    Frames(2);
+    EXPECT_EQ(Login().State(), LoginState::Successful);
+    EXPECT_TRUE(answers.empty()) << "the overtaken login's failure is not announced";
+    EXPECT_TRUE(Log.Contains("overtaken by a newer one failed"));
+    // No retry logs in over the live session, not even past the longest pause.
+    Frames(static_cast<int>(LoginService::MaxRetrySeconds) + 60, 1.0f);
+    RunUntil([&] { return Server.RequestCount(route) > AuthManager::RETRY_COUNT + 1u; }, 1.0);
+    EXPECT_EQ(Server.RequestCount(route), AuthManager::RETRY_COUNT + 1u);
+    EXPECT_EQ(Login().State(), LoginState::Successful);
+    EXPECT_EQ(Sessions().Session()->AuthToken(), token);
 }
 
 TEST_F(OnlineLoginTest, ASlowAnswerKeepsTheGameRunningAndTheLoginEndsOnce)
@@ -195,6 +236,59 @@ TEST_F(OnlineLoginTest, LogoutForgetsTheSessionClosesTheSocketAndWaitsInRealTime
     EXPECT_EQ(Login().State(), LoginState::Ready);
     EXPECT_FALSE(Container->Resolve<AuthManager>().Restorable());
     ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 0; }));
+}
+
+// A test or staging server with an authority of its own, named through the app's variables.
+class OnlineTlsLoginTest : public TestSupport::OnlineFixture
+{
+protected:
+    OnlineTlsLoginTest() : OnlineFixture(TestSupport::LoopbackHttpServer::Scheme::Https) {}
+
+    std::map<std::string, std::string> Variables()
+    {
+        return {{"BIRDTOWN_GAME_SERVER", Server.Http().BaseUrl()},
+                {"BIRDTOWN_GAME_SERVER_KEY", Server.ServerKey()},
+                {"BIRDTOWN_GAME_SERVER_SOCKET", "wss://127.0.0.1:" + std::to_string(Server.Socket().Port())}};
+    }
+    // The routes' and the socket's certificates in one file, as a private authority's bundle would be.
+    std::string Authorities()
+    {
+        std::filesystem::path bundle = DataFolder.Path / "authorities.pem";
+        std::ofstream out(bundle);
+        for (const std::string& file : {Server.Http().CertificateFile(), Server.Socket().CertificateFile()})
+            out << std::ifstream(file).rdbuf();
+        return bundle.string();
+    }
+};
+
+TEST_F(OnlineTlsLoginTest, TheServersOwnAuthoritiesReachItsLoginItsRpcsAndItsSocketAndNoOtherRequest)
+{
+    std::map<std::string, std::string> variables = Variables();
+    variables["BIRDTOWN_GAME_SERVER_CA"] = Authorities();
+    StartFromEnvironment(variables);
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful && MetadataCount() == 1; }, 30.0))
+        << static_cast<int>(Login().State());
+    ASSERT_TRUE(RunUntil([&] { return Server.Socket().OpenCount() == 1; }));
+
+    // The runtime's shared client, which other hosts' requests use, still trusts the system's authorities only.
+    Engine::Task<Engine::HttpResponse> other =
+        Engine::HttpClient::Ensure(Runtime).Send(Engine::HttpRequest::Get(Server.Http().Url("/v2/healthcheck")));
+    ASSERT_TRUE(RunUntilDone(other));
+    EXPECT_EQ(other.Result().Error, Engine::HttpError::Tls) << other.Result().ErrorText;
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+TEST_F(OnlineTlsLoginTest, WithoutTheServersAuthoritiesTheLoginFailsOnItsCertificate)
+{
+    StartFromEnvironment(Variables());
+    Engine::Task<AuthManager::Response<AuthManager::SessionPtr>> login =
+        Container->Resolve<AuthManager>().AuthenticateDevice();
+    ASSERT_TRUE(RunUntilDone(login, 30.0));
+    ASSERT_TRUE(login.Result().Failed());
+    EXPECT_NE(Engine::Exception::FullText(login.Result().Exception()).find("certificate"), std::string::npos)
+        << Engine::Exception::FullText(login.Result().Exception());
+    EXPECT_NE(Login().State(), LoginState::Successful);
+    EXPECT_EQ(Server.AccountCount(), 0u);
 }
 
 TEST(SessionVariables, NumericVersionsSplitAndOtherVersionsGoOutAsTheyStand)
