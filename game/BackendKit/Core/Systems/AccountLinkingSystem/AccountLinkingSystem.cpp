@@ -5,7 +5,6 @@
 #include "BackendKit/Authentication/Providers/IAuthProvider.h"
 #include "BackendKit/Core/IOmniraSDK.h"
 #include "BackendKit/Core/SessionHandler.h"
-#include "BackendKit/Logger/ILogger.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/error/ArgumentNullException.h"
@@ -19,31 +18,17 @@ using Runtime::Exceptions::OmniraSystemException;
 using Utility::Responses::FailedWith;
 using Utility::Responses::Response;
 
-AccountLinkingSystem::AccountLinkingSystem(IOmniraSDK* sdk)
+AccountLinkingSystem::AccountLinkingSystem(IOmniraSDK* sdk) : KitSystem(sdk, "AccountLinkingSystem")
 {
-    if (sdk == nullptr)
-        throw Engine::ArgumentNullException("sdk");
-    if (!sdk->Logger())
+    if (!Logger())
         throw Engine::ArgumentNullException("Logger");
-    _logger = sdk->Logger();
     _authProvider = sdk->AuthProvider();
     _authHandler =
         std::make_shared<Authentication::AuthHandler>(sdk->Client(), sdk->AuthProvider(), sdk->Environment());
     _sessionHandler =
-        std::make_shared<SessionHandler>(sdk->CTS(), _authHandler, sdk->Client(), _logger, sdk->Environment());
+        std::make_shared<SessionHandler>(sdk->CTS(), _authHandler, sdk->Client(), Logger(), sdk->Environment());
     _accountLinkingHandler = std::make_shared<Authentication::AccountLinkingHandler>(
-        _logger, sdk->Client(), sdk->AuthProvider(), _sessionHandler, sdk->Environment());
-}
-
-void AccountLinkingSystem::Initialize()
-{
-    _logger->Info(fmt::format("[{}]", SystemId()) + " Initialized.");
-}
-
-void AccountLinkingSystem::Dispose()
-{
-    _logger->Info(fmt::format("[{}]", SystemId()) +
-                  " Disposing: No managed resources that need explicit disposal here.");
+        Logger(), sdk->Client(), sdk->AuthProvider(), _sessionHandler, sdk->Environment());
 }
 
 Engine::Task<Response<>> AccountLinkingSystem::LinkAccountAsync(SessionPtr session, Engine::CancellationToken ct)

@@ -4,7 +4,7 @@
 // the system and the operation. Built by the kit root's registry; main thread.
 
 #include "BackendKit/Authentication/Providers/IAuthProvider.h"
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/AccountLinkingSystem/IAccountLinkingSystem.h"
 
 #include <memory>
@@ -14,22 +14,15 @@ namespace Zandori::Omnira::Authentication
 class AuthHandler;
 class IAccountLinkingHandler;
 } // namespace Zandori::Omnira::Authentication
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
 namespace Zandori::Omnira::Core
 {
-class IOmniraSDK;
 class SessionHandler;
-} // namespace Zandori::Omnira::Core
+}
 
 namespace Zandori::Omnira::Core::Systems::AccountLinkingSystem
 {
 
-class AccountLinkingSystem : public IAccountLinkingSystem,
-                             public IOmniraSystem,
-                             public std::enable_shared_from_this<AccountLinkingSystem>
+class AccountLinkingSystem : public IAccountLinkingSystem, public KitSystem
 {
 public:
     explicit AccountLinkingSystem(IOmniraSDK* sdk);
@@ -39,14 +32,9 @@ public:
     Engine::Task<Utility::Responses::Response<bool>> IsDeviceLinked(SessionPtr session,
                                                                     Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "AccountLinkingSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
     // The root's provider, held here so that a call can end after the root is gone.
     std::shared_ptr<Authentication::Providers::IAuthProvider> _authProvider;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<Authentication::AuthHandler> _authHandler;
     std::shared_ptr<SessionHandler> _sessionHandler;
     std::shared_ptr<Authentication::IAccountLinkingHandler> _accountLinkingHandler;

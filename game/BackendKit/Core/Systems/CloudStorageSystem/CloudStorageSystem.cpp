@@ -3,7 +3,6 @@
 #include "BackendKit/Core/IOmniraSDK.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/Responses/StorageMapper.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/StorageApiClient.h"
-#include "BackendKit/Logger/ILogger.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
 #include "engine/core/error/ArgumentNullException.h"
 
@@ -34,82 +33,55 @@ template <typename Entities, typename Map> Response<Entities> MapAnswer(const Ma
 }
 } // namespace
 
-CloudStorageSystem::CloudStorageSystem(IOmniraSDK* sdk)
+CloudStorageSystem::CloudStorageSystem(IOmniraSDK* sdk) : KitSystem(sdk, "CloudStorageSystem")
 {
-    if (sdk == nullptr)
-        throw Engine::ArgumentNullException("sdk");
     if (!sdk->Client())
         throw Engine::ArgumentNullException("Client");
     if (!sdk->Authenticator())
         throw Engine::ArgumentNullException("Authenticator");
-    if (!sdk->Logger())
+    if (!Logger())
         throw Engine::ArgumentNullException("Logger");
-    _client = sdk->Client();
-    _authenticator = sdk->Authenticator();
-    _logger = sdk->Logger();
     _storageMapper = std::make_shared<Responses::StorageMapper>();
-    _storageApiClient = std::make_shared<StorageApiClient>(_client, _authenticator, _storageMapper);
-}
-
-void CloudStorageSystem::Initialize()
-{
-    _logger->Info(fmt::format("[{}]", SystemId()) + " Initialized.");
-}
-
-void CloudStorageSystem::Dispose()
-{
-    _logger->Info(fmt::format("[{}]", SystemId()) +
-                  " Disposing: No managed resources that need explicit disposal here.");
+    _storageApiClient = std::make_shared<StorageApiClient>(sdk->Client(), sdk->Authenticator(), _storageMapper);
 }
 
 ICloudStorageSystem::Result<Responses::SaveStorageObjectsResponse>
 CloudStorageSystem::SaveAsync(Requests::SaveStorageObjectRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     using Answer = Responses::SaveStorageObjectsResponse;
     Engine::Task<Response<Platform::StorageObjectAcks>> saving =
         _storageApiClient->SaveObjectsAsync(std::move(request), ct);
-    Response<Platform::StorageObjectAcks> saved = co_await saving;
-    if (saved.Failed())
-        co_return Response<Answer>(saved.Exception());
-    auto map = [&] { return Answer(_storageMapper->Map(&saved.Payload().Acks)); };
-    co_return MapAnswer<Answer>(map, "SaveAsync");
+    auto answer = [this](const Platform::StorageObjectAcks& saved)
+    { return MapAnswer<Answer>([&] { return Answer(_storageMapper->Map(&saved.Acks)); }, "SaveAsync"); };
+    return Forward<Answer>(std::move(saving), std::move(answer));
 }
 
 ICloudStorageSystem::Result<Responses::ReadStorageObjectsResponse>
 CloudStorageSystem::ReadAsync(Requests::ReadStorageObjectsRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     using Answer = Responses::ReadStorageObjectsResponse;
     Engine::Task<Response<Platform::StorageObjects>> reading =
         _storageApiClient->ReadObjectsAsync(std::move(request), ct);
-    Response<Platform::StorageObjects> read = co_await reading;
-    if (read.Failed())
-        co_return Response<Answer>(read.Exception());
-    auto map = [&] { return Answer(_storageMapper->Map(&read.Payload().Objects)); };
-    co_return MapAnswer<Answer>(map, "ReadAsync");
+    auto answer = [this](const Platform::StorageObjects& read)
+    { return MapAnswer<Answer>([&] { return Answer(_storageMapper->Map(&read.Objects)); }, "ReadAsync"); };
+    return Forward<Answer>(std::move(reading), std::move(answer));
 }
 
 ICloudStorageSystem::Result<Responses::ListStorageObjectsResponse>
 CloudStorageSystem::ListAsync(Requests::ListStorageObjectsRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = weak_from_this().lock(); // lives until the call ends
     using Answer = Responses::ListStorageObjectsResponse;
     Engine::Task<Response<Platform::StorageObjectList>> listing =
         _storageApiClient->ListObjectsAsync(std::move(request), ct);
-    Response<Platform::StorageObjectList> page = co_await listing;
-    if (page.Failed())
-        co_return Response<Answer>(page.Exception());
-    auto map = [&] { return Answer(_storageMapper->Map(&page.Payload().Objects), page.Payload().Cursor); };
-    co_return MapAnswer<Answer>(map, "ListAsync");
+    auto answer = [this](const Platform::StorageObjectList& page)
+    { return MapAnswer<Answer>([&] { return Answer(_storageMapper->Map(&page.Objects), page.Cursor); }, "ListAsync"); };
+    return Forward<Answer>(std::move(listing), std::move(answer));
 }
 
 Engine::Task<Response<>> CloudStorageSystem::DeleteAsync(Requests::DeleteStorageObjectsRequest request,
                                                          Engine::CancellationToken ct)
 {
-    auto keepAlive = weak_from_this().lock(); // lives until the call ends
-    Engine::Task<Response<>> deleting = _storageApiClient->DeleteObjectsAsync(std::move(request), ct);
-    co_return co_await deleting;
+    return Relay(_storageApiClient->DeleteObjectsAsync(std::move(request), ct));
 }
 
 } // namespace Zandori::Omnira::Core::Systems::CloudStorageSystem

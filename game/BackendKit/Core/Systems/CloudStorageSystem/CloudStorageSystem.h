@@ -4,27 +4,10 @@
 // that cannot be read, is a failed result naming the operation. Keeps no state between calls:
 // each asks the authenticator for the session anew. Built by the kit root's registry; main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/ICloudStorageSystem.h"
 
 #include <memory>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem
 {
@@ -35,9 +18,7 @@ namespace Responses
 class IStorageMapper;
 }
 
-class CloudStorageSystem : public ICloudStorageSystem,
-                           public IOmniraSystem,
-                           public std::enable_shared_from_this<CloudStorageSystem>
+class CloudStorageSystem : public ICloudStorageSystem, public KitSystem
 {
 public:
     explicit CloudStorageSystem(IOmniraSDK* sdk);
@@ -51,14 +32,7 @@ public:
     Engine::Task<Utility::Responses::Response<>> DeleteAsync(Requests::DeleteStorageObjectsRequest request,
                                                              Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "CloudStorageSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<IStorageApiClient> _storageApiClient;
     std::shared_ptr<Responses::IStorageMapper> _storageMapper;
 };

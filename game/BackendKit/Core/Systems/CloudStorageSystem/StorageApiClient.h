@@ -6,6 +6,7 @@
 // this client and the call; a read or list that finds nothing is a success with no objects.
 // Writes no log lines. Main thread.
 
+#include "BackendKit/Core/KitRpcCall.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/IStorageApiClient.h"
 
 #include <functional>
@@ -14,10 +15,6 @@
 namespace Platform
 {
 class IGameServerClient;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
 }
 
 namespace Zandori::Omnira::Core::Systems::CloudStorageSystem
@@ -28,7 +25,7 @@ namespace Responses
 class IStorageMapper;
 }
 
-class StorageApiClient final : public IStorageApiClient, public std::enable_shared_from_this<StorageApiClient>
+class StorageApiClient final : public IStorageApiClient
 {
 public:
     static constexpr const char* ClassId = "StorageApiClient";
@@ -47,11 +44,17 @@ public:
                                                                     Engine::CancellationToken ct) override;
 
 private:
+    using SessionPtr = AuthenticationSystem::IAuthenticator::SessionPtr;
+
     template <typename T>
     static Utility::Responses::Response<T> TryMap(const std::function<T()>& map, const char* methodName);
-    // The failed result for an error of a call, or null when the error is not one of the kinds
-    // that are turned into results.
-    static std::exception_ptr Translate(const std::exception_ptr& error, const char* methodName);
+    // `call(session)` straight through the game-server client with the storage failure texts
+    // (see KitRpcCall::Direct).
+    template <typename Result, typename Call> Engine::Task<Result> Direct(const char* methodName, Call call) const
+    {
+        return KitRpcCall::Direct<Result>({ClassId, methodName, "[{0}] {1} API exception: {2}"}, _authenticator,
+                                          std::move(call));
+    }
 
     std::shared_ptr<Platform::IGameServerClient> _client;
     std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;

@@ -3,20 +3,11 @@
 // client and maps the cycles. Built by the kit root's registry; keeps nothing between calls.
 // Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/IntervalRewardSystem/IRewardSystem.h"
+#include "BackendKit/Core/Systems/IntervalRewardSystem/Models/IntervalRewardCyclePayload.h"
 
 #include <memory>
-#include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem
 {
@@ -27,9 +18,7 @@ namespace Responses
 class RewardCycleEntityMapper;
 }
 
-class IntervalRewardSystem : public IRewardSystem,
-                             public IOmniraSystem,
-                             public std::enable_shared_from_this<IntervalRewardSystem>
+class IntervalRewardSystem : public IRewardSystem, public KitSystem
 {
 public:
     struct SystemConstants
@@ -53,13 +42,11 @@ public:
     Result<Responses::ListRewardCyclesResponse> ListAsync(Requests::ListRewardCyclesRequest request,
                                                           Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "IntervalRewardSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<Logger::ILogger> _logger;
+    // A cycle the client gave back, mapped into the operation's answer.
+    template <typename Answer>
+    Result<Answer> AnswerCycle(Engine::Task<Utility::Responses::Response<Models::IntervalRewardCyclePayload>> call);
+
     std::shared_ptr<IRewardApiClient> _rewardClient;
     std::shared_ptr<Responses::RewardCycleEntityMapper> _rewardMapper;
 };

@@ -1,9 +1,5 @@
 #include "BackendKit/Core/Systems/IntervalRewardSystem/RewardApiClient.h"
 
-#include "BackendKit/Core/KitRpcCall.h"
-#include "BackendKit/Core/RpcHandler.h"
-#include "engine/core/error/ArgumentNullException.h"
-
 namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem
 {
 
@@ -15,17 +11,8 @@ using Utility::Responses::Response;
 RewardApiClient::RewardApiClient(std::shared_ptr<Platform::IGameServerClient> client,
                                  std::shared_ptr<AuthenticationSystem::IAuthenticator> authenticator,
                                  std::shared_ptr<Logger::ILogger> logger)
+    : GameServerApiClient(ClassId, std::move(client), std::move(authenticator), std::move(logger))
 {
-    if (!client)
-        throw Engine::ArgumentNullException("client");
-    if (!authenticator)
-        throw Engine::ArgumentNullException("authenticator");
-    if (!logger)
-        throw Engine::ArgumentNullException("logger");
-    _client = std::move(client);
-    _authenticator = std::move(authenticator);
-    _logger = std::move(logger);
-    _rpcHandler = std::make_shared<RpcHandler>(_logger, _client, _authenticator);
 }
 
 Engine::Task<std::exception_ptr> RewardApiClient::Check(Step step, std::string id, const char* method,
@@ -53,52 +40,48 @@ Engine::Task<std::exception_ptr> RewardApiClient::Check(Step step, std::string i
 }
 
 IRewardApiClient::Result<IntervalRewardCyclePayload>
-RewardApiClient::StartCycleAsync(Requests::StartRewardCycleRequest request, Engine::CancellationToken ct)
+RewardApiClient::CheckedRpc(Step step, std::string id, const char* method, const char* failureFormat, const char* rpcId,
+                            RpcPayload payload, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    KitRpcCall::Names names{ClassId, "StartCycleAsync", "[{0}] {1} Failed to start reward cycle: {2}"};
-    Engine::Task<std::exception_ptr> checking = Check(Step::Start, request.Id(), names.Method, ct);
+    auto keepAlive = weak_from_this().lock(); // lives until the call ends
+    Engine::Task<std::exception_ptr> checking = Check(step, std::move(id), method, ct);
     std::exception_ptr refused = co_await checking;
     if (refused)
         co_return Response<IntervalRewardCyclePayload>(refused);
-    Engine::Task<Response<IntervalRewardCyclePayload>> sending = KitRpcCall::Send<IntervalRewardCyclePayload>(
-        names, _authenticator, _rpcHandler, START_RPC_ID, RpcPayload::Of(std::move(request)), ct);
+    Engine::Task<Response<IntervalRewardCyclePayload>> sending =
+        Rpc<IntervalRewardCyclePayload>(method, failureFormat, rpcId, std::move(payload), ct);
     co_return co_await sending;
+}
+
+IRewardApiClient::Result<IntervalRewardCyclePayload>
+RewardApiClient::StartCycleAsync(Requests::StartRewardCycleRequest request, Engine::CancellationToken ct)
+{
+    std::string id = request.Id();
+    return CheckedRpc(Step::Start, std::move(id), "StartCycleAsync", "[{0}] {1} Failed to start reward cycle: {2}",
+                      START_RPC_ID, RpcPayload::Of(std::move(request)), ct);
 }
 
 IRewardApiClient::Result<IntervalRewardCyclePayload>
 RewardApiClient::ClaimRewardAsync(Requests::ClaimRewardsRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    KitRpcCall::Names names{ClassId, "ClaimRewardAsync", "[{0}] {1} Failed to claim the reward: {2}"};
-    Engine::Task<std::exception_ptr> checking = Check(Step::Claim, request.Id(), names.Method, ct);
-    std::exception_ptr refused = co_await checking;
-    if (refused)
-        co_return Response<IntervalRewardCyclePayload>(refused);
-    Engine::Task<Response<IntervalRewardCyclePayload>> sending = KitRpcCall::Send<IntervalRewardCyclePayload>(
-        names, _authenticator, _rpcHandler, CLAIM_RPC_ID, RpcPayload::Of(std::move(request)), ct);
-    co_return co_await sending;
+    std::string id = request.Id();
+    return CheckedRpc(Step::Claim, std::move(id), "ClaimRewardAsync", "[{0}] {1} Failed to claim the reward: {2}",
+                      CLAIM_RPC_ID, RpcPayload::Of(std::move(request)), ct);
 }
 
 IRewardApiClient::Result<IntervalRewardCyclePayload>
 RewardApiClient::GetRewardCycleAsync(Requests::GetRewardCycleRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    KitRpcCall::Names names{ClassId, "GetRewardCycleAsync",
-                            "[{0}] {1} Failed to retrieve the Reward cycle payload: {2}"};
-    Engine::Task<Response<IntervalRewardCyclePayload>> sending = KitRpcCall::Send<IntervalRewardCyclePayload>(
-        names, _authenticator, _rpcHandler, GET_RPC_ID, RpcPayload::Of(std::move(request)), ct);
-    co_return co_await sending;
+    return Rpc<IntervalRewardCyclePayload>("GetRewardCycleAsync",
+                                           "[{0}] {1} Failed to retrieve the Reward cycle payload: {2}", GET_RPC_ID,
+                                           RpcPayload::Of(std::move(request)), ct);
 }
 
 IRewardApiClient::Result<RewardCyclesPayload>
 RewardApiClient::ListRewardCyclesAsync(Requests::ListRewardCyclesRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    KitRpcCall::Names names{ClassId, "ListRewardCyclesAsync", "[{0}] {1} Failed to retrieve the Rewards payload: {2}"};
-    Engine::Task<Response<RewardCyclesPayload>> sending = KitRpcCall::Send<RewardCyclesPayload>(
-        names, _authenticator, _rpcHandler, LIST_RPC_ID, RpcPayload::Of(std::move(request)), ct);
-    co_return co_await sending;
+    return Rpc<RewardCyclesPayload>("ListRewardCyclesAsync", "[{0}] {1} Failed to retrieve the Rewards payload: {2}",
+                                    LIST_RPC_ID, RpcPayload::Of(std::move(request)), ct);
 }
 
 } // namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem

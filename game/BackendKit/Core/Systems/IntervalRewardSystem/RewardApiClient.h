@@ -6,31 +6,13 @@
 // device clock is never consulted. Logs nothing itself. Owned by the interval reward system;
 // main thread.
 
+#include "BackendKit/Core/GameServerApiClient.h"
 #include "BackendKit/Core/Systems/IntervalRewardSystem/IRewardApiClient.h"
-
-#include <memory>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IRpcHandler;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem
 {
 
-class RewardApiClient final : public IRewardApiClient, public std::enable_shared_from_this<RewardApiClient>
+class RewardApiClient final : public IRewardApiClient, public GameServerApiClient
 {
 public:
     static constexpr const char* ClassId = "RewardApiClient";
@@ -62,11 +44,10 @@ private:
         Claim
     };
     Engine::Task<std::exception_ptr> Check(Step step, std::string id, const char* method, Engine::CancellationToken ct);
-
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
-    std::shared_ptr<IRpcHandler> _rpcHandler;
+    // The step's RPC, sent only when Check lets it go on.
+    Result<Models::IntervalRewardCyclePayload> CheckedRpc(Step step, std::string id, const char* method,
+                                                          const char* failureFormat, const char* rpcId,
+                                                          RpcPayload payload, Engine::CancellationToken ct);
 };
 
 } // namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem

@@ -6,22 +6,13 @@
 // reads and lists fail with the rule's error. Built by the kit root's registry; keeps nothing
 // between calls. Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/JournalSystem/IJournalSystem.h"
 #include "BackendKit/Core/Systems/JournalSystem/Models/JournalPayload.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::JournalSystem
 {
@@ -32,7 +23,7 @@ namespace Responses
 class IJournalEntityMapper;
 }
 
-class JournalSystem : public IJournalSystem, public IOmniraSystem, public std::enable_shared_from_this<JournalSystem>
+class JournalSystem : public IJournalSystem, public KitSystem
 {
 public:
     struct SystemConstants
@@ -53,19 +44,13 @@ public:
     Result<Responses::ListJournalsResponse> ListJournalsAsync(Requests::ListJournalsRequest request,
                                                               Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "JournalSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
     // The reply's journals that were asked for, by id; `skipBroken` leaves out (with a warning)
     // the ones that break a rule instead of throwing.
     Responses::JournalMap MapAsked(const std::vector<Models::JournalPayload>& journals,
                                    const std::vector<std::string>& asked, bool skipBroken) const;
 
-    IOmniraSDK* _sdk;
     std::shared_ptr<IJournalApiClient> _journalClient;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<Responses::IJournalEntityMapper> _mapper;
 };
 

@@ -4,35 +4,16 @@
 // failure texts; a refused write is reported as a refusal, not as a cancellation. Logs nothing
 // itself. Owned by the leaderboard system; main thread.
 
+#include "BackendKit/Core/GameServerApiClient.h"
 #include "BackendKit/Core/Systems/LeaderboardSystem/ILeaderboardApiClient.h"
-
-#include <memory>
-#include <string>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IRpcHandler;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::LeaderboardSystem
 {
 
-class LeaderboardApiClient final : public ILeaderboardApiClient,
-                                   public std::enable_shared_from_this<LeaderboardApiClient>
+class LeaderboardApiClient final : public ILeaderboardApiClient, public GameServerApiClient
 {
 public:
+    static constexpr const char* ClassId = "LeaderboardApiClient";
     static constexpr const char* LEADERBOARD_LIST_RPC = "omnira_client_leaderboard_list_rpc";
     static constexpr const char* LEADERBOARD_RECORDS_RPC = "omnira_client_leaderboard_record_list_rpc";
 
@@ -41,8 +22,6 @@ public:
                          std::shared_ptr<AuthenticationSystem::IAuthenticator> authenticator,
                          std::shared_ptr<Logger::ILogger> logger);
 
-    const std::string ClassId = "LeaderboardApiClient";
-
     Result<Models::ListLeaderboardsPayload> ListLeaderboardsAsync(Requests::ListLeaderboardsRequest request,
                                                                   Engine::CancellationToken ct = {}) override;
     Result<Models::LeaderboardRecordsPayload>
@@ -50,12 +29,6 @@ public:
                                 Engine::CancellationToken ct = {}) override;
     Result<void> SubmitLeaderboardRecordAsync(Requests::SubmitLeaderboardRecordRequest request,
                                               Engine::CancellationToken ct = {}) override;
-
-private:
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
-    std::shared_ptr<IRpcHandler> _rpcHandler;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::LeaderboardSystem

@@ -3,20 +3,10 @@
 // the boards and records in the server's order. Built by the kit root's registry; keeps nothing
 // between calls. Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/LeaderboardSystem/ILeaderboardSystem.h"
 
 #include <memory>
-#include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::LeaderboardSystem
 {
@@ -27,9 +17,7 @@ namespace Responses
 class LeaderboardEntityMapper;
 }
 
-class LeaderboardSystem : public ILeaderboardSystem,
-                          public IOmniraSystem,
-                          public std::enable_shared_from_this<LeaderboardSystem>
+class LeaderboardSystem : public ILeaderboardSystem, public KitSystem
 {
 public:
     struct SystemConstants
@@ -50,13 +38,7 @@ public:
     Result<void> SubmitLeaderboardRecordAsync(Requests::SubmitLeaderboardRecordRequest request,
                                               Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "LeaderboardSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<ILeaderboardApiClient> _leaderboardApiClient;
     std::shared_ptr<Responses::LeaderboardEntityMapper> _mapper;
 };

@@ -6,31 +6,13 @@
 // pages cannot hold the caller or fill its memory. Logs nothing itself. Owned by the mailbox
 // system; main thread.
 
+#include "BackendKit/Core/GameServerApiClient.h"
 #include "BackendKit/Core/Systems/MailboxSystem/IMailApiClient.h"
-
-#include <memory>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IRpcHandler;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::MailboxSystem
 {
 
-class MailApiClient final : public IMailApiClient, public std::enable_shared_from_this<MailApiClient>
+class MailApiClient final : public IMailApiClient, public GameServerApiClient
 {
 public:
     static constexpr const char* ClassId = "MailApiClient";
@@ -56,14 +38,8 @@ public:
                                                                       Engine::CancellationToken ct = {}) override;
 
 private:
-    // The failure of a direct call: the kit's session and cancellation texts, or `method`'s own
-    // text for a refused, unanswered or unreadable call; null for any other error.
-    static std::exception_ptr Translate(const char* method, const std::exception_ptr& error);
-
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
-    std::shared_ptr<IRpcHandler> _rpcHandler;
+    // The failure text of a listing or deletion the server refused.
+    static constexpr const char* Refused = "[{0}] {1} The server refused the call: {2}";
 };
 
 } // namespace Zandori::Omnira::Core::Systems::MailboxSystem

@@ -4,21 +4,11 @@
 // warns about the other. Built by the kit root's registry; keeps nothing between calls. Main
 // thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/MailboxSystem/IMailboxSystem.h"
 
 #include <memory>
-#include <string>
 #include <vector>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::MailboxSystem
 {
@@ -26,7 +16,7 @@ namespace Zandori::Omnira::Core::Systems::MailboxSystem
 class IMailApiClient;
 class LetterMapper;
 
-class MailboxSystem : public IMailboxSystem, public IOmniraSystem, public std::enable_shared_from_this<MailboxSystem>
+class MailboxSystem : public IMailboxSystem, public KitSystem
 {
 public:
     struct SystemConstants
@@ -50,15 +40,13 @@ public:
     Engine::Task<Responses::DeleteLettersResponse> DeleteAsync(Requests::DeleteLettersRequest deleteRequest,
                                                                Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "MailboxSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
     Models::LetterEntity KeyById(std::vector<Models::Letter> letters) const;
+    // The mapped letters keyed by id (the read, claim and full-listing answer), or the mapping's
+    // failure.
+    Utility::Responses::Response<Utility::Responses::EntityResponse<Models::LetterEntity>>
+    KeyedAnswer(const Utility::Responses::Response<std::vector<Models::Letter>>& letters) const;
 
-    IOmniraSDK* _sdk;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<IMailApiClient> _mailApiClient;
     std::shared_ptr<LetterMapper> _mapper;
 };

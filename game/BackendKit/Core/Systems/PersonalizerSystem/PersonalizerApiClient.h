@@ -4,33 +4,13 @@
 // a failed call, a session error and a cancellation into failed results. Logs nothing itself.
 // Owned by the personalizer system; main thread.
 
+#include "BackendKit/Core/GameServerApiClient.h"
 #include "BackendKit/Core/Systems/PersonalizerSystem/IPersonalizerApiClient.h"
-
-#include <memory>
-#include <string>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IRpcHandler;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::PersonalizerSystem
 {
 
-class PersonalizerApiClient final : public IPersonalizerApiClient,
-                                    public std::enable_shared_from_this<PersonalizerApiClient>
+class PersonalizerApiClient final : public IPersonalizerApiClient, public GameServerApiClient
 {
 public:
     static constexpr const char* ClassId = "PersonalizerApiClient";
@@ -44,14 +24,6 @@ public:
     Engine::Task<Utility::Responses::Response<nlohmann::ordered_json>>
     GetPersonalizerConfigAsync(Requests::GetPersonalizerConfigRequest request,
                                Engine::CancellationToken ct = {}) override;
-
-    static std::exception_ptr CreateSystemException(const std::string& methodName, const std::exception_ptr& exception);
-
-private:
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
-    std::shared_ptr<IRpcHandler> _rpcHandler;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::PersonalizerSystem

@@ -3,8 +3,6 @@
 #include "BackendKit/Core/IOmniraSDK.h"
 #include "BackendKit/Core/Systems/PersonalizerSystem/PersonalizerApiClient.h"
 #include "BackendKit/Core/Systems/PersonalizerSystem/PersonalizerConfigValidator.h"
-#include "BackendKit/Logger/ILogger.h"
-#include "engine/core/error/ArgumentNullException.h"
 
 #include <fmt/format.h>
 
@@ -15,23 +13,9 @@ using Runtime::Exceptions::OmniraSystemException;
 using Utility::Responses::FailedWith;
 using Utility::Responses::Response;
 
-PersonalizerSystem::PersonalizerSystem(IOmniraSDK* sdk)
+PersonalizerSystem::PersonalizerSystem(IOmniraSDK* sdk) : KitSystem(sdk, "PersonalizerSystem")
 {
-    if (sdk == nullptr)
-        throw Engine::ArgumentNullException("sdk");
-    _sdk = sdk;
-    _logger = sdk->Logger();
-    _personalizerApiClient = std::make_shared<PersonalizerApiClient>(sdk->Client(), sdk->Authenticator(), _logger);
-}
-
-void PersonalizerSystem::Initialize()
-{
-    _logger->Info(fmt::format("[{}] Initialized.", SystemId()));
-}
-
-void PersonalizerSystem::Dispose()
-{
-    _logger->Info(fmt::format("[{}] Disposing: No managed resources that need explicit disposal here.", SystemId()));
+    _personalizerApiClient = std::make_shared<PersonalizerApiClient>(sdk->Client(), sdk->Authenticator(), Logger());
 }
 
 Response<nlohmann::ordered_json>
@@ -52,13 +36,11 @@ PersonalizerSystem::ValidateConfigPayload(const Response<nlohmann::ordered_json>
 Engine::Task<Response<nlohmann::ordered_json>>
 PersonalizerSystem::GetConfigObjectAsync(Requests::GetPersonalizerConfigRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
     Engine::Task<Response<nlohmann::ordered_json>> fetching =
         _personalizerApiClient->GetPersonalizerConfigAsync(std::move(request), ct);
-    Response<nlohmann::ordered_json> reply = co_await fetching;
-    if (reply.Failed())
-        co_return reply;
-    co_return ValidateConfigPayload(reply, "GetConfig");
+    auto answer = [](const nlohmann::ordered_json& reply)
+    { return ValidateConfigPayload(Response<nlohmann::ordered_json>(reply), "GetConfig"); };
+    return Forward<nlohmann::ordered_json>(std::move(fetching), std::move(answer));
 }
 
 } // namespace Zandori::Omnira::Core::Systems::PersonalizerSystem

@@ -3,29 +3,18 @@
 // client, checks the reply's shape and hands the "config" object on for conversion. No cache:
 // every call is a new RPC. Built by the kit root's registry; main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/PersonalizerSystem/IPersonalizerSystem.h"
 
 #include <memory>
 #include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::PersonalizerSystem
 {
 
 class IPersonalizerApiClient;
 
-class PersonalizerSystem : public IPersonalizerSystem,
-                           public IOmniraSystem,
-                           public std::enable_shared_from_this<PersonalizerSystem>
+class PersonalizerSystem : public IPersonalizerSystem, public KitSystem
 {
 public:
     static constexpr const char* OMNIRA_KEY = "omnira";
@@ -42,13 +31,7 @@ public:
     ValidateConfigPayload(const Utility::Responses::Response<nlohmann::ordered_json>& response,
                           const std::string& methodName);
 
-    std::string SystemId() const override { return "PersonalizerSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<IPersonalizerApiClient> _personalizerApiClient;
 };
 

@@ -5,32 +5,13 @@
 // texts. Logs nothing itself; the handler and the authenticator do. Owned by the promotion
 // system; main thread.
 
+#include "BackendKit/Core/GameServerApiClient.h"
 #include "BackendKit/Core/Systems/PromotionSystem/IPromotionApiClient.h"
-
-#include <memory>
-#include <string>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IRpcHandler;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::PromotionSystem
 {
 
-class PromotionApiClient final : public IPromotionApiClient, public std::enable_shared_from_this<PromotionApiClient>
+class PromotionApiClient final : public IPromotionApiClient, public GameServerApiClient
 {
 public:
     static constexpr const char* ClassId = "PromotionApiClient";
@@ -44,14 +25,6 @@ public:
     RedeemCodeAsync(Requests::RedeemPromotionCodeRequest request, Engine::CancellationToken ct = {}) override;
     Engine::Task<Utility::Responses::Response<>> UpdateCreatorCodeAsync(Requests::UpdateCreatorCodeRequest request,
                                                                         Engine::CancellationToken ct = {}) override;
-
-    static std::exception_ptr CreateSystemException(const std::string& methodName, const std::exception_ptr& exception);
-
-private:
-    std::shared_ptr<Logger::ILogger> _logger;
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<IRpcHandler> _rpcHandler;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::PromotionSystem

@@ -4,20 +4,11 @@
 // the reward rules refuse are dropped with a warning rather than failing the redemption. Built
 // by the kit root's registry; keeps nothing between calls. Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/PromotionSystem/IPromotionSystem.h"
 
 #include <memory>
 #include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::PromotionSystem
 {
@@ -25,9 +16,7 @@ namespace Zandori::Omnira::Core::Systems::PromotionSystem
 class IPromotionApiClient;
 class IRewardMapper;
 
-class PromotionSystem : public IPromotionSystem,
-                        public IOmniraSystem,
-                        public std::enable_shared_from_this<PromotionSystem>
+class PromotionSystem : public IPromotionSystem, public KitSystem
 {
 public:
     static constexpr const char* OMNIRA_KEY = "omnira";
@@ -41,13 +30,7 @@ public:
     Engine::Task<Utility::Responses::Response<>> UpdateCreatorCodeAsync(Requests::UpdateCreatorCodeRequest request,
                                                                         Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "PromotionSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<IPromotionApiClient> _promotionApiClient;
     std::shared_ptr<IRewardMapper> _rewardMapper;
 };

@@ -5,32 +5,13 @@
 // a server that never ends its pages cannot hold the caller forever. Logs nothing itself.
 // Owned by the reward pass system; main thread.
 
+#include "BackendKit/Core/GameServerApiClient.h"
 #include "BackendKit/Core/Systems/RewardPassSystem/IRewardPassApiClient.h"
-
-#include <memory>
-#include <string>
-
-namespace Platform
-{
-class IGameServerClient;
-}
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IRpcHandler;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::RewardPassSystem
 {
 
-class RewardPassApiClient final : public IRewardPassApiClient, public std::enable_shared_from_this<RewardPassApiClient>
+class RewardPassApiClient final : public IRewardPassApiClient, public GameServerApiClient
 {
 public:
     static constexpr const char* ClassId = "RewardPassApiClient";
@@ -57,12 +38,6 @@ public:
                                                                 Engine::CancellationToken ct = {}) override;
     Result<void> SetProgressAsync(Requests::SetRewardPassProgressRequest request,
                                   Engine::CancellationToken ct = {}) override;
-
-private:
-    std::shared_ptr<Platform::IGameServerClient> _client;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
-    std::shared_ptr<IRpcHandler> _rpcHandler;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::RewardPassSystem

@@ -4,20 +4,11 @@
 // rule, the claimed rewards are mapped on their own and the pass is left out with a warning.
 // Built by the kit root's registry; keeps nothing between calls. Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/RewardPassSystem/IRewardPassSystem.h"
+#include "BackendKit/Core/Systems/RewardPassSystem/Models/RewardPassPayload.h"
 
 #include <memory>
-#include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
 
 namespace Zandori::Omnira::Core::Systems::RewardPassSystem
 {
@@ -25,9 +16,7 @@ namespace Zandori::Omnira::Core::Systems::RewardPassSystem
 class IRewardPassApiClient;
 class RewardPassEntityMapper;
 
-class RewardPassSystem : public IRewardPassSystem,
-                         public IOmniraSystem,
-                         public std::enable_shared_from_this<RewardPassSystem>
+class RewardPassSystem : public IRewardPassSystem, public KitSystem
 {
 public:
     struct SystemConstants
@@ -54,13 +43,11 @@ public:
     Result<void> SetProgressAsync(Requests::SetRewardPassProgressRequest request,
                                   Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "RewardPassSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<Logger::ILogger> _logger;
+    // A pass the client gave back, mapped into the operation's answer.
+    template <typename Answer>
+    Result<Answer> AnswerPass(Engine::Task<Utility::Responses::Response<Models::RewardPassPayload>> call);
+
     std::shared_ptr<IRewardPassApiClient> _rewardPassApiClient;
     std::shared_ptr<RewardPassEntityMapper> _mapper;
 };

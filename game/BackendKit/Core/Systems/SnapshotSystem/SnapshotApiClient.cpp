@@ -1,8 +1,6 @@
 #include "BackendKit/Core/Systems/SnapshotSystem/SnapshotApiClient.h"
 
-#include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
-#include "engine/core/error/ArgumentNullException.h"
 #include "engine/core/error/FormatException.h"
 #include "engine/web/HttpStatus.h"
 #include "engine/web/UrlEscape.h"
@@ -18,11 +16,8 @@ using Utility::Responses::Response;
 
 SnapshotApiClient::SnapshotApiClient(std::shared_ptr<AuthenticationSystem::IAuthenticator> authenticator,
                                      std::string host, const std::string& apiKey, Engine::Runtime& runtime)
-    : _httpClient(runtime, std::move(host), apiKey)
+    : WebApiClient(ClassId, std::move(authenticator), std::move(host), apiKey, runtime)
 {
-    if (!authenticator)
-        throw Engine::ArgumentNullException("authenticator");
-    _authenticator = std::move(authenticator);
 }
 
 Response<std::string> SnapshotApiClient::ValidateAsync(const Engine::HttpResponse& reply, const std::string& methodName)
@@ -39,87 +34,47 @@ Response<std::string> SnapshotApiClient::ValidateAsync(const Engine::HttpRespons
     return Response<std::string>(std::move(text));
 }
 
-std::exception_ptr SnapshotApiClient::CreateSystemException(const std::string& methodName,
-                                                            const std::exception_ptr& exception)
+Response<std::string> SnapshotApiClient::ReadText(const Engine::HttpResponse& reply, const char* method) const
 {
-    return WebApi::WebApiTransport::CancelledFailure(ClassId, methodName, exception);
+    return ValidateAsync(reply, method);
 }
 
 ISnapshotApiClient::Result<std::optional<std::vector<Models::SnapshotPayload>>>
 SnapshotApiClient::GetSnapshotsAsync(Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
     using List = std::optional<std::vector<Models::SnapshotPayload>>;
-    constexpr const char* method = "GetSnapshotsAsync";
-    std::exception_ptr failure;
-    try
-    {
-        _authenticator->GetSession();
-        Engine::HttpRequest request = Engine::HttpRequest::Get(SNAPSHOT_URL_PATH);
-        Engine::Task<Engine::HttpResponse> sending = _httpClient.SendWithKey(std::move(request), ct);
-        Engine::HttpResponse reply = co_await sending;
-        Response<std::string> text = ValidateAsync(reply, method);
-        if (text.Failed())
-            co_return Response<List>(text.Exception());
-        co_return Response<List>(Models::SnapshotPayload::ListFromText(text.Payload()));
-    }
-    catch (...)
-    {
-        failure = std::current_exception();
-    }
-    co_return Response<List>(WebApi::WebApiTransport::Failure(failure, ClassId, method));
+    auto get = [ct](WebApi::WebApiTransport& transport)
+    { return transport.SendWithKey(Engine::HttpRequest::Get(SNAPSHOT_URL_PATH), ct); };
+    return Call<List>("GetSnapshotsAsync", std::move(get), &Models::SnapshotPayload::ListFromText);
 }
 
 ISnapshotApiClient::Result<Models::SnapshotPayload>
 SnapshotApiClient::DownloadSnapshotAsync(Requests::DownloadSnapshotRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    constexpr const char* method = "DownloadSnapshotAsync";
-    std::exception_ptr failure;
-    try
+    auto get = [request = std::move(request), ct](WebApi::WebApiTransport& transport)
     {
-        _authenticator->GetSession();
-        Engine::HttpRequest get = Engine::HttpRequest::Get(std::string(SNAPSHOT_URL_PATH) + "/" +
-                                                           Engine::UrlEscape::Component(request.SnapshotId()));
-        Engine::Task<Engine::HttpResponse> sending = _httpClient.SendWithKey(std::move(get), ct);
-        Engine::HttpResponse reply = co_await sending;
-        Response<std::string> text = ValidateAsync(reply, method);
-        if (text.Failed())
-            co_return Response<Models::SnapshotPayload>(text.Exception());
-        co_return Response<Models::SnapshotPayload>(Models::SnapshotPayload::FromText(text.Payload()));
-    }
-    catch (...)
-    {
-        failure = std::current_exception();
-    }
-    co_return Response<Models::SnapshotPayload>(WebApi::WebApiTransport::Failure(failure, ClassId, method));
+        return transport.SendWithKey(Engine::HttpRequest::Get(std::string(SNAPSHOT_URL_PATH) + "/" +
+                                                              Engine::UrlEscape::Component(request.SnapshotId())),
+                                     ct);
+    };
+    return Call<Models::SnapshotPayload>("DownloadSnapshotAsync", std::move(get), &Models::SnapshotPayload::FromText);
 }
 
 ISnapshotApiClient::Result<nlohmann::ordered_json>
 SnapshotApiClient::DownloadSnapshotJObjectAsync(Requests::DownloadSnapshotJObjectRequest request,
                                                 Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    constexpr const char* method = "DownloadSnapshotJObjectAsync";
-    std::exception_ptr failure;
-    try
+    // The content lies at the record's location, fetched with no header at all.
+    auto get = [request = std::move(request), ct](WebApi::WebApiTransport& transport)
+    { return transport.SendToLocation(request.Location(), ct); };
+    auto parse = [](const std::string& text)
     {
-        _authenticator->GetSession();
-        Engine::Task<Engine::HttpResponse> sending = _httpClient.SendToLocation(request.Location(), ct);
-        Engine::HttpResponse reply = co_await sending;
-        Response<std::string> text = ValidateAsync(reply, method);
-        if (text.Failed())
-            co_return Response<nlohmann::ordered_json>(text.Exception());
-        nlohmann::ordered_json content = nlohmann::ordered_json::parse(text.Payload(), nullptr, false);
+        nlohmann::ordered_json content = nlohmann::ordered_json::parse(text, nullptr, false);
         if (content.is_discarded() || !content.is_object())
             throw Engine::FormatException("The snapshot content is not a JSON object.");
-        co_return Response<nlohmann::ordered_json>(std::move(content));
-    }
-    catch (...)
-    {
-        failure = std::current_exception();
-    }
-    co_return Response<nlohmann::ordered_json>(WebApi::WebApiTransport::Failure(failure, ClassId, method));
+        return content;
+    };
+    return Call<nlohmann::ordered_json>("DownloadSnapshotJObjectAsync", std::move(get), parse);
 }
 
 } // namespace Zandori::Omnira::Core::Systems::SnapshotSystem

@@ -6,25 +6,16 @@
 // Owned by the snapshot system; main thread.
 
 #include "BackendKit/Core/Systems/SnapshotSystem/ISnapshotApiClient.h"
-#include "BackendKit/Core/WebApi/WebApiTransport.h"
+#include "BackendKit/Core/WebApi/WebApiClient.h"
 #include "engine/web/HttpResponse.h"
 
 #include <memory>
 #include <string>
 
-namespace Engine
-{
-class Runtime;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
-
 namespace Zandori::Omnira::Core::Systems::SnapshotSystem
 {
 
-class SnapshotApiClient final : public ISnapshotApiClient, public std::enable_shared_from_this<SnapshotApiClient>
+class SnapshotApiClient final : public ISnapshotApiClient, public WebApi::WebApiClient
 {
 public:
     static constexpr const char* ClassId = "SnapshotApiClient";
@@ -45,11 +36,11 @@ public:
     // The reply's text, or the status or empty-content failure naming the operation.
     static Utility::Responses::Response<std::string> ValidateAsync(const Engine::HttpResponse& reply,
                                                                    const std::string& methodName);
-    static std::exception_ptr CreateSystemException(const std::string& methodName, const std::exception_ptr& exception);
 
-private:
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    WebApi::WebApiTransport _httpClient;
+protected:
+    // The snapshot API's reading: ValidateAsync.
+    Utility::Responses::Response<std::string> ReadText(const Engine::HttpResponse& reply,
+                                                       const char* method) const override;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::SnapshotSystem

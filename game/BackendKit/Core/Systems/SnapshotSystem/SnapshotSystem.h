@@ -4,24 +4,11 @@
 // from the web API host and key (both settings of the owner); keeps nothing between calls and
 // logs only Initialize and Dispose. Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/SnapshotSystem/ISnapshotSystem.h"
 
 #include <memory>
 #include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::SnapshotSystem
 {
@@ -29,7 +16,7 @@ namespace Zandori::Omnira::Core::Systems::SnapshotSystem
 class ISnapshotApiClient;
 class ISnapshotEntityMapper;
 
-class SnapshotSystem : public ISnapshotSystem, public IOmniraSystem, public std::enable_shared_from_this<SnapshotSystem>
+class SnapshotSystem : public ISnapshotSystem, public KitSystem
 {
 public:
     // Throws Engine::ArgumentNullException for a missing sdk ("sdk"), an empty host ("host") or
@@ -43,14 +30,7 @@ public:
     DownloadSnapshotJObjectAsync(Requests::DownloadSnapshotJObjectRequest request,
                                  Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "SnapshotSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<ISnapshotApiClient> _snapshotApiClient;
     std::shared_ptr<ISnapshotEntityMapper> _snapshotEntityMapper;
 };

@@ -6,23 +6,12 @@
 // system; main thread.
 
 #include "BackendKit/Core/Systems/SupportSystem/ISupportApiClient.h"
-#include "BackendKit/Core/WebApi/WebApiTransport.h"
-
-#include <memory>
-
-namespace Engine
-{
-class Runtime;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
+#include "BackendKit/Core/WebApi/WebApiClient.h"
 
 namespace Zandori::Omnira::Core::Systems::SupportSystem
 {
 
-class SupportApiClient final : public ISupportApiClient, public std::enable_shared_from_this<SupportApiClient>
+class SupportApiClient final : public ISupportApiClient, public WebApi::WebApiClient
 {
 public:
     static constexpr const char* ClassId = "SupportApiClient";
@@ -35,13 +24,6 @@ public:
 
     Engine::Task<Utility::Responses::Response<std::string>>
     GenerateHelpRequestUrlAsync(Requests::GenerateHelpRequestUrlRequest request, Engine::CancellationToken ct) override;
-
-    static Utility::Responses::Response<std::string> GetHttpResponseContent(const Engine::HttpResponse& reply);
-    static std::exception_ptr CreateSystemException(const std::string& methodName, const std::exception_ptr& exception);
-
-private:
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    WebApi::WebApiTransport _httpClient;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::SupportSystem

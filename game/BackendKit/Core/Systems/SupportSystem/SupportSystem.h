@@ -3,31 +3,18 @@
 // Built by the kit root's registry from the web API host and key (settings of the owner); keeps
 // nothing between calls, opens no link and logs only Initialize and Dispose. Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/SupportSystem/ISupportSystem.h"
 
 #include <memory>
 #include <string>
-
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::SupportSystem
 {
 
 class ISupportApiClient;
 
-class SupportSystem : public ISupportSystem, public IOmniraSystem, public std::enable_shared_from_this<SupportSystem>
+class SupportSystem : public ISupportSystem, public KitSystem
 {
 public:
     // Throws Engine::ArgumentNullException for a missing sdk ("sdk"), an empty host ("host") or
@@ -38,14 +25,7 @@ public:
     GenerateHelpRequestUrlAsync(Requests::GenerateHelpRequestUrlRequest request,
                                 Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "SupportSystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<ISupportApiClient> _supportApiClient;
 };
 

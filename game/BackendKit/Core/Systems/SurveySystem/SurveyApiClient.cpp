@@ -1,9 +1,7 @@
 #include "BackendKit/Core/Systems/SurveySystem/SurveyApiClient.h"
 
-#include "BackendKit/Core/AuthenticationSystem/IAuthenticator.h"
 #include "BackendKit/Core/Systems/SurveySystem/Responses/GenerateUrlResponse.h"
 #include "BackendKit/Runtime/Exceptions/OmniraSystemException.h"
-#include "engine/core/error/ArgumentNullException.h"
 #include "engine/core/error/FormatException.h"
 #include "engine/serialization/Base64.h"
 #include "engine/web/UrlEscape.h"
@@ -19,13 +17,8 @@ using Utility::Responses::Response;
 
 SurveyApiClient::SurveyApiClient(std::shared_ptr<AuthenticationSystem::IAuthenticator> authenticator, std::string host,
                                  std::string apiKey, Engine::Runtime& runtime)
-    : _httpClient(runtime, host, apiKey)
+    : WebApiClient(ClassId, std::move(authenticator), std::move(host), apiKey, runtime)
 {
-    if (!authenticator)
-        throw Engine::ArgumentNullException("authenticator");
-    _authenticator = std::move(authenticator);
-    _host = std::move(host);
-    _apiKey = std::move(apiKey);
 }
 
 Engine::HttpRequest SurveyApiClient::CreateSurveyRequest(const Requests::GetSurveysRequest& request)
@@ -36,17 +29,6 @@ Engine::HttpRequest SurveyApiClient::CreateSurveyRequest(const Requests::GetSurv
     // Base64 leaves only "+", "/" and "=" to escape for the query.
     std::string encoded = Engine::UrlEscape::Component(Engine::Base64::Encode(context.dump()));
     return Engine::HttpRequest::Get(std::string(OMNIRA_VERSION) + "/surveys?context=" + encoded);
-}
-
-Response<std::string> SurveyApiClient::GetHttpResponseContent(const Engine::HttpResponse& reply)
-{
-    return WebApi::WebApiTransport::GetHttpResponseContent(reply, ClassId);
-}
-
-std::exception_ptr SurveyApiClient::CreateSystemException(const std::string& methodName,
-                                                          const std::exception_ptr& exception)
-{
-    return WebApi::WebApiTransport::CancelledFailure(ClassId, methodName, exception);
 }
 
 Response<std::vector<Models::SurveyPayload>> SurveyApiClient::ParseAndValidateSurveys(const std::string& content)
@@ -74,54 +56,16 @@ Response<std::vector<Models::SurveyPayload>> SurveyApiClient::ParseAndValidateSu
 ISurveyApiClient::Result<std::vector<Models::SurveyPayload>>
 SurveyApiClient::GetSurveysAsync(Requests::GetSurveysRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    using List = std::vector<Models::SurveyPayload>;
-    constexpr const char* method = "GetSurveysAsync";
-    std::exception_ptr failure;
-    try
-    {
-        _authenticator->GetSession();
-        Engine::HttpRequest get = CreateSurveyRequest(request);
-        Engine::Task<Engine::HttpResponse> sending = _httpClient.SendWithKey(std::move(get), ct);
-        Engine::HttpResponse reply = co_await sending;
-        Response<std::string> text = GetHttpResponseContent(reply);
-        if (text.Failed())
-            co_return Response<List>(text.Exception());
-        co_return ParseAndValidateSurveys(text.Payload());
-    }
-    catch (...)
-    {
-        failure = std::current_exception();
-    }
-    co_return Response<List>(WebApi::WebApiTransport::Failure(failure, ClassId, method));
+    auto get = [request = std::move(request), ct](WebApi::WebApiTransport& transport)
+    { return transport.SendWithKey(CreateSurveyRequest(request), ct); };
+    return Call<std::vector<Models::SurveyPayload>>("GetSurveysAsync", std::move(get), &ParseAndValidateSurveys);
 }
 
 ISurveyApiClient::Result<std::string>
 SurveyApiClient::GenerateSurveyUrlAsync(Requests::GenerateSurveyUrlRequest request, Engine::CancellationToken ct)
 {
-    auto keepAlive = shared_from_this(); // lives until the call ends
-    constexpr const char* method = "GenerateSurveyUrlAsync";
-    std::exception_ptr failure;
-    try
-    {
-        _authenticator->GetSession();
-        Engine::HttpRequest post = Engine::HttpRequest::PostJson(SURVEY_URL_PATH, request.Payload().ToJsonText());
-        Engine::Task<Engine::HttpResponse> sending = _httpClient.SendWithKey(std::move(post), ct);
-        Engine::HttpResponse reply = co_await sending;
-        Response<std::string> text = GetHttpResponseContent(reply);
-        if (text.Failed())
-            co_return text;
-        Responses::GenerateUrlResponse link = Responses::GenerateUrlResponse::FromText(text.Payload());
-        if (!link.Url || link.Url->empty())
-            co_return FailedWith<std::string>(Runtime::Exceptions::OmniraSystemException(
-                fmt::format("[{}] GenerateSurveyUrlAsync returned null or empty URL.", ClassId)));
-        co_return Response<std::string>(std::move(*link.Url));
-    }
-    catch (...)
-    {
-        failure = std::current_exception();
-    }
-    co_return Response<std::string>(WebApi::WebApiTransport::Failure(failure, ClassId, method));
+    return PostForLink<Responses::GenerateUrlResponse>("GenerateSurveyUrlAsync", SURVEY_URL_PATH, std::move(request),
+                                                       ct);
 }
 
 } // namespace Zandori::Omnira::Core::Systems::SurveySystem

@@ -6,23 +6,12 @@
 // main thread.
 
 #include "BackendKit/Core/Systems/SurveySystem/ISurveyApiClient.h"
-#include "BackendKit/Core/WebApi/WebApiTransport.h"
-
-#include <memory>
-
-namespace Engine
-{
-class Runtime;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
+#include "BackendKit/Core/WebApi/WebApiClient.h"
 
 namespace Zandori::Omnira::Core::Systems::SurveySystem
 {
 
-class SurveyApiClient final : public ISurveyApiClient, public std::enable_shared_from_this<SurveyApiClient>
+class SurveyApiClient final : public ISurveyApiClient, public WebApi::WebApiClient
 {
 public:
     static constexpr const char* ClassId = "SurveyApiClient";
@@ -40,18 +29,10 @@ public:
 
     // The list call's request: path and query ("/api/v1/surveys?context=...").
     static Engine::HttpRequest CreateSurveyRequest(const Requests::GetSurveysRequest& request);
-    static Utility::Responses::Response<std::string> GetHttpResponseContent(const Engine::HttpResponse& reply);
     // The surveys of a list reply: a bare array or the "data" array of an object. An empty list is
     // an empty result; any other shape fails.
     static Utility::Responses::Response<std::vector<Models::SurveyPayload>>
     ParseAndValidateSurveys(const std::string& content);
-    static std::exception_ptr CreateSystemException(const std::string& methodName, const std::exception_ptr& exception);
-
-private:
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::string _host;
-    std::string _apiKey;
-    WebApi::WebApiTransport _httpClient;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::SurveySystem

@@ -5,7 +5,7 @@
 // (settings of the owner); keeps nothing between calls and logs only Initialize and Dispose.
 // Main thread.
 
-#include "BackendKit/Core/IOmniraSystem.h"
+#include "BackendKit/Core/KitSystem.h"
 #include "BackendKit/Core/Systems/SurveySystem/ISurveySystem.h"
 
 #include <memory>
@@ -15,25 +15,13 @@ namespace Engine
 {
 class IUtcClock;
 }
-namespace Zandori::Omnira::Logger
-{
-class ILogger;
-}
-namespace Zandori::Omnira::Core
-{
-class IOmniraSDK;
-}
-namespace Zandori::Omnira::Core::AuthenticationSystem
-{
-class IAuthenticator;
-}
 
 namespace Zandori::Omnira::Core::Systems::SurveySystem
 {
 
 class ISurveyApiClient;
 
-class SurveySystem : public ISurveySystem, public IOmniraSystem, public std::enable_shared_from_this<SurveySystem>
+class SurveySystem : public ISurveySystem, public KitSystem
 {
 public:
     // Throws Engine::ArgumentNullException for a missing sdk ("sdk"), an empty host ("host") or
@@ -46,14 +34,7 @@ public:
     Result<Responses::GenerateSurveyUrlResponse> GenerateSurveyUrlAsync(Requests::GenerateSurveyUrlRequest request,
                                                                         Engine::CancellationToken ct = {}) override;
 
-    std::string SystemId() const override { return "SurveySystem"; }
-    void Initialize() override;
-    void Dispose() override;
-
 private:
-    IOmniraSDK* _sdk;
-    std::shared_ptr<AuthenticationSystem::IAuthenticator> _authenticator;
-    std::shared_ptr<Logger::ILogger> _logger;
     std::shared_ptr<ISurveyApiClient> _surveyApiClient;
     std::shared_ptr<const Engine::IUtcClock> _clock;
 };
