@@ -90,6 +90,25 @@ TEST_F(MailBoxServiceTest, AListingKeepsTheServersRewardLettersAndDropsTheRest)
     EXPECT_FALSE(first.UserID);
 }
 
+TEST_F(MailBoxServiceTest, AnAmountPastSixtyFourBitsDropsTheLetterInsteadOfWrappingIt)
+{
+    LogIn();
+    auto reward = [](const char* money)
+    {
+        return std::string(R"({"reward":{"reward_type":"MoneyOnly","money_amount":)") + money +
+               R"(,"skin_amount":0},"top":5,"rank":2,"score":1,"message":"x"})";
+    };
+    Server.PutNotification(UserId, Letter(1000, "wraps", reward("18446744073709551615")));
+    Server.PutNotification(UserId, Letter(1000, "largest", reward("9223372036854775807")));
+    ASSERT_TRUE(RunUntil([&] { return Received.size() == 1; }));
+    Frames(10);
+    EXPECT_EQ(Held(), std::vector<std::string>{"largest"});
+    EXPECT_EQ(Mail().MailList()[0].Content.reward.MoneyAmount(), INT64_MAX);
+    EXPECT_EQ(
+        Log.Count("ERROR:: Couldn't create LetterMessagePayload: \"money_amount\" is not a whole number of 64 bits"),
+        1);
+}
+
 // The services hear of each new session together: an account metadata the game cannot read is taken as
 // absent, and the mailbox still lists the letters that came while the game was offline.
 TEST_F(MailBoxServiceTest, AMalformedAccountMetadataStillLetsTheNextSessionListLetters)
