@@ -1,13 +1,16 @@
 #pragma once
 // Multicast callback list. Handlers run in subscription order; duplicates are allowed.
 // A raise calls the handlers present when it began: subscribing or unsubscribing inside a
-// handler changes only later raises. An exception from a handler reaches the raiser.
+// handler changes only later raises. A throwing handler costs only its own call: every other
+// handler still runs, then the first exception reaches the raiser (which knows the context to
+// report it in); any further ones are logged, as only one can travel on.
 // ScopedConnection owns one subscription and drops it when reset or destroyed, even after
 // the event itself is gone. Main thread only.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -28,6 +31,10 @@ public:
 protected:
     ~Subscriptions() = default;
 };
+
+// Logs the exception being handled, thrown by a handler after an earlier one of the same raise
+// already failed. Only inside a catch block.
+void LogFurtherFailure();
 } // namespace EventDetail
 
 // Identifies one subscription; removing by it removes exactly that subscription.
@@ -148,6 +155,7 @@ public:
             only->Call(args...);
             return;
         }
+        std::exception_ptr failure;
         // A few handlers are the usual case: their snapshot stays on the stack, so a raise allocates nothing.
         const size_t count = _list->Entries.size();
         if (count <= InlineSnapshot)
@@ -155,23 +163,27 @@ public:
             std::array<std::shared_ptr<Entry>, InlineSnapshot> snapshot;
             std::copy(_list->Entries.begin(), _list->Entries.end(), snapshot.begin());
             for (size_t i = 0; i < count; ++i)
-                snapshot[i]->Call(args...);
-            return;
+                CallKeepingFirstFailure(*snapshot[i], failure, args...);
         }
-        // More handlers than that: the snapshot is a spare list of this thread's, kept for the next raise,
-        // so a steady raise allocates nothing either. A raise inside a handler takes a spare of its own.
-        thread_local std::vector<std::vector<std::shared_ptr<Entry>>> spares;
-        std::vector<std::shared_ptr<Entry>> snapshot;
-        if (!spares.empty())
+        else
         {
-            snapshot = std::move(spares.back());
-            spares.pop_back();
+            // More handlers than that: the snapshot is a spare list of this thread's, kept for the next raise,
+            // so a steady raise allocates nothing either. A raise inside a handler takes a spare of its own.
+            thread_local std::vector<std::vector<std::shared_ptr<Entry>>> spares;
+            std::vector<std::shared_ptr<Entry>> snapshot;
+            if (!spares.empty())
+            {
+                snapshot = std::move(spares.back());
+                spares.pop_back();
+            }
+            snapshot.assign(_list->Entries.begin(), _list->Entries.end());
+            for (const auto& entry : snapshot)
+                CallKeepingFirstFailure(*entry, failure, args...);
+            snapshot.clear();
+            spares.push_back(std::move(snapshot));
         }
-        snapshot.assign(_list->Entries.begin(), _list->Entries.end());
-        for (const auto& entry : snapshot)
-            entry->Call(args...);
-        snapshot.clear();
-        spares.push_back(std::move(snapshot));
+        if (failure)
+            std::rethrow_exception(failure);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -188,6 +200,21 @@ private:
         bool Alive;
         void Call(Args... args) const { Callback(args...); }
     };
+
+    static void CallKeepingFirstFailure(const Entry& entry, std::exception_ptr& failure, Args... args)
+    {
+        try
+        {
+            entry.Call(args...);
+        }
+        catch (...)
+        {
+            if (!failure)
+                failure = std::current_exception();
+            else
+                EventDetail::LogFurtherFailure();
+        }
+    }
 
     struct List final : EventDetail::Subscriptions
     {

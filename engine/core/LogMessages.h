@@ -2,7 +2,8 @@
 // The engine's log-message event: listeners hear each message the engine raises with its text, a stack
 // trace (where it happened) and its type. The frame's catch sites (CallbackGuard) raise every exception
 // they stop as an Exception message, so a listener sees uncaught gameplay exceptions. A listener that
-// throws is logged and ends that raise; a message raised inside a listener is not raised again. Main thread only.
+// throws is logged and the others still hear the message; a message raised inside a listener is not
+// raised again. Main thread only.
 
 #include "engine/core/Event.h"
 

@@ -7,11 +7,11 @@
 #include "BackendKit/Utility/Json/JsonFields.h"
 
 #include "engine/core/error/FormatException.h"
+#include "engine/serialization/JsonInteger.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,21 +40,11 @@ public:
     }
     static int64_t Int64(const Json& object, std::string_view name)
     {
-        const Json* member = Find(object, name);
-        if (member == nullptr)
-            return 0;
-        if (member->is_number_integer())
-            return member->get<int64_t>();
-        if (member->is_number_unsigned() && member->get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max()))
-            return static_cast<int64_t>(member->get<uint64_t>());
-        Refuse(name, "a whole number of 64 bits");
+        return Whole<int64_t>(object, name, "a whole number of 64 bits");
     }
     static int32_t Int32(const Json& object, std::string_view name)
     {
-        int64_t value = Int64(object, name);
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-            Refuse(name, "a whole number of 32 bits");
-        return static_cast<int32_t>(value);
+        return Whole<int32_t>(object, name, "a whole number of 32 bits");
     }
     static bool Flag(const Json& object, std::string_view name)
     {
@@ -85,6 +75,21 @@ public:
     }
 
 private:
+    // The range through the engine's checked conversion: the JSON library calls an unsigned number an
+    // integer too, and reading 18446744073709551615 as a signed one would give -1. A number written
+    // with a fraction part is of the wrong kind here, even 3.0.
+    template <typename T> static T Whole(const Json& object, std::string_view name, std::string_view kind)
+    {
+        const Json* member = Find(object, name);
+        if (member == nullptr)
+            return 0;
+        std::string error;
+        std::optional<T> value =
+            member->is_number_integer() ? Engine::JsonInteger::Read<T>(*member, error) : std::nullopt;
+        if (!value)
+            Refuse(name, kind);
+        return *value;
+    }
     [[noreturn]] static void Refuse(std::string_view name, std::string_view kind)
     {
         throw Engine::FormatException("\"" + std::string(name) + "\" is not " + std::string(kind));

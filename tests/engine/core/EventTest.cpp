@@ -1,7 +1,9 @@
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,6 +58,45 @@ TEST(EventTest, RemovingUnknownConnectionDoesNothingAndExceptionsReachRaiser)
     event.Invoke();
     event += [] { throw std::runtime_error("boom"); };
     EXPECT_THROW(event.Invoke(), std::runtime_error);
+}
+
+TEST(EventTest, AThrowingHandlerCostsOnlyItsOwnCallAndTheFirstThrowReachesTheRaiser)
+{
+    // A few handlers and more than a few: each raise keeps its list in a different place.
+    for (int count : {2, 6})
+    {
+        SCOPED_TRACE(count);
+        Event<int> event;
+        std::vector<int> calls;
+        event += [&](int)
+        {
+            calls.push_back(0);
+            throw std::runtime_error("first broke");
+        };
+        event += [&](int)
+        {
+            calls.push_back(1);
+            throw std::runtime_error("second broke");
+        };
+        for (int i = 2; i < count; ++i)
+            event += [&calls, i](int) { calls.push_back(i); };
+        LogCapture log;
+        try
+        {
+            event.Invoke(1);
+            ADD_FAILURE() << "the first failure reaches the raiser";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_STREQ(error.what(), "first broke");
+        }
+        std::vector<int> everyone(static_cast<size_t>(count));
+        std::iota(everyone.begin(), everyone.end(), 0);
+        EXPECT_EQ(calls, everyone);
+        // Only one exception can travel on; the other is not lost.
+        EXPECT_TRUE(log.Contains("[Event] A further handler of the same raise threw: second broke"));
+        EXPECT_FALSE(log.Contains("first broke")) << "the raiser reports the first";
+    }
 }
 
 TEST(EventTest, ARaiseInsideAHandlerKeepsItsOwnListAndAThrowLeavesTheNextRaiseWhole)

@@ -28,8 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
 
@@ -279,38 +277,81 @@ TEST_F(AdDisplayServiceTest, CancelDisplayLeavesNothingPlayingAndDisableKeepsOth
     EXPECT_EQ(Events, std::vector<std::string>{"displayed"});
 }
 
+// Each kind the full-screen SDK loads: a video interstitial, a rewarded video and a playable (text/html).
 TEST_F(AdDisplayServiceTest, NativeLoadWaitsHearOnlyTheirOwnUnitAndHaveATimeLimit)
 {
-    // The creative never arrives in time, so only the events raised here end the SDK's load.
-    Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text("x"), 300));
-    Serve("video/mp4", "native", "/slow.mp4");
-    Initialize();
-    Engine::Task<> display = Display->DisplayAdAsync(false, false);
-    // Until the SDK's download is under way.
-    ASSERT_TRUE(RunUntil([&] { return Log.Contains("[AdDisplayService] Routing display for placement: native"); }));
-    RunUntil([] { return false; }, 0.3);
-    VORUR::Event().OnInterstitialLoadedEvent.Invoke("another-unit", Core::Interstitials::AdInfo("another-unit"));
-    Frames(3);
-    EXPECT_FALSE(display.IsCompleted()) << "another unit's load is not this ad's";
-    // Loaded in the SDK's word but not ready: the show is refused with the SDK's own report, told once.
-    VORUR::Event().OnInterstitialLoadedEvent.Invoke("house-1", Core::Interstitials::AdInfo("house-1"));
-    ASSERT_TRUE(RunUntilDone(display));
-    EXPECT_THROW(display.Result(), Engine::InvalidOperationException);
-    EXPECT_EQ(
-        std::count_if(Events.begin(), Events.end(), [](const std::string& e) { return e.rfind("failed", 0) == 0; }), 1);
-    EXPECT_EQ(Display->Format(), "video/native");
-
-    Events.clear();
-    Serve("video/mp4", "native", "/slow.mp4");
-    VORUR::Reset();
-    Engine::Task<> stuck = Display->DisplayAdAsync(false, false);
-    for (int i = 0; i < 400 && !stuck.IsCompleted(); ++i)
+    using LoadedEvent = Engine::Event<std::string, Core::Interstitials::AdInfo>;
+    struct Kind
     {
-        Frame(1.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const char* Name;
+        const char* MediaType;
+        bool Rewarded;
+        LoadedEvent& Loaded;
+        // The display's events at the show's refusal: the SDK reports an interstitial or playable that is not
+        // ready itself, and the display relays that as closed and failed; a rewarded one is refused by the display.
+        std::vector<std::string> Refused;
+        const char* Format;
+    };
+    VORUR::Events& sdk = VORUR::Event();
+    const Kind kinds[] = {
+        {"interstitial",
+         "video/mp4",
+         false,
+         sdk.OnInterstitialLoadedEvent,
+         {"closed", "failed Ad not ready"},
+         "video/native"},
+        {"rewarded",
+         "video/mp4",
+         true,
+         sdk.OnRewardedLoadedEvent,
+         {"failed [AdDisplayService] VORUR failed to show rewarded."},
+         "video/native"},
+        {"playable", "text/html", false, sdk.OnPlayableLoadedEvent, {"closed", "failed Ad not ready"}, "html/native"},
+    };
+    // The creative never arrives in time, so only the events raised here and the time limit end the SDK's load.
+    Server.Route("GET", "/slow", LoopbackResponse::Delayed(LoopbackResponse::Text("x"), 300));
+    Serve("video/mp4", "native", "/slow");
+    Initialize();
+    int displays = 0;
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Name);
+        // Each display has a unit of its own, so an earlier load still under way is none of its business. Returns
+        // once the load is under way; the configuration comes over the network.
+        std::string unit;
+        auto display = [&]
+        {
+            unit = "house-" + std::to_string(++displays);
+            Server.Route("POST", "/v1/ad-network",
+                         LoopbackResponse::Json(AdJson(Server.Url("/slow"), kind.MediaType, "native", unit)));
+            Events.clear();
+            Log.Clear();
+            Engine::Task<> task = Display->DisplayAdAsync(false, kind.Rewarded);
+            EXPECT_TRUE(
+                RunUntil([&] { return Log.Contains("[AdDisplayService] Routing display for placement: native"); }));
+            return task;
+        };
+
+        Engine::Task<> answered = display();
+        kind.Loaded.Invoke("another-unit", Core::Interstitials::AdInfo("another-unit"));
+        Frames(3);
+        EXPECT_FALSE(answered.IsCompleted()) << "another unit's load is not this ad's";
+        // Loaded in the SDK's word but not ready: the show is refused, and the failure told once.
+        kind.Loaded.Invoke(unit, Core::Interstitials::AdInfo(unit));
+        Frames(3);
+        ASSERT_TRUE(answered.IsCompleted()) << "its own unit ends the wait";
+        EXPECT_THROW(answered.Result(), Engine::InvalidOperationException);
+        EXPECT_EQ(Events, kind.Refused);
+        EXPECT_EQ(Display->Format(), kind.Format);
+
+        // The limit runs on the task scheduler's real-time clock, which this fixture moves by hand.
+        Engine::Task<> stuck = display();
+        Frames(59, 1.0f);
+        EXPECT_FALSE(stuck.IsCompleted()) << "still inside the limit";
+        Frames(2, 1.0f);
+        ASSERT_TRUE(stuck.IsCompleted()) << "a load that never answers ends at its time limit";
+        EXPECT_EQ(Events, std::vector<std::string>{"failed AdDisplayService VORUR load timed out."});
     }
-    ASSERT_TRUE(stuck.IsCompleted()) << "a load that never answers ends at its time limit";
-    EXPECT_EQ(Events, std::vector<std::string>{"failed AdDisplayService VORUR load timed out."});
 }
 
 TEST_F(AdDisplayServiceTest, RequestsCarryEmptyDeviceFactsAndRedirectsOpenOnlyStoreLinksOrHttps)

@@ -90,6 +90,55 @@ TEST_F(MailBoxServiceTest, AListingKeepsTheServersRewardLettersAndDropsTheRest)
     EXPECT_FALSE(first.UserID);
 }
 
+TEST_F(MailBoxServiceTest, AnAmountPastSixtyFourBitsDropsTheLetterInsteadOfWrappingIt)
+{
+    LogIn();
+    auto reward = [](const char* money)
+    {
+        return std::string(R"({"reward":{"reward_type":"MoneyOnly","money_amount":)") + money +
+               R"(,"skin_amount":0},"top":5,"rank":2,"score":1,"message":"x"})";
+    };
+    Server.PutNotification(UserId, Letter(1000, "wraps", reward("18446744073709551615")));
+    Server.PutNotification(UserId, Letter(1000, "largest", reward("9223372036854775807")));
+    ASSERT_TRUE(RunUntil([&] { return Received.size() == 1; }));
+    Frames(10);
+    EXPECT_EQ(Held(), std::vector<std::string>{"largest"});
+    EXPECT_EQ(Mail().MailList()[0].Content.reward.MoneyAmount(), INT64_MAX);
+    EXPECT_EQ(
+        Log.Count("ERROR:: Couldn't create LetterMessagePayload: \"money_amount\" is not a whole number of 64 bits"),
+        1);
+}
+
+// The services hear of each new session together: an account metadata the game cannot read is taken as
+// absent, and the mailbox still lists the letters that came while the game was offline.
+TEST_F(MailBoxServiceTest, AMalformedAccountMetadataStillLetsTheNextSessionListLetters)
+{
+    LogIn();
+    const std::vector<std::string> malformed{"", "[]", R"({"customUsername":"yes"})", R"({"last_session":"x"})"};
+    for (size_t i = 0; i < malformed.size(); ++i)
+    {
+        SCOPED_TRACE(malformed[i]);
+        Server.SetMetadata(UserId, malformed[i]);
+        Reachability.Reachable = false;
+        ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Terminated; }));
+        Server.Socket().DropAll();
+        const std::string id = "offline-" + std::to_string(i);
+        Server.PutNotification(UserId, Letter(1000, id));
+        Log.Clear();
+        const size_t updates = MetadataCount();
+        Reachability.Reachable = true;
+        ASSERT_TRUE(RunUntil([&] { return !Received.empty() && Received.back() == id; })) << "no listing";
+        ASSERT_TRUE(RunUntil([&] { return MetadataCount() == updates + 1; }));
+        EXPECT_EQ(Log.Count("[SkyvarnUserMetadata]"), 1);
+        // The update describes this session afresh; the unreadable flag went out as its default.
+        nlohmann::ordered_json sent = nlohmann::ordered_json::parse(Metadata.back());
+        EXPECT_TRUE(sent["last_session"].is_object());
+        EXPECT_EQ(sent["customUsername"], false);
+        EXPECT_TRUE(sent["override"].is_null());
+        EXPECT_EQ(ErrorLines(), 0);
+    }
+}
+
 TEST_F(MailBoxServiceTest, AClaimedLetterIsDeletedOnceAndAFailedDeletionChangesNothing)
 {
     LogIn();

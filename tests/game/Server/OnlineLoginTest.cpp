@@ -221,6 +221,19 @@ TEST_F(OnlineLoginTest, AThrowingSessionSubscriberCostsNeitherTheTokensNorTheMet
     EXPECT_TRUE(Log.Contains("subscriber broke"));
 }
 
+TEST_F(OnlineLoginTest, AThrowingSubscriberOfTheAuthManagersSessionCostsNeitherTheTokensNorTheLogin)
+{
+    Start();
+    Container->Resolve<AuthManager>().OnSessionChange.Subscribe([](const AuthManager::SessionPtr&)
+                                                                { throw std::runtime_error("auth subscriber broke"); });
+    ASSERT_TRUE(RunUntil([&] { return Login().State() == LoginState::Successful; }));
+    ASSERT_TRUE(Sessions().Session());
+    EXPECT_EQ(Tokens().GetString(AuthConstants::PLAYER_PREFS_AUTH_TOKEN), Sessions().Session()->AuthToken());
+    EXPECT_EQ(Tokens().GetString(AuthConstants::PLAYER_PREFS_REFRESH_TOKEN), Sessions().Session()->RefreshToken());
+    EXPECT_EQ(Runtime.Preferences().GetInt(AuthConstants::PLAYER_PREFS_PROVIDER_AUTH, -1), 0);
+    EXPECT_EQ(Log.Count("[AuthManager] A session subscriber failed: auth subscriber broke"), 1);
+}
+
 TEST_F(OnlineLoginTest, LogoutForgetsTheSessionClosesTheSocketAndWaitsInRealTime)
 {
     Start();

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace
 {
 
@@ -50,6 +55,56 @@ TEST(TournamentPayloads, RepliesOfTheWrongShapeAreRefused)
     for (const char* text : {"", "[1]", R"({"tournaments":{}})", R"({"tournaments":[{"size":"big"}]})",
                              R"({"tournaments":[{"size":4294967296}]})", R"({"tournaments":[{"end_time":"soon"}]})"})
         EXPECT_ANY_THROW(Read(text)) << text;
+}
+
+// Each field takes every whole number of its own width and refuses the rest, by name, instead of wrapping
+// them: an unsigned 2^64-1 must not become -1 money, nor 2^63 the lowest amount there is.
+TEST(TournamentPayloads, WholeNumbersOutsideTheirFieldsWidthAreRefusedNotWrapped)
+{
+    struct Case
+    {
+        const char* Field;
+        const char* Number;
+        std::optional<int64_t> Kept;
+    };
+    const Case cases[] = {
+        {"money_amount", "9223372036854775807", INT64_MAX},
+        {"money_amount", "-9223372036854775808", INT64_MIN},
+        {"money_amount", "9223372036854775808", std::nullopt},
+        {"money_amount", "18446744073709551615", std::nullopt},
+        {"max_percent", "2147483647", INT32_MAX},
+        {"max_percent", "-2147483648", INT32_MIN},
+        {"max_percent", "2147483648", std::nullopt},
+        {"max_percent", "-2147483649", std::nullopt},
+        {"max_percent", "9223372036854775808", std::nullopt},
+        {"max_percent", "18446744073709551615", std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        const bool money = std::string_view(c.Field) == "money_amount";
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Number);
+        const std::string tier =
+            money ? std::string(R"({"attachment":{"notification":{"reward":{"money_amount":)") + c.Number + "}}}}"
+                  : std::string(R"({"max_percent":)") + c.Number + "}";
+        const std::string text = R"({"tournaments":[{"metadata":{"reward_tiers":[)" + tier + "]}}]}";
+        if (c.Kept)
+        {
+            const TournamentPayloads reply = Read(text);
+            const auto& read = (*(*reply.tournaments)[0].metadata.reward_tiers)[0];
+            EXPECT_EQ(money ? read.attachment.notification.reward.MoneyAmount() : read.max_percent, *c.Kept);
+            continue;
+        }
+        try
+        {
+            Read(text);
+            ADD_FAILURE() << "kept";
+        }
+        catch (const std::exception& error)
+        {
+            EXPECT_EQ(error.what(),
+                      "\"" + std::string(c.Field) + "\" is not a whole number of " + (money ? "64" : "32") + " bits");
+        }
+    }
 }
 
 TEST(TournamentPayloads, TheListRequestGoesOutExactly)

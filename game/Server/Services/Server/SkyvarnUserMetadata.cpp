@@ -1,6 +1,6 @@
 #include "Server/Services/Server/SkyvarnUserMetadata.h"
 
-#include "engine/core/error/FormatException.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,8 @@ namespace
 bool SameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 const nlohmann::json* Member(const nlohmann::json& object, std::string_view name)
@@ -30,7 +31,10 @@ std::optional<bool> Flag(const nlohmann::json& object, std::string_view name)
     if (value == nullptr || value->is_null())
         return std::nullopt;
     if (!value->is_boolean())
-        throw Engine::FormatException("User metadata: \"" + std::string(name) + "\" is not true or false");
+    {
+        Engine::Log::Warning("[SkyvarnUserMetadata] \"{}\" is not true or false; it is read as absent", name);
+        return std::nullopt;
+    }
     return value->get<bool>();
 }
 } // namespace
@@ -39,9 +43,13 @@ SkyvarnUserMetadata SkyvarnUserMetadata::Parse(std::string_view text)
 {
     // ordered_json keeps the stored map's order, which is sent back as it stood.
     nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!json.is_object())
-        throw Engine::FormatException("User metadata is not a JSON object");
     SkyvarnUserMetadata metadata;
+    if (!json.is_object())
+    {
+        Engine::Log::Warning("[SkyvarnUserMetadata] The account's metadata is not a JSON object; every field is "
+                             "read as absent");
+        return metadata;
+    }
     nlohmann::json plain = json;
     metadata.Override = Flag(plain, "override");
     metadata.CustomUserName = Flag(plain, "customUsername");
@@ -50,7 +58,10 @@ SkyvarnUserMetadata SkyvarnUserMetadata::Parse(std::string_view text)
         if (!SameName(it.key(), "last_session") || it.value().is_null())
             continue;
         if (!it.value().is_object())
-            throw Engine::FormatException("User metadata: \"last_session\" is not an object");
+        {
+            Engine::Log::Warning("[SkyvarnUserMetadata] \"last_session\" is not an object; it is read as absent");
+            continue;
+        }
         SessionMap map;
         for (auto entry = it.value().begin(); entry != it.value().end(); ++entry)
             map.push_back({entry.key(), entry.value().is_string()

@@ -24,7 +24,8 @@ struct SkyvarnUserMetadata
     std::optional<bool> CustomUserName;
 
     // Reads the account's metadata text; members are matched without regard to case and those
-    // it lacks stay absent. Throws Engine::FormatException for text that is not a JSON object.
+    // it lacks stay absent. The server's text is not ours to trust: a member of the wrong kind,
+    // or text that is not a JSON object, is read as absent with one warning line each. Never throws.
     static SkyvarnUserMetadata Parse(std::string_view text);
 };
 
