@@ -198,7 +198,7 @@ def money_counter():
     counter = {"id": 44900, "name": "MoneyCounter", "layer": 5,
                "components": [
                    {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [200, 44],
-                    "anchoredPosition": [-130, -40]},
+                    "anchoredPosition": [-130, -102]},
                    {"type": "Image", "sprite": "ui/sprites/RoundedPanel", "imageType": "Sliced",
                     "color": [0, 0, 0, 0.45]},
                    {"type": "MoneyCounter", "_moneyCounter": ref(44901, "Text"), "canvasRect": ref(SAFE_AREA_ID, "RectTransform"),

@@ -5,6 +5,7 @@
 #include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 BIRDTOWN_REGISTER_COMPONENT(Billboard)
 
@@ -18,6 +19,27 @@ void Billboard::Awake()
 
 void Billboard::LateUpdate()
 {
-    if (Engine::Camera* camera = _camera.Get())
-        GetTransform().SetRotation(camera->GetTransform().GetRotation());
+    Engine::Camera* camera = _camera.Get();
+    if (camera == nullptr)
+        return;
+    GetTransform().SetRotation(camera->GetTransform().GetRotation());
+    if (Engine::Canvas* canvas = _canvas.Get())
+    {
+        const bool shown = InFrontOf(*camera);
+        if (canvas->IsEnabled() != shown)
+            canvas->SetEnabled(shown);
+    }
+}
+
+bool Billboard::InFrontOf(const Engine::Camera& camera) const
+{
+    const auto* rect = GetGameObject().GetComponent<Engine::RectTransform>();
+    if (rect == nullptr)
+        return camera.WorldToScreenPoint(GetTransform().GetPosition()).z > camera.NearClipPlane();
+    Engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    for (const Engine::Vector3& corner : corners)
+        if (camera.WorldToScreenPoint(corner).z <= camera.NearClipPlane())
+            return false;
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Keeps a world-space canvas (a name tag, a marker) parallel to the screen by copying the main camera's
-// rotation late in every frame; the camera also becomes the canvas's event camera. Main thread only.
+// rotation late in every frame; the camera also becomes the canvas's event camera. The canvas is switched off
+// while any of it lies behind the camera's near plane, where the projection would draw it mirrored onto the
+// screen (over the HUD's controls). Main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -18,6 +20,8 @@ public:
     void LateUpdate() override;
 
 private:
+    bool InFrontOf(const Engine::Camera& camera) const;
+
     Engine::Ref<Engine::Canvas> _canvas;
     Engine::Ref<Engine::Camera> _camera;
 };

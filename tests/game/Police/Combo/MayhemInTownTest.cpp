@@ -2,16 +2,14 @@
 // game starts them: a combo scores the bird's pistol knock-outs of the police drones with the multiplier; the
 // first death offers the revive, a rewarded ad brings the bird back, and the second death ends the combo,
 // stores the high score and starts the town over.
-#include "support/TownPlay.h"
+#include "support/TownWithPublisherSdk.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "AdsService/GamePointAnalytics.h"
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
-#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Player/HitReciever/HitParams.h"
 #include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -35,7 +33,6 @@
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
-#include "PublisherSDK/BrisvaneManager.h"
 #include "UI/HUD/ComboView.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/Revive/RevivePopUp.h"
@@ -43,7 +40,6 @@
 #include "Weapons/Guns/Gun.h"
 
 #include "platform/admediation/AdMediationStandIn.h"
-#include "platform/android/PublisherPluginStandIn.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -53,7 +49,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/components/MeshFilter.h"
-#include "engine/scene/SceneLoadHooks.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Text.h"
 
@@ -65,26 +60,14 @@ using Velmora::Actors::StateMachineModule;
 
 namespace
 {
-class MayhemInTownTest : public TestSupport::TownPlayFixture
+class MayhemInTownTest : public TestSupport::TownWithPublisherSdkFixture
 {
 protected:
-    void BeforeTownLoads() override
-    {
-        Platform::PublisherPluginStandIn::Install(Runtime);
-        SceneLoadHooks::RunBeforeFirstScene(Runtime);
-    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         ASSERT_TRUE(BirdHealth != nullptr && Wanted != nullptr);
         Frames(30);
-    }
-    void TearDown() override
-    {
-        BrisvaneManager::ResetForNewRun();
-        GamePointAnalytics::ResetForNewRun();
-        BrisvaneConfig::remoteConfig = RemoteGameConfig{};
-        BrisvaneConfig::gameId.clear();
     }
     ComboService& Combo() { return Contexts.SceneContainer().Resolve<ComboService>(); }
 

@@ -9,6 +9,7 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/serialization/SceneSerializer.h"
+#include "engine/ui/Canvas.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,39 @@ TEST_F(BillboardAndPauseSwitcherTest, ABillboardCopiesTheCameraRotationRollInclu
     Frame();
     const Quaternion shown = roots[1]->GetTransform().GetRotation();
     EXPECT_NEAR(std::fabs(glm::dot(shown, turned)), 1.0f, 1e-5f);
+}
+
+// Behind the camera the projection would draw a marker mirrored onto the screen; it shows only while all of it
+// is in front.
+TEST_F(BillboardAndPauseSwitcherTest, ABillboardsCanvasIsOffWhileAnyOfItIsBehindTheCamera)
+{
+    auto roots = Spawn(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Marker", "transform": {"position": [0, 0, 5], "scale": [0.01, 0.01, 0.01]},
+         "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Canvas", "renderMode": "WorldSpace"},
+                        {"type": "Billboard"}]}]})");
+    Transform& eye = roots[0]->GetTransform();
+    const auto* canvas = roots[1]->GetComponent<Canvas>();
+    struct Case
+    {
+        const char* Name;
+        Vector3 Eye;
+        float Yaw;
+        bool Shown;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 0}, 0, true},
+        {"behind", {0, 0, 0}, 180, false},
+        {"beside, its near half behind", {0.3f, 0, 5}, 0, false},
+        {"ahead again", {0, 0, 0}, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        eye.SetPosition(c.Eye);
+        eye.SetRotation(Euler({0, c.Yaw, 0}));
+        Frame();
+        EXPECT_EQ(canvas->IsEnabled(), c.Shown) << c.Name;
+    }
 }
 
 TEST_F(BillboardAndPauseSwitcherTest, LosingFocusHidesTheRenderersThatWereActiveAtCreation)
