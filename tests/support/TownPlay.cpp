@@ -96,6 +96,15 @@ void TownPlayFixture::Press(CustomButton* button)
     Tap(ScreenOf(*button->GetGameObject().GetComponent<RectTransform>()), 2);
 }
 
+void TownPlayFixture::Press(CustomButton* button, float seconds)
+{
+    const Vector2 at = ScreenOf(*button->GetGameObject().GetComponent<RectTransform>());
+    Input.InjectTouchDown(2, at);
+    Run(seconds);
+    Input.InjectTouchUp(2, at);
+    Step();
+}
+
 void TownPlayFixture::HoldStick(float radii)
 {
     if (!_stickDown)

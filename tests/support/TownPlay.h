@@ -86,6 +86,8 @@ protected:
     void DragFreeScreen(Engine::Vector2 pixels);
     // A tap on a HUD button.
     void Press(CustomButton* button);
+    // A finger held on a HUD button for `seconds`, as a hand presses one (100-200 ms), then lifted.
+    void Press(CustomButton* button, float seconds);
     // The stick's finger held `radii` stick radii above the stick's centre (negative: below); lifted again.
     void HoldStick(float radii);
     void ReleaseStick();

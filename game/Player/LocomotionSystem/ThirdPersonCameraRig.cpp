@@ -7,12 +7,15 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/components/Camera.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 using Velmora::VR::Locomotion::ThirdPersonCameraRig;
 BIRDTOWN_REGISTER_COMPONENT(ThirdPersonCameraRig)
@@ -69,11 +72,28 @@ Engine::Vector3 ThirdPersonCameraRig::PulledIn(const Engine::Vector3& origin, co
     const Engine::QueryFilter solid{_collisionMask, Engine::QueryTriggerInteraction::Ignore};
     const float radius = ClearanceRadius();
     float reach = distance;
+    // The sweep lists what already touches its sphere at the pivot first, at distance 0 on whichever side it
+    // lies. What touches it on the far side from the camera (a post the bird walks into, a wall it flies into)
+    // is not in the camera's way; what touches it on the camera's side (a wall at the bird's back), or holds the
+    // pivot itself, leaves the camera no room. The hits come nearest first; a list full of touches at the start
+    // leaves no room to judge.
+    std::array<Engine::RaycastHit, 8> hits;
+    const auto found = std::span(hits).first(static_cast<size_t>(
+        Engine::Physics::SphereCastNonAlloc(*this, origin, radius, direction, hits, distance, solid)));
+    const auto stops = [&](const Engine::RaycastHit& h)
+    {
+        if (h.distance > 0.0f)
+            return true;
+        const Engine::Vector3 toTouch = h.collider.Get()->ClosestPoint(origin) - origin;
+        return Engine::Dot(toTouch, direction) > 0.0f || Engine::SqrMagnitude(toTouch) < 1e-10f;
+    };
+    if (const auto stop = std::find_if(found.begin(), found.end(), stops); stop != found.end())
+        reach = std::min(reach, stop->distance);
+    else if (found.size() == hits.size())
+        reach = 0.0f;
+    // A touch let pass may still reach round into the camera's line (a mesh's far side): the ray sees it, and the
+    // camera stops its clearance short of the hit.
     Engine::RaycastHit hit;
-    if (Engine::Physics::SphereCast(*this, origin, radius, direction, hit, distance, solid))
-        reach = std::min(reach, hit.distance);
-    // A sweep that starts touching a wall (the bird pressed against it) does not see that wall: the ray does,
-    // and the camera then stops its clearance short of the hit.
     if (Engine::Physics::Raycast(*this, origin, direction, hit, distance, solid))
         reach = std::min(reach, std::max(0.0f, hit.distance - radius));
     return origin + direction * reach;

@@ -1,6 +1,6 @@
 // The droppings' decals in the town as the game loads it: a splat on the street, a blob on the top and on
 // the side of the poop wall, and a blob on a turning body lie flat on what they hit, just off its surface,
-// and the last keeps lying on its face as the body moves on.
+// and the last keeps lying on its face as the body moves on. Drawn, a splat on the road shows its shape.
 #include "support/TownPlay.h"
 
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -13,12 +13,20 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
+#include "engine/window/HeadlessContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Velmora::VR::Locomotion::Locomotion;
@@ -153,4 +161,105 @@ TEST_F(DecalsInTownTest, ABlobOnAMovingBodyKeepsLyingOnItsFace)
     const Vector3 movedPoint = crate.GetTransform().TransformPoint(local);
     EXPECT_LT(Distance(blob->GetPosition(), movedPoint), 0.01f);
     ExpectFlatOn(*blob, movedPoint, movedFace);
+}
+
+namespace
+{
+// A GL context for the renderer, opened before the renderer is made.
+struct OpenedContext
+{
+    HeadlessContext Context;
+    std::string Error;
+    bool Open = Context.Open(Error);
+};
+
+// The same town drawn headless, read back as the player's screen shows it.
+class DecalsOnScreenInTownTest : public DecalsInTownTest
+{
+protected:
+    OpenedContext Gl;
+    RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Gl.Open) << Gl.Error;
+        ASSERT_NO_FATAL_FAILURE(DecalsInTownTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(FindStick());
+    }
+
+    // The sum of the colour channels `pixels` (a read-back, bottom row first) show at a world point.
+    int Brightness(const std::vector<uint8_t>& pixels, int width, int height, const Vector3& world)
+    {
+        const Vector3 shown = Camera::Main(Runtime)->WorldToScreenPoint(world);
+        const int x = static_cast<int>(shown.x);
+        const int y = static_cast<int>(shown.y);
+        const bool onScreen = shown.z > 0.0f && x >= 0 && y >= 0 && x < width && y < height;
+        EXPECT_TRUE(onScreen);
+        if (!onScreen)
+            return 0;
+        const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
+        return p[0] + p[1] + p[2];
+    }
+};
+} // namespace
+
+TEST_F(DecalsOnScreenInTownTest, ASplatOnTheRoadShowsItsShapeAndLeavesTheRoadAtItsCorners)
+{
+    // The bird takes off from its start on the road's painted middle line, turns and flies off it onto the bare
+    // road, drops one, backs off 3 m and looks down onto the splat.
+    Press(Hud->FlyButton(), 0.15f);
+    Run(0.5f);
+    ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
+    DragFreeScreen({-120.0f, 0.0f});
+    HoldStick(1.0f);
+    Run(1.0f);
+    ReleaseStick();
+    Run(0.5f);
+    Press(Hud->PoopButton(), 0.15f);
+    Run(1.0f);
+    const Vector3 below = Bird->GetTransform().GetPosition() * Vector3(1, 0, 1);
+    Transform* splash = Decal("PoopSplash", below);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_LT(Distance(splash->GetPosition() * Vector3(1, 0, 1), below), 1.0f) << "under the bird";
+    HoldStick(-1.0f);
+    ASSERT_TRUE(
+        RunUntil(3.0f, [&] { return Distance(Bird->GetTransform().GetPosition() * Vector3(1, 0, 1), below) > 3.0f; }));
+    ReleaseStick();
+    Camera& camera = *Camera::Main(Runtime);
+    ASSERT_TRUE(
+        LookUpUntil(240.0f, [&](const RaycastHit&)
+                    { return camera.WorldToScreenPoint(splash->GetPosition()).y < camera.PixelHeight() * 0.6f; }));
+    Run(0.5f);
+
+    // The same view, the game paused, with the splat and without it.
+    Runtime.GetTime().SetTimeScale(0.0f);
+    Step();
+    int width = 0;
+    int height = 0;
+    const std::vector<uint8_t> shown = Renderer.ReadScreenPixels(width, height);
+    const Vector3 eye = camera.GetTransform().GetPosition();
+    splash->GetGameObject().SetActive(false);
+    Step();
+    const std::vector<uint8_t> bare = Renderer.ReadScreenPixels(width, height);
+    splash->GetGameObject().SetActive(true);
+    Runtime.GetTime().SetTimeScale(1.0f);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.size(), bare.size());
+    ASSERT_EQ(camera.GetTransform().GetPosition(), eye) << "the view held still";
+
+    // Its body changes what the screen shows; its quad's corners, a little inside them and in plain view, leave
+    // the road as it was.
+    const Transform& quad = *splash->GetChild(0);
+    const Bounds drawn = quad.GetGameObject().GetComponent<MeshFilter>()->SharedMesh()->GetBounds();
+    const auto change = [&](const Vector3& at)
+    { return std::abs(Brightness(shown, width, height, at) - Brightness(bare, width, height, at)); };
+    EXPECT_GT(change(quad.TransformPoint(drawn.center + drawn.extents * Vector3(0.2f, 0.0f, 0.0f))), 150)
+        << "the splat shows";
+    for (const Vector2 corner :
+         {Vector2(-0.9f, -0.9f), Vector2(-0.9f, 0.9f), Vector2(0.9f, -0.9f), Vector2(0.9f, 0.9f)})
+    {
+        const Vector3 at = quad.TransformPoint(drawn.center + drawn.extents * Vector3(corner.x, 0.0f, corner.y));
+        ASSERT_FALSE(Engine::Physics::Linecast(*Town, eye, at + Vector3(0.0f, 0.01f, 0.0f)));
+        EXPECT_LE(change(at), 6) << "the quad shows at its corner " << corner.x << ", " << corner.y;
+    }
 }
