@@ -255,11 +255,10 @@ Engine::Task<> VORUR::LoadAdAsync(AdLoadRequest request, AdType kind)
     std::exception_ptr failure;
     try
     {
-        VORURCache::States states = AllStates();
         std::filesystem::path local = playable ? VORURCache::GetLocalPathForHtml(request.OrigAssetId)
                                                : VORURCache::GetLocalPathForAsset(request.OrigAssetId);
         Engine::Task<std::optional<std::filesystem::path>> downloading = VORURCache::DownloadFileAsync(
-            request.MediaUrl, local, request.OrigAssetId, playable ? "HTML" : "Video", std::move(states));
+            request.MediaUrl, local, request.OrigAssetId, playable ? "HTML" : "Video", AllStates);
         std::optional<std::filesystem::path> path = co_await downloading;
         // The table may have been emptied meanwhile; look the unit up again.
         auto found = table.find(id);

@@ -169,8 +169,9 @@ std::optional<fs::path> VORURCache::GetCachedFilePath(const fs::path& localPath)
 
 Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string url, fs::path localPath,
                                                                     std::string assetId, std::string label,
-                                                                    States allStates)
+                                                                    StatesSource currentStates)
 {
+    auto statesNow = [&currentStates] { return currentStates ? currentStates() : States{}; };
     if (auto cached = GetCachedFilePath(localPath))
         co_return cached;
     Engine::AsyncSemaphore& semaphore = Semaphore();
@@ -185,6 +186,7 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
             semaphore.Release();
             co_return cached;
         }
+        States allStates = statesNow();
         EnforceProactiveSizeCap(&allStates);
         fs::path tempPath = localPath;
         tempPath += ".tmp";
@@ -198,6 +200,7 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
         request.MaxBodyBytes = limit;
         Engine::Task<Engine::HttpResponse> downloading = State().Client->DownloadToFile(std::move(request), tempPath);
         Engine::HttpResponse response = co_await downloading;
+        allStates = statesNow();
         if (response.Error == Engine::HttpError::TooLarge || (response.Succeeded() && response.BodyBytes > limit))
         {
             DeleteTempFileSafely(tempPath);
@@ -253,17 +256,17 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
 }
 
 Engine::Task<std::optional<fs::path>> VORURCache::DownloadVideoAsync(std::string url, std::string assetId,
-                                                                     States allStates)
+                                                                     StatesSource currentStates)
 {
     fs::path path = GetLocalPathForAsset(assetId);
-    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "Video", std::move(allStates));
+    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "Video", std::move(currentStates));
 }
 
 Engine::Task<std::optional<fs::path>> VORURCache::DownloadHtmlAsync(std::string url, std::string assetId,
-                                                                    States allStates)
+                                                                    StatesSource currentStates)
 {
     fs::path path = GetLocalPathForHtml(assetId);
-    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "HTML", std::move(allStates));
+    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "HTML", std::move(currentStates));
 }
 
 bool VORURCache::EnsureStorageAvailable(const std::string& assetId, uint64_t contentLength, const States& allStates)

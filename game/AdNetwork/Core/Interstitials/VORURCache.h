@@ -27,6 +27,10 @@ class VORURCache
 {
 public:
     using States = std::vector<AdUnitState*>;
+    // The SDK's unit states as they are now. A download waits for its permit and its bytes, and the SDK may
+    // drop its tables meanwhile, so the async calls ask for the states afresh after each wait instead of
+    // holding pointers taken before it.
+    using StatesSource = std::function<States()>;
     using FreeSpaceQuery = std::function<uint64_t(const std::filesystem::path&)>;
 
     static constexpr uint64_t StorageBufferBytes = 262144000;
@@ -54,11 +58,11 @@ public:
     static Engine::Task<std::optional<std::filesystem::path>> DownloadFileAsync(std::string url,
                                                                                 std::filesystem::path localPath,
                                                                                 std::string assetId, std::string label,
-                                                                                States allStates);
+                                                                                StatesSource currentStates);
     static Engine::Task<std::optional<std::filesystem::path>> DownloadVideoAsync(std::string url, std::string assetId,
-                                                                                 States allStates);
+                                                                                 StatesSource currentStates);
     static Engine::Task<std::optional<std::filesystem::path>> DownloadHtmlAsync(std::string url, std::string assetId,
-                                                                                States allStates);
+                                                                                StatesSource currentStates);
 
     static bool EnsureStorageAvailable(const std::string& assetId, uint64_t contentLength, const States& allStates);
     static bool CheckStorageAvailable(const std::string& assetId, uint64_t contentLength);

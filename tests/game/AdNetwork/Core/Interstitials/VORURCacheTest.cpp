@@ -120,7 +120,8 @@ protected:
     }
     std::optional<fs::path> Download(const std::string& url, const std::string& assetId, VORURCache::States states = {})
     {
-        Engine::Task<std::optional<fs::path>> task = VORURCache::DownloadVideoAsync(url, assetId, states);
+        Engine::Task<std::optional<fs::path>> task =
+            VORURCache::DownloadVideoAsync(url, assetId, [states] { return states; });
         EXPECT_TRUE(RunUntilDone(task));
         return task.Result();
     }
@@ -217,7 +218,8 @@ TEST_F(VORURCacheTest, FullDiskRefusesTheDownloadAndSparesFilesOnScreen)
             return uint64_t{1000};
         });
 
-    Engine::Task<std::optional<fs::path>> task = VORURCache::DownloadVideoAsync(Server.Url("/a.mp4"), "a", {&unit});
+    Engine::Task<std::optional<fs::path>> task =
+        VORURCache::DownloadVideoAsync(Server.Url("/a.mp4"), "a", [&unit] { return VORURCache::States{&unit}; });
     ASSERT_TRUE(RunUntilDone(task));
     EXPECT_THROW(task.Result(), Engine::InvalidOperationException);
     EXPECT_TRUE(Log.Contains("[VORURCache] No evictable cached files to free space for a"));

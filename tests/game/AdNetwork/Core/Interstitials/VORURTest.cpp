@@ -136,6 +136,26 @@ TEST_F(VORURTest, AnAdFromTheNetworkIsCachedAndShownWithCallbacksOnTheMainThread
     EXPECT_TRUE(fs::exists(cached)) << "the creative stays cached for the next load";
 }
 
+// The display drops the SDK's tables when it is disabled, which may be while a creative is on its way: the
+// download carries on and ends without the dropped units, and the unit is loaded afresh next time.
+TEST_F(VORURTest, AResetDuringADownloadLeavesTheDownloadNoDroppedUnit)
+{
+    Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text(VideoBytes), 0.5));
+    int loaded = 0;
+    VORUR::Event().OnInterstitialLoadedEvent += [&](std::string, AdInfo) { ++loaded; };
+    VORUR::LoadInterstitial(Request("unit-1", "slow-creative", "/slow.mp4"));
+    ASSERT_TRUE(RunUntil([&] { return Server.RequestCount("/slow.mp4") == 1; }));
+    VORUR::Reset();
+    VORUR::Init(Runtime);
+
+    ASSERT_TRUE(RunUntil([&] { return loaded == 1; }));
+    EXPECT_FALSE(VORUR::IsInterstitialReady("unit-1")) << "the unit went with the reset";
+    EXPECT_TRUE(fs::exists(VORURCache::GetLocalPathForAsset("slow-creative"))) << "the creative is cached";
+    Load(AdType::Interstitial, Request("unit-1", "slow-creative", "/slow.mp4"));
+    EXPECT_TRUE(VORUR::IsInterstitialReady("unit-1"));
+    EXPECT_EQ(Server.RequestCount("/slow.mp4"), 1u) << "the second load reads the cache";
+}
+
 TEST_F(VORURTest, OverlappingShowsEachAnswerTheirOwnCaller)
 {
     Load(AdType::Rewarded, Request("r1", "c1", "/v.mp4", true));
