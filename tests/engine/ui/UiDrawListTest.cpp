@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/IUiEventCamera.h"
 #include "engine/ui/UiTexture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,16 @@ std::vector<Vector2> Positions(const UiDrawList& list)
         positions.push_back(v.Position);
     return positions;
 }
+
+// Looks down +z from the origin; it shows a point's depth as its screen height, so a test can read where a
+// vertex came from.
+class DepthCamera : public IUiEventCamera
+{
+public:
+    Ray ScreenPointToRay(const Vector2& point) const override { return Ray(Vector3(point, 0.0f), Vector3(0, 0, 1)); }
+    Vector3 WorldToScreenPoint(const Vector3& point) const override { return Vector3(point.x, point.z, point.z); }
+    Vector3 ViewportToWorldPoint(const Vector3& point) const override { return point; }
+};
 } // namespace
 
 TEST(UiDrawListTest, EachAppendCopiesTheVerticesItUsesOnceInTheOrderOfFirstUse)
@@ -56,4 +67,39 @@ TEST(UiDrawListTest, EachAppendCopiesTheVerticesItUsesOnceInTheOrderOfFirstUse)
     list.Append(mesh, 6, 3, none, Matrix4x4(1.0f), Color::White(), nullptr);
     EXPECT_EQ(Positions(list), (std::vector<Vector2>{{3, 0}, {2, 0}}));
     EXPECT_EQ(list.Indices(), (std::vector<uint32_t>{0, 1, 0}));
+}
+
+// A world-space canvas that reaches behind the camera: what lies behind it would project mirrored onto the
+// screen, so each triangle with a corner there is left out and the rest of the canvas still draws.
+TEST(UiDrawListTest, TrianglesWithACornerBehindTheCameraAreLeftOut)
+{
+    // A strip of two quads along z, from behind the camera (z -1) through its plane (z 0) to in front (z 2).
+    UiMesh mesh;
+    for (float y : {0.0f, 1.0f, 2.0f})
+        for (float x : {0.0f, 1.0f})
+            mesh.AddVert(Vector2(x, y), Color32{255, 255, 255, 255}, Vector2(0.0f));
+    mesh.AddTriangle(0, 1, 2);
+    mesh.AddTriangle(2, 1, 3);
+    mesh.AddTriangle(2, 3, 4);
+    mesh.AddTriangle(4, 3, 5);
+    // Laid flat, local y becomes world z: rows sit at z -0.5, 0.5 and 1.5.
+    const Matrix4x4 lieDown = TRS(Vector3(0.0f, 0.0f, -0.5f), Euler(90.0f, 0.0f, 0.0f), Vector3(1.0f));
+    const std::shared_ptr<const UiTexture> none;
+    DepthCamera camera;
+
+    UiDrawList list;
+    list.Append(mesh, 0, 12, none, lieDown, Color::White(), nullptr, &camera);
+    ASSERT_EQ(list.Indices().size(), 6u) << "only the quad wholly in front draws";
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    for (const UiVertex& v : list.Vertices())
+        EXPECT_GT(v.Position.y, 0.0f) << "no vertex from behind the camera";
+    ASSERT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Batches()[0].IndexCount, 6u);
+
+    // Wholly behind: nothing drawn and no empty batch left for the renderer.
+    const Matrix4x4 behind = TRS(Vector3(0.0f, 0.0f, -5.0f), Euler(90.0f, 0.0f, 0.0f), Vector3(1.0f));
+    UiDrawList hidden;
+    hidden.Append(mesh, 0, 12, none, behind, Color::White(), nullptr, &camera);
+    EXPECT_TRUE(hidden.Indices().empty());
+    EXPECT_TRUE(hidden.Batches().empty());
 }
