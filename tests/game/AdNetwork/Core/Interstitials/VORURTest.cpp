@@ -383,7 +383,13 @@ TEST_F(VORURTest, ResetForgetsUnitsAndSilencesEveryRunningShow)
     VORUR::Event().OnInterstitialLoadedEvent += [&](std::string id, AdInfo) { loaded.push_back(id); };
     VORUR::LoadInterstitial(Request("i1", "c9", "/slow.mp4"));
     VORUR::Reset();
+    // Before Init again a load reaches neither its caller nor the load events; the log has it.
+    EXPECT_NO_THROW(VORUR::LoadInterstitial(Request("early", "c8", "/v.mp4")));
+    EXPECT_TRUE(Log.Contains("[VORUR] SDK not initialized. Call VORUR.Init() first."));
+    EXPECT_FALSE(VORUR::IsInterstitialReady("early"));
     VORUR::Init(Runtime);
+    VORUR::Init(Runtime);
+    EXPECT_TRUE(Log.Contains("[VORUR] SDK already initialized"));
     ASSERT_TRUE(RunUntil([&] { return !loaded.empty(); }));
     Activity->WaitForWorkers();
     Frames(5);
