@@ -301,13 +301,18 @@ struct HttpClient::Transfer
     {
         bool hasBody =
             Request.Method != HttpMethod::Head && HeaderStatus >= 200 && HeaderStatus != 204 && HeaderStatus != 304;
-        std::optional<uint64_t> length = Response.ContentLength();
-        if (!hasBody || !length)
+        if (!hasBody)
             return true;
-        if (*length > Request.MaxBodyBytes)
+        std::optional<uint64_t> length = Response.ContentLength();
+        if (length && *length > Request.MaxBodyBytes)
             return RefuseTooLarge("the answer announced " + std::to_string(*length) + " bytes, past the limit of " +
                                   std::to_string(Request.MaxBodyBytes)) != 0;
-        if (IsDownload() && HeaderStatus >= 200 && HeaderStatus < 300)
+        const bool fileBody = IsDownload() && HeaderStatus >= 200 && HeaderStatus < 300;
+        if (fileBody && Request.AcceptBody && !AcceptBody(length))
+            return false;
+        if (!length)
+            return true;
+        if (fileBody)
         {
             std::filesystem::path folder = Target.parent_path().empty() ? "." : Target.parent_path();
             std::error_code error;
@@ -318,6 +323,26 @@ struct HttpClient::Transfer
                                       " free") != 0;
         }
         return true;
+    }
+
+    // The caller's say on a download's body; an exception must not unwind through curl.
+    bool AcceptBody(std::optional<uint64_t> length)
+    {
+        try
+        {
+            if (Request.AcceptBody(length))
+                return true;
+            RefuseTooLarge("the download's body was refused before it was written");
+        }
+        catch (const std::exception& error)
+        {
+            RefuseTooLarge(std::string("the download's body check failed: ") + error.what());
+        }
+        catch (...)
+        {
+            RefuseTooLarge("the download's body check failed");
+        }
+        return false;
     }
 
     // Returns 0, which makes curl abort the transfer.

@@ -3,6 +3,8 @@
 // time-outs. A plain value; build it on any thread, hand it to HttpClient on the main thread.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ struct HttpRequest
     // off, both as HttpError::TooLarge.
     static constexpr uint64_t DefaultMaxBodyBytes = 8ull * 1024 * 1024;
     uint64_t MaxBodyBytes = DefaultMaxBodyBytes;
+    // Downloads only: asked once a 2xx answer's headers are in and before any of its body is written,
+    // with the announced length (none when the answer gives none), so the caller can make room on the
+    // disk first. Runs on the main thread inside the client's Poll, before the client's own free-space
+    // check. False, or an exception, ends the request as HttpError::TooLarge.
+    std::function<bool(std::optional<uint64_t> length)> AcceptBody;
 
     static HttpRequest Get(std::string url)
     {

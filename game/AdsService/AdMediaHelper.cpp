@@ -1,6 +1,7 @@
 #include "AdsService/AdMediaHelper.h"
 
 #include "AdNetwork/Core/Interstitials/AdLoadRequest.h"
+#include "AdNetwork/Core/Interstitials/VORUR.h"
 #include "AdNetwork/Core/Interstitials/VORURCache.h"
 
 #include "engine/async/CancellationTokenSource.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 
+using Zandori::AdService::Core::Interstitials::VORUR;
 using Zandori::AdService::Core::Interstitials::VORURCache;
 
 namespace
@@ -80,7 +82,7 @@ AdMediaHelper::PlayVideoAsync(Engine::Runtime& runtime, Engine::VideoPlayer* vid
     Engine::CancellationToken timer = limit.Token();
     const auto started = std::chrono::steady_clock::now();
     Engine::Task<std::optional<std::filesystem::path>> download =
-        VORURCache::DownloadVideoAsync(url, assetId.empty() ? url : assetId, {});
+        VORURCache::DownloadVideoAsync(url, assetId.empty() ? url : assetId, &VORUR::UnitStates);
     while (!download.IsCompleted())
     {
         if (ct.IsCancellationRequested())

@@ -593,6 +593,65 @@ TEST_F(HttpsClientTest, ADownloadPastTheLimitOrTheFreeSpaceLeavesTheOldFileAndNo
     }
 }
 
+TEST_F(HttpsClientTest, ADownloadsBodyCheckRunsBeforeAnythingIsWrittenAndMayRefuseIt)
+{
+    Server.Route("GET", "/sized", LoopbackResponse::Text("twelve bytes"));
+    Server.Route("GET", "/chunked", LoopbackResponse::Streamed({64}));
+    Server.Route("GET", "/missing", LoopbackResponse::Text("gone", 404));
+    // Past any disk: the check still gets its say first, so it could make room.
+    Server.Route("GET", "/vast", LoopbackResponse::Streamed({64}, 1ull << 62));
+    struct Case
+    {
+        const char* Path;
+        int Verdict; // 1 accept, 0 refuse, -1 throw
+        HttpError Error;
+        bool Asked;
+        std::optional<uint64_t> AskedLength; // none when the answer announced no length
+    };
+    const Case cases[] = {
+        {"/sized", 1, HttpError::None, true, 12},
+        {"/sized", 0, HttpError::TooLarge, true, 12},
+        {"/sized", -1, HttpError::TooLarge, true, 12},
+        {"/chunked", 1, HttpError::None, true, std::nullopt},
+        {"/missing", 1, HttpError::None, false, std::nullopt},
+        {"/vast", 1, HttpError::TooLarge, true, 1ull << 62},
+    };
+    for (const Case& test : cases)
+    {
+        std::ofstream(Target) << "old";
+        int asked = 0;
+        std::optional<uint64_t> seen;
+        std::vector<std::string> filesWhenAsked;
+        HttpRequest request = HttpRequest::Get(Server.Url(test.Path));
+        request.MaxBodyBytes = UINT64_MAX;
+        request.AcceptBody = [&](std::optional<uint64_t> length)
+        {
+            ++asked;
+            seen = length;
+            filesWhenAsked = Leftovers();
+            if (test.Verdict < 0)
+                throw std::runtime_error("no volume");
+            return test.Verdict == 1;
+        };
+
+        HttpResponse response = Download(request);
+
+        EXPECT_EQ(response.Error, test.Error) << test.Path << ": " << response.ErrorText;
+        EXPECT_EQ(asked, test.Asked ? 1 : 0) << test.Path << ": asked once for a 2xx answer, never for another";
+        EXPECT_EQ(seen, test.AskedLength) << test.Path;
+        EXPECT_TRUE(filesWhenAsked.empty()) << test.Path << ": nothing of the body is on disk yet";
+        EXPECT_EQ(Leftovers(), std::vector<std::string>()) << test.Path;
+        if (test.Verdict != 1)
+        {
+            EXPECT_EQ(ReadFile(Target), "old") << test.Path;
+        }
+        if (test.Verdict < 0)
+        {
+            EXPECT_NE(response.ErrorText.find("no volume"), std::string::npos) << response.ErrorText;
+        }
+    }
+}
+
 // Holds the runtime's only job worker until released, so a test can see what waits for it.
 class BlockedWorker
 {

@@ -67,6 +67,8 @@ struct SdkState
     bool IsInitializing = false;
     VORUR::StateTable Interstitials, Rewarded, Playables;
     std::shared_ptr<VORUR::ShowRecord> Current;
+    // Every show not yet ended, the current one and any it overlapped: Reset silences them all.
+    std::vector<std::weak_ptr<VORUR::ShowRecord>> Running;
     std::function<bool()> Reachable;
     std::optional<Engine::Task<>> Housekeeping;
 };
@@ -87,7 +89,9 @@ bool Online()
     return S().Reachable ? S().Reachable() : Platform::NetworkReachability::IsReachable();
 }
 
-VORURCache::States AllStates()
+} // namespace
+
+VORURCache::States VORUR::UnitStates()
 {
     VORURCache::States states;
     for (VORUR::StateTable* table : {&S().Interstitials, &S().Rewarded, &S().Playables})
@@ -95,8 +99,6 @@ VORURCache::States AllStates()
             states.push_back(&state);
     return states;
 }
-
-} // namespace
 
 VORUR::Events& VORUR::Event()
 {
@@ -258,7 +260,7 @@ Engine::Task<> VORUR::LoadAdAsync(AdLoadRequest request, AdType kind)
         std::filesystem::path local = playable ? VORURCache::GetLocalPathForHtml(request.OrigAssetId)
                                                : VORURCache::GetLocalPathForAsset(request.OrigAssetId);
         Engine::Task<std::optional<std::filesystem::path>> downloading = VORURCache::DownloadFileAsync(
-            request.MediaUrl, local, request.OrigAssetId, playable ? "HTML" : "Video", AllStates);
+            request.MediaUrl, local, request.OrigAssetId, playable ? "HTML" : "Video", &VORUR::UnitStates);
         std::optional<std::filesystem::path> path = co_await downloading;
         // The table may have been emptied meanwhile; look the unit up again.
         auto found = table.find(id);
@@ -413,6 +415,8 @@ bool VORUR::Show(AdType kind, const std::string& id, const std::string& placemen
     show->OnClose = std::move(onClose);
     show->OnComplete = std::move(onComplete);
     S().Current = show;
+    std::erase_if(S().Running, [](const std::weak_ptr<ShowRecord>& running) { return running.expired(); });
+    S().Running.push_back(show);
     if (kind == AdType::Playable)
         Engine::Log::Info("{0} Showing playable with id: {1} isRewarded={2}", "[VORUR]", id, Flag(unit.IsRewarded));
     else
@@ -509,7 +513,7 @@ void VORUR::HandleAdCompleted(const std::shared_ptr<ShowRecord>& show, bool succ
     }
     show->Ended = true;
     Engine::Log::Info("{0} Ad completed: {1}, rewarded={2}, success={3}", "[VORUR]", show->AdUnitId,
-                      Flag(show->Kind == AdType::Rewarded), Flag(success));
+                      Flag(show->IsRewarded), Flag(success));
     AdInfo info(show->AdUnitId, show->Placement);
     StateTable& table = Table(show->Kind);
     if (auto found = table.find(show->AdUnitId); found != table.end())
@@ -584,13 +588,15 @@ void VORUR::Reset()
     SdkState& s = S();
     s.IsInitialized = false;
     s.IsInitializing = false;
-    if (s.Current)
-    {
-        // Pending callbacks are dropped, not called.
-        s.Current->OnClose = nullptr;
-        s.Current->OnComplete = nullptr;
-        s.Current.reset();
-    }
+    // Pending callbacks are dropped, not called, also those of a show the current one overlapped.
+    for (const std::weak_ptr<ShowRecord>& running : s.Running)
+        if (std::shared_ptr<ShowRecord> show = running.lock())
+        {
+            show->OnClose = nullptr;
+            show->OnComplete = nullptr;
+        }
+    s.Running.clear();
+    s.Current.reset();
     s.Interstitials.clear();
     s.Rewarded.clear();
     s.Playables.clear();

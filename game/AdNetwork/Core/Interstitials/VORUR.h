@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zandori::AdService::Core::Interstitials
 {
@@ -59,6 +60,10 @@ public:
                              std::function<void(bool)> onComplete);
     static bool ShowPlayable(const std::string& adUnitId, const std::string& placement,
                              std::function<void(bool)> onComplete);
+
+    // Every unit record of the three kinds, as they stand now; the creative cache reads them to spare
+    // files on screen and to clear the units whose file it deletes.
+    static std::vector<AdUnitState*> UnitStates();
 
     static void Reset();
     static void UnsubscribeAllEvents();

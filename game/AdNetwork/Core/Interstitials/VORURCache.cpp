@@ -169,14 +169,14 @@ std::optional<fs::path> VORURCache::GetCachedFilePath(const fs::path& localPath)
 
 Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string url, fs::path localPath,
                                                                     std::string assetId, std::string label,
-                                                                    StatesSource currentStates)
+                                                                    StatesView allStates)
 {
-    auto statesNow = [&currentStates] { return currentStates ? currentStates() : States{}; };
     if (auto cached = GetCachedFilePath(localPath))
         co_return cached;
     Engine::AsyncSemaphore& semaphore = Semaphore();
     Engine::Task<> permit = semaphore.WaitAsync();
     co_await permit;
+    auto states = [&allStates] { return allStates ? allStates() : States{}; };
     std::exception_ptr escaped;
     std::optional<fs::path> result;
     try
@@ -186,8 +186,8 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
             semaphore.Release();
             co_return cached;
         }
-        States allStates = statesNow();
-        EnforceProactiveSizeCap(&allStates);
+        States before = states();
+        EnforceProactiveSizeCap(&before);
         fs::path tempPath = localPath;
         tempPath += ".tmp";
         DeleteTempFileSafely(tempPath);
@@ -196,11 +196,29 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
         request.TimeoutSeconds = DownloadTimeLimitSeconds;
         // Creatives come from a CDN that may send us to another https address of its host.
         request.FollowRedirects = true;
-        const uint64_t limit = DownloadLimitBytes(allStates);
+        const uint64_t limit = DownloadLimitBytes(before);
         request.MaxBodyBytes = limit;
+        // Room is made once the length is known and before the body lands, so the check counts the
+        // file once and a full disk never receives it.
+        auto storage = std::make_shared<std::optional<bool>>();
+        request.AcceptBody = [storage, assetId, allStates](std::optional<uint64_t> length)
+        {
+            *storage = EnsureStorageAvailable(assetId, length.value_or(0), allStates ? allStates() : States{});
+            return **storage;
+        };
         Engine::Task<Engine::HttpResponse> downloading = State().Client->DownloadToFile(std::move(request), tempPath);
         Engine::HttpResponse response = co_await downloading;
-        allStates = statesNow();
+        std::optional<uint64_t> expected = response.ContentLength();
+        if (response.Succeeded() && !storage->has_value())
+            *storage = EnsureStorageAvailable(assetId, expected.value_or(0), states());
+        if (storage->has_value() && !**storage)
+        {
+            DeleteTempFileSafely(tempPath);
+            throw Engine::InvalidOperationException(
+                "Insufficient storage for " + label + " '" + assetId + "': " +
+                fmt::format("{0}MB file + {1}MB buffer required, ", Mb(expected.value_or(0)), Mb(StorageBufferBytes)) +
+                "cache eviction could not free enough space.");
+        }
         if (response.Error == Engine::HttpError::TooLarge || (response.Succeeded() && response.BodyBytes > limit))
         {
             DeleteTempFileSafely(tempPath);
@@ -230,19 +248,14 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
         }
         else
         {
-            std::optional<uint64_t> expected = response.ContentLength();
-            if (!EnsureStorageAvailable(assetId, expected.value_or(0), allStates))
-            {
-                DeleteTempFileSafely(tempPath);
-                throw Engine::InvalidOperationException("Insufficient storage for " + label + " '" + assetId + "': " +
-                                                        fmt::format("{0}MB file + {1}MB buffer required, ",
-                                                                    Mb(expected.value_or(0)), Mb(StorageBufferBytes)) +
-                                                        "cache eviction could not free enough space.");
-            }
             result = PromoteTempFile(tempPath, localPath, expected, assetId, label);
-            // The new file may take the folder past its cap; the oldest others make way for it.
+            // The new file may take the folder past its cap; the oldest others make way for it, never
+            // one that went on screen while this download ran.
             if (result)
-                EnforceSizeCapIn(GetCacheDirectory(), &allStates, *result);
+            {
+                States now = states();
+                EnforceSizeCapIn(GetCacheDirectory(), &now, *result);
+            }
         }
     }
     catch (...)
@@ -256,17 +269,17 @@ Engine::Task<std::optional<fs::path>> VORURCache::DownloadFileAsync(std::string 
 }
 
 Engine::Task<std::optional<fs::path>> VORURCache::DownloadVideoAsync(std::string url, std::string assetId,
-                                                                     StatesSource currentStates)
+                                                                     StatesView allStates)
 {
     fs::path path = GetLocalPathForAsset(assetId);
-    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "Video", std::move(currentStates));
+    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "Video", std::move(allStates));
 }
 
 Engine::Task<std::optional<fs::path>> VORURCache::DownloadHtmlAsync(std::string url, std::string assetId,
-                                                                    StatesSource currentStates)
+                                                                    StatesView allStates)
 {
     fs::path path = GetLocalPathForHtml(assetId);
-    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "HTML", std::move(currentStates));
+    return DownloadFileAsync(std::move(url), std::move(path), std::move(assetId), "HTML", std::move(allStates));
 }
 
 bool VORURCache::EnsureStorageAvailable(const std::string& assetId, uint64_t contentLength, const States& allStates)

@@ -27,10 +27,10 @@ class VORURCache
 {
 public:
     using States = std::vector<AdUnitState*>;
-    // The SDK's unit states as they are now. A download waits for its permit and its bytes, and the SDK may
-    // drop its tables meanwhile, so the async calls ask for the states afresh after each wait instead of
-    // holding pointers taken before it.
-    using StatesSource = std::function<States()>;
+    // The unit records as they stand when it is called. A download reads them each time it needs them:
+    // it outlives the frame it started in, and records may be added, start showing or go meanwhile.
+    // An empty view has no records.
+    using StatesView = std::function<States()>;
     using FreeSpaceQuery = std::function<uint64_t(const std::filesystem::path&)>;
 
     static constexpr uint64_t StorageBufferBytes = 262144000;
@@ -54,15 +54,16 @@ public:
     static std::optional<std::filesystem::path> GetCachedFilePath(const std::filesystem::path& localPath);
 
     // The cached file's path, or none when the download failed; throws InvalidOperationException
-    // when no room can be made for the file.
+    // when no room can be made for the file. Room is made once the answer's headers are in, before
+    // any of its body is written.
     static Engine::Task<std::optional<std::filesystem::path>> DownloadFileAsync(std::string url,
                                                                                 std::filesystem::path localPath,
                                                                                 std::string assetId, std::string label,
-                                                                                StatesSource currentStates);
+                                                                                StatesView allStates);
     static Engine::Task<std::optional<std::filesystem::path>> DownloadVideoAsync(std::string url, std::string assetId,
-                                                                                 StatesSource currentStates);
+                                                                                 StatesView allStates);
     static Engine::Task<std::optional<std::filesystem::path>> DownloadHtmlAsync(std::string url, std::string assetId,
-                                                                                StatesSource currentStates);
+                                                                                StatesView allStates);
 
     static bool EnsureStorageAvailable(const std::string& assetId, uint64_t contentLength, const States& allStates);
     static bool CheckStorageAvailable(const std::string& assetId, uint64_t contentLength);

@@ -15,7 +15,7 @@ namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem
 class IRewardApiClient;
 namespace Responses
 {
-class RewardCycleEntityMapper;
+class IRewardCycleEntityMapper;
 }
 
 class IntervalRewardSystem : public IRewardSystem, public KitSystem
@@ -48,7 +48,7 @@ private:
     Result<Answer> AnswerCycle(Engine::Task<Utility::Responses::Response<Models::IntervalRewardCyclePayload>> call);
 
     std::shared_ptr<IRewardApiClient> _rewardClient;
-    std::shared_ptr<Responses::RewardCycleEntityMapper> _rewardMapper;
+    std::shared_ptr<const Responses::IRewardCycleEntityMapper> _rewardMapper;
 };
 
 } // namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem

@@ -219,7 +219,7 @@ TEST_F(VORURCacheTest, FullDiskRefusesTheDownloadAndSparesFilesOnScreen)
         });
 
     Engine::Task<std::optional<fs::path>> task =
-        VORURCache::DownloadVideoAsync(Server.Url("/a.mp4"), "a", [&unit] { return VORURCache::States{&unit}; });
+        VORURCache::DownloadVideoAsync(Server.Url("/a.mp4"), "a", [&] { return VORURCache::States{&unit}; });
     ASSERT_TRUE(RunUntilDone(task));
     EXPECT_THROW(task.Result(), Engine::InvalidOperationException);
     EXPECT_TRUE(Log.Contains("[VORURCache] No evictable cached files to free space for a"));
@@ -230,6 +230,49 @@ TEST_F(VORURCacheTest, FullDiskRefusesTheDownloadAndSparesFilesOnScreen)
     // The permit came back: the next download runs once there is room.
     VORURCache::SetFreeSpaceQuery([](const fs::path&) { return uint64_t{1} << 40; });
     EXPECT_TRUE(Download(Server.Url("/a.mp4"), "a").has_value());
+}
+
+TEST_F(VORURCacheTest, RoomIsMadeOnceTheLengthIsKnownAndBeforeTheBodyLands)
+{
+    Server.Route("GET", "/a.mp4", LoopbackResponse::Text(VideoBytes));
+    fs::path old = Place("old.mp4", 10 * MiB, std::chrono::hours(5));
+    std::vector<std::string> filesWhenAsked;
+    // One byte short of the file and its buffer until the old file makes way.
+    VORURCache::SetFreeSpaceQuery(
+        [&](const fs::path&)
+        {
+            if (filesWhenAsked.empty())
+                filesWhenAsked = FilesInCache();
+            return VORURCache::StorageBufferBytes + VideoBytes.size() - 1 + (fs::exists(old) ? 0 : 10 * MiB);
+        });
+    std::optional<fs::path> stored = Download(Server.Url("/a.mp4"), "a");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(filesWhenAsked, std::vector<std::string>{"old.mp4"}) << "nothing of the download was on disk";
+    EXPECT_EQ(FilesInCache(), std::vector<std::string>{stored->filename().string()});
+    EXPECT_TRUE(Log.Contains("[VORURCache] Evicted cached file: old.mp4 (10MB)"));
+}
+
+TEST_F(VORURCacheTest, AUnitThatGoesOnScreenDuringADownloadKeepsItsFile)
+{
+    Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text(VideoBytes), 0.3));
+    // Exactly at the cap: the new file takes the folder past it, so the oldest file not on screen goes.
+    fs::path older = Place("older.mp4", 200 * MiB, std::chrono::hours(5));
+    fs::path newer = Place("newer.png", VORURCache::SizeCapBytes - 200 * MiB, std::chrono::hours(4));
+    VORURCache::States live;
+    Engine::Task<std::optional<fs::path>> task =
+        VORURCache::DownloadVideoAsync(Server.Url("/slow.mp4"), "a", [&] { return live; });
+    Frames(2);
+    ASSERT_FALSE(task.IsCompleted());
+    AdUnitState unit;
+    unit.IsReady = unit.IsShowing = true;
+    unit.CachedVideoPath = older.string();
+    live.push_back(&unit);
+
+    ASSERT_TRUE(RunUntilDone(task));
+    ASSERT_TRUE(task.Result().has_value());
+    EXPECT_TRUE(fs::exists(older));
+    EXPECT_FALSE(fs::exists(newer));
+    EXPECT_TRUE(unit.IsReady);
 }
 
 TEST_F(VORURCacheTest, EvictionDeletesOldestFirstUntilTheShortfallAndInvalidatesUnits)

@@ -39,6 +39,7 @@ protected:
         Server.Route("GET", "/v.mp4", LoopbackResponse::Text(VideoBytes));
         Server.Route("GET", "/w.mp4", LoopbackResponse::Text(VideoBytes));
         Server.Route("GET", "/p.html", LoopbackResponse::Text("<html><script>run()</script></html>"));
+        Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text(VideoBytes), 0.3));
         VORURCache::Configure(Client, DataFolder.Path / "cache");
         // The machine running the tests may have no network but loopback.
         VORUR::SetReachability([] { return true; });
@@ -136,26 +137,6 @@ TEST_F(VORURTest, AnAdFromTheNetworkIsCachedAndShownWithCallbacksOnTheMainThread
     EXPECT_TRUE(fs::exists(cached)) << "the creative stays cached for the next load";
 }
 
-// The display drops the SDK's tables when it is disabled, which may be while a creative is on its way: the
-// download carries on and ends without the dropped units, and the unit is loaded afresh next time.
-TEST_F(VORURTest, AResetDuringADownloadLeavesTheDownloadNoDroppedUnit)
-{
-    Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text(VideoBytes), 0.5));
-    int loaded = 0;
-    VORUR::Event().OnInterstitialLoadedEvent += [&](std::string, AdInfo) { ++loaded; };
-    VORUR::LoadInterstitial(Request("unit-1", "slow-creative", "/slow.mp4"));
-    ASSERT_TRUE(RunUntil([&] { return Server.RequestCount("/slow.mp4") == 1; }));
-    VORUR::Reset();
-    VORUR::Init(Runtime);
-
-    ASSERT_TRUE(RunUntil([&] { return loaded == 1; }));
-    EXPECT_FALSE(VORUR::IsInterstitialReady("unit-1")) << "the unit went with the reset";
-    EXPECT_TRUE(fs::exists(VORURCache::GetLocalPathForAsset("slow-creative"))) << "the creative is cached";
-    Load(AdType::Interstitial, Request("unit-1", "slow-creative", "/slow.mp4"));
-    EXPECT_TRUE(VORUR::IsInterstitialReady("unit-1"));
-    EXPECT_EQ(Server.RequestCount("/slow.mp4"), 1u) << "the second load reads the cache";
-}
-
 TEST_F(VORURTest, OverlappingShowsEachAnswerTheirOwnCaller)
 {
     Load(AdType::Rewarded, Request("r1", "c1", "/v.mp4", true));
@@ -244,6 +225,181 @@ TEST_F(VORURTest, GuardsRefuseUnknownUnreadyAndOfflineShows)
     EXPECT_TRUE(Log.Contains("[VORUR] Interstitial plain not loaded: the creative's address is not https"));
     EXPECT_EQ(plain.RequestCount("/v.mp4"), 0u);
     EXPECT_FALSE(VORUR::IsInterstitialReady("plain"));
+}
+
+TEST_F(VORURTest, LoadsOfAFetchingOrReadyUnitDownloadNothingMore)
+{
+    auto& e = VORUR::Event();
+    std::vector<std::string> heard;
+    e.OnInterstitialLoadedEvent += [&](std::string id, AdInfo) { heard.push_back("loaded " + id); };
+    e.OnInterstitialLoadFailedEvent += [&](std::string id, ErrorInfo) { heard.push_back("failed " + id); };
+
+    VORUR::LoadInterstitial(Request("i1", "c1", "/slow.mp4"));
+    VORUR::LoadInterstitial(Request("i1", "c1", "/slow.mp4"));
+    // Interstitial loads answer the subscribers present when they started; this one came too late.
+    int late = 0;
+    e.OnInterstitialLoadedEvent += [&](std::string, AdInfo) { ++late; };
+    ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }));
+    Frames(3);
+    EXPECT_EQ(heard, std::vector<std::string>{"loaded i1"});
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(Server.RequestCount("/slow.mp4"), 1u);
+    EXPECT_TRUE(Log.Contains("[VORUR] Interstitial i1 is already loading"));
+
+    // A ready unit answers at once, before the call returns, and fetches nothing.
+    VORUR::LoadInterstitial(Request("i1", "c1", "/slow.mp4"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"loaded i1", "loaded i1"}));
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(Server.RequestCount("/slow.mp4"), 1u);
+    EXPECT_TRUE(Log.Contains("[VORUR] Interstitial i1 is already loaded"));
+
+    // A unit of another kind with the same creative finds it cached.
+    Load(AdType::Rewarded, Request("r1", "c1", "/slow.mp4", true));
+    EXPECT_EQ(Server.RequestCount("/slow.mp4"), 1u);
+
+    // Playables are tried offline, and a subscriber added during the download still hears it.
+    VORUR::SetReachability([] { return false; });
+    int playableLoaded = 0;
+    VORUR::LoadPlayable(Request("pl", "page", "/p.html"));
+    e.OnPlayableLoadedEvent += [&](std::string, AdInfo) { ++playableLoaded; };
+    ASSERT_TRUE(RunUntil([&] { return playableLoaded == 1; }));
+    EXPECT_TRUE(VORUR::IsPlayableReady("pl"));
+}
+
+TEST_F(VORURTest, ASubscriberThatThrowsTurnsTheLoadIntoAFailureButTheUnitStaysReady)
+{
+    std::vector<std::string> failures;
+    VORUR::Event().OnRewardedLoadedEvent += [](std::string, AdInfo) { throw std::runtime_error("listener broke"); };
+    VORUR::Event().OnRewardedLoadFailedEvent += [&](std::string, ErrorInfo e) { failures.push_back(e.Message); };
+    VORUR::LoadRewarded(Request("r1", "c1", "/v.mp4", true));
+    ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
+    EXPECT_EQ(failures, std::vector<std::string>{"listener broke"});
+    EXPECT_TRUE(Log.Contains("[VORUR] Failed to load rewarded r1: listener broke"));
+    EXPECT_TRUE(VORUR::IsRewardedReady("r1"));
+}
+
+TEST_F(VORURTest, RefusedShowsAnswerTheirCallerOnceAndAShowingUnitNotAtAll)
+{
+    struct Case
+    {
+        AdType Kind;
+        const char* Situation;
+        std::vector<std::string> Heard; // display-failed events, then the callback's answers
+    };
+    const Case cases[] = {
+        {AdType::Interstitial, "unknown", {"event Ad unit not loaded"}},
+        {AdType::Interstitial, "fetching", {"event Ad not ready"}},
+        {AdType::Interstitial, "offline", {"event No internet connection"}},
+        {AdType::Interstitial, "showing", {}},
+        {AdType::Rewarded, "unknown", {"callback 0"}},
+        {AdType::Rewarded, "fetching", {"callback 0"}},
+        {AdType::Rewarded, "offline", {"callback 0"}},
+        {AdType::Rewarded, "showing", {}},
+        {AdType::Playable, "unknown", {"event Ad unit not loaded", "callback 0"}},
+        {AdType::Playable, "fetching", {"event Ad not ready", "callback 0"}},
+        {AdType::Playable, "offline", {"event No internet connection", "callback 0"}},
+        {AdType::Playable, "showing", {}},
+    };
+    std::vector<std::string> heard;
+    auto& e = VORUR::Event();
+    e.OnInterstitialDisplayFailedEvent +=
+        [&](std::string, ErrorInfo error) { heard.push_back("event " + error.Message); };
+    e.OnPlayableDisplayFailedEvent += [&](std::string, ErrorInfo error) { heard.push_back("event " + error.Message); };
+    auto show = [&](AdType kind, const std::string& id)
+    {
+        auto answer = [&](bool ok) { heard.push_back("callback " + std::to_string(ok)); };
+        return kind == AdType::Interstitial ? VORUR::ShowInterstitial(id, "p", [&] { heard.push_back("closed"); })
+               : kind == AdType::Rewarded   ? VORUR::ShowRewarded(id, "p", answer)
+                                            : VORUR::ShowPlayable(id, "p", answer);
+    };
+    int serial = 0;
+    for (const Case& test : cases)
+    {
+        const std::string situation = test.Situation;
+        std::string id = "u";
+        id += std::to_string(++serial);
+        std::string asset = "c";
+        asset += id;
+        const bool playable = test.Kind == AdType::Playable;
+        AdLoadRequest request = Request(id, asset,
+                                        situation == "fetching" ? "/slow.mp4"
+                                        : playable              ? "/p.html"
+                                                                : "/v.mp4");
+        if (situation == "fetching")
+        {
+            if (test.Kind == AdType::Interstitial)
+                VORUR::LoadInterstitial(request);
+            else if (test.Kind == AdType::Rewarded)
+                VORUR::LoadRewarded(request);
+            else
+                VORUR::LoadPlayable(request);
+        }
+        else if (situation != "unknown")
+            Load(test.Kind, request);
+        if (situation == "offline")
+            VORUR::SetReachability([] { return false; });
+        if (situation == "showing")
+        {
+            ASSERT_TRUE(show(test.Kind, id)) << id;
+        }
+        heard.clear();
+
+        EXPECT_FALSE(show(test.Kind, id)) << id << " " << situation;
+        EXPECT_EQ(heard, test.Heard) << id << " " << situation;
+
+        // Let the running download or show end before the next case.
+        VORUR::SetReachability([] { return true; });
+        heard.clear();
+        if (situation == "fetching")
+        {
+            EXPECT_TRUE(RunUntil(
+                [&]
+                {
+                    return test.Kind == AdType::Interstitial ? VORUR::IsInterstitialReady(id)
+                           : test.Kind == AdType::Rewarded   ? VORUR::IsRewardedReady(id)
+                                                             : VORUR::IsPlayableReady(id);
+                }));
+        }
+        if (situation == "showing")
+        {
+            EXPECT_TRUE(RunUntil([&] { return !heard.empty(); }));
+        }
+        Activity->WaitForWorkers();
+        Frames(3);
+    }
+    EXPECT_TRUE(Log.Contains("[VORUR] Rewarded u8 is already showing"));
+}
+
+TEST_F(VORURTest, ResetForgetsUnitsAndSilencesEveryRunningShow)
+{
+    Load(AdType::Rewarded, Request("r1", "c1", "/v.mp4", true));
+    Load(AdType::Rewarded, Request("r2", "c2", "/w.mp4", true));
+    std::vector<std::string> answers;
+    ASSERT_TRUE(VORUR::ShowRewarded("r1", "p", [&](bool) { answers.push_back("r1"); }));
+    ASSERT_TRUE(VORUR::ShowRewarded("r2", "p", [&](bool) { answers.push_back("r2"); }));
+
+    // A download still running when the SDK is reset ends on its own, outside every table.
+    std::vector<std::string> loaded;
+    VORUR::Event().OnInterstitialLoadedEvent += [&](std::string id, AdInfo) { loaded.push_back(id); };
+    VORUR::LoadInterstitial(Request("i1", "c9", "/slow.mp4"));
+    VORUR::Reset();
+    // Before Init again a load reaches neither its caller nor the load events; the log has it.
+    EXPECT_NO_THROW(VORUR::LoadInterstitial(Request("early", "c8", "/v.mp4")));
+    EXPECT_TRUE(Log.Contains("[VORUR] SDK not initialized. Call VORUR.Init() first."));
+    EXPECT_FALSE(VORUR::IsInterstitialReady("early"));
+    VORUR::Init(Runtime);
+    VORUR::Init(Runtime);
+    EXPECT_TRUE(Log.Contains("[VORUR] SDK already initialized"));
+    ASSERT_TRUE(RunUntil([&] { return !loaded.empty(); }));
+    Activity->WaitForWorkers();
+    Frames(5);
+    EXPECT_EQ(answers, std::vector<std::string>{}) << "pending callbacks are dropped, not called";
+    EXPECT_EQ(loaded, std::vector<std::string>{"i1"});
+    EXPECT_FALSE(VORUR::IsInterstitialReady("i1"));
+    std::string failure;
+    VORUR::Event().OnInterstitialDisplayFailedEvent += [&](std::string, ErrorInfo error) { failure = error.Message; };
+    EXPECT_FALSE(VORUR::ShowInterstitial("i1", "p", {}));
+    EXPECT_EQ(failure, "Ad unit not loaded");
 }
 
 TEST(MainThreadDispatcherTest, DrainRunsActionsInOrderOutsideTheLockAndSurvivesErrors)

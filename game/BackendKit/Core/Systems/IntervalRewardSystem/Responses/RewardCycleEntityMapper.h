@@ -3,16 +3,15 @@
 // the cycle, then the slot indexes; the first broken rule ends the mapping with its argument
 // error. Logs and skips nothing. Owned by the interval reward system; stateless, any thread.
 
-#include "BackendKit/Core/Systems/IntervalRewardSystem/Models/IntervalRewardCyclePayload.h"
-#include "BackendKit/Core/Systems/IntervalRewardSystem/Models/RewardCycleEntity.h"
+#include "BackendKit/Core/Systems/IntervalRewardSystem/Responses/IRewardCycleEntityMapper.h"
 
 namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem::Responses
 {
 
-class RewardCycleEntityMapper
+class RewardCycleEntityMapper final : public IRewardCycleEntityMapper
 {
 public:
-    Models::RewardCycleEntity MapToEntity(const Models::IntervalRewardCyclePayload& payload) const;
+    Models::RewardCycleEntity MapToEntity(const Models::IntervalRewardCyclePayload& payload) const override;
     static Models::RewardContainer MapRewardContainerPayload(const Models::RewardContainerPayload& payload);
     static Models::Reward MapRewardPayload(const Models::IntervalRewardPayload& payload);
 };
