@@ -1,6 +1,7 @@
 #include "Composition/SplashScreenController.h"
 
 #include "AdsService/GamePointAnalytics.h"
+#include "Composition/ShaderWarmUpAction.h"
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneManager.h"
@@ -28,6 +29,7 @@ void SplashScreenController::Serialize(Engine::Archive& archive)
     archive.Field("progressBar", progressBar);
     archive.Field("progressFill", progressFill);
     archive.Field("_sdkWaitTimeout", _sdkWaitTimeout);
+    archive.Field("_shaderWarmUp", _shaderWarmUp);
 }
 
 void SplashScreenController::Start()
@@ -97,6 +99,11 @@ Engine::Routine SplashScreenController::LoadGameRoutine()
         button->SetActive(false);
     if (Engine::GameObject* bar = progressBar.Get())
         bar->SetActive(true);
+    if (ShaderWarmUpAction* warmUp = _shaderWarmUp.Get())
+    {
+        Engine::Routine warming = warmUp->OnLoadAction();
+        co_await warming;
+    }
     Engine::Routine sdkReady = WaitForSdk();
     co_await sdkReady;
     if (Brisvane::initialized)

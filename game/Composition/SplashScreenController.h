@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 
 class SceneLoadingService;
+class ShaderWarmUpAction;
 
 namespace Engine
 {
@@ -46,6 +47,8 @@ private:
     Engine::Ref<Engine::GameObject> progressBar;
     // The bar's filled image; named in the scene data because the bar has a background image of its own.
     Engine::Ref<Engine::Image> progressFill;
+    // Run after Play is pressed, before the town loads, behind the loading screen; optional.
+    Engine::Ref<ShaderWarmUpAction> _shaderWarmUp;
     // Seconds of real time from the screen's start; 0 or less waits for ever.
     float _sdkWaitTimeout = 10.0f;
 

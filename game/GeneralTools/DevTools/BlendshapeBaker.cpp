@@ -3,8 +3,27 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
+#include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(BlendshapeBaker)
+
+void BlendshapeBaker::Serialize(Engine::Archive& archive)
+{
+    archive.Field("skinnedMeshRenderer", skinnedMeshRenderer);
+}
+
+std::shared_ptr<Engine::Mesh> BlendshapeBaker::BakeBlendshapes() const
+{
+    const Engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get();
+    std::shared_ptr<Engine::Mesh> mesh = renderer != nullptr ? renderer->SharedMesh() : nullptr;
+    if (mesh == nullptr)
+        return Bake(nullptr, {});
+    std::vector<float> weights(static_cast<size_t>(mesh->BlendShapeCount()));
+    for (size_t shape = 0; shape < weights.size(); ++shape)
+        weights[shape] = renderer->GetBlendShapeWeight(static_cast<int>(shape));
+    return Bake(mesh.get(), weights);
+}
 
 std::shared_ptr<Engine::Mesh> BlendshapeBaker::Bake(const Engine::Mesh* mesh, std::span<const float> weights)
 {

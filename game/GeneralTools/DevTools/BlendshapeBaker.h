@@ -4,6 +4,7 @@
 // result. Main thread only.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 #include <memory>
 #include <span>
@@ -11,7 +12,8 @@
 namespace Engine
 {
 class Mesh;
-}
+class SkinnedMeshRenderer;
+} // namespace Engine
 
 class BlendshapeBaker final : public Engine::Behaviour
 {
@@ -19,4 +21,11 @@ public:
     // `weights` holds the renderer's weight (0..100) of each blend shape of `mesh`, in index order; shapes
     // past its end count as 0. Null (logged) when there is no mesh.
     static std::shared_ptr<Engine::Mesh> Bake(const Engine::Mesh* mesh, std::span<const float> weights);
+    // Bakes the renderer's mesh with the weights the renderer shows now. Null (logged) without a renderer or
+    // mesh.
+    std::shared_ptr<Engine::Mesh> BakeBlendshapes() const;
+
+    void Serialize(Engine::Archive& archive) override;
+
+    Engine::Ref<Engine::SkinnedMeshRenderer> skinnedMeshRenderer;
 };

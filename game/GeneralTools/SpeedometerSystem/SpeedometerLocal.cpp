@@ -2,6 +2,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/serialization/Archive.h"
+#include "engine/ui/text/Text.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -12,6 +16,14 @@ namespace
 constexpr float StillSquaredDistance = 9.9999994e-11f;
 constexpr float SameRotationDot = 0.999999f;
 } // namespace
+
+void SpeedometerLocal::Serialize(Engine::Archive& archive)
+{
+    archive.Field("_worldLinearSpeedDebug", _worldLinearSpeedDebug);
+    archive.Field("_localLinearSpeedDebug", _localLinearSpeedDebug);
+    archive.Field("_worldAngularSpeedDebug", _worldAngularSpeedDebug);
+    archive.Field("_localAngularSpeedDebug", _localAngularSpeedDebug);
+}
 
 void SpeedometerLocal::Awake()
 {
@@ -28,6 +40,21 @@ void SpeedometerLocal::Update()
     const float time = GetWorld().GetTime().GameTime();
     LinearCheck(time);
     AngularCheck(time);
+    ShowDebugTexts();
+}
+
+void SpeedometerLocal::ShowDebugTexts()
+{
+    // The shortest text that reads back as the same float.
+    auto show = [](const Engine::Ref<Engine::Text>& text, float value)
+    {
+        if (Engine::Text* t = text.Get())
+            t->SetText(fmt::format("{}", value));
+    };
+    show(_worldLinearSpeedDebug, WorldLinearSpeed);
+    show(_localLinearSpeedDebug, LocalLinearSpeed);
+    show(_worldAngularSpeedDebug, WorldAngularSpeed);
+    show(_localAngularSpeedDebug, LocalAngularSpeed);
 }
 
 void SpeedometerLocal::LinearCheck(float time)

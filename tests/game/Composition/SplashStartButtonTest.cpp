@@ -6,9 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/di/ContextSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -79,6 +81,21 @@ TEST_F(SplashStartButtonTest, AQuickClickOnPlayStartsLoadingAndAClickBesideItDoe
     ClickInOneFrame(ButtonCentre());
     Frame();
     EXPECT_FALSE(StartButton->ActiveSelf()) << "the click pressed Play: the bar takes the button's place";
+}
+
+TEST_F(SplashStartButtonTest, PlayWarmsTheShadersUpBehindTheLoadingScreenOnceForAllLaunches)
+{
+    Engine::Transform& camera = Runtime->Scenes().ActiveScene()->Find("Main Camera")->GetTransform();
+    EXPECT_FALSE(Runtime->Preferences().HasKey("ShadersWarmVersion"));
+    ClickInOneFrame(ButtonCentre());
+    int framesShowingATemplate = 0;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        Frame();
+        framesShowingATemplate += camera.ChildCount();
+    }
+    EXPECT_EQ(framesShowingATemplate, 2) << "each warm-up template is in front of the camera for one frame";
+    EXPECT_EQ(Runtime->Preferences().GetInt("ShadersWarmVersion", -1), 1);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
+#include "support/RuntimeFixture.h"
+
 #include "GeneralTools/DevTools/BlendshapeBaker.h"
+
+#include "engine/core/GameObject.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +70,33 @@ TEST(BlendshapeBakerTest, NoMeshIsReported)
     Engine::LogCapture log;
     EXPECT_EQ(BlendshapeBaker::Bake(nullptr, {}), nullptr);
     EXPECT_TRUE(log.Contains("[BlendshapeBaker] SkinnedMeshRenderer or mesh is missing."));
+}
+
+class BlendshapeBakerComponentTest : public TestSupport::RuntimeFixture
+{
+protected:
+    ~BlendshapeBakerComponentTest() override { PersistentScene().DestroyAll(); }
+};
+
+TEST_F(BlendshapeBakerComponentTest, BakesTheRendererMeshWithTheWeightsItShowsAndReportsAMissingOne)
+{
+    Engine::GameObject& body = PersistentScene().CreateGameObject("Body");
+    auto* renderer = body.AddComponent<Engine::SkinnedMeshRenderer>();
+    BlendshapeBaker* baker = PersistentScene().CreateGameObject("Baker").AddComponent<BlendshapeBaker>();
+
+    Engine::LogCapture log;
+    EXPECT_EQ(baker->BakeBlendshapes(), nullptr) << "no renderer";
+    baker->skinnedMeshRenderer = renderer;
+    EXPECT_EQ(baker->BakeBlendshapes(), nullptr) << "a renderer without a mesh";
+    EXPECT_EQ(log.Count("SkinnedMeshRenderer or mesh is missing."), 2);
+
+    auto face = Face();
+    renderer->SetSharedMesh(face);
+    renderer->SetBlendShapeWeight(1, 10.0f);
+    auto baked = baker->BakeBlendshapes();
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->GetVertices()[1], Vector3(1.0f, 0.0f, 1.0f)) << "Blink at a tenth, Smile at 0";
+    EXPECT_EQ(renderer->SharedMesh(), face) << "the renderer keeps its mesh";
 }
 
 } // namespace

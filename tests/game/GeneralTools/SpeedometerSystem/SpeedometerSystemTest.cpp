@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/serialization/SceneSerializer.h"
+#include "engine/ui/text/Text.h"
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -273,6 +276,37 @@ TEST_F(SpeedometerSystemTest, LocalMeterMeasuresItsOwnObjectOverTheTimeSinceItsL
     // 30 degrees over the 0.17 s since the rotation was last taken (at creation).
     EXPECT_NEAR(meter->WorldAngularSpeed, 30.0f / 0.17f, 0.05f);
     EXPECT_EQ(meter->WorldLinearSpeed, 0.0f);
+}
+
+TEST_F(SpeedometerSystemTest, LocalMeterShowsItsSpeedsInTheTextsThatAreSet)
+{
+    // Only the world linear and the local angular readouts are wired; the other two are left empty.
+    nlohmann::json document = {
+        {"objects",
+         {{{"id", 1},
+           {"name", "Local"},
+           {"components",
+            {{{"type", "SpeedometerLocal"},
+              {"_worldLinearSpeedDebug", {{"ref", 2}, {"component", "Text"}}},
+              {"_localAngularSpeedDebug", {{"ref", 3}, {"component", "Text"}}}}}}},
+          {{"id", 2}, {"name", "WorldReadout"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}},
+          {{"id", 3}, {"name", "PanelReadout"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}};
+    Runtime.Behaviours().BeginBatch();
+    auto roots =
+        Engine::SceneSerializer::Instantiate(document, "test.json", PersistentScene(), nullptr, Runtime.Assets());
+    auto* mover = roots[0]->AddComponent<FrameMover>();
+    mover->Velocity = {0, 0, 2};
+    Runtime.Behaviours().EndBatch(roots);
+    auto text = [&](size_t root) { return roots[root]->GetComponent<Text>()->GetText(); };
+
+    Frame(0.25f);
+    EXPECT_EQ(text(1), "2");
+    EXPECT_EQ(text(2), "0");
+    roots[0]->GetTransform().SetLocalRotation(AngleAxis(45.0f, Vectors::Up));
+    mover->SetEnabled(false);
+    Frame(0.25f);
+    EXPECT_EQ(text(1), "0");
+    EXPECT_NEAR(std::stof(text(2)), 90.0f, 1e-3f);
 }
 
 TEST_F(SpeedometerSystemTest, StartCapacityAboveTheLimitIsLoggedAndTheLimitIsUsed)
