@@ -81,6 +81,7 @@ void ActorVoicelineManager::Serialize(Engine::Archive& archive)
 
 void ActorVoicelineManager::Awake()
 {
+    _mouthOpeners.reserve(MouthCapacity);
     auto& audio = Engine::AudioSystem::Of(GetRuntime());
     if (!voiceGroupPath.empty())
         voiceGroup = audio.LoadMixer(voiceGroupPath);
@@ -254,12 +255,7 @@ void ActorVoicelineManager::RegisterMouthOpener(MouthOpener* mouthOpener)
             return;
     // Mouths whose actors are gone free their places first.
     std::erase_if(_mouthOpeners, [](const Engine::Ref<MouthOpener>& ref) { return ref.Get() == nullptr; });
-    if (_mouthOpeners.size() >= MouthCapacity)
-    {
-        Engine::Log::Warning("[ActorVoicelineManager] More than {} mouths registered; '{}' is left out", MouthCapacity,
-                             mouthOpener->GetGameObject().GetName());
-        return;
-    }
+    // Only actors in the two nearest bands are here, so a crowd beyond the first 32 places just grows the list.
     _mouthOpeners.emplace_back(mouthOpener);
 }
 

@@ -27,25 +27,43 @@ void ProximityModule::InitializeModule()
                                                                  { HandleCullingStateChanged(cullingEvent); });
 }
 
+void ProximityModule::OnDisable()
+{
+    // A pooled or switched-off actor is nobody the town can hear: it leaves the talkers' list at once.
+    GoAway();
+}
+
 void ProximityModule::OnDestroy()
 {
     _subscription.Reset();
     if (_actorVoicelineManager)
-        _actorVoicelineManager->UnregisterMouthOpener(_mouthOpener);
+        _actorVoicelineManager->UnregisterMouthOpener(_mouthOpener.Get());
+}
+
+bool ProximityModule::CanSpeak() const
+{
+    return IsActiveAndEnabled() && _mouthOpener->IsActiveAndEnabled();
+}
+
+void ProximityModule::GoAway()
+{
+    if (!_actorVoicelineManager || !_mouthOpener)
+        return;
+    if (_mouthOpener->IsSpeaking())
+        _mouthOpener->StopTalking();
+    _actorVoicelineManager->UnregisterMouthOpener(_mouthOpener.Get());
 }
 
 void ProximityModule::HandleCullingStateChanged(const ColorCullingEvent& cullingEvent)
 {
-    if (!_actorVoicelineManager || _mouthOpener == nullptr)
+    if (!_actorVoicelineManager || !_mouthOpener)
         return;
-    if (cullingEvent.currentDistance > 1)
+    if (cullingEvent.currentDistance > 1 || !CanSpeak())
     {
-        if (_mouthOpener->IsSpeaking())
-            _mouthOpener->StopTalking();
-        _actorVoicelineManager->UnregisterMouthOpener(_mouthOpener);
+        GoAway();
         return;
     }
-    _actorVoicelineManager->RegisterMouthOpener(_mouthOpener);
+    _actorVoicelineManager->RegisterMouthOpener(_mouthOpener.Get());
     if (cullingEvent.currentDistance == 0)
         _mouthOpener->TriggerIdleLine();
 }

@@ -4,11 +4,17 @@
 
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "Actors/Scripts/Voicelines/MouthOpener.h"
+#include "Actors/Scripts/Voicelines/ProximityModule.h"
+#include "Plugins/ColorCulling/ColorCullingEvent.h"
+#include "Plugins/ColorCulling/ColorCullingOcclude.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
@@ -16,16 +22,21 @@ namespace
 {
 // An actor named `name` standing idle (state 23) at x, whose mouth speaks with `voice` (by default one
 // the game's database has no lines of, so each test's own lines are the only ones) and opens its
-// jaw along a curve that stays at `curveValue`.
+// jaw along a curve that stays at `curveValue`. With `proximity` it has an occludee whose culling state
+// a test raises, and the module that registers its mouth by it.
 std::string Talker(int id, const std::string& name, float x, const std::string& voice = "v-test",
-                   float curveValue = 0.5f)
+                   float curveValue = 0.5f, bool proximity = false)
 {
     std::string i = std::to_string(id);
     std::string v = std::to_string(curveValue);
+    std::string near;
+    if (proximity)
+        near = R"({"type": "ColorCullingOcclude"}, {"type": "ProximityModule", "colorCullingOcclude": {"ref": )" + i +
+               R"(, "component": "ColorCullingOcclude"}},)";
     return R"({"id": )" + i + R"(, "name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) +
            R"(, 0, 5]}, "components": [
         {"type": "GameObjectContext", "installers": [{"ref": )" +
-           i + R"(, "component": "Actor"}]}, {"type": "Actor"},
+           i + R"(, "component": "Actor"}]}, {"type": "Actor"}, )" + near + R"(
         {"type": "MouthOpener", "voice": ")" +
            voice + R"(", "jawBoneArmature": {"ref": )" + std::to_string(id + 1) +
            R"(, "component": "Transform"},
@@ -66,6 +77,21 @@ protected:
         Manager->Database().AddVoiceLine({voice, prompt, AudioTestSupport::Clip(seconds, prompt)});
     }
     MouthOpener& Mouth(const std::string& name) { return *Find<MouthOpener>(name); }
+    bool Registered(const std::string& name)
+    {
+        for (const auto& mouth : Manager->MouthOpeners())
+            if (mouth.Get() == &Mouth(name))
+                return true;
+        return false;
+    }
+    // The culling reports the actor in distance band `band` (0 nearest).
+    void Band(const std::string& name, int band)
+    {
+        ColorCullingEvent event;
+        event.isVisible = true;
+        event.currentDistance = band;
+        Find<ColorCullingOcclude>(name)->OnStateChange(event);
+    }
     void PoopOn(const std::string& name) { Manager->PlayOnActor(Mouth(name), VoicelineType::PoopedOn, false, false); }
 };
 } // namespace
@@ -197,6 +223,79 @@ TEST_F(ActorVoicelineManagerTest, DroneLinesAreRationedToTwoUntilAClipEnds)
     EXPECT_EQ(Manager->DronePhraseCounter(), 3) << "other lines still play and count";
     Frames(70);
     EXPECT_EQ(Manager->DronePhraseCounter(), 0);
+}
+
+TEST_F(ActorVoicelineManagerTest, ActorsComingNearRegisterAndChatterAndGoingAwayFallSilentAndLeave)
+{
+    Load(Talker(10, "A", 1, "v-test", 0.5f, true));
+    AddLine("v-test", "IdleStanding", 1.0f);
+    EXPECT_FALSE(Registered("A"));
+    Band("A", 1);
+    EXPECT_TRUE(Registered("A"));
+    EXPECT_FALSE(Mouth("A").IsSpeaking()) << "the second band registers without chatter";
+    Band("A", 0);
+    EXPECT_TRUE(Registered("A"));
+    EXPECT_TRUE(Mouth("A").IsSpeaking()) << "coming close starts the idle line";
+    EXPECT_EQ(Manager->MouthOpeners().size(), 1u) << "registered once";
+
+    Band("A", 2);
+    EXPECT_FALSE(Registered("A"));
+    EXPECT_FALSE(Mouth("A").IsSpeaking()) << "silenced as it goes away";
+    EXPECT_EQ(Manager->ActiveSources(), 0);
+}
+
+TEST_F(ActorVoicelineManagerTest, ASwitchedOffActorsMouthLeavesAndIsNeverRegistered)
+{
+    Load(Talker(10, "Pooled", 1, "v-test", 0.5f, true) + "," + Talker(20, "Quiet", 2, "v-test", 0.5f, true));
+    AddLine("v-test", "IdleStanding", 1.0f);
+    Engine::LogCapture log;
+    Band("Pooled", 0);
+    ASSERT_TRUE(Mouth("Pooled").IsSpeaking());
+
+    // Back into its pool mid-line: silent and off the list, and the silence filler never reaches it.
+    Mouth("Pooled").GetGameObject().SetActive(false);
+    EXPECT_FALSE(Registered("Pooled"));
+    EXPECT_EQ(Manager->ActiveSources(), 0);
+    Band("Pooled", 0);
+    EXPECT_FALSE(Registered("Pooled")) << "a report reaching a switched-off actor registers nothing";
+
+    // Only the proximity module switched off: the actor stays about but is not heard.
+    Find<ProximityModule>("Quiet")->SetEnabled(false);
+    Band("Quiet", 0);
+    EXPECT_FALSE(Registered("Quiet"));
+    EXPECT_FALSE(Mouth("Quiet").IsSpeaking());
+
+    Frames(60 * 7);
+    EXPECT_EQ(log.Count("not active"), 0);
+    EXPECT_EQ(log.Count("[ActorVoicelineManager]"), 0);
+
+    // Sent out again, the next report registers it.
+    Mouth("Pooled").GetGameObject().SetActive(true);
+    Band("Pooled", 1);
+    EXPECT_TRUE(Registered("Pooled"));
+}
+
+TEST_F(ActorVoicelineManagerTest, AnyNumberOfNearActorsRegisterQuietly)
+{
+    constexpr int crowd = 40;
+    std::string actors;
+    for (int i = 0; i < crowd; ++i)
+    {
+        if (i > 0)
+            actors += ",";
+        actors += Talker(100 + i * 10, fmt::format("P{}", i), static_cast<float>(i), "v-test", 0.5f, true);
+    }
+    Load(actors);
+    Engine::LogCapture log;
+    for (int i = 0; i < crowd; ++i)
+        Band(fmt::format("P{}", i), 1);
+    EXPECT_EQ(Manager->MouthOpeners().size(), static_cast<size_t>(crowd)) << "the list grows past its first 32";
+    EXPECT_EQ(log.Count("[ActorVoicelineManager]"), 0);
+    for (int i = 0; i < crowd; i += 2)
+        Band(fmt::format("P{}", i), 3);
+    EXPECT_EQ(Manager->MouthOpeners().size(), static_cast<size_t>(crowd / 2));
+    EXPECT_TRUE(Registered("P1"));
+    EXPECT_FALSE(Registered("P0"));
 }
 
 TEST(AudioMixerGroupsByPath, MatchesEveryGroupWhosePathHoldsTheText)
