@@ -6,6 +6,8 @@
 // balance rewrites its error by the stars. On the drone's state machine; main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/Sound.h"
 #include "Police/Drones/DroneStates.h"
 
@@ -18,11 +20,7 @@ namespace Engine
 class ParticleSystem;
 class Transform;
 } // namespace Engine
-namespace Velmora::Audio
-{
-class AudioManager;
-}
-class ActorVoicelineManager;
+
 class DroneMovement;
 class DroneReferences;
 class DroneSensorModule;

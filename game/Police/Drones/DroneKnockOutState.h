@@ -5,6 +5,8 @@
 // lies and the drone goes back to work. On the drone's state machine; main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/Sound.h"
 
 #include "engine/core/Event.h"
@@ -17,7 +19,6 @@ class Collision;
 class ParticleSystem;
 class Transform;
 } // namespace Engine
-class ActorVoicelineManager;
 class DroneMovement;
 class DronePropellers;
 class DroneReferences;
@@ -28,10 +29,6 @@ struct MayhemBalanceValueVector2;
 namespace Velmora::Actors
 {
 class CollisionModule;
-}
-namespace Velmora::Audio
-{
-class AudioManager;
 }
 
 class DroneKnockOutState final : public Velmora::Actors::StateBase

@@ -13,6 +13,7 @@
 #include "GeneralTools/ScriptableEnum/BitFlags.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "Player/HitReciever/HitParams.h"
+#include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Tank/VehicleDamageLook.h"
 #include "Police/Tank/VehicleDamageState.h"
 
@@ -38,10 +39,7 @@ class Rigidbody;
 class Transform;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 } // namespace Engine
-namespace Velmora::VR::Locomotion
-{
-class Locomotion;
-}
+
 namespace Velmora::QES
 {
 class QESEventMessage;
