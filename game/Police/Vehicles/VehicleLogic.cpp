@@ -173,7 +173,9 @@ Engine::Routine VehicleLogic::StartSequence()
     if (_colliders.empty())
         for (Engine::Collider* collider : GetComponentsInChildren<Engine::Collider>(false))
             _colliders.emplace_back(collider);
-    SetColliderGroupActive(0, false);
+    // Only the look shown has its colliders, and the intact look's come once the car is on the road.
+    for (int look = 0; look < static_cast<int>(_damageStates.size()); ++look)
+        SetColliderGroupActive(look, false);
     if (!_isInitialized)
     {
         Engine::WaitForNextFrame frame;
