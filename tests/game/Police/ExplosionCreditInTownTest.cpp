@@ -1,11 +1,13 @@
 // Blasts near the town's police drones and its tank: the knock-out counts for the bird (the hub's
 // player-knock-out event, the wanted level it raises, the combo flag) only when the bird set the blast off, its
-// rocket launcher or its grenade; the tank's own rockets and blasts that name nobody knock out for nobody.
+// rocket launcher, its grenade or its disco gun's burst; the tank's own rockets and blasts that name nobody knock out
+// for nobody.
 #include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -105,12 +107,15 @@ TEST_F(ExplosionCreditInTownTest, ADroneKnockedOutByABlastCountsForTheBirdOnlyWh
     Actor* tank = Spawner->Tank();
     ASSERT_NE(tank, nullptr);
     GameObject& turret = tank->GetModule<TankTurretModule>().GetGameObject();
+    // The other drone follows the bird about too, and a blast that downs both would count twice.
+    for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
+        if (drone != Drone && drone->GetGameObject().GetComponent<PoliceDroneLaunchModule>() != nullptr)
+            drone->GetGameObject().SetActive(false);
 
     // The grenade leaves the hand as it goes off, free for the launcher after it.
-    const Blaster blasters[] = {{"the tank's turret", false},
-                                {"nobody named", false},
-                                {"the bird's grenade", true},
-                                {"the bird's rocket launcher", true}};
+    const Blaster blasters[] = {{"the tank's turret", false},   {"nobody named", false},
+                                {"the bird's grenade", true},   {"a disco burst nobody fired", false},
+                                {"the bird's disco gun", true}, {"the bird's rocket launcher", true}};
     for (const Blaster& blaster : blasters)
     {
         SCOPED_TRACE(blaster.who);
@@ -129,8 +134,24 @@ TEST_F(ExplosionCreditInTownTest, ADroneKnockedOutByABlastCountsForTheBirdOnlyWh
             grenade->Explode(at());
             Frames(2);
         }
+        else if (who.starts_with("a disco") || who == "the bird's disco gun")
+        {
+            GameObject* gun = nullptr;
+            if (who == "the bird's disco gun")
+            {
+                Gun* disco = TakeAt<Gun>("DiscoGunStand");
+                ASSERT_NE(disco, nullptr);
+                gun = &disco->GetGameObject();
+            }
+            auto burst = std::make_unique<Velmora::QES::DiscoExplosionEventMessage>(at(), 50);
+            burst->invoker = gun;
+            Blasts->SendSpatialEvent(at(), 3.0f, std::move(burst));
+            Frames(2);
+        }
         else if (who == "the bird's rocket launcher")
         {
+            Grabber->Drop(true, true);
+            Run(0.2f);
             ProjectileLauncher* launcher = TakeAt<ProjectileLauncher>("RocketStand");
             ASSERT_NE(launcher, nullptr);
             Blast(at(), &launcher->GetGameObject());
@@ -138,7 +159,7 @@ TEST_F(ExplosionCreditInTownTest, ADroneKnockedOutByABlastCountsForTheBirdOnlyWh
         else
             Blast(at(), who == "the tank's turret" ? &turret : nullptr);
         EXPECT_TRUE(States(Drone->GetGameObject()).IsState(DroneStateId(DroneStates::KnockOut)))
-            << "one blast is more than the drone's health";
+            << "one blast, or a disco burst of 50, is more than the drone's health";
         EXPECT_EQ(KnockOutFlags, std::vector<bool>{blaster.credited});
         EXPECT_EQ(PlayerKnockOuts, blaster.credited ? 1 : 0);
         if (blaster.credited)
