@@ -21,9 +21,12 @@ HULL_BATTERED = "meshes/DroneHullBattered"
 DAMAGE_LOOKS = [
     {"healthThreshold": 20, "playSmoke": False, "smokeRateOverTime": 0, "smokeColor": [0.2, 0.2, 0.2, 0.8]},
     {"healthThreshold": 10, "playSmoke": True, "smokeRateOverTime": 10, "smokeColor": [0.45, 0.45, 0.45, 0.7],
-     "bodyMeshes": [HULL_BATTERED]},
+     "bodyMesh": HULL_BATTERED},
     {"healthThreshold": 0, "playSmoke": True, "smokeRateOverTime": 30, "smokeColor": [0.1, 0.1, 0.1, 0.9],
-     "bodyMeshes": [HULL_BATTERED]}]
+     "bodyMesh": HULL_BATTERED}]
+# The face screen: calm blue while about, red while attacking, dark while knocked out.
+FACE_COLORS = {"_calmFaceColor": [0.2, 0.6, 1.0, 1.0], "_aggroFaceColor": [1.0, 0.15, 0.1, 1.0],
+               "_deadFaceColor": [0.08, 0.08, 0.08, 1.0]}
 
 
 def mayhem_modules():
@@ -71,6 +74,17 @@ def explosion(obj_id):
         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]}}]}
 
 
+def flashes(obj_id, name, position, color, rate, looping, active=True):
+    """A small burst (a muzzle flash) or a steady flicker (the police light) of bright particles."""
+    emission = {"rateOverTime": rate} if looping else {"rateOverTime": 0, "bursts": [{"time": 0, "count": 6}]}
+    return {"id": obj_id, "name": name, "active": active, "transform": {"position": position},
+            "components": [{"type": "ParticleSystem", "main": {
+                "startLifetime": {"min": 0.05, "max": 0.12}, "startSpeed": {"min": 0.2, "max": 0.6},
+                "startSize": {"min": 0.08, "max": 0.16}, "startColor": color, "simulationSpace": "Local",
+                "maxParticles": 20, "playOnAwake": looping, "looping": looping},
+                "emission": emission}]}
+
+
 def build(peaceful=False, waypoints=()):
     body = {"id": 2, "name": "Body", "layer": 10, "components": [
         {"type": "Rigidbody", "useGravity": False, "mass": 1, "drag": 1, "angularDrag": 2},
@@ -79,7 +93,7 @@ def build(peaceful=False, waypoints=()):
          "_positionProportionalGain": 30, "_positionIntegralGain": 0, "_positionDerivativeGain": 10,
          "_rotationProportionalGain": 0.03, "_rotationIntegralGain": 0, "_rotationDerivativeGain": 0.008},
         {"type": "HitReciever", "_impulseTrigger": 1.0, "_hitSourceTag": "HitSource"},
-        {"type": "QESReceiver", "_events": ["ExplosionEventMessage"]},
+        {"type": "QESReceiver", "_events": ["ExplosionEventMessage", "DiscoExplosionEventMessage"]},
         {"type": "CollisionModule", "_rb": ref(2, "Rigidbody")},
         {"type": "DistanceCheckAgent", "agentType": "PoliceDrone"},
         {"type": "Seeker"},
@@ -92,9 +106,12 @@ def build(peaceful=False, waypoints=()):
             part(13, "RotorFrontRight", "Cylinder", "materials/MetalGrey", [0.32, 0.1, 0.32], [0.26, 0.01, 0.26]),
             part(14, "RotorBackLeft", "Cylinder", "materials/MetalGrey", [-0.32, 0.1, -0.32], [0.26, 0.01, 0.26]),
             part(15, "RotorBackRight", "Cylinder", "materials/MetalGrey", [0.32, 0.1, -0.32], [0.26, 0.01, 0.26]),
-            part(16, "GunBarrel", "Cylinder", "materials/MetalGrey", [0, -0.12, 0.2], [0.05, 0.12, 0.05],
-                 [0.7071068, 0, 0, 0.7071068]),
-            {"id": 6, "name": "Muzzle", "transform": {"position": [0, -0.12, 0.45]}},
+            # The barrel spins about its own forward and kicks back along it after each shot.
+            {"id": 16, "name": "GunBarrel", "transform": {"position": [0, -0.12, 0.2]},
+             "children": [part(18, "BarrelMesh", "Cylinder", "materials/MetalGrey", [0, 0, 0], [0.05, 0.12, 0.05],
+                               [0.7071068, 0, 0, 0.7071068])]},
+            flashes(6, "Muzzle", [0, -0.12, 0.45], [1.0, 0.85, 0.4, 1.0], 0, False),
+            flashes(17, "PoliceLight", [0, 0.12, 0], [0.2, 0.3, 1.0, 1.0], 30, True, active=False),
             smoke(7),
             {"id": 8, "name": "SensorArea", "transform": {"scale": [24, 24, 24]},
              "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere", "AreaFunction": "None",
@@ -105,7 +122,9 @@ def build(peaceful=False, waypoints=()):
         "minWantedLevel": 4,
         "_playerDamage": 5, "_attackDistance": 7, "_inaccuracyMult": 0.05, "_shotForce": 25, "_recoilForce": 20,
         "_attackDotToPlayer": 0.9, "_attackCountInQueue": 3, "_attackPeriodInQueue": 0.25,
-        "_attackQueuePeriod": [1.0, 2.0], "_shootingPoint": ref(6, "Transform")}]}
+        "_attackQueuePeriod": [1.0, 2.0], "_shootingPoint": ref(6, "Transform"),
+        "_policeLightFX": ref(17, "ParticleSystem"), "_gunBarrel": ref(16, "Transform"),
+        "_particleSystem": ref(6, "ParticleSystem"), "_shotSFX": "sounds/GunShot"}]}
     first = ref(24, "DronePatrolState") if peaceful else ref(20, "DroneIdleState")
     states = {"id": 5, "name": "StateMachine", "components": [
         {"type": "StateMachineModule", "_firstState": first, "_idleState": first}],
@@ -114,7 +133,9 @@ def build(peaceful=False, waypoints=()):
             attack,
             {"id": 22, "name": "KnockOut", "components": [{"type": "DroneKnockOutState",
                                                            "knockOutDuration": [3, 3.1],
-                                                           "_explosionVFX": ref(9, "ParticleSystem")}]},
+                                                           "_explosionVFX": ref(9, "ParticleSystem"),
+                                                           "_explosionSound": "sounds/Explosion",
+                                                           "_dropSound": "sounds/ImpactMetal"}]},
             {"id": 23, "name": "ReturnToBase", "components": [{"type": "PoliceDroneReturnToBaseState",
                                                                "_speed": 8}]}]}
     points = [{"id": 30 + i, "name": "Waypoint_%d" % i, "transform": {"position": at}}
@@ -128,7 +149,8 @@ def build(peaceful=False, waypoints=()):
         {"type": "Actor"},
         {"type": "DroneReferences", "droneType": 0 if peaceful else 1, "_rb": ref(2, "Rigidbody"), "_pidRepeater": ref(2, "PIDRepeater"),
          "_hitReciever": ref(2, "HitReciever"), "_qesReceiver": ref(2, "QESReceiver"),
-         "_smokeVFX": ref(7, "ParticleSystem"), "_meshFilter": ref(10, "MeshFilter")},
+         "_smokeVFX": ref(7, "ParticleSystem"), "_meshFilter": ref(10, "MeshFilter"),
+         "_droneActor": ref(1, "Actor"), "_droneFace": ref(11, "MeshRenderer"), **FACE_COLORS},
         {"type": "DroneMovement", "_body": ref(2, "Transform"), "_pidTarget": ref(3, "Transform"),
          "_destination": ref(4, "Transform"), "_pathfinder": ref(2, "Seeker"), "_movementSpeed": 8,
          "_updateFrequency": 1,

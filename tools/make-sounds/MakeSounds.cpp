@@ -367,5 +367,29 @@ int main(int argc, char** argv)
         ok &= WriteWav(root + "/clips/PaIn30Sec.wav", rate, announcement({3, -1}, 7));
         ok &= WriteWav(root + "/clips/PaNow.wav", rate, announcement({-1, 3, 7}, 5));
     }
+    // The traffic's engines: two petrol idles, a four-stroke's firing pulses over a low hum, one a little lower
+    // and rougher than the other so a street of cars does not drone in unison. Loops of whole cycles, so they
+    // repeat without a seam; their own noise source, so the sounds above stay as they were.
+    {
+        Noise exhaust;
+        const double firings[] = {30.0, 25.0};
+        const double roughness[] = {0.08, 0.14};
+        for (int k = 0; k < 2; ++k)
+        {
+            double burble = 0.0;
+            const double firing = firings[k];
+            const double rough = roughness[k];
+            ok &= WriteWav(root + "/clips/CarEngine" + std::to_string(k + 1) + ".wav", rate,
+                           Render(rate, 1.0,
+                                  [&](double t)
+                                  {
+                                      double pulse = std::exp(-std::fmod(t, 1.0 / firing) * firing * 4.0);
+                                      burble += rough * (exhaust.Next() - burble);
+                                      double hum =
+                                          std::sin(2 * Pi * firing * 2 * t) + 0.3 * std::sin(2 * Pi * firing * 4 * t);
+                                      return 0.25 * pulse * (3.0 * burble + 0.5 * hum) + 0.06 * hum;
+                                  }));
+        }
+    }
     return ok ? 0 : 1;
 }

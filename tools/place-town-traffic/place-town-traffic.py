@@ -186,7 +186,9 @@ def traffic_objects():
     controller = {"id": 47000, "name": "Traffic",
                   "components": [{"type": "TrafficController", "_carSplineContainers": [ref(47001, "SplineContainer")],
                                   "_spawnedCars": [ref(c["id"], "VehicleLogic") for c in cars + [police]],
-                                  "_vehicleLength": 4.2, "_vehicleMinDistance": 6.0}],
+                                  "_vehicleLength": 4.2, "_vehicleMinDistance": 6.0,
+                                  # The cars' layer ("Ground", bit 6): a road point a car stands on is taken.
+                                  "_vehicleLayerMask": 64}],
                   "children": [road] + cars + [police]}
     route = {"id": 47020, "name": "CrossingRoute",
              "children": [{"id": 47021 + i, "name": "Point_%d" % i,

@@ -4,6 +4,8 @@
 
 #include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 
 namespace Velmora::QES
@@ -20,6 +22,8 @@ public:
 
     Engine::Vector3 position{0.0f};
     float damage = 0.0f;
+    // The disco gun that fired the ball; none when the shooter does not say.
+    Engine::Ref<Engine::GameObject> invoker;
 };
 
 } // namespace Velmora::QES

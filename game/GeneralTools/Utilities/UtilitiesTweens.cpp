@@ -65,6 +65,55 @@ Engine::Sequence Utilities::DOLoopedPulse(Engine::Transform& target, float durat
     return pulse;
 }
 
+Engine::Tween Utilities::DOLocalRotateBy(Engine::Transform& target, const Vector3& eulerDegrees, float duration)
+{
+    Engine::Transform* t = &target;
+    // Each update adds only the step since the last, so other code may turn the target meanwhile.
+    auto done = std::make_shared<float>(0.0f);
+    return target.GetRuntime()
+        .Tweens()
+        .Value(0.0f, 1.0f, duration,
+               [t, done, eulerDegrees](float share)
+               {
+                   t->SetLocalRotation(t->GetLocalRotation() * Engine::Euler(eulerDegrees * (share - *done)));
+                   *done = share;
+               })
+        .SetTarget(t)
+        .SetLink(target.LifeToken());
+}
+
+Engine::Tween Utilities::DOPunchLocalPosition(Engine::Transform& target, const Vector3& punch, float duration,
+                                              int vibrato, float elasticity)
+{
+    Engine::Transform* t = &target;
+    return target.GetRuntime()
+        .Tweens()
+        .Punch([t] { return t->GetLocalPosition(); }, [t](Engine::Vector3 p) { t->SetLocalPosition(p); }, punch,
+               duration, vibrato, elasticity)
+        .SetTarget(t)
+        .SetLink(target.LifeToken());
+}
+
+Engine::Tween Utilities::DOPunchLocalRotation(Engine::Transform& target, const Vector3& punchDegrees, float duration,
+                                              int vibrato, float elasticity)
+{
+    Engine::Transform* t = &target;
+    // Punched from the angles read at the start, so a turn of 359 degrees swings about 359, not about -1.
+    auto start = std::make_shared<Vector3>(target.GetLocalEulerAngles());
+    auto offset = std::make_shared<Vector3>(0.0f);
+    return target.GetRuntime()
+        .Tweens()
+        .Punch([offset] { return *offset; },
+               [t, start, offset](Engine::Vector3 angles)
+               {
+                   *offset = angles;
+                   t->SetLocalEulerAngles(*start + angles);
+               },
+               punchDegrees, duration, vibrato, elasticity)
+        .SetTarget(t)
+        .SetLink(target.LifeToken());
+}
+
 Engine::Sequence Utilities::DOZTrembleRotate(Engine::Transform& target, float durationForOneDirection, float angle,
                                              int rotateCount)
 {

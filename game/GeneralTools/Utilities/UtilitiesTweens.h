@@ -95,6 +95,15 @@ Engine::Sequence DOZTrembleRotate(Engine::Transform& target, float durationForOn
 // offset from where the hops start.
 Engine::Sequence DOJumpLookAt(Engine::Transform& target, const Vector3& endValue, float jumpPower, int numJumps,
                               float duration, bool snapping = false);
+// Turns the local rotation on by `eulerDegrees` about the target's own axes over `duration` (a full 360 about z
+// spins a barrel once round and ends where it began), whatever the rotation was when it started.
+Engine::Tween DOLocalRotateBy(Engine::Transform& target, const Vector3& eulerDegrees, float duration);
+// Springs the local position towards position + `punch` and back (TweenManager::Punch).
+Engine::Tween DOPunchLocalPosition(Engine::Transform& target, const Vector3& punch, float duration, int vibrato,
+                                   float elasticity);
+// Springs the local Euler angles towards angles + `punchDegrees` and back (TweenManager::Punch).
+Engine::Tween DOPunchLocalRotation(Engine::Transform& target, const Vector3& punchDegrees, float duration, int vibrato,
+                                   float elasticity);
 template <ColoredGraphic Graphic>
 Engine::Tween DOColorLerpUI(Graphic& target, const Engine::Color& endValue, float duration);
 // Alpha only; red, green and blue stay as the graphic has them.

@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsContext.h"
 
@@ -30,6 +31,10 @@ public:
     virtual void HitPlayer();
 
     void SetPlayerDamage(float damage) { _playerDamage = damage; }
+    // Who fired this launch (the player's launcher); none for shooters that do not say. Cleared by each Setup of
+    // a projectile that passes it on, so a pooled projectile never carries an earlier shooter's credit.
+    void SetInvoker(Engine::GameObject* invoker) { _invoker = invoker; }
+    Engine::GameObject* Invoker() const { return _invoker.Get(); }
     bool IsActive() const { return _isActive; }
 
     // The point to aim at so that a shot of speed shotForce meets a target moving with targetVelocity,
@@ -44,6 +49,7 @@ protected:
     float _playerDamage = 10.0f;
     bool _isActive = false;
     int _playerLayer = -1;
+    Engine::Ref<Engine::GameObject> _invoker;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     PlayerHealth* _playerHealth = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "Police/Drones/DroneAttackState.h"
 
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
+#include "GeneralTools/Utilities/UtilitiesTweens.h"
 #include "NPC/Sensing/IWantedLevel.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/Projectiles/Projectile.h"
@@ -23,14 +26,19 @@
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(DroneAttackState)
 
 void DroneAttackState::Construct(DroneReferences& droneReferences, DroneMovement& droneMovement,
                                  IListenerRigSource* playerRig, Velmora::VR::Locomotion::Locomotion* locomotion,
-                                 ObjectPoolMaster* objectPoolMaster, DroneSensorModule& droneSensorModule)
+                                 ObjectPoolMaster* objectPoolMaster, DroneSensorModule& droneSensorModule,
+                                 Velmora::Audio::AudioManager* audioManager,
+                                 ActorVoicelineManager* actorVoicelineManager)
 {
+    _audioManager = audioManager;
+    _actorVoicelineManager = actorVoicelineManager;
     _droneReferences = &droneReferences;
     _droneMovement = &droneMovement;
     _playerRig = playerRig;
@@ -58,6 +66,10 @@ void DroneAttackState::Serialize(Engine::Archive& archive)
     archive.Field("_attackPeriodInQueue", _attackPeriodInQueue);
     archive.Field("_attackQueuePeriod", _attackQueuePeriod);
     archive.Field("_shootingPoint", _shootingPoint);
+    archive.Field("_policeLightFX", _policeLightFX);
+    archive.Field("_gunBarrel", _gunBarrel);
+    archive.Field("_particleSystem", _particleSystem);
+    archive.Field("_shotSFX", _shotSFX);
     archive.Field("_predictionMultiplier", _predictionMultiplier);
     archive.Field("_verticalOffsetMultiplier", _verticalOffsetMultiplier);
 }
@@ -114,6 +126,9 @@ void DroneAttackState::OnInitializeState()
 
 void DroneAttackState::OnStartState()
 {
+    if (Engine::ParticleSystem* light = _policeLightFX.Get())
+        light->GetGameObject().SetActive(true);
+    _droneReferences->SetDroneFaceColor(_droneReferences->AggroFaceColor());
     _droneMovement->SetUpdateFrequency(1.5f);
     _droneMovement->SetSpeed(_pursuitSpeed);
     SetTargetDestination();
@@ -139,6 +154,9 @@ void DroneAttackState::OnEndState(bool byDestroy)
     _elapsedTime = 0.0f;
     if (byDestroy)
         return;
+    if (Engine::ParticleSystem* light = _policeLightFX.Get())
+        light->GetGameObject().SetActive(false);
+    _droneReferences->SetDroneFaceColor(_droneReferences->CalmFaceColor());
     _droneMovement->SetUpdateFrequency(1.0f);
     _droneMovement->ResetSpeed();
     _droneMovement->SetRotationTarget(nullptr);
@@ -205,15 +223,26 @@ Engine::Routine DroneAttackState::StepByStep()
             Engine::WaitForNextFrame frame;
             co_await frame;
         }
-        for (int shot = 0; shot < _attackCountInQueue; ++shot)
+        for (int fired = 0; fired < _attackCountInQueue; ++fired)
         {
             Engine::WaitForSeconds between{_attackPeriodInQueue};
             co_await between;
-            Shoot();
+            Engine::Routine shot = ShotRoutine();
+            co_await shot;
         }
         // A burst of no shots must still give the frame back, or the routine would spin inside one frame.
         Engine::WaitForNextFrame settle;
         co_await settle;
+    }
+}
+
+Engine::Routine DroneAttackState::ShotRoutine()
+{
+    Shoot();
+    while (_gunKickTween.IsActive())
+    {
+        Engine::WaitForNextFrame frame;
+        co_await frame;
     }
 }
 
@@ -223,6 +252,11 @@ void DroneAttackState::Shoot()
     const Engine::Transform* bird = Bird();
     if (muzzle == nullptr || bird == nullptr || _projectileObjectPool == nullptr)
         return;
+    _droneReferences->PlayVoiceline(_actorVoicelineManager, VoicelineType::DroneShot);
+    if (Engine::ParticleSystem* flash = _particleSystem.Get())
+        flash->Play(true);
+    if (_audioManager != nullptr && _shotSFX)
+        _audioManager->PlaySound(_shotSFX, muzzle->GetPosition());
     Projectile* bullet = _projectileObjectPool->GetDroneBullet();
     if (bullet == nullptr)
         return;
@@ -236,4 +270,14 @@ void DroneAttackState::Shoot()
     bullet->Activate(direction * _shotForce);
     if (Engine::Rigidbody* body = _droneReferences->Rigidbody())
         body->AddForce(-direction * _recoilForce, Engine::ForceMode::Force);
+    if (Engine::Transform* barrel = _gunBarrel.Get())
+    {
+        _gunBarrelTween.Kill();
+        _gunBarrelTween = VLM::Utilities::DOLocalRotateBy(*barrel, Engine::Vector3(0.0f, 0.0f, 360.0f), 1.0f)
+                              .SetEase(Engine::Ease::OutQuad);
+        // A kick still settling from the last shot ends where it is and springs from there.
+        _gunKickTween.Kill(true);
+        _gunKickTween =
+            VLM::Utilities::DOPunchLocalPosition(*barrel, Engine::Vector3(0.0f, 0.0f, -0.015f), 0.2f, 0, 1.0f);
+    }
 }

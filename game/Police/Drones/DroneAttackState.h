@@ -1,19 +1,26 @@
 #pragma once
-// The drone's attack (id 2): it hovers at a stand-off point in the bird's forward cone with its nose on the
-// bird and fires bursts of pooled drone bullets with a predicted lead and a random error, each shot kicking
-// it back; after its minimum time it leaves once the stars fall below its minimum. The accuracy balance
-// rewrites its error by the stars. On the drone's state machine; main thread only.
+// The drone's attack (id 2): its police light flashes and its face shows the aggro colour while it hovers at a
+// stand-off point in the bird's forward cone with its nose on the bird and fires bursts of pooled drone bullets
+// with a predicted lead and a random error; each shot flashes the muzzle, sounds, spins and kicks the barrel and
+// pushes the drone back. After its minimum time it leaves once the stars fall below its minimum. The accuracy
+// balance rewrites its error by the stars. On the drone's state machine; main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "GameSystems/AudioManager/AudioManager.h"
+#include "GameSystems/AudioManager/Sound.h"
 #include "Police/Drones/DroneStates.h"
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/tween/Tween.h"
 
 namespace Engine
 {
+class ParticleSystem;
 class Transform;
-}
+} // namespace Engine
+
 class DroneMovement;
 class DroneReferences;
 class DroneSensorModule;
@@ -35,7 +42,8 @@ class DroneAttackState final : public Velmora::Actors::StateBase
 public:
     void Construct(DroneReferences& droneReferences, DroneMovement& droneMovement, IListenerRigSource* playerRig,
                    Velmora::VR::Locomotion::Locomotion* locomotion, ObjectPoolMaster* objectPoolMaster,
-                   DroneSensorModule& droneSensorModule);
+                   DroneSensorModule& droneSensorModule, Velmora::Audio::AudioManager* audioManager = nullptr,
+                   ActorVoicelineManager* actorVoicelineManager = nullptr);
     void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override { return DroneStateId(DroneStates::Attack); }
@@ -72,6 +80,8 @@ public:
 
 private:
     void SetTargetDestination();
+    // One shot, fired whole at once; the routine lasts until the barrel's kick has settled.
+    Engine::Routine ShotRoutine();
     void Shoot();
     Engine::Transform* Bird() const;
     Engine::Vector3 BirdVelocity() const;
@@ -96,6 +106,13 @@ private:
     float _attackPeriodInQueue = 0.0f;
     Engine::Vector2 _attackQueuePeriod{0.0f, 0.0f};
     Engine::Ref<Engine::Transform> _shootingPoint;
+    // Its object is active only while attacking.
+    Engine::Ref<Engine::ParticleSystem> _policeLightFX;
+    Engine::Ref<Engine::Transform> _gunBarrel;
+    Engine::Tween _gunBarrelTween;
+    Engine::Tween _gunKickTween;
+    Engine::Ref<Engine::ParticleSystem> _particleSystem;
+    Velmora::Audio::SoundPtr _shotSFX;
     float _predictionMultiplier = 0.0f;
     float _verticalOffsetMultiplier = 0.0f;
     ProjectileObjectPool* _projectileObjectPool = nullptr;
@@ -107,4 +124,6 @@ private:
     Velmora::VR::Locomotion::Locomotion* _locomotion = nullptr;
     ObjectPoolMaster* _objectPoolMaster = nullptr;
     DroneSensorModule* _droneSensorModule = nullptr;
+    Velmora::Audio::AudioManager* _audioManager = nullptr;
+    ActorVoicelineManager* _actorVoicelineManager = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
+#include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
 #include "Player/HitReciever/HitParams.h"
@@ -40,11 +41,18 @@ void DroneHealthModule::InitializeModule()
 {
     _hp = _maxHp;
     _playerHitLayerMask = Engine::LayerMask::GetMask(*this, {"Player", "Hand"});
+    _playerExplosionLayerMask = Engine::LayerMask::GetMask(*this, {"Player", "Hand", "Pickup"});
     if (HitRecieverBase* receiver = _droneReferences->HitReciever())
         _hitConnection = receiver->OnHit.Subscribe([this](HitParams hit) { OnHit(hit); });
     if (Velmora::QES::QESReceiver* receiver = _droneReferences->QESReceiver())
+    {
         _explosionConnection = receiver->Subscribe<Velmora::QES::ExplosionEventMessage>(
             [this](Velmora::QES::QESEventMessage& message) { OnExplode(message); });
+        // A receiver not listening for disco bursts answers with a logged refusal and no connection.
+        if (receiver->Handles(typeid(Velmora::QES::DiscoExplosionEventMessage)))
+            _discoConnection = receiver->Subscribe<Velmora::QES::DiscoExplosionEventMessage>(
+                [this](Velmora::QES::QESEventMessage& message) { OnDiscoExplode(message); });
+    }
     // Back on its feet, the drone looks intact again.
     _stateConnection = _stateMachineModule->StateChanged.Subscribe(
         [this](int previous, int)
@@ -58,13 +66,13 @@ void DroneHealthModule::OnDestroy()
 {
     _hitConnection.Reset();
     _explosionConnection.Reset();
+    _discoConnection.Reset();
     _stateConnection.Reset();
 }
 
 bool DroneHealthModule::IsByPlayer(const HitParams& hit) const
 {
-    // A weapon's hit carries the weapon, held by the bird; an explosion carries nobody and counts only as
-    // the bird's when the bird set it off, which the message does not say, so it does not count.
+    // A weapon's hit carries the weapon, held by the bird; a hit that names nobody is nobody's doing.
     const Engine::GameObject* invoker = hit.Invoker.Get();
     if (invoker == nullptr)
         return false;
@@ -74,6 +82,17 @@ bool DroneHealthModule::IsByPlayer(const HitParams& hit) const
 }
 
 void DroneHealthModule::OnHit(const HitParams& hit)
+{
+    Hit(hit, IsByPlayer(hit));
+}
+
+void DroneHealthModule::BlastHit(const HitParams& hit)
+{
+    const Engine::GameObject* invoker = hit.Invoker.Get();
+    Hit(hit, invoker != nullptr && Engine::LayerMask::Contains(_playerExplosionLayerMask, invoker->GetLayer()));
+}
+
+void DroneHealthModule::Hit(const HitParams& hit, bool byPlayer)
 {
     if (_stateMachineModule->IsState(DroneStateId(DroneStates::KnockOut)))
         return;
@@ -93,7 +112,6 @@ void DroneHealthModule::OnHit(const HitParams& hit)
     }
     if (!_damageStates.empty())
         ChangeDamageState(static_cast<int>(_damageStates.size()) - 1);
-    const bool byPlayer = IsByPlayer(hit);
     if (byPlayer && _gameplayEventSystem != nullptr)
         _gameplayEventSystem->InvokeOnPlayerKnockOutDrone();
     _stateMachineModule->ChangeState(DroneStateId(DroneStates::KnockOut));
@@ -120,8 +138,16 @@ void DroneHealthModule::OnExplode(Velmora::QES::QESEventMessage& message)
     const auto& explosion = static_cast<Velmora::QES::ExplosionEventMessage&>(message);
     const Engine::Rigidbody* body = _droneReferences->Rigidbody();
     const Engine::Vector3 at = body != nullptr ? body->GetPosition() : GetTransform().GetPosition();
-    OnHit(HitParams({}, ImpactType::Gun, {}, explosion.Position,
-                    Engine::Normalize(at - explosion.Position) * explosion.Force, -1.0f, _damageFromExplosion));
+    // Police and tank rockets blow up near drones too: only the bird's own blasts are its knock-out.
+    BlastHit(HitParams(explosion.Invoker, ImpactType::Gun, {}, explosion.Position,
+                       Engine::Normalize(at - explosion.Position) * explosion.Force, -1.0f, _damageFromExplosion));
+}
+
+void DroneHealthModule::OnDiscoExplode(Velmora::QES::QESEventMessage& message)
+{
+    const auto& disco = static_cast<Velmora::QES::DiscoExplosionEventMessage&>(message);
+    BlastHit(HitParams(disco.invoker, ImpactType::Gun, {}, disco.position, Engine::Vector3(0.0f, 1.0f, 0.0f), -1.0f,
+                       static_cast<int>(disco.damage)));
 }
 
 void DroneHealthModule::OverrideMaxHealh(const MayhemBalanceValueInt& row)
@@ -140,5 +166,5 @@ void DroneHealthModule::ChangeDamageState(int index)
 {
     _currentDamageStateID = index;
     const Engine::Ref<Engine::MeshFilter> body = _droneReferences->MeshFilter();
-    _damageLook.Show(_damageStates, index, _droneReferences->SmokeVFX(), {&body, 1}, GetRuntime());
+    _damageLook.ShowBody(_damageStates, index, _droneReferences->SmokeVFX(), body, GetRuntime());
 }

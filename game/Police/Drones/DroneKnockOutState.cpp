@@ -2,6 +2,8 @@
 
 #include "Actors/Modules/Collision/CollisionModule.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "NPC/Sensing/IWantedLevel.h"
 #include "Player/PlayerLocal/PIDRepeater.h"
@@ -27,8 +29,12 @@ BIRDTOWN_REGISTER_COMPONENT(DroneKnockOutState)
 
 void DroneKnockOutState::Construct(DroneReferences& droneReferences, GameplayEventSystem* gameplayEvents,
                                    DroneMovement& droneMovement, Velmora::Actors::CollisionModule* collisionModule,
-                                   DroneSensorModule* droneSensorModule, DronePropellers* propellers)
+                                   DroneSensorModule* droneSensorModule, DronePropellers* propellers,
+                                   Velmora::Audio::AudioManager* audioManager,
+                                   ActorVoicelineManager* actorVoicelineManager)
 {
+    _audioManager = audioManager;
+    _actorVoicelineManager = actorVoicelineManager;
     _propellers = propellers;
     _droneReferences = &droneReferences;
     _gameplayEvents = gameplayEvents;
@@ -41,6 +47,8 @@ void DroneKnockOutState::Serialize(Engine::Archive& archive)
 {
     archive.Field("knockOutDuration", _knockOutDurationRange);
     archive.Field("_explosionVFX", _explosionVFX);
+    archive.Field("_explosionSound", _explosionSound);
+    archive.Field("_dropSound", _dropSound);
 }
 
 void DroneKnockOutState::OverrideKnockoutDuration(const MayhemBalanceValueVector2& row)
@@ -81,7 +89,13 @@ void DroneKnockOutState::OnStartState()
         smoke->Play(true);
     if (_gameplayEvents != nullptr)
         _gameplayEvents->InvokeOnDroneKnockedOut(_droneReferences);
-    if (_collisionModule != nullptr)
+    _droneReferences->SetDroneFaceColor(_droneReferences->DeadFaceColor());
+    if (_audioManager != nullptr && _dropSound)
+        _audioManager->PlaySound(_dropSound, SoundAnchor().GetPosition(), &SoundAnchor());
+    _droneReferences->PlayVoiceline(_actorVoicelineManager, VoicelineType::DroneDeath);
+    if (ExplodeOnEnter)
+        Explode();
+    else if (_collisionModule != nullptr)
         _collisionConnection = _collisionModule->OnCollisionEnterAction.Subscribe(
             [this](const Engine::Collision& collision) { OnCollision(collision); });
 }
@@ -98,6 +112,8 @@ void DroneKnockOutState::Explode()
     if (_hasExploded)
         return;
     _hasExploded = true;
+    if (_audioManager != nullptr && _explosionSound)
+        _audioManager->PlaySound(_explosionSound, SoundAnchor().GetPosition(), &SoundAnchor());
     Engine::ParticleSystem* effect = _explosionVFX.Get();
     if (effect == nullptr)
         return;
@@ -120,6 +136,13 @@ void DroneKnockOutState::OnUpdateState(float delta)
         StateMachine()->ChangeState(RecoveryState());
 }
 
+Engine::Transform& DroneKnockOutState::SoundAnchor() const
+{
+    // The modules sit on objects that stay behind while the body flies: the sounds fall with the body.
+    Engine::Rigidbody* body = _droneReferences->Rigidbody();
+    return body != nullptr ? body->GetTransform() : _droneReferences->GetTransform();
+}
+
 int DroneKnockOutState::RecoveryState() const
 {
     const IWantedLevel* wanted = _droneSensorModule != nullptr ? _droneSensorModule->WantedSystem() : nullptr;
@@ -139,8 +162,10 @@ void DroneKnockOutState::OnEndState(bool byDestroy)
     _elapsedTime = 0.0f;
     _collisionConnection.Reset();
     _hasExploded = false;
+    ExplodeOnEnter = false;
     if (byDestroy)
         return;
+    _droneReferences->SetDroneFaceColor(_droneReferences->CalmFaceColor());
     if (_propellers != nullptr)
         _propellers->Toggle(true);
     if (Engine::Rigidbody* body = _droneReferences->Rigidbody())

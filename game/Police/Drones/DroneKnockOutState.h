@@ -1,9 +1,13 @@
 #pragma once
-// The drone's knock-out (id 1): the PID follower lets go, the body tumbles and falls smoking, explodes once
-// when it strikes the ground, and when it has lain still long enough the follower takes it up again where it
+// The drone's knock-out (id 1): the PID follower lets go, the face goes dark and the body tumbles and falls
+// smoking with its drop sound and, near the bird, its death line; it explodes once when it strikes the ground
+// (or at once when asked to), and when it has lain still long enough the follower takes it up again where it
 // lies and the drone goes back to work. On the drone's state machine; main thread only.
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
+#include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
+#include "GameSystems/AudioManager/AudioManager.h"
+#include "GameSystems/AudioManager/Sound.h"
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -13,6 +17,7 @@ namespace Engine
 {
 class Collision;
 class ParticleSystem;
+class Transform;
 } // namespace Engine
 class DroneMovement;
 class DronePropellers;
@@ -31,7 +36,8 @@ class DroneKnockOutState final : public Velmora::Actors::StateBase
 public:
     void Construct(DroneReferences& droneReferences, GameplayEventSystem* gameplayEvents, DroneMovement& droneMovement,
                    Velmora::Actors::CollisionModule* collisionModule, DroneSensorModule* droneSensorModule,
-                   DronePropellers* propellers = nullptr);
+                   DronePropellers* propellers = nullptr, Velmora::Audio::AudioManager* audioManager = nullptr,
+                   ActorVoicelineManager* actorVoicelineManager = nullptr);
     void Serialize(Engine::Archive& archive) override;
 
     int StateID() const override;
@@ -51,16 +57,21 @@ public:
 
     // Set by a module that knocks the drone out gently (balloons): the next start of this state skips the push.
     bool doNotApplyForcesThisTime = false;
+    // Explode on entering instead of on striking the ground; cleared at every end. Not authored.
+    bool ExplodeOnEnter = false;
 
 private:
     void OnCollision(const Engine::Collision& collision);
     int RecoveryState() const;
+    Engine::Transform& SoundAnchor() const;
 
     // The range the stillness time is drawn from, once per drone.
     Engine::Vector2 _knockOutDurationRange{3.0f, 3.1f};
     int _groundLayer = -1;
     float _elapsedTime = 0.0f;
     Engine::Ref<Engine::ParticleSystem> _explosionVFX;
+    Velmora::Audio::SoundPtr _explosionSound;
+    Velmora::Audio::SoundPtr _dropSound;
     bool _hasExploded = false;
     float _knockOutDuration = 3.0f;
 
@@ -70,5 +81,7 @@ private:
     Velmora::Actors::CollisionModule* _collisionModule = nullptr;
     DroneSensorModule* _droneSensorModule = nullptr;
     DronePropellers* _propellers = nullptr;
+    Velmora::Audio::AudioManager* _audioManager = nullptr;
+    ActorVoicelineManager* _actorVoicelineManager = nullptr;
     Engine::ScopedConnection _collisionConnection;
 };

@@ -36,6 +36,7 @@ void TankHealthModule::InitializeModule()
 {
     _hp = _maxHp;
     _playerHitLayerMask = Engine::LayerMask::GetMask(*this, {"Player", "Hand"});
+    _playerExplosionLayerMask = Engine::LayerMask::GetMask(*this, {"Player", "Hand", "Pickup"});
     if (HitRecieverBase* receiver = _references->HitReciever())
         _hitConnection = receiver->OnHit.Subscribe([this](HitParams hit) { OnHit(hit); });
     if (Velmora::QES::QESReceiver* receiver = _references->QESReceiver())
@@ -83,12 +84,13 @@ void TankHealthModule::OnExplode(Velmora::QES::QESEventMessage& message)
     const auto& explosion = static_cast<Velmora::QES::ExplosionEventMessage&>(message);
     const Engine::Rigidbody* body = _references->Rigidbody();
     const Engine::Vector3 at = body != nullptr ? body->GetPosition() : GetTransform().GetPosition();
-    const HitParams hit({}, ImpactType::Gun, {}, explosion.Position,
+    const HitParams hit(explosion.Invoker, ImpactType::Gun, {}, explosion.Position,
                         Engine::Normalize(at - explosion.Position) * explosion.Force, -1.0f, _damageFromExplosion);
     ApplyDamage(hit);
-    // Police rockets explode too, and the message does not say who fired: no credit for the bird.
+    // Police rockets explode too: only a blast the bird set off (its explosive, its launcher's shell) is its
+    // knock-out.
     if (_hp <= 0)
-        Knock(hit, false, false);
+        Knock(hit, explosion.IsSetOffBy(_playerExplosionLayerMask), false);
 }
 
 void TankHealthModule::ApplyDamage(const HitParams& hit)

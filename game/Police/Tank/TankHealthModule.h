@@ -1,8 +1,8 @@
 #pragma once
 // Takes the tank's hits: gun, dropping and frost hits and explosions cost hit points and push the body, the
 // damage row for the hit points left sets the smoke, and at 0 the tank is knocked out (OnKnockout says whether
-// the player did it) and filled up again. Other impacts do the tank no harm, and an explosion, which does not
-// say who set it off, is never the player's knock-out. On the tank template; main thread only.
+// the player did it) and filled up again. Other impacts do the tank no harm, and an explosion is the player's
+// knock-out exactly when the bird set it off. On the tank template; main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "Player/HitReciever/HitParams.h"
@@ -63,6 +63,8 @@ private:
     int _currentDamageStateID = 0;
     VehicleDamageLook _damageLook;
     int _playerHitLayerMask = 0;
+    // Whose explosions are the bird's: its body, its paws and the weapons it holds, throws or lays.
+    int _playerExplosionLayerMask = 0;
 
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     Velmora::Actors::StateMachineModule* _stateMachine = nullptr;

@@ -147,6 +147,8 @@ void TankTurretModule::Shoot()
         return;
     rocket->Setup(*shotPoint, true);
     rocket->SetPlayerDamage(_playerDamage);
+    // The tank's own rockets blow up on the police's account, never the bird's.
+    rocket->SetInvoker(&GetGameObject());
     const Engine::Vector3 spread = Engine::Random::InsideUnitSphere() * _inaccuracyMultiplier;
     rocket->Activate((shotPoint->Forward() + spread) * _shotForce);
     ++_shotsFired;

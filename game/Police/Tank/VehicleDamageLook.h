@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -28,8 +29,15 @@ public:
     // smoke or part is passed over, and a mesh that fails to load leaves its part as it is rather than invisible.
     void Show(const std::vector<VehicleDamageState>& rows, int index, Engine::ParticleSystem* smoke,
               std::span<const Engine::Ref<Engine::MeshFilter>> parts, Engine::Runtime& runtime);
+    // The same for a one-part body, which takes the row's `bodyMesh` (or, in older data, its first `bodyMeshes`).
+    void ShowBody(const std::vector<VehicleDamageState>& rows, int index, Engine::ParticleSystem* smoke,
+                  const Engine::Ref<Engine::MeshFilter>& body, Engine::Runtime& runtime);
 
 private:
+    void ShowMeshes(std::span<const std::string> meshes, int index,
+                    std::span<const Engine::Ref<Engine::MeshFilter>> parts, Engine::Runtime& runtime);
+    static void ShowSmoke(const VehicleDamageState& row, Engine::ParticleSystem* smoke);
+
     // One per part, taken when a row first swaps the meshes.
     std::vector<std::shared_ptr<Engine::Mesh>> _authoredMeshes;
     bool _authoredKept = false;

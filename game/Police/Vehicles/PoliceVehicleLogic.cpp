@@ -7,6 +7,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
+#include "GeneralTools/Utilities/UtilitiesTweens.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/Projectiles/Projectile.h"
 #include "Police/Atmosphere/ScopeFlareController.h"
@@ -17,6 +18,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
@@ -61,6 +63,7 @@ void PoliceVehicleLogic::Serialize(Engine::Archive& archive)
 {
     archive.Field("_flashers", _flashers);
     archive.Field("_vehicleLogic", _vehicleLogic);
+    archive.Field("_policeDamageStateElements", _policeDamageStateElements);
     archive.Field("_turretDetectionArea", _turretDetectionArea);
     archive.Field("_playerAgentType", _playerAgentType);
     archive.Field("_turret", _turret);
@@ -86,6 +89,8 @@ void PoliceVehicleLogic::OnEnable()
     if (_wantedSystem != nullptr)
         _wantedConnection = _wantedSystem->OnWantedLevelChanged.Subscribe([this](int previous, int current)
                                                                           { OnWantedLevelChange(previous, current); });
+    if (VehicleLogic* car = _vehicleLogic.Get())
+        _damageStateConnection = car->OnDamageStateChange.Subscribe([this](int state) { OnDamageStateChange(state); });
     if (_distanceCheckSystem != nullptr && _turretDetectionArea)
     {
         _areaInstanceId = _turretDetectionArea->InstanceID();
@@ -101,6 +106,7 @@ void PoliceVehicleLogic::OnDisable()
 {
     // The warned state stays as it is; only the subscriptions go.
     _wantedConnection = {};
+    _damageStateConnection.Reset();
     if (_areaEventsRegistered && _distanceCheckSystem != nullptr)
     {
         _distanceCheckSystem->RemoveEventOnInAreaId(_playerAgentType.Value, _areaInstanceId, _onIn);
@@ -296,21 +302,8 @@ void PoliceVehicleLogic::Shoot()
     if (Engine::Transform* barrel = _turretBarrel.Get())
     {
         _turretBarrelTween.Kill();
-        Engine::Ref<Engine::Transform> ref(barrel);
-        auto spun = std::make_shared<float>(0.0f);
-        _turretBarrelTween =
-            GetRuntime()
-                .Tweens()
-                .Value(0.0f, 360.0f, 1.0f,
-                       [ref, spun](float degrees)
-                       {
-                           if (ref)
-                               ref->SetLocalRotation(ref->GetLocalRotation() *
-                                                     Engine::AngleAxis(degrees - *spun, Engine::Vectors::Forward));
-                           *spun = degrees;
-                       })
-                .SetEase(Engine::Ease::OutQuad)
-                .SetTarget(this);
+        _turretBarrelTween = VLM::Utilities::DOLocalRotateBy(*barrel, Engine::Vector3(0.0f, 0.0f, 360.0f), 1.0f)
+                                 .SetEase(Engine::Ease::OutQuad);
     }
 }
 
@@ -322,6 +315,25 @@ void PoliceVehicleLogic::OnAgentInArea(DistanceCheckAgent&, DistanceCheckArea&)
 void PoliceVehicleLogic::OnAgentLeaveArea(DistanceCheckAgent&, DistanceCheckArea&)
 {
     _playerDetected = false;
+}
+
+void PoliceVehicleLogic::OnDamageStateChange(int state)
+{
+    for (const PoliceDamageStateElement& element : _policeDamageStateElements)
+    {
+        Engine::Transform* part = element.Element.Get();
+        const Engine::Transform* target = state >= 0 && state < static_cast<int>(element.DamageStateTransforms.size())
+                                              ? element.DamageStateTransforms[static_cast<size_t>(state)].Get()
+                                              : nullptr;
+        if (part == nullptr || target == nullptr)
+        {
+            // Authored short of a look: the part stays where it is rather than jumping to the origin.
+            Engine::Log::Error("[PoliceVehicleLogic] '{}' has no place for damage look {}", GetGameObject().GetName(),
+                               state);
+            continue;
+        }
+        part->SetPosition(target->GetPosition());
+    }
 }
 
 void PoliceVehicleLogic::OverrideAccuracy(const WantedBalanceValueFloat& row)

@@ -1,7 +1,8 @@
 #pragma once
 // The armed side of a police car, beside its VehicleLogic: from one star the flashers and siren run and a
 // turret pops up that sweeps idly, or turns toward the bird inside its detection area and fires pool bullets
-// at a fixed interval. No stars switch it all off. On the police car's root object; main thread only.
+// at a fixed interval. No stars switch it all off. Parts of the car (the light bar, the turret mount) follow
+// the car's damage looks to their place in each. On the police car's root object; main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
 #include "GeneralTools/DistanceCheckSystem/AreaEventCallback.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/serialization/Archive.h"
 #include "engine/tween/Tween.h"
 
 #include <memory>
@@ -47,6 +49,20 @@ struct WantedBalanceValueFloat;
 class PoliceVehicleLogic final : public Engine::Behaviour
 {
 public:
+    // A part moved with the car's damage looks: to the world position of its target for the look shown.
+    struct PoliceDamageStateElement
+    {
+        Engine::Ref<Engine::Transform> Element;
+        // One per damage look of the car, by the look's index.
+        std::vector<Engine::Ref<Engine::Transform>> DamageStateTransforms;
+
+        void Serialize(Engine::Archive& archive)
+        {
+            archive.Field("Element", Element);
+            archive.Field("DamageStateTransforms", DamageStateTransforms);
+        }
+    };
+
     PoliceVehicleLogic();
     ~PoliceVehicleLogic() override;
 
@@ -69,6 +85,7 @@ public:
     float InaccuracyMult() const { return _inaccuracyMult; }
     // The accuracy balance sets the turret's aiming error.
     void OverrideAccuracy(const WantedBalanceValueFloat& row);
+    void OnDamageStateChange(int state);
     Engine::Transform* Turret() const { return _turret.Get(); }
     Engine::Transform* ShootingPoint() const { return _shootingPoint.Get(); }
 
@@ -85,6 +102,7 @@ private:
     bool _playerDetected = false;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _flashers;
     Engine::Ref<VehicleLogic> _vehicleLogic;
+    std::vector<PoliceDamageStateElement> _policeDamageStateElements;
     Engine::Ref<DistanceCheckArea> _turretDetectionArea;
     CheckAgentType _playerAgentType;
     Engine::Ref<Engine::Transform> _turret;
@@ -119,6 +137,7 @@ private:
     Velmora::Audio::AudioManager* _audioManager = nullptr;
     std::unique_ptr<UpdateHandle> _updateHandle;
     Engine::EventConnection _wantedConnection;
+    Engine::ScopedConnection _damageStateConnection;
     AreaEventCallback _onIn;
     AreaEventCallback _onLeave;
     int _areaInstanceId = 0;

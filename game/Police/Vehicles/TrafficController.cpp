@@ -3,16 +3,22 @@
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
+#include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/Splines/SplineModule.h"
 #include "NPC/States/Idle/SplineWalkState.h"
 #include "Police/Vehicles/VehicleLogic.h"
 
 #include "platform/splines/SplineContainer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/components/Camera.h"
 #include "engine/serialization/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 
 BIRDTOWN_REGISTER_COMPONENT(TrafficController)
@@ -29,6 +35,73 @@ void TrafficController::Serialize(Engine::Archive& archive)
     archive.Field("_pedestrianZSize", _pedestrianZSize);
     archive.Field("_pedestrianMinDistance", _pedestrianMinDistance);
     archive.Field("_pedestrianDistanceRange", _pedestrianDistanceRange);
+    archive.Field("_vehicleLayerMask", _vehicleLayerMask);
+    archive.Field("_reducePedestrians", _reducePedestrians);
+    archive.Field("_debugForceReducePedestrians", _debugForceReducePedestrians);
+    archive.Field("_quest2PedestriansReduceCount", _quest2PedestriansReduceCount);
+    archive.Field("_quest2PoliceReduceCount", _quest2PoliceReduceCount);
+}
+
+void TrafficController::Awake()
+{
+    RemoveExcessPedestrians();
+}
+
+void TrafficController::RemoveExcessPedestrians()
+{
+    if (!_reducePedestrians && !_debugForceReducePedestrians)
+        return;
+    Engine::Log::Info("[TrafficController] Removing excess pedestrians");
+    if (static_cast<int>(_regularPedestrians.size()) < _quest2PedestriansReduceCount)
+    {
+        Engine::Log::Warning("[TrafficController] Trying to remove more pedestrians than exist.");
+        return;
+    }
+    auto destroy = [](const Engine::Ref<Velmora::Actors::Actor>& ref)
+    {
+        if (Velmora::Actors::Actor* actor = ref.Get())
+            Engine::Object::Destroy(&actor->GetGameObject());
+    };
+    const auto front = _regularPedestrians.begin() + std::max(0, _quest2PedestriansReduceCount);
+    std::for_each(_regularPedestrians.begin(), front, destroy);
+    _regularPedestrians.erase(_regularPedestrians.begin(), front);
+    for (int removed = 0; removed < _quest2PoliceReduceCount && !_regularPedestrians.empty(); ++removed)
+    {
+        destroy(_regularPedestrians.back());
+        _regularPedestrians.pop_back();
+    }
+}
+
+bool TrafficController::IsVehicleVisible(const Engine::Vector3& center, const Engine::Vector3& size,
+                                         const Engine::Quaternion& rotation) const
+{
+    const Engine::Camera* camera = _mainCamera.Get();
+    return camera != nullptr && VLM::Utilities::IsBoxVisible(center, size, rotation, *camera);
+}
+
+bool TrafficController::TryGetAvailableZone(SplineOffsetPoint& freePoint) const
+{
+    const float length = _vehicleLength + _vehicleMinDistance;
+    Engine::QueryFilter filter;
+    filter.layerMask = _vehicleLayerMask;
+    for (const SplineOffsetPoint& point : _vehiclesSplineOffsetPoints)
+    {
+        // The view box is half the occupancy box in every dimension.
+        if (IsVehicleVisible(point.Position, Engine::Vector3(1.0f, 1.0f, length), point.Rotation))
+            continue;
+        // Cars lie on the walkable layer with the road itself: only a car's own collider takes a point.
+        const std::vector<Engine::Collider*> inside = Engine::Physics::OverlapBox(
+            *this, point.Position, Engine::Vector3(1.0f, 1.0f, length), point.Rotation, filter);
+        if (std::any_of(inside.begin(), inside.end(),
+                        [](const Engine::Collider* collider)
+                        { return collider->GetComponentInParent<VehicleLogic>(true) != nullptr; }))
+            continue;
+        freePoint = point;
+        return true;
+    }
+    freePoint = SplineOffsetPoint{};
+    freePoint.Rotation = Engine::Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
+    return false;
 }
 
 void TrafficController::GetPedestrianOffsetPoints()
@@ -137,6 +210,7 @@ void TrafficController::GetVehicleOffsetPoints()
 
 void TrafficController::Start()
 {
+    _mainCamera = Engine::Camera::Main(GetRuntime());
     PlacePedestrians();
     StartRoutine(InitializeDefaultWalkStates());
     if (_vehiclesSplineOffsetPoints.empty())
@@ -157,6 +231,7 @@ void TrafficController::Start()
         const int index = Engine::Random::Range(0, static_cast<int>(free.size()));
         const SplineOffsetPoint point = free[static_cast<size_t>(index)];
         free.erase(free.begin() + index);
+        car->trafficController = this;
         if (Platform::SplineContainer* container = point.Container.Get())
             car->Initialize(*container, point.Offset);
     }

@@ -8,21 +8,27 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckArea.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+#include "GeneralTools/Utilities/UtilitiesTweens.h"
 #include "GeneralTools/Utilities/UtilitiesVisibility.h"
 #include "NPC/Splines/SplinePoint.h"
 #include "Player/HitReciever/HitRecieverBase.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Police/Vehicles/TrafficController.h"
 
 #include "platform/splines/SplineContainer.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
@@ -34,8 +40,10 @@ BIRDTOWN_REGISTER_COMPONENT(VehicleLogic)
 VehicleLogic::~VehicleLogic() = default;
 
 void VehicleLogic::Construct(DistanceCheckSystem* distanceCheckSystem, GameplayEventSystem* gameplayEventSystem,
-                             IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager)
+                             IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager,
+                             Velmora::VR::Locomotion::Locomotion* locomotion)
 {
+    _locomotion = locomotion;
     _audioManager = audioManager;
     _distanceCheckSystem = distanceCheckSystem;
     _gameplayEventSystem = gameplayEventSystem;
@@ -69,6 +77,14 @@ void VehicleLogic::Serialize(Engine::Archive& archive)
     archive.Field("_health", _health);
     archive.Field("_maxHealth", _maxHealth);
     archive.Field("_damageStates", _damageStates);
+    archive.Field("_knockOffArea", _knockOffArea);
+    archive.Field("_playerKnockOffForce", _playerKnockOffForce);
+    archive.Field("_engineAudioSource", _engineAudioSource);
+    archive.Field("_engineClips", _engineClips);
+    archive.Field("_body", _body);
+    archive.Field("_damagePunchRotation", _damagePunchRotation);
+    archive.Field("_bodyMeshFilter", _bodyMeshFilter);
+    archive.Field("_colliders", _colliders);
 }
 
 void VehicleLogic::OnEnable()
@@ -112,11 +128,54 @@ void VehicleLogic::Initialize(Platform::SplineContainer& splineContainer, float 
         return;
     }
     point->Initialize(splineContainer, offset, 0.0f);
+    PickEngineSound();
     _isInitialized = true;
+}
+
+void VehicleLogic::PickEngineSound()
+{
+    Engine::AudioSource* engine = _engineAudioSource.Get();
+    if (engine == nullptr)
+        return;
+    if (_engineClips.empty())
+    {
+        Engine::Log::Error("[VehicleLogic] '{}' has no engine clips", GetGameObject().GetName());
+        return;
+    }
+    engine->SetClip(_engineClips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_engineClips.size())))]);
+    engine->SetPitch(Engine::Random::Range(0.9f, 1.1f));
+}
+
+void VehicleLogic::MakeLighterWeight()
+{
+    if (Engine::Rigidbody* rb = _rb.Get())
+        rb->SetMass(1.0f);
+}
+
+void VehicleLogic::RestoreWeight()
+{
+    if (Engine::Rigidbody* rb = _rb.Get())
+        rb->SetMass(_originalWeight);
+}
+
+void VehicleLogic::SetColliderGroupActive(int state, bool active)
+{
+    if (state < 0 || state >= static_cast<int>(_damageStates.size()))
+        return;
+    if (Engine::GameObject* group = _damageStates[static_cast<size_t>(state)].colliders.Get())
+        group->SetActive(active);
 }
 
 Engine::Routine VehicleLogic::StartSequence()
 {
+    if (Engine::Rigidbody* rb = _rb.Get())
+        _originalWeight = rb->GetMass();
+    if (_colliders.empty())
+        for (Engine::Collider* collider : GetComponentsInChildren<Engine::Collider>(false))
+            _colliders.emplace_back(collider);
+    // Only the look shown has its colliders, and the intact look's come once the car is on the road.
+    for (int look = 0; look < static_cast<int>(_damageStates.size()); ++look)
+        SetColliderGroupActive(look, false);
     if (!_isInitialized)
     {
         Engine::WaitForNextFrame frame;
@@ -149,6 +208,7 @@ Engine::Routine VehicleLogic::StartSequence()
     Engine::WaitForNextFrame third;
     co_await third;
     _canAffectPlayer = true;
+    SetColliderGroupActive(0, true);
     IsActive = true;
     _canMove = _detectedObstacles.empty();
     if (!_canMove)
@@ -173,6 +233,8 @@ void VehicleLogic::FixedUpdate()
     const Engine::Vector3 from = rb->GetPosition();
     rb->MovePosition(from + (target - from) * std::clamp(_targetSpeed * dt, 0.0f, 1.0f));
     rb->MoveRotation(rotation);
+    if (Engine::AudioSource* engine = _engineAudioSource.Get(); engine != nullptr && !engine->IsPlaying())
+        engine->Play();
     const float degrees = _wheelRotationSpeed * _targetSpeed * dt;
     for (const auto& wheel : _wheels)
         if (Engine::Transform* w = wheel.Get())
@@ -192,7 +254,17 @@ void VehicleLogic::OnAgentInArea(DistanceCheckAgent& agent, DistanceCheckArea& a
     if (&area == _rideArea.Get() && IsPlayer(agent) && _canAffectPlayer && _playerAgentsRiding++ == 0 &&
         _gameplayEventSystem != nullptr)
         _gameplayEventSystem->InvokeOnMovingPlatformEntered(_rb.Get());
+    if (&area == _knockOffArea.Get() && IsPlayer(agent) && _canAffectPlayer)
+        KnockOffPlayer();
     CheckForObstacles(agent, area, true);
+}
+
+void VehicleLogic::KnockOffPlayer()
+{
+    Engine::Rigidbody* bird = _locomotion != nullptr ? _locomotion->Rigidbody() : nullptr;
+    if (bird == nullptr)
+        return;
+    bird->AddForce((GetTransform().Forward() + Engine::Vectors::Up) * _playerKnockOffForce, Engine::ForceMode::Impulse);
 }
 
 void VehicleLogic::OnAgentLeaveArea(DistanceCheckAgent& agent, DistanceCheckArea& area)
@@ -270,7 +342,16 @@ void VehicleLogic::OnExplode(Velmora::QES::QESEventMessage& message)
 void VehicleLogic::ApplyDamage(int damage)
 {
     _health -= damage;
+    // A shake still running ends at once, so the body never drifts off its rest pose.
+    if (_hitAnim.IsActive())
+        _hitAnim.Kill(true);
     CheckDamageState();
+    Engine::Transform* body = _body.Get();
+    if (_health < 1 || body == nullptr)
+        return;
+    const float sign = Engine::Random::Range(0, 2) == 1 ? 1.0f : -1.0f;
+    _hitAnim = VLM::Utilities::DOPunchLocalRotation(*body, Engine::Vector3(0.0f, 0.0f, sign * _damagePunchRotation),
+                                                    1.0f, 5, 1.0f);
 }
 
 void VehicleLogic::CheckDamageState()
@@ -288,9 +369,13 @@ void VehicleLogic::CheckDamageState()
 
 void VehicleLogic::ChangeDamageState(int state)
 {
-    _currentDamageStateID = state;
     if (state < 0 || state >= static_cast<int>(_damageStates.size()))
+    {
+        Engine::Log::Error("[VehicleLogic] '{}' has no damage look {}", GetGameObject().GetName(), state);
         return;
+    }
+    SetColliderGroupActive(_currentDamageStateID, false);
+    _currentDamageStateID = state;
     const VehicleDamageState& row = _damageStates[static_cast<size_t>(state)];
     if (Engine::ParticleSystem* smoke = _trunkSmokeVFX.Get())
     {
@@ -302,12 +387,17 @@ void VehicleLogic::ChangeDamageState(int state)
             smoke->Play(true);
         }
     }
+    _damageLook.ShowBody(_damageStates, state, nullptr, _bodyMeshFilter, GetRuntime());
+    SetColliderGroupActive(state, true);
+    OnDamageStateChange.Invoke(state);
 }
 
 void VehicleLogic::Crash(bool applyForces, bool byPlayer)
 {
     if (!IsActive)
         return;
+    if (Engine::AudioSource* engine = _engineAudioSource.Get())
+        engine->Stop();
     OnCrash.Invoke(byPlayer);
     if (_gameplayEventSystem != nullptr)
         _gameplayEventSystem->InvokeOnVehicleBroken(this);
@@ -361,42 +451,80 @@ bool VehicleLogic::CanReset() const
     if (rig != nullptr &&
         Engine::SqrMagnitude(rig->GetPosition() - rb->GetPosition()) <= _minDistanceToReset * _minDistanceToReset)
         return false;
+    if (const TrafficController* traffic = trafficController.Get())
+        return !traffic->IsVehicleVisible(rb->GetPosition(), _resetBoundsSize, rb->GetRotation());
     const Engine::Camera* camera = Engine::Camera::Main(GetRuntime());
     return camera == nullptr ||
            !VLM::Utilities::IsBoxVisible(rb->GetPosition(), _resetBoundsSize, rb->GetRotation(), *camera);
+}
+
+void VehicleLogic::PlaceOnRoad(const Engine::Vector3& position, const Engine::Quaternion& rotation)
+{
+    Engine::Rigidbody* rb = _rb.Get();
+    // Moved with its colliders off, so the jump back onto the road pushes nothing it passes through.
+    for (const auto& collider : _colliders)
+        if (Engine::Collider* c = collider.Get())
+            c->SetEnabled(false);
+    rb->SetVelocity(Engine::Vector3(0.0f));
+    rb->SetAngularVelocity(Engine::Vector3(0.0f));
+    RestoreWeight();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
+    GetTransform().SetPositionAndRotation(position, rotation);
+    rb->SetPosition(position);
+    rb->SetRotation(rotation);
+    for (const auto& collider : _colliders)
+        if (Engine::Collider* c = collider.Get())
+            c->SetEnabled(true);
 }
 
 Engine::Routine VehicleLogic::ResetSequence()
 {
     Engine::WaitForSeconds delay(_delayBeforeReset);
     co_await delay;
-    while (!CanReset())
+    // A placed car goes back on the first free road point nobody sees; one the controller never placed goes
+    // back where its follower stopped.
+    TrafficController::SplineOffsetPoint free;
+    while (true)
     {
+        if (CanReset())
+        {
+            TrafficController* traffic = trafficController.Get();
+            if (traffic == nullptr || traffic->TryGetAvailableZone(free))
+                break;
+        }
         Engine::WaitForFixedUpdate step;
         co_await step;
     }
-    // Back where its follower stopped on the road, unseen and away from the bird.
     SplinePoint* point = splinePoint.Get();
     Engine::Rigidbody* rb = _rb.Get();
     if (point == nullptr || rb == nullptr)
         co_return;
     Engine::Vector3 position;
     Engine::Quaternion rotation;
-    point->LastValidTransform(position, rotation);
-    rb->SetVelocity(Engine::Vector3(0.0f));
-    rb->SetAngularVelocity(Engine::Vector3(0.0f));
-    rb->SetIsKinematic(true);
-    rb->SetUseGravity(false);
-    GetTransform().SetPositionAndRotation(position, rotation);
-    rb->SetPosition(position);
-    rb->SetRotation(rotation);
+    Platform::SplineContainer* container = free.Container.Get();
+    if (container != nullptr)
+    {
+        position = free.Position;
+        rotation = free.Rotation;
+    }
+    else
+        point->LastValidTransform(position, rotation);
+    PlaceOnRoad(position, rotation);
+    if (container != nullptr)
+    {
+        point->Initialize(*container, free.Offset, 0.0f);
+        PickEngineSound();
+        _isInitialized = true;
+    }
     _isWrecked = false;
     _targetSpeed = 0.0f;
     if (Engine::ParticleSystem* vfx = _explosionVFX.Get())
         vfx->GetGameObject().SetActive(false);
     if (Engine::GameObject* shadow = _shadow.Get())
         shadow->SetActive(true);
-    ChangeDamageState(0);
+    if (!_damageStates.empty())
+        ChangeDamageState(0);
     IsActive = true;
     _canMove = _detectedObstacles.empty();
     if (_canMove)

@@ -1,9 +1,11 @@
 #pragma once
 // A traffic car: its kinematic body closes on its own spline follower every physics step, so the car drives
 // the road spline it was initialised on. It stops while obstacle agents (pedestrians) are in its obstacle
-// area, and announces itself as a moving platform while the player is in its ride area. Gun and dropping hits
-// wear it down and an explosion wrecks it at once; the wreck goes back on the road once nobody sees it.
-// Initialised by the TrafficController at the start of the scene. On the car's root object; main thread only.
+// area, announces itself as a moving platform while the player is in its ride area and throws the player off
+// from its knock-off area. Its engine hums one of its clips at a pitch of its own. Gun and dropping hits wear it
+// down, each shaking the body and changing its look (smoke, body mesh, collider group) as the health falls, and
+// an explosion wrecks it at once; the wreck goes back on a free road point of its TrafficController once nobody
+// sees it. Initialised by that controller at the start of the scene. On the car's root object; main thread only.
 
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/AudioManager/IListenerRigSource.h"
@@ -11,6 +13,8 @@
 #include "GeneralTools/ScriptableEnum/BitFlags.h"
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "Player/HitReciever/HitParams.h"
+#include "Player/LocomotionSystem/Locomotion.h"
+#include "Police/Tank/VehicleDamageLook.h"
 #include "Police/Tank/VehicleDamageState.h"
 
 #include "engine/core/Behaviour.h"
@@ -18,16 +22,24 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
+#include "engine/tween/Tween.h"
 
+#include <memory>
 #include <vector>
 
 namespace Engine
 {
+class AudioClip;
+class AudioSource;
+class Collider;
 class GameObject;
+class MeshFilter;
 class ParticleSystem;
 class Rigidbody;
 class Transform;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
 } // namespace Engine
+
 namespace Velmora::QES
 {
 class QESEventMessage;
@@ -45,6 +57,7 @@ class DistanceCheckSystem;
 class GameplayEventSystem;
 class HitRecieverBase;
 class SplinePoint;
+class TrafficController;
 
 class VehicleLogic final : public Engine::Behaviour
 {
@@ -52,7 +65,8 @@ public:
     ~VehicleLogic() override;
 
     void Construct(DistanceCheckSystem* distanceCheckSystem, GameplayEventSystem* gameplayEventSystem,
-                   IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager);
+                   IListenerRigSource* playerRig, Velmora::Audio::AudioManager* audioManager,
+                   Velmora::VR::Locomotion::Locomotion* locomotion = nullptr);
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
     void OnEnable() override;
@@ -81,14 +95,22 @@ public:
     int MaxHealth() const { return _maxHealth; }
     int CurrentDamageStateID() const { return _currentDamageStateID; }
     bool IsWrecked() const { return _isWrecked; }
+    // The harpoon drags a car about at a mass of 1 and gives the authored mass back when it lets go.
+    void MakeLighterWeight();
+    void RestoreWeight();
+    Engine::AudioSource* EngineAudioSource() const { return _engineAudioSource.Get(); }
 
     // Raised at every crash; true when the player caused it.
     Engine::Event<bool> OnCrash;
     // Raised when the wreck is back on the road.
     Engine::Event<> OnRevive;
+    // Raised with the new look's index whenever the look changes.
+    Engine::Event<int> OnDamageStateChange;
 
     // Drives and reacts; false while starting.
     bool IsActive = false;
+    // Set by the controller that placed the car; the wreck asks it for a free road point. Not authored.
+    Engine::Ref<TrafficController> trafficController;
 
     // Follow rate while the car may move (per second).
     float speedLerp = 10.0f;
@@ -108,6 +130,11 @@ private:
     void OnAgentLeaveArea(DistanceCheckAgent& agent, DistanceCheckArea& area);
     void CheckForObstacles(DistanceCheckAgent& agent, DistanceCheckArea& area, bool onEnter);
     bool IsPlayer(const DistanceCheckAgent& agent) const;
+    void KnockOffPlayer();
+    // A random engine clip at a random pitch in [0.9, 1.1].
+    void PickEngineSound();
+    void SetColliderGroupActive(int state, bool active);
+    void PlaceOnRoad(const Engine::Vector3& position, const Engine::Quaternion& rotation);
 
     Engine::Ref<Engine::Rigidbody> _rb;
     std::vector<Engine::Ref<Engine::Transform>> _wheels;
@@ -115,6 +142,21 @@ private:
     float _wheelRotationSpeed = 10.0f;
     Engine::Ref<DistanceCheckArea> _rideArea;
     Engine::Ref<DistanceCheckArea> _obstacleArea;
+    Engine::Ref<DistanceCheckArea> _knockOffArea;
+    // Impulse on the bird's body along the car's forward plus world up.
+    float _playerKnockOffForce = 10.0f;
+    Engine::Ref<Engine::AudioSource> _engineAudioSource;
+    // At least one; one is picked at each initialisation.
+    std::vector<Engine::AudioClipPtr> _engineClips;
+    // The visual body the damage punch turns, degrees about its z axis, and the filter each look's mesh goes on.
+    Engine::Ref<Engine::Transform> _body;
+    float _damagePunchRotation = 6.0f;
+    Engine::Tween _hitAnim;
+    Engine::Ref<Engine::MeshFilter> _bodyMeshFilter;
+    VehicleDamageLook _damageLook;
+    // Switched off while the wreck is moved back onto the road; every collider on and below the car when empty.
+    std::vector<Engine::Ref<Engine::Collider>> _colliders;
+    float _originalWeight = 1.0f; // kilograms, read at start
     CheckAgentType _playerAgentType;
     BitFlags _obstacleAgentType;
     Engine::Ref<HitRecieverBase> _hitReciever;
@@ -140,6 +182,7 @@ private:
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     IListenerRigSource* _playerRig = nullptr;
     Velmora::Audio::AudioManager* _audioManager = nullptr;
+    Velmora::VR::Locomotion::Locomotion* _locomotion = nullptr;
     int _playerHitLayerMask = 0;
     bool _isWrecked = false;
     Engine::ScopedConnection _hitConnection;

@@ -221,6 +221,8 @@ void Explosive::Explode(Engine::Vector3 center)
         message->Position = own;
         message->Force = _explosionForce;
         message->PlayerDamage = -1.0f;
+        // Only the bird arms explosives, so whoever steps on a mine, it goes off on the bird's account.
+        message->Invoker = &GetGameObject();
         _queriedEventSystem->SendSpatialEvent(center, _explosionRadius, std::move(message));
     }
     if (_audioManager != nullptr)

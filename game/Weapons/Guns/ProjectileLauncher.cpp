@@ -38,5 +38,7 @@ void ProjectileLauncher::SetupProjectile(Projectile& projectile, const Engine::V
     projectile.Setup(origin != nullptr ? *origin : GetTransform(), false);
     // The player's own launches never hurt the player.
     projectile.SetPlayerDamage(-1.0f);
+    // The launcher is the bird's weapon: what its rockets and shells blow up is the bird's doing.
+    projectile.SetInvoker(&GetGameObject());
     projectile.Activate(shootVector * _shootForce);
 }

@@ -27,6 +27,13 @@ void ExplodingProjectile::Serialize(Engine::Archive& archive)
     archive.Field("_explosionSfx", _explosionSfx);
 }
 
+void ExplodingProjectile::Setup(Engine::Transform& point, bool parentToPoint)
+{
+    // The ring hands out projectiles still in flight: a new launch starts with no shooter until it names one.
+    _invoker = nullptr;
+    ProjectileRaycast::Setup(point, parentToPoint);
+}
+
 void ExplodingProjectile::Activate(const Engine::Vector3& force)
 {
     if (Engine::Transform* visual = _visual.Get())

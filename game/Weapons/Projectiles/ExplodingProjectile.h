@@ -23,6 +23,7 @@ public:
                    Velmora::QES::QueriedEventSystem* queriedEventSystem);
     void Serialize(Engine::Archive& archive) override;
 
+    void Setup(Engine::Transform& point, bool parentToPoint) override;
     void Activate(const Engine::Vector3& force) override;
     void HandleHit(const Engine::RaycastHit& hit) override;
     void Tick(float delta) override;

@@ -19,5 +19,7 @@ void ProjectileDiscoBall::Serialize(Engine::Archive& archive)
 
 std::unique_ptr<Velmora::QES::QESEventMessage> ProjectileDiscoBall::BurstMessage(const Engine::Vector3& at) const
 {
-    return std::make_unique<Velmora::QES::DiscoExplosionEventMessage>(at, damage);
+    auto message = std::make_unique<Velmora::QES::DiscoExplosionEventMessage>(at, damage);
+    message->invoker = _invoker;
+    return message;
 }

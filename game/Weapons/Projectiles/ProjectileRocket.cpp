@@ -41,5 +41,6 @@ std::unique_ptr<Velmora::QES::QESEventMessage> ProjectileRocket::BurstMessage(co
     message->Position = at;
     message->Force = _explosionForce;
     message->PlayerDamage = _playerDamage;
+    message->Invoker = _invoker;
     return message;
 }

@@ -241,4 +241,29 @@ TEST_F(TrafficInTownTest, BulletsAndDroppingsWreckACarWhichComesBackUnseenAndWho
     EXPECT_EQ(crashes, (std::vector<bool>{false, true}));
 }
 
+TEST_F(TrafficInTownTest, ABirdInTheWayOfACarIsThrownForwardAndUpByItsFront)
+{
+    VehicleLogic& car = *Cars[0];
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return car.IsActive && car.ObstacleCount() == 0; }));
+    Rigidbody& bird = *Bird->Rigidbody();
+    // A few metres ahead on its road, standing: the car's front reaches the bird.
+    const Vector3 forward = car.GetTransform().Forward();
+    Bird->Teleport(Position(car) + forward * 5.0f + Vector3(0.0f, 0.05f, 0.0f));
+    Run(0.1f);
+    float up = 0.0f;
+    float ahead = 0.0f;
+    ASSERT_TRUE(RunUntil(4.0f,
+                         [&]
+                         {
+                             up = std::max(up, bird.GetVelocity().y);
+                             ahead = std::max(ahead, Dot(bird.GetVelocity(), forward));
+                             return up > 3.0f;
+                         }))
+        << "thrown up, not just shoved along";
+    EXPECT_GT(ahead, 3.0f) << "and on in the car's direction";
+    Run(1.0f);
+    EXPECT_GT(Dot(Bird->LocomotionRigTransform()->GetPosition() - Position(car), forward), 0.0f)
+        << "it lands ahead of the car, not under it";
+}
+
 } // namespace
