@@ -221,7 +221,8 @@ TEST_F(ActorVoicelineManagerTest, DroneLinesAreRationedToTwoUntilAClipEnds)
     EXPECT_EQ(Manager->DronePhraseCounter(), 2);
     Manager->PlayOnPosition(Engine::Vector3(0), VoicelineType::PlayerHidAway, drone);
     EXPECT_EQ(Manager->DronePhraseCounter(), 3) << "other lines still play and count";
-    Frames(70);
+    // The drone's own recorded lines may be picked too; the longest lasts under three seconds.
+    Frames(360);
     EXPECT_EQ(Manager->DronePhraseCounter(), 0);
 }
 
