@@ -117,6 +117,8 @@ void VehicleLogic::Initialize(Platform::SplineContainer& splineContainer, float 
 
 Engine::Routine VehicleLogic::StartSequence()
 {
+    if (Engine::Rigidbody* rb = _rb.Get())
+        _originalWeight = rb->GetMass();
     if (!_isInitialized)
     {
         Engine::WaitForNextFrame frame;
@@ -352,6 +354,18 @@ void VehicleLogic::Crash(bool applyForces, bool byPlayer)
     StartRoutine(ResetSequence());
 }
 
+void VehicleLogic::MakeLighterWeight()
+{
+    if (Engine::Rigidbody* rb = _rb.Get())
+        rb->SetMass(1.0f);
+}
+
+void VehicleLogic::RestoreWeight()
+{
+    if (Engine::Rigidbody* rb = _rb.Get())
+        rb->SetMass(_originalWeight);
+}
+
 bool VehicleLogic::CanReset() const
 {
     const Engine::Rigidbody* rb = _rb.Get();
@@ -385,6 +399,7 @@ Engine::Routine VehicleLogic::ResetSequence()
     point->LastValidTransform(position, rotation);
     rb->SetVelocity(Engine::Vector3(0.0f));
     rb->SetAngularVelocity(Engine::Vector3(0.0f));
+    rb->SetMass(_originalWeight);
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
     GetTransform().SetPositionAndRotation(position, rotation);

@@ -12,6 +12,7 @@
 #include "GeneralTools/ScriptableEnum/CheckAgentType.h"
 #include "Player/HitReciever/HitParams.h"
 #include "Police/Tank/VehicleDamageState.h"
+#include "Weapons/Harpoon/IHarpoonVehicle.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -46,7 +47,7 @@ class GameplayEventSystem;
 class HitRecieverBase;
 class SplinePoint;
 
-class VehicleLogic final : public Engine::Behaviour
+class VehicleLogic final : public Engine::Behaviour, public IHarpoonVehicle
 {
 public:
     ~VehicleLogic() override;
@@ -71,7 +72,10 @@ public:
 
     // Wrecks a driving car: raises OnCrash, frees the body and starts the wait for an unseen reset; nothing on
     // a wreck or a car still starting.
-    void Crash(bool applyForces, bool byPlayer);
+    void Crash(bool applyForces, bool byPlayer) override;
+    void MakeLighterWeight() override;
+    void RestoreWeight() override;
+    Engine::Transform& VehicleTransform() override { return GetTransform(); }
     void ApplyDamage(int damage);
     void CheckDamageState();
     void ChangeDamageState(int state);
@@ -130,6 +134,8 @@ private:
     float _minDistanceToReset = 5.0f; // metres from the bird
     // The box that must be out of the camera's view for a reset, centred on the body.
     Engine::Vector3 _resetBoundsSize{2.0f, 1.6f, 4.4f};
+    // The body's mass when the car started; a harpooned car is light until it is let go.
+    float _originalWeight = 1.0f;
     int _health = 50;
     int _maxHealth = 50;
     // Ordered from intact to wrecked; the last is the wreck's look.
