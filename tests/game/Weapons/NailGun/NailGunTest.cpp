@@ -3,6 +3,7 @@
 // pooled or destroyed; the ring hands out the oldest nail again, stuck or not.
 #include "support/RuntimeFixture.h"
 
+#include "Sockets/PhysicController/ButtonAngular.h"
 #include "Weapons/NailGun/Nail.h"
 #include "Weapons/NailGun/NailGunPickup.h"
 #include "Weapons/NailGun/NailObjectPool.h"
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serialization/SceneSerializer.h"
@@ -53,6 +55,7 @@ protected:
                                      {{{"type", "NailGunPickup"},
                                        {"_shootingPoint", {{"ref", 2}, {"component", "Transform"}}},
                                        {"_objectPool", {{"ref", 3}, {"component", "NailObjectPool"}}},
+                                       {"_launchButton", {{"ref", 5}, {"component", "ButtonAngular"}}},
                                        {"_shootForce", 10}}}},
                                     {"children",
                                      {{{"id", 2}, {"name", "ShootingPoint"}},
@@ -60,8 +63,23 @@ protected:
                                        {"name", "Nails"},
                                        {"components", {{{"type", "NailObjectPool"}, {"_nails", refs}}}},
                                        {"children", nails}}}}};
-        auto roots = Spawn({{"objects", {gun}}});
+        // Its hinged launch button, off to the side of the line of fire.
+        const nlohmann::json launch = {
+            {"id", 4},
+            {"name", "LaunchMount"},
+            {"transform", {{"position", {3, 0, 0}}}},
+            {"components", {{{"type", "ArticulationBody"}, {"immovable", true}}}},
+            {"children",
+             {{{"id", 5},
+               {"name", "Launch"},
+               {"transform", {{"position", {0.2, 0, 0}}}},
+               {"components",
+                {{{"type", "BoxCollider"}, {"size", {0.1, 0.02, 0.1}}},
+                 {{"type", "ArticulationBody"}, {"mass", 0.1}},
+                 {{"type", "ButtonAngular"}, {"_fullPressAngle", 20}, {"_stepPressAngle", 10}}}}}}}};
+        auto roots = Spawn({{"objects", {gun, launch}}});
         Gun = roots[0]->GetComponent<NailGunPickup>();
+        Launch = roots[1]->GetComponentInChildren<ButtonAngular>();
         Pool = roots[0]->GetTransform().Find("Nails")->GetGameObject().GetComponent<NailObjectPool>();
     }
     ~NailGunTest() override { PersistentScene().DestroyAll(); }
@@ -95,9 +113,35 @@ protected:
     }
 
     NailGunPickup* Gun = nullptr;
+    ButtonAngular* Launch = nullptr;
     NailObjectPool* Pool = nullptr;
 };
 } // namespace
+
+TEST_F(NailGunTest, ItsHingedLaunchButtonFiresANailEachTimeItGoesDown)
+{
+    const auto turn = [&](float degrees)
+    {
+        ArticulationReducedSpace position;
+        position.dofCount = 1;
+        position[0] = degrees * 0.01745329f;
+        Launch->GetComponent<ArticulationBody>()->SetJointPosition(position);
+        Launch->Update();
+    };
+    const auto fired = [&]
+    {
+        int count = 0;
+        for (const Nail* nail : PersistentScene().FindObjectsOfType<Nail>(true))
+            count += nail->GetGameObject().ActiveSelf() ? 1 : 0;
+        return count;
+    };
+    turn(15.0f);
+    EXPECT_EQ(fired(), 1);
+    turn(0.0f);
+    EXPECT_EQ(fired(), 1) << "coming back up fires nothing";
+    turn(15.0f);
+    EXPECT_EQ(fired(), 2);
+}
 
 TEST_F(NailGunTest, ANailPassesOtherLayersSticksInACharacterPushesItAndFollowsIt)
 {
