@@ -3,17 +3,17 @@
 // it lets go.
 #include "support/RuntimeFixture.h"
 
+#include "LaunchButtonSupport.h"
+
 #include "Player/PlayerLocal/PawStatePoser.h"
 #include "Player/PlayerLocal/SurfaceDetector.h"
 #include "Player/PlayerLocal/SurfaceMarker.h"
 #include "Sockets/Buttons/WorldButton.h"
-#include "Sockets/PhysicController/ButtonAngular.h"
 #include "Weapons/NailGun/Nail.h"
 #include "Weapons/NailGun/NailGun.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
@@ -72,17 +72,7 @@ protected:
                  {{"id", 4},
                   {"name", "Button"},
                   {"components", {{{"type", "BoxCollider"}}, {{"type", "WorldButton"}}}}}}}},
-              {{"id", 6},
-               {"name", "LaunchMount"},
-               {"components", {{{"type", "ArticulationBody"}, {"immovable", true}}}},
-               {"children",
-                {{{"id", 7},
-                  {"name", "Launch"},
-                  {"transform", {{"position", {0.2, 0, 0}}}},
-                  {"components",
-                   {{{"type", "BoxCollider"}, {"size", {0.1, 0.02, 0.1}}},
-                    {{"type", "ArticulationBody"}, {"mass", 0.1}},
-                    {{"type", "ButtonAngular"}, {"_fullPressAngle", 20}, {"_stepPressAngle", 10}}}}}}}},
+              NailGunTestSupport::LaunchButton(6, 7, 0.0f),
               {{"id", 5},
                {"name", "Paw"},
                {"components",
@@ -117,14 +107,7 @@ protected:
 
 TEST_F(MountedNailGunTest, TheHingedLaunchButtonFiresANailEachTimeItGoesDownAndNotWhenItComesUp)
 {
-    const auto turn = [&](float degrees)
-    {
-        ArticulationReducedSpace position;
-        position.dofCount = 1;
-        position[0] = degrees * 0.01745329f;
-        Launch->GetComponent<ArticulationBody>()->SetJointPosition(position);
-        Launch->Update();
-    };
+    const auto turn = [&](float degrees) { NailGunTestSupport::Turn(*Launch, degrees); };
     turn(5.0f);
     EXPECT_EQ(Fired(), 0) << "short of its step angle";
     turn(15.0f);

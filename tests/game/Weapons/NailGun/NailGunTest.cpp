@@ -3,7 +3,8 @@
 // pooled or destroyed; the ring hands out the oldest nail again, stuck or not.
 #include "support/RuntimeFixture.h"
 
-#include "Sockets/PhysicController/ButtonAngular.h"
+#include "LaunchButtonSupport.h"
+
 #include "Weapons/NailGun/Nail.h"
 #include "Weapons/NailGun/NailGunPickup.h"
 #include "Weapons/NailGun/NailObjectPool.h"
@@ -11,7 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ArticulationBody.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/serialization/SceneSerializer.h"
@@ -64,19 +64,7 @@ protected:
                                        {"components", {{{"type", "NailObjectPool"}, {"_nails", refs}}}},
                                        {"children", nails}}}}};
         // Its hinged launch button, off to the side of the line of fire.
-        const nlohmann::json launch = {
-            {"id", 4},
-            {"name", "LaunchMount"},
-            {"transform", {{"position", {3, 0, 0}}}},
-            {"components", {{{"type", "ArticulationBody"}, {"immovable", true}}}},
-            {"children",
-             {{{"id", 5},
-               {"name", "Launch"},
-               {"transform", {{"position", {0.2, 0, 0}}}},
-               {"components",
-                {{{"type", "BoxCollider"}, {"size", {0.1, 0.02, 0.1}}},
-                 {{"type", "ArticulationBody"}, {"mass", 0.1}},
-                 {{"type", "ButtonAngular"}, {"_fullPressAngle", 20}, {"_stepPressAngle", 10}}}}}}}};
+        const nlohmann::json launch = NailGunTestSupport::LaunchButton(4, 5, 3.0f);
         auto roots = Spawn({{"objects", {gun, launch}}});
         Gun = roots[0]->GetComponent<NailGunPickup>();
         Launch = roots[1]->GetComponentInChildren<ButtonAngular>();
@@ -120,14 +108,7 @@ protected:
 
 TEST_F(NailGunTest, ItsHingedLaunchButtonFiresANailEachTimeItGoesDown)
 {
-    const auto turn = [&](float degrees)
-    {
-        ArticulationReducedSpace position;
-        position.dofCount = 1;
-        position[0] = degrees * 0.01745329f;
-        Launch->GetComponent<ArticulationBody>()->SetJointPosition(position);
-        Launch->Update();
-    };
+    const auto turn = [&](float degrees) { NailGunTestSupport::Turn(*Launch, degrees); };
     const auto fired = [&]
     {
         int count = 0;
