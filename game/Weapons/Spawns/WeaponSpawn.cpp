@@ -49,7 +49,10 @@ void WeaponSpawn::Start()
     if (!weaponTypes.empty())
         _selectedWeapon =
             weaponTypes[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(weaponTypes.size())))];
-    if (!itemIdRecords.empty())
+    // A lone item needs no draw, so it leaves the shared random sequence as it was for everything after it.
+    if (itemIdRecords.size() == 1)
+        _selectedItemId = itemIdRecords.front();
+    else if (!itemIdRecords.empty())
         _selectedItemId =
             itemIdRecords[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(itemIdRecords.size())))];
     if (_visualService != nullptr)
