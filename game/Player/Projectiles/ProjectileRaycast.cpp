@@ -106,7 +106,7 @@ void ProjectileRaycast::FixedTick(float /*delta*/)
             return;
         }
         // An answer farther than the segment asked for belongs to another ray; it is ignored.
-        Engine::Log::Warning("[ProjectileRaycast] INCORRECT RAYCAST HIT INFO BULLSHIT");
+        Engine::Log::Warning("INCORRECT RAYCAST HIT INFO BULLSHIT");
     }
     const Engine::Vector3 current = GetTransform().GetPosition();
     const float distance = Engine::Distance(current, _lastPos);

@@ -16,6 +16,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Tank/VehicleDamageLook.h"
 #include "Police/Tank/VehicleDamageState.h"
+#include "Weapons/Harpoon/IHarpoonVehicle.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -59,7 +60,7 @@ class HitRecieverBase;
 class SplinePoint;
 class TrafficController;
 
-class VehicleLogic final : public Engine::Behaviour
+class VehicleLogic final : public Engine::Behaviour, public IHarpoonVehicle
 {
 public:
     ~VehicleLogic() override;
@@ -85,7 +86,11 @@ public:
 
     // Wrecks a driving car: raises OnCrash, frees the body and starts the wait for an unseen reset; nothing on
     // a wreck or a car still starting.
-    void Crash(bool applyForces, bool byPlayer);
+    void Crash(bool applyForces, bool byPlayer) override;
+    // The harpoon drags a car about at a mass of 1 and gives the authored mass back when it lets go.
+    void MakeLighterWeight() override;
+    void RestoreWeight() override;
+    Engine::Transform& VehicleTransform() override { return GetTransform(); }
     void ApplyDamage(int damage);
     void CheckDamageState();
     void ChangeDamageState(int state);
@@ -95,9 +100,6 @@ public:
     int MaxHealth() const { return _maxHealth; }
     int CurrentDamageStateID() const { return _currentDamageStateID; }
     bool IsWrecked() const { return _isWrecked; }
-    // The harpoon drags a car about at a mass of 1 and gives the authored mass back when it lets go.
-    void MakeLighterWeight();
-    void RestoreWeight();
     Engine::AudioSource* EngineAudioSource() const { return _engineAudioSource.Get(); }
 
     // Raised at every crash; true when the player caused it.

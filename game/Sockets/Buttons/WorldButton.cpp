@@ -1,6 +1,9 @@
 #include "Sockets/Buttons/WorldButton.h"
 
 #include "Player/Input/IPlayerInputFacade.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
+
+#include "engine/serialization/Archive.h"
 
 BIRDTOWN_REGISTER_COMPONENT(WorldButton)
 
@@ -11,6 +14,11 @@ void WorldButton::Construct(IPlayerInputFacade* inputFacade)
         _grabConnection = inputFacade->GrabPressed().Subscribe([this] { OnGrabPressed(); });
 }
 
+void WorldButton::Serialize(Engine::Archive& archive)
+{
+    archive.Field("outlineRenderer", outlineRenderer);
+}
+
 void WorldButton::OnDestroy()
 {
     _grabConnection = {};
@@ -19,7 +27,11 @@ void WorldButton::OnDestroy()
 void WorldButton::OnHover()
 {
     // The paw's search calls this every tick while it aims here; listeners hear only the arrival.
-    if (!Enabled() || _hovering)
+    if (!Enabled())
+        return;
+    if (OutlineRenderer* outline = outlineRenderer.Get())
+        outline->Activate();
+    if (_hovering)
         return;
     _hovering = true;
     OnHoverEvent.Invoke();
@@ -27,6 +39,8 @@ void WorldButton::OnHover()
 
 void WorldButton::OnDeHover()
 {
+    if (OutlineRenderer* outline = outlineRenderer.Get())
+        outline->Deactivate();
     if (!_hovering)
         return;
     _hovering = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A plain world button: the paw's aim hovers it and a grab press then presses it, or a touch presses it
 // without hover; a press raises OnPressed while the button is enabled, and the aim arriving and leaving raise
-// OnHoverEvent and OnDeHoverEvent once each. Needs a collider on a world-button layer to be found by taps.
+// OnHoverEvent and OnDeHoverEvent once each. Its optional outline shows while it is hovered and enabled, and
+// goes off when the aim leaves, enabled or not. Needs a collider on a world-button layer to be found by taps.
 // Main thread only.
 
 #include "Player/Input/IPlayerInputFacade.h"
@@ -9,11 +10,15 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+class OutlineRenderer;
 
 class WorldButton final : public Engine::Behaviour, public IWorldButton
 {
 public:
     void Construct(IPlayerInputFacade* inputFacade);
+    void Serialize(Engine::Archive& archive) override;
     void OnDestroy() override;
 
     bool Enabled() const override { return IsActiveAndEnabled(); }
@@ -30,6 +35,7 @@ public:
 private:
     void OnGrabPressed();
 
+    Engine::Ref<OutlineRenderer> outlineRenderer;
     bool _hovering = false;
     Engine::ScopedConnection _grabConnection;
 };

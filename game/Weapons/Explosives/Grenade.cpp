@@ -11,6 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderAssets.h"
+#include "engine/render/components/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 #include "engine/tween/TweenManager.h"
@@ -22,10 +26,16 @@ void Grenade::Serialize(Engine::Archive& archive)
     Explosive::Serialize(archive);
     archive.Field("_explosionActivationMask", _explosionActivationMask);
     archive.Field("_pin", _pin);
+    archive.Field("_renderer", _renderer);
+    archive.Field("_highlightMaterial", _highlightMaterial);
 }
 
 void Grenade::Initialize()
 {
+    if (Engine::Renderer* renderer = _renderer.Get())
+        _defaultMaterial = renderer->SharedMaterial();
+    if (!_highlightMaterial.Empty())
+        _highlight = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMaterial(_highlightMaterial.Path);
     if (_pin)
         _defaultPinPosition = _pin->GetLocalPosition();
     Explosive::Initialize();
@@ -34,6 +44,8 @@ void Grenade::Initialize()
 void Grenade::Activate()
 {
     Explosive::Activate();
+    if (Engine::Renderer* renderer = _renderer.Get(); renderer != nullptr && _highlight)
+        renderer->SetSharedMaterial(_highlight);
     if (!_pin)
         return;
     Engine::TweenManager& tweens = GetRuntime().Tweens();
@@ -67,6 +79,8 @@ void Grenade::Deactivate()
 {
     Explosive::Deactivate();
     _pinSequence.Kill();
+    if (Engine::Renderer* renderer = _renderer.Get(); renderer != nullptr && _defaultMaterial)
+        renderer->SetSharedMaterial(_defaultMaterial);
     if (_pin)
     {
         _pin->SetLocalPosition(_defaultPinPosition);

@@ -255,7 +255,11 @@ void Gun::HandleHitting(const Engine::Vector3& shootVector)
         showHitEffect = true;
         allowDecal = false;
     }
-    BreakHit(bodyObject);
+    if (BreakHit(bodyObject))
+    {
+        showHitEffect = true;
+        allowDecal = false;
+    }
     const bool onCharacter = (_characterLayerMask & (1 << colliderObject.GetLayer())) != 0;
     VFXObjectPool* effects = Effects();
     if (effects != nullptr && allowDecal && !onCharacter)
@@ -286,11 +290,14 @@ void Gun::FireRays(const Engine::Vector3& forward)
     HandleHitting(forward);
 }
 
-void Gun::BreakHit(Engine::GameObject& hitObject)
+bool Gun::BreakHit(Engine::GameObject& hitObject)
 {
     IShotBreakable* breakable = hitObject.GetComponentInParent<IShotBreakable>();
-    if (breakable != nullptr && breakable->CanBreakFromShot())
+    if (breakable == nullptr)
+        return false;
+    if (breakable->CanBreakFromShot())
         breakable->Break(Engine::Vector3(0.0f));
+    return true;
 }
 
 void Gun::PlayProjectileFX(const Engine::Vector3& targetPos)

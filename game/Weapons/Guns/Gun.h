@@ -74,8 +74,9 @@ protected:
     virtual void HandleHitting(const Engine::Vector3& shootVector);
     // The rays of one shot along the camera's forward: one base hit; a shotgun sends its spread.
     virtual void FireRays(const Engine::Vector3& forward);
-    // A shot that lands on a breakable (or a part of one) that may break now breaks it.
-    static void BreakHit(Engine::GameObject& hitObject);
+    // A shot that lands on a breakable (or a part of one) that may break now breaks it. True when the object or a
+    // parent carries a live breakable, broken or not: such a hit shows the hit effect and leaves no decal.
+    static bool BreakHit(Engine::GameObject& hitObject);
     virtual void PlayProjectileFX(const Engine::Vector3& targetPos);
 
     bool IsHeld() const;

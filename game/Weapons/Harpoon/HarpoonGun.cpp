@@ -204,8 +204,30 @@ bool HarpoonGun::TryAttach(const Engine::RaycastHit& hit, HitRecieverBase* hitRe
             }
         }
     }
+    else if ((_vehicleLayerMask & (1 << layer)) != 0 && body != nullptr)
+    {
+        if (auto* vehicle = body->GetGameObject().GetComponent<IHarpoonVehicle>())
+        {
+            // Wrecked first: the crash frees the driving car's body, and a light car can be reeled in.
+            vehicle->Crash(false, true);
+            vehicle->MakeLighterWeight();
+            const Engine::Transform& car = vehicle->VehicleTransform();
+            const Engine::Transform* origin = _shotOrigin.Get();
+            const Engine::Vector3 from = origin != nullptr ? origin->GetPosition() : GetTransform().GetPosition();
+            ropeLength = Engine::Distance(car.GetPosition(), from);
+            anchor = car.GetPosition();
+            headDirection = -car.Forward();
+            _attachedVehicle = vehicle;
+        }
+    }
     if (body == nullptr || body->IsKinematic() || _joint.Get() == nullptr)
+    {
+        // A car that could not be tied after all gets its weight back at once.
+        if (IHarpoonVehicle* vehicle = _attachedVehicle.Get())
+            vehicle->RestoreWeight();
+        _attachedVehicle = nullptr;
         return false;
+    }
 
     SetRopeLength(ropeLength);
     _connectedBodyInitialMass = body->GetMass();
@@ -296,6 +318,9 @@ void HarpoonGun::Detach(bool strike)
     if (Engine::Rigidbody* body = _connectedRigidbody.Get())
         body->SetMass(_connectedBodyInitialMass);
     _connectedRigidbody = nullptr;
+    if (IHarpoonVehicle* vehicle = _attachedVehicle.Get())
+        vehicle->RestoreWeight();
+    _attachedVehicle = nullptr;
     ToggleJointMotionLimit(false);
     if (_attractRegistered && _persistentUpdateService != nullptr)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Fixed, _updateHandle);

@@ -2,10 +2,14 @@
 // The harpoon gun: a gun whose shot ties the rigid body it hits to the gun by a rope (a configurable joint
 // whose linear limit is the rope length) and winds it in on the tick service's physics pass; the next shot
 // lets go and reels the head back. Dropping the gun lets go as well, and the tied body always gets its mass
-// back. The head follows the tied body without being parented to it, so it is never destroyed with it.
-// Placed in the harpoon gun's template; main thread only.
+// back; a car is wrecked and made light when it is tied, and gets its own weight back when let go. The head follows the
+// tied body without being parented to it, so it is never destroyed with it. Placed in the harpoon gun's template; main
+// thread only.
 
 #include "Weapons/Guns/Gun.h"
+#include "Weapons/Harpoon/IHarpoonVehicle.h"
+
+#include "engine/core/InterfaceRef.h"
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -37,6 +41,7 @@ public:
     void ToggleJointMotionLimit(bool limited);
 
     Engine::Rigidbody* ConnectedBody() const { return _connectedRigidbody.Get(); }
+    IHarpoonVehicle* AttachedVehicle() const { return _attachedVehicle.Get(); }
     float RopeLength() const;
     // The drawn rope's end on the head, the bend just off the gun, and its end on the gun.
     void RefreshRope();
@@ -64,6 +69,7 @@ private:
     Engine::Ref<Engine::Transform> _lineShootPoint;
     Engine::Ref<Engine::LineRenderer> _lineRenderer;
     Engine::Ref<Engine::AudioSource> _harpoonAudio;
+    Engine::InterfaceRef<IHarpoonVehicle> _attachedVehicle;
 
     bool _attractRegistered = false;
     // The head's pose in the tied body's frame while tied.

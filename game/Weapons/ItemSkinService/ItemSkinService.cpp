@@ -1,8 +1,11 @@
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 
+#include "Weapons/Repositories/ItemSkinRepository/ItemSkinOrderRecord.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRecord.h"
 
 #include "engine/core/Log.h"
+
+#include <algorithm>
 
 void ItemSkinService::Construct(PlayerLocalDataManager& playerLocalDataManager, RecordService& recordService,
                                 ItemSkinRepository& repository)
@@ -56,6 +59,34 @@ void ItemSkinService::Claim(const ItemSkinId& skinId)
 bool ItemSkinService::Claimed(const ItemSkinId& skinId) const
 {
     return _playerLocalDataManager->ItemSkinClaimed(skinId.Id);
+}
+
+bool ItemSkinService::TryGetNextUnclaimedSkins(int quantity, std::vector<ItemSkinId>& skinIds) const
+{
+    skinIds.clear();
+    const ItemSkinOrderRecord* order = _recordService->GetRecord<ItemSkinOrderRecord>();
+    if (order == nullptr)
+        return false;
+    const std::vector<ItemSkinRecord*> skins = _recordService->GetAllRecords<ItemSkinRecord>();
+    for (const Engine::AssetPath& path : order->Records)
+    {
+        auto skin = std::find_if(skins.begin(), skins.end(),
+                                 [&](const ItemSkinRecord* s) { return s->SourcePath() == path.Path; });
+        if (skin == skins.end())
+        {
+            Engine::Log::Error("[ItemSkinService] The reward order names '{}', which is not a listed skin record",
+                               path.Path);
+            continue;
+        }
+        ItemSkinId id((*skin)->Id());
+        if (_playerLocalDataManager->ItemSkinClaimed(id.Id))
+            continue;
+        skinIds.push_back(std::move(id));
+        // Checked only after an append: a quantity of 0 is never reached and collects every unclaimed skin.
+        if (static_cast<int>(skinIds.size()) == quantity)
+            return true;
+    }
+    return false;
 }
 
 std::vector<WeaponType> ItemSkinService::UnlockedWeapons() const

@@ -31,6 +31,10 @@ public:
     // Gives the skin to the player: listed once among the claimed skins and saved only when it is new.
     void Claim(const ItemSkinId& skinId);
     bool Claimed(const ItemSkinId& skinId) const;
+    // The first `quantity` skins of the reward order that the player record does not list as claimed: true when
+    // that many were found, else false with every unclaimed one found. Asks the record, not the cached
+    // entities, so skins claimed earlier in the run are skipped; claims nothing.
+    bool TryGetNextUnclaimedSkins(int quantity, std::vector<ItemSkinId>& skinIds) const;
     // The unlocked weapons of the save that name a weapon kind.
     std::vector<WeaponType> UnlockedWeapons() const;
 

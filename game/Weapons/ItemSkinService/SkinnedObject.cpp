@@ -122,3 +122,18 @@ void SkinnedObject::ApplyMaterial(const std::shared_ptr<Engine::Material>& mater
         if (Engine::SkinnedMeshRenderer* r = renderer.Get())
             r->SetSharedMaterial(material);
 }
+
+void SkinnedObject::FindRenderers()
+{
+    meshFilters.clear();
+    meshRenderers.clear();
+    skinnedMeshRenderers.clear();
+    for (Engine::Renderer* renderer : GetGameObject().GetComponentsInChildren<Engine::Renderer>(true))
+        if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(renderer))
+            skinnedMeshRenderers.emplace_back(skinned);
+        else if (auto* mesh = dynamic_cast<Engine::MeshRenderer*>(renderer))
+        {
+            meshRenderers.emplace_back(mesh);
+            meshFilters.emplace_back(mesh->GetGameObject().GetComponent<Engine::MeshFilter>());
+        }
+}

@@ -38,6 +38,9 @@ public:
     void ApplyMesh(const std::shared_ptr<Engine::Mesh>& mesh);
     void ApplyMaterial(const std::shared_ptr<Engine::Material>& material);
     void OnSkinChanged(const ItemId& itemId, const ItemSkinId& skinId);
+    // Authoring: refills the three lists from the renderers on this object and below, in hierarchy order; a mesh
+    // renderer brings the mesh filter of its own object, so the two lists stay index-aligned.
+    void FindRenderers();
 
     // The content path of the item record this model shows.
     Engine::AssetPath idRecord;

@@ -4,6 +4,7 @@
 #include "Player/PlayerLocal/SurfaceDetector.h"
 #include "Player/PlayerLocal/SurfaceMarker.h"
 #include "Sockets/Buttons/WorldButton.h"
+#include "Sockets/PhysicController/ButtonAngular.h"
 #include "Weapons/NailGun/Nail.h"
 #include "Weapons/NailGun/NailObjectPool.h"
 
@@ -17,6 +18,7 @@ BIRDTOWN_REGISTER_COMPONENT(NailGun)
 void NailGun::Serialize(Engine::Archive& archive)
 {
     archive.Field("_launchButton", _launchButton);
+    archive.Field("_worldButton", _worldButton);
     archive.Field("_shootingPoint", _shootingPoint);
     archive.Field("_surfaceMarker", _surfaceMarker);
     archive.Field("_objectPool", _objectPool);
@@ -32,8 +34,19 @@ void NailGun::OnEnable()
         _releaseConnection = marker->OnSurfaceRelease.Subscribe(
             [this](SurfaceDetector& detector, SurfaceMarker& released) { OnUntouchHandle(detector, released); });
     }
-    if (WorldButton* button = _launchButton.Get())
-        _buttonConnection = button->OnPressed.Subscribe([this] { Activate(); });
+    if (ButtonAngular* button = _launchButton.Get())
+        _buttonConnection =
+            button->OnStateChanged.Subscribe([this](PhysicController& controller, int state, float linear,
+                                                    float angular) { Activate(controller, state, linear, angular); });
+    if (WorldButton* button = _worldButton.Get())
+        _worldButtonConnection = button->OnPressed.Subscribe([this] { Shoot(); });
+}
+
+void NailGun::Activate(PhysicController& /*physicController*/, int stateIndex, float /*linearForce*/,
+                       float /*angularForce*/)
+{
+    if (stateIndex == 1)
+        Shoot();
 }
 
 void NailGun::OnDisable()
@@ -41,6 +54,7 @@ void NailGun::OnDisable()
     _grabConnection.Reset();
     _releaseConnection.Reset();
     _buttonConnection.Reset();
+    _worldButtonConnection.Reset();
     _holders.clear();
     _isPressed = false;
 }

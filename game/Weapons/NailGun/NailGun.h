@@ -1,7 +1,8 @@
 #pragma once
-// A mounted nail gun worked by its launch button and by the trigger of a paw that grabs it: each press fires
-// the next nail of its pool from the shooting point, one nail per trigger press however long it is held.
-// Placed in the town beside the nail gun stand; main thread only.
+// A mounted nail gun worked by its hinged launch button (a nail each time it is pressed down), by a world
+// button's press and by the trigger of a paw that grabs it: each fires the next nail of its pool from the
+// shooting point, one nail per trigger press however long it is held. Placed in the town beside the nail gun
+// stand; main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -13,7 +14,9 @@ namespace Engine
 {
 class Transform;
 }
+class ButtonAngular;
 class NailObjectPool;
+class PhysicController;
 class SurfaceDetector;
 class SurfaceMarker;
 class WorldButton;
@@ -27,8 +30,8 @@ public:
 
     // Fires one nail.
     void Shoot();
-    // The launch button was pressed.
-    void Activate() { Shoot(); }
+    // The launch button changed state: state 1, pressed down, fires a nail.
+    void Activate(PhysicController& physicController, int stateIndex, float linearForce, float angularForce);
     void PressLaunchButton();
     void ReleaseLaunchButton() { _isPressed = false; }
     void OnTouchHandle(SurfaceDetector& surfaceDetector, SurfaceMarker& surfaceMarker);
@@ -46,7 +49,9 @@ private:
         Engine::ScopedConnection Unpressed;
     };
 
-    Engine::Ref<WorldButton> _launchButton;
+    Engine::Ref<ButtonAngular> _launchButton;
+    // A second source of presses, optional.
+    Engine::Ref<WorldButton> _worldButton;
     Engine::Ref<Engine::Transform> _shootingPoint;
     Engine::Ref<SurfaceMarker> _surfaceMarker;
     Engine::Ref<NailObjectPool> _objectPool;
@@ -56,5 +61,6 @@ private:
     Engine::ScopedConnection _grabConnection;
     Engine::ScopedConnection _releaseConnection;
     Engine::ScopedConnection _buttonConnection;
+    Engine::ScopedConnection _worldButtonConnection;
     std::vector<Holder> _holders;
 };

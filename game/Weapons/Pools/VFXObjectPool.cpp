@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/components/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
@@ -32,6 +33,39 @@ void VFXObjectPool::Serialize(Engine::Archive& archive)
             _breakableTypeValues[name] = entry->Value;
         else
             Engine::Log::Error("[VFXObjectPool] '{}' is not a breakable type", name);
+}
+
+void VFXObjectPool::TryPopulateBreakableVFX()
+{
+    std::optional<ScriptableEnumList> list = ScriptableEnumList::LoadFor(GetRuntime().Assets(), BreakableType());
+    if (!list)
+    {
+        Engine::Log::Error("[VFXObjectPool] The breakable types' list could not be loaded");
+        return;
+    }
+    TryPopulateBreakableVFX(*list);
+}
+
+void VFXObjectPool::TryPopulateBreakableVFX(const ScriptableEnumList& breakableTypes)
+{
+    _breakableVFXPool.clear();
+    _breakableTypeValues.clear();
+    const std::vector<Engine::ParticleSystem*> effects =
+        GetGameObject().GetComponentsInChildren<Engine::ParticleSystem>(true);
+    for (const ScriptableEnumList::Entries& type : breakableTypes.EntriesList)
+    {
+        if (_breakableVFXPool.contains(type.Name))
+        {
+            Engine::Log::Error("[VFXObjectPool] Breakable type '{}' is listed twice; its second entry was skipped",
+                               type.Name);
+            continue;
+        }
+        std::vector<Engine::Ref<Engine::ParticleSystem>>& ring = _breakableVFXPool[type.Name];
+        for (Engine::ParticleSystem* effect : effects)
+            if (effect->GetGameObject().GetName().find(type.Name) != std::string::npos)
+                ring.emplace_back(effect);
+        _breakableTypeValues[type.Name] = type.Value;
+    }
 }
 
 VFXObjectPool::Effects VFXObjectPool::MakeRing(const std::vector<Engine::Ref<Engine::ParticleSystem>>& effects)

@@ -25,6 +25,8 @@ class ParticleSystem;
 class Transform;
 } // namespace Engine
 
+class ScriptableEnumList;
+
 class VFXObjectPool final : public Engine::Behaviour, public IPool
 {
 public:
@@ -40,6 +42,16 @@ public:
     // Taser and laser gun have rings of their own; every other kind, None too, takes the default ring.
     Engine::ParticleSystem* GetHitDecal(WeaponType weaponType);
     Engine::ParticleSystem* GetHitEffect();
+
+    // Authoring: refills the break effects per breakable type from the particle effects below the pool (inactive
+    // ones too): under each type of the list, in list order, every effect whose object name contains the type's
+    // name, so an effect may go under two types. The rings are built from it the next time the pool is created.
+    void TryPopulateBreakableVFX();
+    void TryPopulateBreakableVFX(const ScriptableEnumList& breakableTypes);
+    const std::map<std::string, std::vector<Engine::Ref<Engine::ParticleSystem>>>& BreakableVFXPool() const
+    {
+        return _breakableVFXPool;
+    }
 
     // From now on the decal keeps its present pose relative to target; null lets it stay where it is.
     void Stick(Engine::Transform& decal, Engine::Transform* target);

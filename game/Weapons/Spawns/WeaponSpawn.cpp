@@ -5,7 +5,9 @@
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
 #include "Sockets/Buttons/WorldButton.h"
+#include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Pools/WeaponObjectPool.h"
+#include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 #include "Weapons/Spawns/RandomWeaponVisualService.h"
 #include "Weapons/Weapon.h"
 
@@ -21,8 +23,13 @@
 BIRDTOWN_REGISTER_COMPONENT(WeaponSpawn)
 
 void WeaponSpawn::Construct(HandsGrabber* handsGrabber, ObjectPoolMaster* objectPoolMaster,
-                            RandomWeaponVisualService* visualService, Engine::DiContainer* container)
+                            RandomWeaponVisualService* visualService, Engine::DiContainer* container,
+                            IInteractionHoverService* interactionHoverService, ItemSkinService* itemSkinService,
+                            ItemSkinRepository* itemSkinRepository)
 {
+    _interactionHoverService = interactionHoverService;
+    _itemSkinService = itemSkinService;
+    _itemSkinRepository = itemSkinRepository;
     _handsGrabber = handsGrabber;
     _objectPoolMaster = objectPoolMaster;
     _visualService = visualService;
@@ -32,6 +39,7 @@ void WeaponSpawn::Construct(HandsGrabber* handsGrabber, ObjectPoolMaster* object
 void WeaponSpawn::Serialize(Engine::Archive& archive)
 {
     archive.Field("weaponTypes", weaponTypes);
+    archive.Field("itemIdRecords", itemIdRecords);
     archive.Field("spawnPoint", spawnPoint);
     archive.Field("button", _button);
 }
@@ -41,6 +49,12 @@ void WeaponSpawn::Start()
     if (!weaponTypes.empty())
         _selectedWeapon =
             weaponTypes[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(weaponTypes.size())))];
+    // A lone item needs no draw, so it leaves the shared random sequence as it was for everything after it.
+    if (itemIdRecords.size() == 1)
+        _selectedItemId = itemIdRecords.front();
+    else if (!itemIdRecords.empty())
+        _selectedItemId =
+            itemIdRecords[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(itemIdRecords.size())))];
     if (_visualService != nullptr)
         _weaponVisual = _visualService->GetVeaponVisual(_selectedWeapon);
     Engine::Transform* point = spawnPoint.Get();
@@ -52,12 +66,43 @@ void WeaponSpawn::Start()
         Engine::Log::Error("[WeaponSpawn] No weapon pool in the pool registry; '{}' hands out nothing",
                            GetGameObject().GetName());
     if (WorldButton* button = _button.Get())
+    {
         _pressConnection = button->OnPressed.Subscribe([this] { SpawnWeapon(); });
+        _hoverConnection = button->OnHoverEvent.Subscribe([this] { OnHover(); });
+        _dehoverConnection = button->OnDeHoverEvent.Subscribe([this] { OnDehover(); });
+    }
 }
 
 void WeaponSpawn::OnDestroy()
 {
     _pressConnection = {};
+    _hoverConnection = {};
+    _dehoverConnection = {};
+}
+
+void WeaponSpawn::OnHover()
+{
+    if (_interactionHoverService == nullptr || _itemSkinRepository == nullptr || _selectedItemId.Empty())
+        return;
+    const std::optional<ItemId> item = _itemSkinRepository->ItemOfRecord(_selectedItemId.Path);
+    if (!item)
+    {
+        Engine::Log::Error("[WeaponSpawn] '{}' shows item '{}', which is not a listed item record",
+                           GetGameObject().GetName(), _selectedItemId.Path);
+        return;
+    }
+    Engine::AssetPath icon = _itemSkinRepository->GetWeaponIcon(*item).Icon;
+    ItemSkinId skin;
+    if (_itemSkinService != nullptr && _itemSkinService->TryGetItemSkinId(*item, skin))
+        if (const ItemSkinEntity* entity = _itemSkinRepository->Get(skin))
+            icon = Engine::AssetPath{entity->Icon};
+    _interactionHoverService->Hover({icon, ""});
+}
+
+void WeaponSpawn::OnDehover()
+{
+    if (_interactionHoverService != nullptr)
+        _interactionHoverService->DeHover();
 }
 
 void WeaponSpawn::SpawnWeapon()

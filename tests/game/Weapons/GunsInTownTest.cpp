@@ -8,10 +8,13 @@
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GrabSystem/Grips/GripBase.h"
+#include "GrabSystem/HandAttractor.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
+#include "Interactables/InteractionHoverService.h"
 #include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "Sockets/Buttons/WorldButton.h"
 #include "UI/Component/CustomButton.h"
@@ -371,4 +374,54 @@ TEST_F(GunsInTownTest, TheMountedNailGunsButtonFiresItsNails)
     Tap({p.x, p.y}, 3);
     Run(0.3f);
     EXPECT_EQ(fired(), 1) << "a tap on its button fires a nail";
+}
+
+TEST_F(GunsInTownTest, AimingAtAStandsButtonOutlinesItAndShowsTheItemsIconInTheSkinItWears)
+{
+    GameObject* stand = Town->Find("PistolStand");
+    ASSERT_NE(stand, nullptr);
+    auto* button = stand->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
+    auto* outline = button->GetGameObject().GetComponent<OutlineRenderer>();
+    ASSERT_NE(outline, nullptr);
+    std::vector<std::string> shown;
+    auto& hover = Contexts.ProjectContainer().Resolve<InteractionHoverService>();
+    ScopedConnection hovered =
+        hover.OnInteractionHover.Subscribe([&](const HoverContext& c) { shown.push_back(c.sprite.Path); });
+    ScopedConnection left = hover.OnInteractionDeHover.Subscribe([&] { shown.push_back("-"); });
+    auto* attractor = Bird->GetComponentInChildren<HandAttractor>();
+    // The bird stands before the counter and looks down a little at a time until the paw's search takes the
+    // button.
+    const auto aim = [&]
+    {
+        const Vector3 p = button->GetTransform().GetPosition();
+        Bird->Teleport({p.x, 0.05f, p.z - 3.0f});
+        Run(0.5f);
+        for (int i = 0; i < 25 && attractor->WorldButton() != button; ++i)
+        {
+            DragFreeScreen({0.0f, -9.0f});
+            Run(0.2f);
+        }
+        return attractor->WorldButton() == button;
+    };
+    const auto leave = [&]
+    {
+        Bird->Teleport({0.0f, 0.05f, -40.0f});
+        Run(0.5f);
+    };
+
+    ASSERT_TRUE(aim());
+    EXPECT_TRUE(outline->IsActive());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "ui/sprites/WeaponDeagle") << "no skin worn: the item's own icon";
+    leave();
+    EXPECT_FALSE(outline->IsActive());
+    EXPECT_EQ(shown.back(), "-");
+
+    Contexts.ProjectContainer().Resolve<ItemSkinService>().SetSkin(ItemSkinId("DeagleGold"));
+    ASSERT_TRUE(aim());
+    EXPECT_EQ(shown.back(), "ui/sprites/WeaponDeagleGold");
+    // Switched off while aimed at, the outline still goes when the aim leaves.
+    button->SetEnabled(false);
+    leave();
+    EXPECT_FALSE(outline->IsActive());
 }

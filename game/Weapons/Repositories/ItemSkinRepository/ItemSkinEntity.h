@@ -14,6 +14,8 @@ struct ItemSkinEntity
     // Asset paths of the skin's look; empty when the skin leaves that part as it is.
     std::string Mesh;
     std::string Material;
+    // The sprite asset the HUD shows for the skin; empty when it has none.
+    std::string Icon;
     // The player owns this skin.
     bool Claimed = false;
     // This skin is its item's active skin.

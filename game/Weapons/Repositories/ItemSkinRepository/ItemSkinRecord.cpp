@@ -11,4 +11,5 @@ void ItemSkinRecord::Serialize(Engine::Archive& archive)
     archive.Field("Name", Name);
     archive.Field("Mesh", Mesh);
     archive.Field("Material", Material);
+    archive.Field("Icon", Icon);
 }

@@ -1,5 +1,6 @@
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 
+#include "Weapons/Repositories/ItemSkinRepository/DefaultWeaponIconRecord.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemIdRecord.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRecord.h"
 
@@ -11,10 +12,27 @@ void ItemSkinRepository::Construct(RecordService& recordService, PlayerLocalData
     _playerLocalDataManager = &playerLocalDataManager;
 }
 
+void ItemSkinRepository::Initialize()
+{
+    _defaultWeaponIconRecord = _assetService->GetRecord<DefaultWeaponIconRecord>();
+}
+
+WeaponIcon ItemSkinRepository::GetWeaponIcon(const ItemId& itemId) const
+{
+    if (_defaultWeaponIconRecord == nullptr)
+        return {};
+    return _defaultWeaponIconRecord->GetWeaponIcon(itemId, *_assetService);
+}
+
 std::optional<ItemId> ItemSkinRepository::ItemOf(const ItemSkinRecord& skin) const
 {
+    return ItemOfRecord(skin.ItemIdRecord.Path);
+}
+
+std::optional<ItemId> ItemSkinRepository::ItemOfRecord(const std::string& itemRecordPath) const
+{
     for (const ItemIdRecord* candidate : _assetService->GetAllRecords<ItemIdRecord>())
-        if (candidate->SourcePath() == skin.ItemIdRecord.Path)
+        if (candidate->SourcePath() == itemRecordPath)
             return candidate->ToItemId();
     return std::nullopt;
 }
@@ -38,6 +56,7 @@ ItemSkinEntity* ItemSkinRepository::Get(const ItemSkinId& id)
     entity->ItemId = *item;
     entity->Mesh = skin->Mesh.Path;
     entity->Material = skin->Material.Path;
+    entity->Icon = skin->Icon.Path;
     const std::optional<std::string> active = _playerLocalDataManager->TryGetItemSkinId(item->Id);
     entity->Active = active && *active == id.Id;
     entity->Claimed = _playerLocalDataManager->ItemSkinClaimed(id.Id);

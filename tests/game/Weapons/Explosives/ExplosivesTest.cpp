@@ -3,6 +3,7 @@
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
 #include "Weapons/Explosives/Dynamite.h"
+#include "Weapons/Explosives/Grenade.h"
 #include "Weapons/Explosives/LandMine.h"
 #include "Weapons/Explosives/LaserMine.h"
 
@@ -14,7 +15,9 @@
 #include "engine/di/DiContainer.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/assets/Material.h"
 #include "engine/render/components/LineRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/ParticleSystem.h"
 #include "engine/serialization/SceneSerializer.h"
 
@@ -183,6 +186,36 @@ TEST_F(ExplosivesTest, LitDynamiteGoesOffWhenItsFuseHasBurntWithoutHurtingThePla
     EXPECT_FALSE(Looping(stick));
     Run(3.0f);
     EXPECT_EQ(Heard.size(), 1u);
+}
+
+TEST_F(ExplosivesTest, AnArmedGrenadeWearsTheHighlightAndADisarmedOneItsOwnMaterial)
+{
+    Engine::GameObject& grenade = Make({{"id", 1},
+                                        {"name", "Grenade"},
+                                        {"components",
+                                         {{{"type", "Rigidbody"}, {"useGravity", false}, {"isKinematic", true}},
+                                          {{"type", "BoxCollider"}, {"size", {0.2, 0.2, 0.2}}},
+                                          {{"type", "Pickup"}},
+                                          {{"type", "Grenade"},
+                                           {"_renderer", {{"ref", 2}, {"component", "MeshRenderer"}}},
+                                           {"_highlightMaterial", "materials/GrenadeArmed"}}}},
+                                        {"children",
+                                         {{{"id", 2},
+                                           {"name", "Mesh"},
+                                           {"components",
+                                            {{{"type", "MeshFilter"}, {"primitive", "Cube"}},
+                                             {{"type", "MeshRenderer"}, {"materials", {"materials/MetalGrey"}}}}}}}}});
+    Frame();
+    auto* body = grenade.GetComponentInChildren<Engine::MeshRenderer>();
+    const std::shared_ptr<Engine::Material> own = body->SharedMaterial();
+    ASSERT_NE(own, nullptr);
+    auto* explosive = grenade.GetComponent<Grenade>();
+    explosive->ActivateExplosive();
+    ASSERT_NE(body->SharedMaterial(), nullptr);
+    EXPECT_NE(body->SharedMaterial(), own);
+    EXPECT_EQ(body->SharedMaterial()->GetColor("_BaseColor").r, 0.95f);
+    explosive->Deactivate();
+    EXPECT_EQ(body->SharedMaterial(), own);
 }
 
 TEST_F(ExplosivesTest, TheBlastEffectLeavesTheExplosiveAndBurstsAgainWhereverItGoesOffNext)

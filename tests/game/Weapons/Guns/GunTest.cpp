@@ -8,6 +8,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
+#include "Interactables/Breakables/Breakable.h"
 #include "Sockets/HitReciever/HitReciever.h"
 #include "Weapons/Attack/PlayerAttackService.h"
 #include "Weapons/Guns/Gun.h"
@@ -169,6 +170,7 @@ TEST_F(GunTest, WhatTheRayStrikesDecidesHitDecalPushAndEffect)
         const char* Name;
         const char* Target;
         bool Receiver, Decal, Effect, Pushed;
+        bool Broken = false;
     };
     const Case cases[] = {
         {"a wall with a receiver",
@@ -188,6 +190,14 @@ TEST_F(GunTest, WhatTheRayStrikesDecidesHitDecalPushAndEffect)
          true, false, true, false},
         {"a bare wall", R"({"name": "Target", "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]})", false,
          true, false, false},
+        {"a part of a breakable that may break",
+         R"({"name": "Target", "components": [{"type": "Breakable"}],
+             "children": [{"name": "Part", "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]}]})",
+         false, false, true, false, true},
+        {"a breakable that may not break",
+         R"({"name": "Target", "components": [{"type": "Breakable", "IsCanBreak": false},
+             {"type": "BoxCollider", "size": [4, 4, 0.2]}]})",
+         false, false, true, false, false},
     };
     MakeGun({{"_ammoCount", 10}, {"_currentAmmoCount", 10}, {"_damage", 7}, {"_shotCooldown", 0}});
     for (const Case& c : cases)
@@ -200,6 +210,8 @@ TEST_F(GunTest, WhatTheRayStrikesDecidesHitDecalPushAndEffect)
         if (auto* receiver = object->GetComponent<HitReciever>())
             receiver->OnHit.Subscribe([this](HitParams hit) { Hits.push_back(hit); });
         Frame();
+        if (object->GetComponent<Breakable>() != nullptr)
+            Wait(3.1f); // past the window after waking in which nothing breaks it
         for (GameObject* root : PersistentScene().RootObjects())
             if (root->GetName() == "Decal" || root->GetName() == "HitEffect")
                 root->SetActive(false);
@@ -220,6 +232,10 @@ TEST_F(GunTest, WhatTheRayStrikesDecidesHitDecalPushAndEffect)
         }
         EXPECT_EQ(decal, c.Decal);
         EXPECT_EQ(effect, c.Effect);
+        if (auto* breakable = object->GetComponent<Breakable>())
+        {
+            EXPECT_EQ(breakable->IsBreaked, c.Broken);
+        }
         Wait(0.1f); // forces reach the body with the physics steps
         if (auto* body = object->GetComponent<Rigidbody>())
         {

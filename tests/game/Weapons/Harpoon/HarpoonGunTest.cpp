@@ -6,6 +6,7 @@
 #include "GameSystems/ObjectPoolMaster/ObjectPoolMaster.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GrabSystem/Grips/GripBase.h"
+#include "Police/Vehicles/VehicleLogic.h"
 #include "Sockets/HitReciever/HitReciever.h"
 #include "Weapons/Harpoon/HarpoonGun.h"
 
@@ -60,6 +61,7 @@ protected:
               {"type": "LineRenderer"},
               {"type": "HarpoonGun", "_ammoCount": 10, "_currentAmmoCount": 10, "_shotCooldown": 0.25,
                "_hitImpulse": 2, "_damage": 5, "useRecoilOnShot": false, "playProjectileFX": false,
+               "_vehicleLayerMask": 64,
                "_rigidbody": {"ref": 1, "component": "Rigidbody"},
                "_shotOrigin": {"ref": 2, "component": "Transform"},
                "_joint": {"ref": 1, "component": "ConfigurableJoint"},
@@ -140,6 +142,38 @@ TEST_F(HarpoonGunTest, AShotTiesTheCrateAndWindsItToWithinReachAndTheNextShotLet
     EXPECT_LT(Distance(Head().GetLocalPosition(), Vector3(0, 0, 0.2f)), 1e-3f) << "the head is reeled home";
     EXPECT_FALSE(Harpoon->GetGameObject().GetComponent<LineRenderer>()->IsEnabled());
     EXPECT_LT(Distance(Crate->GetTransform().GetPosition(), held), 1.0f) << "no rope pulls any more";
+}
+
+TEST_F(HarpoonGunTest, AShotCarIsWreckedMadeLightAndTiedAndGetsItsWeightBackOnRelease)
+{
+    Object::Destroy(Crate);
+    GameObject* car = Spawn(R"({"objects": [{"id": 1, "name": "Car", "layer": 6,
+        "transform": {"position": [0, 1, 8]}, "components": [
+        {"type": "Rigidbody", "mass": 800, "isKinematic": true, "useGravity": false},
+        {"type": "BoxCollider", "size": [2, 1.5, 4]},
+        {"type": "VehicleLogic", "_rb": {"ref": 1, "component": "Rigidbody"}}]}]})")[0];
+    Frame();
+    auto* logic = car->GetComponent<VehicleLogic>();
+    auto* body = car->GetComponent<Rigidbody>();
+    logic->IsActive = true; // driving: nothing else of the road is needed here
+    int crashesByPlayer = 0;
+    logic->OnCrash.Subscribe([&](bool byPlayer) { crashesByPlayer += byPlayer ? 1 : 0; });
+
+    Harpoon->Use();
+    EXPECT_TRUE(logic->IsWrecked());
+    EXPECT_EQ(crashesByPlayer, 1);
+    EXPECT_EQ(body->GetMass(), 1.0f);
+    ASSERT_EQ(Harpoon->ConnectedBody(), body) << "the crash freed the body, so it is tied";
+    EXPECT_EQ(Harpoon->AttachedVehicle(), logic);
+    const float muzzleToCar = Distance(Harpoon->GetTransform().Find("Muzzle")->GetPosition(), Vector3(0, 1, 8));
+    EXPECT_NEAR(Harpoon->RopeLength(), muzzleToCar, 0.2f) << "the rope starts at the car's distance";
+    EXPECT_LT(Distance(Head().GetPosition(), Vector3(0, 1, 8)), 0.05f) << "the head sits at the car's centre";
+
+    Wait(0.5f);
+    Harpoon->Use();
+    EXPECT_EQ(Harpoon->ConnectedBody(), nullptr);
+    EXPECT_EQ(Harpoon->AttachedVehicle(), nullptr);
+    EXPECT_EQ(body->GetMass(), 800.0f) << "its own weight, not the 1 it was tied with";
 }
 
 TEST_F(HarpoonGunTest, DroppingTheGunLetsTheCrateGoWithItsMass)

@@ -86,6 +86,52 @@ TEST_F(ItemSkinServiceTest, SkinsAndWeaponsTheSaveNamesWithoutRecordsAreIgnoredA
     EXPECT_EQ(stored["UnlockedWeapons"], nlohmann::json::array({0, 1, 8, 99}));
 }
 
+TEST_F(ItemSkinServiceTest, NextUnclaimedSkinsFollowTheRewardOrderAndSkipWhatThePlayerOwns)
+{
+    struct Case
+    {
+        const char* Name;
+        int Quantity;
+        std::vector<std::string> ClaimedBefore;
+        bool Found;
+        std::vector<std::string> Skins;
+    };
+    const Case cases[] = {
+        {"two of three", 2, {}, true, {"PistolCamo", "rust"}},
+        {"a skin claimed earlier in the run is passed over", 2, {"PistolCamo"}, true, {"rust", "PistolGold"}},
+        {"a quantity of 0 is never reached", 0, {"rust"}, false, {"PistolCamo", "PistolGold"}},
+        {"more than there are", 5, {}, false, {"PistolCamo", "rust", "PistolGold"}},
+        {"everything owned", 1, {"PistolCamo", "rust", "PistolGold"}, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ItemSkinTestSupport::ItemSkinTestWorld world;
+        // Built before the claims, so the cached entities do not know of them: the save decides.
+        world.Repository.GetAll();
+        for (const std::string& skin : c.ClaimedBefore)
+            world.Player.ClaimItemSkin(skin);
+        std::vector<ItemSkinId> found{ItemSkinId("stale")};
+        EXPECT_EQ(world.Skins.TryGetNextUnclaimedSkins(c.Quantity, found), c.Found);
+        std::vector<std::string> ids;
+        for (const ItemSkinId& id : found)
+            ids.push_back(id.Id);
+        EXPECT_EQ(ids, c.Skins);
+        EXPECT_EQ(world.Player.Data().ClaimedItemSkins.size(), c.ClaimedBefore.size()) << "it claims nothing";
+    }
+}
+
+TEST_F(ItemSkinServiceTest, AnItemShowsItsDefaultIconAndASkinItsOwn)
+{
+    EXPECT_EQ(World.Repository.GetWeaponIcon(ItemId("Pistol")).Icon.Path, "ui/sprites/Pistol");
+    const WeaponIcon none = World.Repository.GetWeaponIcon(ItemId("harpoon"));
+    EXPECT_TRUE(none.Icon.Path.empty());
+    EXPECT_TRUE(none.ItemId.Path.empty());
+    ASSERT_NE(World.Repository.Get(ItemSkinId("PistolGold")), nullptr);
+    EXPECT_EQ(World.Repository.Get(ItemSkinId("PistolGold"))->Icon, "ui/sprites/PistolGold");
+    EXPECT_EQ(World.Repository.Get(ItemSkinId("rust"))->Icon, "");
+}
+
 TEST_F(ItemSkinServiceTest, IdsOfItemsAndSkinsCompareByKindAndText)
 {
     EXPECT_EQ(ItemId("Pistol"), ItemId("Pistol"));

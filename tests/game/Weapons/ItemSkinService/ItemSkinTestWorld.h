@@ -31,18 +31,31 @@ public:
     {
         // Record order: Pistol's gold skin, the harpoon's rust skin, then Pistol's camo skin, so Pistol ends on
         // camo when every skin is worn in turn; last a stray skin whose item record is not listed.
-        WriteAsset("records/MasterRecord",
-                   {{"Records",
-                     {"records/Items/Pistol", "records/Items/Harpoon", "records/Skins/PistolGold",
-                      "records/Skins/HarpoonRust", "records/Skins/PistolCamo", "records/Skins/Stray"}}});
+        WriteAsset(
+            "records/MasterRecord",
+            {{"Records",
+              {"records/Items/Pistol", "records/Items/Harpoon", "records/Skins/PistolGold", "records/Skins/HarpoonRust",
+               "records/Skins/PistolCamo", "records/Skins/Stray", "records/Skins/RewardOrder", "records/Icons"}}});
         WriteAsset("records/Items/Pistol", {{"type", "ItemIdRecord"}});
         WriteAsset("records/Items/Harpoon", {{"type", "ItemIdRecord"}, {"customId", "harpoon"}});
         WriteAsset("records/Items/Unlisted", {{"type", "ItemIdRecord"}});
-        WriteAsset("records/Skins/PistolGold", {{"type", "ItemSkinRecord"}, {"ItemIdRecord", "records/Items/Pistol"}});
+        WriteAsset(
+            "records/Skins/PistolGold",
+            {{"type", "ItemSkinRecord"}, {"ItemIdRecord", "records/Items/Pistol"}, {"Icon", "ui/sprites/PistolGold"}});
         WriteAsset("records/Skins/HarpoonRust",
                    {{"type", "ItemSkinRecord"}, {"customId", "rust"}, {"ItemIdRecord", "records/Items/Harpoon"}});
         WriteAsset("records/Skins/PistolCamo", {{"type", "ItemSkinRecord"}, {"ItemIdRecord", "records/Items/Pistol"}});
         WriteAsset("records/Skins/Stray", {{"type", "ItemSkinRecord"}, {"ItemIdRecord", "records/Items/Unlisted"}});
+        // Rewards go camo, rust, gold; only the pistol has a default icon.
+        WriteAsset(
+            "records/Skins/RewardOrder",
+            {{"type", "ItemSkinOrderRecord"},
+             {"Records", {"records/Skins/PistolCamo", "records/Skins/HarpoonRust", "records/Skins/PistolGold"}}});
+        WriteAsset("records/Icons",
+                   {{"type", "DefaultWeaponIconRecord"},
+                    {"weaponIcons", {{{"ItemId", "records/Items/Pistol"}, {"Icon", "ui/sprites/Pistol"}}}}});
+        WriteAsset("ui/sprites/Pistol", {{"texture", "ui/textures/Pistol.png"}});
+        WriteAsset("ui/sprites/PistolGold", {{"texture", "ui/textures/PistolGold.png"}});
 
         Engine::RuntimeOptions options;
         options.ContentDirectory = _content.Path().string();
@@ -63,6 +76,7 @@ public:
         _saveLoad.Construct(*_store);
         Player.Construct(_saveLoad);
         Repository.Construct(*Records, Player);
+        Repository.Initialize();
         Skins.Construct(Player, *Records, Repository);
     }
 

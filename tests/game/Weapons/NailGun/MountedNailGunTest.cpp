@@ -1,6 +1,9 @@
-// The mounted nail gun: its launch button fires a nail per press, and a paw that grabs it fires one nail per
-// trigger press however long the trigger is held, until it lets go.
+// The mounted nail gun: its hinged launch button fires a nail each time it goes down, its world button a nail
+// per press, and a paw that grabs it fires one nail per trigger press however long the trigger is held, until
+// it lets go.
 #include "support/RuntimeFixture.h"
+
+#include "LaunchButtonSupport.h"
 
 #include "Player/PlayerLocal/PawStatePoser.h"
 #include "Player/PlayerLocal/SurfaceDetector.h"
@@ -25,6 +28,7 @@ class MountedNailGunTest : public TestSupport::RuntimeFixture
 protected:
     PhysicsSystem& Physics = Runtime.AddSubsystem(std::make_unique<PhysicsSystem>(Runtime));
     WorldButton* Button = nullptr;
+    ButtonAngular* Launch = nullptr;
     SurfaceMarker* Marker = nullptr;
     SurfaceDetector* Detector = nullptr;
     PawStatePoser* Poser = nullptr;
@@ -54,7 +58,8 @@ protected:
                 {{{"type", "BoxCollider"}, {"size", {0.1, 0.1, 0.2}}},
                  {{"type", "SurfaceMarker"}},
                  {{"type", "NailGun"},
-                  {"_launchButton", {{"ref", 4}, {"component", "WorldButton"}}},
+                  {"_launchButton", {{"ref", 7}, {"component", "ButtonAngular"}}},
+                  {"_worldButton", {{"ref", 4}, {"component", "WorldButton"}}},
                   {"_shootingPoint", {{"ref", 2}, {"component", "Transform"}}},
                   {"_surfaceMarker", {{"ref", 1}, {"component", "SurfaceMarker"}}},
                   {"_objectPool", {{"ref", 3}, {"component", "NailObjectPool"}}}}}},
@@ -67,6 +72,7 @@ protected:
                  {{"id", 4},
                   {"name", "Button"},
                   {"components", {{{"type", "BoxCollider"}}, {{"type", "WorldButton"}}}}}}}},
+              NailGunTestSupport::LaunchButton(6, 7, 0.0f),
               {{"id", 5},
                {"name", "Paw"},
                {"components",
@@ -78,8 +84,9 @@ protected:
         Frame();
         Marker = roots[0]->GetComponent<SurfaceMarker>();
         Button = roots[0]->GetTransform().Find("Button")->GetGameObject().GetComponent<WorldButton>();
-        Detector = roots[1]->GetComponent<SurfaceDetector>();
-        Poser = roots[1]->GetComponent<PawStatePoser>();
+        Launch = roots[1]->GetComponentInChildren<ButtonAngular>();
+        Detector = roots[2]->GetComponent<SurfaceDetector>();
+        Poser = roots[2]->GetComponent<PawStatePoser>();
         for (int i = 0; i < 4; ++i)
             for (Nail* nail : PersistentScene().FindObjectsOfType<Nail>(true))
                 if (nail->GetGameObject().GetName() == "Nail" + std::to_string(i))
@@ -98,7 +105,20 @@ protected:
 };
 } // namespace
 
-TEST_F(MountedNailGunTest, EachPressOfTheLaunchButtonFiresANail)
+TEST_F(MountedNailGunTest, TheHingedLaunchButtonFiresANailEachTimeItGoesDownAndNotWhenItComesUp)
+{
+    const auto turn = [&](float degrees) { NailGunTestSupport::Turn(*Launch, degrees); };
+    turn(5.0f);
+    EXPECT_EQ(Fired(), 0) << "short of its step angle";
+    turn(15.0f);
+    EXPECT_EQ(Fired(), 1);
+    turn(2.0f);
+    EXPECT_EQ(Fired(), 1) << "coming back up fires nothing";
+    turn(15.0f);
+    EXPECT_EQ(Fired(), 2);
+}
+
+TEST_F(MountedNailGunTest, EachPressOfTheWorldButtonFiresANail)
 {
     EXPECT_EQ(Fired(), 0);
     Button->OnPressed.Invoke();

@@ -3,6 +3,8 @@
 // pooled or destroyed; the ring hands out the oldest nail again, stuck or not.
 #include "support/RuntimeFixture.h"
 
+#include "LaunchButtonSupport.h"
+
 #include "Weapons/NailGun/Nail.h"
 #include "Weapons/NailGun/NailGunPickup.h"
 #include "Weapons/NailGun/NailObjectPool.h"
@@ -53,6 +55,7 @@ protected:
                                      {{{"type", "NailGunPickup"},
                                        {"_shootingPoint", {{"ref", 2}, {"component", "Transform"}}},
                                        {"_objectPool", {{"ref", 3}, {"component", "NailObjectPool"}}},
+                                       {"_launchButton", {{"ref", 5}, {"component", "ButtonAngular"}}},
                                        {"_shootForce", 10}}}},
                                     {"children",
                                      {{{"id", 2}, {"name", "ShootingPoint"}},
@@ -60,8 +63,11 @@ protected:
                                        {"name", "Nails"},
                                        {"components", {{{"type", "NailObjectPool"}, {"_nails", refs}}}},
                                        {"children", nails}}}}};
-        auto roots = Spawn({{"objects", {gun}}});
+        // Its hinged launch button, off to the side of the line of fire.
+        const nlohmann::json launch = NailGunTestSupport::LaunchButton(4, 5, 3.0f);
+        auto roots = Spawn({{"objects", {gun, launch}}});
         Gun = roots[0]->GetComponent<NailGunPickup>();
+        Launch = roots[1]->GetComponentInChildren<ButtonAngular>();
         Pool = roots[0]->GetTransform().Find("Nails")->GetGameObject().GetComponent<NailObjectPool>();
     }
     ~NailGunTest() override { PersistentScene().DestroyAll(); }
@@ -95,9 +101,28 @@ protected:
     }
 
     NailGunPickup* Gun = nullptr;
+    ButtonAngular* Launch = nullptr;
     NailObjectPool* Pool = nullptr;
 };
 } // namespace
+
+TEST_F(NailGunTest, ItsHingedLaunchButtonFiresANailEachTimeItGoesDown)
+{
+    const auto turn = [&](float degrees) { NailGunTestSupport::Turn(*Launch, degrees); };
+    const auto fired = [&]
+    {
+        int count = 0;
+        for (const Nail* nail : PersistentScene().FindObjectsOfType<Nail>(true))
+            count += nail->GetGameObject().ActiveSelf() ? 1 : 0;
+        return count;
+    };
+    turn(15.0f);
+    EXPECT_EQ(fired(), 1);
+    turn(0.0f);
+    EXPECT_EQ(fired(), 1) << "coming back up fires nothing";
+    turn(15.0f);
+    EXPECT_EQ(fired(), 2);
+}
 
 TEST_F(NailGunTest, ANailPassesOtherLayersSticksInACharacterPushesItAndFollowsIt)
 {

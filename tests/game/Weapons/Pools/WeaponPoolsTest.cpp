@@ -2,6 +2,7 @@
 // pool's rings give their effects in turn by kind, and the projectile pool's queues are independent.
 #include "support/RuntimeFixture.h"
 
+#include "GeneralTools/ScriptableEnum/ScriptableEnumList.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/Projectiles/Projectile.h"
@@ -118,6 +119,36 @@ TEST_F(WeaponPoolsTest, HitDecalsComeFromTheRingOfTheGunsKindInTurn)
         EXPECT_EQ(NameOf(pool->GetHitDecal(c.Kind)), c.Expected) << static_cast<int>(c.Kind);
     EXPECT_EQ(NameOf(pool->GetHitEffect()), "Effect0");
     EXPECT_EQ(pool->GetHitDecal(WeaponType::Deagle)->GetTransform().GetParent(), nullptr);
+}
+
+TEST_F(WeaponPoolsTest, PopulatingBreakEffectsFilesEachEffectUnderEveryTypeItsNameContains)
+{
+    auto* pool = Spawn(nlohmann::json::parse(R"({"objects": [{"name": "Effects",
+        "components": [{"type": "VFXObjectPool"}], "children": [
+        {"name": "GlassShards", "active": false, "components": [{"type": "ParticleSystem"}]},
+        {"name": "Burst", "children": [{"name": "StainedGlassShards", "components": [{"type": "ParticleSystem"}]}]},
+        {"name": "WoodChips", "components": [{"type": "ParticleSystem"}]}]}]})"))[0]
+                     ->GetComponent<VFXObjectPool>();
+    const auto names = [&](const std::string& type)
+    {
+        std::vector<std::string> found;
+        for (const Ref<ParticleSystem>& effect : pool->BreakableVFXPool().at(type))
+            found.push_back(NameOf(effect.Get()));
+        return found;
+    };
+    ScriptableEnumList types;
+    types.EntriesList = {{"Glass", 1}, {"StainedGlass", 2}, {"Wood", 3}, {"Metal", 4}};
+    pool->TryPopulateBreakableVFX(types);
+    EXPECT_EQ(names("Glass"), (std::vector<std::string>{"GlassShards", "StainedGlassShards"}));
+    EXPECT_EQ(names("StainedGlass"), (std::vector<std::string>{"StainedGlassShards"}));
+    EXPECT_EQ(names("Wood"), (std::vector<std::string>{"WoodChips"}));
+    EXPECT_TRUE(names("Metal").empty());
+
+    // The game's own list replaces what was there.
+    pool->TryPopulateBreakableVFX();
+    EXPECT_FALSE(pool->BreakableVFXPool().contains("StainedGlass"));
+    EXPECT_EQ(names("Glass").size(), 2u);
+    EXPECT_TRUE(pool->BreakableVFXPool().contains("Ceramic"));
 }
 
 TEST_F(WeaponPoolsTest, ProjectileQueuesHandOutTheOldestByKindIndependently)

@@ -194,3 +194,32 @@ TEST_F(RaycastProjectilesTest, AStillBulletAsksNoRayAndAStoppedOneStaysWhereItSt
     // A straight flight at constant speed for its lifetime, 10 m.
     EXPECT_NEAR(bullet->GetTransform().GetPosition().z, -5.0f + 20.0f * (0.5f - 10.0f / 60.0f), 0.4f);
 }
+
+TEST_F(RaycastProjectilesTest, AnAnswerLongerThanTheSegmentAskedForIsWarnedOnceAndIgnored)
+{
+    auto* bullet = MakeBullet<ProjectileEnemyBullet>("ProjectileEnemyBullet", {{"_lifeTime", 5}});
+    Fire(*bullet, {20, 1, -5}, {0, 0, 20});
+    Frame(); // one short segment in open air is asked for
+    bullet->SetMovementSpeed(0.0f);
+    // The still bullet asks nothing more and keeps its old handle; once the ring comes round, that slot holds
+    // another caller's ray, which struck the wall 4 m away.
+    Caller->OnStep = [this] { Factory->ScheduleRay({5, 1, 0}, {1, 0, 0}, 20.0f, -1, true); };
+    Engine::LogCapture log;
+    int warned = 0;
+    for (int step = 0; step < 3 * RaycastFactory::FrameBufferCount; ++step)
+    {
+        const int before = log.Count("INCORRECT RAYCAST HIT INFO BULLSHIT");
+        Frame();
+        const int now = log.Count("INCORRECT RAYCAST HIT INFO BULLSHIT");
+        EXPECT_LE(now - before, 1) << "one line per answer read";
+        warned = now;
+    }
+    EXPECT_GT(warned, 0);
+    for (const Engine::LogCapture::Entry& entry : log.Entries())
+        if (entry.Message.find("INCORRECT") != std::string::npos)
+        {
+            EXPECT_EQ(entry.Message, "INCORRECT RAYCAST HIT INFO BULLSHIT");
+            EXPECT_EQ(entry.Level, Engine::LogLevel::Warning);
+        }
+    EXPECT_TRUE(bullet->IsActive()) << "the stray answer ends no flight";
+}
