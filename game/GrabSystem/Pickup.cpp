@@ -425,8 +425,13 @@ Engine::Routine Pickup::RespawnAnimation(float time, bool unfreezeOnRespawn)
 
 void Pickup::OnRigidbodyUpdated(Engine::Rigidbody& newRigidbody)
 {
-    _rigidbody = &newRigidbody;
-    _rigidbodyRoot = &newRigidbody;
+    // The group hands every member its first new body; a crate among several keeps to the one that moves it.
+    Engine::Rigidbody* body = &newRigidbody;
+    if (!GetTransform().IsChildOf(newRigidbody.GetTransform()))
+        if (Engine::Rigidbody* own = GetComponent<Engine::Rigidbody>())
+            body = own;
+    _rigidbody = body;
+    _rigidbodyRoot = body;
 }
 
 Engine::Rigidbody* Pickup::RigidbodyRecreate()

@@ -25,6 +25,7 @@ protected:
     DistanceCheckArea* Presence = nullptr;
     ObjectActivityController* Controller = nullptr;
     Pickup* Crate = nullptr;
+    Pickup* SecondCrate = nullptr;
     GripBase* Grip = nullptr;
     HandsGrabber* Grabber = nullptr;
 
@@ -38,6 +39,12 @@ protected:
         AddBody(crate)->SetMass(3.0f);
         Crate = crate.AddComponent<Pickup>();
         Grip = crate.AddComponent<GripBase>();
+        GameObject& second = Child(group, "SecondCrate");
+        second.GetTransform().SetPosition({1, 0, 0});
+        second.AddComponent<BoxCollider>()->SetSize(Vector3(0.4f));
+        AddBody(second);
+        SecondCrate = second.AddComponent<Pickup>();
+        second.AddComponent<GripBase>();
         Controller = group.AddComponent<ObjectActivityController>();
         Controller->Construct(*System);
         Controller->IsCatPresensDependent = true;
@@ -70,6 +77,9 @@ TEST_F(PickupActivityTest, ACrateAsleepIsSwitchedOffAndAfterWakingWithANewBodyTh
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(Crate->Rigidbody(), fresh);
     EXPECT_EQ(Crate->RigidbodyRoot(), fresh);
+    ASSERT_NE(SecondCrate->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(SecondCrate->Rigidbody(), SecondCrate->GetComponent<Rigidbody>())
+        << "the group's first body is the other crate's; each keeps its own";
 
     Grabber->Grab(*Grip, HandType::Right);
     ASSERT_EQ(Grabber->GrabbedGripRight(), Grip) << "the paw holds the crate by its new body";
