@@ -4,21 +4,27 @@
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "GrabSystem/Pickup.h"
+#include "Player/LocomotionSystem/Locomotion.h"
 #include "Sockets/HandRay/ButtonRayUI.h"
 #include "Sockets/HandRay/MonitorGlow.h"
+#include "Sockets/Sockets/Socket.h"
+#include "Sockets/Sockets/Socketable.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <cmath>
 
 using namespace Engine;
 
 namespace
 {
-// The props by the bird's start as a player meets them: the crate stack and the notice board, reached with a
-// drag to aim and the HUD's buttons.
+// The props by the bird's start as a player meets them: the crate stack, the chained crate, the kiosk's shelf
+// and the notice board, reached with a drag to aim and the HUD's buttons.
 class PropsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
@@ -104,4 +110,82 @@ TEST_F(PropsInTownTest, TheNoticeBoardGlowsWhileLookedAtAndTheHitButtonClicksIt)
     DragFreeScreen({400.0f, 0.0f});
     Run(0.5f);
     EXPECT_NEAR(glow->GlowWeight(), 0.0f, 1e-3f) << "looked away";
+}
+
+TEST_F(PropsInTownTest, AChainedCrateHeldStillStaysInThePawAndFlyingAwayTearsItOutOnItsChain)
+{
+    auto* crate = Named<Pickup>("ChainedCrate");
+    ASSERT_NE(crate, nullptr);
+    const Joint* chain = crate->GetComponent<Joint>();
+    const Vector3 ring = Town->Find("Ring")->GetTransform().GetPosition();
+    // The chain gives each axis 1.8 m of play about the ring.
+    auto onItsChain = [&]
+    {
+        const Vector3 off = crate->GetTransform().GetPosition() - ring;
+        return std::fabs(off.x) < 1.9f && std::fabs(off.y) < 1.9f && std::fabs(off.z) < 1.9f;
+    };
+    // Beside the post, so the post does not hide the crate.
+    ASSERT_TRUE(GrabFromAside(*crate, {-9.5f, 0.05f, -15.5f}));
+    Run(1.0f);
+    EXPECT_TRUE(Holds(crate)) << "held where the chain is slack";
+
+    FindStick();
+    TakeOff();
+    const bool tornOut = RunUntil(4.0f,
+                                  [&]
+                                  {
+                                      HoldStick(-1.0f);
+                                      return !Holds(crate);
+                                  });
+    ReleaseStick();
+    ASSERT_TRUE(tornOut) << "the chain never pulled the crate out of the paw";
+    EXPECT_EQ(Grabber->GrabbedGripRight(), nullptr);
+    Run(2.0f);
+    EXPECT_FALSE(chain->IsBroken());
+    EXPECT_FALSE(crate->Rigidbody()->IsKinematic());
+    EXPECT_TRUE(onItsChain()) << "the crate hangs on by its chain after it left the paw";
+}
+
+TEST_F(PropsInTownTest, APhoneLetGoOverTheKioskShelfMovesInFollowsTheShelfAndAGrabTakesItOut)
+{
+    Transform& kiosk = Town->Find("KeyKiosk")->GetTransform();
+    auto* shelf = kiosk.Find("Shelf")->GetGameObject().GetComponent<Socket>();
+    ASSERT_NE(shelf, nullptr);
+    Socketable* phone = nullptr;
+    for (Socketable* candidate : Town->FindObjectsOfType<Socketable>())
+        if (candidate->GetTransform().GetParent() == nullptr &&
+            Distance(candidate->GetTransform().GetPosition(), kiosk.GetPosition()) < 1.5f &&
+            candidate->GetGameObject().GetName() == "Phone")
+            phone = candidate;
+    ASSERT_NE(phone, nullptr);
+    auto* pickup = phone->GetComponent<Pickup>();
+    ASSERT_FALSE(shelf->IsAttached()) << "the phone starts on its hook above the shelf";
+
+    ASSERT_TRUE(GrabFromAside(*pickup, {0.95f, 0.05f, -38.8f}));
+    EXPECT_FALSE(phone->IsAttached);
+    // Stood where the paw comes over the shelf and let go there.
+    const Vector3 detector = shelf->GetTransform().Find("Detector")->GetPosition();
+    const Vector3 reach = pickup->GetTransform().GetPosition() - Bird->GetTransform().GetPosition();
+    PlaceBird({detector.x - reach.x, 0.05f, detector.z - reach.z});
+    Run(0.5f);
+    ASSERT_LT(Distance(pickup->GetTransform().GetPosition(), detector), 0.3f) << "the paw never came over the shelf";
+    Press(Hud->GrabButton(), 0.15f);
+    ASSERT_TRUE(RunUntil(2.0f, [&] { return shelf->IsAttached(); })) << "the let-go phone never moved in";
+    Run(1.0f);
+    EXPECT_EQ(phone->Socket(), shelf);
+    const Transform& shelfPoint = *shelf->GetTransform().Find("ShelfPoint");
+    EXPECT_LT(Distance(phone->SocketAttachPoint()->GetPosition(), shelfPoint.GetPosition()), 0.01f);
+    EXPECT_TRUE(pickup->Rigidbody()->IsKinematic()) << "frozen on the shelf";
+
+    // The shelf carried along (the kiosk moved), the phone keeps its place on it.
+    kiosk.SetPosition(kiosk.GetPosition() + Vector3(0.0f, 0.0f, 0.5f));
+    Run(0.2f);
+    EXPECT_LT(Distance(phone->SocketAttachPoint()->GetPosition(), shelfPoint.GetPosition()), 0.01f);
+    kiosk.SetPosition(kiosk.GetPosition() - Vector3(0.0f, 0.0f, 0.5f));
+    Run(0.2f);
+
+    // From the shelf's open end, where the phone shows its broad side.
+    ASSERT_TRUE(GrabFromAside(*pickup, {2.4f, 0.05f, -37.5f}));
+    EXPECT_FALSE(shelf->IsAttached()) << "a grab takes the phone out";
+    EXPECT_FALSE(phone->IsAttached);
 }
