@@ -71,15 +71,33 @@ TEST_F(PropsInTownTest, TheCrateStackSleepsWhileTheBirdIsAwayAndItsCratesAreGrab
     ASSERT_NE(crates[1], nullptr);
     ASSERT_TRUE(stack->IsActive()) << "the stack is near the start";
 
-    // The player's presence area stands over the start; taken away, the stack is out of it.
-    Transform& presence = Town->Find("PlayerPresenceArea")->GetTransform();
-    const Vector3 home = presence.GetPosition();
-    presence.SetPosition({300.0f, 0.0f, 300.0f});
+    // The player's presence area goes where the bird goes: flown off to the west, the stack falls asleep
+    // behind it; turned round and flown back, it wakes.
+    const Vector3 stackAt = stack->GetTransform().GetPosition();
+    auto away = [&] { return Distance(Bird->GetTransform().GetPosition(), stackAt); };
+    auto flyUntil = [&](auto reached)
+    {
+        const bool done = RunUntil(15.0f,
+                                   [&]
+                                   {
+                                       HoldStick(1.0f);
+                                       return reached();
+                                   });
+        ReleaseStick();
+        return done;
+    };
+    PlaceBird({-8.0f, 0.05f, -23.0f});
+    Run(0.5f);
+    FindStick();
+    TakeOff();
+    DragFreeScreen({-540.0f, 0.0f});
+    ASSERT_TRUE(flyUntil([&] { return away() > 34.0f; })) << "stopped " << away() << " m away";
     ASSERT_TRUE(RunUntil(8.0f, [&] { return !stack->IsActive(); }));
     for (Pickup* crate : crates)
         EXPECT_FALSE(crate->IsEnabled()) << crate->GetGameObject().GetName();
 
-    presence.SetPosition(home);
+    DragFreeScreen({1080.0f, 0.0f});
+    ASSERT_TRUE(flyUntil([&] { return away() < 20.0f; })) << "stopped " << away() << " m away";
     ASSERT_TRUE(RunUntil(2.0f, [&] { return stack->IsActive(); }));
     ASSERT_TRUE(GrabFromAside(*crates[1], {-8.0f, 0.05f, -23.0f}));
     EXPECT_TRUE(stack->IsActive());
