@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
+#include <ostream>
 
 using namespace Engine;
 
@@ -130,7 +131,26 @@ TEST_F(PropsInTownTest, TheNoticeBoardGlowsWhileLookedAtAndTheHitButtonClicksIt)
     EXPECT_NEAR(glow->GlowWeight(), 0.0f, 1e-3f) << "looked away";
 }
 
-TEST_F(PropsInTownTest, AChainedCrateHeldStillStaysInThePawAndFlyingAwayTearsItOutOnItsChain)
+namespace
+{
+// Two ways a player pulls a chained crate away: turning round to walk off with it, which draws the chain taut
+// along the ground, and taking off with it.
+struct PullAway
+{
+    const char* name;
+    bool fly;
+};
+void PrintTo(const PullAway& pull, std::ostream* out)
+{
+    *out << pull.name;
+}
+
+class ChainedCrateInTownTest : public PropsInTownTest, public ::testing::WithParamInterface<PullAway>
+{
+};
+} // namespace
+
+TEST_P(ChainedCrateInTownTest, HeldStillItStaysInThePawAndPulledAwayItTearsOutAndHangsOnItsChain)
 {
     auto* crate = Named<Pickup>("ChainedCrate");
     ASSERT_NE(crate, nullptr);
@@ -148,11 +168,14 @@ TEST_F(PropsInTownTest, AChainedCrateHeldStillStaysInThePawAndFlyingAwayTearsItO
     EXPECT_TRUE(Holds(crate)) << "held where the chain is slack";
 
     FindStick();
-    TakeOff();
+    if (GetParam().fly)
+        TakeOff();
+    else
+        DragFreeScreen({1080.0f, 0.0f});
     const bool tornOut = RunUntil(4.0f,
                                   [&]
                                   {
-                                      HoldStick(-1.0f);
+                                      HoldStick(GetParam().fly ? -1.0f : 1.0f);
                                       return !Holds(crate);
                                   });
     ReleaseStick();
@@ -163,6 +186,10 @@ TEST_F(PropsInTownTest, AChainedCrateHeldStillStaysInThePawAndFlyingAwayTearsItO
     EXPECT_FALSE(crate->Rigidbody()->IsKinematic());
     EXPECT_TRUE(onItsChain()) << "the crate hangs on by its chain after it left the paw";
 }
+
+INSTANTIATE_TEST_SUITE_P(Town, ChainedCrateInTownTest,
+                         ::testing::Values(PullAway{"Walking", false}, PullAway{"Flying", true}),
+                         [](const ::testing::TestParamInfo<PullAway>& info) { return info.param.name; });
 
 TEST_F(PropsInTownTest, APhoneLetGoOverTheKioskShelfMovesInFollowsTheShelfAndAGrabTakesItOut)
 {
