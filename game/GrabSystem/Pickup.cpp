@@ -1,11 +1,13 @@
 #include "GrabSystem/Pickup.h"
 
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
+#include "GeneralTools/Utilities/UtilitiesHierarchy.h"
 #include "GrabSystem/Grips/GripBase.h"
 #include "GrabSystem/RespawnArea.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -34,6 +36,11 @@ void Pickup::Awake()
     {
         _rigidbody = own;
         _rigidbodyRoot = own;
+        _mass = own->GetMass();
+        _drag = own->GetDrag();
+        _angularDrag = own->GetAngularDrag();
+        _isKinematic = own->IsKinematic();
+        _useGravity = own->GetUseGravity();
     }
     _isRigidbody = _rigidbodyRoot.Get() != nullptr;
     _articulationRoot = _articulationBody.Get();
@@ -41,6 +48,10 @@ void Pickup::Awake()
     {
         _articulationBody = own;
         _articulationRoot = own;
+        _mass = own->GetMass();
+        _angularDrag = own->GetAngularDamping();
+        _isImmovable = own->GetImmovable();
+        _useGravity = own->GetUseGravity();
     }
     _isArticulation = _articulationRoot.Get() != nullptr;
     if (_isFreezeOnSpawn)
@@ -69,6 +80,15 @@ void Pickup::Awake()
 
 void Pickup::Start()
 {
+    if (_isUniqueCenterOfMass)
+    {
+        Engine::Transform* centre = uniqueCenterOfMass.Get();
+        Engine::Rigidbody* body = _rigidbody.Get();
+        if (centre == nullptr)
+            Engine::Log::Error("[Pickup] {} has no centre of mass set", GetGameObject().GetName());
+        else if (body != nullptr)
+            body->SetCenterOfMass(centre->GetLocalPosition());
+    }
     // A pickup that belongs to an area and has a spawn point comes back when it is lost.
     if (_isAutoRespawnable && _spawnPoint.Get() != nullptr && Area() != nullptr &&
         _persistentUpdateService != nullptr && _updateHandle)
@@ -403,6 +423,43 @@ Engine::Routine Pickup::RespawnAnimation(float time, bool unfreezeOnRespawn)
         RespawnAnimationEnd(*this);
 }
 
+void Pickup::OnRigidbodyUpdated(Engine::Rigidbody& newRigidbody)
+{
+    // The group hands every member its first new body; a crate among several keeps to the one that moves it.
+    Engine::Rigidbody* body = &newRigidbody;
+    if (!GetTransform().IsChildOf(newRigidbody.GetTransform()))
+        if (Engine::Rigidbody* own = GetComponent<Engine::Rigidbody>())
+            body = own;
+    _rigidbody = body;
+    _rigidbodyRoot = body;
+}
+
+Engine::Rigidbody* Pickup::RigidbodyRecreate()
+{
+    Engine::Rigidbody* body = GetComponent<Engine::Rigidbody>();
+    if (body == nullptr)
+        body = GetGameObject().AddComponent<Engine::Rigidbody>();
+    _rigidbody = body;
+    _rigidbodyRoot = body;
+    body->SetMass(_mass);
+    body->SetDrag(_drag);
+    body->SetAngularDrag(_angularDrag);
+    body->SetIsKinematic(_isKinematic);
+    body->SetUseGravity(_useGravity);
+    GetTransform().SetParent(nullptr, true);
+    return body;
+}
+
+Engine::Rigidbody* Pickup::RecalculateRootRigidbody()
+{
+    Engine::Rigidbody* body = VLM::Utilities::FindRootParent<Engine::Rigidbody>(GetTransform());
+    _rigidbodyRoot = body;
+    _rigidbody = body;
+    if (body != nullptr)
+        UpdateGrips(body->GetGameObject());
+    return body;
+}
+
 void Pickup::OnCollisionEnter(const Engine::Collision& collision)
 {
     CollisionEnter.Invoke(collision);
@@ -433,4 +490,6 @@ void Pickup::Serialize(Engine::Archive& archive)
     archive.Field("_respawnArea", _respawnArea);
     archive.Field("_useOutline", _useOutline);
     archive.Field("_outlinable", _outlinable);
+    archive.Field("_isUniqueCenterOfMass", _isUniqueCenterOfMass);
+    archive.Field("uniqueCenterOfMass", uniqueCenterOfMass);
 }

@@ -3,8 +3,10 @@
 // children), keeps the body that moves it and that body's settings, relays its grips' grab and release events,
 // shows its outline while the paw's attractor aims at it, gives held objects an impact push (HitImpactBase),
 // and goes back to its spawn point: at once, by an eased animation, or by itself after it has stayed out of
-// its respawn area. Main thread only.
+// its respawn area. An activity controller switches it off while its group sleeps and hands it the new body
+// when the group wakes with fresh ones. Main thread only.
 
+#include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "GrabSystem/CollisionFeedback/HitImpactBase.h"
 
@@ -24,7 +26,7 @@ class OutlineRenderer;
 class PersistentUpdateService;
 class RespawnArea;
 
-class Pickup : public HitImpactBase
+class Pickup : public HitImpactBase, public IActivationHandler
 {
 public:
     // Asset paths of clips ("animations/..."); empty for none.
@@ -89,6 +91,16 @@ public:
     void UpdateRespawnTransform();
     void Respawn();
     void RespawnAnimate(bool ignoreWasGrabbed, bool force, bool unfreezeOnRespawn);
+    // The own object's rigid body (added when there is none) with the settings recorded at creation; the
+    // pickup is moved to the scene root. Returns the body.
+    Engine::Rigidbody* RigidbodyRecreate();
+    // The top-most rigid body among the pickup and its parents becomes its body; the grips gather under it.
+    Engine::Rigidbody* RecalculateRootRigidbody();
+
+    // The activity controllers: switched on when the group wakes, off when it falls asleep.
+    void OnActivateObject() override { SetEnabled(true); }
+    void OnDeactivateObject() override { SetEnabled(false); }
+    void OnRigidbodyUpdated(Engine::Rigidbody& newRigidbody) override;
 
     void Awake() override;
     void Start() override;
@@ -119,6 +131,9 @@ private:
     float _respawnDelay = 5.0f;
     float _instantRespawnHeight = -50.0f;
     bool _useOutline = true;
+    // Replaces the body's computed centre of mass by the local position of uniqueCenterOfMass when it starts.
+    bool _isUniqueCenterOfMass = false;
+    Engine::Ref<Engine::Transform> uniqueCenterOfMass;
     Engine::Ref<GripBase> _mainGrip;
     Engine::Ref<Engine::Transform> _spawnPoint;
     // The global area is looked up on first use: a body part of every person would otherwise search the
@@ -133,6 +148,13 @@ private:
     Engine::Ref<Engine::ArticulationBody> _articulationRoot;
     bool _isRigidbody = false;
     bool _isArticulation = false;
+    // The body's settings at creation, given to a recreated body.
+    float _mass = 1.0f;
+    float _drag = 0.0f;
+    float _angularDrag = 0.05f;
+    bool _isKinematic = false;
+    bool _isImmovable = false;
+    bool _useGravity = true;
     Engine::Vector3 _sceneScale{1.0f};
     bool _isWaitingForRespawn = false;
     float _respawnTime = std::numeric_limits<float>::max();

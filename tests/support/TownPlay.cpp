@@ -76,10 +76,10 @@ void TownPlayFixture::Run(float seconds)
         Step();
 }
 
-void TownPlayFixture::DragFreeScreen(Vector2 pixels)
+void TownPlayFixture::DragFreeScreen(Vector2 pixels, int minFrames)
 {
     const Vector2 free(700.0f, 420.0f);
-    const int steps = std::max(1, static_cast<int>(Magnitude(pixels) / 3.0f));
+    const int steps = std::max({1, minFrames, static_cast<int>(Magnitude(pixels) / 3.0f)});
     Input.InjectTouchDown(5, free);
     Step();
     for (int i = 1; i <= steps; ++i)
@@ -177,8 +177,9 @@ bool TownPlayFixture::AimAt(const Transform& target, float settle)
         const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - eye.GetPosition());
         const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
         const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
-        // Two thirds of the way each time, so the sight settles instead of swinging past.
-        DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)});
+        // Two thirds of the way each time, so the sight settles instead of swinging past; a hand's drag of ten
+        // frames or more, so the last correction of a degree or so still turns the view.
+        DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)}, 10);
     }
     return false;
 }

@@ -82,8 +82,10 @@ protected:
         return done();
     }
 
-    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up and right are positive).
-    void DragFreeScreen(Engine::Vector2 pixels);
+    // A finger dragged `pixels` over the free screen, 3 pixels a frame (up and right are positive), over at least
+    // `minFrames` frames. The look drops the step of the frame the finger lifts in, so a drag of a frame or
+    // two turns little or nothing: small corrections are drawn out over more frames.
+    void DragFreeScreen(Engine::Vector2 pixels, int minFrames = 1);
     // A tap on a HUD button.
     void Press(CustomButton* button);
     // A finger held on a HUD button for `seconds`, as a hand presses one (100-200 ms), then lifted.

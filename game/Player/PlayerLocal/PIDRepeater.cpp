@@ -129,8 +129,16 @@ void PIDRepeater::Serialize(Engine::Archive& archive)
     archive.Field("_dofType", _dofType);
     archive.Field("_positionProportionalGain", _positionProportionalGain);
     archive.Field("_positionIntegralGain", _positionIntegralGain);
-    archive.Field("_positionDerivativeGain", _positionDerivativeGain);
+    archive.Field("_positionDirevativeGain", _positionDerivativeGain);
     archive.Field("_rotationProportionalGain", _rotationProportionalGain);
     archive.Field("_rotationIntegralGain", _rotationIntegralGain);
-    archive.Field("_rotationDerivativeGain", _rotationDerivativeGain);
+    archive.Field("_rotationDirevativeGain", _rotationDerivativeGain);
+    // Scenes written with the corrected spelling still load; writes keep the stored one.
+    if (archive.IsReading())
+    {
+        if (archive.Has("_positionDerivativeGain"))
+            archive.Field("_positionDerivativeGain", _positionDerivativeGain);
+        if (archive.Has("_rotationDerivativeGain"))
+            archive.Field("_rotationDerivativeGain", _rotationDerivativeGain);
+    }
 }

@@ -1,5 +1,9 @@
 #include "Sockets/HandRay/MonitorGlow.h"
 
+#include "Player/LocomotionSystem/RayButton.h"
+#include "Sockets/HandRay/ButtonRayUI.h"
+
+#include "engine/core/Log.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/runtime/Runtime.h"
@@ -35,11 +39,19 @@ void MonitorGlow::Serialize(Engine::Archive& archive)
 
 void MonitorGlow::OnEnable()
 {
-    if (RayButton* button = _button.Get())
+    if (auto* button = dynamic_cast<RayButton*>(_button.Get()))
     {
         _hovered = button->Hovered.Subscribe([this] { OnHover(); });
         _unhovered = button->Unhovered.Subscribe([this] { OnUnhover(); });
     }
+    else if (auto* pointed = dynamic_cast<ButtonRayUI*>(_button.Get()))
+    {
+        _hovered = pointed->OnHover.Subscribe([this] { OnHover(); });
+        _unhovered = pointed->OnUnhover.Subscribe([this] { OnUnhover(); });
+    }
+    else if (_button.Get() != nullptr)
+        Engine::Log::Error("[MonitorGlow] {}: its button is neither a RayButton nor a ButtonRayUI",
+                           GetGameObject().GetName());
     OnUnhover(); // starts dark
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// A screen that lights up while the paw's ray hovers its ray button: the glow weight of its renderers fades
-// up on hover and back down on unhover, and a label shows while it glows. On the monitor; main thread, driven
-// by the ray button's events and the tween service.
-
-#include "Player/LocomotionSystem/RayButton.h"
+// A screen that lights up while a ray hovers its button: the glow weight of its renderers fades up on hover and
+// back down on unhover, and a label shows while it glows. The button is the paw ray's RayButton or a pointer's
+// ButtonRayUI, whichever the scene links. On the monitor; main thread, driven by the button's events and the
+// tween service.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -43,7 +42,8 @@ public:
 
 private:
     std::vector<Engine::Ref<Engine::Renderer>> _renderers;
-    Engine::Ref<RayButton> _button;
+    // A RayButton or a ButtonRayUI.
+    Engine::Ref<Engine::Behaviour> _button;
     Engine::Ref<Engine::GameObject> _label;
     float _duration = 0.3f;
     Engine::MaterialPropertyBlock _mpb;

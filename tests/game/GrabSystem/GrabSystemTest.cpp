@@ -485,3 +485,41 @@ TEST_F(GrabSystemTest, BothHandsOnAHeldGripChangeNothingAndALeftHandedFlightGrab
     Grabber->ReturnToNormalGrab();
     EXPECT_FALSE(Grabber->IsGrabbedRight());
 }
+
+TEST_F(GrabSystemTest, APickupTakesItsOwnCentreOfMassARecreatedBodyTheRecordedSettingsAndARootBodyItsGrips)
+{
+    auto roots = Spawn(R"({"objects": [{"id": 1, "name": "Cart", "transform": {"position": [6, 0, 0]}, "components": [
+        {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [1, 0.2, 1]}],
+      "children": [
+        {"id": 2, "name": "Barrel", "transform": {"position": [0, 1, 0]}, "components": [
+          {"type": "Rigidbody", "mass": 3, "drag": 0.5, "useGravity": false}, {"type": "BoxCollider", "size": [0.4, 0.6, 0.4]},
+          {"type": "Pickup", "_isUniqueCenterOfMass": true, "uniqueCenterOfMass": {"ref": 3}}, {"type": "GripBase"}],
+         "children": [{"id": 3, "name": "Ballast", "transform": {"position": [0, -0.2, 0]}}]},
+        {"name": "Handle", "transform": {"position": [0.5, 0.2, 0]}, "components": [
+          {"type": "Pickup"}, {"type": "GripBase"}]}]}]})");
+    Frame();
+    Transform& cart = roots[0]->GetTransform();
+    auto* barrel = cart.Find("Barrel")->GetGameObject().GetComponent<Pickup>();
+    EXPECT_NEAR(Distance(barrel->Rigidbody()->GetCenterOfMass(), Vector3(0.0f, -0.2f, 0.0f)), 0.0f, 1e-5f);
+
+    // A sleeping group took the body away; the pickup makes its own again, as it was authored, free of the cart.
+    Object::Destroy(barrel->Rigidbody());
+    Frame();
+    const Vector3 where = barrel->GetTransform().GetPosition();
+    Rigidbody* recreated = barrel->RigidbodyRecreate();
+    ASSERT_NE(recreated, nullptr);
+    EXPECT_EQ(barrel->Rigidbody(), recreated);
+    EXPECT_FLOAT_EQ(recreated->GetMass(), 3.0f);
+    EXPECT_FLOAT_EQ(recreated->GetDrag(), 0.5f);
+    EXPECT_FALSE(recreated->GetUseGravity());
+    EXPECT_FALSE(recreated->IsKinematic());
+    EXPECT_EQ(barrel->GetTransform().GetParent(), nullptr);
+    EXPECT_LT(Distance(barrel->GetTransform().GetPosition(), where), 1e-5f);
+
+    // The handle has no body of its own: the cart's moves it, and its grips are gathered under the cart.
+    auto* handle = cart.Find("Handle")->GetGameObject().GetComponent<Pickup>();
+    EXPECT_EQ(handle->RecalculateRootRigidbody(), roots[0]->GetComponent<Rigidbody>());
+    EXPECT_EQ(handle->RigidbodyRoot(), roots[0]->GetComponent<Rigidbody>());
+    ASSERT_EQ(handle->Grips().size(), 1u);
+    EXPECT_EQ(handle->Grips()[0].Get(), cart.Find("Handle")->GetGameObject().GetComponent<GripBase>());
+}

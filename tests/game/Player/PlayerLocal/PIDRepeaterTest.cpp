@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 
 using namespace Engine;
@@ -54,7 +55,8 @@ protected:
     Rigidbody* Body = nullptr;
     Transform* Target = nullptr;
 
-    void Build(PIDRepeater::DofType dof)
+    // `spelling` is how the derivative gains are named in the data.
+    void Build(PIDRepeater::DofType dof, const std::string& spelling = "Direvative")
     {
         const std::string text = R"({"objects": [
             {"id": 1, "name": "Target", "transform": {"position": [0, 2, 0], "rotation": [0, 0.7071068, 0, 0.7071068]}},
@@ -63,8 +65,10 @@ protected:
               {"type": "SphereCollider", "radius": 0.5},
               {"type": "PIDRepeater", "TargetTransform": {"ref": 1}, "_dofType": )" +
                                  std::to_string(static_cast<int>(dof)) + R"(,
-               "_positionProportionalGain": 20, "_positionDerivativeGain": 9,
-               "_rotationProportionalGain": 0.05, "_rotationDerivativeGain": 0.02}]}]})";
+               "_positionProportionalGain": 20, "_position)" +
+                                 spelling + R"(Gain": 9,
+               "_rotationProportionalGain": 0.05, "_rotation)" +
+                                 spelling + R"(Gain": 0.02}]}]})";
         Runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(nlohmann::json::parse(text), "pid.json", PersistentScene(), nullptr,
                                                   Runtime.Assets());
@@ -131,5 +135,27 @@ TEST_F(PIDRepeaterTest, SwitchedOffItAppliesNothingAndSwitchedOnItStartsAfresh)
     Pid->SetEnabled(true);
     Frames(60);
     EXPECT_LT(WayLeft(), 0.01f);
+}
+
+// Scenes store the derivative gains under their stored spelling; data written with the corrected one loads too.
+// Without a damping gain the ball overshoots, so the place it reaches shows which gain was read.
+TEST_F(PIDRepeaterTest, TheDerivativeGainsLoadUnderEitherSpelling)
+{
+    auto heightAfterASecond = [this](const char* spelling, bool undamped = false)
+    {
+        Build(PIDRepeater::DofType::Position, spelling);
+        if (undamped)
+            Pid->SetPositionGains(20.0f, 0.0f, 0.0f);
+        Frames(60);
+        const float height = Body->GetTransform().GetPosition().y;
+        Object::Destroy(&Body->GetGameObject());
+        Object::Destroy(&Target->GetGameObject());
+        Frame();
+        return height;
+    };
+    const float stored = heightAfterASecond("Direvative");
+    EXPECT_NEAR(heightAfterASecond("Derivative"), stored, 0.01f);
+    const float undamped = heightAfterASecond("Direvative", true);
+    EXPECT_GT(std::abs(undamped - stored), 0.05f) << "the gain was read at all: " << undamped;
 }
 } // namespace

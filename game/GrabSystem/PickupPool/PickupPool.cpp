@@ -1,0 +1,3 @@
+#include "GrabSystem/PickupPool/PickupPool.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PickupPool)
