@@ -163,6 +163,20 @@ void PhysicsWorld::Impl::PrepareJoints(float dt)
             ReleaseJoint(state);
             continue;
         }
+        // Bullet leaves kinematic bodies out of its islands, so a kinematic body that moves (a held prop) never
+        // wakes the sleeping body it is joined to, and the joint would hang slack until something else touched
+        // that body. A kinematic body is awake only while it moves; its partner wakes with it.
+        if (state.constraint && b != nullptr)
+        {
+            btRigidBody& bodyA = *a->body;
+            btRigidBody& bodyB = *b->body;
+            if (bodyA.isKinematicObject() && bodyA.isActive() && !bodyB.isStaticOrKinematicObject() &&
+                !bodyB.isActive())
+                bodyB.activate(true);
+            else if (bodyB.isKinematicObject() && bodyB.isActive() && !bodyA.isStaticOrKinematicObject() &&
+                     !bodyA.isActive())
+                bodyA.activate(true);
+        }
         if (!state.hasBodies || a != state.bodyA || b != state.bodyB)
         {
             DestroyConstraint(state);

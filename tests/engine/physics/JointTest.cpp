@@ -298,3 +298,24 @@ TEST_F(JointTest, LockingAFreeJointHoldsTheBodyAndAnchorWritesSlideItsHeldPoint)
     Steps(20);
     EXPECT_LT(crate.GetPosition().y, 2.9f) << "let go, the crate falls";
 }
+
+// A held prop moves as a kinematic body; what is joined to it must follow even after it fell asleep.
+TEST_F(JointTest, AMovingKinematicBodyWakesTheSleepingBodyJoinedToIt)
+{
+    Rigidbody& holder = Crate("Holder", Vector3(0.0f, 5.0f, 0.0f), false);
+    holder.SetIsKinematic(true);
+    Rigidbody& load = Crate("Load", Vector3(0.0f, 3.0f, 0.0f), false);
+    auto* joint = load.GetGameObject().AddComponent<FixedJoint>();
+    joint->SetConnectedBody(&holder);
+    Steps(300);
+    ASSERT_TRUE(load.IsSleeping()) << "left alone, the pair falls asleep";
+
+    for (int step = 1; step <= 25; ++step)
+    {
+        holder.MovePosition(Vector3(0.04f * static_cast<float>(step), 5.0f, 0.0f));
+        Steps(1);
+    }
+    Steps(10);
+    EXPECT_FALSE(load.IsSleeping());
+    EXPECT_NEAR(load.GetTransform().GetPosition().x, 1.0f, 0.05f) << "the load follows the holder";
+}
