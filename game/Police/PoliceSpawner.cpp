@@ -52,7 +52,7 @@ Engine::Transform& RootOf(Actor& actor)
     return actor.GetTransform();
 }
 
-StateMachineModule* MachineOf(Actor& actor)
+StateMachineModule* ChildMachineOf(Actor& actor)
 {
     return actor.GetGameObject().GetComponentInChildren<StateMachineModule>(true);
 }
@@ -188,7 +188,7 @@ void PoliceSpawner::InitializeSnipers()
     _sniperRoutines.assign(_snipersSoldiers.size(), {});
     for (size_t i = 0; i < _snipersSoldiers.size(); ++i)
         if (Actor* sniper = _snipersSoldiers[i].Get())
-            if (StateMachineModule* machine = MachineOf(*sniper))
+            if (StateMachineModule* machine = ChildMachineOf(*sniper))
                 _unitSubscriptions.emplace_back(machine->StateChanged.Subscribe(
                     [this, i](int, int next) { OnSniperStateChanged(static_cast<int>(i), next); }));
 }
@@ -198,7 +198,7 @@ int PoliceSpawner::CurrentPoliceAggroCount() const
     int count = 0;
     for (const Engine::Ref<Actor>& officer : _policeActors)
         if (Actor* actor = officer.Get())
-            if (StateMachineModule* machine = MachineOf(*actor))
+            if (StateMachineModule* machine = ChildMachineOf(*actor))
                 count += machine->IsState(ActorStates::ActorShoot) || machine->IsState(ActorStates::ActorHandgun);
     return count;
 }
@@ -386,7 +386,7 @@ void PoliceSpawner::ShowSniper(Actor& sniper)
 {
     sniper.GetGameObject().SetActive(true);
     // The guard's watch is where the sniper's rifle fight comes in; a sniper without it keeps its post's state.
-    if (StateMachineModule* machine = MachineOf(sniper))
+    if (StateMachineModule* machine = ChildMachineOf(sniper))
     {
         Velmora::Actors::StateBase* warned = nullptr;
         if (machine->TryGetState(ActorStates::WarnedGun, warned))
@@ -429,21 +429,21 @@ void PoliceSpawner::InitializeHelicopter()
     Actor* helicopter = _helicopter.Get();
     if (helicopter == nullptr)
         return;
-    if (StateMachineModule* machine = MachineOf(*helicopter))
+    if (StateMachineModule* machine = ChildMachineOf(*helicopter))
         _unitSubscriptions.emplace_back(machine->StateChanged.Subscribe([this](int previous, int next)
                                                                         { OnHelicopterStateChanged(previous, next); }));
     // The soldiers are the town's actors; the helicopter counts them and hangs them from its own points.
     if (auto* crew = helicopter->GetGameObject().GetComponentInChildren<HelicopterModule>(true))
         for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
             if (Actor* actor = soldier.Get())
-                if (StateMachineModule* machine = MachineOf(*actor))
+                if (StateMachineModule* machine = ChildMachineOf(*actor))
                     crew->AddSoldier(*machine);
 }
 
 void PoliceSpawner::ActivateHelicopter()
 {
     Actor* helicopter = _helicopter.Get();
-    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    StateMachineModule* machine = helicopter != nullptr ? ChildMachineOf(*helicopter) : nullptr;
     if (machine == nullptr)
         return;
     if (machine->IsState(DroneStateId(DroneStates::KnockOut)))
@@ -533,7 +533,7 @@ Engine::Routine PoliceSpawner::HelicopterRespawn(bool withDelay)
 void PoliceSpawner::ActivateHelicopter(bool teleportToSpawnPoint)
 {
     Actor* helicopter = _helicopter.Get();
-    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    StateMachineModule* machine = helicopter != nullptr ? ChildMachineOf(*helicopter) : nullptr;
     if (machine == nullptr)
         return;
     _isSwatExists = true;
@@ -562,7 +562,7 @@ void PoliceSpawner::ActivateHelicopter(bool teleportToSpawnPoint)
         if (Actor* actor = soldier.Get())
         {
             actor->GetGameObject().SetActive(true);
-            if (StateMachineModule* soldierMachine = MachineOf(*actor))
+            if (StateMachineModule* soldierMachine = ChildMachineOf(*actor))
                 soldierMachine->ChangeState(ActorStates::HelicopterHung);
         }
 }
@@ -573,7 +573,7 @@ void PoliceSpawner::DeactivateHelicopter()
     Actor* helicopter = _helicopter.Get();
     if (helicopter == nullptr)
         return;
-    if (StateMachineModule* machine = MachineOf(*helicopter))
+    if (StateMachineModule* machine = ChildMachineOf(*helicopter))
         machine->ChangeState(DroneStateId(DroneStates::Idle));
     helicopter->GetGameObject().SetActive(false);
     for (const Engine::Ref<Actor>& soldier : _helicopterSoldiers)
@@ -596,7 +596,7 @@ void PoliceSpawner::InitializeDrones()
     _droneRoutines.assign(_policeDronesSpawned.size(), {});
     for (size_t i = 0; i < _policeDronesSpawned.size(); ++i)
         if (Actor* drone = _policeDronesSpawned[i].Get())
-            if (StateMachineModule* machine = MachineOf(*drone))
+            if (StateMachineModule* machine = ChildMachineOf(*drone))
                 _unitSubscriptions.emplace_back(machine->StateChanged.Subscribe(
                     [this, i](int previous, int next) { OnDroneStateChanged(static_cast<int>(i), previous, next); }));
 }
@@ -605,7 +605,7 @@ void PoliceSpawner::ActivateDrones()
 {
     for (const Engine::Ref<Actor>& drone : _policeDronesPersistent)
         if (Actor* actor = drone.Get())
-            if (StateMachineModule* machine = MachineOf(*actor);
+            if (StateMachineModule* machine = ChildMachineOf(*actor);
                 machine != nullptr && !machine->IsState(DroneStateId(DroneStates::KnockOut)))
                 machine->ChangeState(DroneStateId(DroneStates::Attack));
 }
@@ -617,7 +617,7 @@ void PoliceSpawner::DeactivateNonPursuingSpawnedDrones()
         Actor* drone = _policeDronesSpawned[i].Get();
         if (drone == nullptr || drone->GetGameObject().IsPendingDestroy() || !drone->GetGameObject().ActiveSelf())
             continue;
-        StateMachineModule* machine = MachineOf(*drone);
+        StateMachineModule* machine = ChildMachineOf(*drone);
         if (machine != nullptr && (machine->IsState(DroneStateId(DroneStates::KnockOut)) ||
                                    machine->IsState(DroneStateId(DroneStates::Attack))))
             continue;
@@ -707,7 +707,7 @@ void PoliceSpawner::SpawnDrones()
                 Engine::Object::Destroy(made);
             return;
         }
-        if (StateMachineModule* machine = MachineOf(*drone);
+        if (StateMachineModule* machine = ChildMachineOf(*drone);
             machine != nullptr && !machine->IsState(DroneStateId(DroneStates::KnockOut)))
             machine->ChangeState(DroneStateId(DroneStates::Attack));
         _policeDronesSpawned.emplace_back(drone);
@@ -742,7 +742,7 @@ void PoliceSpawner::InitializeTankHelicopter()
 {
     for (const Engine::Ref<Actor>& unit : {_tankHelicopter, _tank})
         if (Actor* actor = unit.Get())
-            if (StateMachineModule* machine = MachineOf(*actor))
+            if (StateMachineModule* machine = ChildMachineOf(*actor))
             {
                 const bool fromTank = actor == _tank.Get();
                 _unitSubscriptions.emplace_back(
@@ -754,7 +754,7 @@ void PoliceSpawner::InitializeTankHelicopter()
 void PoliceSpawner::ActivateTankHelicopter()
 {
     Actor* helicopter = _tankHelicopter.Get();
-    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    StateMachineModule* machine = helicopter != nullptr ? ChildMachineOf(*helicopter) : nullptr;
     if (machine == nullptr || _tank.Get() == nullptr)
         return;
     // Out already, or knocked out: repeated five-star announcements leave a delivery alone.
@@ -844,7 +844,7 @@ void PoliceSpawner::ActivateTankHelicopter(bool teleportToSpawnPoint)
 {
     Actor* helicopter = _tankHelicopter.Get();
     Actor* tank = _tank.Get();
-    StateMachineModule* machine = helicopter != nullptr ? MachineOf(*helicopter) : nullptr;
+    StateMachineModule* machine = helicopter != nullptr ? ChildMachineOf(*helicopter) : nullptr;
     if (machine == nullptr || tank == nullptr)
         return;
     _isTankExists = true;
@@ -871,7 +871,7 @@ void PoliceSpawner::ActivateTankHelicopter(bool teleportToSpawnPoint)
             if (auto* module = object.GetComponentInChildren<TankHelicopterModule>(true))
                 module->AttachTank(*tankBody);
         }
-        if (StateMachineModule* tankMachine = MachineOf(*tank))
+        if (StateMachineModule* tankMachine = ChildMachineOf(*tank))
             tankMachine->ChangeState(TankStateId(TankStates::Attack));
     }
     machine->ChangeState(DroneStateId(DroneStates::HelicopterFollow));
@@ -883,7 +883,7 @@ void PoliceSpawner::DeactivateTankHelicopter()
     Actor* helicopter = _tankHelicopter.Get();
     if (helicopter == nullptr)
         return;
-    if (StateMachineModule* machine = MachineOf(*helicopter))
+    if (StateMachineModule* machine = ChildMachineOf(*helicopter))
         machine->ChangeState(DroneStateId(DroneStates::Idle));
     helicopter->GetGameObject().SetActive(false);
     if (Engine::Rigidbody* body = DroneBodyOf(*helicopter))

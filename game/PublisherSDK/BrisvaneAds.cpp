@@ -28,7 +28,7 @@
 
 namespace
 {
-std::string Setting(const std::optional<std::string>& value)
+std::string AdSetting(const std::optional<std::string>& value)
 {
     return value.value_or("");
 }
@@ -81,7 +81,7 @@ void Manager(const char* eventName, const std::string& context)
     Report(eventName, [&] { BrisvaneManager::SendEvent(eventName, context, true); });
 }
 
-std::string Dump(const nlohmann::ordered_json& json)
+std::string DumpAdJson(const nlohmann::ordered_json& json)
 {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -127,9 +127,9 @@ Engine::Routine BrisvaneAds::InitRoutine()
     auto configured = Engine::WaitUntil{[] { return BrisvaneRemoteConfig::initialized; }};
     co_await configured;
     const BrisvaneAdsInternals& internals = BrisvaneRemoteConfig::adsInternalSettings;
-    _bannerAdUnits = Setting(internals.banner_id);
-    _interstitialAdUnits = Setting(internals.interstitial_id);
-    _rewardedVideoAdUnits = Setting(internals.rewarded_id);
+    _bannerAdUnits = AdSetting(internals.banner_id);
+    _interstitialAdUnits = AdSetting(internals.interstitial_id);
+    _rewardedVideoAdUnits = AdSetting(internals.rewarded_id);
 
     Platform::AdMediationStandIn& mediation = *Mediation();
     mediation.SetInitializedHandler(&BrisvaneAds::OnSdkInitialized);
@@ -230,7 +230,7 @@ void BrisvaneAds::FetchInterstitial()
         return;
     interstitialFetching = true;
     interstitialFetchCount += 1.0f;
-    if (Setting(BrisvaneRemoteConfig::adsInternalSettings.amazon_app_id).empty())
+    if (AdSetting(BrisvaneRemoteConfig::adsInternalSettings.amazon_app_id).empty())
         Mediation()->LoadInterstitial(_interstitialAdUnits);
     else
         BrisvaneHeaderBidding::RequestInterstitial(_interstitialAdUnits);
@@ -245,7 +245,7 @@ void BrisvaneAds::FetchRewarded()
     rewardedFetching = true;
     rewardedFetched = false;
     rewardedFetchCount += 1.0f;
-    if (Setting(BrisvaneRemoteConfig::adsInternalSettings.amazon_app_id).empty())
+    if (AdSetting(BrisvaneRemoteConfig::adsInternalSettings.amazon_app_id).empty())
         Mediation()->LoadRewarded(_rewardedVideoAdUnits);
     else
         BrisvaneHeaderBidding::RequestRewarded(_rewardedVideoAdUnits);
@@ -466,7 +466,7 @@ std::string BrisvaneAds::BuildAdCustomData(const std::string& placement)
     data["creative"] = BrisvaneManager::creative;
     data["device_os"] = text(BrisvaneManager::deviceOS);
     data["sdk_version"] = BrisvaneManager::brisvaneVersion;
-    return Dump(data);
+    return DumpAdJson(data);
 }
 
 void BrisvaneAds::OnInterstitialAdDisplayedEvent(const std::string&, const Platform::AdInfo& adInfo)
@@ -668,7 +668,7 @@ Engine::Routine BrisvaneAds::BannerRoutine()
 
 void BrisvaneAds::CreateBannerAd()
 {
-    if (Setting(BrisvaneRemoteConfig::adsInternalSettings.amazon_app_id).empty())
+    if (AdSetting(BrisvaneRemoteConfig::adsInternalSettings.amazon_app_id).empty())
         CreateBannerStep();
     else
         BrisvaneHeaderBidding::RequestBanner(_bannerAdUnits, &BrisvaneAds::CreateBannerStep);

@@ -10,7 +10,7 @@
 
 namespace
 {
-std::string Lower(std::string text)
+std::string LowerCased(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -42,15 +42,15 @@ bool GdprManager::GetGDPRConsent()
 bool GdprManager::IsAllowedLink(const std::string& url)
 {
     static constexpr std::string_view Scheme = "https://";
-    if (url.size() <= Scheme.size() || Lower(url.substr(0, Scheme.size())) != Scheme)
+    if (url.size() <= Scheme.size() || LowerCased(url.substr(0, Scheme.size())) != Scheme)
         return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || c == '\\')
             return false;
     std::string rest = url.substr(Scheme.size());
-    std::string authority = Lower(rest.substr(0, rest.find_first_of("/?#")));
+    std::string authority = LowerCased(rest.substr(0, rest.find_first_of("/?#")));
     if (authority.find('@') != std::string::npos)
         return false;
     return std::any_of(linkHosts.begin(), linkHosts.end(),
-                       [&](const std::string& host) { return !host.empty() && Lower(host) == authority; });
+                       [&](const std::string& host) { return !host.empty() && LowerCased(host) == authority; });
 }

@@ -5,16 +5,10 @@
 // ("ShowGoogleUMPPrivacyOptions"). One per runtime (Ensure). Main thread only.
 
 #include "engine/runtime/Runtime.h"
+#include "platform/admediation/AdMediationRecords.h"
 
 namespace Platform
 {
-
-enum class ConsentGeography
-{
-    Unknown,
-    Gdpr,
-    Other,
-};
 
 class ConsentSdkStandIn : public Engine::IRuntimeSubsystem
 {

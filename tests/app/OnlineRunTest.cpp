@@ -16,14 +16,14 @@
 namespace
 {
 
-struct RunResult
+struct ServerRunResult
 {
     int ExitCode;
     std::string Output;
 };
 
 // The shipped program, headless, with the game-server variables set for this run only.
-RunResult RunWithServer(const std::vector<std::pair<std::string, std::string>>& environment, long frames)
+ServerRunResult RunWithServer(const std::vector<std::pair<std::string, std::string>>& environment, long frames)
 {
     for (const auto& [name, value] : environment)
         setenv(name.c_str(), value.c_str(), 1);
@@ -60,7 +60,7 @@ TEST(OnlineRunTest, TheGameLogsInAsAGuestConnectsItsSocketAndSendsMetadataOnce)
                       ++metadata;
                       return std::string("{}");
                   });
-    RunResult run =
+    ServerRunResult run =
         RunWithServer({{"BIRDTOWN_GAME_SERVER", "http://127.0.0.1:" + std::to_string(server.Port())},
                        {"BIRDTOWN_GAME_SERVER_KEY", server.ServerKey()},
                        {"BIRDTOWN_GAME_SERVER_SOCKET", "wss://127.0.0.1:" + std::to_string(server.Socket().Port())},
@@ -81,7 +81,7 @@ TEST(OnlineRunTest, APlainLinkOffLoopbackAndAMalformedLinkAreRefusedAtStart)
 {
     for (const char* url : {"http://example.com", "ftp://127.0.0.1:21", "https://", "https://host:99999"})
     {
-        RunResult refused = RunWithServer({{"BIRDTOWN_GAME_SERVER", url}}, 1);
+        ServerRunResult refused = RunWithServer({{"BIRDTOWN_GAME_SERVER", url}}, 1);
         EXPECT_EQ(refused.ExitCode, 2) << url << "\n" << refused.Output;
         EXPECT_NE(refused.Output.find("BIRDTOWN_GAME_SERVER:"), std::string::npos) << refused.Output;
     }

@@ -84,7 +84,7 @@ void RelativePose(const ArticulationBody& parent, const ArticulationBody& link, 
     rotation = NormalizeQuaternion(inverseParent * linkRotation);
 }
 
-bool SamePose(const Vector3& p, const Quaternion& r, const Vector3& q, const Quaternion& s)
+bool SameLinkPose(const Vector3& p, const Quaternion& r, const Vector3& q, const Quaternion& s)
 {
     return SqrMagnitude(p - q) < 1e-8f && std::fabs(Dot(r, s)) > 1.0f - 1e-6f;
 }
@@ -215,7 +215,7 @@ void PhysicsWorld::Impl::RebuildArticulations()
             Quaternion relativeRotation;
             RelativePose(*parentComponent, member, relativePosition, relativeRotation);
             bool resume = link.tornDown && link.frameParent.Get() == parentComponent &&
-                          SamePose(relativePosition, relativeRotation, link.tornPosition, link.tornRotation);
+                          SameLinkPose(relativePosition, relativeRotation, link.tornPosition, link.tornRotation);
             link.tornDown = false;
             if (!resume)
             {

@@ -16,7 +16,7 @@ struct KeywordSetTable
     std::vector<std::vector<std::string>> Sets{{}};
 };
 
-KeywordSetTable& Table()
+KeywordSetTable& KeywordSets()
 {
     static KeywordSetTable table;
     return table;
@@ -30,7 +30,7 @@ int ShaderKeywordSet::Id(const std::vector<std::string>& keywords)
     std::vector<std::string> sorted = keywords;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    KeywordSetTable& table = Table();
+    KeywordSetTable& table = KeywordSets();
     std::lock_guard lock(table.Mutex);
     auto [it, added] = table.Ids.emplace(sorted, static_cast<int>(table.Sets.size()));
     if (added)
@@ -40,7 +40,7 @@ int ShaderKeywordSet::Id(const std::vector<std::string>& keywords)
 
 std::vector<std::string> ShaderKeywordSet::Keywords(int id)
 {
-    KeywordSetTable& table = Table();
+    KeywordSetTable& table = KeywordSets();
     std::lock_guard lock(table.Mutex);
     if (id < 0 || static_cast<size_t>(id) >= table.Sets.size())
         return {};

@@ -13,8 +13,8 @@ BIRDTOWN_REGISTER_COMPONENT(SpeedometerLocal)
 
 namespace
 {
-constexpr float StillSquaredDistance = 9.9999994e-11f;
-constexpr float SameRotationDot = 0.999999f;
+constexpr float LocalStillSquaredDistance = 9.9999994e-11f;
+constexpr float LocalSameRotationDot = 0.999999f;
 } // namespace
 
 void SpeedometerLocal::Serialize(Engine::Archive& archive)
@@ -63,7 +63,7 @@ void SpeedometerLocal::LinearCheck(float time)
     const Engine::Vector3 position = transform.GetPosition();
     const Engine::Vector3 localPosition = transform.GetLocalPosition();
     const Engine::Vector3 worldMove = position - PreviousWorldPosition;
-    if (Engine::SqrMagnitude(worldMove) < StillSquaredDistance)
+    if (Engine::SqrMagnitude(worldMove) < LocalStillSquaredDistance)
     {
         WorldLinearSpeed = 0.0f;
         LocalLinearSpeed = 0.0f;
@@ -86,7 +86,7 @@ void SpeedometerLocal::AngularCheck(float time)
     const Engine::Transform& transform = GetTransform();
     const Engine::Quaternion rotation = transform.GetRotation();
     const Engine::Quaternion localRotation = transform.GetLocalRotation();
-    if (Engine::Dot(rotation, PreviousWorldRotation) > SameRotationDot)
+    if (Engine::Dot(rotation, PreviousWorldRotation) > LocalSameRotationDot)
     {
         WorldAngularSpeed = 0.0f;
         LocalAngularSpeed = 0.0f;

@@ -21,7 +21,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-template <typename T> Engine::Task<> Unobserved(Engine::Task<T> task)
+template <typename T> Engine::Task<> UnobservedRefresh(Engine::Task<T> task)
 {
     try
     {
@@ -59,7 +59,7 @@ void MailBoxService::Dispose()
 void MailBoxService::OnSessionLoaded()
 {
     Engine::Task<Response<MailNotificationsPayload>> refreshing = RefreshAsync();
-    Engine::Task<> unobserved = Unobserved(std::move(refreshing));
+    Engine::Task<> unobserved = UnobservedRefresh(std::move(refreshing));
     unobserved.Forget();
 }
 

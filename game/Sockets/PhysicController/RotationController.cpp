@@ -13,7 +13,7 @@ BIRDTOWN_REGISTER_COMPONENT(RotationController)
 
 namespace
 {
-constexpr float RadToDeg = 57.29578f;
+constexpr float RotationRadToDeg = 57.29578f;
 }
 
 void RotationController::Serialize(Engine::Archive& archive)
@@ -83,7 +83,7 @@ void RotationController::OnUpdate()
     const Engine::ArticulationBody* body = _articulationBody.Get();
     if (IsSleeping || body == nullptr || !body->IsActiveAndEnabled())
         return;
-    const float angle = JointPosition(*body) * RadToDeg;
+    const float angle = JointPosition(*body) * RotationRadToDeg;
     int state = _stateIndex;
     if (state + 1 < _numOfStates && angle > _lowerLimit + _angleStep * state + _angleThreshold)
     {

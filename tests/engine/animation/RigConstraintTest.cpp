@@ -13,7 +13,7 @@ using namespace AnimationTesting;
 namespace
 {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f)
+void ExpectRigNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -52,7 +52,7 @@ TEST_F(RigConstraintTest, TwoBoneIKReachesAReachableGoalKeepingBoneLengths)
     {
         Target->SetPositionAndRotation(goal, Euler(0.0f, 30.0f, 0.0f));
         Frame();
-        ExpectNear(Hand->GetPosition(), goal);
+        ExpectRigNear(Hand->GetPosition(), goal);
         EXPECT_NEAR(Distance(Arm->GetPosition(), Fore->GetPosition()), 1.0f, 1e-4f);
         EXPECT_NEAR(Distance(Fore->GetPosition(), Hand->GetPosition()), 1.0f, 1e-4f);
         EXPECT_NEAR(Angle(Hand->GetRotation(), Euler(0.0f, 30.0f, 0.0f)), 0.0f, 0.1f);
@@ -68,7 +68,7 @@ TEST_F(RigConstraintTest, TwoBoneIKBendsTowardTheHint)
         hint.SetPosition({side * 3.0f, 2.0f, 0.0f});
         Target->SetPosition({0.0f, 2.5f, 0.0f});
         Frame();
-        ExpectNear(Hand->GetPosition(), {0.0f, 2.5f, 0.0f});
+        ExpectRigNear(Hand->GetPosition(), {0.0f, 2.5f, 0.0f});
         EXPECT_GT(Fore->GetPosition().x * side, 0.5f) << side;
     }
 }
@@ -91,7 +91,7 @@ TEST_F(RigConstraintTest, TwoBoneIKStretchesToTheLengthLimit)
         IK->lengthMultiplier = c.multiplier;
         Target->SetPosition(c.target);
         Frame();
-        ExpectNear(Hand->GetPosition(), c.expectedTip, 2e-3f);
+        ExpectRigNear(Hand->GetPosition(), c.expectedTip, 2e-3f);
         EXPECT_NEAR(Distance(Arm->GetPosition(), Fore->GetPosition()), c.multiplier, 1e-4f);
     }
     // Back to 1: the rest lengths come back.
@@ -106,7 +106,7 @@ TEST_F(RigConstraintTest, RigWeightScalesItsConstraints)
     Target->SetPosition({1.0f, 2.0f, 0.0f});
     RigComponent->SetWeight(0.0f);
     Frame();
-    ExpectNear(Hand->GetPosition(), rest);
+    ExpectRigNear(Hand->GetPosition(), rest);
     RigComponent->SetWeight(2.0f);
     EXPECT_FLOAT_EQ(RigComponent->GetWeight(), 1.0f);
     IK->SetWeight(0.5f);
@@ -125,7 +125,7 @@ TEST_F(RigConstraintTest, ConstraintsApplyAfterTheAnimatorPose)
     Anim->SetRuntimeAnimatorController(Controller({pose}));
     Target->SetPosition({1.0f, 2.0f, 0.5f});
     Frames(3);
-    ExpectNear(Hand->GetPosition(), {1.0f, 2.0f, 0.5f});
+    ExpectRigNear(Hand->GetPosition(), {1.0f, 2.0f, 0.5f});
 }
 
 TEST_F(RigConstraintTest, MultiAimPointsTheAimAxisAtTheSources)
@@ -141,7 +141,7 @@ TEST_F(RigConstraintTest, MultiAimPointsTheAimAxisAtTheSources)
     aim->sourceObjects = {{&a, 1.0f}, {&b, 1.0f}};
     Frame();
     // The average source is (4, 3, 2).
-    ExpectNear(Hand->Forward(), Normalize(Vector3(4.0f, 3.0f, 2.0f) - Hand->GetPosition()));
+    ExpectRigNear(Hand->Forward(), Normalize(Vector3(4.0f, 3.0f, 2.0f) - Hand->GetPosition()));
     EXPECT_GT(Hand->Up().y, 0.99f);
 
     aim->maxAngle = 10.0f;
@@ -164,5 +164,5 @@ TEST_F(RigConstraintTest, MultiParentFollowsTheSourcesKeepingTheOffset)
     socket.SetPositionAndRotation({5.0f, 0.0f, 0.0f}, Euler(0.0f, 90.0f, 0.0f));
     Frame();
     // One metre in front of the socket, which now faces +X.
-    ExpectNear(Hand->GetPosition(), {6.0f, 0.0f, 0.0f});
+    ExpectRigNear(Hand->GetPosition(), {6.0f, 0.0f, 0.0f});
 }

@@ -11,7 +11,7 @@ namespace Skyvarn::Server::Core
 
 namespace
 {
-std::string MessageOf(const std::exception_ptr& error)
+std::string ExceptionMessageOf(const std::exception_ptr& error)
 {
     try
     {
@@ -89,7 +89,7 @@ void RpcService::LogError(const std::string& endpoint, const std::optional<RpcPa
     if (payload)
         line += ", payload:\n" + payload->Text;
     // Unlike the kit's handler, the message alone.
-    line += "\nException:\n" + MessageOf(exception);
+    line += "\nException:\n" + ExceptionMessageOf(exception);
     _logger->Error(line);
 }
 

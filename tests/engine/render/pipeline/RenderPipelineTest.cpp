@@ -17,13 +17,13 @@ using RenderTesting::Near;
 
 namespace
 {
-const char* kVertex = R"(
+const char* kPipelineVertex = R"(
 layout(location = 0) in vec3 a_Position;
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
 void main() { gl_Position = _MatrixVP * _ObjectToWorld * vec4(a_Position, 1.0); }
 )";
-const char* kFragment = R"(
+const char* kPipelineFragment = R"(
 uniform vec4 _BaseColor;
 out vec4 o_Color;
 void main() { o_Color = _BaseColor; }
@@ -59,7 +59,8 @@ class RenderPipelineTest : public RenderTesting::RenderFixture
 protected:
     std::shared_ptr<Material> Flat(const Color& color, const RenderState& state = {})
     {
-        auto material = std::make_shared<Material>(Shader::FromSource("Flat", kVertex, kFragment, state));
+        auto material =
+            std::make_shared<Material>(Shader::FromSource("Flat", kPipelineVertex, kPipelineFragment, state));
         material->SetColor("_BaseColor", color);
         return material;
     }
@@ -339,7 +340,7 @@ TEST_F(RenderPipelineTest, RendererListsDrawOnlyThePassesAskedFor)
 {
     // A two-pass shader: the camera draws "Forward"; a feature draws the "Outline" pass.
     Camera& camera = MakeCamera();
-    auto shader = Shader::FromSource("TwoPass", kVertex, kFragment);
+    auto shader = Shader::FromSource("TwoPass", kPipelineVertex, kPipelineFragment);
     std::string error;
     nlohmann::json description = {
         {"properties", {{"_BaseColor", {{"type", "Color"}, {"value", {1, 0, 0, 1}}}}}},
@@ -349,9 +350,9 @@ TEST_F(RenderPipelineTest, RendererListsDrawOnlyThePassesAskedFor)
     auto sources = [](const std::string& path) -> std::optional<std::string>
     {
         if (path == "v")
-            return kVertex;
+            return kPipelineVertex;
         if (path == "f")
-            return kFragment;
+            return kPipelineFragment;
         return std::string("out vec4 o_Color; void main() { o_Color = vec4(0.0, 1.0, 0.0, 1.0); }");
     };
     auto twoPass = Shader::FromDescription("TwoPass", description, sources, error);
@@ -411,7 +412,8 @@ void main() {
 #endif
 }
 )";
-    auto material = std::make_shared<Material>(Shader::FromSource("Tinted", kVertex, fragment, {}, {"USE_TINT"}));
+    auto material =
+        std::make_shared<Material>(Shader::FromSource("Tinted", kPipelineVertex, fragment, {}, {"USE_TINT"}));
     MakePrimitive(PrimitiveType::Cube, {0, 0, 0}, material, 2.0f);
     auto commands = CommandBufferPool::Get("Globals");
     commands->SetGlobalVector("_Tint", Vector4(0, 1, 1, 1));

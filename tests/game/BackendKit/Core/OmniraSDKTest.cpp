@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive and alias stay in this file when files share a translation unit.
+namespace OmniraSDKTests
+{
+
 using namespace Zandori::Omnira;
 using Core::IOmniraSDK;
 using Core::IOmniraSystem;
@@ -250,3 +254,5 @@ TEST_F(OmniraSDKTest, DestroyingTheRootOrAHandlerMidRequestLetsTheCallsEnd)
     EXPECT_FALSE(Await(authenticating, 30.0).Failed());
     EXPECT_FALSE(Await(sending).Failed());
 }
+
+} // namespace OmniraSDKTests

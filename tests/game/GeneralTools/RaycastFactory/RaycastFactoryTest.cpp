@@ -23,7 +23,7 @@ using Velmora::JobManager::UltimateJobManager;
 namespace
 {
 // Slows each ray down before the physics test, so a batch can still be running at the next frame pass.
-RaycastQuery Slowed(const PhysicsSystem& physics, int milliseconds, std::atomic<int>& rays)
+RaycastQuery SlowedRays(const PhysicsSystem& physics, int milliseconds, std::atomic<int>& rays)
 {
     return [query = PhysicsRaycastQuery(&physics), milliseconds, &rays](const RaycastCommand& c, RaycastHit& hit)
     {
@@ -106,7 +106,7 @@ TEST_F(RaycastFactoryTest, RaysQueuedInAStepAreReadInTheFirstStepAfterTheNextFra
 
 TEST_F(RaycastFactoryTest, FramePassWithoutRaysSchedulesNothing)
 {
-    Factory->SetQuery(Slowed(Physics, 0, Rays));
+    Factory->SetQuery(SlowedRays(Physics, 0, Rays));
     FrameWithSteps(0.02f, 1);
     EXPECT_EQ(Factory->WriteIndex(), 0);
     EXPECT_FALSE(Factory->HasInflight());
@@ -219,7 +219,7 @@ TEST_F(RaycastFactoryTest, BatchStillRunningAtAFramePassIsWaitedForInTheNextStep
 {
     if (Runtime.Jobs().JobWorkerCount() == 0)
         GTEST_SKIP() << "a batch keeps running past a frame pass only on a worker thread";
-    Factory->SetQuery(Slowed(Physics, 80, Rays));
+    Factory->SetQuery(SlowedRays(Physics, 80, Rays));
     ScheduledRaycastHandle first = RayAtWall();
     FrameWithSteps(0.005f, 0);
     ASSERT_TRUE(Factory->HasInflight());
@@ -271,7 +271,7 @@ TEST_F(RaycastFactoryTest, TinyCapacityGrowsAndDisposeWaitsAndLeavesTheManager)
     auto* small = go.AddComponent<RaycastFactory>();
     small->initialCapacity = 0;
     small->Construct(*Manager);
-    small->SetQuery(Slowed(Physics, 2, Rays));
+    small->SetQuery(SlowedRays(Physics, 2, Rays));
     Runtime.Behaviours().EndBatch({&go});
     std::vector<ScheduledRaycastHandle> handles;
     for (int i = 0; i < 20; ++i)

@@ -20,7 +20,7 @@ protected:
     }
 };
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-5f)
+void ExpectDirectionNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -32,11 +32,11 @@ TEST_F(UtilitiesRotationsTest, ClampDirectionTurnsTheReferenceToTheNearestLimit)
 {
     Vector3 reference(0, 0, 2);
     // 45 degrees away with a 30 degree maximum: 30 degrees toward the direction, reference length.
-    ExpectNear(Yawed(30, 2), Utilities::ClampDirection(Yawed(45, 5), reference, Vector2(0, 30)));
+    ExpectDirectionNear(Yawed(30, 2), Utilities::ClampDirection(Yawed(45, 5), reference, Vector2(0, 30)));
     // Inside the band: the direction itself, with its own length.
     EXPECT_EQ(Yawed(20, 5), Utilities::ClampDirection(Yawed(20, 5), reference, Vector2(0, 30)));
     // Below the minimum: pushed out to it.
-    ExpectNear(Yawed(-10, 2), Utilities::ClampDirection(Yawed(-4, 1), reference, Vector2(10, 30)));
+    ExpectDirectionNear(Yawed(-10, 2), Utilities::ClampDirection(Yawed(-4, 1), reference, Vector2(10, 30)));
 }
 
 TEST_F(UtilitiesRotationsTest, ClampDirectionDegenerateInputs)
@@ -53,13 +53,13 @@ TEST_F(UtilitiesRotationsTest, ClampDirectionWithAxisLimits)
 {
     Vector3 forward(0, 0, 2);
     // All limits 0: the normalised reference.
-    ExpectNear({0, 0, 1}, Utilities::ClampDirection({1, 1, 0.2f}, forward, Vector2(0), Vector2(0)));
+    ExpectDirectionNear({0, 0, 1}, Utilities::ClampDirection({1, 1, 0.2f}, forward, Vector2(0), Vector2(0)));
     // Straight right, 30 degrees allowed horizontally.
-    ExpectNear({0.5f, 0, 0.8660254f},
-               Utilities::ClampDirection({1, 0, 0}, forward, Vector2(-30, 30), Vector2(-90, 90)));
+    ExpectDirectionNear({0.5f, 0, 0.8660254f},
+                        Utilities::ClampDirection({1, 0, 0}, forward, Vector2(-30, 30), Vector2(-90, 90)));
     // A vertical reference takes its right axis from +X: right = (0,0,1), up = (1,0,0).
-    ExpectNear({0, 0.70710678f, 0.70710678f},
-               Utilities::ClampDirection({0, 0, 1}, {0, 1, 0}, Vector2(-45, 45), Vector2(-45, 45)));
+    ExpectDirectionNear({0, 0.70710678f, 0.70710678f},
+                        Utilities::ClampDirection({0, 0, 1}, {0, 1, 0}, Vector2(-45, 45), Vector2(-45, 45)));
 }
 
 TEST_F(UtilitiesRotationsTest, WithZeroAxisRemovesChosenEulerAxes)

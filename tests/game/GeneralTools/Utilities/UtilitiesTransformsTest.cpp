@@ -20,7 +20,7 @@ protected:
     }
 };
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f)
+void ExpectPositionNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -60,7 +60,7 @@ TEST_F(UtilitiesTransformsTest, ScaleAroundMovesTheTargetAlongItsOffsetFromThePi
         pivot.SetLocalPosition(c.pivot);
         Utilities::ScaleAround(target, c.withPivot ? &pivot : nullptr, c.newScale);
         EXPECT_EQ(c.newScale, target.GetLocalScale());
-        ExpectNear(c.expectedPosition, target.GetLocalPosition());
+        ExpectPositionNear(c.expectedPosition, target.GetLocalPosition());
     }
 }
 
@@ -95,12 +95,12 @@ TEST_F(UtilitiesTransformsTest, AlignByAnchorPutsTheAnchorOnTheTarget)
     EXPECT_EQ(Vector3(1, 2, 3), pickup.GetPosition());
 
     Utilities::AlignTransformByAnchorSet(pickup, grip, paw);
-    ExpectNear(position, pickup.GetPosition());
+    ExpectPositionNear(position, pickup.GetPosition());
     ExpectSameRotation(rotation, pickup.GetRotation());
-    ExpectNear(paw.GetPosition(), grip.GetPosition());
+    ExpectPositionNear(paw.GetPosition(), grip.GetPosition());
     ExpectSameRotation(paw.GetRotation(), grip.GetRotation());
     // The grip's local pose is untouched.
-    ExpectNear({0.3f, -0.2f, 0.5f}, grip.GetLocalPosition());
+    ExpectPositionNear({0.3f, -0.2f, 0.5f}, grip.GetLocalPosition());
 }
 
 TEST_F(UtilitiesTransformsTest, AlignByItselfGivesTheTargetPose)
@@ -112,6 +112,6 @@ TEST_F(UtilitiesTransformsTest, AlignByItselfGivesTheTargetPose)
     Vector3 position;
     Quaternion rotation;
     Utilities::AlignTransformByAnchor(body, body, targetPos, targetRot, position, rotation);
-    ExpectNear(targetPos, position, 1e-5f);
+    ExpectPositionNear(targetPos, position, 1e-5f);
     ExpectSameRotation(targetRot, rotation);
 }

@@ -15,7 +15,7 @@ class UtilitiesVectorsTest : public ::testing::Test
 {
 };
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-5f)
+void ExpectVectorNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -77,7 +77,7 @@ TEST_F(UtilitiesVectorsTest, BezierClampsItsParameter)
     Vector3 p0(0, 0, 0), p1(1, 2, 0), p2(3, 2, 0), p3(4, 0, 0);
     EXPECT_EQ(p0, Utilities::CalculateBezier(p0, p1, p2, p3, -1.0f));
     EXPECT_EQ(p3, Utilities::CalculateBezier(p0, p1, p2, p3, 2.0f));
-    ExpectNear((p0 + 3.0f * p1 + 3.0f * p2 + p3) / 8.0f, Utilities::CalculateBezier(p0, p1, p2, p3, 0.5f));
+    ExpectVectorNear((p0 + 3.0f * p1 + 3.0f * p2 + p3) / 8.0f, Utilities::CalculateBezier(p0, p1, p2, p3, 0.5f));
     Engine::Vector2 onCircle = Utilities::FindPointOnCircle(2.0f, Engine::Mathf::Pi / 2.0f);
     EXPECT_NEAR(0.0f, onCircle.x, 1e-6f);
     EXPECT_FLOAT_EQ(2.0f, onCircle.y);
@@ -86,8 +86,8 @@ TEST_F(UtilitiesVectorsTest, BezierClampsItsParameter)
 TEST_F(UtilitiesVectorsTest, ClosestPointsOnLinesAndSegments)
 {
     // Infinite line along X with a non-unit direction.
-    ExpectNear({1, 0, 0}, Utilities::GetClosestPointOnInfiniteLine({1, 5, 0}, {0, 0, 0}, {2, 0, 0}));
-    ExpectNear({-3, 0, 0}, Utilities::GetClosestPointOnInfiniteLine({-3, 5, 0}, {0, 0, 0}, {2, 0, 0}));
+    ExpectVectorNear({1, 0, 0}, Utilities::GetClosestPointOnInfiniteLine({1, 5, 0}, {0, 0, 0}, {2, 0, 0}));
+    ExpectVectorNear({-3, 0, 0}, Utilities::GetClosestPointOnInfiniteLine({-3, 5, 0}, {0, 0, 0}, {2, 0, 0}));
     EXPECT_FLOAT_EQ(5.0f, Utilities::GetClosestDistanceToInfiniteLine({1, 5, 0}, {0, 0, 0}, {2, 0, 0}));
     EXPECT_FLOAT_EQ(25.0f, Utilities::GetClosestSqrDistanceToInfiniteLine({1, 5, 0}, {0, 0, 0}, {2, 0, 0}));
     // A zero direction gives the start point and a zero distance.
@@ -95,16 +95,16 @@ TEST_F(UtilitiesVectorsTest, ClosestPointsOnLinesAndSegments)
     EXPECT_EQ(0.0f, Utilities::GetClosestDistanceToInfiniteLine({1, 5, 0}, {7, 7, 7}, {0, 0, 0}));
 
     // Segment from (0,0,0) to (4,0,0).
-    ExpectNear({2, 0, 0}, Utilities::GetClosestPointOnFiniteLine({2, 3, 0}, {0, 0, 0}, {4, 0, 0}));
-    ExpectNear({4, 0, 0}, Utilities::GetClosestPointOnFiniteLine({9, 3, 0}, {0, 0, 0}, {4, 0, 0}));
-    ExpectNear({0, 0, 0}, Utilities::GetClosestPointOnFiniteLine({-9, 3, 0}, {0, 0, 0}, {4, 0, 0}));
+    ExpectVectorNear({2, 0, 0}, Utilities::GetClosestPointOnFiniteLine({2, 3, 0}, {0, 0, 0}, {4, 0, 0}));
+    ExpectVectorNear({4, 0, 0}, Utilities::GetClosestPointOnFiniteLine({9, 3, 0}, {0, 0, 0}, {4, 0, 0}));
+    ExpectVectorNear({0, 0, 0}, Utilities::GetClosestPointOnFiniteLine({-9, 3, 0}, {0, 0, 0}, {4, 0, 0}));
     EXPECT_FLOAT_EQ(5.0f, Utilities::GetClosestDistanceToFiniteLine({7, 4, 0}, {0, 0, 0}, {4, 0, 0}));
     EXPECT_FLOAT_EQ(25.0f, Utilities::GetClosestSqrDistanceToFiniteLine({7, 4, 0}, {0, 0, 0}, {4, 0, 0}));
     // A segment shorter than the normalising threshold collapses to its start.
     EXPECT_EQ(Vector3(1, 1, 1), Utilities::GetClosestPointOnFiniteLine({5, 5, 5}, {1, 1, 1}, {1, 1, 1.000001f}));
 
     float distance = -1.0f;
-    ExpectNear({4, 0, 0}, Utilities::NearestPointOnFiniteLine({0, 0, 0}, {4, 0, 0}, {9, 3, 0}, distance));
+    ExpectVectorNear({4, 0, 0}, Utilities::NearestPointOnFiniteLine({0, 0, 0}, {4, 0, 0}, {9, 3, 0}, distance));
     EXPECT_FLOAT_EQ(4.0f, distance);
     Utilities::NearestPointOnFiniteLine({0, 0, 0}, {4, 0, 0}, {1, 30, 0}, distance);
     EXPECT_FLOAT_EQ(1.0f, distance);

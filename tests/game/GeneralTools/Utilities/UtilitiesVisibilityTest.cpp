@@ -22,7 +22,7 @@ protected:
     Engine::Matrix4x4 PerspectiveProjection = Engine::Perspective(90, 1, 0.1f, 100);
 };
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f)
+void ExpectPointNear(const Vector3& expected, const Vector3& actual, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -62,7 +62,7 @@ TEST_F(UtilitiesVisibilityTest, NativeTestMatchesACameraAtThatPose)
     Vector3 position(10, 2, 0);
     Quaternion rotation = Engine::Euler(0, -90, 0); // looking toward -X
     CameraView camera = CameraView::FromPose(position, rotation, PerspectiveProjection, {800, 800});
-    ExpectNear(Vector3(0.5f, 0.5f, 10), camera.WorldToViewportPoint({0, 2, 0}));
+    ExpectPointNear(Vector3(0.5f, 0.5f, 10), camera.WorldToViewportPoint({0, 2, 0}));
 
     for (Vector3 point : {Vector3(0, 2, 0), Vector3(0, 2, 9), Vector3(0, 2, 11), Vector3(5, 6, -4), Vector3(-20, 0, 3)})
         EXPECT_EQ(Utilities::IsVisibleInCamera(point, 0.0f, camera),
@@ -116,15 +116,15 @@ TEST_F(UtilitiesVisibilityTest, FrustumTestRejectsOnlyBoxesWhollyOutsideAPlane)
 
 TEST_F(UtilitiesVisibilityTest, ScreenPointsBecomeWorldPointsAtTheirDepth)
 {
-    ExpectNear({-1, -1, 0}, Ortho.ScreenToWorldPoint({0, 0, 0}));
-    ExpectNear({1, 1, 30}, Ortho.ScreenToWorldPoint({100, 50, 30}));
+    ExpectPointNear({-1, -1, 0}, Ortho.ScreenToWorldPoint({0, 0, 0}));
+    ExpectPointNear({1, 1, 30}, Ortho.ScreenToWorldPoint({100, 50, 30}));
     CameraView camera =
         CameraView::FromPose({0, 1, 0}, Engine::Quaternions::Identity, PerspectiveProjection, {200, 200});
-    ExpectNear({0, 1, 0}, camera.ScreenToWorldPoint({0, 0, 0}));
-    ExpectNear({0, 1, 7}, camera.ScreenToWorldPoint({100, 100, 7}));
-    ExpectNear({2, 3, 2}, camera.ScreenToWorldPoint({200, 200, 2}));
-    ExpectNear({0, 1, 0}, camera.Position());
-    ExpectNear({0, 0, 1}, camera.Forward());
+    ExpectPointNear({0, 1, 0}, camera.ScreenToWorldPoint({0, 0, 0}));
+    ExpectPointNear({0, 1, 7}, camera.ScreenToWorldPoint({100, 100, 7}));
+    ExpectPointNear({2, 3, 2}, camera.ScreenToWorldPoint({200, 200, 2}));
+    ExpectPointNear({0, 1, 0}, camera.Position());
+    ExpectPointNear({0, 0, 1}, camera.Forward());
 }
 
 TEST_F(UtilitiesVisibilityTest, FrustumXZBoundsFollowTheScreenCornerFormula)
@@ -132,6 +132,6 @@ TEST_F(UtilitiesVisibilityTest, FrustumXZBoundsFollowTheScreenCornerFormula)
     // Screen corners at depth 0 and 50 (the height): x from -1 to 1, z from 0 to 50; the position is 5 m from
     // the camera in y and z, 4 m of it along z, so the box is shifted back by half of that along the forward.
     Bounds bounds = Utilities::CalculateCameraFrustrumXZBounds({0, 3, 4}, Ortho);
-    ExpectNear({-0.2f, 1, 2}, bounds.Min());
-    ExpectNear({0.2f, 5, 12}, bounds.Max());
+    ExpectPointNear({-0.2f, 1, 2}, bounds.Min());
+    ExpectPointNear({0.2f, 5, 12}, bounds.Max());
 }

@@ -31,7 +31,7 @@ Platform::Spline Straight(float length)
     return Platform::Spline({Knot({0, 0, 0}, {0, 0, length / 3}), Knot({0, 0, length}, {0, 0, length / 3})}, false);
 }
 
-NativeSplinePointData Record(LoopMode loop, float duration, float xOffset = 0.0f)
+NativeSplinePointData LoopRecord(LoopMode loop, float duration, float xOffset = 0.0f)
 {
     NativeSplinePointData record;
     record.Spline = NativeSplineUnsafe::CreateNativeSplineFast(Straight(10.0f), Matrix4x4(1.0f));
@@ -78,7 +78,7 @@ TEST(SplineEvaluateTest, NormalizedTimeFollowsTheLoopAndEasing)
 
 TEST(SplineEvaluateTest, EvaluationPlacesTheFollowerAlongTheSpline)
 {
-    NativeSplinePointData record = Record(LoopMode::Loop, 4.0f, 0.5f);
+    NativeSplinePointData record = LoopRecord(LoopMode::Loop, 4.0f, 0.5f);
     SplineEvaluateSystem::Evaluate(record, 1.0f);
     EXPECT_TRUE(record.IsValid);
     // A quarter along the +z line, half a metre to its right.
@@ -86,7 +86,7 @@ TEST(SplineEvaluateTest, EvaluationPlacesTheFollowerAlongTheSpline)
     ExpectNear(record.Rotation * Vectors::Forward, {0, 0, 1});
 
     // A finished single run stays at the far end.
-    NativeSplinePointData once = Record(LoopMode::Once, 2.0f);
+    NativeSplinePointData once = LoopRecord(LoopMode::Once, 2.0f);
     for (int i = 0; i < 4; ++i)
         SplineEvaluateSystem::Evaluate(once, 1.0f);
     EXPECT_EQ(once.NormalizedTime, 1.0f);

@@ -21,7 +21,7 @@ using Velmora::JobManager::UltimateJobManager;
 
 namespace
 {
-Platform::BezierKnot Knot(Vector3 position, Vector3 handle)
+Platform::BezierKnot SplineKnot(Vector3 position, Vector3 handle)
 {
     Platform::BezierKnot knot;
     knot.Position = position;
@@ -31,13 +31,13 @@ Platform::BezierKnot Knot(Vector3 position, Vector3 handle)
 }
 
 // Straight along local +z from `from`, `length` metres.
-Platform::Spline Straight(Vector3 from, float length)
+Platform::Spline StraightFrom(Vector3 from, float length)
 {
-    return Platform::Spline({Knot(from, {0, 0, length / 3}), Knot(from + Vector3(0, 0, length), {0, 0, length / 3})},
-                            false);
+    return Platform::Spline(
+        {SplineKnot(from, {0, 0, length / 3}), SplineKnot(from + Vector3(0, 0, length), {0, 0, length / 3})}, false);
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f)
+void ExpectSplineNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -61,7 +61,7 @@ protected:
         GameObject& pavement = PersistentScene().CreateGameObject("Pavement");
         pavement.GetTransform().SetPositionAndRotation({0, 0, 5}, Euler(0, 90, 0));
         Pavement = pavement.AddComponent<Platform::SplineContainer>();
-        Pavement->AddSpline(Straight({0, 0, 0}, 20.0f));
+        Pavement->AddSpline(StraightFrom({0, 0, 0}, 20.0f));
         GameObject& walker = PersistentScene().CreateGameObject("Walker");
         walker.GetTransform().SetPosition({8, 0, 9});
         Point = walker.AddComponent<SplinePoint>();
@@ -93,13 +93,13 @@ TEST_F(SplineModuleTest, TheClosestPointLiesOnTheTurnedPavementShiftedToItsRight
     {
         const SplineModule::ClosestPoint closest = Module->GetClosestPointOnSpline(10.0f);
         // The pavement runs along world +x at z = 5; its right is world -z.
-        ExpectNear(closest.Rotation * Vector3(0, 0, 1), {1, 0, 0});
+        ExpectSplineNear(closest.Rotation * Vector3(0, 0, 1), {1, 0, 0});
         EXPECT_NEAR(closest.Position.z, 5.0f - xOffset, 1e-3f);
         EXPECT_NEAR(closest.Position.x, closest.T * 20.0f, 0.05f);
         EXPECT_LE(std::abs(closest.Position.x - 8.0f), 10.0f + 0.05f);
     }
     const SplineModule::ClosestPoint own = Module->GetClosestPointOnSpline();
-    ExpectNear(own.Position, {8, 0, 5}, 0.01f);
+    ExpectSplineNear(own.Position, {8, 0, 5}, 0.01f);
 }
 
 TEST_F(SplineModuleTest, TheFollowerRestartedAtTheClosestPointsTimeWalksOnFromThere)
@@ -111,9 +111,9 @@ TEST_F(SplineModuleTest, TheFollowerRestartedAtTheClosestPointsTimeWalksOnFromTh
     EXPECT_TRUE(Point->IsEnabled());
     Frame(0.001f);
     ASSERT_TRUE(Module->IsValid());
-    ExpectNear(Module->Position(), closest.Position, 0.02f);
+    ExpectSplineNear(Module->Position(), closest.Position, 0.02f);
     Frame(1.0f);
-    ExpectNear(Module->Position(), closest.Position + Vector3(1, 0, 0), 0.02f);
+    ExpectSplineNear(Module->Position(), closest.Position + Vector3(1, 0, 0), 0.02f);
     Module->Deactivate();
     EXPECT_FALSE(Point->IsEnabled());
     EXPECT_FALSE(Point->IsRegistered());
@@ -130,8 +130,8 @@ protected:
         // Two splines joined end to end: 10 m along +z, then 10 m along +z from (5, 0, 10).
         GameObject& path = PersistentScene().CreateGameObject("Path");
         Path = path.AddComponent<Platform::SplineContainer>();
-        Path->AddSpline(Straight({0, 0, 0}, 10.0f));
-        Path->AddSpline(Straight({5, 0, 10}, 10.0f));
+        Path->AddSpline(StraightFrom({0, 0, 0}, 10.0f));
+        Path->AddSpline(StraightFrom({5, 0, 10}, 10.0f));
         GameObject& go = PersistentScene().CreateGameObject("Animated");
         Animate = go.AddComponent<SplineAnimateModified>();
         Animate->m_Target = Path;
@@ -153,17 +153,17 @@ TEST_F(SplineAnimateModifiedTest, AOnceRunReachesTheEndOfTheJoinedPathCompletesO
     EXPECT_FLOAT_EQ(Animate->SplineLength(), 20.0f);
     EXPECT_FLOAT_EQ(Animate->MaxSpeed(), 10.0f);
     Animate->Tick(0.5f);
-    ExpectNear(Animate->AnimatedPosition, {0, 0, 5}, 0.05f);
-    ExpectNear(Animate->AnimatedRotation * Vector3(0, 0, 1), {0, 0, 1});
+    ExpectSplineNear(Animate->AnimatedPosition, {0, 0, 5}, 0.05f);
+    ExpectSplineNear(Animate->AnimatedRotation * Vector3(0, 0, 1), {0, 0, 1});
     Animate->Tick(1.0f);
-    ExpectNear(Animate->AnimatedPosition, {5, 0, 15}, 0.05f);
+    ExpectSplineNear(Animate->AnimatedPosition, {5, 0, 15}, 0.05f);
     for (int i = 0; i < 4; ++i)
         Animate->Tick(0.5f);
     EXPECT_FLOAT_EQ(Animate->NormalizedTime(), 1.0f);
     EXPECT_FALSE(Animate->IsPlaying());
     EXPECT_EQ(Completions, 1);
     // The end of the path stays the end.
-    ExpectNear(Animate->AnimatedPosition, {5, 0, 20}, 0.05f);
+    ExpectSplineNear(Animate->AnimatedPosition, {5, 0, 20}, 0.05f);
 }
 
 TEST_F(SplineAnimateModifiedTest, DurationAndSpeedAreSetOnlyInTheirOwnMethod)

@@ -46,9 +46,9 @@ IStorageApiClient::Result<Platform::StorageObjectAcks>
 StorageApiClient::SaveObjectsAsync(Requests::SaveStorageObjectRequest request, Engine::CancellationToken ct)
 {
     using Acks = Platform::StorageObjectAcks;
-    constexpr const char* method = "SaveObjectsAsync";
-    auto save = [client = _client, mapper = _mapper, request = std::move(request), ct,
-                 method](SessionPtr session) -> Engine::Task<Response<Acks>>
+    static constexpr const char* method = "SaveObjectsAsync";
+    auto save = [client = _client, mapper = _mapper, request = std::move(request),
+                 ct](SessionPtr session) -> Engine::Task<Response<Acks>>
     {
         std::function<std::vector<Platform::WriteStorageObject>()> map = [&]
         { return mapper->Map(&request.Objects()); };
@@ -69,9 +69,9 @@ IStorageApiClient::Result<Platform::StorageObjects>
 StorageApiClient::ReadObjectsAsync(Requests::ReadStorageObjectsRequest request, Engine::CancellationToken ct)
 {
     using Objects = Platform::StorageObjects;
-    constexpr const char* method = "ReadObjectsAsync";
-    auto read = [client = _client, mapper = _mapper, request = std::move(request), ct,
-                 method](SessionPtr session) -> Engine::Task<Response<Objects>>
+    static constexpr const char* method = "ReadObjectsAsync";
+    auto read = [client = _client, mapper = _mapper, request = std::move(request),
+                 ct](SessionPtr session) -> Engine::Task<Response<Objects>>
     {
         std::function<std::vector<Platform::StorageObjectId>()> map = [&]
         { return mapper->Map(&request.ObjectInfos()); };
@@ -102,9 +102,9 @@ StorageApiClient::ListObjectsAsync(Requests::ListStorageObjectsRequest request, 
 Engine::Task<Response<>> StorageApiClient::DeleteObjectsAsync(Requests::DeleteStorageObjectsRequest request,
                                                               Engine::CancellationToken ct)
 {
-    constexpr const char* method = "DeleteObjectsAsync";
-    auto remove = [client = _client, mapper = _mapper, request = std::move(request), ct,
-                   method](SessionPtr session) -> Engine::Task<Response<>>
+    static constexpr const char* method = "DeleteObjectsAsync";
+    auto remove = [client = _client, mapper = _mapper, request = std::move(request),
+                   ct](SessionPtr session) -> Engine::Task<Response<>>
     {
         std::function<std::vector<Platform::StorageObjectId>()> map = [&]
         { return mapper->Map(&request.ObjectInfos()); };

@@ -8,7 +8,7 @@
 namespace
 {
 // An actor whose skin renderer uses the town's shared skin material and whose colour list holds one colour.
-std::string SkinnedActor(int id, const std::string& name, const std::string& color)
+std::string ColouredActor(int id, const std::string& name, const std::string& color)
 {
     std::string self = std::to_string(id), skin = std::to_string(id + 1);
     return R"({"id": )" + self + R"(, "name": ")" + name + R"(", "components": [
@@ -33,7 +33,7 @@ TEST_F(SkinColorModuleTest, EachActorColoursItsOwnMaterialAndTheSharedOneStays)
 {
     std::string error;
     ASSERT_TRUE(
-        LoadScene(SkinnedActor(10, "Red", "[1, 0, 0, 1]") + "," + SkinnedActor(20, "Blue", "[0, 0, 1, 1]"), &error))
+        LoadScene(ColouredActor(10, "Red", "[1, 0, 0, 1]") + "," + ColouredActor(20, "Blue", "[0, 0, 1, 1]"), &error))
         << error;
     auto* red = Find<Engine::SkinnedMeshRenderer>("RedSkin");
     auto* blue = Find<Engine::SkinnedMeshRenderer>("BlueSkin");
@@ -82,8 +82,8 @@ TEST_F(SkinColorModuleTest, OnlyTheSkinSlotsOfTheActorsRenderersAreTinted)
 TEST_F(SkinColorModuleTest, ActorsThatDrewOneColourShareOneSkinMaterialSoTheyBatch)
 {
     std::string error;
-    ASSERT_TRUE(LoadScene(SkinnedActor(10, "RedA", "[1, 0, 0, 1]") + "," + SkinnedActor(20, "RedB", "[1, 0, 0, 1]") +
-                              "," + SkinnedActor(30, "Blue", "[0, 0, 1, 1]"),
+    ASSERT_TRUE(LoadScene(ColouredActor(10, "RedA", "[1, 0, 0, 1]") + "," + ColouredActor(20, "RedB", "[1, 0, 0, 1]") +
+                              "," + ColouredActor(30, "Blue", "[0, 0, 1, 1]"),
                           &error))
         << error;
     Frame();

@@ -23,7 +23,7 @@ using namespace Zandori::AdService;
 using namespace Zandori::AdService::Core::Interstitials;
 using TestSupport::LoopbackResponse;
 
-const std::string& VideoBytes = TestSupport::TestCreativeBytes();
+const std::string& CreativeBytes = TestSupport::TestCreativeBytes();
 
 class VORURTest : public TestSupport::WebFixture
 {
@@ -36,8 +36,8 @@ protected:
 
     void SetUp() override
     {
-        Server.Route("GET", "/v.mp4", LoopbackResponse::Text(VideoBytes));
-        Server.Route("GET", "/w.mp4", LoopbackResponse::Text(VideoBytes));
+        Server.Route("GET", "/v.mp4", LoopbackResponse::Text(CreativeBytes));
+        Server.Route("GET", "/w.mp4", LoopbackResponse::Text(CreativeBytes));
         Server.Route("GET", "/p.html", LoopbackResponse::Text("<html><script>run()</script></html>"));
         Server.Route("GET", "/slow.mp4", LoopbackResponse::Delayed(LoopbackResponse::Text(VideoBytes), 0.3));
         VORURCache::Configure(Client, DataFolder.Path / "cache");
@@ -216,7 +216,7 @@ TEST_F(VORURTest, GuardsRefuseUnknownUnreadyAndOfflineShows)
     // A creative over plain http is never fetched: the load fails through its event.
     VORUR::SetReachability([] { return true; });
     TestSupport::LoopbackHttpServer plain;
-    plain.Route("GET", "/v.mp4", LoopbackResponse::Text(VideoBytes));
+    plain.Route("GET", "/v.mp4", LoopbackResponse::Text(CreativeBytes));
     failures.clear();
     VORUR::LoadInterstitial(AdLoadRequest("plain", "c8", plain.Url("/v.mp4"), "", "app", "com.birdtown.other",
                                           "portrait", false, 0, 0, 0, 0, false));

@@ -7,7 +7,7 @@
 
 namespace
 {
-std::vector<float> Values()
+std::vector<float> HeapValues()
 {
     std::mt19937 random(3);
     std::vector<float> values;
@@ -29,7 +29,7 @@ std::vector<int> Ascending(const std::vector<float>& values)
 
 TEST(MinMaxHeapTest, PopsInOrderBothWays)
 {
-    std::vector<float> values = Values();
+    std::vector<float> values = HeapValues();
     MinMaxHeap<int> max(static_cast<int>(values.size()));
     MinMaxHeap<int> min(static_cast<int>(values.size()));
     for (int i = 0; i < static_cast<int>(values.size()); ++i)
@@ -50,7 +50,7 @@ TEST(MinMaxHeapTest, PopsInOrderBothWays)
 
 TEST(MinMaxHeapTest, FullMaxHeapKeepsTheSmallestAndFullMinHeapTheLargest)
 {
-    std::vector<float> values = Values();
+    std::vector<float> values = HeapValues();
     MinMaxHeap<int> max(10);
     MinMaxHeap<int> min(10);
     // Pushed from the last key down, so that "first come, first kept" would keep the wrong equal values: ties

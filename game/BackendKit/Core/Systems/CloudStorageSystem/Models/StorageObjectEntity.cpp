@@ -9,7 +9,7 @@ namespace Zandori::Omnira::Core::Systems::CloudStorageSystem::Models
 
 namespace
 {
-bool Missing(const std::optional<std::string>& text)
+bool IsMissing(const std::optional<std::string>& text)
 {
     return !text || text->empty();
 }
@@ -24,13 +24,13 @@ StorageObjectEntity::StorageObjectEntity(std::optional<std::string> collection, 
 {
     using Engine::ArgumentException;
     using Engine::Utf16;
-    if (Missing(collection))
+    if (IsMissing(collection))
         throw ArgumentException("Collection cannot be null or empty.", "collection");
-    if (Missing(key))
+    if (IsMissing(key))
         throw ArgumentException("Key cannot be null or empty.", "key");
-    if (Missing(value))
+    if (IsMissing(value))
         throw Engine::ArgumentNullException("value", "Value cannot be null or empty.");
-    if (Missing(userId))
+    if (IsMissing(userId))
         throw ArgumentException("UserId cannot be null or empty.", "userId");
     if (_version && Utf16::Length(*_version) > 32)
         throw ArgumentException("Version string too long.", "version");

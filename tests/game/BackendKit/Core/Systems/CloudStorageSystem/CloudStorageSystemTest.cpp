@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace CloudStorageSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::CloudStorageSystem;
 using Requests::StorageEntry;
@@ -193,3 +197,5 @@ TEST_F(CloudStorageSystemTest, AServerThatIsDownOrTooSlowIsAFailedResult)
     EXPECT_EQ(Message(absent.Exception()).rfind("[StorageApiClient] ListObjectsAsync got no answer: ", 0), 0u)
         << Message(absent.Exception());
 }
+
+} // namespace CloudStorageSystemTests

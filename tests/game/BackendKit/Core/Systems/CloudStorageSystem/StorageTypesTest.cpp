@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace CloudStorageSystemTests
+{
+
 using namespace Zandori::Omnira::Core::Systems::CloudStorageSystem;
 using Requests::StorageEntry;
 using Requests::StorageObjectInfo;
@@ -232,3 +236,5 @@ TEST(StorageTypesTest, MapperConvertsListsInOrderAndWritesWithPermissionOne)
     EXPECT_EQ(ids[0].UserId, "u");
     EXPECT_EQ(ids[0].Version, "");
 }
+
+} // namespace CloudStorageSystemTests

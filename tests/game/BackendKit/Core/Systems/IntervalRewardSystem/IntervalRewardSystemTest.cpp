@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace IntervalRewardSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::IntervalRewardSystem;
 using nlohmann::json;
@@ -198,3 +202,5 @@ TEST_F(IntervalRewardSystemTest, RecordsAndRequestsRefuseWhatBreaksARule)
     EXPECT_EQ(ArgumentErrorOf([] { ClaimRewardsRequest(std::string("d"), std::vector<int32_t>{}); }), "no error");
     EXPECT_EQ(ArgumentErrorOf([] { ListRewardCyclesRequest(0); }), "Limit cannot be a negative number.|limit");
 }
+
+} // namespace IntervalRewardSystemTests

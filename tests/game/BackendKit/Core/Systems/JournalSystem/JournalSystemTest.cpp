@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace JournalSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::JournalSystem;
 using nlohmann::json;
@@ -194,3 +198,5 @@ TEST_F(JournalSystemTest, ASlowServerGivesAFailedResultInsteadOfAHang)
     EXPECT_TRUE(Message(Await(reading).Exception())
                     .starts_with("[JournalApiClient] ReadJournalsAsync Failed to read journals. "));
 }
+
+} // namespace JournalSystemTests

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace LeaderboardSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::LeaderboardSystem;
 using nlohmann::json;
@@ -211,3 +215,5 @@ TEST_F(LeaderboardSystemTest, RecordsAndRequestsRefuseWhatBreaksARule)
               "Leaderboard record score cannot be negative.|");
     EXPECT_EQ(ArgumentErrorOf([] { SubmitLeaderboardRecordRequest(std::string("w"), 0, -5); }), "no error");
 }
+
+} // namespace LeaderboardSystemTests

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace MailboxSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::MailboxSystem;
 using nlohmann::json;
@@ -241,3 +245,5 @@ TEST_F(MailboxSystemTest, RequestsAndLettersRefuseWhatBreaksARule)
                                 R"({"reward":{"currencies":{"a":null}}})"})
         EXPECT_THROW(rewards(content), Engine::ArgumentException) << content;
 }
+
+} // namespace MailboxSystemTests

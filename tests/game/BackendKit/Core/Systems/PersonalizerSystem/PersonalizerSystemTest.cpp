@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace PersonalizerSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::PersonalizerSystem;
 
@@ -135,3 +139,5 @@ TEST_F(PersonalizerSystemTest, SessionServerAndCancellationFailuresAreFailedResu
     Personalizer->Initialize();
     EXPECT_EQ(Lines("[Info] [PersonalizerSystem] Initialized."), 1);
 }
+
+} // namespace PersonalizerSystemTests

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace PromotionSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::PromotionSystem;
 using Models::RewardEntity;
@@ -197,3 +201,5 @@ TEST_F(PromotionSystemTest, TheRootKeepsOneInstance)
     Redeemed(R"({"reward":{"items":{"a":1}}})");
     EXPECT_EQ(Server.RequestCount(RpcPath), 1u);
 }
+
+} // namespace PromotionSystemTests

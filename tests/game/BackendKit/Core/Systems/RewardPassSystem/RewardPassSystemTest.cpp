@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace RewardPassSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::RewardPassSystem;
 using nlohmann::json;
@@ -295,3 +299,5 @@ TEST_F(RewardPassSystemTest, RequestsRefuseBadArguments)
                   }),
               "Progress value cannot be negative.|progress");
 }
+
+} // namespace RewardPassSystemTests

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace SnapshotSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::SnapshotSystem;
 using TestSupport::LoopbackResponse;
@@ -259,3 +263,5 @@ TEST_F(SnapshotSystemTest, AWebClientTimeOutEndsLikeACancellation)
     EXPECT_TRUE(Message(list.Exception()).starts_with("[SnapshotApiClient] GetSnapshotsAsync request was canceled: "))
         << Message(list.Exception());
 }
+
+} // namespace SnapshotSystemTests

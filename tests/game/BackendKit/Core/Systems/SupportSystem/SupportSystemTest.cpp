@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace SupportSystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::SupportSystem;
 using TestSupport::LoopbackResponse;
@@ -105,3 +109,5 @@ TEST_F(KitSupportSystemTest, WithoutASessionOrOverPlainHttpNothingIsSent)
     EXPECT_TRUE(plain.Requests().empty());
     EXPECT_TRUE(WebApi.Requests().empty());
 }
+
+} // namespace SupportSystemTests

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace, so its using-directive stays in this file when files share a translation unit.
+namespace SurveySystemTests
+{
+
 using namespace Zandori::Omnira;
 using namespace Zandori::Omnira::Core::Systems::SurveySystem;
 using TestSupport::LoopbackResponse;
@@ -233,3 +237,5 @@ TEST_F(SurveySystemTest, TheRegistryBuildsItWithTheSystemClock)
         registered->GetSurveysAsync(Requests::GetSurveysRequest(std::string("skyvarn"), std::string("ext-1")));
     EXPECT_EQ(Await(listing).Payload().Surveys().size(), 1u);
 }
+
+} // namespace SurveySystemTests
