@@ -193,24 +193,26 @@ TEST_F(TrafficControllerTest, RemovingExcessPedestriansTakesTheFirstThenTheLastO
         Runtime.Behaviours().BeginBatch();
         GameObject& go = PersistentScene().CreateGameObject("Traffic");
         auto* traffic = go.AddComponent<TrafficController>();
-        std::vector<GameObject*> people;
+        // Held as references: the removed ones are destroyed, and only a reference can tell.
+        std::vector<Ref<GameObject>> people;
+        std::vector<GameObject*> batch;
         for (int i = 0; i < c.regular; ++i)
         {
-            people.push_back(&PersistentScene().CreateGameObject("Pedestrian" + std::to_string(i)));
-            traffic->_regularPedestrians.emplace_back(people.back()->AddComponent<Velmora::Actors::Actor>());
+            batch.push_back(&PersistentScene().CreateGameObject("Pedestrian" + std::to_string(i)));
+            people.emplace_back(batch.back());
+            traffic->_regularPedestrians.emplace_back(batch.back()->AddComponent<Velmora::Actors::Actor>());
         }
         traffic->_reducePedestrians = c.reduce;
         traffic->_quest2PedestriansReduceCount = c.front;
         traffic->_quest2PoliceReduceCount = c.back;
         LogCapture log;
-        std::vector<GameObject*> batch(people);
         batch.push_back(&go);
         Runtime.Behaviours().EndBatch(batch);
         Frame();
         EXPECT_EQ(log.Contains("Removing excess pedestrians"), c.reduce);
         std::vector<int> alive;
         for (int i = 0; i < c.regular; ++i)
-            if (Ref<GameObject>(people[static_cast<size_t>(i)]))
+            if (people[static_cast<size_t>(i)])
                 alive.push_back(i);
         EXPECT_EQ(alive, c.left);
         ASSERT_EQ(traffic->RegularPedestrians().size(), c.left.size());
@@ -219,7 +221,7 @@ TEST_F(TrafficControllerTest, RemovingExcessPedestriansTakesTheFirstThenTheLastO
                       "Pedestrian" + std::to_string(c.left[i]));
         Object::Destroy(&go);
         for (int i : alive)
-            Object::Destroy(people[static_cast<size_t>(i)]);
+            Object::Destroy(people[static_cast<size_t>(i)].Get());
         Frame();
     }
 }
