@@ -1,7 +1,7 @@
 #include "GameSystems/AudioManager/Sound.h"
 
 #include "engine/math/Random.h"
-#include "engine/serialization/AssetDatabase.h"
+#include "engine/serialization/JsonAsset.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -31,17 +31,8 @@ std::shared_ptr<const Sound> Sound::Load(Engine::AssetDatabase& assets, const st
         if (auto sound = it->second.lock())
             return sound;
 
-    nlohmann::json data = assets.LoadJson(assetPath);
-    Engine::SerializationContext context;
-    context.File = assetPath;
-    context.ComponentName = "Sound";
-    context.Assets = &assets;
-    Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
     auto sound = std::make_shared<Sound>();
-    sound->Serialize(archive);
-    auto unclaimed = archive.UnclaimedKeys();
-    if (!unclaimed.empty())
-        archive.Fail(unclaimed.front(), "unknown field");
+    Engine::ReadJsonAsset(assets, assetPath, "Sound", *sound);
     sound->_assetPath = assetPath;
     loaded[key] = sound;
     return sound;

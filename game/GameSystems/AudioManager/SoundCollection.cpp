@@ -1,20 +1,11 @@
 #include "GameSystems/AudioManager/SoundCollection.h"
 
-#include "engine/serialization/AssetDatabase.h"
+#include "engine/serialization/JsonAsset.h"
 
 std::shared_ptr<SoundCollection> SoundCollection::Load(Engine::AssetDatabase& assets, const std::string& assetPath)
 {
-    nlohmann::json data = assets.LoadJson(assetPath);
-    Engine::SerializationContext context;
-    context.File = assetPath;
-    context.ComponentName = "SoundCollection";
-    context.Assets = &assets;
-    Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
     auto collection = std::make_shared<SoundCollection>();
-    collection->Serialize(archive);
-    auto unclaimed = archive.UnclaimedKeys();
-    if (!unclaimed.empty())
-        archive.Fail(unclaimed.front(), "unknown field");
+    Engine::ReadJsonAsset(assets, assetPath, "SoundCollection", *collection);
     collection->_assetPath = assetPath;
     return collection;
 }

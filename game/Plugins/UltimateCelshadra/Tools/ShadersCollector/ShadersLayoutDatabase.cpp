@@ -1,6 +1,6 @@
 #include "Plugins/UltimateCelshadra/Tools/ShadersCollector/ShadersLayoutDatabase.h"
 
-#include "engine/serialization/AssetDatabase.h"
+#include "engine/serialization/JsonAsset.h"
 
 namespace UltimateCelshadra::ShadersCollector
 {
@@ -8,17 +8,8 @@ namespace UltimateCelshadra::ShadersCollector
 std::shared_ptr<ShadersLayoutDatabase> ShadersLayoutDatabase::Load(Engine::AssetDatabase& assets,
                                                                    const std::string& assetPath)
 {
-    nlohmann::json data = assets.LoadJson(assetPath);
-    Engine::SerializationContext context;
-    context.File = assetPath;
-    context.ComponentName = "ShadersLayoutDatabase";
-    context.Assets = &assets;
-    Engine::JsonArchive archive(Engine::Archive::Mode::Read, data, context);
     auto database = std::make_shared<ShadersLayoutDatabase>();
-    database->Serialize(archive);
-    auto unclaimed = archive.UnclaimedKeys();
-    if (!unclaimed.empty())
-        archive.Fail(unclaimed.front(), "unknown field");
+    Engine::ReadJsonAsset(assets, assetPath, "ShadersLayoutDatabase", *database);
     return database;
 }
 
