@@ -1,5 +1,6 @@
 #include "engine/ui/text/Font.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/UiTexture.h"
 #include "engine/ui/text/FontAtlas.h"
 
@@ -35,6 +36,8 @@ struct Font::Impl
 {
     FT_Library Library = nullptr;
     FT_Face Faces[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Characters none of the faces has (the Chinese, Japanese and Korean scripts) come from here, in every style.
+    FT_Face Fallback = nullptr;
     // A style without a face of its own is drawn from this one, with the synthetic changes below.
     int Source[4] = {Regular, Regular, Regular, Regular};
     bool Embolden[4] = {false, false, false, false};
@@ -47,6 +50,8 @@ struct Font::Impl
         for (FT_Face face : Faces)
             if (face != nullptr)
                 FT_Done_Face(face);
+        if (Fallback != nullptr)
+            FT_Done_Face(Fallback);
         if (Library != nullptr)
             FT_Done_FreeType(Library);
     }
@@ -64,6 +69,19 @@ struct Font::Impl
             FT_Set_Transform(face, nullptr, nullptr);
         return face;
     }
+
+    FT_Face FallbackFace(int style, int pixelSize)
+    {
+        FT_Set_Pixel_Sizes(Fallback, 0, static_cast<FT_UInt>(pixelSize));
+        if ((style & Italic) != 0)
+        {
+            FT_Matrix shear{0x10000, static_cast<FT_Fixed>(0.2 * 0x10000), 0, 0x10000};
+            FT_Set_Transform(Fallback, &shear, nullptr);
+        }
+        else
+            FT_Set_Transform(Fallback, nullptr, nullptr);
+        return Fallback;
+    }
 };
 
 Font::Font() : _impl(std::make_unique<Impl>()) {}
@@ -77,23 +95,30 @@ std::shared_ptr<Font> Font::FromJson(const nlohmann::json& data, std::string& er
         error = "a font asset must be a JSON object";
         return nullptr;
     }
-    std::string directory = SystemFontDirectory;
-    if (auto it = data.find("directory"); it != data.end())
+    // A folder named by the asset stays under the system's font folders.
+    auto readDirectory = [&](const char* key, std::string& directory)
     {
+        auto it = data.find(key);
+        if (it == data.end())
+            return true;
         if (!it->is_string())
         {
-            error = "\"directory\" must be a string";
-            return nullptr;
+            error = std::string("\"") + key + "\" must be a string";
+            return false;
         }
-        std::string dir = it->get<std::string>();
-        std::filesystem::path normal = std::filesystem::path(dir).lexically_normal();
+        std::filesystem::path normal = std::filesystem::path(it->get<std::string>()).lexically_normal();
         if (normal.string().rfind("/usr/share/fonts/", 0) != 0)
         {
-            error = "\"directory\" must be a folder under /usr/share/fonts";
-            return nullptr;
+            error = std::string("\"") + key + "\" must be a folder under /usr/share/fonts";
+            return false;
         }
         directory = normal.string();
-    }
+        return true;
+    };
+    std::string directory = SystemFontDirectory;
+    std::string fallbackDirectory = SystemFontDirectory;
+    if (!readDirectory("directory", directory) || !readDirectory("fallbackDirectory", fallbackDirectory))
+        return nullptr;
     std::string files[4];
     const char* keys[4] = {"regular", "bold", "italic", "boldItalic"};
     for (int i = 0; i < 4; ++i)
@@ -113,7 +138,29 @@ std::shared_ptr<Font> Font::FromJson(const nlohmann::json& data, std::string& er
         error = "a font asset needs a \"regular\" face";
         return nullptr;
     }
-    return FromFiles(files[0], files[1], files[2], files[3], error);
+    std::string fallback;
+    if (auto it = data.find("fallback"); it != data.end())
+    {
+        if (!it->is_string() || !SafeFontFile(it->get<std::string>()))
+        {
+            error = "\"fallback\" must be a plain font file name";
+            return nullptr;
+        }
+        fallback = fallbackDirectory + "/" + it->get<std::string>();
+    }
+    std::shared_ptr<Font> font = FromFiles(files[0], files[1], files[2], files[3], error);
+    if (font != nullptr && !fallback.empty())
+    {
+        // Without its fallback the font still draws every script its own faces have; the others show boxes.
+        Impl& impl = *font->_impl;
+        if (FT_New_Face(impl.Library, fallback.c_str(), 0, &impl.Fallback) != 0)
+        {
+            impl.Fallback = nullptr;
+            Log::Warning("[Font] Fallback face '{}' is missing or not a font; characters the font lacks show boxes",
+                         fallback);
+        }
+    }
+    return font;
 }
 
 std::shared_ptr<Font> Font::FromFiles(const std::string& regular, const std::string& bold, const std::string& italic,
@@ -178,16 +225,26 @@ GlyphMetrics Font::GetGlyph(char32_t codepoint, int pixelSize, bool bold, bool i
     GlyphMetrics metrics;
     FT_Face face = impl.Face(style, pixelSize);
     FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    bool embolden = impl.Embolden[style];
+    if (index == 0 && impl.Fallback != nullptr)
+    {
+        if (FT_UInt fallbackIndex = FT_Get_Char_Index(impl.Fallback, codepoint); fallbackIndex != 0)
+        {
+            face = impl.FallbackFace(style, pixelSize);
+            index = fallbackIndex;
+            embolden = (style & Bold) != 0;
+        }
+    }
     metrics.Found = index != 0;
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0)
     {
         FT_GlyphSlot slot = face->glyph;
-        if (impl.Embolden[style] && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
             FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(pixelSize) * 2); // 1/32 of the size, in 26.6
         FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
         const FT_Bitmap& bitmap = slot->bitmap;
         metrics.Advance = static_cast<float>(slot->advance.x) / 64.0f;
-        if (impl.Embolden[style])
+        if (embolden)
             metrics.Advance += static_cast<float>(pixelSize) / 32.0f;
         metrics.BearingX = static_cast<float>(slot->bitmap_left);
         metrics.BearingY = static_cast<float>(slot->bitmap_top);
@@ -227,7 +284,8 @@ FontLineMetrics Font::GetLineMetrics(int pixelSize, bool bold, bool italic)
 
 bool Font::HasCharacter(char32_t codepoint) const
 {
-    return FT_Get_Char_Index(_impl->Faces[Regular], codepoint) != 0;
+    return FT_Get_Char_Index(_impl->Faces[Regular], codepoint) != 0 ||
+           (_impl->Fallback != nullptr && FT_Get_Char_Index(_impl->Fallback, codepoint) != 0);
 }
 
 const std::shared_ptr<UiTexture>& Font::AtlasTexture() const

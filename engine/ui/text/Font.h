@@ -42,7 +42,8 @@ struct FontLineMetrics
 // Missing styles are made from the regular face by emboldening or slanting.
 // Font asset (content/fonts/Name.json): {"regular": "DejaVuSans.ttf", "bold": ..., "italic": ...,
 // "boldItalic": ...}: file names in the system's DejaVu folder (or "directory": another folder
-// under /usr/share/fonts).
+// under /usr/share/fonts). "fallback" (in "fallbackDirectory") names a face for the characters the
+// others lack, drawn in every style; a missing fallback is warned about and left out.
 class Font
 {
 public:

@@ -208,3 +208,48 @@ TEST_F(TextTest, PreferredSizeMatchesTheLaidOutText)
     text.SetFontStyle(FontStyle::Bold);
     EXPECT_GT(text.PreferredWidth(), width);
 }
+
+// The game's fonts draw the scripts DejaVu lacks (Chinese, Japanese, Korean) from their fallback face, in every
+// style, and a fallback that cannot be read leaves the font working with boxes for those characters.
+TEST(FontFallbackTest, CharactersTheFacesLackComeFromTheFallbackFace)
+{
+    const char32_t han = U'\u4E2D';
+    std::string error;
+    auto withFallback = Font::FromJson(nlohmann::json::parse(R"({"regular": "DejaVuSans.ttf",
+        "fallbackDirectory": "/usr/share/fonts/truetype/droid", "fallback": "DroidSansFallbackFull.ttf"})"),
+                                       error);
+    ASSERT_NE(withFallback, nullptr) << error;
+    EXPECT_TRUE(withFallback->HasCharacter(han));
+    GlyphMetrics regular = withFallback->GetGlyph(han, 24, false, false);
+    GlyphMetrics bold = withFallback->GetGlyph(han, 24, true, false);
+    EXPECT_TRUE(regular.Found);
+    EXPECT_GT(regular.Width, 8);
+    EXPECT_TRUE(bold.Found);
+    EXPECT_GT(bold.Advance, regular.Advance); // emboldened, as the face has no bold of its own
+    EXPECT_TRUE(withFallback->GetGlyph(U'A', 24, false, false).Found);
+
+    auto plain = Font::FromJson(nlohmann::json::parse(R"({"regular": "DejaVuSans.ttf"})"), error);
+    ASSERT_NE(plain, nullptr) << error;
+    EXPECT_FALSE(plain->HasCharacter(han));
+    EXPECT_FALSE(plain->GetGlyph(han, 24, false, false).Found);
+
+    LogCapture capture;
+    auto unreadable = Font::FromJson(
+        nlohmann::json::parse(R"({"regular": "DejaVuSans.ttf", "fallback": "NoSuchFallback.ttf"})"), error);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_TRUE(capture.Contains("NoSuchFallback.ttf' is missing or not a font"));
+    EXPECT_FALSE(unreadable->GetGlyph(han, 24, false, false).Found);
+    EXPECT_TRUE(unreadable->GetGlyph(U'A', 24, false, false).Found);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"regular": "DejaVuSans.ttf", "fallback": "../../../etc/passwd"})", "plain font file name"},
+        {R"({"regular": "DejaVuSans.ttf", "fallback": "x.ttf", "fallbackDirectory": "/etc"})",
+         "under /usr/share/fonts"},
+    };
+    for (const auto& [data, reason] : refused)
+    {
+        SCOPED_TRACE(data);
+        EXPECT_EQ(Font::FromJson(nlohmann::json::parse(data), error), nullptr);
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
