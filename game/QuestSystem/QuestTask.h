@@ -62,6 +62,8 @@ public:
     bool IsActivated = false;
     bool IsCompleted = false;
     bool IsQuestCompletedFromSave = false;
+    // Handed out by the phase-based quest system (its routine and side tasks).
+    bool IsReceived = false;
     // Set for every task of a quest when its giver's briefing starts.
     Engine::Ref<Quest> RelatedQuest;
     std::vector<HintPoint> HintPoints;
