@@ -11,6 +11,8 @@
 
 #include "QuestSystem/HintSystem/HintPoint.h"
 
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -18,7 +20,6 @@
 #include <string>
 #include <vector>
 
-class DistanceCheckSystem;
 class Quest;
 class TaskAward;
 
