@@ -118,7 +118,8 @@ private:
     std::string _allQuestsCompleteText;
 
     bool _isCompleted = false;
-    bool _isActivated = false;
+    // Objects start awake; the activity controller puts them to sleep when the player is away.
+    bool _isActivated = true;
     bool _isShowingDialogue = false;
     bool _isShowingInfoText = false;
     Engine::Ref<Quest> _activeQuest;
