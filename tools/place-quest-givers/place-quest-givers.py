@@ -21,6 +21,7 @@ GIVER_IDS = range(71000, 72000)
 
 FLOW_ID = 70000
 HIGH_POINT_ID = 71900
+WORLD_PANEL_ID = 71950
 
 # Seconds per character the bubble types.
 TIME_PER_CHAR = 0.04
@@ -52,10 +53,13 @@ def strip(objects):
     return kept
 
 
-def ui(object_id, name, components, children=(), **rect):
+def ui(object_id, name, components, children=(), transform=None, **rect):
     rect_transform = {"type": "RectTransform"}
     rect_transform.update(rect)
-    return {"id": object_id, "name": name, "components": [rect_transform] + components, "children": list(children)}
+    node = {"id": object_id, "name": name, "components": [rect_transform] + components, "children": list(children)}
+    if transform:
+        node["transform"] = transform
+    return node
 
 
 def label(object_id, name, size, color):
@@ -163,6 +167,38 @@ TEXTS = {
 }
 
 
+def world_panel():
+    """The world quest panel beside the first pigeon: the task's line over a progress bar and a completed
+    notice. Nothing drives it yet; it stands hidden, ready for scene wiring."""
+    b = WORLD_PANEL_ID
+    image = lambda color: {"type": "Image", "sprite": "ui/sprites/RoundedPanel", "imageType": "Sliced",
+                           "color": color, "raycastTarget": False}
+    text = {"type": "Text", "text": "", "font": "fonts/DejaVuSans", "fontSize": 20, "alignment": "MiddleCenter",
+            "color": "#FFFFFF", "raycastTarget": False}
+    panel = {
+        "type": "QuestUILogic", "_questUI": ref(b + 1), "_questUIPanel": ref(b + 1, "Image"),
+        "_taskDescriptionText": ref(b + 2, "Text"), "_progressBar": ref(b + 3), "_progressBarMask": ref(b + 5),
+        "_progressBarSprite": ref(b + 6, "Image"), "_progressBarOutlineSprite": ref(b + 3, "Image"),
+        "_progressBarBgSprite": ref(b + 4, "Image"), "_questCompletedPopup": ref(b + 7),
+        "_questCompletedPanel": ref(b + 7, "Image"), "_questCompletedText": ref(b + 8, "Text")}
+    return {"id": b, "name": "WorldQuestPanel", "transform": {"position": [-2.2, 2.4, -24], "scale": [0.01, 0.01, 0.01]},
+            "components": [{"type": "RectTransform", "sizeDelta": [260, 120]},
+                           {"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "Billboard"}, panel],
+            "children": [
+                dict(ui(b + 1, "Panel", [image("#263040")], [
+                    ui(b + 2, "TaskText", [dict(text)], sizeDelta=[240, 50]),
+                    dict(ui(b + 3, "ProgressBar", [image("#FFFFFF")], [
+                        ui(b + 4, "Background", [image("#1A1F28")], [
+                            ui(b + 5, "Mask", [], [ui(b + 6, "Fill", [image("#F2C230")], sizeDelta=[200, 20])],
+                               sizeDelta=[200, 20], transform=None)], sizeDelta=[200, 20])],
+                        sizeDelta=[210, 26]), transform={"position": [0, -30, 0]})], sizeDelta=[260, 120]),
+                     active=False),
+                dict(ui(b + 7, "CompletedPopup", [image("#F2C230")], [
+                    ui(b + 8, "CompletedText", [dict(text, text="Quest complete!")], sizeDelta=[240, 50])],
+                    sizeDelta=[260, 70]), active=False),
+            ]}
+
+
 def place_texts():
     """The configuration is laid out by hand, one localisation row a line; rows are rewritten as such lines so
     that the rest of the file stays as it is."""
@@ -188,6 +224,7 @@ def place_scene():
     objects = strip(scene["objects"])
     placed, quests = givers()
     objects += placed
+    objects.append(world_panel())
     objects.append({"id": HIGH_POINT_ID, "name": "MarketRoofTarget", "transform": {"position": [-12, 5.5, -36],
                                                                                    "scale": [2.5, 1, 1]},
                     "components": [{"type": "DistanceCheckArea", "AreaFormType": "Sphere",
