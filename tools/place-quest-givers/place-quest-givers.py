@@ -143,8 +143,9 @@ def givers():
             task(71131, "Reach the market roof", "TaskMoveToSomeArea",
                  {"SubTaskCount": 1, "_checkerObjectType": "Player", "_areaTypes": ["TaskTarget"]})]),
     ]
-    # The first stands a few steps ahead of where the bird starts; the second across the square.
-    return [giver(0, [0, 0, -24], 180, first), giver(1, [8, 0, -16], 225, second)], first + second
+    # The first stands ahead and to the left of where the bird starts, out of the street's way, so that a walk
+    # along the street meets no pigeon by chance; the second across the square.
+    return [giver(0, [-4.5, 0, -24.5], 140, first), giver(1, [10, 0, -24], 270, second)], first + second
 
 
 # The quests' texts: the briefing (sentences split by <br>) and the first task's line.
@@ -181,9 +182,10 @@ def world_panel():
         "_progressBarSprite": ref(b + 6, "Image"), "_progressBarOutlineSprite": ref(b + 3, "Image"),
         "_progressBarBgSprite": ref(b + 4, "Image"), "_questCompletedPopup": ref(b + 7),
         "_questCompletedPanel": ref(b + 7, "Image"), "_questCompletedText": ref(b + 8, "Text")}
-    return {"id": b, "name": "WorldQuestPanel", "transform": {"position": [-2.2, 2.4, -24], "scale": [0.01, 0.01, 0.01]},
+    return {"id": b, "name": "WorldQuestPanel",
+            "transform": {"position": [-6.8, 2.4, -23.5], "rotation": [0, 140, 0], "scale": [0.01, 0.01, 0.01]},
             "components": [{"type": "RectTransform", "sizeDelta": [260, 120]},
-                           {"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "Billboard"}, panel],
+                           {"type": "Canvas", "renderMode": "WorldSpace"}, panel],
             "children": [
                 dict(ui(b + 1, "Panel", [image("#263040")], [
                     ui(b + 2, "TaskText", [dict(text)], sizeDelta=[240, 50]),

@@ -70,7 +70,9 @@ TEST_F(QuestGiversInTownTest, TheBirdWalksToThePigeonWhichTypesItsBriefingAndSta
     ASSERT_NE(Marker, nullptr);
     EXPECT_TRUE(Marker->ActiveInHierarchy()) << "the bird is near, so the giver is awake and marked";
 
-    // The pigeon stands ahead of the bird.
+    // The pigeon stands ahead and to the left: a look round to it, then the stick.
+    DragFreeScreen({-235.0f, 0.0f}, 20);
+    Run(0.3f);
     DrawStick(1.0f, 12);
     ASSERT_TRUE(RunUntil(10.0f, [&] { return Giver->IsShowingDialogue(); }));
     LiftStick();
