@@ -18,6 +18,7 @@ enum class TagKind
     Italic,
     Size,
     Sprite,
+    NoParse,
 };
 
 struct Tag
@@ -78,6 +79,8 @@ Tag ReadTag(std::string_view text, size_t offset)
         tag.Kind = TagKind::Size;
     else if (name == "sprite" && !tag.Closing)
         tag.Kind = TagKind::Sprite;
+    else if (name == "noparse" && !tag.Closing)
+        tag.Kind = TagKind::NoParse;
     // Opening tags that need a value must have one; b and i take none.
     bool needsValue = tag.Kind == TagKind::Color || tag.Kind == TagKind::Size || tag.Kind == TagKind::Sprite;
     if (!tag.Closing && needsValue && tag.Value.empty())
@@ -162,9 +165,18 @@ std::vector<RichCharacter> RichTextParser::Parse(std::string_view text, bool ric
     int bold = 0;
     int italic = 0;
     size_t offset = 0;
+    // Inside <noparse> everything up to its closing tag is shown as written.
+    size_t literalEnd = 0;
+    static constexpr std::string_view noParseEnd = "</noparse>";
     while (offset < text.size())
     {
-        if (richText && text[offset] == '<')
+        if (offset == literalEnd && literalEnd != 0)
+        {
+            literalEnd = 0;
+            offset += noParseEnd.size();
+            continue;
+        }
+        if (richText && literalEnd == 0 && text[offset] == '<')
         {
             Tag tag = ReadTag(text, offset);
             bool consumed = true;
@@ -225,6 +237,21 @@ std::vector<RichCharacter> RichTextParser::Parse(std::string_view text, bool ric
                 }
                 else
                     consumed = false;
+                break;
+            }
+            case TagKind::NoParse:
+            {
+                size_t close = text.find(noParseEnd, offset + tag.Length);
+                if (close == std::string_view::npos)
+                    consumed = false;
+                else if (close == offset + tag.Length)
+                {
+                    // An empty region: skip both tags.
+                    offset = close + noParseEnd.size();
+                    continue;
+                }
+                else
+                    literalEnd = close;
                 break;
             }
             case TagKind::None:

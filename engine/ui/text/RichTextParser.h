@@ -34,9 +34,10 @@ struct RichTextStyle
 };
 
 // Tags: <color=#RRGGBB> / <color=#RRGGBBAA> ... </color>, <b> ... </b>, <i> ... </i>,
-// <size=N> ... </size> (UI units, or N% of the current size) and <sprite=N> (inline sprite N, one
-// displayed character). Closing tags pop the innermost open one of their kind; anything that is not
-// a well-formed tag is shown as written; invalid UTF-8 bytes show as U+FFFD.
+// <size=N> ... </size> (UI units, or N% of the current size), <sprite=N> (inline sprite N, one
+// displayed character) and <noparse> ... </noparse> (shown as written, tags included). Closing tags pop the innermost
+// open one of their kind; anything that is not a well-formed tag is shown as written; invalid UTF-8 bytes show as
+// U+FFFD.
 class RichTextParser
 {
 public:

@@ -252,6 +252,13 @@ int Text::CharacterCount()
     return static_cast<int>(GetLayout().Characters.size());
 }
 
+char32_t Text::GetCharacter(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(_layout.Characters.size()))
+        return 0;
+    return _layout.Characters[static_cast<size_t>(index)].Character;
+}
+
 TextCharacterInfo Text::CharacterAt(int index)
 {
     const TextLayout& layout = GetLayout();

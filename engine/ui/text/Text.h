@@ -86,6 +86,10 @@ public:
     int CharacterCount();
     // The laid-out character at `index`; an empty one (with a logged error) when out of range.
     TextCharacterInfo CharacterAt(int index);
+    // The same two of the last layout, without laying out again: what the typewriter tween reads after
+    // ForceMeshUpdate. GetCharacter gives 0 out of range.
+    int GetCharacterCount() const { return static_cast<int>(_layout.Characters.size()); }
+    char32_t GetCharacter(int index) const;
     // The size auto size chose, or the font size.
     float FontSizeUsed();
 

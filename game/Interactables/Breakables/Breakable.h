@@ -7,6 +7,7 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/ScriptableEnum/BreakableType.h"
+#include "QuestSystem/Tasks/IQuestBreakable.h"
 #include "Weapons/Guns/IShotBreakable.h"
 
 #include "engine/core/Behaviour.h"
@@ -39,7 +40,10 @@ class Pickup;
 class Speedometer;
 class VFXObjectPool;
 
-class Breakable final : public Engine::Behaviour, public IActivationHandler, public IShotBreakable
+class Breakable final : public Engine::Behaviour,
+                        public IActivationHandler,
+                        public IShotBreakable,
+                        public IQuestBreakable
 {
 public:
     void Construct(HandsGrabber* handsGrabber, Velmora::QES::QueriedEventSystem* eventSystem,
@@ -64,11 +68,15 @@ public:
 
     bool CanBreakFromCollision() const { return _canBeBrokenFromCollision; }
     bool CanBreakFromShot() const override;
-    const BreakableType& GetBreakableType() const { return _breakableType; }
+    const BreakableType& GetBreakableType() const override { return _breakableType; }
     const std::vector<Engine::Ref<Engine::Rigidbody>>& Parts() const { return _partsOfBreakable; }
 
     // The breakable and its pieces; raised once, at the break.
     Engine::Event<Breakable*, const std::vector<Engine::Ref<Engine::Rigidbody>>&> OnBreak;
+    Engine::Event<Breakable*, const std::vector<Engine::Ref<Engine::Rigidbody>>&>& BreakEvent() override
+    {
+        return OnBreak;
+    }
 
     bool IsCanBreak = true;
     bool IsRigidbodyBased = false;

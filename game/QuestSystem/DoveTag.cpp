@@ -1,0 +1,3 @@
+#include "QuestSystem/DoveTag.h"
+
+BIRDTOWN_REGISTER_COMPONENT(DoveTag)
