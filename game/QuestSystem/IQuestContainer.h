@@ -12,8 +12,9 @@
 
 namespace Engine
 {
+class GameObject;
 class Transform;
-}
+} // namespace Engine
 class Quest;
 
 class IQuestContainer
@@ -41,6 +42,11 @@ public:
     // Sprite assets: the quest flow's hint icon and the pigeon's portrait on the quest screens.
     virtual Engine::AssetPath Icon() const = 0;
     virtual Engine::AssetPath PidgeonSprite() const = 0;
+    // Story settings, read only by the phase-based quest system: a story giver, the parent of its story tasks and
+    // the parent of its scene points. Ordinary givers keep these defaults.
+    virtual bool IsStoryContainer() const { return false; }
+    virtual Engine::GameObject* StoryTasksParent() const { return nullptr; }
+    virtual Engine::GameObject* ScenePointsParent() const { return nullptr; }
 
     // Raised with the giver when the bird enters its zone while it can give a quest.
     Engine::Event<IQuestContainer&> OnQuestZoneEntered;

@@ -6,7 +6,7 @@
 #include "QuestSystem/Quest.h"
 #include "QuestSystem/QuestTask.h"
 
-#include "Player/PlayerDamage/PlayerHealth.h"
+#include "GameSystems/AudioManager/IPlayerDeathSource.h"
 #include "PublisherSDK/Brisvane.h"
 
 #include "engine/core/GameObject.h"
@@ -18,7 +18,7 @@
 
 BIRDTOWN_REGISTER_COMPONENT(NewQuestSystem)
 
-void NewQuestSystem::Construct(PlayerHealth* playerHealth)
+void NewQuestSystem::Construct(IPlayerDeathSource* playerHealth)
 {
     _playerHealth = playerHealth;
 }
@@ -76,8 +76,8 @@ void NewQuestSystem::Start()
     EnableCurrentQuestContainers();
     _initialized = true;
     OnInitialized.Invoke();
-    if (_playerHealth != nullptr)
-        _deathConnection = _playerHealth->OnDeath.Subscribe([this] { OnPlayerDeath(); });
+    if (IPlayerDeathSource* health = _playerHealth.Get())
+        _deathConnection = health->PlayerDied().Subscribe([this] { OnPlayerDeath(); });
     if (auto* popUp = dynamic_cast<IQuestCompletePopUp*>(questCompletePopUp.Get()))
         _popUpClosedConnection = popUp->OnClosed.Subscribe([this](Quest&) { OnPopUpClosed(); });
 }
@@ -172,8 +172,9 @@ void NewQuestSystem::StartQuest(IQuestContainer& container)
     if (IHintTargeter* hints = HintTargeter())
         hints->DeactivateAll();
     Brisvane::LevelStart(QuestIndex(*quest) + 1, "");
-    container.StartQuest(*quest);
+    // Followed before the giver is asked, so a giver that activates the first task at once is heard too.
     SubscribeCurrentQuest();
+    container.StartQuest(*quest);
     OnQuestStart.Invoke(*quest);
 }
 

@@ -15,14 +15,15 @@
 class IHintTargeter;
 class IQuestCompletePopUp;
 class IQuestContainer;
-class PlayerHealth;
+class IPlayerDeathSource;
 class Quest;
 class QuestTask;
 
 class NewQuestSystem final : public Engine::Behaviour
 {
 public:
-    void Construct(PlayerHealth* playerHealth);
+    // The player's health, through the death source it is bound as.
+    void Construct(IPlayerDeathSource* playerHealth);
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
     void OnDestroy() override;
@@ -68,7 +69,7 @@ private:
     std::vector<Engine::InterfaceRef<IQuestContainer>> _questContainers;
     Engine::Ref<Quest> _currentQuest;
     Engine::InterfaceRef<IQuestContainer> _currentQuestContainer;
-    PlayerHealth* _playerHealth = nullptr;
+    Engine::InterfaceRef<IPlayerDeathSource> _playerHealth;
     bool _initialized = false;
 
     std::vector<Engine::ScopedConnection> _containerConnections;

@@ -11,6 +11,8 @@
 
 #include "QuestSystem/HintSystem/HintPoint.h"
 
+#include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -18,7 +20,6 @@
 #include <string>
 #include <vector>
 
-class DistanceCheckSystem;
 class Quest;
 class TaskAward;
 
@@ -62,6 +63,8 @@ public:
     bool IsActivated = false;
     bool IsCompleted = false;
     bool IsQuestCompletedFromSave = false;
+    // Handed out by the phase-based quest system (its routine and side tasks).
+    bool IsReceived = false;
     // Set for every task of a quest when its giver's briefing starts.
     Engine::Ref<Quest> RelatedQuest;
     std::vector<HintPoint> HintPoints;
