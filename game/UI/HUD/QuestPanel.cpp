@@ -28,8 +28,7 @@ QuestPanel::QuestPanel()
 {
 }
 
-void QuestPanel::Construct(NewQuestSystem* newQuestSystem, LanguageService* languageService,
-                           PlayerHealth* playerHealth)
+void QuestPanel::Construct(NewQuestSystem* newQuestSystem, LanguageService* languageService, PlayerHealth* playerHealth)
 {
     _newQuestSystem = newQuestSystem;
     _languageService = languageService;
@@ -52,7 +51,8 @@ void QuestPanel::Start()
     {
         _connections.emplace_back(
             _newQuestSystem->OnQuestComplete.Subscribe([this](Quest& quest) { OnQuestComplete(quest); }));
-        _connections.emplace_back(_newQuestSystem->OnQuestStart.Subscribe([this](Quest& quest) { OnQuestStart(quest); }));
+        _connections.emplace_back(
+            _newQuestSystem->OnQuestStart.Subscribe([this](Quest& quest) { OnQuestStart(quest); }));
     }
     if (QuestCompletePopUp* popUp = questCompletePopUp.Get())
         _connections.emplace_back(
@@ -167,8 +167,8 @@ void QuestPanel::OnSubTaskComplete(QuestTask& questTask)
     if (questTask.SubTaskCount < 2)
         return;
     QuestTask* active = _questTask.Get();
-    std::string text =
-        BrisvaneLocalization::GetLocalizedText((active != nullptr ? *active : questTask).TaskDescriptionLocalizationKey());
+    std::string text = BrisvaneLocalization::GetLocalizedText(
+        (active != nullptr ? *active : questTask).TaskDescriptionLocalizationKey());
     SetLine(fmt::format("{} {}/{}", text, questTask.SubTaskCompletedCount, questTask.SubTaskCount));
 }
 

@@ -70,7 +70,8 @@ void QuestCompletePopUp::Serialize(Engine::Archive& archive)
 void QuestCompletePopUp::Start()
 {
     if (_questSystem != nullptr)
-        _connections.emplace_back(_questSystem->OnQuestComplete.Subscribe([this](Quest& quest) { OnQuestComplete(quest); }));
+        _connections.emplace_back(
+            _questSystem->OnQuestComplete.Subscribe([this](Quest& quest) { OnQuestComplete(quest); }));
     auto listen = [this](const Engine::Ref<Engine::GameObject>& object, void (QuestCompletePopUp::*action)())
     {
         if (Engine::GameObject* target = object.Get())
