@@ -296,8 +296,10 @@ def write_json(relative, value):
 def place_animations():
     write_json("animations/QuestPanelShow.json", clip("QuestPanelShow", "Box", [(0, 0), (0.2, 1.08), (0.3, 1)], 0.3))
     write_json("animations/QuestPanelHide.json", clip("QuestPanelHide", "Box", [(0, 1), (0.2, 0)], 0.2))
+    # Out of sight and back with the new line, written while the box is gone.
     write_json("animations/QuestPanelNext.json",
-               clip("QuestPanelNext", "Box", [(0, 0), (0.25, 1.12), (0.4, 1)], 0.4))
+               clip("QuestPanelNext", "Box", [(0, 1), (0.15, 0), (0.4, 1.12), (0.5, 1)], 0.5,
+                    [{"time": 0.15, "function": "SetVisual"}]))
     write_json("animations/QuestPopUpOpen.json", clip("QuestPopUpOpen", "Panel", [(0, 0), (0.2, 1.08), (0.3, 1)], 0.3))
     write_json("animations/QuestPopUpClose.json",
                clip("QuestPopUpClose", "Panel", [(0, 1), (0.25, 0)], 0.25,

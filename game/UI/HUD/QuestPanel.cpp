@@ -10,6 +10,7 @@
 #include "UI/QuestComplete/QuestCompletePopUp.h"
 #include "UI/Utility/SlicedFilledImage/SlicedFilledImage.h"
 
+#include "engine/animation/AnimationEvent.h"
 #include "engine/animation/Animator.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
@@ -150,6 +151,9 @@ void QuestPanel::OnQuestStart(Quest& quest)
     _questStart = true;
     SetTrigger(NEXT_QUEST);
     _taskActivatedConnection = quest.OnTaskActivated.Subscribe([this](QuestTask& task) { OnTaskActivated(task); });
+    // A giver without a briefing activates the first task before the start is announced.
+    if (QuestTask* active = quest.ActiveTask(); active != nullptr && active != _questTask.Get())
+        OnTaskActivated(*active);
 }
 
 void QuestPanel::OnTaskActivated(QuestTask& task)
@@ -172,8 +176,11 @@ void QuestPanel::OnSubTaskComplete(QuestTask& questTask)
     SetLine(fmt::format("{} {}/{}", text, questTask.SubTaskCompletedCount, questTask.SubTaskCount));
 }
 
-void QuestPanel::OnTaskComplete(QuestTask&)
+void QuestPanel::OnTaskComplete(QuestTask& questTask)
 {
+    // The quest hears the end first and may have activated its next task already: that one stays.
+    if (&questTask != _questTask.Get())
+        return;
     _questTask = nullptr;
     if (Engine::Animator* panel = animator.Get())
         panel->ResetTrigger(NEXT_QUEST);
@@ -238,6 +245,12 @@ void QuestPanel::SetVisual()
             SetPidgeonSprite(*current);
     SetFill(0.0f);
     ShowPendingOrTask(false);
+}
+
+void QuestPanel::OnAnimationEvent(const Engine::AnimationEvent& animationEvent)
+{
+    if (animationEvent.functionName == "SetVisual")
+        SetVisual();
 }
 
 void QuestPanel::OnLanugageChange(int)

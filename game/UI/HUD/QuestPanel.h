@@ -2,8 +2,10 @@
 // The HUD's quest panel: the portrait of the current quest's giver, one line of text and a progress bar. Between
 // quests the line asks the player to a giver ("ComeToMe"), at a quest's start to listen ("HearMeOut"), and while
 // a task runs it shows the task's text with done/count for tasks of two or more steps. It shows and hides itself
-// through its animator's triggers. A scene component on the HUD; main thread only.
+// through its animator's triggers; its next-mission animation refreshes the line while the box is out of sight.
+// A scene component on the HUD; main thread only.
 
+#include "engine/animation/IAnimationEventReceiver.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -25,7 +27,7 @@ class QuestCompletePopUp;
 class QuestTask;
 class SlicedFilledImage;
 
-class QuestPanel final : public Engine::Behaviour
+class QuestPanel final : public Engine::Behaviour, public Engine::IAnimationEventReceiver
 {
 public:
     static constexpr const char* COME_TO_ME = "ComeToMe";
@@ -48,6 +50,8 @@ public:
     void OnQuestComplete(Quest& quest);
     void OnQuestCompletePopUpClosed(Quest& quest);
     void SetVisual();
+    // The "SetVisual" event of the next-mission animation, where the box is out of sight.
+    void OnAnimationEvent(const Engine::AnimationEvent& animationEvent) override;
     // The argument is not read: the localisation already answers in the new language.
     void OnLanugageChange(int systemLanguage);
 
