@@ -39,11 +39,7 @@ void Quest::Init(PlayerLocalDataManager& playerLocalDataManager)
         if (task == nullptr)
             continue;
         task->Init();
-        task->IsActivated = true;
-        task->IsCompleted = false;
-        task->IsQuestCompletedFromSave = true;
-        task->ActivateTask();
-        task->TellAwardsActivated(true);
+        task->ActionTaskStart(true);
         task->ActionTaskEnd();
     }
     IsQuestCompleted = true;
@@ -66,11 +62,7 @@ void Quest::ActivateTask(QuestTask& task)
 {
     UnsubscribeActiveTask();
     _activeTask = &task;
-    task.IsQuestCompletedFromSave = false;
-    task.IsActivated = true;
-    task.IsCompleted = false;
-    task.ActivateTask();
-    task.TellAwardsActivated(false);
+    task.ActionTaskStart(false);
     // Subscribed before OnTaskActivated is raised, so the quest hears the task's end before anyone who
     // subscribes to the task on hearing of its activation.
     _hintPointsConnection =

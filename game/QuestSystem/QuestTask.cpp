@@ -32,15 +32,6 @@ void QuestTask::Init()
     GetHintPoints();
 }
 
-void QuestTask::TellAwardsActivated(bool fromSaveFile)
-{
-    // A copy: an award may change the world so that the list is gathered again.
-    std::vector<Engine::Ref<TaskAward>> awards = _awards;
-    for (const Engine::Ref<TaskAward>& award : awards)
-        if (award)
-            award->OnTaskActivated(*this, fromSaveFile);
-}
-
 void QuestTask::ActionTaskEnd()
 {
     if (!IsActivated || IsCompleted)
@@ -75,7 +66,11 @@ void QuestTask::ActionTaskStart(bool alreadyCompleted)
     IsCompleted = false;
     IsQuestCompletedFromSave = alreadyCompleted;
     ActivateTask();
-    TellAwardsActivated(alreadyCompleted);
+    // A copy: an award may change the world so that the list is gathered again.
+    std::vector<Engine::Ref<TaskAward>> awards = _awards;
+    for (const Engine::Ref<TaskAward>& award : awards)
+        if (award)
+            award->OnTaskActivated(*this, alreadyCompleted);
 }
 
 void QuestTask::CheckIfContainsInQuest()

@@ -44,7 +44,7 @@ public:
     virtual void ActivateTask() = 0;
     virtual void DeactivateTask() = 0;
 
-    // Activates the task as the phase-based system does: flags, ActivateTask(), then every award.
+    // Flags the task activated (from the save or live), calls ActivateTask(), then tells every award.
     void ActionTaskStart(bool alreadyCompleted);
     // Diagnostic: logs which quest of the giver above this task holds it.
     void CheckIfContainsInQuest();
@@ -80,8 +80,5 @@ protected:
     DistanceCheckSystem* _distanceCheckSystem = nullptr;
 
 private:
-    friend class Quest;
-    void TellAwardsActivated(bool fromSaveFile);
-
     std::vector<Engine::Ref<TaskAward>> _awards;
 };

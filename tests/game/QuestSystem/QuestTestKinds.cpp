@@ -78,6 +78,8 @@ void QuestTestGiver::Serialize(Engine::Archive& archive)
     archive.Field("Quests", _quests);
     archive.Field("IsIntroductory", _isIntroductory);
     archive.Field("CanGiveQuest", _canGiveQuest);
+    archive.Field("IsStoryContainer", _isStoryContainer);
+    archive.Field("StoryTasksParent", _storyTasksParent);
 }
 
 void QuestTestGiver::Init()

@@ -65,6 +65,8 @@ public:
     Engine::Transform* HintTransform() const override { return &GetTransform(); }
     Engine::AssetPath Icon() const override { return {}; }
     Engine::AssetPath PidgeonSprite() const override { return {}; }
+    bool IsStoryContainer() const override { return _isStoryContainer; }
+    Engine::GameObject* StoryTasksParent() const override { return _storyTasksParent.Get(); }
 
     // The bird entering the zone: only a giver that can give a quest reports it.
     void EnterZone();
@@ -74,6 +76,8 @@ private:
     bool _isIntroductory = false;
     bool _isCompleted = false;
     bool _canGiveQuest = false;
+    bool _isStoryContainer = false;
+    Engine::Ref<Engine::GameObject> _storyTasksParent;
     PlayerLocalDataManager* _playerLocalDataManager = nullptr;
 };
 
