@@ -86,6 +86,74 @@ TEXTS = {
                 "it": "Spagnolo", "jp": "スペイン語", "ko": "스페인어", "pt": "Espanhol", "sp": "Español"},
 }
 
+# The quest lines the screens show (each quest's briefing and its tasks' texts, keyed by the quest's id), in the
+# languages the givers' own texts leave out. Rows that are already in the table keep what they hold.
+QUEST_TEXTS = {
+    "quest_pigeon_droppingsDescription": {
+        "en": "Coo! You are new in town, aren't you?<br>Those people never share their bread.",
+        "de": "Gurr! Du bist neu in der Stadt, oder?<br>Die Leute teilen nie ihr Brot.",
+        "ru": "Курлык! Ты ведь новенький в городе?<br>Эти люди никогда не делятся хлебом.",
+        "zh": "咕咕！你是新来的吧？<br>那些人从来不分面包。",
+        "fr": "Rou-rou ! Tu es nouveau en ville, non ?<br>Ces gens ne partagent jamais leur pain.",
+        "it": "Tru-tru! Sei nuovo in città, vero?<br>Quella gente non divide mai il pane.",
+        "jp": "クルッ！君、この町は初めてだろう？<br>あの人たちはパンを分けてくれないんだ。",
+        "ko": "구구! 너 이 동네 처음이지?<br>저 사람들은 빵을 절대 나눠 주지 않아.",
+        "pt": "Ruu! Você é novo na cidade, não é?<br>Essa gente nunca divide o pão.",
+        "sp": "¡Cu-cu! Eres nuevo en la ciudad, ¿verdad?<br>Esa gente nunca comparte su pan."},
+    "quest_pigeon_droppings1": {
+        "en": "Drop on three pedestrians.", "de": "Triff drei Fußgänger.", "ru": "Попади в трёх прохожих.",
+        "zh": "击中三个行人。", "fr": "Touche trois passants.", "it": "Colpisci tre passanti.",
+        "jp": "歩行者3人に落とせ。", "ko": "행인 세 명을 맞혀라.", "pt": "Acerte três pedestres.",
+        "sp": "Acierta a tres peatones."},
+    "quest_pigeon_smashDescription": {
+        "en": "Nice aim!<br>Now the crates and bins. Smash them!",
+        "de": "Gut gezielt!<br>Jetzt die Kisten. Zerschlag sie!",
+        "ru": "Отличный прицел!<br>Теперь ящики и урны. Разбей их!",
+        "zh": "瞄得好！<br>现在轮到箱子和垃圾桶了。砸碎它们！",
+        "fr": "Bien visé !<br>Maintenant les caisses et les poubelles. Casse-les !",
+        "it": "Bella mira!<br>Ora le casse e i bidoni. Distruggili!",
+        "jp": "いい狙いだ！<br>次は木箱とゴミ箱だ。壊してしまえ！",
+        "ko": "잘 맞혔어!<br>이제 상자랑 쓰레기통이야. 부숴 버려!",
+        "pt": "Boa mira!<br>Agora as caixas e lixeiras. Quebre tudo!",
+        "sp": "¡Buena puntería!<br>Ahora las cajas y los cubos. ¡Destrózalos!"},
+    "quest_pigeon_smash1": {
+        "en": "Break two wooden things.", "de": "Zerbrich zwei Dinge aus Holz.",
+        "ru": "Разбей две деревянные вещи.", "zh": "打碎两件木制物品。", "fr": "Casse deux objets en bois.",
+        "it": "Rompi due oggetti di legno.", "jp": "木の物を2つ壊せ。", "ko": "나무로 된 물건 두 개를 부숴라.",
+        "pt": "Quebre duas coisas de madeira.", "sp": "Rompe dos cosas de madera."},
+    "quest_pigeon_droneDescription": {
+        "en": "Those drones keep chasing us.<br>Grab a gun and bring one down.",
+        "de": "Die Drohnen jagen uns ständig.<br>Nimm eine Waffe und hol eine runter.",
+        "ru": "Эти дроны всё время за нами гоняются.<br>Возьми оружие и сбей одного.",
+        "zh": "那些无人机一直在追我们。<br>拿把枪，打下一架。",
+        "fr": "Ces drones nous pourchassent sans cesse.<br>Prends une arme et abats-en un.",
+        "it": "Quei droni ci inseguono sempre.<br>Prendi un'arma e abbattine uno.",
+        "jp": "あのドローンがずっと追ってくるんだ。<br>銃を拾って1機撃ち落とせ。",
+        "ko": "저 드론들이 계속 우릴 쫓아와.<br>총을 들고 하나 격추해.",
+        "pt": "Esses drones vivem nos perseguindo.<br>Pegue uma arma e derrube um.",
+        "sp": "Esos drones no paran de perseguirnos.<br>Coge un arma y derriba uno."},
+    "quest_pigeon_drone1": {
+        "en": "Shoot down a drone.", "de": "Schieß eine Drohne ab.", "ru": "Сбей дрон.", "zh": "击落一架无人机。",
+        "fr": "Abats un drone.", "it": "Abbatti un drone.", "jp": "ドローンを1機撃ち落とせ。", "ko": "드론 한 대를 격추해라.",
+        "pt": "Derrube um drone.", "sp": "Derriba un dron."},
+    "quest_highest_pointDescription": {
+        "en": "The best view in town is from the market roof.<br>Fly up there!",
+        "de": "Die beste Aussicht hat man vom Marktdach.<br>Flieg hinauf!",
+        "ru": "Лучший вид в городе — с крыши рынка.<br>Взлети туда!",
+        "zh": "城里最好的风景在市场屋顶上。<br>飞上去吧！",
+        "fr": "La plus belle vue de la ville, c'est depuis le toit du marché.<br>Envole-toi là-haut !",
+        "it": "La vista più bella della città è dal tetto del mercato.<br>Vola lassù!",
+        "jp": "町一番の眺めは市場の屋根からだ。<br>飛んでいけ！",
+        "ko": "마을에서 제일 좋은 경치는 시장 지붕 위야.<br>날아 올라가 봐!",
+        "pt": "A melhor vista da cidade é do telhado do mercado.<br>Voe até lá!",
+        "sp": "La mejor vista de la ciudad es desde el tejado del mercado.<br>¡Vuela hasta allí!"},
+    "quest_highest_point1": {
+        "en": "Land on the market roof.", "de": "Lande auf dem Marktdach.", "ru": "Приземлись на крышу рынка.",
+        "zh": "降落在市场屋顶上。", "fr": "Pose-toi sur le toit du marché.", "it": "Atterra sul tetto del mercato.",
+        "jp": "市場の屋根に着地しろ。", "ko": "시장 지붕에 착지해라.", "pt": "Pouse no telhado do mercado.",
+        "sp": "Aterriza en el tejado del mercado."},
+}
+
 
 def ref(object_id, component=None):
     r = {"ref": object_id}
@@ -381,7 +449,9 @@ def place_sprites():
 
 
 def place_texts():
-    """The rows of TEXTS in the configuration's localisation table, one row a line as the file keeps them."""
+    """The rows of TEXTS, and the columns of QUEST_TEXTS a row lacks, in the configuration's localisation table, one
+    row a line as the file keeps them. A merge that meets the givers' own rows is settled by taking either side and
+    running this again."""
     with open(GAME_CONFIG, encoding="utf-8") as f:
         lines = f.read().split("\n")
     start = next(i for i, line in enumerate(lines) if line.strip() == '"localization": [')
@@ -389,6 +459,13 @@ def place_texts():
     rows = [json.loads(line.strip().rstrip(",")) for line in lines[start + 1:end]]
     rows = [r for r in rows if r.get("code") not in TEXTS]
     rows += [dict({"code": key}, **texts) for key, texts in TEXTS.items()]
+    for key, texts in QUEST_TEXTS.items():
+        row = next((r for r in rows if r.get("code") == key), None)
+        if row is None:
+            rows.append(dict({"code": key}, **texts))
+        else:
+            for column, value in texts.items():
+                row.setdefault(column, value)
     body = ["    " + json.dumps(r, ensure_ascii=False, separators=(", ", ": ")).replace("{", "{ ", 1)[:-1] + " }"
             for r in rows]
     body = [line + "," for line in body[:-1]] + body[-1:]
