@@ -301,7 +301,10 @@ def language_picker():
          "nextButton": ref(i + 5, "Button"), "previousButton": ref(i + 4, "Button")}], [
         node(i + 1, "Back", [full(), image("ui/sprites/RoundedPanel", "#FFFFFF20", True)]),
         node(i + 2, "Flag", [rect(size=(54, 36), position=(-100, 0)), image("ui/sprites/FlagEnglish")]),
-        node(i + 3, "Name", [rect(size=(170, 50), position=(25, 0)), text("English", 24)]),
+        # Russian names run long: the preset gives them the condensed face.
+        node(i + 3, "Name", [rect(size=(170, 50), position=(25, 0)), text("English", 24),
+                             {"type": "LocalisationMaterialChange", "text": ref(i + 3, "Text"),
+                              "preset": "ui/localisation/MaterialPreset"}]),
         button(i + 4, "Previous", (54, 54), (-158, 0), "#FFFFFF30", [node(i + 6, "Label", [full(), text("<", 30)])]),
         button(i + 5, "Next", (54, 54), (158, 0), "#FFFFFF30", [node(i + 7, "Label", [full(), text(">", 30)])])])
 
@@ -448,6 +451,11 @@ def place_sprites():
     sprite("HintArrow", png(64, 64, arrow))
 
 
+def place_presets():
+    write_json(os.path.join("ui", "localisation", "MaterialPreset.json"),
+               {"Records": [{"Language": 30, "Material": "", "FontAsset": "fonts/DejaVuSansCondensed"}]})
+
+
 def place_texts():
     """The rows of TEXTS, and the columns of QUEST_TEXTS a row lacks, in the configuration's localisation table, one
     row a line as the file keeps them. A merge that meets the givers' own rows is settled by taking either side and
@@ -476,6 +484,7 @@ def place_texts():
 
 def main():
     place_sprites()
+    place_presets()
     place_animations()
     place_texts()
     place_scene()
