@@ -53,16 +53,18 @@ std::vector<IQuestContainer*> NewQuestSystem::QuestContainers() const
 
 void NewQuestSystem::Start()
 {
-    for (size_t i = 0; i < quests.size(); ++i)
-    {
-        const Quest* quest = quests[i].Get();
-        if (quest == nullptr)
-            Engine::Log::Error("[NewQuestSystem] Quest {} of the list is missing", i);
-        else if (quest->Tasks.empty())
-            // Its briefing could never activate a first task, so the flow would wait on it for good.
-            Engine::Log::Error("[NewQuestSystem] Quest '{}' has no tasks and can never be completed", quest->QuestID);
-    }
-
+    // A quest without tasks could never end (its briefing has no first task to activate), so the flow would wait
+    // on it for good: such quests, and missing ones, are left out.
+    std::erase_if(quests,
+                  [](const Engine::Ref<Quest>& quest)
+                  {
+                      if (!quest)
+                          Engine::Log::Error("[NewQuestSystem] A quest of the list is missing");
+                      else if (quest->Tasks.empty())
+                          Engine::Log::Error("[NewQuestSystem] Quest '{}' has no tasks and is left out",
+                                             quest->QuestID);
+                      return !quest || quest->Tasks.empty();
+                  });
     _questContainers.clear();
     _containerConnections.clear();
     for (IQuestContainer* container : GetScene().FindObjectsOfType<IQuestContainer>(false))

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Places the town's quest flow: NewQuestSystem over the town's quests in story order, its installer, and the
-older phase-based quest system (which nothing starts).
+"""Places the town's quest flow: NewQuestSystem with its installer, the awards of the town's quests, and the older
+phase-based quest system (which nothing starts).
 
 Idempotent: every object it writes carries an id in QUEST_IDS and is removed and written again on each run; the
-references it adds to shared lists (the scene's installers, the givers' quest lists) are set once. The flow points
-at the reward pop-up and the hint targeter when the scene has them. Run from anywhere; it edits content/ in place
-in the files' own format (json.dumps with indent=1, scenes ending in a newline).
+references it adds to shared lists (the scene's installers) are added once, and the quests other scripts list in
+the flow keep their places. The flow points at the reward pop-up and the hint targeter, and the awards sit under
+their quests' tasks, when the scene has them: the quests come with their givers (tools/place-quest-givers, which
+rewrites its tasks), so after a merge run this, then place-quest-givers, then this again. Run from anywhere; it
+edits content/ in place in the files' own format (json.dumps with indent=1, scenes ending in a newline).
 """
 
 import json
@@ -19,7 +21,6 @@ QUEST_IDS = range(70000, 71000)
 INSTALLERS_ID = 9002
 FLOW_ID = 70000
 PHASES_ID = 70010
-QUESTS_ID = 70100
 # The quest screens' objects, when placed: the hint canvas's targeter and the reward pop-up.
 HINT_TARGETER_ID = 72000
 POP_UP_ID = 72300
@@ -54,14 +55,49 @@ def strip(objects):
     return kept
 
 
-def quests():
-    """The town's quests in story order, each (quest object, giver object id); none until the task kinds land."""
-    return []
+# Tasks of the town's quests (tools/place-quest-givers) that carry awards placed here.
+DROPPINGS_TASK_ID = 71021
+DRONE_TASK_ID = 71121
+TROPHY_ID = 70300
+
+
+def trophy():
+    """A golden pigeon on a crate beside the first giver, shown once the droppings quest is done (and again at
+    each load after it, through the replay)."""
+    return {"id": TROPHY_ID, "name": "DroppingsTrophy", "active": False, "transform": {"position": [1.6, 0, -24]},
+            "children": [
+                {"id": TROPHY_ID + 1, "name": "Crate", "transform": {"position": [0, 0.3, 0], "scale": [0.6, 0.6, 0.6]},
+                 "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                                {"type": "MeshRenderer", "materials": ["materials/Wood"]},
+                                {"type": "BoxCollider"}]},
+                {"id": TROPHY_ID + 2, "name": "GoldenPigeon", "transform": {"position": [0, 0.85, 0],
+                                                                             "scale": [0.45, 0.5, 0.45]},
+                 "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                {"type": "MeshRenderer", "materials": ["materials/BirdGold"]}]}]}
+
+
+def place_awards(objects):
+    droppings = find(objects, DROPPINGS_TASK_ID)
+    if droppings is not None:
+        objects.append(trophy())
+        droppings.setdefault("children", []).append(
+            {"id": 70200, "name": "ShowTrophy", "components": [
+                {"type": "AwardEnableObject", "_onCompletedEnableObjects": [ref(TROPHY_ID)]}]})
+    drone = find(objects, DRONE_TASK_ID)
+    if drone is not None:
+        # Drones fly at four stars: the quest raises the bird to them and keeps them up until a drone is down.
+        drone.setdefault("children", []).append(
+            {"id": 70210, "name": "CallTheDrones", "components": [
+                {"type": "AwardRaiseWantedLevel", "_targetLevel": 4, "_blockLevelDecreaseUntilCompleted": True}]})
 
 
 def place_scene():
     with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
+    # Quests other scripts listed in the flow keep their places after the ones placed here.
+    old_flow = find(scene["objects"], FLOW_ID)
+    others = [r for r in component(old_flow, "NewQuestSystem").get("quests", []) if r.get("ref") not in QUEST_IDS] \
+        if old_flow is not None else []
     objects = strip(scene["objects"])
 
     installers = find(objects, INSTALLERS_ID)
@@ -72,8 +108,7 @@ def place_scene():
     if installer not in context["installers"]:
         context["installers"].append(installer)
 
-    placed = quests()
-    flow = {"type": "NewQuestSystem", "quests": [ref(q["id"], "Quest") for q, _ in placed]}
+    flow = {"type": "NewQuestSystem", "quests": others}
     pop_up = find(objects, POP_UP_ID)
     if pop_up is not None and component(pop_up, "QuestCompletePopUp") is not None:
         flow["questCompletePopUp"] = ref(POP_UP_ID, "QuestCompletePopUp")
@@ -81,16 +116,8 @@ def place_scene():
     if targeter is not None and component(targeter, "HintTargeter") is not None:
         flow["_hintTargeter"] = ref(HINT_TARGETER_ID, "HintTargeter")
 
-    # Each giver's quest list holds exactly the quests placed here for it, after any of its own.
-    for giver in walk(objects):
-        holder = component(giver, "QuestContainer")
-        if holder is None:
-            continue
-        own = [r for r in holder.get("Quests", []) if r.get("ref") not in QUEST_IDS]
-        holder["Quests"] = own + [ref(q["id"], "Quest") for q, g in placed if g == giver.get("id")]
-
+    place_awards(objects)
     objects.append({"id": FLOW_ID, "name": "QuestSystem", "components": [flow], "children": [
-        {"id": QUESTS_ID, "name": "Quests", "children": [q for q, _ in placed]},
         {"id": PHASES_ID, "name": "PhaseQuestSystem", "components": [{"type": "QuestSystem"}]}]})
     scene["objects"] = objects
     with open(SCENE, "w", encoding="utf-8") as f:

@@ -163,6 +163,15 @@ TEST_F(NewQuestSystemTest, CompletedQuestsReplayAtLoadAndTheFirstOpenOneIsOffere
     EXPECT_FALSE(QuestNamed("Q1").IsQuestInProgress);
 }
 
+TEST_F(NewQuestSystemTest, AQuestWithoutTasksIsLeftOutSoTheNextOneIsOffered)
+{
+    Make({QuestObject(10, "Empty", {}), QuestObject(20, "Q2", {Task(21, "T1")}), Giver(30, "G1", {10}),
+          Giver(31, "G2", {20}), Flow({10, 20})});
+    EXPECT_EQ(System().CurrentQuest(), &QuestNamed("Q2"));
+    EXPECT_FALSE(Giver("G1").CanGiveQuest());
+    EXPECT_TRUE(Giver("G2").CanGiveQuest());
+}
+
 TEST_F(NewQuestSystemTest, AnIntroductoryGiverKeepsTheOrdinaryOnesFromOfferingTheQuest)
 {
     Make({QuestObject(10, "Q1", {Task(11, "T1")}), Giver(30, "Ordinary", {10}), Giver(31, "Intro", {10}, true),
