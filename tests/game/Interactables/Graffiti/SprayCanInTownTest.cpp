@@ -1,6 +1,7 @@
 // The spray can in the town as a player uses it, drawn headless: taken from its stand with the grab button,
 // turned on and off by presses of the hit button, it paints the graffiti wall it is held against, whose
 // read-back coverage rises until its detector completes, once; let go of, it stops spraying at once.
+#include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
 #include "Interactables/GenericPaintable/GenericPaintPhysicCast.h"
@@ -12,7 +13,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/window/HeadlessContext.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,10 @@ using namespace Engine;
 
 namespace
 {
-// A GL context for the renderer, opened before the renderer is made.
-struct OpenedContext
-{
-    HeadlessContext Context;
-    std::string Error;
-    bool Open = Context.Open(Error);
-};
-
 class SprayCanInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    OpenedContext Gl;
+    TestSupport::OpenedContext Gl;
     RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
 
     void SetUp() override
