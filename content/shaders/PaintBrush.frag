@@ -17,7 +17,9 @@ out vec4 o_Color;
 void main()
 {
     // Only texels whose red lies in the band take paint (both bounds included).
-    float previous = texelFetch(_PreviousMap, ivec2(gl_FragCoord.xy), 0).r;
+    // Clamped, so a paintable that keeps no copy (the 1 x 1 default) reads its one texel.
+    ivec2 texel = min(ivec2(gl_FragCoord.xy), textureSize(_PreviousMap, 0) - 1);
+    float previous = texelFetch(_PreviousMap, texel, 0).r;
     if (previous < _GreaterThan || previous > _LessThan)
         discard;
 

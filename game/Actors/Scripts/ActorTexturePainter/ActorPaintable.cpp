@@ -109,7 +109,18 @@ void ActorPaintable::Start()
 
 void ActorPaintable::OnEnable()
 {
-    if (_persistentUpdateService != nullptr && _updateHandle && !_isUpdateRegistered)
+    if (_isDrawing || _measuredAfterStroke > 0)
+        RegisterTick();
+}
+
+void ActorPaintable::OnDisable()
+{
+    RemoveTick();
+}
+
+void ActorPaintable::RegisterTick()
+{
+    if (_persistentUpdateService != nullptr && _updateHandle && !_isUpdateRegistered && IsActiveAndEnabled())
     {
         _persistentUpdateService->RegisterUpdate(
             PersistentUpdateType::Regular, [this](float dt) { Tick(dt); }, *_updateHandle, true);
@@ -117,7 +128,7 @@ void ActorPaintable::OnEnable()
     }
 }
 
-void ActorPaintable::OnDisable()
+void ActorPaintable::RemoveTick()
 {
     if (_isUpdateRegistered && _persistentUpdateService != nullptr && _updateHandle)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, *_updateHandle);
@@ -208,6 +219,7 @@ void ActorPaintable::Draw(const Velmora::TexturePainter::PaintingInstance& insta
 void ActorPaintable::OnBeginDraw(Velmora::TexturePainter::Painter& /*painter*/)
 {
     _isDrawing = true;
+    RegisterTick();
 }
 
 void ActorPaintable::OnEndDraw(Velmora::TexturePainter::Painter& /*painter*/)
@@ -221,18 +233,23 @@ void ActorPaintable::OnEndDraw(Velmora::TexturePainter::Painter& /*painter*/)
         _measuredAfterStroke = _textureComparer->CompletedTests() + (wasMeasuring ? 2 : 1);
     }
     _isDrawing = false;
+    RegisterTick();
 }
 
 void ActorPaintable::Tick(float /*deltaTime*/)
 {
-    if (!_useComparing || _textureComparer == nullptr)
-        return;
-    if (_continuousTracker && _isDrawing)
-        _textureComparer->Update();
-    else if (_measuredAfterStroke > _textureComparer->CompletedTests())
-        _textureComparer->Update();
-    else
-        _measuredAfterStroke = 0;
+    if (_useComparing && _textureComparer != nullptr)
+    {
+        if (_continuousTracker && _isDrawing)
+            _textureComparer->Update();
+        else if (_measuredAfterStroke > _textureComparer->CompletedTests())
+            _textureComparer->Update();
+        else
+            _measuredAfterStroke = 0;
+    }
+    // Ticks only while painted or while the measurement of the last strokes is owed.
+    if (!_isDrawing && _measuredAfterStroke == 0)
+        RemoveTick();
 }
 
 float ActorPaintable::Progress() const

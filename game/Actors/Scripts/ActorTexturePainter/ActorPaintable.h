@@ -4,7 +4,7 @@
 // before each draw for the brush (as "_PreviousMap"), and measures its coverage against
 // `_compareTexture` with an ActorTextureComparer. The comparer is advanced when the surface starts,
 // each frame while a painter paints it (`_continuousTracker`), and after a painter stops until a
-// measurement of the final strokes is in. Main thread only.
+// measurement of the final strokes is in; it ticks only then. Main thread only.
 
 #include "Actors/Scripts/ActorTexturePainter/ActorTextureComparer.h"
 #include "GeneralTools/ActivityController/IActivationHandler.h"
@@ -79,6 +79,8 @@ protected:
 
 private:
     void LoadCompareTexture();
+    void RegisterTick();
+    void RemoveTick();
     void Clear(const Engine::Color& color);
 
     std::unique_ptr<ActorTextureComparer> _textureComparer;
