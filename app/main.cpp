@@ -24,6 +24,7 @@
 #include "Composition/SplashScreenController.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
+#include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
 #include "PublisherSDK/Brisvane.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DeviceFacts.h"
@@ -142,6 +143,8 @@ int RunGame(int argc, char** argv)
     renderer.Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(runtime).renderOnAllCameras = true;
     // The sniper scope's zoom: 20 degrees of vertical view while the scope is up.
     renderer.Pipeline().AddFeature<Engine::CustomFovFeature>(renderer.Pipeline(), Engine::FovSettings{20.0f});
+    // Props and characters take paint: strokes are drawn into their paint textures before each frame.
+    renderer.Pipeline().AddFeature<Velmora::TexturePainter::TexturePainterRenderFeature>(runtime);
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
     // The game is played by touch; on a desktop the mouse is that one finger.
