@@ -25,6 +25,7 @@
 #include "Interactables/Polaroid/SideCamera/SideCameraRenderFeature.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
+#include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
 #include "PublisherSDK/Brisvane.h"
 #include "platform/android/AndroidBridge.h"
 #include "platform/android/DeviceFacts.h"
@@ -145,6 +146,8 @@ int RunGame(int argc, char** argv)
     renderer.Pipeline().AddFeature<Velmora::Rimtrace::OutlineRendererFeature>(runtime).renderOnAllCameras = true;
     // The sniper scope's zoom: 20 degrees of vertical view while the scope is up.
     renderer.Pipeline().AddFeature<Engine::CustomFovFeature>(renderer.Pipeline(), Engine::FovSettings{20.0f});
+    // Props and characters take paint: strokes are drawn into their paint textures before each frame.
+    renderer.Pipeline().AddFeature<Velmora::TexturePainter::TexturePainterRenderFeature>(runtime);
     // The side camera's small view of the square, drawn into its own texture within the main camera's frame.
     SideCameraSettings sideCamera;
     sideCamera.cameraName = "Square";

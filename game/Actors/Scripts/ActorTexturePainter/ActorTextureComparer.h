@@ -1,0 +1,30 @@
+#pragma once
+// The actor paint's comparer: one minus the mean absolute difference between the paint and the target
+// byte of the compared channel (one byte per pixel for SingleChannel), divided by `maxSimilarity` and
+// clamped to 0..1. Owned by its ActorPaintable; main thread only, the counting on job workers.
+
+#include "Plugins/TexturePainter/TexturesComparer/BaseTextureComparer.h"
+#include "Plugins/TexturePainter/TexturesComparer/ComparableChannel.h"
+
+class ActorTextureComparer : public Velmora::TexturePainter::BaseTextureComparer
+{
+public:
+    ActorTextureComparer(Engine::Runtime& runtime, std::shared_ptr<Engine::Texture2D> targetTexture,
+                         std::shared_ptr<Engine::RenderTexture> currentRenderTexture,
+                         Velmora::TexturePainter::ComparableChannel compareChannel =
+                             Velmora::TexturePainter::ComparableChannel::SingleChannel,
+                         float maxSimilarity = 1.0f);
+
+    float Similarity() const override;
+
+protected:
+    Engine::JobHandle ScheduleCompareTextures(std::span<const uint8_t> currentTexture,
+                                              std::span<const uint8_t> targetTexture) override;
+    float CalculateSimilarity() override;
+    size_t CurrentBytesNeeded() const override;
+
+private:
+    Velmora::TexturePainter::ComparableChannel _compareChannel;
+    int _channelOffset;
+    float _maxSimilarity;
+};
