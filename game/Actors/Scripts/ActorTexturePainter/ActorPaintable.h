@@ -72,7 +72,7 @@ protected:
     int _resolution = 1024;
     bool _useTextureCopying = true;
     bool _useComparing = true;
-    Engine::AssetPath _compareTexturePath;
+    Engine::AssetPath _compareTexturePath{"", ".png"};
     std::shared_ptr<Engine::Texture2D> _compareTexture;
     bool _continuousTracker = false;
     std::vector<Engine::Ref<Engine::Renderer>> _renderers;
