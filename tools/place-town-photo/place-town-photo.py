@@ -7,6 +7,7 @@ each run; the shared lists it touches (the pools' object) are touched once. Run 
 place in the files' own format (json.dumps with indent=1, scenes ending in a newline).
 """
 
+import importlib.util
 import json
 import os
 import sys
@@ -23,6 +24,10 @@ LAYER_DEFAULT, LAYER_PICKUP = 0, 9
 HIT_MASK = -2469
 CARD_COUNT = 3
 SKY = [0.53, 0.74, 0.92, 1]
+BANNER_TARGET_SIZE = 128
+# Where a banner wants paint, in its texture coordinates: the band across its middle.
+BANNER_TARGET_BAND = (0.3, 0.7)
+BANNER_SIZE = (3.0, 1.2)  # metres
 
 
 def ref(object_id, component=None):
@@ -139,6 +144,41 @@ def side_camera_point():
                                           "nearClipPlane": 0.3, "farClipPlane": 200}]}]}
 
 
+def banner(base, name, position):
+    """A banner hung between two poles over the square, its painted face towards the bird's start (-Z). The
+    canvas carries the paintable and a mesh collider of its quad, so shots find its texture coordinates."""
+    width, height = BANNER_SIZE
+    canvas = {"id": base + 1, "name": "Canvas", "layer": LAYER_DEFAULT,
+              "transform": {"position": [0, 0, 0], "scale": [width, height, 1]},
+              "components": [
+                  {"type": "MeshFilter", "primitive": "Quad"},
+                  {"type": "MeshRenderer", "materials": ["materials/GraffitiWall"]},
+                  {"type": "MeshCollider", "vertices": [[-0.5, -0.5, 0], [-0.5, 0.5, 0], [0.5, 0.5, 0], [0.5, -0.5, 0]],
+                   "triangles": [0, 1, 2, 0, 2, 3], "uv": [[0, 0], [0, 1], [1, 1], [1, 0]]},
+                  {"type": "GenericPaintable", "_paintableType": "Banner",
+                   "_renderers": [ref(base + 1, "MeshRenderer")], "_instantiateMaterial": True,
+                   "_defaultColor": [0, 0, 0, 0], "_resolution": BANNER_TARGET_SIZE,
+                   "_compareTexture": "textures/BannerTarget", "_continuousTracker": True}]}
+    poles = [mesh(base + 2 + i, "Pole_%d" % i, "Cube", "materials/MetalGrey",
+                  position=(side * (width / 2 + 0.05), -position[1] / 2 + height / 4, 0.02),
+                  scale=(0.08, position[1] + height / 2, 0.08), layer=LAYER_DEFAULT)
+             for i, side in enumerate((-1, 1))]
+    return {"id": base, "name": name, "layer": LAYER_DEFAULT, "transform": {"position": list(position)},
+            "children": [canvas] + poles}
+
+
+def banner_target():
+    """The banners' coverage target, drawn with the graffiti tool's PNG writer."""
+    spec = importlib.util.spec_from_file_location(
+        "place_graffiti", os.path.join(ROOT, "tools", "place-graffiti", "place-graffiti.py"))
+    graffiti = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(graffiti)
+    low, high = BANNER_TARGET_BAND
+    graffiti.png(os.path.join(ROOT, "content", "textures", "BannerTarget.png"), BANNER_TARGET_SIZE,
+                 BANNER_TARGET_SIZE,
+                 lambda x, y: 255 if low <= (y + 0.5) / BANNER_TARGET_SIZE <= high else 0)
+
+
 def write_json(path, data):
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(data, indent=1) + "\n")
@@ -152,6 +192,7 @@ def write_assets():
                 "properties": {"_BaseColor": [1, 1, 1, 0], "_ZWrite": 0, "_SrcBlend": 5, "_DstBlend": 10}})
     write_json(os.path.join(MATERIALS, "PhotoCard.json"),
                {"shader": "Unlit", "properties": {"_BaseColor": [1, 1, 1, 1]}})
+    banner_target()
 
 
 def walk(objects):
@@ -179,6 +220,8 @@ def place_scene():
     find(objects, POOLS_ID).setdefault("children", []).append(photocard_pool())
     objects.append(camera_stand())
     objects.append(side_camera_point())
+    objects.append(banner(74200, "Banner_0", (0, 3.5, -18)))
+    objects.append(banner(74210, "Banner_1", (5, 3.5, -18)))
     scene["objects"] = objects
     with open(SCENE, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=1) + "\n")
