@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Places the instant camera on its stand by the bird's start, the photo cards' pool, the side camera's point and
+"""Places the instant camera and the banner roller on their stand by the bird's start, the photo cards' pool, the side camera's point and
 the painted banners in the town, and writes the camera's template and the materials they use.
 
 Idempotent: every object it writes into the town carries an id in PHOTO_IDS and is removed and written again on
@@ -100,6 +100,28 @@ def camera_template():
                  enabled=False)]}]}
 
 
+def roller_template():
+    """A paint roller the paw carries: its banner painter reaches 3 m ahead of the roller and dabs the banner it
+    points at twice a second. Local ids of the template."""
+    return {"objects": [{
+        "id": 1, "name": "BannerRoller", "layer": LAYER_PICKUP,
+        "components": [
+            {"type": "Rigidbody", "mass": 0.3, "angularDrag": 0.5},
+            {"type": "BoxCollider", "size": [0.06, 0.06, 0.3]},
+            {"type": "Pickup", "IsAttractable": True, "_mainGrip": ref(1, "GripCollider"),
+             "_hitImpulseThreshold": 1, "_hitFeedbackFactor": 0.2},
+            {"type": "GripCollider", "_grabPose": "records/HandPoses/PawGrabProp"}],
+        "children": [
+            mesh(2, "Handle", "Cube", "materials/TreeTrunk", scale=(0.04, 0.04, 0.3)),
+            mesh(3, "Roller", "Cylinder", "materials/RoofRed", position=(0, 0, 0.17), scale=(0.12, 0.03, 0.05),
+                 rotation=(0, 0, 90)),
+            {"id": 4, "name": "Brush", "layer": LAYER_PICKUP, "transform": {"position": [0, 0, 0.2]},
+             "components": [{"type": "BannerPainter", "paintMaterial": "materials/BannerBrush",
+                             "targetLayers": 1 << LAYER_DEFAULT, "drawDistance": 3, "color": [1, 1, 1, 1],
+                             "brushSize": 0.05, "brushHardness": 0.5, "brushSegments": 4,
+                             "brushSegmentLengthLimit": 0.01, "_bannerPaintSound": "sounds/PoopSplat"}]}]}]}
+
+
 def photocard(object_id, index):
     return {"id": object_id, "name": "Photocard_%d" % index, "layer": LAYER_PICKUP, "active": False,
             "transform": {"position": [-1.5 + 0.1 * index, -5, -28]},
@@ -131,7 +153,10 @@ def camera_stand():
                                 {"type": "MeshRenderer", "materials": ["materials/TreeTrunk"]},
                                 {"type": "BoxCollider", "size": [1, 1, 1]}]},
                 {"id": 74003, "name": "PolaroidCamera", "template": "templates/PolaroidCamera",
-                 "transform": {"position": [0, 0.76, 0]}}]}
+                 "transform": {"position": [0, 0.76, 0]}},
+                # The banner roller lies beside the camera, its brush end towards the street.
+                {"id": 74004, "name": "BannerRoller", "template": "templates/BannerRoller",
+                 "transform": {"position": [0.18, 0.74, 0]}}]}
 
 
 def side_camera_point():
@@ -186,6 +211,8 @@ def write_json(path, data):
 
 def write_assets():
     write_json(os.path.join(TEMPLATES, "PolaroidCamera.json"), camera_template())
+    write_json(os.path.join(TEMPLATES, "BannerRoller.json"), roller_template())
+    write_json(os.path.join(MATERIALS, "BannerBrush.json"), {"shader": "BannerBrush"})
     # The square fades out after each photo, so it blends.
     write_json(os.path.join(MATERIALS, "PhotoSquare.json"),
                {"shader": "Unlit", "renderQueue": 3000,

@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderTexture.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/serialization/SceneSerializer.h"
 
@@ -35,10 +37,10 @@ protected:
                        {"name", "BannerPainter"},
                        {"components",
                         {{{"type", "BannerPainter"},
-                          {"paintMaterial", "materials/PaintBrush"},
+                          {"paintMaterial", "materials/BannerBrush"},
                           {"_paintFrequency", 0},
                           {"color", {1, 0, 0, 1}},
-                          {"brushSize", 0.004},
+                          {"brushSize", 0.2},
                           {"brushHardness", 0.3},
                           {"brushSegments", 6}}}}})
                     .GetComponent<BannerPainter>();
@@ -63,6 +65,7 @@ protected:
                                             {{"type", "GenericPaintable"},
                                              {"_paintableType", type},
                                              {"_resolution", 32},
+                                             {"_defaultColor", {0, 0, 0, 0}},
                                              {"_useComparing", false},
                                              {"_renderers", {{{"ref", 1}, {"component", "MeshRenderer"}}}}}}}});
         return *wall.GetComponent<GenericPaintable>();
@@ -121,7 +124,7 @@ TEST_F(BannerPainterTest, EachBannerHasItsOwnBrushCopyReusedOnReturnAndFreedWith
     std::shared_ptr<Engine::Material> copyB = Brush->CurrentMaterial();
     EXPECT_NE(copyB, copyA);
     EXPECT_EQ(copyB->GetColor(Engine::Shader::PropertyToID("_BrushColor")), Engine::Color(1, 0, 0, 1));
-    EXPECT_FLOAT_EQ(copyB->GetFloat(Engine::Shader::PropertyToID("_BrushSize")), 0.004f);
+    EXPECT_FLOAT_EQ(copyB->GetFloat(Engine::Shader::PropertyToID("_BrushSize")), 0.2f);
     EXPECT_FLOAT_EQ(copyB->GetFloat(Engine::Shader::PropertyToID("_BrushSegments")), 6.0f);
     EXPECT_EQ(Brush->MaterialCopies(), 2u);
 
@@ -137,6 +140,22 @@ TEST_F(BannerPainterTest, EachBannerHasItsOwnBrushCopyReusedOnReturnAndFreedWith
     ASSERT_TRUE(Brush->TryDraw(HitOn(a, {0.6f, 0.6f})));
     EXPECT_EQ(Brush->MaterialCopies(), 1u);
     EXPECT_TRUE(gone.expired()) << "the destroyed banner's copy was let go";
+}
+
+TEST_F(BannerPainterTest, ADabLandsAtTheHitsTextureCoordinate)
+{
+    GenericPaintable& banner = Wall("Banner", 0);
+    ASSERT_TRUE(Brush->TryDraw(HitOn(banner, {0.25f, 0.75f})));
+    RunFrame();
+    std::vector<uint8_t> paint;
+    Engine::AsyncGPUReadbackRequest request = _renderer->Readback().Request(
+        banner.PaintTexture(), 0, [&](Engine::AsyncGPUReadbackRequest& done) { paint = done.GetData<uint8_t>(); });
+    request.WaitForCompletion();
+    ASSERT_EQ(paint.size(), 32u * 32u) << "one byte a texel";
+    auto at = [&](float u, float v) { return paint[static_cast<size_t>(v * 32) * 32 + static_cast<size_t>(u * 32)]; };
+    EXPECT_GT(at(0.25f, 0.75f), 128) << "paint at the dab's texture coordinate";
+    EXPECT_EQ(at(0.75f, 0.25f), 0) << "and nowhere far from it";
+    EXPECT_EQ(at(0.25f, 0.25f), 0);
 }
 
 TEST_F(BannerPainterTest, GraffitiAndPlainCollidersAreLeftAlone)
