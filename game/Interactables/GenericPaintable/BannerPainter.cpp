@@ -3,13 +3,11 @@
 #include "Interactables/GenericPaintable/GenericPaintable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
-#include "engine/render/assets/RenderAssets.h"
+#include "engine/runtime/Runtime.h"
 
 #include <iterator>
 
@@ -28,26 +26,14 @@ void BannerPainter::Serialize(Engine::Archive& archive)
     archive.Field("paintMaterial", paintMaterial);
     archive.Field("targetLayers", targetLayers);
     archive.Field("drawDistance", drawDistance);
-    archive.Field("color", stroke.color);
-    archive.Field("brushSize", stroke.brushSize);
-    archive.Field("brushHardness", stroke.brushHardness);
-    archive.Field("brushSegments", stroke.brushSegments);
-    archive.Field("brushSegmentLengthLimit", stroke.brushSegmentLengthLimit);
+    stroke.Fields(archive);
     archive.Field("_bannerPaintSound", _bannerPaintSound);
 }
 
 void BannerPainter::Start()
 {
     Painter::Start();
-    std::shared_ptr<Engine::Material> source;
-    if (!paintMaterial.Empty())
-        source = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMaterial(paintMaterial.Path);
-    if (source == nullptr)
-    {
-        Engine::Log::Error("[BannerPainter] Brush material {} is missing; nothing is painted", paintMaterial.Path);
-        return;
-    }
-    _baseMaterial = std::make_shared<Engine::Material>(*source);
+    _baseMaterial = Velmora::TexturePainter::UvStroke::CopyBrushMaterial(GetRuntime(), paintMaterial, "BannerPainter");
 }
 
 void BannerPainter::FixedUpdate()

@@ -2,10 +2,37 @@
 
 #include "Plugins/TexturePainter/Data/BrushShaderIds.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderAssets.h"
+#include "engine/serialization/Archive.h"
 
 namespace Velmora::TexturePainter
 {
+
+void UvStrokeSettings::Fields(Engine::Archive& archive)
+{
+    archive.Field("color", color);
+    archive.Field("brushSize", brushSize);
+    archive.Field("brushHardness", brushHardness);
+    archive.Field("brushSegments", brushSegments);
+    archive.Field("brushSegmentLengthLimit", brushSegmentLengthLimit);
+}
+
+std::shared_ptr<Engine::Material> UvStroke::CopyBrushMaterial(Engine::Runtime& runtime, const Engine::AssetPath& path,
+                                                              std::string_view owner)
+{
+    std::shared_ptr<Engine::Material> source;
+    if (!path.Empty())
+        source = Engine::RenderWorld::Of(runtime).Assets().LoadMaterial(path.Path);
+    if (source == nullptr)
+    {
+        Engine::Log::Error("[{}] Brush material {} is missing; nothing is painted", owner, path.Path);
+        return nullptr;
+    }
+    return std::make_shared<Engine::Material>(*source);
+}
 
 void UvStroke::ApplySettings(Engine::Material& brush, const UvStrokeSettings& settings)
 {

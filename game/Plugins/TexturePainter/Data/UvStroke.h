@@ -7,10 +7,16 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
+#include <memory>
+#include <string_view>
+
 namespace Engine
 {
+class Archive;
 class Material;
-}
+class Runtime;
+struct AssetPath;
+} // namespace Engine
 
 namespace Velmora::TexturePainter
 {
@@ -22,11 +28,17 @@ struct UvStrokeSettings
     float brushHardness = 0.5f;
     int brushSegments = 4;
     float brushSegmentLengthLimit = 0.01f; // texture-space units
+
+    // The settings as fields of the brush component that holds them.
+    void Fields(Engine::Archive& archive);
 };
 
 class UvStroke
 {
 public:
+    // A copy of the brush material at `path` for one brush to set; null (logged as `owner`'s) when it is missing.
+    static std::shared_ptr<Engine::Material> CopyBrushMaterial(Engine::Runtime& runtime, const Engine::AssetPath& path,
+                                                               std::string_view owner);
     // Colour, size, hardness and segments on `brush`, for a stroke on a new surface.
     static void ApplySettings(Engine::Material& brush, const UvStrokeSettings& settings);
     // One dab at texture position `uv` and object-space point `point`.

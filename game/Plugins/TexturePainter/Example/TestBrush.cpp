@@ -3,13 +3,10 @@
 #include "Plugins/TexturePainter/BasePaintable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
-#include "engine/render/assets/RenderAssets.h"
 
 namespace Velmora::TexturePainter
 {
@@ -22,25 +19,13 @@ void TestBrush::Serialize(Engine::Archive& archive)
     archive.Field("paintMaterial", paintMaterial);
     archive.Field("targetLayers", targetLayers);
     archive.Field("drawDistance", drawDistance);
-    archive.Field("color", stroke.color);
-    archive.Field("brushSize", stroke.brushSize);
-    archive.Field("brushHardness", stroke.brushHardness);
-    archive.Field("brushSegments", stroke.brushSegments);
-    archive.Field("brushSegmentLengthLimit", stroke.brushSegmentLengthLimit);
+    stroke.Fields(archive);
 }
 
 void TestBrush::Start()
 {
     Painter::Start();
-    std::shared_ptr<Engine::Material> source;
-    if (!paintMaterial.Empty())
-        source = Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMaterial(paintMaterial.Path);
-    if (source == nullptr)
-    {
-        Engine::Log::Error("[TestBrush] Brush material {} is missing; nothing is painted", paintMaterial.Path);
-        return;
-    }
-    _baseMaterial = std::make_shared<Engine::Material>(*source);
+    _baseMaterial = UvStroke::CopyBrushMaterial(GetRuntime(), paintMaterial, "TestBrush");
 }
 
 void TestBrush::FixedUpdate()
