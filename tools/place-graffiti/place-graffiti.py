@@ -8,7 +8,6 @@ the files' own format (json.dumps with indent=1, scenes ending in a newline).
 """
 
 import json
-import math
 import os
 import struct
 import zlib
@@ -22,11 +21,9 @@ INSTALLERS_ID = 9002
 LAYER_DEFAULT, LAYER_PICKUP = 0, 9
 
 TARGET_SIZE = 256
-# Where a wall wants paint, in texture coordinates of its canvas (u right, v up): a disc at the height a bird
-# standing in front of it holds the can.
-TARGET_CENTRE = (0.5, 0.25)
-TARGET_RADIUS = 0.2
-CANVAS_SIZE = 2.5  # metres, square
+# A low wall the bird reaches standing: its whole canvas wants paint, so the measured similarity reads as the
+# share of the canvas painted.
+CANVAS_WIDTH, CANVAS_HEIGHT = 2.0, 1.2  # metres
 
 
 def ref(object_id, component=None):
@@ -59,10 +56,7 @@ def png(path, width, height, pixel):
 
 
 def target_pixel(x, y):
-    u = (x + 0.5) / TARGET_SIZE
-    v = (y + 0.5) / TARGET_SIZE
-    inside = math.hypot(u - TARGET_CENTRE[0], v - TARGET_CENTRE[1]) <= TARGET_RADIUS
-    return 255 if inside else 0
+    return 255
 
 
 def generic_painter():
@@ -100,20 +94,21 @@ def spray_can():
 
 
 def graffiti_wall(base, name, position):
-    """A free-standing wall whose street face is a canvas that takes paint; it faces -X, towards the street."""
-    half = CANVAS_SIZE / 2
+    """A free-standing wall whose street face is a canvas that takes paint; it faces -X, towards the street. Its
+    origin is its centre, `position` the middle of its foot."""
+    half = CANVAS_HEIGHT / 2
     return {"id": base, "name": name, "layer": LAYER_DEFAULT,
-            "transform": {"position": list(position), "rotation": [0, 90, 0]},
+            "transform": {"position": [position[0], position[1] + half, position[2]], "rotation": [0, 90, 0]},
             "components": [
-                {"type": "BoxCollider", "size": [CANVAS_SIZE + 0.1, CANVAS_SIZE, 0.3], "center": [0, half, 0]},
+                {"type": "BoxCollider", "size": [CANVAS_WIDTH + 0.1, CANVAS_HEIGHT, 0.3]},
                 {"type": "GenericPaintable", "_paintableType": "Graffiti", "_renderers": [ref(base + 2, "MeshRenderer")],
                  "_instantiateMaterial": True, "_defaultColor": [0, 0, 0, 0], "_resolution": TARGET_SIZE,
                  "_compareTexture": "textures/GraffitiTarget", "_continuousTracker": True},
                 {"type": "GenericPaintableProgressDetector", "_paintable": ref(base, "GenericPaintable"),
-                 "_threshold": 0.93}],
+                 "_threshold": 0.25}],
             "children": [
-                mesh(base + 1, "Bricks", "Cube", "materials/BuildingBrick", (0, half, 0), (CANVAS_SIZE + 0.1, CANVAS_SIZE, 0.3)),
-                mesh(base + 2, "Canvas", "Quad", "materials/GraffitiWall", (0, half, -0.16), (CANVAS_SIZE, CANVAS_SIZE, 1))]}
+                mesh(base + 1, "Bricks", "Cube", "materials/BuildingBrick", (0, 0, 0), (CANVAS_WIDTH + 0.1, CANVAS_HEIGHT, 0.3)),
+                mesh(base + 2, "Canvas", "Quad", "materials/GraffitiWall", (0, 0, -0.16), (CANVAS_WIDTH, CANVAS_HEIGHT, 1))]}
 
 
 def spray_can_stand(base, position):

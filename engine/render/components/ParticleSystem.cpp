@@ -1,6 +1,9 @@
 #include "engine/render/components/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/components/ParticleSystemRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
@@ -141,6 +144,7 @@ void ParticleSystem::SizeOverLifetimeModule::Serialize(Archive& a)
 void ParticleSystem::CollisionModule::Serialize(Archive& a)
 {
     a.Field("enabled", Enabled);
+    a.Field("collidesWith", CollidesWith);
 }
 
 void ParticleSystem::Serialize(Archive& archive)
@@ -321,13 +325,23 @@ void ParticleSystem::Simulate(float dt)
     Vector3 gravity = Vectors::Down * (9.81f * Main.GravityModifier);
     if (Main.SimulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = GetTransform().InverseTransformDirection(gravity);
+    _collisionEvents.clear();
+    if (Collision.Enabled)
+    {
+        _previousPositions.clear();
+        for (const Particle& p : _particles)
+            _previousPositions.push_back(p.Position);
+    }
     for (Particle& p : _particles)
     {
         p.Age += dt;
         p.Velocity += gravity * dt;
         p.Position += p.Velocity * dt;
     }
+    if (Collision.Enabled)
+        Collide(_previousPositions);
     std::erase_if(_particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
+    RaiseCollisions();
     if (!_playing || _stopEmitting)
         return;
 
@@ -359,6 +373,48 @@ void ParticleSystem::Simulate(float dt)
         else
             _stopEmitting = true;
     }
+}
+
+void ParticleSystem::Collide(const std::vector<Vector3>& before)
+{
+    const bool local = Main.SimulationSpace == ParticleSystemSimulationSpace::Local;
+    const Transform& transform = GetTransform();
+    const QueryFilter filter{Collision.CollidesWith, QueryTriggerInteraction::Ignore};
+    for (size_t i = 0; i < _particles.size(); ++i)
+    {
+        Particle& p = _particles[i];
+        const Vector3 from = local ? transform.TransformPoint(before[i]) : before[i];
+        const Vector3 to = local ? transform.TransformPoint(p.Position) : p.Position;
+        RaycastHit hit;
+        if (from == to || !Physics::Linecast(*this, from, to, hit, filter) || !hit.collider)
+            continue;
+        _collisionEvents.push_back({hit.point, hit.normal, WorldVelocity(p), hit.collider});
+        p.Position = local ? transform.InverseTransformPoint(hit.point) : hit.point;
+        p.Age = p.Lifetime;
+    }
+}
+
+void ParticleSystem::RaiseCollisions()
+{
+    if (_collisionEvents.empty())
+        return;
+    _struck.clear();
+    for (const ParticleCollisionEvent& e : _collisionEvents)
+        if (Collider* collider = e.colliderComponent.Get())
+            if (std::find(_struck.begin(), _struck.end(), &collider->GetGameObject()) == _struck.end())
+                _struck.push_back(&collider->GetGameObject());
+    for (GameObject* other : _struck)
+        OnParticleCollision(*other);
+}
+
+int ParticleSystem::GetCollisionEvents(const GameObject& other, std::vector<ParticleCollisionEvent>& events) const
+{
+    events.clear();
+    for (const ParticleCollisionEvent& e : _collisionEvents)
+        if (const Collider* collider = e.colliderComponent.Get();
+            collider != nullptr && &collider->GetGameObject() == &other)
+            events.push_back(e);
+    return static_cast<int>(events.size());
 }
 
 void ParticleSystem::Update()

@@ -1,12 +1,15 @@
 #pragma once
 // A simple CPU particle system: emission over time and in bursts from a point, sphere, cone or
 // box; start lifetime, speed, size and colour (ranges); gravity; colour and size over the
-// particle's life; local or world simulation space; looping or one-shot with a stop action.
+// particle's life; local or world simulation space; looping or one-shot with a stop action; collisions with
+// the physics world, reported per struck object after each step.
 // Simulates in Update (scaled time unless told otherwise) and is drawn by the
 // ParticleSystemRenderer on the same object (added on Awake when missing). Play/Stop/Pause reach
 // child systems when asked. Main thread only.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Quaternion.h"
@@ -71,6 +74,19 @@ struct Particle
     Color StartColor;
 };
 
+class Collider;
+class GameObject;
+
+// Where a particle met a collider: the point on its surface (world space), the surface normal there and
+// the particle's world velocity just before.
+struct ParticleCollisionEvent
+{
+    Vector3 intersection{0.0f};
+    Vector3 normal{0.0f};
+    Vector3 velocity{0.0f};
+    Ref<Collider> colliderComponent;
+};
+
 struct ParticleBurst
 {
     float Time = 0.0f; // seconds into the cycle
@@ -127,9 +143,12 @@ public:
         float End = 1.0f;   // and at death
         void Serialize(Archive& archive);
     };
+    // Particles that collide are tested against the scene's physics world along the path of each step
+    // (non-trigger colliders on `CollidesWith` layers) and die where they meet one.
     struct CollisionModule
     {
-        bool Enabled = false; // kept for content; particles do not collide yet
+        bool Enabled = false;
+        int CollidesWith = -1; // layer mask
         void Serialize(Archive& archive);
     };
 
@@ -175,14 +194,26 @@ public:
 
     // Raised when a one-shot system finished with StopAction::Callback.
     std::function<void(ParticleSystem&)> OnSystemStopped;
+    // Raised after a simulation step once per object its particles struck in it, in the order first struck;
+    // GetCollisionEvents reads that step's events against the object.
+    Event<GameObject&> OnParticleCollision;
+    // Fills `events` with the last step's collision events against `other`, in the order they happened;
+    // returns their number.
+    int GetCollisionEvents(const GameObject& other, std::vector<ParticleCollisionEvent>& events) const;
 
 private:
     // Applies `apply` to this system, and with children to every system under this object (inactive ones too).
     template <typename F> void ForEachSystem(bool withChildren, F&& apply);
     void Spawn(int count);
     void Finish();
+    // Kills the particles whose step from `before` (simulation space) meets a collider and keeps the events.
+    void Collide(const std::vector<Vector3>& before);
+    void RaiseCollisions();
 
     std::vector<Particle> _particles;
+    std::vector<Vector3> _previousPositions;
+    std::vector<ParticleCollisionEvent> _collisionEvents;
+    std::vector<GameObject*> _struck;
     std::mt19937 _random{12345u};
     float _time = 0.0f;
     float _emitCarry = 0.0f;

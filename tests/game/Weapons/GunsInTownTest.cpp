@@ -2,6 +2,7 @@
 // wall and knocks out a pedestrian (wanted level up), the sniper's scope zooms and gives the view back (headless Mesa,
 // with the field-of-view feature the game adds), and an empty paw's swing knocks out a pedestrian in front of the bird
 // and not one behind it.
+#include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -44,20 +45,11 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/pipeline/CustomFovFeature.h"
-#include "engine/window/HeadlessContext.h"
 
 using namespace Engine;
 
 namespace
 {
-// A GL context for the renderer, opened before the renderer is made.
-struct OpenedContext
-{
-    HeadlessContext Context;
-    std::string Error;
-    bool Open = Context.Open(Error);
-};
-
 class GunsInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
@@ -97,7 +89,7 @@ protected:
 class ScopeInTownTest : public GunsInTownTest
 {
 protected:
-    OpenedContext Gl;
+    TestSupport::OpenedContext Gl;
     RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
     CustomFovFeature& Fov = Renderer.Pipeline().AddFeature<CustomFovFeature>(Renderer.Pipeline(), FovSettings{20.0f});
 

@@ -33,12 +33,17 @@ Engine::JobHandle ActorTextureComparer::ScheduleCompareTextures(std::span<const 
     return _runtime.Jobs().ScheduleParallelFor(_length, BatchSize(), job);
 }
 
+float ActorTextureComparer::SimilarityFromDifference(int64_t differenceSum, int length)
+{
+    if (length <= 0)
+        return 0.0f;
+    const double meanDifference = static_cast<double>(differenceSum) / static_cast<double>(length);
+    return static_cast<float>(1.0 - meanDifference / 255.0);
+}
+
 float ActorTextureComparer::CalculateSimilarity()
 {
-    if (_length <= 0)
-        return 0.0f;
-    const double meanDifference = static_cast<double>(_counter.Count()) / static_cast<double>(_length);
-    return static_cast<float>(1.0 - meanDifference / 255.0);
+    return SimilarityFromDifference(_counter.Count(), _length);
 }
 
 float ActorTextureComparer::Similarity() const

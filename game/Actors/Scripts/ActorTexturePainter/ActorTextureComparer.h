@@ -16,6 +16,8 @@ public:
                          float maxSimilarity = 1.0f);
 
     float Similarity() const override;
+    // 1 - the mean of `differenceSum` over `length` bytes, in 0..255 units; 0 for no bytes.
+    static float SimilarityFromDifference(int64_t differenceSum, int length);
 
 protected:
     Engine::JobHandle ScheduleCompareTextures(std::span<const uint8_t> currentTexture,

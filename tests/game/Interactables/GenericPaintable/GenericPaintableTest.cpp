@@ -1,9 +1,11 @@
 // The shared prop painter, the casters and the coverage detector on the real renderer and physics: stroke
 // joining and its end two frames after the last dab, the one-prop-at-a-time rule, the overlap caster's brush
 // on the prop's surface, the final strokes measured with no further paint, and a detector that completes
-// once and never on a prop that measures nothing.
+// once and never on a prop that measures nothing; a paint particle system paints at most its limit of a
+// collision's hits.
 #include "engine/render/RenderFixture.h"
 
+#include "Interactables/GenericPaintable/GenericPaintParticle.h"
 #include "Interactables/GenericPaintable/GenericPaintPhysicCast.h"
 #include "Interactables/GenericPaintable/GenericPaintable.h"
 #include "Interactables/GenericPaintable/GenericPaintableProgressDetector.h"
@@ -187,6 +189,44 @@ TEST_F(GenericPaintableTest, CastersPutTheBrushOnTheSurfaceTheyReach)
         EXPECT_NEAR(at.y, c.Expected.y, 1e-3) << c.Mode;
         EXPECT_NEAR(at.z, c.Expected.z, 1e-3) << c.Mode;
     }
+}
+
+TEST_F(GenericPaintableTest, AParticleCollisionPaintsItsFirstEventsUpToTheLimit)
+{
+    GenericPaintable& wall = Wall("Wall", 0, 2);
+    Frame();
+    const nlohmann::json document = {
+        {"objects",
+         nlohmann::json::array({{
+             {"name", "Sprinkler"},
+             {"components",
+              nlohmann::json::array({
+                  {{"type", "ParticleSystem"},
+                   {"main",
+                    {{"startSpeed", {{"min", 8}, {"max", 8}}}, {"simulationSpace", "World"}, {"playOnAwake", false}}},
+                   {"shape", {{"shape", "Box"}, {"boxSize", {1.0, 1.0, 0.0}}}},
+                   {"emission", {{"rateOverTime", 0}}},
+                   {"collision", {{"enabled", true}}}},
+                  {{"type", "GenericPaintParticle"}, {"_compatibleTypes", {"Graffiti"}}, {"_maxEventsPerCollision", 5}},
+              })},
+         }})}};
+    auto* system = Engine::SceneSerializer::Instantiate(document, "Sprinkler", *_scene, nullptr, _runtime->Assets())
+                       .at(0)
+                       ->GetComponent<Engine::ParticleSystem>();
+    std::vector<Engine::ParticleCollisionEvent> events;
+    system->OnParticleCollision.Subscribe(
+        [&](Engine::GameObject& other)
+        {
+            if (events.empty())
+                system->GetCollisionEvents(other, events);
+        });
+    system->Emit(8);
+    for (int i = 0; i < 20 && events.empty(); ++i)
+        Frame();
+    ASSERT_EQ(events.size(), 8u) << "a flat sheet of particles strikes the wall in one step";
+    EXPECT_EQ(Brush->CurrentPaintable(), &wall);
+    EXPECT_EQ(BrushPosition(), events[4].intersection) << "the fifth of the step's hits is the last one painted";
+    EXPECT_NE(BrushPosition(), events.back().intersection);
 }
 
 TEST_F(GenericPaintableTest, TheLastStrokesAreMeasuredWithoutFurtherPaint)

@@ -1,6 +1,7 @@
 // The droppings' decals in the town as the game loads it: a splat on the street, a blob on the top and on
 // the side of the poop wall, and a blob on a turning body lie flat on what they hit, just off its surface,
 // and the last keeps lying on its face as the body moves on. Drawn, a splat on the road shows its shape.
+#include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
 #include "Player/LocomotionSystem/Locomotion.h"
@@ -19,7 +20,6 @@
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
-#include "engine/window/HeadlessContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,19 +165,11 @@ TEST_F(DecalsInTownTest, ABlobOnAMovingBodyKeepsLyingOnItsFace)
 
 namespace
 {
-// A GL context for the renderer, opened before the renderer is made.
-struct OpenedContext
-{
-    HeadlessContext Context;
-    std::string Error;
-    bool Open = Context.Open(Error);
-};
-
 // The same town drawn headless, read back as the player's screen shows it.
 class DecalsOnScreenInTownTest : public DecalsInTownTest
 {
 protected:
-    OpenedContext Gl;
+    TestSupport::OpenedContext Gl;
     RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
 
     void SetUp() override
