@@ -1,3 +1,4 @@
+#include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
 #include "Interactables/GenericPaintable/GenericPaintable.h"
@@ -12,7 +13,6 @@
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/assets/RenderTexture.h"
-#include "engine/window/HeadlessContext.h"
 
 #include <algorithm>
 
@@ -20,20 +20,12 @@ using namespace Engine;
 
 namespace
 {
-// A GL context for the renderer, opened before the renderer is made.
-struct OpenedContext
-{
-    HeadlessContext Context;
-    std::string Error;
-    bool Open = Context.Open(Error);
-};
-
 // The banners over the street by the bird's start, shot at with the guns from the stands, with the renderer and
 // the painting feature the game adds, so the paint lands in the banners' paint textures.
 class BannersInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
-    OpenedContext Gl;
+    TestSupport::OpenedContext Gl;
     RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
     Velmora::TexturePainter::TexturePainterRenderFeature& Painting =
         Renderer.Pipeline().AddFeature<Velmora::TexturePainter::TexturePainterRenderFeature>(Runtime);
