@@ -247,8 +247,9 @@ def place_scene():
     find(objects, POOLS_ID).setdefault("children", []).append(photocard_pool())
     objects.append(camera_stand())
     objects.append(side_camera_point())
-    objects.append(banner(74200, "Banner_0", (0, 3.5, -18)))
-    objects.append(banner(74210, "Banner_1", (5, 3.5, -18)))
+    # High over the street, above the line the bird's shots at the drones take from the square.
+    objects.append(banner(74200, "Banner_0", (0, 5.5, -18)))
+    objects.append(banner(74210, "Banner_1", (5, 5.5, -18)))
     scene["objects"] = objects
     with open(SCENE, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=1) + "\n")

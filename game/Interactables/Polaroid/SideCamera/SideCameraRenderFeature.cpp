@@ -32,14 +32,21 @@ void SideCameraRenderFeature::OnSceneLoaded(Engine::Scene& /*scene*/)
         return;
     if (Initialized)
         Deinitialize();
+    _initialisingOnLoad = true;
     Initialize();
+    _initialisingOnLoad = false;
 }
 
 bool SideCameraRenderFeature::Fail(const char* message)
 {
-    // Every scene load retries; the reason is told once.
+    // Every scene load retries; the reason is told once. Most scenes have no side view, so a load only warns.
     if (!_failureLogged)
-        Engine::Log::Error("{}", message);
+    {
+        if (_initialisingOnLoad)
+            Engine::Log::Warning("{}", message);
+        else
+            Engine::Log::Error("{}", message);
+    }
     _failureLogged = true;
     return false;
 }

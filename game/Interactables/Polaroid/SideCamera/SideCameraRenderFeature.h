@@ -2,8 +2,9 @@
 // The side camera: a second, small view of the scene drawn into a square texture while the main camera renders
 // its frame, from the scene's SideCameraPoint. It initialises itself when a scene has loaded and it has no live
 // marker (the town loaded anew brings a new one); when no marker, main camera or culling camera is there it logs
-// why, once, and draws nothing. Nothing in the game reads the texture back. Owned by the RenderPipeline; main
-// thread only.
+// why, once, and draws nothing: as an error when Initialize was asked for, as a warning when a scene without a
+// side view (the splash screen) loaded. Nothing in the game reads the texture back. Owned by the RenderPipeline;
+// main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/render/pipeline/ConfigurableRendererFeature.h"
@@ -57,4 +58,5 @@ private:
     std::unique_ptr<SideCameraRenderPass> _sideCameraRenderPass;
     Engine::ScopedConnection _sceneLoaded;
     bool _failureLogged = false;
+    bool _initialisingOnLoad = false;
 };
