@@ -22,6 +22,7 @@
 #include "engine/window/Window.h"
 
 #include "Composition/SplashScreenController.h"
+#include "Interactables/Polaroid/SideCamera/SideCameraRenderFeature.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
@@ -54,6 +55,8 @@ void OnStopSignal(int)
 constexpr const char* kProjectContext = "templates/ProjectContext";
 constexpr const char* kSplashScene = "SplashScene";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+// What the side camera draws: the ground and buildings, props and people.
+constexpr uint32_t kSideCameraLayers = (1u << 0) | (1u << 6) | (1u << 9) | (1u << 10);
 
 int RunGame(int argc, char** argv)
 {
@@ -145,6 +148,11 @@ int RunGame(int argc, char** argv)
     renderer.Pipeline().AddFeature<Engine::CustomFovFeature>(renderer.Pipeline(), Engine::FovSettings{20.0f});
     // Props and characters take paint: strokes are drawn into their paint textures before each frame.
     renderer.Pipeline().AddFeature<Velmora::TexturePainter::TexturePainterRenderFeature>(runtime);
+    // The side camera's small view of the square, drawn into its own texture within the main camera's frame.
+    SideCameraSettings sideCamera;
+    sideCamera.cameraName = "Square";
+    sideCamera.layerMask = kSideCameraLayers;
+    renderer.Pipeline().AddFeature<SideCameraRenderFeature>(runtime, renderer, sideCamera);
     runtime.AddSubsystem(std::make_unique<Engine::PhysicsSystem>(runtime));
     auto& input = runtime.AddSubsystem(std::make_unique<Engine::InputSystem>(runtime));
     // The game is played by touch; on a desktop the mouse is that one finger.

@@ -1,5 +1,7 @@
 #include "engine/render/assets/Texture2D.h"
 
+#include "engine/render/assets/JpegCodec.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderBackend.h"
@@ -88,7 +90,8 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const uint8_t> bytes, 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes)
 {
     std::string error;
-    std::optional<DecodedImage> image = PngDecoder::Decode(bytes, error);
+    std::optional<DecodedImage> image =
+        JpegCodec::IsJpeg(bytes) ? JpegCodec::Decode(bytes, error) : PngDecoder::Decode(bytes, error);
     if (!image)
     {
         Log::Error("[Texture2D] '{}': the image cannot be loaded: {}", GetName(), error);

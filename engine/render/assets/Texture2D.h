@@ -2,7 +2,8 @@
 // A 2D texture with its pixels on the CPU: set pixels, then Apply() uploads them. The pixel
 // storage is allocated once at creation, so RawData() stays valid for the texture's life
 // (decoders on worker threads may write into it; the owner calls Apply on the main thread).
-// PNG images load through FromImage and LoadImage (PngDecoder). Main thread only unless noted.
+// PNG images load through FromImage and LoadImage (PngDecoder), JPEG photos through LoadImage (JpegCodec).
+// Main thread only unless noted.
 
 #include "engine/math/Color.h"
 #include "engine/render/assets/Texture.h"
@@ -25,7 +26,8 @@ public:
     // not a PNG file, or the image is empty, too large (PngDecoder's caps) or damaged. Already applied.
     static std::shared_ptr<Texture2D> FromImage(std::span<const uint8_t> bytes, std::string& error,
                                                 std::string name = "Texture2D");
-    // Replaces size and pixels from a PNG file; false (texture unchanged, logged) when decoding fails.
+    // Replaces size and pixels (RGBA32) from a PNG or JPEG file; false (texture unchanged, logged) when decoding
+    // fails.
     bool LoadImage(std::span<const uint8_t> bytes);
     // The pixels as a PNG file (RGBA32, SRGBA32, R8 and Alpha8 only).
     std::vector<uint8_t> EncodeToPNG() const;

@@ -36,3 +36,11 @@ void GenericPaintable::Draw(const Engine::Vector3& position, float size, float h
     if (_genericPainter != nullptr)
         _genericPainter->Draw(*this, position, size, hardness);
 }
+
+bool GenericPaintable::PaintShot(const Engine::Vector3& point, float size, float hardness)
+{
+    if (_paintableType != GenericPaintableType::Banner)
+        return false;
+    Draw(point, size, hardness);
+    return true;
+}

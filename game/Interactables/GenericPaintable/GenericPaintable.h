@@ -5,12 +5,13 @@
 
 #include "Actors/Scripts/ActorTexturePainter/ActorPaintable.h"
 #include "Interactables/GenericPaintable/GenericPaintableType.h"
+#include "Weapons/IShotPaintable.h"
 
 #include "engine/math/Vector.h"
 
 class GenericPainter;
 
-class GenericPaintable final : public ActorPaintable
+class GenericPaintable final : public ActorPaintable, public IShotPaintable
 {
 public:
     void Construct(PersistentUpdateService* persistentUpdateService, GenericPainter* genericPainter);
@@ -21,6 +22,8 @@ public:
     // One dab or segment at the world-space `position` through the shared painter.
     void Draw(const Engine::Vector3& position, float size, float hardness);
     using ActorPaintable::Draw;
+    // Banners take shots' paint; graffiti walls are left alone.
+    bool PaintShot(const Engine::Vector3& point, float size, float hardness) override;
 
 protected:
     Engine::TextureFormat CompareTextureFormat() const override { return Engine::TextureFormat::R8; }

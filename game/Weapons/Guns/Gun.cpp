@@ -11,6 +11,7 @@
 #include "GrabSystem/Pickup.h"
 #include "Player/HitReciever/HitRecieverBase.h"
 #include "Weapons/Guns/IShotBreakable.h"
+#include "Weapons/IShotPaintable.h"
 #include "Weapons/Pools/VFXObjectPool.h"
 
 #include "engine/core/GameObject.h"
@@ -240,9 +241,11 @@ void Gun::HandleHitting(const Engine::Vector3& shootVector)
         if (sound)
             _audioManager->PlaySound(sound, hit.point, 0.1f);
     }
-    // Banners take paint here (brush _drawSize, hardness 0.05, and then no decal) once the painting system
-    // exists; until then every banner hit counts as a plain hit.
+    // A banner takes a splat instead of a decal.
     bool allowDecal = true;
+    if (auto* paintable = colliderObject.GetComponent<IShotPaintable>())
+        if (paintable->PaintShot(hit.point, _drawSize, 0.05f))
+            allowDecal = false;
     bool showHitEffect = false;
     Engine::Rigidbody* body = collider.GetAttachedRigidbody();
     Engine::GameObject& bodyObject = body != nullptr ? body->GetGameObject() : colliderObject;

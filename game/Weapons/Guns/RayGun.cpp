@@ -3,6 +3,7 @@
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GrabSystem/Pickup.h"
 #include "Player/HitReciever/HitRecieverBase.h"
+#include "Weapons/IShotPaintable.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -127,6 +128,8 @@ void RayGun::HandleHitting(const Engine::Vector3& shootVector)
     }
     const Engine::RaycastHit hit = *found;
     Engine::Collider& collider = *hit.collider.Get();
+    if (auto* paintable = collider.GetGameObject().GetComponent<IShotPaintable>())
+        paintable->PaintShot(hit.point, _drawSize, 0.05f);
     Engine::Rigidbody* body = collider.GetAttachedRigidbody();
     Engine::GameObject& bodyObject = body != nullptr ? body->GetGameObject() : collider.GetGameObject();
     if (auto* receiver = bodyObject.GetComponent<HitRecieverBase>())

@@ -3,10 +3,12 @@
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/QueriedEventSystem/QESEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "Weapons/IShotPaintable.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/serialization/Archive.h"
 
@@ -25,6 +27,7 @@ void ExplodingProjectile::Serialize(Engine::Archive& archive)
     archive.Field("_explosionRadius", _explosionRadius);
     archive.Field("_explosionFx", _explosionFx);
     archive.Field("_explosionSfx", _explosionSfx);
+    archive.Field("_drawSize", _drawSize);
 }
 
 void ExplodingProjectile::Setup(Engine::Transform& point, bool parentToPoint)
@@ -60,6 +63,9 @@ void ExplodingProjectile::HandleHit(const Engine::RaycastHit& hit)
 {
     // The base has checked the answer belongs to this segment; the burst is where it struck, not where the
     // projectile has flown on to by the time the answer is read.
+    if (const Engine::Collider* struck = hit.collider.Get())
+        if (auto* paintable = struck->GetGameObject().GetComponent<IShotPaintable>())
+            paintable->PaintShot(hit.point, _drawSize, 0.05f);
     Explode(hit.point);
 }
 

@@ -38,6 +38,8 @@ protected:
     float _explosionRadius = 4.0f;
     Engine::Ref<Engine::GameObject> _explosionFx;
     Velmora::Audio::SoundPtr _explosionSfx;
+    // Brush size of the splat a burst leaves on a banner it strikes (world units).
+    float _drawSize = 0.5f;
 
 private:
     void Explode(const Engine::Vector3& at);

@@ -5,6 +5,7 @@
 #include "GeneralTools/RaycastFactory/RaycastFactory.h"
 #include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Weapons/IShotPaintable.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -48,6 +49,7 @@ void PlayerProjectileRaycast::HandleHit(const Engine::RaycastHit& hit)
         }
     if (_playHitSound && _audioManager != nullptr && _hitSound)
         _audioManager->PlaySound(_hitSound, hit.point);
-    // A banner (a paintable of the banner type on the struck collider's own object) takes a splat of _drawSize
-    // at hardness 0.05 from its painter here, once the painting system exists; graffiti walls are left alone.
+    // A banner on the struck collider's own object takes a splat; graffiti walls are left alone.
+    if (auto* paintable = hit.collider.Get()->GetGameObject().GetComponent<IShotPaintable>())
+        paintable->PaintShot(hit.point, _drawSize, 0.05f);
 }

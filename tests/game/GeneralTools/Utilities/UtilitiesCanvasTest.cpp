@@ -55,7 +55,7 @@ protected:
     }
 };
 
-void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance)
+void ExpectNearOnCanvas(const Vector3& expected, const Vector3& actual, float tolerance)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
@@ -110,7 +110,7 @@ TEST_F(UtilitiesCanvasTest, PerspectiveCanvasCameraPutsTheObjectOnItsSightLineAt
             float depth = Engine::Dot(c.offset, forward);
             Vector3 sight = Engine::Normalize(depth >= 0.0f ? c.offset : c.offset * -1.0f);
             float nearDistance = 0.3f / Engine::Dot(sight, forward); // the ray starts on the near plane
-            ExpectNear(eye + sight * (nearDistance + c.planeDistance), placed, 2e-3f);
+            ExpectNearOnCanvas(eye + sight * (nearDistance + c.planeDistance), placed, 2e-3f);
             // So it shows at the same pixel as the object itself.
             Vector3 objectPixel = camera.WorldToScreenPoint(object.GetPosition());
             Vector3 placedPixel = camera.WorldToScreenPoint(placed);
@@ -131,8 +131,8 @@ TEST_F(UtilitiesCanvasTest, OrthographicCanvasCameraKeepsTheSideOffsetAndStandsB
     for (Vector3 point : {Vector3(1.5f, -2.0f, 30.0f), Vector3(1.5f, -2.0f, -40.0f)})
     {
         SCOPED_TRACE(::testing::PrintToString(point));
-        ExpectNear({1.5f, -2.0f, -10.0f + 0.3f + 6.0f}, Utilities::TransformToCanvasSpace(MakeObject(point), canvas),
-                   1e-3f);
+        ExpectNearOnCanvas({1.5f, -2.0f, -10.0f + 0.3f + 6.0f},
+                           Utilities::TransformToCanvasSpace(MakeObject(point), canvas), 1e-3f);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(UtilitiesCanvasTest, CanvasWithoutWorldCameraLogsAndGivesZero)
     for (Canvas* canvas : {&overlay, &cameraless})
     {
         Engine::LogCapture log;
-        ExpectNear(Vector3(0.0f), Utilities::TransformToCanvasSpace(object, *canvas), 0.0f);
+        ExpectNearOnCanvas(Vector3(0.0f), Utilities::TransformToCanvasSpace(object, *canvas), 0.0f);
         EXPECT_TRUE(log.Contains("[Utilities] TransformToCanvasSpace needs a canvas with a world camera"));
     }
 }
