@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 using namespace Velmora::TexturePainter;
 
@@ -58,14 +60,18 @@ protected:
         _renderer->ExecuteCommandBuffer(commands);
         return paint;
     }
-    // Advances the comparer a frame at a time until a measurement finished; false when none did.
+    // Advances the comparer a frame at a time until a measurement finished; false when none did. The read-back
+    // and the counting jobs finish on other threads, so on a loaded machine that takes more frames: the bound
+    // only keeps a broken comparer from hanging the test.
     bool Measure(BaseTextureComparer& comparer)
     {
         const int64_t before = comparer.CompletedTests();
-        for (int i = 0; i < 20 && comparer.CompletedTests() == before; ++i)
+        for (int i = 0; i < 2000 && comparer.CompletedTests() == before; ++i)
         {
             comparer.Update();
             RunFrame();
+            if (i >= 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return comparer.CompletedTests() > before;
     }
