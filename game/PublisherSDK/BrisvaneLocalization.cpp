@@ -20,7 +20,9 @@ void BrisvaneLocalization::Setup(const std::vector<LocalizationData>& rows, Engi
 {
     localizationTexts.clear();
     currentLanguage = BrisvaneLanguageOfCode(Platform::DeviceFacts::Ensure(runtime).SystemLanguage);
-    if (currentLanguage == BrisvaneLanguages::Unknown)
+    if (overriddenLanguage)
+        currentLanguage = *overriddenLanguage;
+    else if (currentLanguage == BrisvaneLanguages::Unknown)
         currentLanguage =
             GetNativeSystemLanguage(runtime) == "hi" ? BrisvaneLanguages::Hindi : BrisvaneLanguages::English;
     if (std::find(supportedLanguages.begin(), supportedLanguages.end(), currentLanguage) == supportedLanguages.end())
@@ -102,6 +104,7 @@ std::string BrisvaneLocalization::GetLocalizedText(const std::string& key, const
 void BrisvaneLocalization::Reset()
 {
     currentLanguage = BrisvaneLanguages::English;
+    overriddenLanguage.reset();
     localizationTexts.clear();
     keyNotFound = false;
 }

@@ -40,13 +40,21 @@ public:
         BrisvaneLanguages::ChineseSimplified,
         BrisvaneLanguages::Hindi,
     };
+    // Set by OverrideLanguage; Setup takes the device's language only while it is empty.
+    static inline std::optional<BrisvaneLanguages> overriddenLanguage;
     // Whether the last GetLocalizedText missed its key.
     static inline bool keyNotFound = false;
 
-    // Rebuilds the table from `rows` and re-chooses the current language from the device (the runtime's
-    // DeviceFacts and, for an unknown system language, the Android locale). Rows without a code are skipped.
+    // Rebuilds the table from `rows` and, unless the game has overridden it, re-chooses the current language from
+    // the device (the runtime's DeviceFacts and, for an unknown system language, the Android locale). Rows without
+    // a code are skipped.
     static void Setup(const std::vector<LocalizationData>& rows, Engine::Runtime& runtime);
-    static void OverrideLanguage(BrisvaneLanguages language) { currentLanguage = language; }
+    // The game's own choice; it outlives every later Setup, so a refreshed table keeps the player's language.
+    static void OverrideLanguage(BrisvaneLanguages language)
+    {
+        currentLanguage = language;
+        overriddenLanguage = language;
+    }
     // The default locale's language code through the Android bridge; empty (and an error line) on a failure.
     static std::string GetNativeSystemLanguage(Engine::Runtime& runtime);
     static bool NoLocalizationKey(const std::string& key) { return localizationTexts.count(key) == 0; }

@@ -1,0 +1,3 @@
+#include "QuestSystem/HintSystem/TasksHintLogic.h"
+
+BIRDTOWN_REGISTER_COMPONENT(TasksHintLogic)
