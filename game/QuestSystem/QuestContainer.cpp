@@ -89,9 +89,9 @@ void QuestContainer::Serialize(Engine::Archive& archive)
     archive.Field("_timePerChar", _timePerChar);
     archive.Field("_wantedText", _wantedText);
     archive.Field("_allQuestsCompleteText", _allQuestsCompleteText);
-    archive.Field("IsStoryContainer", IsStoryContainer);
-    archive.Field("StoryTasksParent", StoryTasksParent);
-    archive.Field("ScenePointsParent", ScenePointsParent);
+    archive.Field("IsStoryContainer", _isStoryContainer);
+    archive.Field("StoryTasksParent", _storyTasksParent);
+    archive.Field("ScenePointsParent", _scenePointsParent);
 }
 
 void QuestContainer::Awake()

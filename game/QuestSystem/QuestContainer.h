@@ -82,9 +82,9 @@ public:
 
     std::vector<Engine::Ref<Quest>> Quests;
     // Read only by the phase-based quest system.
-    bool IsStoryContainer = false;
-    Engine::Ref<Engine::GameObject> StoryTasksParent;
-    Engine::Ref<Engine::GameObject> ScenePointsParent;
+    bool IsStoryContainer() const override { return _isStoryContainer; }
+    Engine::GameObject* StoryTasksParent() const override { return _storyTasksParent.Get(); }
+    Engine::GameObject* ScenePointsParent() const override { return _scenePointsParent.Get(); }
 
 private:
     Engine::Routine Briefing(Engine::Ref<Quest> quest);
@@ -117,6 +117,9 @@ private:
     std::string _wantedText;
     std::string _allQuestsCompleteText;
 
+    bool _isStoryContainer = false;
+    Engine::Ref<Engine::GameObject> _storyTasksParent;
+    Engine::Ref<Engine::GameObject> _scenePointsParent;
     bool _isCompleted = false;
     // Objects start awake; the activity controller puts them to sleep when the player is away.
     bool _isActivated = true;

@@ -14,6 +14,7 @@ BIRDTOWN_REGISTER_COMPONENT(QuestTestAward)
 BIRDTOWN_REGISTER_COMPONENT(QuestTestGiver)
 BIRDTOWN_REGISTER_COMPONENT(QuestTestPopUp)
 BIRDTOWN_REGISTER_COMPONENT(QuestTestHints)
+BIRDTOWN_REGISTER_COMPONENT(QuestTestCage)
 
 std::vector<std::string>& QuestTestKinds::Log()
 {
@@ -117,4 +118,10 @@ void QuestTestHints::ActivateHintTargets(const std::vector<HintPoint>& points)
 void QuestTestHints::DeactivateAll()
 {
     Shown.clear();
+}
+
+void QuestTestCage::Open(bool instant)
+{
+    OpenedAtOnce += instant ? 1 : 0;
+    Unlocked.Invoke(*this);
 }

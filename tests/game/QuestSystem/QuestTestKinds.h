@@ -8,6 +8,7 @@
 #include "QuestSystem/IQuestCompletePopUp.h"
 #include "QuestSystem/IQuestContainer.h"
 #include "QuestSystem/QuestTask.h"
+#include "QuestSystem/Tasks/IRireCageLogic.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -83,6 +84,15 @@ private:
 
 class QuestTestPopUp final : public Engine::Behaviour, public IQuestCompletePopUp
 {
+};
+
+class QuestTestCage final : public Engine::Behaviour, public IRireCageLogic
+{
+public:
+    Engine::Event<IRireCageLogic&>& CageUnlockedEvent() override { return Unlocked; }
+    void Open(bool instant) override;
+    Engine::Event<IRireCageLogic&> Unlocked;
+    int OpenedAtOnce = 0;
 };
 
 class QuestTestHints final : public Engine::Behaviour, public IHintTargeter

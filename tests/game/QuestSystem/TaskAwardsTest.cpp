@@ -101,4 +101,32 @@ TEST_F(TaskAwardsTest, SaveDisableObjectHidesOneRealSecondAfterTheReplayEvenWhil
     EXPECT_FALSE(Active(52));
 }
 
+TEST_F(TaskAwardsTest, OpenCagesOpensEachCageAtOnceInTheReplayOnly)
+{
+    json award = {
+        {"type", "SaveAwardOpenCages"},
+        {"_rireCages", {{{"ref", 61}, {"component", "QuestTestCage"}}, {{"ref", 62}, {"component", "QuestTestCage"}}}}};
+    for (bool replay : {false, true})
+    {
+        SCOPED_TRACE(replay ? "replay" : "live");
+        json task = Task(11, "T1");
+        task["children"] = {{{"id", 19}, {"name", "Award"}, {"components", {award}}}};
+        _made = Make({QuestObject(10, "Q1", {task}),
+                      {{"id", 61}, {"name", "CageA"}, {"components", {{{"type", "QuestTestCage"}}}}},
+                      {{"id", 62}, {"name", "CageB"}, {"components", {{{"type", "QuestTestCage"}}}}}});
+        if (replay)
+            Records().ChangeQuestCompleted("Q1");
+        Quest& quest = Find<Quest>("Q1");
+        quest.Init(Records());
+        if (!replay)
+        {
+            quest.Activate();
+            Find<QuestTestTask>("T1").Count();
+        }
+        EXPECT_EQ(Find<QuestTestCage>("CageA").OpenedAtOnce, replay ? 1 : 0);
+        EXPECT_EQ(Find<QuestTestCage>("CageB").OpenedAtOnce, replay ? 1 : 0);
+        Clear();
+    }
+}
+
 } // namespace

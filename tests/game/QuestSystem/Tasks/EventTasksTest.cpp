@@ -40,6 +40,7 @@ class EventTaskCage final : public Engine::Behaviour, public IRireCageLogic
 {
 public:
     Engine::Event<IRireCageLogic&>& CageUnlockedEvent() override { return OnCageUnlocked; }
+    void Open(bool) override { OnCageUnlocked.Invoke(*this); }
     Engine::Event<IRireCageLogic&> OnCageUnlocked;
 };
 class EventTaskFire final : public Engine::Behaviour, public IFireLogic
