@@ -242,7 +242,8 @@ def hint_canvas():
 def quest_panel():
     i = QUEST_PANEL_ID
     return node(i, "QuestPanel", [
-        rect((0, 1), size=(360, 84), position=(196, -182)),
+        # Right of the state arrow and under the health bar, above the joystick's zone.
+        rect((0, 1), size=(360, 84), position=(278, -104)),
         {"type": "Animator", "controller": "animators/QuestPanel"},
         {"type": "QuestPanel", "questCompletePopUp": ref(POP_UP_ID, "QuestCompletePopUp"),
          "pigeonImage": ref(i + 2, "Image"), "taskDescription": ref(i + 3, "Text"),
