@@ -184,4 +184,20 @@ bool TownPlayFixture::AimAt(const Transform& target, float settle)
     return false;
 }
 
+bool TownPlayFixture::AimFromMuzzle(const Transform& muzzle, const Transform& target, float settle)
+{
+    for (int i = 0; i < 40; ++i)
+    {
+        Run(settle);
+        const Transform& eye = Camera::Main(Runtime)->GetTransform();
+        const Vector3 local = Inverse(eye.GetRotation()) * (target.GetPosition() - muzzle.GetPosition());
+        const float yaw = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+        const float pitch = std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)) * Mathf::Rad2Deg;
+        if (std::abs(yaw) < 0.5f && std::abs(pitch) < 0.5f)
+            return true;
+        DragFreeScreen({std::clamp(yaw * 4.0f, -90.0f, 90.0f), std::clamp(pitch * 4.0f, -60.0f, 60.0f)}, 10);
+    }
+    return false;
+}
+
 } // namespace TestSupport

@@ -141,6 +141,9 @@ protected:
     // Turns the view onto `target` with drags, as a player would, letting it settle `settle` seconds between
     // them, until the sight rests on its collider.
     bool AimAt(const Engine::Transform& target, float settle = 0.2f);
+    // Turns the view, with drags, until its forward runs from `muzzle` through `target` within half a degree: what
+    // a gun that fires along the view from its own muzzle needs to strike a near target.
+    bool AimFromMuzzle(const Engine::Transform& muzzle, const Engine::Transform& target, float settle = 0.2f);
 
 private:
     bool TapStand(const char* standName);

@@ -10,6 +10,7 @@
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "Interactables/GenericPaintable/GenericPaintable.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Drones/DroneHealthModule.h"
 #include "Police/Drones/DroneReferences.h"
@@ -218,11 +219,14 @@ TEST_F(ExplosionCreditInTownTest, ARocketTheBirdFiresAtADroneKnocksItOutOnTheBir
     auto* health = Drone->GetGameObject().GetComponent<DroneHealthModule>();
     Heard.push_back(health->OnKnockout.Subscribe([&](bool byPlayer) { KnockOutFlags.push_back(byPlayer); }));
     Heard.push_back(Hub->OnPlayerKnockOutDrone.Subscribe([&] { ++PlayerKnockOuts; }));
-    // The officers the stars send would step into the line of fire.
+    // The officers the stars send would step into the line of fire, and so does the banner over the street.
     for (auto* actor : Town->FindObjectsOfType<Actor>())
         if (actor->GetGameObject().GetName().starts_with("PoliceOfficer"))
             actor->GetGameObject().SetActive(false);
-    ASSERT_NE(TakeFrom<ProjectileLauncher>("RocketStand"), nullptr);
+    for (auto* banner : Town->FindObjectsOfType<GenericPaintable>())
+        banner->GetGameObject().SetActive(false);
+    auto* launcher = TakeFrom<ProjectileLauncher>("RocketStand");
+    ASSERT_NE(launcher, nullptr);
     Bird->Teleport({0.0f, 0.05f, -12.0f});
     Run(0.5f);
     Wanted->SetWantedLevel(4.0f);
@@ -231,7 +235,15 @@ TEST_F(ExplosionCreditInTownTest, ARocketTheBirdFiresAtADroneKnocksItOutOnTheBir
     States(Drone->GetGameObject()).ChangeState(DroneStateId(DroneStates::Idle));
     Run(1.0f);
     Wanted->SetWantedLevel(0.0f);
-    ASSERT_TRUE(AimAt(Drone->Rigidbody()->GetTransform()));
+    // Ten metres back, wherever its patrol left it; the rocket leaves the paw along the view, so the view is
+    // turned until that line runs through the drone.
+    const Vector3 dronePosition = Drone->Rigidbody()->GetTransform().GetPosition();
+    Vector3 back = Bird->GetTransform().GetPosition() - dronePosition;
+    back.y = 0.0f;
+    back = SqrMagnitude(back) > 0.01f ? Normalize(back) : Vector3(0.0f, 0.0f, -1.0f);
+    Bird->Teleport({dronePosition.x + back.x * 10.0f, 0.05f, dronePosition.z + back.z * 10.0f});
+    Run(0.5f);
+    ASSERT_TRUE(AimFromMuzzle(launcher->GetTransform(), Drone->Rigidbody()->GetTransform()));
     Press(Hud->HitButton());
     ASSERT_TRUE(RunUntil(3.0f, [&] { return !KnockOutFlags.empty(); })) << "the rocket downs it";
     EXPECT_EQ(KnockOutFlags, std::vector<bool>{true});
