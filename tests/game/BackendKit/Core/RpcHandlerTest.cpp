@@ -4,6 +4,7 @@
 #include "engine/async/TaskCanceledException.h"
 #include "engine/core/time/DateTime.h"
 #include "game/BackendKit/KitFixture.h"
+#include "support/ClosedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -114,11 +115,8 @@ TEST_F(RpcHandlerTest, AnAnswerThatDoesNotFitTheReplyTypeCostsNoRetry)
 TEST_F(RpcHandlerTest, AServerThatIsDownIsAFailedResult)
 {
     LogIn(*Kit);
-    int freePort = 0;
-    {
-        TestSupport::LoopbackHttpServer probe; // a port nothing listens on once the probe is gone
-        freePort = probe.Port();
-    }
+    TestSupport::ClosedPort closed; // refuses every connection
+    const int freePort = closed.Port();
     Platform::GameServerClientOptions options = Client->Options();
     options.Port = freePort;
     auto downClient = std::make_shared<Platform::GameServerClient>(Runtime, options);

@@ -2,6 +2,7 @@
 #include "BackendKit/Core/Systems/CloudStorageSystem/Responses/StorageMapper.h"
 #include "BackendKit/Core/Systems/CloudStorageSystem/StorageApiClient.h"
 #include "game/BackendKit/KitFixture.h"
+#include "support/ClosedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -171,11 +172,8 @@ TEST_F(CloudStorageSystemTest, FailuresNameTheClientAndTheCall)
 TEST_F(CloudStorageSystemTest, AServerThatIsDownOrTooSlowIsAFailedResult)
 {
     LogIn(*Kit);
-    int freePort = 0;
-    {
-        TestSupport::LoopbackHttpServer probe; // a port nothing listens on once the probe is gone
-        freePort = probe.Port();
-    }
+    TestSupport::ClosedPort closed; // refuses every connection
+    const int freePort = closed.Port();
     Platform::GameServerClientOptions downOptions = Client->Options();
     downOptions.Port = freePort;
     auto mapper = std::make_shared<Responses::StorageMapper>();
