@@ -10,15 +10,20 @@
 #include "Interactables/GenericPaintable/GenericPaintable.h"
 #include "Interactables/GenericPaintable/GenericPaintableProgressDetector.h"
 #include "Interactables/GenericPaintable/GenericPainter.h"
+#include "Interactables/QuestAwards/AwardPaint.h"
 #include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
+#include "QuestSystem/QuestTask.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/assets/Material.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 using Engine::Vector3;
 using Velmora::TexturePainter::Painter;
@@ -280,3 +285,48 @@ TEST_F(GenericPaintableTest, TheDetectorCompletesOnceAndNeverWithoutAMeasure)
     }
 }
 } // namespace
+
+// The quest award that restores a finished quest's paint fills its props' paint and the comparer's copy with
+// opaque black when the quest replays from the save, and leaves them as they are when the task goes live.
+TEST_F(GenericPaintableTest, ThePaintAwardFillsItsPropsBlackOnlyInTheReplay)
+{
+    const nlohmann::json document = {
+        {"objects", nlohmann::json::array({
+                        {{"id", 1},
+                         {"name", "Wall"},
+                         {"components", nlohmann::json::array({{{"type", "GenericPaintable"},
+                                                                {"_paintableType", "Graffiti"},
+                                                                {"_resolution", 16},
+                                                                {"_defaultColor", {1, 1, 1, 1}},
+                                                                {"_useComparing", false}}})}},
+                        {{"id", 2},
+                         {"name", "Task"},
+                         {"components", nlohmann::json::array(
+                                            {{{"type", "AwardPaint"},
+                                              {"_paintables", {{{"ref", 1}, {"component", "GenericPaintable"}}}}}})}},
+                    })}};
+    auto roots = Engine::SceneSerializer::Instantiate(document, "Award", *_scene, nullptr, _runtime->Assets());
+    auto* wall = roots.at(0)->GetComponent<GenericPaintable>();
+    auto* award = roots.at(1)->GetComponent<AwardPaint>();
+    auto* task = roots.at(1)->AddComponent<QuestTask>();
+    ASSERT_TRUE(wall != nullptr && award != nullptr);
+    wall->Construct(nullptr, Brush);
+    wall->ResetTexture();
+    Frame();
+    auto read = [&](const std::shared_ptr<Engine::RenderTexture>& texture)
+    {
+        Engine::AsyncGPUReadbackRequest request = _renderer->Readback().Request(texture, 0);
+        request.WaitForCompletion();
+        EXPECT_FALSE(request.HasError());
+        return request.GetData<uint8_t>();
+    };
+    auto all = [](const std::vector<uint8_t>& bytes, uint8_t value)
+    { return !bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == value; }); };
+
+    award->OnTaskActivated(*task, false);
+    EXPECT_TRUE(all(read(wall->PaintTexture()), 255)) << "a live start leaves the paint as it is";
+
+    award->OnTaskActivated(*task, true);
+    EXPECT_TRUE(all(read(wall->PaintTexture()), 0));
+    EXPECT_TRUE(all(read(wall->PaintTextureCopy()), 0));
+}
