@@ -68,19 +68,28 @@ bool WritePhoto(Engine::Runtime& runtime, int id, const Engine::AsyncGPUReadback
 
 } // namespace
 
+namespace
+{
+// Into the ring of numbers 0..11 from any stored value: a counter set far out by other means would otherwise write
+// photos outside the ring, which then never get reused.
+int InRing(int count)
+{
+    return ((count % PhotoSaver::MAX_PHOTO_COUNT) + PhotoSaver::MAX_PHOTO_COUNT) % PhotoSaver::MAX_PHOTO_COUNT;
+}
+} // namespace
+
 int PhotoSaver::GetPhotoCount(Engine::Runtime& runtime)
 {
     Engine::PreferenceStore& preferences = runtime.Preferences();
     if (!preferences.HasKey(PHOTO_COUNT))
         preferences.SetInt(PHOTO_COUNT, 0);
-    return preferences.GetInt(PHOTO_COUNT, 0);
+    return InRing(preferences.GetInt(PHOTO_COUNT, 0));
 }
 
 void PhotoSaver::SetPhotoCount(Engine::Runtime& runtime, int count)
 {
     Engine::Log::Info("BEGORE: {}", count);
-    if (count >= MAX_PHOTO_COUNT)
-        count -= MAX_PHOTO_COUNT;
+    count = InRing(count);
     Engine::Log::Info("AFTER: {}", count);
     runtime.Preferences().SetInt(PHOTO_COUNT, count);
 }

@@ -91,12 +91,21 @@ TEST_F(PhotoSaverTest, ThirteenPhotosFillTheRingOfTwelveAndTheThirteenthOverwrit
     EXPECT_NEAR(eleventh->Pixels[0], 11 * 16, 3);
 }
 
-TEST_F(PhotoSaverTest, TheRingSubtractsTwelveOnceFromACounterSetFarOut)
+TEST_F(PhotoSaverTest, ACounterSetOutsideTheRingWrapsIntoIt)
 {
-    Runtime->Preferences().SetInt("PHOTO_COUNT", 30);
-    EXPECT_EQ(Save(Photo(4, 4, TextureFormat::RGBA32, Color(1, 0, 0, 1))), true);
-    EXPECT_TRUE(PhotoSaver::HasPhoto(*Runtime, 30));
-    EXPECT_EQ(PhotoSaver::GetPhotoCount(*Runtime), 19);
+    const struct
+    {
+        int Stored, Written, Next;
+    } cases[] = {{30, 6, 7}, {23, 11, 0}, {-1, 11, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Stored);
+        Runtime->Preferences().SetInt("PHOTO_COUNT", c.Stored);
+        EXPECT_EQ(Save(Photo(4, 4, TextureFormat::RGBA32, Color(1, 0, 0, 1))), true);
+        EXPECT_TRUE(PhotoSaver::HasPhoto(*Runtime, c.Written));
+        EXPECT_FALSE(PhotoSaver::HasPhoto(*Runtime, c.Stored));
+        EXPECT_EQ(PhotoSaver::GetPhotoCount(*Runtime), c.Next);
+    }
 }
 
 TEST_F(PhotoSaverTest, EachFormatIsReadBackAtItsOwnSize)
