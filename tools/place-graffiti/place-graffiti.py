@@ -75,7 +75,10 @@ def spray_can():
             {"type": "Pickup", "IsAttractable": True, "AttachTime": 0.3, "_mainGrip": ref(1, "GripCollider")},
             {"type": "GripCollider"},
             {"type": "SprayCanLogic", "_painter": ref(3, "GenericPaintPhysicCast"), "_pickup": ref(1, "Pickup"),
-             "_vfx": ref(4, "ParticleSystem"), "_psssLoop": "sounds/FuseHiss"}],
+             "_vfx": ref(4, "ParticleSystem"), "_psssLoop": "sounds/FuseHiss",
+             # The cap sinks into the nozzle while the can sprays.
+             "_trigger": {"_transform": ref(5, "Transform"), "_from": ref(6, "Transform"),
+                          "_to": ref(7, "Transform")}}],
         "children": [
             mesh(2, "Mesh", "Cylinder", "materials/GraffitiCan", scale=(0.07, 0.1, 0.07), layer=LAYER_PICKUP),
             # The caster paints the graffiti walls within reach of the nozzle, off until the can sprays.
@@ -84,7 +87,10 @@ def spray_can():
                              "_compatibleTypes": ["Graffiti"], "_distance": 1.5, "_size": 1.0, "_hardness": 0.05,
                              "_layerMask": 1 << LAYER_DEFAULT}],
              "children": [mesh(5, "Cap", "Cube", "materials/MetalGrey", scale=(0.03, 0.02, 0.03),
-                               layer=LAYER_PICKUP)]},
+                               layer=LAYER_PICKUP),
+                          {"id": 6, "name": "CapReleased", "layer": LAYER_PICKUP},
+                          {"id": 7, "name": "CapPressed", "layer": LAYER_PICKUP,
+                           "transform": {"position": [0, -0.008, 0]}}]},
             {"id": 4, "name": "Spray", "layer": LAYER_PICKUP, "transform": {"position": [0, 0.11, 0.06]},
              "components": [{"type": "ParticleSystem", "main": {
                  "startLifetime": {"min": 0.3, "max": 0.5}, "startSpeed": {"min": 2, "max": 3},

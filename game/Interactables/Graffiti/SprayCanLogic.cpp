@@ -19,6 +19,7 @@ void SprayCanLogic::Serialize(Engine::Archive& archive)
     archive.Field("_painter", _painter);
     archive.Field("_pickup", _pickup);
     archive.Field("_vfx", _vfx);
+    archive.Field("_trigger", _trigger);
     archive.Field("_psssLoop", _psssLoop);
 }
 
@@ -31,6 +32,7 @@ void SprayCanLogic::SetPainterOn(bool on)
 void SprayCanLogic::StopEffects()
 {
     _isPlayingEffects = false;
+    _trigger.UpdateLerp(0.0f);
     if (Engine::ParticleSystem* vfx = _vfx.Get())
         vfx->Stop(true);
     if (_audioManager != nullptr)
@@ -62,6 +64,7 @@ void SprayCanLogic::ArticulateActivatorOnChangeState(bool pressed)
     if (pressed && !_isPlayingEffects)
     {
         _isPlayingEffects = true;
+        _trigger.UpdateLerp(1.0f);
         if (Engine::ParticleSystem* vfx = _vfx.Get())
             vfx->Play(true);
         if (_audioManager != nullptr && _psssLoop)

@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include "GameSystems/AudioManager/Sound.h"
+#include "GeneralTools/LerpableTransform/LerpableTransform.h"
 #include "Weapons/IUsableItem.h"
 
 #include "engine/core/Behaviour.h"
@@ -49,6 +50,8 @@ private:
     Engine::Ref<GenericPaintPhysicCast> _painter;
     Engine::Ref<Pickup> _pickup;
     Engine::Ref<Engine::ParticleSystem> _vfx;
+    // The nozzle button: 0 released, 1 pressed while spraying.
+    LerpableTransform _trigger;
     Velmora::Audio::SoundPtr _psssLoop;
     bool _isPlayingEffects = false;
     Velmora::Audio::AudioManager* _audioManager = nullptr;

@@ -73,8 +73,11 @@ TEST_F(SprayCanInTownTest, TheCanFromItsStandSpraysAWallUntilItsDetectorComplete
     Run(0.5f);
     ASSERT_TRUE(AimAt(wall->GetTransform()));
 
+    const Transform& cap = can->GetTransform().Find("Nozzle")->Find("Cap")->GetGameObject().GetTransform();
+    const float capReleased = cap.GetLocalPosition().y;
     Press(Hud->HitButton(), 0.15f);
     ASSERT_TRUE(can->IsSpraying());
+    EXPECT_LT(cap.GetLocalPosition().y, capReleased - 0.005f) << "the nozzle shows pressed";
 
     Run(0.5f);
     const float early = wall->Progress();
@@ -85,6 +88,7 @@ TEST_F(SprayCanInTownTest, TheCanFromItsStandSpraysAWallUntilItsDetectorComplete
 
     Press(Hud->HitButton(), 0.15f);
     EXPECT_FALSE(can->IsSpraying());
+    EXPECT_NEAR(cap.GetLocalPosition().y, capReleased, 1e-4f) << "and released again";
     Run(1.0f);
     EXPECT_EQ(completions, 1) << "a detector completes once";
     EXPECT_TRUE(detector->IsComplete());
