@@ -46,10 +46,7 @@ protected:
     void SetUp() override
     {
         QuestFixture::SetUp();
-        BrisvaneLocalization::Setup(
-            {Row("ComeToMe", "Come to me!", "Иди ко мне!"), Row("HearMeOut", "Hear me out!", "Выслушай меня!"),
-             Row("Q11", "Poop on people", "Накакай на людей"), Row("Q12", "Fly home", "Лети домой")},
-            Runtime);
+        BrisvaneLocalization::Setup(Table(), Runtime);
         Language().ChangeLanguage(LanguageService::English);
     }
     void TearDown() override
@@ -58,6 +55,11 @@ protected:
         BrisvaneLocalization::Reset();
     }
 
+    static std::vector<LocalizationData> Table()
+    {
+        return {Row("ComeToMe", "Come to me!", "Иди ко мне!"), Row("HearMeOut", "Hear me out!", "Выслушай меня!"),
+                Row("Q11", "Poop on people", "Накакай на людей"), Row("Q12", "Fly home", "Лети домой")};
+    }
     LanguageService& Language() { return Contexts.ProjectContainer().Resolve<LanguageService>(); }
 
     // Q1 (tasks of `firstSteps` and `secondSteps` steps, reward 100) from G1, then Q2 from G2; the pop-up and the
@@ -333,12 +335,10 @@ TEST_F(QuestScreensTest, ThePanelsAnimationWritesTheTaskLineWhenTheTaskFollowsAB
 
 TEST_F(QuestScreensTest, ALineSetBeforeTheTextTableArrivesIsRewrittenWhenItDoes)
 {
-    const auto table = BrisvaneLocalization::localizationTexts;
     BrisvaneLocalization::localizationTexts.clear(); // the remote configuration has not answered yet
     MakeQuests(5);
     ASSERT_EQ(TextOf("Line"), "NOT FOUND[ComeToMe]");
-    BrisvaneLocalization::localizationTexts = table;
-    BrisvaneLocalization::OnTextsLoaded.Invoke();
+    BrisvaneLocalization::Setup(Table(), Runtime);
     EXPECT_EQ(TextOf("Line"), "Come to me!");
 
     StartFirstQuest();
