@@ -54,6 +54,15 @@ void BrisvaneLocalization::Setup(const std::vector<LocalizationData>& rows, Engi
             {BrisvaneLanguages::Hindi, row.hi},
         };
     }
+    // The table arrives inside the configuration's loading: a listener's fault must not stop the rest of it.
+    try
+    {
+        OnTextsLoaded.Invoke();
+    }
+    catch (const std::exception& error)
+    {
+        Engine::Log::Error("[BrisvaneLocalization] A listener of the loaded texts failed: {}", error.what());
+    }
 }
 
 std::string BrisvaneLocalization::GetNativeSystemLanguage(Engine::Runtime& runtime)

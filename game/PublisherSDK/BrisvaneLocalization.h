@@ -7,6 +7,8 @@
 #include "PublisherSDK/BrisvaneLanguages.h"
 #include "PublisherSDK/LocalizationData.h"
 
+#include "engine/core/Event.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -44,10 +46,13 @@ public:
     static inline std::optional<BrisvaneLanguages> overriddenLanguage;
     // Whether the last GetLocalizedText missed its key.
     static inline bool keyNotFound = false;
+    // Raised at the end of every Setup: a text looked up before the table arrived (or before it was refreshed)
+    // shows the not-found marker until its owner looks it up again.
+    static inline Engine::Event<> OnTextsLoaded;
 
     // Rebuilds the table from `rows` and, unless the game has overridden it, re-chooses the current language from
     // the device (the runtime's DeviceFacts and, for an unknown system language, the Android locale). Rows without
-    // a code are skipped.
+    // a code are skipped. Then raises OnTextsLoaded; a failing listener is logged and costs the others nothing.
     static void Setup(const std::vector<LocalizationData>& rows, Engine::Runtime& runtime);
     // The game's own choice; it outlives every later Setup, so a refreshed table keeps the player's language.
     static void OverrideLanguage(BrisvaneLanguages language)

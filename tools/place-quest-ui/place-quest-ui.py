@@ -356,8 +356,11 @@ def clip(name, path, keys, length, events=None):
     return c
 
 
-def on_trigger(to, trigger):
-    return {"to": to, "duration": 0, "fixedDuration": True, "conditions": [{"parameter": trigger, "mode": "if"}]}
+def on_trigger(to, trigger, again=False):
+    t = {"to": to, "duration": 0, "fixedDuration": True, "conditions": [{"parameter": trigger, "mode": "if"}]}
+    if again:
+        t["canTransitionToSelf"] = True
+    return t
 
 
 def write_json(relative, value):
@@ -381,7 +384,10 @@ def place_animations():
         "name": "QuestPanel", "parameters": [{"name": t, "type": "trigger"} for t in triggers],
         "layers": [{"name": "Base Layer", "defaultState": "Shown",
                     "anyStateTransitions": [on_trigger("Shown", "Show"), on_trigger("Hidden", "Hide"),
-                                            on_trigger("Next", "NextMission"), on_trigger("Next", "NextMissionNPC")],
+                                            # A task activated while the start's next-mission animation
+                                            # is still on plays it again, so its line is written too.
+                                            on_trigger("Next", "NextMission", True),
+                                            on_trigger("Next", "NextMissionNPC", True)],
                     "states": [{"name": "Shown", "clip": "animations/QuestPanelShow"},
                                {"name": "Hidden", "clip": "animations/QuestPanelHide"},
                                {"name": "Next", "clip": "animations/QuestPanelNext"}]}]})

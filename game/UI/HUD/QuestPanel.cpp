@@ -65,7 +65,8 @@ void QuestPanel::Start()
         else
             _initConnection = _newQuestSystem->OnInitialized.Subscribe([this] { OnQuestSystemInit(); });
     }
-    SetLine(BrisvaneLocalization::GetLocalizedText(COME_TO_ME));
+    SetLine(COME_TO_ME);
+    _textsLoadedConnection = BrisvaneLocalization::OnTextsLoaded.Subscribe([this] { RefreshLine(); });
     if (_playerHealth != nullptr)
     {
         _connections.emplace_back(_playerHealth->OnDeath.Subscribe([this] { OnDeath(); }));
@@ -83,12 +84,24 @@ void QuestPanel::OnDestroy()
     _taskActivatedConnection.Reset();
     _subTaskConnection.Reset();
     _taskCompleteConnection.Reset();
+    _textsLoadedConnection.Reset();
 }
 
-void QuestPanel::SetLine(const std::string& text)
+void QuestPanel::SetLine(const std::string& key, int done, int count)
 {
-    if (Engine::Text* line = taskDescription.Get())
-        line->SetText(text);
+    _lineKey = key;
+    _lineDone = done;
+    _lineCount = count;
+    RefreshLine();
+}
+
+void QuestPanel::RefreshLine()
+{
+    Engine::Text* line = taskDescription.Get();
+    if (line == nullptr || _lineKey.empty())
+        return;
+    std::string text = BrisvaneLocalization::GetLocalizedText(_lineKey);
+    line->SetText(_lineCount < 0 ? text : fmt::format("{} {}/{}", text, _lineDone, _lineCount));
 }
 
 void QuestPanel::SetFill(float fill)
@@ -103,12 +116,12 @@ void QuestPanel::SetTrigger(int trigger)
         panel->SetTrigger(trigger);
 }
 
-std::string QuestPanel::TaskLine(QuestTask& task, int done) const
+void QuestPanel::SetTaskLine(QuestTask& task, int done)
 {
-    std::string text = BrisvaneLocalization::GetLocalizedText(task.TaskDescriptionLocalizationKey());
     if (task.SubTaskCount < 2)
-        return text;
-    return fmt::format("{} {}/{}", text, done, task.SubTaskCount);
+        SetLine(task.TaskDescriptionLocalizationKey());
+    else
+        SetLine(task.TaskDescriptionLocalizationKey(), done, task.SubTaskCount);
 }
 
 void QuestPanel::SetPidgeonSprite(Quest& quest)
@@ -171,9 +184,8 @@ void QuestPanel::OnSubTaskComplete(QuestTask& questTask)
     if (questTask.SubTaskCount < 2)
         return;
     QuestTask* active = _questTask.Get();
-    std::string text = BrisvaneLocalization::GetLocalizedText(
-        (active != nullptr ? *active : questTask).TaskDescriptionLocalizationKey());
-    SetLine(fmt::format("{} {}/{}", text, questTask.SubTaskCompletedCount, questTask.SubTaskCount));
+    SetLine((active != nullptr ? *active : questTask).TaskDescriptionLocalizationKey(), questTask.SubTaskCompletedCount,
+            questTask.SubTaskCount);
 }
 
 void QuestPanel::OnTaskComplete(QuestTask& questTask)
@@ -221,18 +233,18 @@ bool QuestPanel::ShowPendingOrTask(bool currentCount)
     if (_questComplete)
     {
         _questComplete = false;
-        SetLine(BrisvaneLocalization::GetLocalizedText(COME_TO_ME));
+        SetLine(COME_TO_ME);
         return true;
     }
     if (_questStart)
     {
         _questStart = false;
-        SetLine(BrisvaneLocalization::GetLocalizedText(HEAR_ME_OUT));
+        SetLine(HEAR_ME_OUT);
         return true;
     }
     if (QuestTask* task = _questTask.Get())
     {
-        SetLine(TaskLine(*task, currentCount ? task->SubTaskCompletedCount : 0));
+        SetTaskLine(*task, currentCount ? task->SubTaskCompletedCount : 0);
         return true;
     }
     return false;
@@ -256,5 +268,5 @@ void QuestPanel::OnAnimationEvent(const Engine::AnimationEvent& animationEvent)
 void QuestPanel::OnLanugageChange(int)
 {
     if (!ShowPendingOrTask(true))
-        SetLine(BrisvaneLocalization::GetLocalizedText(COME_TO_ME));
+        SetLine(COME_TO_ME);
 }

@@ -58,11 +58,14 @@ public:
     QuestTask* ActiveTask() const { return _questTask.Get(); }
 
 private:
-    void SetLine(const std::string& text);
+    // Shows the text of `key`, followed by `done`/`count` when `count` is given. The line remembers them, so a
+    // table that arrives after the line was set (the remote configuration's) rewrites it.
+    void SetLine(const std::string& key, int done = -1, int count = -1);
+    void RefreshLine();
     void SetFill(float fill);
     void SetTrigger(int trigger);
     // The task's text alone for a task of one step, else followed by `done`/count.
-    std::string TaskLine(QuestTask& task, int done) const;
+    void SetTaskLine(QuestTask& task, int done);
     // The line for a newly shown panel or a new language: a pending flag's text, else the active task's.
     bool ShowPendingOrTask(bool currentCount);
 
@@ -91,4 +94,10 @@ private:
     Engine::ScopedConnection _taskActivatedConnection;
     Engine::ScopedConnection _subTaskConnection;
     Engine::ScopedConnection _taskCompleteConnection;
+    Engine::ScopedConnection _textsLoadedConnection;
+
+    // What the line shows: a localisation key and, for tasks of several steps, done over count (-1 for none).
+    std::string _lineKey;
+    int _lineDone = -1;
+    int _lineCount = -1;
 };

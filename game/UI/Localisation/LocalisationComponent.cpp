@@ -29,11 +29,13 @@ void LocalisationComponent::OnEnable()
     if (_languageService != nullptr)
         _languageChanged =
             _languageService->OnLanguageChange.Subscribe([this](int language) { SetLocalisation(language); });
+    _textsLoaded = BrisvaneLocalization::OnTextsLoaded.Subscribe([this] { SetLocalisation(0); });
 }
 
 void LocalisationComponent::OnDisable()
 {
     _languageChanged.Reset();
+    _textsLoaded.Reset();
 }
 
 void LocalisationComponent::SetLocalisation(int)

@@ -1,6 +1,7 @@
 #pragma once
-// Fills its text from a localisation key and fills it again whenever the language changes; a text disabled
-// during a change catches up when it is enabled again. A scene component beside its text; main thread only.
+// Fills its text from a localisation key and fills it again whenever the language changes or the text table
+// arrives (or is refreshed); a text disabled during either catches up when it is enabled again. A scene component
+// beside its text; main thread only.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -32,4 +33,5 @@ private:
 
     LanguageService* _languageService = nullptr;
     Engine::ScopedConnection _languageChanged;
+    Engine::ScopedConnection _textsLoaded;
 };

@@ -4,10 +4,12 @@
 #include "GameSystems/SaveLoadService/SaveLoadService.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "PublisherSDK/BrisvaneLocalization.h"
 #include "QuestSystem/Quest.h"
 #include "QuestSystem/QuestContainer.h"
 #include "QuestSystem/QuestTask.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/HUD/QuestPanel.h"
 #include "UI/Localisation/LanguageService.h"
 
 #include "platform/android/PublisherPluginStandIn.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/text/Text.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -282,6 +285,30 @@ TEST_F(SecondQuestInTownTest, ADeathDuringItFailsItsLevelOnceAndTheSettingsChang
     TapOn("Next", "LanguageChanger");
     EXPECT_NE(TextOf("Line", "QuestPanel"), line);
     EXPECT_NE(Records().Data().Language, german);
+}
+
+TEST_F(QuestsInTownTest, ThePanelShowsTheFirstTasksLineSoonAfterTheBriefingEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(TextOf("Line", "QuestPanel"), BrisvaneLocalization::GetLocalizedText(QuestPanel::COME_TO_ME))
+        << "the invitation in German, though the text table came after the panel had set its line";
+    EXPECT_FALSE(BrisvaneLocalization::keyNotFound);
+
+    QuestContainer& giver = Giver("PigeonGiver_0");
+    Quest& quest = *giver.GetQuests().front();
+    QuestTask& task = *quest.Tasks.front();
+    ASSERT_TRUE(FlyTowards(giver.GetTransform().GetPosition() + Vector3(0, 1, 0), 60.0f,
+                           [&] { return giver.IsShowingDialogue(); }));
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return quest.IsQuestInProgress; }));
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return task.IsActivated; })) << "the briefing ends";
+    std::string line = BrisvaneLocalization::GetLocalizedText(task.TaskDescriptionLocalizationKey());
+    ASSERT_FALSE(BrisvaneLocalization::keyNotFound) << task.TaskDescriptionLocalizationKey();
+    if (task.SubTaskCount >= 2)
+        line = fmt::format("{} {}/{}", line, task.SubTaskCompletedCount, task.SubTaskCount);
+    EXPECT_TRUE(RunUntil(1.5f, [&] { return TextOf("Line", "QuestPanel") == line; }))
+        << "shown: " << TextOf("Line", "QuestPanel") << "; wanted: " << line;
+    Run(0.5f);
+    EXPECT_NEAR(Named("Box", "QuestPanel").GetTransform().GetLocalScale().x, 1.0f, 0.01f) << "the box is back";
 }
 
 } // namespace

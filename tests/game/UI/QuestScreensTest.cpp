@@ -46,10 +46,7 @@ protected:
     void SetUp() override
     {
         QuestFixture::SetUp();
-        BrisvaneLocalization::Setup(
-            {Row("ComeToMe", "Come to me!", "Иди ко мне!"), Row("HearMeOut", "Hear me out!", "Выслушай меня!"),
-             Row("Q11", "Poop on people", "Накакай на людей"), Row("Q12", "Fly home", "Лети домой")},
-            Runtime);
+        BrisvaneLocalization::Setup(Table(), Runtime);
         Language().ChangeLanguage(LanguageService::English);
     }
     void TearDown() override
@@ -58,11 +55,17 @@ protected:
         BrisvaneLocalization::Reset();
     }
 
+    static std::vector<LocalizationData> Table()
+    {
+        return {Row("ComeToMe", "Come to me!", "Иди ко мне!"), Row("HearMeOut", "Hear me out!", "Выслушай меня!"),
+                Row("Q11", "Poop on people", "Накакай на людей"), Row("Q12", "Fly home", "Лети домой")};
+    }
     LanguageService& Language() { return Contexts.ProjectContainer().Resolve<LanguageService>(); }
 
     // Q1 (tasks of `firstSteps` and `secondSteps` steps, reward 100) from G1, then Q2 from G2; the pop-up and the
     // panel over the flow, and the pause they share.
-    void MakeQuests(int firstSteps, int secondSteps = 1)
+    // With `animated`, the panel plays the HUD's own animator, whose next-mission animation sends "SetVisual".
+    void MakeQuests(int firstSteps, int secondSteps = 1, bool animated = false)
     {
         Make({QuestObject(10, "Q1",
                           {Task(11, "T1", {}, {{"SubTaskCount", firstSteps}}),
@@ -87,16 +90,7 @@ protected:
                                 {{"id", 53}, {"name", "Bonus"}, {"components", {{{"type", "Text"}}}}},
                                 {{"id", 54}, {"name", "Ad"}},
                                 {{"id", 55}, {"name", "NoThanks"}}}}},
-                             {{"id", 60},
-                              {"name", "Panel"},
-                              {"components",
-                               {{{"type", "QuestPanel"},
-                                 {"questCompletePopUp", Ref(50, "QuestCompletePopUp")},
-                                 {"taskDescription", Ref(61, "Text")},
-                                 {"fillImage", Ref(62, "SlicedFilledImage")}}}},
-                              {"children",
-                               {{{"id", 61}, {"name", "Line"}, {"components", {{{"type", "Text"}}}}},
-                                {{"id", 62}, {"name", "Bar"}, {"components", {{{"type", "SlicedFilledImage"}}}}}}}}});
+                             PanelObject(animated)});
         // By the objects made: the pop-up hides itself when it starts, and hidden objects are not found by name.
         PopUp = screens[0]->GetComponent<QuestCompletePopUp>();
         Panel = screens[1]->GetComponent<QuestPanel>();
@@ -105,6 +99,24 @@ protected:
         Contexts.ProjectContainer().Resolve<GameplayEventSystem>().OnQuestMoneyCollect.Subscribe(
             [this](Engine::Transform*, bool) { ++CoinFlights; });
         MoneyBefore = Records().Data().Money;
+    }
+    static json PanelObject(bool animated)
+    {
+        json panel = {{"type", "QuestPanel"},
+                      {"questCompletePopUp", Ref(50, "QuestCompletePopUp")},
+                      {"taskDescription", Ref(61, "Text")},
+                      {"fillImage", Ref(62, "SlicedFilledImage")}};
+        json components = json::array();
+        json children = {{{"id", 61}, {"name", "Line"}, {"components", {{{"type", "Text"}}}}},
+                         {{"id", 62}, {"name", "Bar"}, {"components", {{{"type", "SlicedFilledImage"}}}}}};
+        if (animated)
+        {
+            components.push_back({{"type", "Animator"}, {"controller", "animators/QuestPanel"}});
+            panel["animator"] = Ref(60, "Animator");
+            children.push_back({{"id", 63}, {"name", "Box"}});
+        }
+        components.push_back(panel);
+        return {{"id", 60}, {"name", "Panel"}, {"components", components}, {"children", children}};
     }
     QuestTestTask& TaskNamed(const char* name) { return Find<QuestTestTask>(name); }
     void StartFirstQuest() { Find<QuestTestGiver>("G1").EnterZone(); }
@@ -302,4 +314,40 @@ TEST_F(QuestScreensTest, ALanguageChangeRewritesTheLineFromWhatThePanelIsWaiting
     BrisvaneLocalization::localizationTexts.erase("Q11");
     Language().ChangeLanguage(10);
     EXPECT_EQ(TextOf("Line"), "NOT FOUND[Q11]");
+}
+
+TEST_F(QuestScreensTest, ThePanelsAnimationWritesTheTaskLineWhenTheTaskFollowsABriefing)
+{
+    MakeQuests(3, 1, true);
+    Quest& quest = Find<Quest>("Q1");
+    QuestTestTask& task = TaskNamed("T1");
+    task.RelatedQuest = &quest;
+    // A giver with a briefing: the quest starts, and its first task only once the pigeon has had its say.
+    Find<NewQuestSystem>("Quests").OnQuestStart.Invoke(quest);
+    Frames(30);
+    ASSERT_EQ(TextOf("Line"), "Hear me out!") << "the start's next-mission animation wrote it";
+    Frames(120);
+    quest.OnTaskActivated.Invoke(task);
+    Frames(40); // past the animation's half second
+    EXPECT_EQ(TextOf("Line"), "Poop on people 0/3") << "the animation played again for the task";
+    EXPECT_FLOAT_EQ(Part("Box").GetTransform().GetLocalScale().x, 1.0f) << "and brought the box back";
+}
+
+TEST_F(QuestScreensTest, ALineSetBeforeTheTextTableArrivesIsRewrittenWhenItDoes)
+{
+    BrisvaneLocalization::localizationTexts.clear(); // the remote configuration has not answered yet
+    MakeQuests(5);
+    ASSERT_EQ(TextOf("Line"), "NOT FOUND[ComeToMe]");
+    BrisvaneLocalization::Setup(Table(), Runtime);
+    EXPECT_EQ(TextOf("Line"), "Come to me!");
+
+    StartFirstQuest();
+    Panel->SetVisual();
+    Panel->SetVisual();
+    TaskNamed("T1").Count();
+    ASSERT_EQ(TextOf("Line"), "Poop on people 1/5");
+    // A refreshed table rewrites the line with its counter, in the current language.
+    BrisvaneLocalization::Setup({Row("Q11", "Poop on cars", "Накакай на машины")}, Runtime);
+    EXPECT_EQ(TextOf("Line"), "Poop on cars 1/5");
+    EXPECT_FLOAT_EQ(Fill(), 0.2f);
 }

@@ -125,3 +125,18 @@ TEST_F(LocalisationComponentsTest, APresetsFontShowsForItsLanguageAndTheTextsOwn
     Language().ChangeLanguage(15);
     EXPECT_EQ(text->GetFont(), own);
 }
+
+TEST_F(LocalisationComponentsTest, TextsFilledBeforeTheTableArrivesAreRefilledWhenItDoes)
+{
+    BrisvaneLocalization::localizationTexts.clear(); // the remote configuration has not answered yet
+    auto roots =
+        Make(R"({"name": "Shown", "components": [{"type": "Text"}, {"type": "LocalisationComponent", "key": "Hello"}]},
+                         {"name": "Hidden", "components": [{"type": "Text"}, {"type": "LocalisationComponent", "key": "Hello"}]})");
+    ASSERT_EQ(TextOf(*roots[0]), "NOT FOUND[Hello]");
+    roots[1]->SetActive(false);
+
+    BrisvaneLocalization::Setup({Row("Hello", "Hello", "Привет", "Hallo")}, Runtime);
+    EXPECT_EQ(TextOf(*roots[0]), "Hello") << "at once";
+    roots[1]->SetActive(true);
+    EXPECT_EQ(TextOf(*roots[1]), "Hello");
+}
