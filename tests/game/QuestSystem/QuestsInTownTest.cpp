@@ -4,6 +4,7 @@
 #include "GameSystems/SaveLoadService/SaveLoadService.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "PublisherSDK/BrisvaneAds.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
 #include "QuestSystem/Quest.h"
 #include "QuestSystem/QuestContainer.h"
@@ -11,6 +12,7 @@
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/HUD/QuestPanel.h"
 #include "UI/Localisation/LanguageService.h"
+#include "UI/QuestComplete/QuestCompletePopUp.h"
 
 #include "platform/android/PublisherPluginStandIn.h"
 
@@ -242,6 +244,85 @@ TEST_F(QuestsInTownTest, AFreshGermanPlayerFliesToThePigeonWhichTypesItsBriefing
     ASSERT_TRUE(RunUntil(30.0f, [&] { return task.IsActivated; }));
     EXPECT_TRUE(quest.IsQuestInProgress);
     EXPECT_FALSE(task.HintPoints.empty()) << "people to drop on are marked";
+}
+
+TEST_F(QuestsInTownTest, DroppingsOnPedestriansCompleteTheQuestWhosePopUpTriplesTheRewardForOneWatchedAd)
+{
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    QuestContainer& giver = Giver("PigeonGiver_0");
+    Quest& quest = *giver.GetQuests().front();
+    QuestTask& task = *quest.Tasks.front();
+    ASSERT_TRUE(FlyTowards(giver.GetTransform().GetPosition() + Vector3(0, 1, 0), 60.0f,
+                           [&] { return giver.IsShowingDialogue(); }));
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return task.IsActivated; }));
+    ASSERT_EQ(task.HintPoints.size(), 3u);
+    auto* popUp = Town->FindObjectOfType<QuestCompletePopUp>(true);
+    ASSERT_NE(popUp, nullptr);
+    // What the publisher had been told when the pop-up came up.
+    std::vector<std::string> sentAtPopUp;
+    bool popUpSeen = false;
+
+    // The bird hovers over each marked pedestrian in turn, as the pedestrian tests put it there, and drops on it
+    // with the HUD's button; one that walked out from under the dropping is dropped on again.
+    const std::vector<Transform*> pedestrians = {task.HintPoints[0].Point.Get(), task.HintPoints[1].Point.Get(),
+                                                 task.HintPoints[2].Point.Get()};
+    const int before = Records().Data().Money;
+    if (!Bird->IsFlying())
+    {
+        ASSERT_NO_FATAL_FAILURE(TakeOff());
+    }
+    for (int attempt = 0; attempt < 12 && !quest.IsQuestCompleted; ++attempt)
+    {
+        Transform& pedestrian = *pedestrians[static_cast<size_t>(task.SubTaskCompletedCount) % pedestrians.size()];
+        PlaceBird(pedestrian.GetPosition() + Vector3(0, 4.0f, 0));
+        Run(0.3f);
+        Press(Hud->PoopButton(), 0.15f);
+        RunUntil(1.5f,
+                 [&]
+                 {
+                     if (!popUpSeen && popUp->GetGameObject().ActiveInHierarchy())
+                     {
+                         popUpSeen = true;
+                         sentAtPopUp = LevelEvents();
+                     }
+                     return popUpSeen;
+                 });
+    }
+    ASSERT_TRUE(quest.IsQuestCompleted) << task.SubTaskCompletedCount << " of 3 droppings counted";
+    EXPECT_EQ(task.SubTaskCompletedCount, 3);
+    ASSERT_TRUE(RunUntil(5.0f, [&] { return popUpSeen = popUpSeen || popUp->GetGameObject().ActiveInHierarchy(); }));
+    if (sentAtPopUp.empty())
+        sentAtPopUp = LevelEvents();
+    EXPECT_EQ(sentAtPopUp, (std::vector<std::string>{"level_start 1", "level_complete 1"}))
+        << "the level is complete before the pop-up opens";
+
+    // The pop-up counts the quest's reward up, then offers the ad.
+    bool closed = false;
+    popUp->OnClosed.Subscribe([&](Quest&) { closed = true; });
+    const std::string reward = fmt::format("+{}<sprite=0>", quest.MoneyReward);
+    int changes = 0;
+    std::string last = TextOf("Money", "QuestCompletePopUp");
+    ASSERT_TRUE(RunUntil(5.0f,
+                         [&]
+                         {
+                             if (TextOf("Money", "QuestCompletePopUp") != last)
+                             {
+                                 last = TextOf("Money", "QuestCompletePopUp");
+                                 ++changes;
+                             }
+                             return Named("AdButton", "QuestCompletePopUp").ActiveSelf();
+                         }));
+    EXPECT_EQ(TextOf("Money", "QuestCompletePopUp"), reward);
+    EXPECT_GT(changes, 10) << "counted up over the frames";
+
+    // The stand-in's rewarded ad triples the reward; a second watched result pays nothing more.
+    ASSERT_TRUE(RunUntil(20.0f, [] { return BrisvaneAds::rewardedFetched; })) << "the stand-in loads a rewarded ad";
+    TapOn("AdButton", "QuestCompletePopUp");
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return closed; })) << "the watched ad closes the pop-up";
+    EXPECT_EQ(Records().Data().Money - before, 3 * quest.MoneyReward);
+    popUp->AdWatched(true);
+    Run(0.5f);
+    EXPECT_EQ(Records().Data().Money - before, 3 * quest.MoneyReward) << "a second watched result pays nothing";
 }
 
 // The same town for a player who has done the first quest.
