@@ -7,13 +7,14 @@ run; the painter's installer is added to the scene's installers once. Run from a
 the files' own format (json.dumps with indent=1, scenes ending in a newline).
 """
 
-import json
 import os
+import sys
 import struct
 import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
+from scenedata import ROOT, TOWN_SCENE, find, read, ref, strip, write  # noqa: E402
+
 GRAFFITI_IDS = range(73000, 74000)
 
 SCENE_CONTEXT_ID = 1
@@ -24,13 +25,6 @@ TARGET_SIZE = 256
 # A low wall the bird reaches standing: its whole canvas wants paint, so the measured similarity reads as the
 # share of the canvas painted.
 CANVAS_WIDTH, CANVAS_HEIGHT = 2.0, 1.2  # metres
-
-
-def ref(object_id, component=None):
-    r = {"ref": object_id}
-    if component:
-        r["component"] = component
-    return r
 
 
 def mesh(object_id, name, primitive, material, position=(0, 0, 0), scale=(1, 1, 1), layer=LAYER_DEFAULT):
@@ -128,44 +122,17 @@ def spray_can_stand(base, position):
                  "transform": {"position": [0, 0.61, 0]}}]}
 
 
-def write(path, document, newline=False):
-    with open(path, "w") as f:
-        f.write(json.dumps(document, indent=1) + ("\n" if newline else ""))
-
-
-def strip(objects):
-    kept = []
-    for o in objects:
-        if o.get("id") in GRAFFITI_IDS:
-            continue
-        if "children" in o:
-            o["children"] = strip(o["children"])
-        kept.append(o)
-    return kept
-
-
-def find(objects, object_id):
-    for o in objects:
-        if o.get("id") == object_id:
-            return o
-        found = find(o.get("children", []), object_id)
-        if found:
-            return found
-    return None
-
-
 def main():
-    write(os.path.join(ROOT, "content", "templates", "GenericPainter.json"), generic_painter())
-    write(os.path.join(ROOT, "content", "templates", "SprayCan.json"), spray_can())
+    write(os.path.join(ROOT, "content", "templates", "GenericPainter.json"), generic_painter(), newline=False)
+    write(os.path.join(ROOT, "content", "templates", "SprayCan.json"), spray_can(), newline=False)
     write(os.path.join(ROOT, "content", "materials", "GraffitiWall.json"),
-          {"shader": "PaintSurface", "properties": {"_BaseColor": [0.78, 0.74, 0.68, 1], "_PaintColor": [0.9, 0.1, 0.5, 1]}})
+          {"shader": "PaintSurface", "properties": {"_BaseColor": [0.78, 0.74, 0.68, 1], "_PaintColor": [0.9, 0.1, 0.5, 1]}}, newline=False)
     write(os.path.join(ROOT, "content", "materials", "GraffitiCan.json"),
-          {"shader": "Lit", "properties": {"_BaseColor": [0.9, 0.1, 0.5, 1]}})
+          {"shader": "Lit", "properties": {"_BaseColor": [0.9, 0.1, 0.5, 1]}}, newline=False)
     png(os.path.join(ROOT, "content", "textures", "GraffitiTarget.png"), TARGET_SIZE, TARGET_SIZE, target_pixel)
 
-    with open(SCENE) as f:
-        scene = json.load(f)
-    scene["objects"] = strip(scene["objects"])
+    scene = read(TOWN_SCENE)
+    scene["objects"] = strip(scene["objects"], GRAFFITI_IDS)
 
     installers = find(scene["objects"], INSTALLERS_ID)
     if not any(c["type"] == "GenericPainterInstaller" for c in installers["components"]):
@@ -181,7 +148,7 @@ def main():
         graffiti_wall(73010, "GraffitiWall_1", (8.5, 0, -44.5)),
         spray_can_stand(73100, (6.8, 0, -37.5)),
     ]
-    write(SCENE, scene, True)
+    write(TOWN_SCENE, scene)
 
 
 if __name__ == "__main__":

@@ -13,8 +13,9 @@ import json
 import os
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
+from scenedata import ROOT, TOWN_SCENE, find, read, ref, strip, write  # noqa: E402
+
 CONFIG = os.path.join(ROOT, "content", "publisher", "GameConfig_01J8ZQ4T6V9XKM3N5P7R2W0YBD_1.0.0.json")
 MARKER_MATERIAL = os.path.join(ROOT, "content", "materials", "QuestGiverMarker.json")
 GIVER_IDS = range(71000, 72000)
@@ -26,31 +27,6 @@ WORLD_PANEL_ID = 71950
 # Seconds per character the bubble types.
 TIME_PER_CHAR = 0.04
 ZONE_RADIUS = 3.0
-
-
-def ref(object_id, component=None):
-    r = {"ref": object_id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def walk(objects):
-    for o in objects:
-        yield o
-        yield from walk(o.get("children", []))
-
-
-def find(objects, object_id):
-    return next((o for o in walk(objects) if o.get("id") == object_id), None)
-
-
-def strip(objects):
-    kept = [o for o in objects if o.get("id") not in GIVER_IDS]
-    for o in kept:
-        if "children" in o:
-            o["children"] = strip(o["children"])
-    return kept
 
 
 def ui(object_id, name, components, children=(), transform=None, **rect):
@@ -221,9 +197,8 @@ def place_texts():
 
 
 def place_scene():
-    with open(SCENE, encoding="utf-8") as f:
-        scene = json.load(f)
-    objects = strip(scene["objects"])
+    scene = read(TOWN_SCENE)
+    objects = strip(scene["objects"], GIVER_IDS)
     placed, quests = givers()
     objects += placed
     objects.append(world_panel())
@@ -241,8 +216,7 @@ def place_scene():
     else:
         print("place-quest-givers: no quest flow in the town yet; run tools/place-quests first", file=sys.stderr)
     scene["objects"] = objects
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+    write(TOWN_SCENE, scene)
 
 
 def main():

@@ -12,12 +12,13 @@ anywhere; it edits content/ in place in the files' own format (json.dumps with i
 import json
 import math
 import os
+import sys
 import struct
 import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-CONTENT = os.path.join(ROOT, "content")
-SCENE = os.path.join(CONTENT, "scenes", "NonVrBlocking_04 Logic.json")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
+from scenedata import CONTENT, TOWN_SCENE, find, read, ref, strip, write  # noqa: E402
+
 GAME_CONFIG = os.path.join(CONTENT, "publisher", "GameConfig_01J8ZQ4T6V9XKM3N5P7R2W0YBD_1.0.0.json")
 QUEST_UI_IDS = range(72000, 73000)
 
@@ -153,13 +154,6 @@ QUEST_TEXTS = {
         "jp": "市場の屋根に着地しろ。", "ko": "시장 지붕에 착지해라.", "pt": "Pouse no telhado do mercado.",
         "sp": "Aterriza en el tejado del mercado."},
 }
-
-
-def ref(object_id, component=None):
-    r = {"ref": object_id}
-    if component:
-        r["component"] = component
-    return r
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, size=(0, 0), position=(0, 0), pivot=None):
@@ -310,28 +304,9 @@ def language_picker():
         button(i + 5, "Next", (54, 54), (158, 0), "#FFFFFF30", [node(i + 7, "Label", [full(), text(">", 30)])])])
 
 
-def walk(objects):
-    for o in objects:
-        yield o
-        yield from walk(o.get("children", []))
-
-
-def find(objects, object_id):
-    return next(o for o in walk(objects) if o.get("id") == object_id)
-
-
-def strip(objects):
-    kept = [o for o in objects if o.get("id") not in QUEST_UI_IDS]
-    for o in kept:
-        if "children" in o:
-            o["children"] = strip(o["children"])
-    return kept
-
-
 def place_scene():
-    with open(SCENE, encoding="utf-8") as f:
-        scene = json.load(f)
-    objects = strip(scene["objects"])
+    scene = read(TOWN_SCENE)
+    objects = strip(scene["objects"], QUEST_UI_IDS)
     objects.append(hint_canvas())
     objects.append(pop_up())
     find(objects, SAFE_AREA_ID).setdefault("children", []).append(quest_panel())
@@ -340,8 +315,7 @@ def place_scene():
     next(c for c in settings["components"] if c["type"] == "RectTransform")["sizeDelta"] = [560, 620]
     settings.setdefault("children", []).append(language_picker())
     scene["objects"] = objects
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+    write(TOWN_SCENE, scene)
 
 
 def scale_key(time, value):
@@ -364,8 +338,7 @@ def on_trigger(to, trigger, again=False):
 
 
 def write_json(relative, value):
-    with open(os.path.join(CONTENT, relative), "w", encoding="utf-8") as f:
-        f.write(json.dumps(value, indent=1, ensure_ascii=False) + "\n")
+    write(os.path.join(CONTENT, relative), value, ensure_ascii=False)
 
 
 def place_animations():

@@ -10,12 +10,12 @@ rewrites its tasks), so after a merge run this, then place-quest-givers, then th
 edits content/ in place in the files' own format (json.dumps with indent=1, scenes ending in a newline).
 """
 
-import json
 import os
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
+from scenedata import TOWN_SCENE, component, find, read, ref, strip, write  # noqa: E402
+
 QUEST_IDS = range(70000, 71000)
 
 INSTALLERS_ID = 9002
@@ -24,35 +24,6 @@ PHASES_ID = 70010
 # The quest screens' objects, when placed: the hint canvas's targeter and the reward pop-up.
 HINT_TARGETER_ID = 72000
 POP_UP_ID = 72300
-
-
-def ref(object_id, component=None):
-    r = {"ref": object_id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def walk(objects):
-    for o in objects:
-        yield o
-        yield from walk(o.get("children", []))
-
-
-def find(objects, object_id):
-    return next((o for o in walk(objects) if o.get("id") == object_id), None)
-
-
-def component(node, type_name):
-    return next((c for c in node.get("components", []) if c["type"] == type_name), None)
-
-
-def strip(objects):
-    kept = [o for o in objects if o.get("id") not in QUEST_IDS]
-    for o in kept:
-        if "children" in o:
-            o["children"] = strip(o["children"])
-    return kept
 
 
 # Tasks of the town's quests (tools/place-quest-givers) that carry awards placed here.
@@ -92,13 +63,12 @@ def place_awards(objects):
 
 
 def place_scene():
-    with open(SCENE, encoding="utf-8") as f:
-        scene = json.load(f)
+    scene = read(TOWN_SCENE)
     # Quests other scripts listed in the flow keep their places after the ones placed here.
     old_flow = find(scene["objects"], FLOW_ID)
     others = [r for r in component(old_flow, "NewQuestSystem").get("quests", []) if r.get("ref") not in QUEST_IDS] \
         if old_flow is not None else []
-    objects = strip(scene["objects"])
+    objects = strip(scene["objects"], QUEST_IDS)
 
     installers = find(objects, INSTALLERS_ID)
     installers["components"] = [c for c in installers["components"] if c["type"] != "QuestSystemInstaller"]
@@ -120,8 +90,7 @@ def place_scene():
     objects.append({"id": FLOW_ID, "name": "QuestSystem", "components": [flow], "children": [
         {"id": PHASES_ID, "name": "PhaseQuestSystem", "components": [{"type": "QuestSystem"}]}]})
     scene["objects"] = objects
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+    write(TOWN_SCENE, scene)
 
 
 def main():

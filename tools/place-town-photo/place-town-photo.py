@@ -8,12 +8,12 @@ place in the files' own format (json.dumps with indent=1, scenes ending in a new
 """
 
 import importlib.util
-import json
 import os
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
+from scenedata import ROOT, TOWN_SCENE, find, read, ref, strip, write  # noqa: E402
+
 TEMPLATES = os.path.join(ROOT, "content", "templates")
 MATERIALS = os.path.join(ROOT, "content", "materials")
 PHOTO_IDS = range(74000, 75000)
@@ -28,13 +28,6 @@ BANNER_TARGET_SIZE = 128
 # Where a banner wants paint, in its texture coordinates: the band across its middle.
 BANNER_TARGET_BAND = (0.3, 0.7)
 BANNER_SIZE = (3.0, 1.2)  # metres
-
-
-def ref(object_id, component=None):
-    r = {"ref": object_id}
-    if component:
-        r["component"] = component
-    return r
 
 
 def mesh(object_id, name, primitive, material, position=(0, 0, 0), scale=(1, 1, 1), rotation=None,
@@ -204,46 +197,22 @@ def banner_target():
                  lambda x, y: 255 if low <= (y + 0.5) / BANNER_TARGET_SIZE <= high else 0)
 
 
-def write_json(path, data):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(data, indent=1) + "\n")
-
-
 def write_assets():
-    write_json(os.path.join(TEMPLATES, "PolaroidCamera.json"), camera_template())
-    write_json(os.path.join(TEMPLATES, "BannerRoller.json"), roller_template())
-    write_json(os.path.join(MATERIALS, "BannerBrush.json"), {"shader": "BannerBrush"})
+    write(os.path.join(TEMPLATES, "PolaroidCamera.json"), camera_template())
+    write(os.path.join(TEMPLATES, "BannerRoller.json"), roller_template())
+    write(os.path.join(MATERIALS, "BannerBrush.json"), {"shader": "BannerBrush"})
     # The square fades out after each photo, so it blends.
-    write_json(os.path.join(MATERIALS, "PhotoSquare.json"),
+    write(os.path.join(MATERIALS, "PhotoSquare.json"),
                {"shader": "Unlit", "renderQueue": 3000,
                 "properties": {"_BaseColor": [1, 1, 1, 0], "_ZWrite": 0, "_SrcBlend": 5, "_DstBlend": 10}})
-    write_json(os.path.join(MATERIALS, "PhotoCard.json"),
+    write(os.path.join(MATERIALS, "PhotoCard.json"),
                {"shader": "Unlit", "properties": {"_BaseColor": [1, 1, 1, 1]}})
     banner_target()
 
 
-def walk(objects):
-    for o in objects:
-        yield o
-        yield from walk(o.get("children", []))
-
-
-def find(objects, object_id):
-    return next(o for o in walk(objects) if o.get("id") == object_id)
-
-
-def strip(objects):
-    kept = [o for o in objects if o.get("id") not in PHOTO_IDS]
-    for o in kept:
-        if "children" in o:
-            o["children"] = strip(o["children"])
-    return kept
-
-
 def place_scene():
-    with open(SCENE, encoding="utf-8") as f:
-        scene = json.load(f)
-    objects = strip(scene["objects"])
+    scene = read(TOWN_SCENE)
+    objects = strip(scene["objects"], PHOTO_IDS)
     find(objects, POOLS_ID).setdefault("children", []).append(photocard_pool())
     objects.append(camera_stand())
     objects.append(side_camera_point())
@@ -251,8 +220,7 @@ def place_scene():
     objects.append(banner(74200, "Banner_0", (0, 5.5, -18)))
     objects.append(banner(74210, "Banner_1", (5, 5.5, -18)))
     scene["objects"] = objects
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene, indent=1) + "\n")
+    write(TOWN_SCENE, scene)
 
 
 def main():
