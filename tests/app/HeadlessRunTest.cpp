@@ -1,6 +1,7 @@
 #include "support/GameBinary.h"
 #include "support/RuntimeFixture.h"
 
+#include "engine/core/Sanitizers.h"
 #include "engine/runtime/ContentDirectory.h"
 
 #include <fmt/format.h>
@@ -77,7 +78,7 @@ long PeakResidentMegabytes(const std::vector<std::string>& arguments)
 // the splash, left waiting, draws 300 frames in about the memory of its first 50.
 TEST(HeadlessRunTest, ASplashLeftWaitingKeepsItsMemoryFlat)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if BIRDTOWN_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer's quarantine grows with every allocation; memory is judged without it";
 #endif
     TestSupport::TempDataFolder data;

@@ -56,13 +56,20 @@ private:
 constexpr Assert::Site Assert::Site::Parse(std::string_view pretty)
 {
     // The function's parameter list is the first '(' outside template arguments; a lambda's own
-    // "::<lambda(...)>" and a template's "[with T = ...]" come after it.
+    // "::<lambda(...)>" and a template's "[with T = ...]" come after it. clang writes unnamed scopes in
+    // parentheses with a space, "(anonymous namespace)::", which belong to the name.
     size_t nameStart = 0;
     size_t open = std::string_view::npos;
     int depth = 0;
     for (size_t i = 0; i < pretty.size(); ++i)
     {
         char c = pretty[i];
+        if (depth == 0 && c == '(' && pretty.substr(i).starts_with("(anonymous "))
+        {
+            size_t close = pretty.find(')', i);
+            i = close == std::string_view::npos ? pretty.size() : close;
+            continue;
+        }
         if (c == '<')
             ++depth;
         else if (c == '>' && depth > 0)

@@ -1,6 +1,7 @@
 #include "engine/jobs/internal/JobQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/core/error/Assert.h"
 #include "engine/jobs/internal/ThreadWait.h"
 
@@ -94,7 +95,7 @@ template <typename T> struct NodeAllocator
     }
     T* allocate(std::size_t count)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !BIRDTOWN_ADDRESS_SANITIZER
         if (count == 1)
             return static_cast<T*>(Blocks().Take(sizeof(T)));
 #endif
@@ -102,7 +103,7 @@ template <typename T> struct NodeAllocator
     }
     void deallocate(T* block, std::size_t count)
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !BIRDTOWN_ADDRESS_SANITIZER
         if (count == 1)
         {
             Blocks().Give(block);

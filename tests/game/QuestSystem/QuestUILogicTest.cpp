@@ -53,8 +53,10 @@ protected:
                {"children",
                 {graphic(2, "Panel", "Image",
                          {graphic(3, "TaskText", "Text"),
-                          graphic(4, "Bar", "Image", {graphic(5, "Mask", "Image", {graphic(6, "Fill", "Image")})})}),
-                 graphic(7, "Completed", "Image", {graphic(8, "CompletedText", "Text")})}}},
+                          graphic(4, "Bar", "Image",
+                                  nlohmann::json::array({graphic(
+                                      5, "Mask", "Image", nlohmann::json::array({graphic(6, "Fill", "Image")}))}))}),
+                 graphic(7, "Completed", "Image", nlohmann::json::array({graphic(8, "CompletedText", "Text")}))}}},
               Task(30, "Counted")});
         Panel = &Find<QuestUILogic>("WorldPanel");
         Counted = &Find<QuestTestTask>("Counted");

@@ -186,10 +186,16 @@ TEST(RvoSimulatorTest, ADenseCrowdChoosesAsPinned)
     std::vector<Walker> walkers;
     for (int i = 0; i < 60; ++i)
     {
-        const Vector2 start(square(random), square(random));
+        // Drawn one by one: the order in which a call's arguments are evaluated differs between compilers (GCC
+        // goes right to left), and the pinned digest was taken with y drawn before x.
+        const float startY = square(random);
+        const float startX = square(random);
+        const Vector2 start(startX, startY);
         const int id = Add(rvo, start);
         rvo.GetAgent(id)->locked = i % 13 == 0;
-        walkers.push_back({id, -start + Vector2(square(random), square(random)) * 0.2f});
+        const float offsetY = square(random);
+        const float offsetX = square(random);
+        walkers.push_back({id, -start + Vector2(offsetX, offsetY) * 0.2f});
     }
     std::uint64_t digest = 14695981039346656037ull;
     const auto mix = [&digest](std::uint32_t bits)

@@ -64,6 +64,11 @@ TEST(AssertTest, SiteIsTheEnclosingClassAndFunction)
         {"bool Engine::Matcher::operator()(int) const", "Matcher", "operator()"},
         {"void Engine::Free()", "Engine", "Free"},
         {"int main()", "main", "main"},
+        // clang's spelling of unnamed namespaces and lambdas.
+        {"int (anonymous namespace)::Shop::Shelf<float>::Take(int) [T = float]", "Shelf", "Take"},
+        {"auto (anonymous namespace)::Shop::Shelf<float>::Take(int)::(anonymous class)::operator()() const [T = float]",
+         "Shelf", "Take"},
+        {"void (anonymous namespace)::Free()", "(anonymous namespace)", "Free"},
     };
     for (const Case& c : cases)
     {

@@ -71,8 +71,10 @@ protected:
         Left = roots[3]->GetComponent<HandRayUI>();
         Right = roots[4]->GetComponent<HandRayUI>();
         Line = roots[4]->GetComponent<LineRenderer>();
-        for (auto [button, name] : {std::pair{Monitor, std::string("monitor")}, std::pair{Other, std::string("other")}})
+        for (auto [button, label] :
+             {std::pair{Monitor, std::string("monitor")}, std::pair{Other, std::string("other")}})
         {
+            const std::string name = label; // clang 14 cannot capture a structured binding in a lambda
             Connections.push_back(button->OnHover.Subscribe([this, name] { Events.push_back("hover " + name); }));
             Connections.push_back(button->OnUnhover.Subscribe([this, name] { Events.push_back("unhover " + name); }));
             Connections.push_back(button->OnClick.Subscribe([this, name] { Events.push_back("click " + name); }));

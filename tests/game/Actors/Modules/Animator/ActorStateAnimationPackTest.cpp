@@ -34,8 +34,9 @@ TEST_F(ActorStateAnimationPackTest, RoundsRunWhileFewerThanTheDrawnCountHaveRun)
 {
     LoadHumanoid();
     auto& animator = Humanoid->GetModule<Velmora::Actors::AnimatorModule>();
-    for (auto [count, rounds] : {std::pair{1.0f, 1}, std::pair{2.3f, 3}, std::pair{0.0f, 0}})
+    for (auto [drawn, rounds] : {std::pair{1.0f, 1}, std::pair{2.3f, 3}, std::pair{0.0f, 0}})
     {
+        const float count = drawn; // clang 14 cannot capture a structured binding in a lambda
         OneStepPack pack;
         pack.SetRandomState();
         EXPECT_EQ(pack.Picked(), 0);

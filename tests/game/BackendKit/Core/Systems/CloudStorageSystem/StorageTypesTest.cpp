@@ -87,7 +87,7 @@ TEST(StorageTypesTest, RequestsCheckTheirFieldsInOrder)
          [] { Requests::ListStorageObjectsRequest(std::nullopt, 5, std::nullopt); },
          {"null", "collection", "Collection cannot be null or empty."}},
         {"save absent list",
-         [] { Requests::SaveStorageObjectRequest(std::nullopt); },
+         [] { (void)Requests::SaveStorageObjectRequest(std::nullopt); },
          {"null", "entries", "Storage entries collection cannot be null."}},
         {"save empty list", [] { Requests::SaveStorageObjectRequest(std::vector<StorageEntry>{}); }, {"", "", ""}},
         {"save default element",

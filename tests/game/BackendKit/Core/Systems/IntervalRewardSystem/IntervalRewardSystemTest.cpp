@@ -192,7 +192,7 @@ TEST_F(IntervalRewardSystemTest, RecordsAndRequestsRefuseWhatBreaksARule)
     using namespace Requests;
     EXPECT_EQ(ArgumentErrorOf([] { GetRewardCycleRequest(std::string("")); }),
               "Reward Cycle ID cannot be null or empty.|id");
-    EXPECT_EQ(ArgumentErrorOf([] { StartRewardCycleRequest(std::nullopt); }),
+    EXPECT_EQ(ArgumentErrorOf([] { (void)StartRewardCycleRequest(std::nullopt); }),
               "Reward cycle ID cannot be null or empty.|id");
     EXPECT_EQ(ArgumentErrorOf(
                   [] {

@@ -286,7 +286,8 @@ TEST_F(RewardPassSystemTest, RequestsRefuseBadArguments)
     EXPECT_EQ(ArgumentErrorOf([] { RewardTier(0, std::vector<int32_t>{}); }),
               "Reward key values for id cannot be null or empty.|rewardIds");
     EXPECT_EQ(ArgumentErrorOf([] { RewardTier(0, std::vector{-5}); }), "no error");
-    EXPECT_EQ(ArgumentErrorOf([] { SetRewardPassProgressRequest(std::nullopt); }), "Progress cannot be null.|progress");
+    EXPECT_EQ(ArgumentErrorOf([] { (void)SetRewardPassProgressRequest(std::nullopt); }),
+              "Progress cannot be null.|progress");
     EXPECT_EQ(ArgumentErrorOf([] { SetRewardPassProgressRequest(Progress{}); }), "Progress cannot be empty.|progress");
     EXPECT_EQ(ArgumentErrorOf(
                   [] {

@@ -116,7 +116,7 @@ TEST_F(SnapshotSystemTest, ConstructionAndRequestsRefuseBadArgumentsWithTheirTex
     EXPECT_THROW(SnapshotSystem(&kit, "", "k"), Engine::ArgumentNullException);
     EXPECT_EQ(ArgumentErrorOf([] { Requests::DownloadSnapshotRequest(std::string(" ")); }),
               "SnapshotId cannot be null or empty|snapshotId");
-    EXPECT_EQ(ArgumentErrorOf([] { Requests::DownloadSnapshotRequest(std::nullopt); }),
+    EXPECT_EQ(ArgumentErrorOf([] { (void)Requests::DownloadSnapshotRequest(std::nullopt); }),
               "SnapshotId cannot be null or empty|snapshotId");
     EXPECT_EQ(ArgumentErrorOf([&] { Requests::DownloadSnapshotJObjectRequest(Models::SnapshotEntity{}); }),
               "Snapshot Location cannot be null or empty|location");
