@@ -118,7 +118,15 @@ void WaterTurretLogic::Deregister()
                                                        if (WaterFlow* f = jet.Get())
                                                            f->UpdateValve(value, true);
                                                    });
-    _deactivateTween.OnComplete([this] { _flowForce = 0.0f; });
+    _deactivateTween.OnComplete(
+        [this, jet]
+        {
+            _flowForce = 0.0f;
+            // The last eased value shut the valve; one more update at 0 empties the chain, or it would hang in the
+            // air where the water was when the cannon was let go of.
+            if (WaterFlow* f = jet.Get())
+                f->ForceUpdate();
+        });
 }
 
 float WaterTurretLogic::FlowTarget() const

@@ -175,6 +175,7 @@ TEST_F(FireAndWaterCannonTest, HeldByAPawTheFlowReachesFullInASecondAndTheLastPa
     EXPECT_EQ(cannon.Flow()->valve, 0.0f);
     EXPECT_EQ(cannon.FlowForce(), 0.0f);
     EXPECT_FALSE(cannon.IsFlowing());
+    EXPECT_TRUE(cannon.Flow()->Particles().empty()) << "no water is left hanging where the jet was";
 }
 
 TEST_F(FireAndWaterCannonTest, TheJetStrikeHitsOnlyReceiversOnTheStruckCollidersOwnObject)
