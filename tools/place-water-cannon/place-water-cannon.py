@@ -22,9 +22,9 @@ LAYER_DEFAULT, LAYER_GROUND, LAYER_PICKUP, LAYER_CHARACTER = 0, 6, 9, 10
 HIT_MASK = (1 << LAYER_DEFAULT) | (1 << LAYER_GROUND) | (1 << LAYER_CHARACTER)
 # At the crossing east of the start, a few metres from the idle pedestrians lined up along x = 40, on the street's
 # west half (the block's sidewalk ends at x = 35).
-CANNON_AT = (37.0, 0.04, -44.0)
-FIRES = [("Fire_0", (36.5, 0.04, -48.5)), ("Fire_1", (38.5, 0.04, -49.5))]
-FROG_AT = (35.8, 0.04, -43.0)
+CANNON_AT = (38.0, 0.04, -45.0)
+FIRES = [("Fire_0", (36.2, 0.04, -48.8)), ("Fire_1", (38.2, 0.04, -49.6))]
+FROG_AT = (36.5, 0.04, -44.2)
 SHAPE = "records/WaterJet/WaterJetShape"
 
 
@@ -46,7 +46,7 @@ def box(object_id, name, position, scale, material, layer=LAYER_DEFAULT, collide
 def cannon():
     root, ring, nozzle, muzzle, splash = 55000, 55002, 55010, 55012, 55014
     water_flow = {
-        "type": "WaterFlow", "maxParticles": 12, "skipRaycastChecksCount": 0, "flowForce": 10, "flowSize": 0.04,
+        "type": "WaterFlow", "maxParticles": 12, "skipRaycastChecksCount": 0, "flowForce": 12, "flowSize": 0.04,
         "twist": 1.5, "shape": SHAPE, "targetAmount": 1,
         "shakingWave": 1.5, "shakingWaveLenght": 9, "shakingTwist": 0.6, "shakingTwistLenght": 7,
         "material": "materials/WaterJet", "material2": "materials/WaterJetInner", "useInnerMesh": True,
@@ -73,7 +73,7 @@ def cannon():
              {"type": "ConfigurableJoint", "connectedBody": ref(ring, "Rigidbody"), "anchor": [0, 0, -0.15],
               "autoConfigureConnectedAnchor": False, "connectedAnchor": [0, 0, 0],
               "xMotion": 1, "yMotion": 1, "zMotion": 1, "angularXMotion": 2, "angularYMotion": 2,
-              "angularZMotion": 2, "linearLimit": {"limit": 2.5}},
+              "angularZMotion": 2, "linearLimit": {"limit": 3.5}},
              {"type": "ForceUngrip", "_ungrabForce": 50},
              turret],
          "children": [

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using namespace Engine;
 
@@ -84,7 +83,7 @@ protected:
         return jet->valve > 0.01f && jet->Raycast(hit, HitMask, ray, QueryTriggerInteraction::Ignore);
     }
     // Steers the splash onto `target` as a player watching it would: turns toward it with drags and looks up while
-    // the water falls short of it, down while it lands beyond, until `done` holds.
+    // the water strikes below it, down while it strikes above, until `done` holds.
     template <typename F> bool SprayOnto(const Transform& target, F done, float seconds = 12.0f)
     {
         for (int i = 0; i < static_cast<int>(seconds / 0.3f); ++i)
@@ -100,26 +99,11 @@ protected:
             const Vector3 toStrike = Inverse(eye.GetRotation()) * (hit.point - eye.GetPosition());
             const float yaw =
                 (std::atan2(toTarget.x, toTarget.z) - std::atan2(toStrike.x, toStrike.z)) * Mathf::Rad2Deg;
-            const float reach = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z) -
-                                std::sqrt(toStrike.x * toStrike.x + toStrike.z * toStrike.z);
-            DragFreeScreen({std::clamp(yaw * 4.0f, -60.0f, 60.0f), std::clamp(reach * 20.0f, -15.0f, 15.0f)}, 10);
+            auto pitchOf = [](const Vector3& p) { return std::atan2(p.y, std::hypot(p.x, p.z)) * Mathf::Rad2Deg; };
+            const float pitch = pitchOf(toTarget) - pitchOf(toStrike);
+            DragFreeScreen({std::clamp(yaw * 4.0f, -60.0f, 60.0f), std::clamp(pitch * 3.0f, -15.0f, 15.0f)}, 10);
         }
         return done();
-    }
-    void Describe(const char* when)
-    {
-        WaterFlow* jet = Cannon->Flow();
-        const Vector3 p = jet->GetTransform().GetPosition();
-        const Vector3 f = jet->GetTransform().Forward();
-        RaycastHit hit;
-        Ray ray;
-        const bool struck = jet->valve > 0.01f && jet->Raycast(hit, HitMask, ray, QueryTriggerInteraction::Ignore);
-        const Vector3 b = Bird->GetTransform().GetPosition();
-        std::printf("%s: bird (%.2f %.2f %.2f) muzzle (%.2f %.2f %.2f) fwd (%.2f %.2f %.2f) valve %.2f n %zu struck %d "
-                    "%s at (%.2f %.2f %.2f)\n",
-                    when, b.x, b.y, b.z, p.x, p.y, p.z, f.x, f.y, f.z, jet->valve, jet->Particles().size(), struck,
-                    struck && hit.collider.Get() ? hit.collider->GetGameObject().GetName().c_str() : "-", hit.point.x,
-                    hit.point.y, hit.point.z);
     }
 };
 
@@ -135,7 +119,6 @@ TEST_F(WaterCannonInTownTest, HeldAndAimedAtAFireItPutsItOutAndLetGoOfItShuts)
     const Vector3 post = Cannon->GetTransform().GetParent()->GetPosition();
     ASSERT_TRUE(TakeNozzle({post.x, 0.05f, post.z - 1.75f})) << "the paw never took the nozzle";
     Run(1.5f);
-    Describe("held");
     EXPECT_TRUE(Cannon->IsFlowing());
     EXPECT_GT(Cannon->Flow()->valve, 0.9f) << "held, the jet opens";
 
@@ -143,7 +126,6 @@ TEST_F(WaterCannonInTownTest, HeldAndAimedAtAFireItPutsItOutAndLetGoOfItShuts)
     const float start = fire->Progress();
     ASSERT_TRUE(SprayOnto(fire->GetTransform(), [&] { return fire->Progress() < start - 0.02f; }))
         << "the water never reached the fire";
-    Describe("on the fire");
 
     // Held on it, the fire burns down until it passes a fifth, reports once and fades out within a second.
     float passed = -1.0f;
@@ -191,8 +173,9 @@ TEST_F(WaterCannonInTownTest, AimedAtAPedestriansHeadTheWaterKnocksThePedestrian
     // From the post's side toward the pedestrian, then turned to the head and the splash steered onto it.
     const Vector3 post = Cannon->GetTransform().GetParent()->GetPosition();
     ASSERT_TRUE(TakeNozzle({post.x + 1.2f, 0.05f, post.z - 1.2f})) << "the paw never took the nozzle";
-    Run(0.5f);
+    ASSERT_TRUE(AimAt(*head));
+    // The paw holds the nozzle low: looked at, the head is over the water's arc, so the player looks up first.
+    DragFreeScreen({0.0f, 45.0f}, 12);
     ASSERT_TRUE(SprayOnto(*head, knockedOut, 15.0f)) << "the pedestrian stood through the water";
-    Describe("knocked out");
 }
 } // namespace
