@@ -118,7 +118,8 @@ def fire(base, name, position):
 def frog():
     """A frog fountain whose hinged jaw the jet's water pushes open; it drops shut again when the water stops."""
     base, jaw, mouth = 55200, 55210, 55212
-    return {"id": base, "name": "FrogFountain", "transform": {"position": list(FROG_AT), "rotation": [0, 90, 0]},
+    # Facing north, so the jaw's hinge runs along the world x axis the torque turns it about.
+    return {"id": base, "name": "FrogFountain", "transform": {"position": list(FROG_AT)},
             "children": [
                 box(base + 1, "Body", (0, 0.2, 0), (0.6, 0.4, 0.6), "materials/TreeLeaves", collider=True),
                 {"id": jaw, "name": "Jaw", "transform": {"position": [0, 0.46, 0]},

@@ -8,6 +8,7 @@
 #include "Interactables/Firefighter/WaterTurretLogic.h"
 #include "Interactables/WaterGun/WaterFlow.h"
 #include "Interactables/WaterGun/WaterHitReciever.h"
+#include "Interactables/WaterGun/WaterMouthOpener.h"
 #include "Player/HitReciever/HitRecieverBase.h"
 
 #include "support/RuntimeFixture.h"
@@ -73,7 +74,7 @@ protected:
                       {"layer", 9},
                       {"transform", {{"position", {0, 1, 0}}}},
                       {"components",
-                       {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                       {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                         {{"type", "BoxCollider"}, {"size", {0.1, 0.1, 0.1}}},
                         {{"type", "Pickup"}},
                         {{"type", "GripCollider"}},
@@ -237,5 +238,36 @@ TEST_F(FireAndWaterCannonTest, WithATargetOfNothingTheJetStaysShutAndHitsNothing
     EXPECT_EQ(cannon.FlowForce(), 0.0f);
     EXPECT_TRUE(cannon.Flow()->Particles().empty());
     EXPECT_EQ(fire.Progress(), 1.0f);
+}
+TEST_F(FireAndWaterCannonTest, TheJetTurnsAMouthOpenersBodyOnlyWhenItStrikesNearTheMouth)
+{
+    // A jaw hanging free of gravity where the jet ahead of the nozzle falls, its mouth at its centre.
+    Engine::GameObject& jaw = Make({{"id", 20},
+                                    {"name", "Jaw"},
+                                    {"transform", {{"position", {0, 0.2, 2.5}}}},
+                                    {"components",
+                                     {{{"type", "Rigidbody"}, {"useGravity", false}, {"mass", 0.5}},
+                                      {{"type", "BoxCollider"}, {"size", {1, 1, 0.2}}},
+                                      {{"type", "WaterMouthOpener"},
+                                       {"_rigidbody", {{"ref", 20}, {"component", "Rigidbody"}}},
+                                       {"_origin", {{"ref", 21}, {"component", "Transform"}}},
+                                       {"_torque", {1, 0, 0}},
+                                       {"_maxDistance", 1.0}}}},
+                                    {"children", {{{"id", 21}, {"name", "Mouth"}}}}});
+    auto* body = jaw.GetComponent<Engine::Rigidbody>();
+    auto* opener = jaw.GetComponent<WaterMouthOpener>();
+    Frame();
+    opener->RecieveWater(nullptr, {0, 0.2f, 4.0f}, {0, 0, 1}, 6.0f);
+    Frames(5);
+    EXPECT_LT(Engine::Magnitude(body->GetAngularVelocity()), 1e-4f) << "water 1.5 m from the mouth";
+
+    WaterTurretLogic& cannon = Cannon({{"_debug", true}, {"_debugTrigger", 1}, {"_hitLayerMask", 1}});
+    Frame();
+    auto* grip = cannon.GetComponent<GripBase>();
+    grip->GrabRight(nullptr);
+    grip->OnEndGrab(false);
+    Frames(150);
+    EXPECT_LT(body->GetAngularVelocity().x, -0.1f)
+        << "turned against its torque axis, " << body->GetAngularVelocity().x;
 }
 } // namespace

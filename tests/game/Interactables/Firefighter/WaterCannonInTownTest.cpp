@@ -2,6 +2,7 @@
 // the paw holds it; aimed at a fire with look drags, the fire's progress falls until it fades out within a second
 // of passing a fifth and reports once; aimed at a pedestrian's head, the water knocks the pedestrian out; let go
 // of, the jet closes.
+#include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -18,10 +19,13 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/components/Camera.h"
 #include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,9 @@ namespace
 class WaterCannonInTownTest : public TestSupport::TownPlayFixture
 {
 protected:
+    // Drawn, so the jet's and the fire's shaders are built and used as the game uses them.
+    TestSupport::OpenedContext Gl;
+    RenderSystem& Renderer = Runtime.AddSubsystem(std::make_unique<RenderSystem>(Runtime, nullptr));
     WaterTurretLogic* Cannon = nullptr;
     Pickup* Nozzle = nullptr;
     // The layers the cannon's water strikes: props, the ground and people.
@@ -40,6 +47,7 @@ protected:
 
     void SetUp() override
     {
+        ASSERT_TRUE(Gl.Open) << Gl.Error;
         ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         Frames(30);
         for (WaterTurretLogic* turret : Town->FindObjectsOfType<WaterTurretLogic>())
