@@ -166,8 +166,12 @@ def write_assets():
     circle = [[round(math.cos(2 * math.pi * k / 8), 6), round(math.sin(2 * math.pi * k / 8), 6)] for k in range(8)]
     assets = {
         SHAPE + ".json": {"type": "ShapeData", "size": 1, "vertices": circle + [circle[0]], "snapX": 0, "snapY": 0},
-        "materials/WaterJet.json": {"shader": "WaterJet", "properties": {"_BaseColor": [0.45, 0.7, 0.95, 1]}},
-        "materials/WaterJetInner.json": {"shader": "WaterJet", "properties": {"_BaseColor": [0.7, 0.85, 1.0, 1]}},
+        # The inner tube has the outer one's vertices: it draws only their back faces (the inside of the water), so
+        # the two never fight over the same surface.
+        "materials/WaterJet.json": {"shader": "WaterJet", "properties": {"_BaseColor": [0.45, 0.7, 0.95, 1],
+                                                                        "_Cull": 2}},
+        "materials/WaterJetInner.json": {"shader": "WaterJet", "properties": {"_BaseColor": [0.7, 0.85, 1.0, 1],
+                                                                             "_Cull": 1}},
         "materials/Fire.json": {"shader": "Fire", "properties": {"_BaseColor": [1.0, 0.45, 0.08, 1],
                                                                 "_TipColor": [1.0, 0.9, 0.35, 1]}},
     }
