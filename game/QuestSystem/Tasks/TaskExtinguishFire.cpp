@@ -39,15 +39,25 @@ void TaskExtinguishFire::GetHintPoints()
 void TaskExtinguishFire::ActivateTask()
 {
     _fireConnections.clear();
+    int alreadyOut = 0;
     for (const Engine::InterfaceRef<IFireLogic>& fire : _fires)
     {
         if (!fire)
             continue;
+        // A fire put out before the task started stays out and counts at once: it would never report again.
+        if (fire->IsExtinguished())
+        {
+            ++alreadyOut;
+            continue;
+        }
         _fireConnections.emplace_back(fire->ExtinguishedEvent().Subscribe([this] { OnFireExtinguished(); }));
         if (!IsQuestCompletedFromSave)
             if (Engine::Component* component = ComponentOf(fire))
                 component->GetGameObject().SetActive(true);
     }
+    if (!IsQuestCompletedFromSave)
+        for (int i = 0; i < alreadyOut; ++i)
+            OnFireExtinguished();
 }
 
 void TaskExtinguishFire::DeactivateTask()

@@ -1,7 +1,8 @@
 #pragma once
 // Counts fires put out with the water turret. The fires stay switched off from scene start until the task
-// becomes current, and a quest replayed from the save leaves them off: the town it finished has no fires. One
-// marker on the turret stays until the task ends. Scene component under its quest; main thread only.
+// becomes current, and a quest replayed from the save leaves them off: the town it finished has no fires. A fire
+// already out when the task starts counts at once. One marker on the turret stays until the task ends. Scene component
+// under its quest; main thread only.
 
 #include "QuestSystem/QuestTask.h"
 #include "QuestSystem/Tasks/IFireLogic.h"

@@ -47,7 +47,9 @@ class EventTaskFire final : public Engine::Behaviour, public IFireLogic
 {
 public:
     Engine::Event<>& ExtinguishedEvent() override { return OnExtenguished; }
+    bool IsExtinguished() const override { return Out; }
     Engine::Event<> OnExtenguished;
+    bool Out = false;
 };
 class EventTaskTurret final : public Engine::Behaviour, public IWaterTurretLogic
 {
@@ -226,4 +228,20 @@ TEST_F(EventTasksTest, FiresBurnOnlyOnceTheLiveTaskStartsAndAReplayLeavesThemOut
             PersistentScene().QueueDestroy(*object, 0.0f);
         Frame();
     }
+}
+
+TEST_F(EventTasksTest, AFireAlreadyOutWhenTheTaskStartsCountsAtOnceAndStaysOut)
+{
+    Add<EventTaskTurret>("Turret");
+    auto& out = Add<EventTaskFire>("OutFire");
+    auto& burning = Add<EventTaskFire>("Fire");
+    auto& task = MakeTask<TaskExtinguishFire>({{"SubTaskCount", 2}}, false);
+    out.Out = true;
+    task.ActionTaskStart(false);
+    EXPECT_FALSE(out.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(burning.GetGameObject().ActiveSelf());
+    EXPECT_EQ(task.SubTaskCompletedCount, 1);
+    EXPECT_FALSE(task.IsCompleted);
+    burning.OnExtenguished.Invoke();
+    EXPECT_TRUE(task.IsCompleted) << "the task does not wait for a fire that cannot report";
 }
