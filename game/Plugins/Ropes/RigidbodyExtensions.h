@@ -19,7 +19,7 @@ Engine::Matrix3x3 GetLocalInertiaTensor(const Engine::Rigidbody& rb);
 Engine::Matrix3x3 GetInertiaTensor(const Engine::Rigidbody& rb);
 Engine::Matrix3x3 GetInvInertiaTensor(const Engine::Rigidbody& rb);
 
-// Nothing for a body of mass 0 or a kinematic body. point is world space.
+// Nothing for a body of mass 0. point is world space.
 void ApplyImpulseNow(Engine::Rigidbody& rb, const Engine::Matrix3x3& invInertiaTensor, const Engine::Vector3& point,
                      const Engine::Vector3& impulse);
 void ApplyImpulseNow(Engine::Rigidbody& rb, const Engine::Vector3& point, const Engine::Vector3& impulse);

@@ -78,6 +78,8 @@ public:
         int32_t substeps = 4;
         // 1..32 constraint passes per sub-step.
         int32_t solverIterations = 2;
+        // Not serialised: the data named a gravity, so the physics gravity does not replace it.
+        bool hasGravity = false;
 
         void Serialize(Engine::Archive& archive);
     };
@@ -111,6 +113,7 @@ public:
     // Optional: without a factory the rope collides with nothing but what its line casts find.
     void Construct(OverlapSphereFactory* overlapSphereFactory);
     void Serialize(Engine::Archive& archive) override;
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -222,7 +225,7 @@ private:
     void RefreshRopesToCollide();
     bool IsValidIndex(int particleIndex) const;
     bool CanTouchParticles(const char* method);
-    void PlaceOnSpawnCurve(Engine::NativeList<Engine::Vector3>& out, int count) const;
+    void PlaceOnSpawnCurve(Engine::NativeList<Engine::Vector3>& out, int count, float spacing) const;
     Rope* InstantiateSplitRope(int minIdx, int maxIdx, const std::string& identifier);
     float FixedDeltaTime() const;
 
@@ -250,14 +253,16 @@ private:
     std::vector<RigidbodyConnection> _liveRigidbodyConnections;
     Engine::NativeArray<ParticleTarget> _particleTargets;
     Engine::NativeArray<Engine::Vector3> _particleTargetFeedbacks;
+    // Borrowed: an assigner removes itself (RemoveRopeJob) before it is destroyed.
     std::vector<IRopeJobAssigner*> _jobsToAssign;
-    std::vector<IRopeUpdatePreProcessor*> _preprocessors;
-    std::vector<IRopeUpdatePostProcessor*> _postprocessors;
+    std::vector<Engine::Ref<Engine::Behaviour>> _preprocessors;
+    std::vector<Engine::Ref<Engine::Behaviour>> _postprocessors;
     Measurements _measurements;
     Engine::NativeList<NativeRope> _ropesToCollide;
     std::vector<OverlapCandidates> _overlapList;
-    // Sub-steps and the feedback scale of the step in flight, for the feedback after it.
+    // Sub-steps of the step in flight and their length, for the feedback after it.
     int _ranSubsteps = 0;
+    float _ranSubstepTime = 0.0f;
 };
 
 } // namespace Velmora::Cordelle
