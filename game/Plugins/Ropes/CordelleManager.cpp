@@ -64,10 +64,29 @@ void CordelleManager::OnDestroy()
 
 void CordelleManager::Update()
 {
-    Engine::JobHandle handle;
+    // Ropes that read another rope's particles, and the ropes they read, step one after another, so no step
+    // reads particles another step is writing. Every other rope's step depends on nothing: the workers take
+    // whole ropes side by side, and all of them start at the one flush below.
+    _chained.clear();
+    for (Rope* rope : _ropes)
+    {
+        if (!rope->collisions.selfCollision || rope->collisions.ropesToCollide.empty())
+            continue;
+        _chained.insert(rope);
+        for (const auto& other : rope->collisions.ropesToCollide)
+            if (Rope* listed = other.Get())
+                _chained.insert(listed);
+    }
+    Engine::JobHandle chain;
     // By index: a rope's pre-processor may enable or disable ropes while the list is walked.
     for (size_t i = 0; i < _ropes.size(); ++i)
-        handle = _ropes[i]->UpdateRope(handle);
+    {
+        Rope* rope = _ropes[i];
+        if (_chained.contains(rope))
+            chain = rope->UpdateRope(chain);
+        else
+            rope->UpdateRope({});
+    }
     GetRuntime().Jobs().ScheduleBatchedJobs();
 }
 

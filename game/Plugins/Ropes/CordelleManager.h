@@ -1,10 +1,12 @@
 #pragma once
-// Schedules the steps of every registered rope once a frame: each rope's step is chained after the ropes
-// before it (so a rope may read the particles of the ropes it collides with), then all of them start with
-// one flush. Created on first use when a scene has none. A component, execution order 0; main thread.
+// Schedules the steps of every registered rope once a frame, then starts all of them with one flush. Ropes
+// that collide with other ropes are chained one after another with the ropes they read; every other rope
+// steps on its own, so the workers share the ropes out. Created on first use when a scene has none. A component,
+// execution order 0; main thread.
 
 #include "engine/core/Behaviour.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace Velmora::Cordelle
@@ -38,6 +40,8 @@ public:
 
 private:
     std::vector<Rope*> _ropes;
+    // This frame's ropes that read, or are read by, another rope's step.
+    std::unordered_set<Rope*> _chained;
 };
 
 } // namespace Velmora::Cordelle

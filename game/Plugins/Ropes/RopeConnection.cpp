@@ -47,7 +47,8 @@ void RopeConnection::TransformSettings::Serialize(Engine::Archive& archive)
 
 void RopeConnection::Serialize(Engine::Archive& archive)
 {
-    archive.Field("type", type);
+    // "type" names the component itself in scene data.
+    archive.Field("connectionType", type);
     archive.Field("ropeLocation", ropeLocation);
     archive.Field("autoFindRopeLocation", autoFindRopeLocation);
     archive.Field("rigidbodySettings", rigidbodySettings);
