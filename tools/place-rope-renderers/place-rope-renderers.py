@@ -5,11 +5,16 @@ rope's particle count, so it is written here too, as content/meshes/RopeCable_<r
 per bone, each ring bound wholly to its bone. The link mesh and the materials come from tools/make-rope-parts.
 
 Idempotent: the renderer components are replaced on every run, and the objects it adds (cable bones) carry ids in
-RENDERER_IDS and are removed and written again. Run it after tools/place-ropes (which calls it). Edits content/ in
-place in the scene's own format (json.dumps with indent=1, ending in a newline)."""
+RENDERER_IDS and are removed and written again. tools/place-ropes runs it after placing the ropes, which it
+replaces whole; run on its own it renews the renderers of the ropes in place. Edits content/ in place in the
+scene's own format (json.dumps with indent=1, ending in a newline).
+
+    tools/place-rope-renderers/place-rope-renderers.py [content/scenes/NonVrBlocking_04 Logic.json]
+"""
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
@@ -150,10 +155,11 @@ def place(scene):
 
 
 def main():
-    with open(SCENE) as f:
+    path = sys.argv[1] if len(sys.argv) > 1 else SCENE
+    with open(path) as f:
         scene = json.load(f)
     placed = place(scene)
-    with open(SCENE, "w") as f:
+    with open(path, "w") as f:
         f.write(json.dumps(scene, indent=1) + "\n")
     for name, kind in placed:
         print("{}: {}".format(name, kind))

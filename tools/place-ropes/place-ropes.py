@@ -11,6 +11,7 @@ stands.
 """
 
 import json
+import subprocess
 import sys
 from pathlib import Path
 
@@ -185,6 +186,9 @@ def place(scene_path):
         objects.append(fresh)
     scene["objects"] = objects
     scene_path.write_text(json.dumps(scene, indent=1) + "\n")
+    # The ropes were written anew without their renderers: give each its renderer again.
+    renderers = ROOT / "tools" / "place-rope-renderers" / "place-rope-renderers.py"
+    subprocess.run([sys.executable, str(renderers), str(scene_path)], check=True)
 
 
 if __name__ == "__main__":

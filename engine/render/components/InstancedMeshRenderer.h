@@ -19,7 +19,7 @@ public:
     InstancedMeshRenderer();
     ~InstancedMeshRenderer() override;
 
-    RendererKind Kind() const override { return RendererKind::Other; }
+    RendererKind Kind() const override { return RendererKind::InstancedMesh; }
     Bounds GetBounds() const override;
     Bounds GetLocalBounds() const override;
     bool PrepareDraw(const Camera& camera, RendererDrawData& out) override;

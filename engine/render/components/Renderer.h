@@ -41,6 +41,8 @@ enum class RendererKind
     Particles,
     Line,
     Trail,
+    Tube,
+    InstancedMesh,
     Other,
 };
 

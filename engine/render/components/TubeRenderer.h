@@ -21,7 +21,7 @@ public:
     ~TubeRenderer() override;
 
     void Serialize(Archive& archive) override;
-    RendererKind Kind() const override { return RendererKind::Other; }
+    RendererKind Kind() const override { return RendererKind::Tube; }
     Bounds GetBounds() const override;
     Bounds GetLocalBounds() const override;
     bool PrepareDraw(const Camera& camera, RendererDrawData& out) override;

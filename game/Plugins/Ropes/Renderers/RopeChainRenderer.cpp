@@ -27,6 +27,12 @@ void RopeChainRenderer::Serialize(Engine::Archive& archive)
     archive.Field("plug", plug);
 }
 
+void RopeChainRenderer::OnDestroy()
+{
+    if (Rope* rope = _rope.Get())
+        rope->RemoveRopeJob(*this);
+}
+
 void RopeChainRenderer::Initialize(Rope& rope)
 {
     Engine::RenderWorld& world = Engine::RenderWorld::Of(GetRuntime());
@@ -51,7 +57,11 @@ void RopeChainRenderer::Initialize(Rope& rope)
     links->SetReceiveShadows(true);
     links->UseLightProbes = true;
     _links = Engine::Ref<Engine::InstancedMeshRenderer>(links);
-    rope.AddRopeJob(*this);
+    if (Rope* previous = _rope.Get(); previous != nullptr && previous != &rope)
+        previous->RemoveRopeJob(*this);
+    if (_rope.Get() != &rope)
+        rope.AddRopeJob(*this);
+    _rope = &rope;
 }
 
 Engine::JobHandle RopeChainRenderer::ScheduleRopeJob(Rope&, const Engine::JobHandle& previousHandle)

@@ -34,6 +34,7 @@ class RopeChainRenderer : public BaseRopeRenderer, public IRopeJobAssigner
 {
 public:
     void Serialize(Engine::Archive& archive) override;
+    void OnDestroy() override;
 
     void Initialize(Rope& rope) override;
     void UpdateRender(Rope& rope) override;
@@ -55,6 +56,8 @@ public:
     Engine::Ref<Engine::Transform> plug;
 
 private:
+    // The rope it registered with, which must stop asking it for jobs once it is gone.
+    Engine::Ref<Rope> _rope;
     std::vector<Engine::Matrix4x4> matrices;
     Engine::AssetPath _linkPath;
     Engine::AssetPath _linkMaterialPath;

@@ -31,6 +31,8 @@ void RopeMeshRenderer::Serialize(Engine::Archive& archive)
 
 void RopeMeshRenderer::OnDestroy()
 {
+    if (Rope* rope = _rope.Get())
+        rope->RemoveRopeJob(*this);
     Dispose();
 }
 
@@ -57,7 +59,11 @@ void RopeMeshRenderer::Initialize(Rope& rope)
     _tubeRenderer = Engine::Ref<Engine::TubeRenderer>(tube);
     _firstTimeRendering = true;
     _needToRedraw = true;
-    rope.AddRopeJob(*this);
+    if (Rope* previous = _rope.Get(); previous != nullptr && previous != &rope)
+        previous->RemoveRopeJob(*this);
+    if (_rope.Get() != &rope)
+        rope.AddRopeJob(*this);
+    _rope = &rope;
 }
 
 bool RopeMeshRenderer::ValidateRopeDifference(std::span<const Engine::Vector3> ropePoints)

@@ -48,6 +48,8 @@ public:
     int subdivisions = 3;
 
 private:
+    // The rope it registered with, which must stop asking it for jobs once it is gone.
+    Engine::Ref<Rope> _rope;
     Engine::Ref<Engine::TubeRenderer> _tubeRenderer;
     Engine::NativeArray<Engine::Vector3> _smoothedCurve;
     int _smoothedCurveLenght = 0;

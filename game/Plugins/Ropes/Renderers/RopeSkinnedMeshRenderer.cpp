@@ -30,6 +30,8 @@ void RopeSkinnedMeshRenderer::Serialize(Engine::Archive& archive)
 
 void RopeSkinnedMeshRenderer::OnDestroy()
 {
+    if (Rope* rope = _rope.Get())
+        rope->RemoveRopeJob(*this);
     Dispose();
 }
 
@@ -43,7 +45,11 @@ void RopeSkinnedMeshRenderer::Initialize(Rope& rope)
         Engine::Log::Warning("[RopeSkinnedMeshRenderer] '{}' has {} bones for {} smoothed points; the last {} stay put",
                              GetGameObject().GetName(), skinnedBones.size(), _smoothedCurveLenght,
                              static_cast<int>(skinnedBones.size()) - _smoothedCurveLenght);
-    rope.AddRopeJob(*this);
+    if (Rope* previous = _rope.Get(); previous != nullptr && previous != &rope)
+        previous->RemoveRopeJob(*this);
+    if (_rope.Get() != &rope)
+        rope.AddRopeJob(*this);
+    _rope = &rope;
 }
 
 Engine::JobHandle RopeSkinnedMeshRenderer::ScheduleRopeJob(Rope& rope, const Engine::JobHandle& previousHandle)

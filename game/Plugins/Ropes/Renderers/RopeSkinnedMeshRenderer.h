@@ -44,6 +44,8 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> skinnedBones;
 
 private:
+    // The rope it registered with, which must stop asking it for jobs once it is gone.
+    Engine::Ref<Rope> _rope;
     Engine::NativeArray<Engine::Vector3> _smoothedCurve;
     int _smoothedCurveLenght = 0;
 };
