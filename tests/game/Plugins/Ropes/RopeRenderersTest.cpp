@@ -188,3 +188,20 @@ TEST_F(RopeRenderersTest, ChainLinksStandOnThisFramesParticlesWhileTheMainCamera
     Frame();
     EXPECT_TRUE(links->Instances().empty()) << "a chain behind the camera is not drawn";
 }
+
+TEST_F(RopeRenderersTest, ARendererDestroyedBeforeItsRopeIsNoLongerAskedForJobs)
+{
+    auto [tubeRope, tubeRenderer] = MakeDrawnRope<RopeMeshRenderer>();
+    auto [boneRope, boneRenderer] = MakeDrawnRope<RopeSkinnedMeshRenderer>(true, 10);
+    auto [chainRope, chainRenderer] = MakeDrawnRope<RopeChainRenderer>();
+    Frames(2);
+    Object::Destroy(tubeRenderer);
+    Object::Destroy(boneRenderer);
+    Object::Destroy(chainRenderer);
+    Frames(5);
+    for (Rope* rope : {tubeRope, boneRope, chainRope})
+    {
+        EXPECT_TRUE(rope->IsInitialized());
+        EXPECT_LT(rope->GetPositionAt(10).y, 2.0f) << "the rope hangs on, undrawn";
+    }
+}
