@@ -94,8 +94,9 @@ def line_collisions(margin):
 
 def washing_line(object_id, name, start, end, depth):
     return [hook(object_id + 1, name + "_HookA", start), hook(object_id + 2, name + "_HookB", end),
+            # A few solver passes more than the default, or a line of many particles hangs like a rubber band.
             rope(object_id, name, start, end, depth, 0.015,
-                 {"resolution": 5, "energyLoss": 0.01, "massPerMeter": 0.1},
+                 {"resolution": 4, "energyLoss": 0.01, "massPerMeter": 0.1, "solverIterations": 6},
                  line_collisions(0.2),
                  [(object_id + 3, pin(0.0, object_id + 1)), (object_id + 4, pin(1.0, object_id + 2))])]
 

@@ -278,3 +278,45 @@ TEST_F(RopeTest, TheManagerIsMadeOnFirstUseAndRopesLeaveItWhenDisabledOrDestroye
     Frame();
     EXPECT_EQ(manager.RopeCount(), 0);
 }
+
+TEST_F(RopeTest, SplittingMakesTwoRopesThatCarryTheOldParticlesAndTheirConnections)
+{
+    Transform& anchor = MakePoint({0, 0, 0});
+    RopeConnection* pin = nullptr;
+    Rope& rope = MakeRope({{0, 0, 0}, {1, 0, 0}},
+                          [&](GameObject& go, Rope& r)
+                          {
+                              go.SetName("Line");
+                              pin = &Connect(go, r, RopeConnectionType::PinRopeToTransform, 0.0f);
+                              pin->transformSettings.transform = &anchor;
+                          });
+    Frames(10);
+    const Vector3 third = rope.GetPositionAt(3);
+    const Vector3 seventh = rope.GetPositionAt(7);
+    Rope* parts[2] = {nullptr, nullptr};
+    rope.SplitAt(4, parts);
+    ASSERT_NE(parts[0], nullptr);
+    ASSERT_NE(parts[1], nullptr);
+    EXPECT_TRUE(rope.WasSplit());
+    EXPECT_EQ(parts[0]->GetGameObject().GetName(), "Line_split0");
+    EXPECT_EQ(parts[1]->GetGameObject().GetName(), "Line_split1");
+    EXPECT_EQ(parts[0]->GetMeasurements().particleCount, 5);
+    EXPECT_EQ(parts[1]->GetMeasurements().particleCount, 6);
+    EXPECT_EQ(parts[0]->GetPositionAt(3), third) << "positions carry over";
+    EXPECT_EQ(parts[1]->GetPositionAt(2), seventh);
+    rope.SplitAt(2);
+    Frame();
+    EXPECT_EQ(PersistentScene().Find("Line"), nullptr) << "the old rope's object is gone";
+    // The pin at the start belongs to the first part only.
+    EXPECT_EQ(parts[0]->GetComponent<RopeConnection>() != nullptr, true);
+    EXPECT_EQ(parts[1]->GetComponent<RopeConnection>(), nullptr);
+    anchor.SetPosition({0, 0.01f, 0});
+    Frames(2);
+    EXPECT_EQ(parts[0]->GetPositionAt(0), Vector3(0, 0.01f, 0)) << "the copied pin holds the first part";
+
+    Rope& line = MakeRope({{0, 0, 0}, {1, 0, 0}});
+    Rope* ends[2] = {nullptr, nullptr};
+    line.SplitAt(10, ends);
+    EXPECT_NE(ends[0], nullptr);
+    EXPECT_EQ(ends[1], nullptr) << "a one-particle rope is refused";
+}

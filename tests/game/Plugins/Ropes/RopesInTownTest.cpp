@@ -54,7 +54,8 @@ TEST_F(RopesInTownTest, TheBirdFlownThroughTheWashingLineSwaysItAndTheLineComesB
     ASSERT_NE(line, nullptr);
     ASSERT_TRUE(line->IsInitialized());
     const std::vector<Vector3> rest = Particles(*line);
-    ASSERT_NEAR(FurthestFrom(*line, rest), 0.0f, 1e-6f);
+    Run(0.5f);
+    ASSERT_LT(FurthestFrom(*line, rest), 0.01f) << "the line hangs at rest before the bird comes";
 
     // Hovering in the street a few metres short of the line, at the height it hangs at above the street's
     // middle, then flown forward with the stick through it.
@@ -69,6 +70,7 @@ TEST_F(RopesInTownTest, TheBirdFlownThroughTheWashingLineSwaysItAndTheLineComesB
     Run(0.3f);
     FindStick();
     float moved = 0.0f;
+    bool touched = false;
     const bool through =
         RunUntil(6.0f,
                  [&, frame = 0]() mutable
@@ -79,11 +81,14 @@ TEST_F(RopesInTownTest, TheBirdFlownThroughTheWashingLineSwaysItAndTheLineComesB
                      for (size_t i = 0; i < rest.size(); ++i)
                          if (std::abs(rest[i].x - bird.x) < 1.0f)
                              moved = std::max(moved, Distance(line->GetPositionAt(static_cast<int>(i)), rest[i]));
+                     for (size_t i = 0; i < rest.size(); ++i)
+                         touched = touched || line->CollisionPlaneCount(static_cast<int>(i)) > 0;
                      return bird.z > lineZ + 2.0f;
                  });
     ReleaseStick();
     const Vector3 bird = Bird->GetTransform().GetPosition();
     ASSERT_TRUE(through) << "the bird got only to " << bird.x << ", " << bird.y << ", " << bird.z;
+    EXPECT_TRUE(touched) << "the line found the bird's body";
     EXPECT_GT(moved, 0.10f) << "the particles by the bird's path were pushed aside";
 
     const bool settled = RunUntil(5.0f, [&] { return FurthestFrom(*line, rest) < 0.05f; });
