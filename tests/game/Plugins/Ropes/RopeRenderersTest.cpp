@@ -205,3 +205,25 @@ TEST_F(RopeRenderersTest, ARendererDestroyedBeforeItsRopeIsNoLongerAskedForJobs)
         EXPECT_LT(rope->GetPositionAt(10).y, 2.0f) << "the rope hangs on, undrawn";
     }
 }
+
+TEST_F(RopeRenderersTest, BothPartsOfASplitRopeDrawTheirOwnTubes)
+{
+    auto [rope, renderer] = MakeDrawnRope<RopeMeshRenderer>();
+    Frame();
+    Rope* parts[2] = {nullptr, nullptr};
+    rope->SplitAt(4, parts);
+    ASSERT_TRUE(parts[0] != nullptr && parts[1] != nullptr);
+    Frames(3);
+    for (Rope* part : parts)
+    {
+        auto* tube = part->GetGameObject().GetComponent<TubeRenderer>();
+        auto* drawn = part->GetGameObject().GetComponent<RopeMeshRenderer>();
+        ASSERT_TRUE(tube != nullptr && drawn != nullptr);
+        const std::vector<Vector3> particles = Particles(*part);
+        EXPECT_EQ(drawn->SmoothedCurveLength(), SmoothPointsJob::SmoothedLength(static_cast<int>(particles.size()), 3));
+        const std::vector<Vector3> expected = Smoothed(*part, particles);
+        ASSERT_EQ(tube->Points().size(), expected.size());
+        ExpectDrawnNear(tube->Points().back(), expected.back(), 1e-5f);
+        EXPECT_GT(tube->GetMesh()->VertexCount(), 0);
+    }
+}
