@@ -2,6 +2,7 @@
 // the rope manager does it (one job per rope, whole ropes to a worker, one flush, one wait) on 14 workers and on
 // none, against the same solver run rope after rope on the main thread. Ends with the milliseconds per frame of
 // each (real time, the least of the repetitions), the ratios, and a check that all give the same particles.
+// As in the rope, a job holds a pointer to its rope's step, which lives until the job completed.
 
 #include "Plugins/Ropes/SimulateRopeJob.h"
 
@@ -72,7 +73,7 @@ void JobFrame(Engine::JobSystem& jobs, const std::vector<SimulateRopeJob>& ropes
 {
     ends.clear();
     for (const SimulateRopeJob& rope : ropes)
-        ends.push_back(jobs.Schedule([rope] { rope.Execute(); }));
+        ends.push_back(jobs.Schedule([step = &rope] { step->Execute(); }));
     jobs.ScheduleBatchedJobs();
     Engine::JobHandle::CombineDependencies(ends).Complete();
 }

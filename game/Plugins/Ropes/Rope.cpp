@@ -111,7 +111,7 @@ void Rope::CollisionSettings::Serialize(Engine::Archive& archive)
     archive.Field("ropesToCollide", ropesToCollide);
 }
 
-Rope::Rope() : _dataGuard(RopeAccessMessage) {}
+Rope::Rope() : _dataGuard(RopeAccessMessage), _job(std::make_unique<SimulateRopeJob>()) {}
 
 Rope::~Rope()
 {
@@ -376,7 +376,7 @@ Engine::JobHandle Rope::UpdateRope(const Engine::JobHandle& handle)
     _lastSubsteps = ranSubsteps;
 
     RefreshRopesToCollide();
-    SimulateRopeJob job;
+    SimulateRopeJob& job = *_job;
     job.substepTime = substepTime;
     job.externalAcceleration = simulation.gravity * std::clamp(simulation.gravityMultiplier, 0.0f, 1.0f);
     job.energyKept = 1.0f - std::clamp(simulation.energyLoss, 0.0f, 1.0f);
@@ -401,7 +401,7 @@ Engine::JobHandle Rope::UpdateRope(const Engine::JobHandle& handle)
     job.sweepForward = _sweepState;
 
     Engine::JobSystem& jobs = GetRuntime().Jobs();
-    _dataGuard.Begin(jobs.Schedule([job]() { job.Execute(); }, handle));
+    _dataGuard.Begin(jobs.Schedule([step = _job.get()]() { step->Execute(); }, handle));
     for (size_t i = 0; i < _jobsToAssign.size(); ++i)
         _dataGuard.Extend(_jobsToAssign[i]->ScheduleRopeJob(*this, _dataGuard.Handle()));
     return _dataGuard.Handle();
@@ -987,6 +987,7 @@ void Rope::Dispose()
     _particleTargetFeedbacks.Dispose();
     _ropesToCollide.Dispose();
     _overlapList.clear();
+    *_job = SimulateRopeJob();
     _queuedRigidbodyConnections.clear();
     _liveRigidbodyConnections.clear();
     _initialized = false;

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,7 @@ namespace Velmora::Cordelle
 
 class IRopeJobAssigner;
 class IRopeUpdatePreProcessor;
+struct SimulateRopeJob;
 class IRopeUpdatePostProcessor;
 
 class Rope final : public Engine::Behaviour
@@ -260,6 +262,9 @@ private:
     Measurements _measurements;
     Engine::NativeList<NativeRope> _ropesToCollide;
     std::vector<OverlapCandidates> _overlapList;
+    // The step's settings and buffers, refilled every update and read by the job through a pointer, so
+    // scheduling a step copies and allocates nothing of its own; the guard keeps it alive until completed.
+    std::unique_ptr<SimulateRopeJob> _job;
     // Sub-steps of the step in flight and their length, for the feedback after it.
     int _ranSubsteps = 0;
     float _ranSubstepTime = 0.0f;
