@@ -227,8 +227,10 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         _world.PrefetchRendererLinks(i + ahead / 2);
         Renderer* r = renderers[i];
         ShadowCastingMode mode = r->GetShadowCastingMode();
+        const RendererKind kind = r->Kind();
         if (mode == ShadowCastingMode::Off || !r->IsRenderable() ||
-            (r->Kind() != RendererKind::Mesh && r->Kind() != RendererKind::SkinnedMesh))
+            (kind != RendererKind::Mesh && kind != RendererKind::SkinnedMesh && kind != RendererKind::Tube &&
+             kind != RendererKind::InstancedMesh))
             continue;
         int layer = places[i].Object->GetLayer();
         if ((mask & (1u << layer)) == 0)

@@ -21,6 +21,24 @@ struct PendingComponent
     std::unordered_map<int64_t, GameObject*>* Ids;
 };
 
+GameObject* SerializerFindLiveObject(const Scene& scene, int64_t instanceId)
+{
+    GameObject* found = nullptr;
+    for (GameObject* root : scene.RootObjects())
+    {
+        root->VisitSubtree(true,
+                           [&](const GameObject& object)
+                           {
+                               if (object.GetInstanceID() == instanceId && !object.IsPendingDestroy())
+                                   found = const_cast<GameObject*>(&object);
+                               return found == nullptr;
+                           });
+        if (found != nullptr)
+            break;
+    }
+    return found;
+}
+
 struct Builder
 {
     Scene& TargetScene;
@@ -187,8 +205,14 @@ struct Builder
             context.ComponentName = pending.Target->GetComponentType().Name;
             context.Assets = &Assets;
             auto* ids = pending.Ids;
-            context.ResolveObject = [ids](const nlohmann::json& reference) -> GameObject*
+            Scene& scene = TargetScene;
+            context.ResolveObject = [ids, &scene](const nlohmann::json& reference) -> GameObject*
             {
+                // What Write gives for an object outside the written subtrees: a live object of the scene the
+                // copy is made in, so a copy keeps pointing at what the original pointed at.
+                if (auto instance = reference.find("instance");
+                    instance != reference.end() && instance->is_number_integer())
+                    return SerializerFindLiveObject(scene, instance->get<int64_t>());
                 auto it = reference.find("ref");
                 if (it == reference.end() || !it->is_number_integer())
                     return nullptr;

@@ -31,7 +31,8 @@ public:
 
     static std::vector<GameObject*> Instantiate(const nlohmann::json& document, const std::string& file, Scene& scene,
                                                 Transform* parent, AssetDatabase& assets);
-    // Writes the subtrees of `roots`; references to objects outside them are written by instance id.
+    // Writes the subtrees of `roots`; references to objects outside them are written by instance id, which
+    // Instantiate resolves to that object while it lives in the scene instantiated into (a deep copy).
     static nlohmann::json Write(const std::vector<GameObject*>& roots);
 };
 

@@ -427,6 +427,80 @@ std::shared_ptr<Mesh> RenderAssets::MeshFromDescription(const nlohmann::json& d,
     return mesh;
 }
 
+namespace
+{
+// "boneWeights": [[bone, weight] x up to 4, flattened] per vertex; "bindPoses": one 4x4 matrix per bone,
+// 16 numbers column by column (mesh space to bone space). Bone indices must name a bind pose.
+bool ReadSkin(const nlohmann::json& d, Mesh& mesh, std::string& error)
+{
+    const size_t n = static_cast<size_t>(mesh.VertexCount());
+    std::vector<Matrix4x4> bindPoses;
+    if (d.contains("bindPoses"))
+    {
+        const nlohmann::json& poses = d["bindPoses"];
+        if (!poses.is_array())
+        {
+            error = "'bindPoses' must be a list of 16-number matrices";
+            return false;
+        }
+        for (const auto& pose : poses)
+        {
+            Matrix4x4 m(1.0f);
+            if (!ReadVec(pose, 16, &m[0][0]))
+            {
+                error = "'bindPoses' must be a list of 16-number matrices";
+                return false;
+            }
+            bindPoses.push_back(m);
+        }
+    }
+    if (!d.contains("boneWeights"))
+    {
+        if (!bindPoses.empty())
+        {
+            error = "'bindPoses' need 'boneWeights'";
+            return false;
+        }
+        return true;
+    }
+    const nlohmann::json& weights = d["boneWeights"];
+    if (!weights.is_array() || weights.size() != n)
+    {
+        error = "'boneWeights' needs one entry per vertex";
+        return false;
+    }
+    std::vector<BoneWeight> read;
+    read.reserve(n);
+    for (size_t v = 0; v < n; ++v)
+    {
+        const nlohmann::json& w = weights[v];
+        BoneWeight bw;
+        if (!w.is_array() || w.empty() || w.size() % 2 != 0 || w.size() > 8)
+        {
+            error = "each 'boneWeights' entry is 1 to 4 [bone, weight] pairs, flattened";
+            return false;
+        }
+        for (size_t k = 0; k < w.size() / 2; ++k)
+        {
+            std::string reason;
+            std::optional<int> bone =
+                w[2 * k].is_number_integer() ? JsonInteger::Read<int>(w[2 * k], reason) : std::nullopt;
+            if (!bone || *bone < 0 || static_cast<size_t>(*bone) >= bindPoses.size() || !w[2 * k + 1].is_number())
+            {
+                error = "vertex " + std::to_string(v) + " names a bone without a bind pose";
+                return false;
+            }
+            bw.BoneIndex[k] = *bone;
+            bw.Weight[k] = w[2 * k + 1].get<float>();
+        }
+        read.push_back(bw);
+    }
+    mesh.SetBoneWeights(std::move(read));
+    mesh.SetBindPoses(std::move(bindPoses));
+    return true;
+}
+} // namespace
+
 bool RenderAssets::FillMeshFromDescription(const nlohmann::json& d, Mesh& target, std::string& error)
 {
     if (!d.is_object() || !d.contains("positions"))
@@ -518,6 +592,8 @@ bool RenderAssets::FillMeshFromDescription(const nlohmann::json& d, Mesh& target
     if (!d.contains("normals"))
         mesh->RecalculateNormals();
     if (d.contains("blendShapes") && !ReadBlendShapes(d["blendShapes"], *mesh, error))
+        return false;
+    if (!ReadSkin(d, *mesh, error))
         return false;
     mesh->RecalculateBounds();
     return true;

@@ -58,7 +58,8 @@ public:
                                              const Color& color);
 
     std::shared_ptr<Mesh> Primitive(PrimitiveType type);
-    // "meshes/Bench": {"positions", "normals", "uvs", "colors", "triangles" | "subMeshes", "blendShapes"};
+    // "meshes/Bench": {"positions", "normals", "uvs", "colors", "triangles" | "subMeshes", "blendShapes",
+    // "boneWeights" with "bindPoses" (skinned meshes)};
     // null when bad.
     std::shared_ptr<Mesh> LoadMesh(const std::string& path);
     static std::shared_ptr<Mesh> MeshFromDescription(const nlohmann::json& description, const std::string& name,

@@ -41,6 +41,8 @@ enum class RendererKind
     Particles,
     Line,
     Trail,
+    Tube,
+    InstancedMesh,
     Other,
 };
 
@@ -51,6 +53,9 @@ struct RendererDrawData
 {
     Mesh* DrawMesh = nullptr;
     Matrix4x4 LocalToWorld{1.0f};
+    // Not empty: the mesh is drawn once per matrix (each a local-to-world matrix) in instanced draws,
+    // in place of LocalToWorld. The renderer owns the matrices and keeps them until the frame is drawn.
+    std::span<const Matrix4x4> Instances;
 };
 
 class Renderer : public Behaviour

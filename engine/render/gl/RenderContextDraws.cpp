@@ -442,7 +442,8 @@ void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int 
     if (subMesh < 0 || subMesh >= data.DrawMesh->SubMeshCount())
         return;
     // Drawn through the current view, a renderer wholly behind the eye leaves no pixel: a pass that
-    // draws its renderers without culling (outlines) skips it.
+    // draws its renderers without culling (outlines) skips it. Instances are spread too far for the test.
+    if (data.Instances.empty())
     {
         const Bounds& bounds = data.DrawMesh->GetBounds();
         const Matrix4x4& m = data.LocalToWorld;
@@ -459,6 +460,11 @@ void RenderContext::DrawRendererNow(Renderer& renderer, Material& material, int 
         mesh = &mesh->ForScreenSize(ScreenScale(*_camera).PixelsPerUnit(*mesh, data.LocalToWorld) *
                                     renderer.ScreenSizeScale());
     const MaterialPropertyBlock* block = renderer.PropertyBlockFor(subMesh);
+    if (!data.Instances.empty())
+    {
+        DrawMeshInstancedNow(*mesh, subMesh, material, pass, data.Instances, block);
+        return;
+    }
     DrawMeshNow(*mesh, data.LocalToWorld, material, subMesh, pass, block, renderer.ReceiveShadows());
 }
 
@@ -519,7 +525,8 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
             const MaterialPropertyBlock* block = r.PropertyBlockFor(static_cast<int>(m));
             items.push_back({&v, material, block, std::min(static_cast<int>(m), subMeshes - 1), static_cast<int>(m),
                              queue, r.SortingOrder(), material->GetShader()->GetInstanceID(), material->GetInstanceID(),
-                             drawMesh, r.ReceiveShadows(), material->EnableInstancing() && block == nullptr});
+                             drawMesh, r.ReceiveShadows(),
+                             material->EnableInstancing() && block == nullptr && v.Draw.Instances.empty()});
         }
     }
     // Both orders go by queue, then sorting order; `tie` settles draws equal on both.
@@ -589,8 +596,10 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
         if (drawing.OverrideMaterial)
         {
             Material& o = *drawing.OverrideMaterial;
+            const std::span<const Matrix4x4> instances = item.Visible->Draw.Instances;
             if (o.GetShader() && drawing.OverridePass >= 0 && drawing.OverridePass < o.GetShader()->PassCount())
-                DrawPass(mesh, item.SubMesh, o, drawing.OverridePass, &item.Visible->Draw.LocalToWorld, {}, block);
+                DrawPass(mesh, item.SubMesh, o, drawing.OverridePass,
+                         instances.empty() ? &item.Visible->Draw.LocalToWorld : nullptr, instances, block);
             ++i;
             continue;
         }
@@ -615,6 +624,9 @@ void RenderContext::DrawRenderers(const CullingResults& culling, const DrawingSe
                 continue;
             if (end - i > 1)
                 DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, nullptr, matrices, nullptr, receiveShadows);
+            else if (!item.Visible->Draw.Instances.empty())
+                DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, nullptr, item.Visible->Draw.Instances, block,
+                         receiveShadows);
             else
                 DrawPass(mesh, item.SubMesh, *item.DrawMaterial, p, &item.Visible->Draw.LocalToWorld, {}, block,
                          receiveShadows);
@@ -644,14 +656,20 @@ void RenderContext::DrawInstancedOverride(std::vector<DrawItem>& items, const Dr
                items[end].SubMesh == items[first].SubMesh)
             ++end;
         Mesh& mesh = *items[first].DrawMesh;
-        if (end - first == 1)
+        if (end - first == 1 && items[first].Visible->Draw.Instances.empty())
             DrawPass(mesh, items[first].SubMesh, material, drawing.OverridePass,
                      &items[first].Visible->Draw.LocalToWorld, {}, nullptr);
         else
         {
             matrices.clear();
             for (size_t i = first; i < end; ++i)
-                matrices.push_back(items[i].Visible->Draw.LocalToWorld);
+            {
+                const std::span<const Matrix4x4> instances = items[i].Visible->Draw.Instances;
+                if (instances.empty())
+                    matrices.push_back(items[i].Visible->Draw.LocalToWorld);
+                else
+                    matrices.insert(matrices.end(), instances.begin(), instances.end());
+            }
             DrawPass(mesh, items[first].SubMesh, material, drawing.OverridePass, nullptr, matrices, nullptr);
         }
         first = end;

@@ -13,8 +13,18 @@ namespace
 {
 
 const char* kRenderComponents[] = {
-    "Camera",       "Light",         "MeshFilter",     "MeshRenderer",           "FreeLookCamera",
-    "LineRenderer", "TrailRenderer", "ParticleSystem", "ParticleSystemRenderer", "SkinnedMeshRenderer",
+    "Camera",
+    "Light",
+    "MeshFilter",
+    "MeshRenderer",
+    "FreeLookCamera",
+    "LineRenderer",
+    "TrailRenderer",
+    "ParticleSystem",
+    "ParticleSystemRenderer",
+    "SkinnedMeshRenderer",
+    "TubeRenderer",
+    "InstancedMeshRenderer",
 };
 
 class RenderComponentRegistrationTest : public RenderTesting::RenderFixture

@@ -2,6 +2,7 @@
 
 #include "engine/render/MainLightShadows.h"
 #include "engine/render/assets/RenderTexture.h"
+#include "engine/render/components/InstancedMeshRenderer.h"
 #include "engine/render/components/Light.h"
 
 #include <cmath>
@@ -190,4 +191,23 @@ TEST_F(ShadowTest, ShadowsFollowCastersThatMoveAndStayWhereTheyComeToRest)
         EXPECT_EQ(Brightness(UnderShadow()), lit);
         EXPECT_EQ(Brightness(PixelAt(*_camera, moved)), shadowed);
     }
+}
+
+TEST_F(ShadowTest, InstancedRenderersCastAShadowAtEveryInstance)
+{
+    _caster->GetGameObject().SetActive(false);
+    GameObject& go = _scene->CreateGameObject("Links");
+    auto* links = go.AddComponent<InstancedMeshRenderer>();
+    links->SetSharedMesh(Assets().Primitive(PrimitiveType::Cube));
+    links->SetSharedMaterial(Unlit(Color(1.0f, 0.0f, 0.0f)));
+    // Two cubes 3 m up, at x = 0 and z = -4: their shadows fall at (3, 0, 0) and (3, 0, -4).
+    const std::vector<Matrix4x4> matrices{TRS({0.0f, kHeight, 0.0f}, Quaternions::Identity, Vector3(1.0f)),
+                                          TRS({0.0f, kHeight, -4.0f}, Quaternions::Identity, Vector3(1.0f))};
+    links->SetInstances(matrices);
+    RunFrame();
+    const int lit = Brightness(InLight());
+    EXPECT_LT(Brightness(UnderShadow()) + 150, lit) << Describe(UnderShadow());
+    EXPECT_LT(Brightness(PixelAt(*_camera, {3.0f, 0.0f, -4.0f})) + 150, lit);
+    EXPECT_EQ(Brightness(PixelAt(*_camera, {3.0f, 0.0f, 4.0f})), lit) << "no instance there";
+    EXPECT_TRUE(RenderTesting::Near(AtCaster(), 255, 0, 0)) << Describe(AtCaster());
 }

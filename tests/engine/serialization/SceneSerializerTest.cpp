@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/serialization/SceneSerializer.h"
+#include "engine/serialization/SerializationError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +116,24 @@ TEST_F(SceneSerializerTest, WriteThenReadGivesTheSameDocument)
     nlohmann::json written = SceneSerializer::Write(roots);
     auto again = Load(written);
     EXPECT_EQ(SceneSerializer::Write(again), written);
+}
+
+TEST_F(SceneSerializerTest, ACopyWrittenAndReadAgainKeepsPointingAtObjectsOutsideIt)
+{
+    auto roots = Load(nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Outside"},
+        {"id": 2, "name": "Copied", "components": [{"type": "Sample", "target": {"ref": 1}}]}]})"));
+    ASSERT_EQ(roots.size(), 2u);
+    nlohmann::json written = SceneSerializer::Write({roots[1]});
+    auto copy = Load(written);
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(copy[0]->GetComponent<Sample>()->Target.Get(), roots[0]);
+
+    // Gone from the scene: the copy is refused, as for any reference the document does not hold.
+    Object::Destroy(roots[0]);
+    Frame();
+    LogCapture log;
+    EXPECT_THROW(Load(written), SerializationError);
 }
 
 TEST_F(SceneSerializerTest, BadInputNamesFileObjectAndFieldAndLeavesNothing)

@@ -126,4 +126,40 @@ TEST_F(RenderAssetsMeshFileTest, MalformedBlendShapesRefuseTheMeshNamingTheFileA
     }
 }
 
+TEST_F(RenderAssetsMeshFileTest, SkinnedMeshesLoadTheirBoneWeightsAndBindPosesOrNameTheFault)
+{
+    json triangle = {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}}};
+    json skinned = triangle;
+    skinned["boneWeights"] = {{0, 1.0}, {0, 0.25, 1, 0.75}, {1, 1.0}};
+    skinned["bindPoses"] = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                            {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}};
+    Write("Cable", skinned);
+    json unknownBone = skinned;
+    unknownBone["boneWeights"][2] = {2, 1.0};
+    Write("UnknownBone", unknownBone);
+    json shortWeights = skinned;
+    shortWeights["boneWeights"].erase(2);
+    Write("ShortWeights", shortWeights);
+    json posesOnly = triangle;
+    posesOnly["bindPoses"] = skinned["bindPoses"];
+    Write("PosesOnly", posesOnly);
+    AssetDatabase database(Root);
+    RenderAssets assets(database);
+
+    std::shared_ptr<Mesh> mesh = assets.LoadMesh("meshes/Cable");
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->GetBoneWeights().size(), 3u);
+    EXPECT_EQ(mesh->GetBoneWeights()[1].BoneIndex[1], 1);
+    EXPECT_FLOAT_EQ(mesh->GetBoneWeights()[1].Weight[1], 0.75f);
+    ASSERT_EQ(mesh->GetBindPoses().size(), 2u);
+    EXPECT_FLOAT_EQ(mesh->GetBindPoses()[1][3][1], -1.0f) << "matrices are read column by column";
+
+    for (const char* bad : {"UnknownBone", "ShortWeights", "PosesOnly"})
+    {
+        LogCapture log;
+        EXPECT_EQ(assets.LoadMesh(std::string("meshes/") + bad), nullptr) << bad;
+        EXPECT_TRUE(log.Contains("cannot be loaded")) << bad;
+    }
+}
+
 } // namespace
