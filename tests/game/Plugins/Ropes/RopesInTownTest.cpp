@@ -5,6 +5,8 @@
 #include "Plugins/Ropes/Rope.h"
 
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/LocomotionSystem/States/FlyState.h"
+#include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -57,18 +59,15 @@ TEST_F(RopesInTownTest, TheBirdFlownThroughTheWashingLineSwaysItAndTheLineComesB
     Run(0.5f);
     ASSERT_LT(FurthestFrom(*line, rest), 0.01f) << "the line hangs at rest before the bird comes";
 
-    // Hovering in the street a few metres short of the line, at the height it hangs at above the street's
-    // middle, then flown forward with the stick through it.
-    int middle = 0;
-    for (size_t i = 0; i < rest.size(); ++i)
-        if (std::abs(rest[i].x) < std::abs(rest[static_cast<size_t>(middle)].x))
-            middle = static_cast<int>(i);
-    const float lineY = rest[static_cast<size_t>(middle)].y;
-    const float lineZ = rest[static_cast<size_t>(middle)].z;
-    ASSERT_NO_FATAL_FAILURE(TakeOff());
-    PlaceBird({0.0f, lineY - 0.35f, lineZ - 4.0f});
-    Run(0.3f);
+    // From the start, up the street toward the line: the fly button pressed, the view drawn up a little so the
+    // flight climbs to the line's height where it crosses the street, then the stick pushed forward.
+    const float lineZ = rest[rest.size() / 2].z;
+    Press(Hud->FlyButton(), 0.15f);
+    Run(0.5f);
+    ASSERT_TRUE(Bird->GetState<FlyState>()->IsFlying());
     FindStick();
+    DragFreeScreen({0.0f, 80.0f}, 15);
+    Run(0.3f);
     float moved = 0.0f;
     bool touched = false;
     const bool through =
