@@ -1,6 +1,7 @@
 #include "Plugins/Ropes/Rope.h"
 
 #include "Plugins/Ropes/CordelleManager.h"
+#include "Plugins/Ropes/Curves/Utilities.h"
 #include "Plugins/Ropes/IRopeJobAssigner.h"
 #include "Plugins/Ropes/IRopeSplitReceiver.h"
 #include "Plugins/Ropes/IRopeUpdatePostProcessor.h"
@@ -44,37 +45,6 @@ constexpr int RopeMaxParticles = 65536;
 // Updates a queued overlap may wait for its batch; the factory's ring reuses a buffer after five batches,
 // and a reused buffer would answer with another sphere's colliders.
 constexpr int RopeOverlapMaxAge = 3;
-constexpr float RopeSegmentEpsilon = 1e-6f;
-
-float RopePolylineLength(std::span<const Engine::Vector3> points)
-{
-    float length = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i)
-        length += Engine::Distance(points[i - 1], points[i]);
-    return length;
-}
-
-// The point `distance` metres along the polyline. Segments of length 0 (repeated points) are stepped
-// over instead of divided by; past the end the last point.
-Engine::Vector3 RopePointAlong(std::span<const Engine::Vector3> points, float distance)
-{
-    if (points.empty())
-        return Engine::Vector3(0.0f);
-    float walked = 0.0f;
-    for (size_t i = 1; i < points.size(); ++i)
-    {
-        const float segment = Engine::Distance(points[i - 1], points[i]);
-        if (segment <= RopeSegmentEpsilon)
-            continue;
-        if (distance <= walked + segment)
-        {
-            const float t = std::clamp((distance - walked) / segment, 0.0f, 1.0f);
-            return points[i - 1] + (points[i] - points[i - 1]) * t;
-        }
-        walked += segment;
-    }
-    return points.back();
-}
 
 bool RopeIsFinite(const Engine::Vector3& v)
 {
@@ -192,7 +162,7 @@ bool Rope::Initialize()
     std::vector<Engine::Vector3> world(spawnPoints.size());
     for (size_t i = 0; i < spawnPoints.size(); ++i)
         world[i] = transform.TransformPoint(spawnPoints[i]);
-    const float curveLength = RopePolylineLength(world);
+    const float curveLength = Utilities::GetLengthOfCurve(world);
     if (!std::isfinite(curveLength))
     {
         Engine::Log::Error("[Rope] '{}' has a spawn curve of no finite length; it is not simulated",
@@ -222,7 +192,7 @@ bool Rope::Initialize()
     for (int i = 0; i < count; ++i)
         _nativeRope.particleSettings.Add(ParticleSettings{1.0f, simulation.stiffness, true, true});
     _measurements.realCurveLength =
-        RopePolylineLength(std::span<const Engine::Vector3>(_nativeRope.positions.AsSpan()));
+        Utilities::GetLengthOfCurve(std::span<const Engine::Vector3>(_nativeRope.positions.AsSpan()));
     if (interpolation != RopeInterpolation::None)
         _interpolatedPositions =
             Engine::NativeArray<Engine::Vector3>(std::span<const Engine::Vector3>(_nativeRope.positions.AsSpan()));
@@ -272,8 +242,12 @@ void Rope::PlaceOnSpawnCurve(Engine::NativeList<Engine::Vector3>& out, int count
     for (size_t i = 0; i < spawnPoints.size(); ++i)
         world[i] = transform.TransformPoint(spawnPoints[i]);
     out.Clear();
+    // One walk along the curve for all the particles; past its end they stand on its last point.
+    int segment = 1;
+    float covered = 0.0f;
     for (int i = 0; i < count; ++i)
-        out.Add(RopePointAlong(world, spacing * static_cast<float>(i)));
+        out.Add(Utilities::GetPointAlongCurve(world, Engine::Matrix4x4(1.0f), spacing * static_cast<float>(i), segment,
+                                              covered));
 }
 
 Measurements Rope::GetMeasurements()
@@ -862,10 +836,7 @@ float Rope::GetCurrentLength()
     if (!CanTouchParticles("GetCurrentLength"))
         return 0.0f;
     const std::span<const Engine::Vector3> points(_nativeRope.positions.AsSpan());
-    float length = RopePolylineLength(points);
-    if (isLoop && points.size() > 1)
-        length += Engine::Distance(points.back(), points.front());
-    return length;
+    return Utilities::GetLengthOfCurve(points, isLoop);
 }
 
 int Rope::CollisionPlaneCount(int particleIndex) const
