@@ -6,6 +6,7 @@
 #include "Plugins/Ropes/IRopeSplitReceiver.h"
 #include "Plugins/Ropes/IRopeUpdatePostProcessor.h"
 #include "Plugins/Ropes/IRopeUpdatePreProcessor.h"
+#include "Plugins/Ropes/InterpolatePositionsJob.h"
 #include "Plugins/Ropes/RigidbodyExtensions.h"
 #include "Plugins/Ropes/SimulateRopeJob.h"
 
@@ -376,9 +377,66 @@ Engine::JobHandle Rope::UpdateRope(const Engine::JobHandle& handle)
 
     Engine::JobSystem& jobs = GetRuntime().Jobs();
     _dataGuard.Begin(jobs.Schedule([step = _job.get()]() { step->Execute(); }, handle));
+    const Engine::JobHandle stepped = _dataGuard.Handle();
+    if (interpolation != RopeInterpolation::None)
+        _dataGuard.Extend(ScheduleInterpolationJob(stepped));
     for (size_t i = 0; i < _jobsToAssign.size(); ++i)
-        _dataGuard.Extend(_jobsToAssign[i]->ScheduleRopeJob(*this, _dataGuard.Handle()));
+        _dataGuard.Extend(_jobsToAssign[i]->ScheduleRopeJob(*this, stepped));
     return _dataGuard.Handle();
+}
+
+Engine::JobHandle Rope::ScheduleInterpolationJob(const Engine::JobHandle& after)
+{
+    const int count = _nativeRope.Length();
+    const float step = InterpolationStep();
+    if (!(step > 0.0f))
+        return {};
+    // The game time owed after the sub-steps run is the time since the last of them.
+    const float sinceStep = std::clamp(_simulationTimeDebt, 0.0f, step);
+    Engine::JobSystem& jobs = GetRuntime().Jobs();
+    if (interpolation == RopeInterpolation::Extrapolate)
+    {
+        ExtrapolatePositionsJob job{_nativeRope.positions, _nativeRope.prevPositions, _interpolatedPositions, sinceStep,
+                                    1.0f / step};
+        return jobs.Schedule(
+            [job, count]()
+            {
+                for (int i = 0; i < count; ++i)
+                    job.Execute(i);
+            },
+            after);
+    }
+    InterpolatePositionsJob job{_nativeRope.positions, _nativeRope.prevPositions, _interpolatedPositions, sinceStep,
+                                1.0f / step};
+    return jobs.Schedule(
+        [job, count]()
+        {
+            for (int i = 0; i < count; ++i)
+                job.Execute(i);
+        },
+        after);
+}
+
+Engine::JobHandle Rope::ScheduleInterpolation()
+{
+    if (!_initialized || interpolation == RopeInterpolation::None)
+        return {};
+    CompleteSimulationFrame();
+    if (!(InterpolationStep() > 0.0f))
+        return {};
+    _dataGuard.Begin(ScheduleInterpolationJob({}));
+    GetRuntime().Jobs().ScheduleBatchedJobs();
+    return _dataGuard.Handle();
+}
+
+// The length of the sub-step the interpolation spans, or 0 when there is nothing to interpolate.
+float Rope::InterpolationStep() const
+{
+    const int count = _nativeRope.Length();
+    if (count == 0 || !_interpolatedPositions.IsCreated() || _interpolatedPositions.Length() != count)
+        return 0.0f;
+    return _ranSubstepTime > 0.0f ? _ranSubstepTime
+                                  : FixedDeltaTime() / static_cast<float>(std::max(1, simulation.substeps));
 }
 
 void Rope::LateUpdate()

@@ -134,8 +134,13 @@ public:
     // the contents. Not guarded: a job assigner reads it after the step was scheduled and chains after it.
     Engine::NativeList<Engine::Vector3> Points() const { return _nativeRope.positions; }
     const NativeRope& GetNativeRope() const { return _nativeRope; }
-    // Interpolated positions (only when interpolation is not None); filled at initialisation.
+    // Interpolated positions (only when interpolation is not None): filled at initialisation, then after every
+    // step by the interpolating or extrapolating job, between or ahead of the last sub-step by the game time
+    // owed since it.
     Engine::NativeArray<Engine::Vector3> InterpolatedPositions() const { return _interpolatedPositions; }
+    // Completes the running step and schedules the interpolation job alone (nothing when interpolation is None),
+    // handing it to the workers; the particle data is the job's until it completes.
+    Engine::JobHandle ScheduleInterpolation();
     // A step is scheduled and not yet completed: particle data is the job's.
     bool IsComputingSimulationFrame() const { return _dataGuard.IsScheduled(); }
     // The end of the job chain of the last scheduled step (the step and the assigners' jobs).
@@ -224,6 +229,8 @@ private:
     void UpdateCollisionPlanes();
     void PrepareRigidbodyConnections();
     void CompleteSimulationFrame();
+    Engine::JobHandle ScheduleInterpolationJob(const Engine::JobHandle& after);
+    float InterpolationStep() const;
     void RefreshRopesToCollide();
     bool IsValidIndex(int particleIndex) const;
     bool CanTouchParticles(const char* method);

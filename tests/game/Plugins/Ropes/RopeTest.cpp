@@ -320,3 +320,40 @@ TEST_F(RopeTest, SplittingMakesTwoRopesThatCarryTheOldParticlesAndTheirConnectio
     EXPECT_NE(ends[0], nullptr);
     EXPECT_EQ(ends[1], nullptr) << "a one-particle rope is refused";
 }
+
+TEST_F(RopeTest, InterpolatedPositionsFollowEveryStepBetweenOrAheadOfTheLastSubStep)
+{
+    for (RopeInterpolation mode : {RopeInterpolation::Interpolate, RopeInterpolation::Extrapolate})
+    {
+        Rope& rope = MakeRope({{0, 0, 0}, {1, 0, 0}}, [&](GameObject&, Rope& r) { r.interpolation = mode; });
+        Frames(5);
+        const NativeRope& state = rope.GetNativeRope();
+        const NativeArray<Vector3> drawn = rope.InterpolatedPositions();
+        ASSERT_EQ(drawn.Length(), state.Length());
+        const Vector3 from = state.prevPositions[10];
+        const Vector3 to = state.positions[10];
+        const Vector3 moved = to - from;
+        ASSERT_GT(Magnitude(moved), 1e-4f) << "the free end falls";
+        // How far along the last sub-step's move the drawn point stands: 0..1 between, 1..2 ahead.
+        const float along = Dot(drawn[10] - from, moved) / Dot(moved, moved);
+        EXPECT_NEAR(Magnitude(Cross(drawn[10] - from, moved)) / Magnitude(moved), 0.0f, 1e-5f) << "on the move's line";
+        if (mode == RopeInterpolation::Interpolate)
+        {
+            EXPECT_GE(along, 0.0f);
+            EXPECT_LE(along, 1.0f);
+        }
+        else
+        {
+            EXPECT_GE(along, 1.0f);
+            EXPECT_LE(along, 2.0f);
+        }
+
+        ASSERT_TRUE(rope.ScheduleInterpolation().IsCompleted() || rope.IsComputingSimulationFrame());
+        EXPECT_THROW(rope.GetPositionAt(1), ArgumentException) << "the job's data until it completes";
+        Frame();
+        EXPECT_FALSE(rope.IsComputingSimulationFrame());
+        EXPECT_NO_THROW(rope.GetPositionAt(1));
+        Object::Destroy(&rope.GetGameObject());
+        Frame();
+    }
+}
