@@ -87,6 +87,42 @@ bool ReadInts(const nlohmann::json& j, std::vector<int>& out)
     }
     return true;
 }
+// Rigid skinning: "bones" gives each vertex the one bone that moves it, "bindPoses" each bone's world-to-bone
+// matrix at rest as 16 numbers, column by column.
+bool ReadRigidSkin(const nlohmann::json& d, Mesh& mesh, std::string& error)
+{
+    std::vector<int> bones;
+    if (!ReadInts(d["bones"], bones) || bones.size() != static_cast<size_t>(mesh.VertexCount()))
+    {
+        error = "'bones' needs one whole bone index per vertex";
+        return false;
+    }
+    std::vector<Vector4> columns;
+    if (!d.contains("bindPoses") || !ReadVectors(d["bindPoses"], 4, columns) || columns.size() % 4 != 0)
+    {
+        error = "'bindPoses' needs 16 numbers per bone";
+        return false;
+    }
+    const int boneCount = static_cast<int>(columns.size() / 4);
+    std::vector<BoneWeight> weights(bones.size());
+    for (size_t v = 0; v < bones.size(); ++v)
+    {
+        if (bones[v] < 0 || bones[v] >= boneCount)
+        {
+            error = "vertex " + std::to_string(v) + " names bone " + std::to_string(bones[v]) + " of " +
+                    std::to_string(boneCount);
+            return false;
+        }
+        weights[v].BoneIndex = {bones[v], 0, 0, 0};
+        weights[v].Weight = {1.0f, 0.0f, 0.0f, 0.0f};
+    }
+    std::vector<Matrix4x4> bindPoses;
+    for (size_t b = 0; b < columns.size(); b += 4)
+        bindPoses.emplace_back(columns[b], columns[b + 1], columns[b + 2], columns[b + 3]);
+    mesh.SetBoneWeights(std::move(weights));
+    mesh.SetBindPoses(std::move(bindPoses));
+    return true;
+}
 } // namespace
 
 RenderAssets::RenderAssets(AssetDatabase& assets) : _assets(assets) {}
@@ -518,6 +554,8 @@ bool RenderAssets::FillMeshFromDescription(const nlohmann::json& d, Mesh& target
     if (!d.contains("normals"))
         mesh->RecalculateNormals();
     if (d.contains("blendShapes") && !ReadBlendShapes(d["blendShapes"], *mesh, error))
+        return false;
+    if (d.contains("bones") && !ReadRigidSkin(d, *mesh, error))
         return false;
     mesh->RecalculateBounds();
     return true;

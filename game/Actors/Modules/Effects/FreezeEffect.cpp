@@ -77,8 +77,8 @@ void FreezeEffect::StartEffect(const HitParams&)
     if (_animatorModule != nullptr)
         _animatorModule->ToggleUseAnimatorLOD(false);
     _timer = 0.0f;
-    _blockingStates = _pedestrianSensor != nullptr ? _pedestrianSensor->DefaultBlockingStates()
-                                                   : std::unordered_set<int>{};
+    _blockingStates =
+        _pedestrianSensor != nullptr ? _pedestrianSensor->DefaultBlockingStates() : std::unordered_set<int>{};
     _blockingStates.erase(Velmora::Zoo::Actors::ActorStates::Frozen);
     if (!_isMaterialSetup)
         SetupMaterial();
@@ -88,10 +88,12 @@ void FreezeEffect::StartEffect(const HitParams&)
     Engine::TweenManager& tweens = GetRuntime().Tweens();
     _freezeSequence.Kill();
     Engine::Ref<FreezeEffect> self(this);
-    Engine::Tween slow = tweens.Value(1.0f, 0.0f, SpeedSeconds, [self](float v) {
-        if (self)
-            self->SetAnimatorSpeed(v);
-    });
+    Engine::Tween slow = tweens.Value(1.0f, 0.0f, SpeedSeconds,
+                                      [self](float v)
+                                      {
+                                          if (self)
+                                              self->SetAnimatorSpeed(v);
+                                      });
     slow.OnComplete(
         [self]
         {
@@ -99,10 +101,12 @@ void FreezeEffect::StartEffect(const HitParams&)
                 self->_animatorModule->SetAnimatorEnabled(false);
         });
     std::shared_ptr<Engine::Material> material = _frozenMaterial;
-    Engine::Tween look = tweens.Value(-1.0f, 1.0f, LookSeconds, [material](float v) {
-        if (material)
-            material->SetFloat(FrozeLerpValueHash, v);
-    });
+    Engine::Tween look = tweens.Value(-1.0f, 1.0f, LookSeconds,
+                                      [material](float v)
+                                      {
+                                          if (material)
+                                              material->SetFloat(FrozeLerpValueHash, v);
+                                      });
     _freezeSequence = tweens.CreateSequence();
     _freezeSequence.Insert(0.0f, slow).Insert(0.0f, look);
 }
@@ -133,10 +137,12 @@ void FreezeEffect::StopEffect()
 
     Engine::TweenManager& tweens = GetRuntime().Tweens();
     Engine::Ref<FreezeEffect> self(this);
-    Engine::Tween speed = tweens.Value(0.0f, 1.0f, SpeedSeconds, [self](float v) {
-        if (self)
-            self->SetAnimatorSpeed(v);
-    });
+    Engine::Tween speed = tweens.Value(0.0f, 1.0f, SpeedSeconds,
+                                       [self](float v)
+                                       {
+                                           if (self)
+                                               self->SetAnimatorSpeed(v);
+                                       });
     speed.OnComplete(
         [self]
         {
@@ -144,10 +150,12 @@ void FreezeEffect::StopEffect()
                 self->_animatorModule->ToggleUseAnimatorLOD(true);
         });
     std::shared_ptr<Engine::Material> material = _frozenMaterial;
-    Engine::Tween look = tweens.Value(1.0f, -1.0f, LookSeconds, [material](float v) {
-        if (material)
-            material->SetFloat(FrozeLerpValueHash, v);
-    });
+    Engine::Tween look = tweens.Value(1.0f, -1.0f, LookSeconds,
+                                      [material](float v)
+                                      {
+                                          if (material)
+                                              material->SetFloat(FrozeLerpValueHash, v);
+                                      });
     look.OnComplete(
         [self]
         {

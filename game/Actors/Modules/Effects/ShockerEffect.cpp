@@ -20,8 +20,7 @@
 BIRDTOWN_REGISTER_COMPONENT(ShockerEffect)
 
 void ShockerEffect::Construct(Velmora::Actors::BodyReferencesModule& bodyReferences, RagdollModule& ragdollModule,
-                              Velmora::Actors::HealthModule& healthModule,
-                              Velmora::Actors::ActorSkinModule* skinModule)
+                              Velmora::Actors::HealthModule& healthModule, Velmora::Actors::ActorSkinModule* skinModule)
 {
     _bodyReferences = &bodyReferences;
     _ragdollModule = &ragdollModule;
@@ -71,10 +70,16 @@ void ShockerEffect::ActivateShocker()
     if (_healthModule != nullptr)
         _healthModule->KnockOut(ImpactType::Shocker, Engine::Vector3(0.0f), Engine::Vector3(0.0f), true);
     SetVFXActive(true);
-    if (_bodyReferences != nullptr && _shockedMaterial)
-        for (const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer : _bodyReferences->SkinRenderers())
-            if (Engine::SkinnedMeshRenderer* r = renderer.Get())
-                r->SetSharedMaterial(_shockedMaterial);
+    _wornBefore.clear();
+    if (_bodyReferences == nullptr || !_shockedMaterial)
+        return;
+    for (const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer : _bodyReferences->SkinRenderers())
+    {
+        Engine::SkinnedMeshRenderer* r = renderer.Get();
+        _wornBefore.push_back(r != nullptr ? r->SharedMaterial() : nullptr);
+        if (r != nullptr)
+            r->SetSharedMaterial(_shockedMaterial);
+    }
 }
 
 void ShockerEffect::UpdateEffect(float deltaTime)
@@ -101,11 +106,19 @@ void ShockerEffect::DeactivateShocker()
     SetVFXActive(false);
     std::shared_ptr<Engine::Material> restore =
         _isSkinModuleExist && _skinModule != nullptr ? _skinModule->DefaultMaterial() : _defaultMaterial;
-    if (_bodyReferences == nullptr || !restore)
+    if (_bodyReferences == nullptr)
         return;
-    for (const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer : _bodyReferences->SkinRenderers())
-        if (Engine::SkinnedMeshRenderer* r = renderer.Get())
-            r->SetSharedMaterial(restore);
+    const auto& renderers = _bodyReferences->SkinRenderers();
+    for (size_t i = 0; i < renderers.size(); ++i)
+        if (Engine::SkinnedMeshRenderer* r = renderers[i].Get())
+        {
+            // A skin never set up has no default look: it gets back what it wore.
+            std::shared_ptr<Engine::Material> look =
+                restore ? restore : (i < _wornBefore.size() ? _wornBefore[i] : nullptr);
+            if (look)
+                r->SetSharedMaterial(look);
+        }
+    _wornBefore.clear();
 }
 
 void ShockerEffect::SetVFXActive(bool active)

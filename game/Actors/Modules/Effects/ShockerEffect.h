@@ -56,6 +56,8 @@ private:
     std::shared_ptr<Engine::Material> _shockedMaterial;
     bool _isSkinModuleExist = true;
     std::shared_ptr<Engine::Material> _defaultMaterial;
+    // What each skin renderer wore before the shock, for an actor whose skin was never set up.
+    std::vector<std::shared_ptr<Engine::Material>> _wornBefore;
 
     Velmora::Actors::BodyReferencesModule* _bodyReferences = nullptr;
     RagdollModule* _ragdollModule = nullptr;

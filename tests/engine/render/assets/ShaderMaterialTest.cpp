@@ -214,6 +214,18 @@ TEST_F(ShaderMaterialTest, MeshesLoadFromDescriptionsAndRefuseBadOnes)
     ASSERT_TRUE(mesh) << error;
     EXPECT_EQ(mesh->VertexCount(), 3);
     EXPECT_NEAR(mesh->GetNormals()[0].z, -1.0f, 1e-5f) << "normals made from the clockwise winding";
+
+    json skinned = good;
+    skinned["bones"] = {0, 1, 1};
+    skinned["bindPoses"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,  0, 0, 1,
+                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 0, 0, 1};
+    auto rigid = RenderAssets::MeshFromDescription(skinned, "Rigid", error);
+    ASSERT_TRUE(rigid) << error;
+    ASSERT_EQ(rigid->GetBoneWeights().size(), 3u);
+    EXPECT_EQ(rigid->GetBoneWeights()[2].BoneIndex[0], 1);
+    EXPECT_EQ(rigid->GetBoneWeights()[2].Weight[0], 1.0f);
+    ASSERT_EQ(rigid->GetBindPoses().size(), 2u);
+    EXPECT_EQ(rigid->GetBindPoses()[1][3].x, -2.0f) << "column by column: the translation comes last";
     LogCapture log;
     const json bad[] = {
         {{"triangles", {0, 1, 2}}},
@@ -223,6 +235,13 @@ TEST_F(ShaderMaterialTest, MeshesLoadFromDescriptionsAndRefuseBadOnes)
         {{"positions", {{0, 0, 0}}}},
         // Would wrap round to index 2.
         {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 4294967298}}},
+        // Rigid skins: a bone per vertex, each of the bind poses given.
+        {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}}, {"bones", {0, 0}}},
+        {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}},
+         {"triangles", {0, 1, 2}},
+         {"bones", {0, 0, 1}},
+         {"bindPoses", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}},
+        {{"positions", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}}, {"triangles", {0, 1, 2}}, {"bones", {0, 0, 0}}},
     };
     for (const json& d : bad)
     {
