@@ -49,9 +49,8 @@ void ActorLiesCriesState::OnStartState()
     if (BlendollMixer* mixer = _ragdollModule->GetBlendollMixer())
         mixer->BeginStateTransition("lies_cries");
     namespace States = Velmora::Actors::ActorAnimatorFields::States;
-    _animatorModule->CrossFadeInFixedTime(Engine::Random::Range(0, 2) == 0 ? States::LIES_CRIES_0
-                                                                           : States::LIES_CRIES_1,
-                                          0.2f);
+    _animatorModule->CrossFadeInFixedTime(
+        Engine::Random::Range(0, 2) == 0 ? States::LIES_CRIES_0 : States::LIES_CRIES_1, 0.2f);
     if (_emotionsModule != nullptr)
         _emotionsModule->ChangeEmotion(EmotionType::Sad, 100.0f, 1.0f, -1.0f);
     if (_locomotionAnimator != nullptr)

@@ -4,12 +4,12 @@
 #include "Actors/Modules/Emotions/EmotionsModule.h"
 #include "Actors/Modules/HealthModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
+#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 #include "Actors/Modules/StateMachine/Base/ActorStates.h"
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
-#include "Actors/Modules/Personality/ActorPersonality.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QESReceiver.h"
@@ -32,7 +32,8 @@ BIRDTOWN_REGISTER_COMPONENT(DiscoDanceState)
 
 using Velmora::Actors::ActorStatesBase;
 
-void DiscoDanceState::Construct(ActorPersonality*, GameplayEventSystem*, Velmora::Actors::AnimatorModule& animatorModule,
+void DiscoDanceState::Construct(ActorPersonality*, GameplayEventSystem*,
+                                Velmora::Actors::AnimatorModule& animatorModule,
                                 Velmora::Actors::LocomotionAnimatorModule* locomotionAnimator,
                                 Velmora::Actors::HealthModule& healthModule,
                                 Velmora::Actors::BodyReferencesModule& bodyReferencesModule,
@@ -83,8 +84,8 @@ void DiscoDanceState::OnDiscoExplode(Velmora::QES::QESEventMessage& message)
     if (machine == nullptr || machine->IsState(ActorStatesBase::Knockout) || machine->IsState(ActorStatesBase::Standup))
         return;
     const auto& disco = static_cast<const Velmora::QES::DiscoExplosionEventMessage&>(message);
-    HitParams hit({}, ImpactType::None, {}, disco.position, _animatorModule->Root().GetPosition() - disco.position, -1.0f,
-                  static_cast<int32_t>(std::lround(disco.damage)));
+    HitParams hit({}, ImpactType::None, {}, disco.position, _animatorModule->Root().GetPosition() - disco.position,
+                  -1.0f, static_cast<int32_t>(std::lround(disco.damage)));
     _healthModule->ApplyDamage(hit);
     if (machine->IsState(ActorStatesBase::Knockout))
         return;
