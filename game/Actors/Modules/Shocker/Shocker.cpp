@@ -96,7 +96,9 @@ void Shocker::Update()
 {
     Pickup* pickup = _pickup.Get();
     GripBase* mainGrip = pickup != nullptr ? pickup->MainGrip() : nullptr;
-    float triggerValue = mainGrip != nullptr && mainGrip->IsGrabbedLeft() ? 1.0f : 0.0f;
+    // The paw that holds the main grip presses the trigger: the bird's paws have no trigger of their own, and
+    // the grab button takes things with the right one.
+    float triggerValue = mainGrip != nullptr && mainGrip->IsGrabbed() ? 1.0f : 0.0f;
     _trigger.UpdateLerp(triggerValue);
     _isOn = pickup != nullptr && pickup->CheckIsGrabbed() && triggerValue >= _triggerThresold;
 

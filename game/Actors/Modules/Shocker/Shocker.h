@@ -1,5 +1,5 @@
 #pragma once
-// The hand-held shocker: while it is held and its trigger pressed (the main grip held by the left paw) it
+// The hand-held shocker: while it is held and its trigger pressed (the main grip held by a paw) it
 // sparks and buzzes at its tip and shocks the nearest actor collider inside its trigger volume: that actor
 // shows its skeleton with sparks along it. When the shock ends (trigger released, device let go, nobody in
 // reach, or another actor nearer) the actor drops into its knock-out state. Placed on the shocker's
