@@ -64,6 +64,8 @@ public:
 
     // Seconds of dance left.
     float Timer() const { return _timer; }
+    // Seconds a dance lasts (at least MinDanceSeconds).
+    void SetDuration(float seconds) { _duration = seconds; }
     Engine::Transform* DiscoBall() const { return _discoBall.Get(); }
 
 private:
