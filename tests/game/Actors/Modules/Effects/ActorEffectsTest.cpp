@@ -264,3 +264,25 @@ TEST_F(ActorEffectsTest, AFreezeStopsTheActorAndAThawRightAfterItLeavesItMoving)
     EXPECT_FLOAT_EQ(animator->speed, 1.0f);
     EXPECT_FALSE(freeze.IsThawing());
 }
+
+TEST_F(ActorEffectsTest, ThreeBalloonsLiftTheLimpBodyTwoMetresAndItFallsWhenTheyPop)
+{
+    BalloonEffect& lift = Effect<BalloonEffect>();
+    Engine::Rigidbody* root = Humanoid->GetModule<RagdollModule>().RootBone();
+    ASSERT_NE(root, nullptr);
+    const float start = root->GetPosition().y;
+    for (int i = 0; i < 3; ++i)
+        Hit(ImpactType::BalloonBlue);
+    ASSERT_EQ(lift.BalloonCount(), 3);
+    float highest = start;
+    for (float t = 0.0f; t < lift.Duration() && lift.BalloonCount() > 0; t += 0.25f)
+    {
+        Seconds(0.25f);
+        highest = std::max(highest, root->GetPosition().y);
+    }
+    EXPECT_GE(highest - start, 2.0f) << "faster with three, up at least 2 m";
+    Seconds(0.5f);
+    EXPECT_EQ(lift.BalloonCount(), 0) << "they pop at their time";
+    Seconds(4.0f);
+    EXPECT_LT(root->GetPosition().y, start + 0.5f) << "and the body falls back";
+}
