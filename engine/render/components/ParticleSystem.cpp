@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/components/ParticleSystemRenderer.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
@@ -35,11 +36,13 @@ std::span<const std::pair<ParticleSystemStopAction, const char*>> EnumNames(Part
 
 std::span<const std::pair<ParticleShapeType, const char*>> EnumNames(ParticleShapeType)
 {
-    static const std::pair<ParticleShapeType, const char*> names[] = {{ParticleShapeType::Point, "Point"},
-                                                                      {ParticleShapeType::Sphere, "Sphere"},
-                                                                      {ParticleShapeType::Hemisphere, "Hemisphere"},
-                                                                      {ParticleShapeType::Cone, "Cone"},
-                                                                      {ParticleShapeType::Box, "Box"}};
+    static const std::pair<ParticleShapeType, const char*> names[] = {
+        {ParticleShapeType::Point, "Point"},
+        {ParticleShapeType::Sphere, "Sphere"},
+        {ParticleShapeType::Hemisphere, "Hemisphere"},
+        {ParticleShapeType::Cone, "Cone"},
+        {ParticleShapeType::Box, "Box"},
+        {ParticleShapeType::SkinnedMeshRenderer, "SkinnedMeshRenderer"}};
     return names;
 }
 
@@ -109,6 +112,7 @@ void ParticleSystem::ShapeModule::Serialize(Archive& a)
     a.Field("radius", Radius);
     a.Field("angle", Angle);
     a.Field("boxSize", BoxSize);
+    a.Field("skinnedMeshRenderer", SkinnedMeshRenderer);
 }
 
 void ParticleSystem::ColorOverLifetimeModule::Serialize(Archive& a)
@@ -261,6 +265,14 @@ void ParticleSystem::Spawn(int count)
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     auto pick = [&](const MinMax& m) { return m.Min + (m.Max - m.Min) * unit(_random); };
     const Matrix4x4& toWorld = GetTransform().LocalToWorldMatrix();
+    const bool fromSkin = Shape.Enabled && Shape.Shape == ParticleShapeType::SkinnedMeshRenderer;
+    Matrix4x4 fromWorld(1.0f);
+    if (fromSkin)
+    {
+        if (!SampleSkin())
+            return;
+        fromWorld = InverseMatrix(toWorld);
+    }
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < std::max(0, Main.MaxParticles); ++i)
     {
         Vector3 position(0.0f);
@@ -299,6 +311,18 @@ void ParticleSystem::Spawn(int count)
                 position = (Vector3(unit(_random), unit(_random), unit(_random)) - Vector3(0.5f)) * Shape.BoxSize;
                 direction = Vectors::Forward;
                 break;
+            case ParticleShapeType::SkinnedMeshRenderer:
+            {
+                // Positions here are in this system's local frame, like every other shape's.
+                size_t at = std::min(static_cast<size_t>(unit(_random) * static_cast<float>(_skinPositions.size())),
+                                     _skinPositions.size() - 1);
+                position = MultiplyPoint(fromWorld, _skinPositions[at]);
+                Vector3 normal = at < _skinNormals.size() ? _skinNormals[at] : Vectors::Up;
+                direction = Normalize(MultiplyVector(fromWorld, normal));
+                if (SqrMagnitude(direction) < 1e-6f)
+                    direction = Vectors::Up;
+                break;
+            }
             }
         }
         else
@@ -316,6 +340,23 @@ void ParticleSystem::Spawn(int count)
         p.StartColor = Main.StartColor;
         _particles.push_back(p);
     }
+}
+
+bool ParticleSystem::SampleSkin()
+{
+    const Engine::SkinnedMeshRenderer* skin = Shape.SkinnedMeshRenderer.Get();
+    if (skin == nullptr)
+        return false;
+    skin->GetWorldVertices(_skinPositions, _skinNormals);
+    if (_skinPositions.empty())
+    {
+        // A skin without a mesh still has its skeleton: emit from the bones.
+        for (const Ref<Transform>& bone : skin->Bones())
+            if (const Transform* t = bone.Get())
+                _skinPositions.push_back(t->GetPosition());
+        _skinNormals.clear();
+    }
+    return !_skinPositions.empty();
 }
 
 void ParticleSystem::Simulate(float dt)

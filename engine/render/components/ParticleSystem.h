@@ -50,6 +50,9 @@ enum class ParticleShapeType
     Hemisphere = 2,
     Cone = 3,
     Box = 4,
+    // From the current skinned vertices of a SkinnedMeshRenderer, along their normals; from its bones when
+    // the mesh has no vertices to give.
+    SkinnedMeshRenderer = 5,
 };
 
 std::span<const std::pair<ParticleSystemSimulationSpace, const char*>> EnumNames(ParticleSystemSimulationSpace);
@@ -76,6 +79,7 @@ struct Particle
 
 class Collider;
 class GameObject;
+class SkinnedMeshRenderer;
 
 // Where a particle met a collider: the point on its surface (world space), the surface normal there and
 // the particle's world velocity just before.
@@ -128,6 +132,8 @@ public:
         float Radius = 1.0f;   // metres
         float Angle = 25.0f;   // cone half angle, degrees
         Vector3 BoxSize{1.0f}; // metres
+        // The skin the SkinnedMeshRenderer shape emits from; nothing is emitted while it is unset or gone.
+        Ref<Engine::SkinnedMeshRenderer> SkinnedMeshRenderer;
         void Serialize(Archive& archive);
     };
     struct ColorOverLifetimeModule
@@ -205,6 +211,8 @@ private:
     // Applies `apply` to this system, and with children to every system under this object (inactive ones too).
     template <typename F> void ForEachSystem(bool withChildren, F&& apply);
     void Spawn(int count);
+    // Fills the skin samples from the shape's skinned mesh renderer; false when there is nothing to emit from.
+    bool SampleSkin();
     void Finish();
     // Kills the particles whose step from `before` (simulation space) meets a collider and keeps the events.
     void Collide(const std::vector<Vector3>& before);
@@ -214,6 +222,9 @@ private:
     std::vector<Vector3> _previousPositions;
     std::vector<ParticleCollisionEvent> _collisionEvents;
     std::vector<GameObject*> _struck;
+    // World-space skin samples for the skinned shape, refreshed once per spawn call.
+    std::vector<Vector3> _skinPositions;
+    std::vector<Vector3> _skinNormals;
     std::mt19937 _random{12345u};
     float _time = 0.0f;
     float _emitCarry = 0.0f;

@@ -198,6 +198,25 @@ Bounds SkinnedMeshRenderer::GetBounds() const
     return WorldBounds(GetLocalBounds(), root != nullptr ? *root : GetTransform());
 }
 
+void SkinnedMeshRenderer::GetWorldVertices(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const
+{
+    positions.clear();
+    normals.clear();
+    std::shared_ptr<Mesh> mesh = SharedMesh();
+    if (!mesh || !mesh->IsReadable())
+        return;
+    std::vector<Matrix4x4> skin;
+    bool toWorld = false;
+    Deform(positions, normals, toWorld, skin);
+    if (toWorld)
+        return;
+    const Matrix4x4& self = GetTransform().LocalToWorldMatrix();
+    for (Vector3& p : positions)
+        p = MultiplyPoint(self, p);
+    for (Vector3& n : normals)
+        n = Normalize(MultiplyVector(self, n));
+}
+
 void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const
 {
     std::shared_ptr<Mesh> mesh = SharedMesh();

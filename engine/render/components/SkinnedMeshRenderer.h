@@ -46,6 +46,9 @@ public:
     // Writes the deformed mesh into `target`: world space scaled away (bone space relative to
     // this transform) unless `useScale`.
     void BakeMesh(Mesh& target, bool useScale = false) const;
+    // The current deformed vertices and normals in world space (bones and blend shapes applied); both
+    // empty without a readable mesh. For emitters that follow the skin, such as sparks on a skeleton.
+    void GetWorldVertices(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
 
 private:
     // Deformed positions and normals; `toWorld` true when bones were applied (world space). With

@@ -6,6 +6,7 @@
 // character. Raises the hub's triggered, pooped and shot events the wanted level and quests count.
 // Main thread only.
 
+#include "Actors/Modules/Effects/IReactionSensor.h"
 #include "Actors/Scripts/Voicelines/VoicelineType.h"
 #include "GameSystems/EventSystem/PoopableType.h"
 #include "NPC/Sensing/SensorModuleBase.h"
@@ -38,11 +39,11 @@ namespace Velmora::Zoo::Actors
 class ActorPersonality;
 }
 
-class PedestrianSensorModule final : public SensorModuleBase
+class PedestrianSensorModule final : public SensorModuleBase, public IReactionSensor
 {
 public:
     using ActorPersonality = Velmora::Zoo::Actors::ActorPersonality;
-    using Interfaces = Engine::TypeList<SensorModuleBase, Velmora::Zoo::Actors::IPlayerAreaSensor>;
+    using Interfaces = Engine::TypeList<SensorModuleBase, Velmora::Zoo::Actors::IPlayerAreaSensor, IReactionSensor>;
 
     ~PedestrianSensorModule() override;
 
@@ -59,14 +60,14 @@ public:
     void Serialize(Engine::Archive& archive) override;
 
     // Null: the default blocking set. `ignoreBlock` is accepted for the street picket and not read.
-    void TryToReact(const std::unordered_set<int>* blockingStatesIDs = nullptr, bool ignoreBlock = false);
+    void TryToReact(const std::unordered_set<int>* blockingStatesIDs = nullptr, bool ignoreBlock = false) override;
     void DeactivateAggro();
 
     void OnAgentInArea(DistanceCheckAgent* agent, DistanceCheckArea* area) override;
     void OnAgentLeaveArea(DistanceCheckAgent* agent, DistanceCheckArea* area) override;
     void OnHit(const HitParams& hit);
 
-    const std::unordered_set<int>& DefaultBlockingStates() const { return _defaultBlockingStates; }
+    const std::unordered_set<int>& DefaultBlockingStates() const override { return _defaultBlockingStates; }
     Engine::Event<>& OnPedestrianDetected() { return _onPedestrianDetected; }
     Engine::Event<>& OnPedestrianLost() { return _onPedestrianLost; }
 

@@ -1,5 +1,6 @@
 #include "Police/Picket/PicketSystem.h"
 
+#include "Actors/Modules/Effects/EffectsModule.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
 #include "Actors/Modules/Scripts/AnimatorModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -294,6 +295,10 @@ bool PicketSystem::TryDespawnActor(Actor* actor)
         return false;
     const float threshold = Stars() >= 1 ? _despawnPlayerWantedDistanceThresholdSq : _despawnPlayerDistanceThresholdSq;
     if (IsPlayerNearby(root, threshold))
+        return false;
+    // An actor under an effect (frozen, shocked, lifted, harpooned) stays until the effect is over.
+    EffectsModule* effects = nullptr;
+    if (actor->TryGetModule(effects) && effects != nullptr && !effects->HasNoActiveEffects())
         return false;
     actor->GetGameObject().SetActive(false);
     return true;

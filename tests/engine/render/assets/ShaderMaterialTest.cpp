@@ -214,6 +214,7 @@ TEST_F(ShaderMaterialTest, MeshesLoadFromDescriptionsAndRefuseBadOnes)
     ASSERT_TRUE(mesh) << error;
     EXPECT_EQ(mesh->VertexCount(), 3);
     EXPECT_NEAR(mesh->GetNormals()[0].z, -1.0f, 1e-5f) << "normals made from the clockwise winding";
+
     LogCapture log;
     const json bad[] = {
         {{"triangles", {0, 1, 2}}},

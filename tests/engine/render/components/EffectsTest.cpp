@@ -306,3 +306,90 @@ TEST_F(EffectsTest, StretchedParticlesDrawAsLinesWhereBillboardsDrawSquares)
     EXPECT_TRUE(Near(PixelAt(camera, system.WorldPosition(system.Particles().front())), 255, 255, 255, 8));
     EXPECT_TRUE(Near(PixelAt(camera, {1.9f, 0, 0}), 0, 0, 0, 8));
 }
+
+TEST_F(EffectsTest, SkinnedShapeEmitsFromTheCurrentSkinAndFromBonesWithoutAMesh)
+{
+    // A strip whose left edge follows bone 0 and right edge bone 1; normals face -Z.
+    auto mesh = std::make_shared<Mesh>("Strip");
+    mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    const int triangles[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetTriangles(triangles);
+    mesh->RecalculateNormals();
+    std::vector<BoneWeight> weights(4);
+    for (int v = 0; v < 4; ++v)
+        weights[static_cast<size_t>(v)] = {{v < 2 ? 0 : 1, 0, 0, 0}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    mesh->SetBoneWeights(weights);
+    mesh->SetBindPoses({Matrix4x4(1.0f), Matrix4x4(1.0f)});
+    GameObject& go = _scene->CreateGameObject("Skinned");
+    GameObject& left = _scene->CreateGameObject("Left");
+    GameObject& right = _scene->CreateGameObject("Right");
+    auto* skinned = go.AddComponent<SkinnedMeshRenderer>();
+    skinned->SetSharedMesh(mesh);
+    skinned->SetBones({Ref<Transform>(left.GetTransform()), Ref<Transform>(right.GetTransform())});
+    right.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+
+    // Local space, away from the skin and turned: positions still land on the skin in the world.
+    ParticleSystem& system = MakeParticles({10.0f, 5.0f, 0.0f});
+    system.GetTransform().SetEulerAngles({20.0f, 70.0f, 15.0f});
+    system.Emission.Enabled = false;
+    system.Main.StartSpeed = {1.0f, 1.0f};
+    system.Shape.Shape = ParticleShapeType::SkinnedMeshRenderer;
+    system.Emit(10);
+    EXPECT_EQ(system.ParticleCount(), 0) << "no skin set: nothing to emit from";
+    system.Shape.SkinnedMeshRenderer = skinned;
+    system.Emit(100);
+    ASSERT_EQ(system.ParticleCount(), 100);
+    int onRight = 0;
+    for (const Particle& p : system.Particles())
+    {
+        Vector3 at = system.WorldPosition(p);
+        bool leftEdge = std::abs(at.x + 1.0f) < 1e-3f;
+        bool rightEdge = std::abs(at.x - 4.0f) < 1e-3f;
+        EXPECT_TRUE(leftEdge || rightEdge) << at.x;
+        EXPECT_NEAR(std::abs(at.y), 1.0f, 1e-3f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+        onRight += rightEdge ? 1 : 0;
+        Vector3 v = system.WorldVelocity(p);
+        EXPECT_NEAR(std::abs(v.z), 1.0f, 1e-3f) << "along the skin's normal";
+    }
+    EXPECT_GT(onRight, 20);
+    EXPECT_LT(onRight, 80);
+
+    // The skin moves on: the next particles follow it, the earlier ones stay where they were born.
+    right.GetTransform().SetPosition({8.0f, 0.0f, 0.0f});
+    system.Clear(false);
+    system.Emit(50);
+    for (const Particle& p : system.Particles())
+    {
+        float x = system.WorldPosition(p).x;
+        EXPECT_TRUE(std::abs(x + 1.0f) < 1e-3f || std::abs(x - 9.0f) < 1e-3f) << x;
+    }
+
+    // A skin without a mesh emits from its skeleton.
+    skinned->SetSharedMesh(nullptr);
+    system.Clear(false);
+    system.Emit(20);
+    ASSERT_EQ(system.ParticleCount(), 20);
+    for (const Particle& p : system.Particles())
+    {
+        Vector3 at = system.WorldPosition(p);
+        EXPECT_TRUE(Distance(at, Vector3(0.0f)) < 1e-3f || Distance(at, Vector3(8.0f, 0.0f, 0.0f)) < 1e-3f);
+    }
+
+    // Emitting over time from the skin, drawn by the real renderer.
+    skinned->SetSharedMesh(mesh);
+    right.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
+    system.Clear(false);
+    system.GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    system.Emission.Enabled = true;
+    system.Emission.RateOverTime = 600.0f;
+    system.Main.StartSpeed = {0.0f, 0.0f};
+    system.Main.StartSize = {0.5f, 0.5f};
+    system.Main.StartColor = Color::Red();
+    go.SetActive(false);
+    Camera& camera = MakeCamera();
+    system.Play();
+    Run(0.2f);
+    EXPECT_GT(system.ParticleCount(), 50);
+    EXPECT_TRUE(Near(PixelAt(camera, {4.0f, 1.0f, 0.0f}), 255, 0, 0)) << Describe(PixelAt(camera, {4, 1, 0}));
+}
