@@ -1,0 +1,3 @@
+#include "Actors/Scripts/ActorTexturePainter/TriggerEnterListener.h"
+
+BIRDTOWN_REGISTER_COMPONENT(TriggerEnterListener)
