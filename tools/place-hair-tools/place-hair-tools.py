@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Gives the town's people hair, skin paint and bruises, and puts the hair clipper and the hair grower on stands
-in the town beside the spray can.
+in the town beside the spray can, off the pavement walkers' loop.
 
 Writes the two tools' templates, the hair and blit materials and the hair pack textures; dresses every humanoid
 actor template (those with an Actor, a BodyReferencesModule and the humanoid's head and spine) with a hair shell
@@ -22,7 +22,7 @@ STAND_IDS = range(73500, 73600)
 ACTOR_IDS = range(30100, 30200)
 ADDED_TYPES = {"ActorPaintableContainerModule", "BruisesModule", "BruisesController", "HairModule", "HairGrowRotation"}
 
-LAYER_DEFAULT, LAYER_PICKUP, LAYER_CHARACTER = 0, 9, 10
+LAYER_DEFAULT, LAYER_IGNORE_RAYCAST, LAYER_PICKUP, LAYER_CHARACTER = 0, 2, 9, 10
 HAIR_ID, SKIN_PAINT_ID, BRUSH_ID = 30100, 30101, 30102
 SPINE_MESH_ID = 30090  # outside ACTOR_IDS: the mesh is the template's own
 CHEEK_IDS = {"L": (30110, 30111, 30112), "R": (30113, 30114, 30115)}  # anim bone, phys bone, copier
@@ -93,7 +93,8 @@ def clipper():
              "_particles": ref(7, "ParticleSystem"), "_idleSound": "sounds/FuseHiss", "_cutSound": "sounds/FuseHiss"}],
         "children": [
             mesh(2, "Body", "Cube", "materials/MetalGrey", (0, 0, 0), (0.06, 0.16, 0.05), LAYER_PICKUP),
-            {"id": 3, "name": "Trigger", "layer": LAYER_PICKUP, "transform": {"position": [0, 0.12, 0.05]},
+            # Out of the paw's and the sight's queries, which would take the volume for the tool itself.
+            {"id": 3, "name": "Trigger", "layer": LAYER_IGNORE_RAYCAST, "transform": {"position": [0, 0.12, 0.05]},
              "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3], "isTrigger": True},
                             {"type": "TriggerEnterListener"}]},
             {"id": 4, "name": "CutPoint", "layer": LAYER_PICKUP, "transform": {"position": [0, 0.09, 0]}},
@@ -255,8 +256,8 @@ def main():
     with open(SCENE) as f:
         scene = json.load(f)
     scene["objects"] = strip(scene["objects"], STAND_IDS)
-    scene["objects"] += [stand(73500, "HairClipperStand", "HairClipper", (6.8, 0, -35.5)),
-                         stand(73510, "HairGrowerStand", "HairGrower", (6.8, 0, -33.5))]
+    scene["objects"] += [stand(73500, "HairClipperStand", "HairClipper", (6.8, 0, -38.7)),
+                         stand(73510, "HairGrowerStand", "HairGrower", (6.8, 0, -39.9))]
     write(SCENE, scene, True)
 
 

@@ -47,6 +47,7 @@ public:
     // The comparer's similarity, or -1 without one.
     float Progress() const override;
     ActorPaintableCategory Category() const override { return _category; }
+    bool HasMeasured() const override { return _textureComparer == nullptr || _textureComparer->CompletedTests() > 0; }
     void SetCategory(ActorPaintableCategory category) { _category = category; }
     // Clear the paint texture (made if needed) and its copy to `_defaultColor`, or to `color`.
     void ResetTexture();

@@ -101,7 +101,9 @@ void ActorPaintableContainerModule::Tick(float /*deltaTime*/)
     for (const auto& paintable : _paintables)
     {
         auto* trackable = dynamic_cast<IActorTrackablePaintable*>(paintable.Get());
-        if (trackable == nullptr)
+        // Until its first measurement a surface reads 0 whatever its paint; counting that would make the
+        // first result look like a change the player made.
+        if (trackable == nullptr || !trackable->HasMeasured())
             continue;
         const float progress = trackable->Progress();
         if (progress < 0.0f || !IsTracking(trackable->Category()))

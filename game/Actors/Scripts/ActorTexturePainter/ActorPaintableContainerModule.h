@@ -1,8 +1,9 @@
 #pragma once
 // The actor module that lists the actor's paintable surfaces and sums their progress per tracked
 // category (a sum over the category's surfaces, not a mean). A category counts only between
-// StartPaintProgress and EndPaintProgress; the tick that sums runs while the actor shows its full body
-// and raises OnProgressChanged when the total moved by more than `_progressActionThresold`. Main thread.
+// StartPaintProgress and EndPaintProgress, and a surface only once it has measured; the tick that sums runs while the
+// actor shows its full body and raises OnProgressChanged when the total moved by more than `_progressActionThresold`.
+// Main thread.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "Actors/Scripts/ActorTexturePainter/IActorPaintableContainer.h"
