@@ -1,6 +1,7 @@
 // The actor paint on the real renderer: the actor brush paints only its category and ends two frames
 // after its last point, moves from one actor to the next, and a bruise lays its blots one a frame with
-// green left whole into the texels the read-back shows; the container sums the started category only.
+// green left whole into the texels the read-back shows; the container sums the started category only, and
+// a surface only once it has measured.
 #include "engine/render/RenderFixture.h"
 
 #include "Actors/Modules/Bruises/BruisesModule.h"
@@ -194,11 +195,17 @@ TEST_F(ActorPaintTest, TheContainerSumsTheStartedCategoryOnly)
     ActorPaintableContainerModule& actor = Actor("Actor", 0);
     // The hair (red 0.6) against the empty target measures 0.4; the skin (red 1) measures 0, in its own category.
     ActorPaintable& hair = Paintable(actor, 1);
+    int changes = 0;
+    actor.OnProgressChanged.Subscribe([&] { ++changes; });
+    hair.PaintTexture();
+    actor.StartPaintProgress(ActorPaintableCategory::Hair);
+    actor.Tick(0.016f);
+    EXPECT_EQ(actor.GetPaintableProgress(ActorPaintableCategory::Hair), 0.0f) << "not measured yet: not counted";
+    actor.EndPaintProgress(ActorPaintableCategory::Hair);
+
     ASSERT_TRUE(Measure(hair));
     ASSERT_TRUE(Measure(Paintable(actor, 0)));
     EXPECT_NEAR(hair.Progress(), 0.4f, 0.01f);
-    int changes = 0;
-    actor.OnProgressChanged.Subscribe([&] { ++changes; });
 
     actor.Tick(0.016f);
     EXPECT_EQ(actor.GetPaintableProgress(ActorPaintableCategory::Hair), 0.0f) << "nobody started the hair";
