@@ -14,8 +14,10 @@
 #include "engine/math/Random.h"
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderAssets.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/assets/Shader.h"
+#include "engine/render/components/Renderer.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <nlohmann/json.hpp>
@@ -282,4 +284,26 @@ TEST_F(ActorPaintTest, ABruiseLaysItsBlotsOneAFrameWithGreenWhole)
             EXPECT_EQ(texels[i + 1], 255) << "texel " << i / 4;
         }
     EXPECT_GT(bruised, 0);
+}
+
+TEST_F(ActorPaintTest, InstantiatedMaterialsAreTheRenderersOwn)
+{
+    auto wear = [&](const char* name)
+    {
+        return Make(nlohmann::json{{"name", name},
+                                   {"components",
+                                    {{{"type", "MeshFilter"}, {"primitive", "Quad"}},
+                                     {{"type", "MeshRenderer"}, {"materials", {"materials/ActorSkinA"}}},
+                                     {{"type", "InstantiateMaterials"}}}}})
+            .GetComponent<Engine::Renderer>();
+    };
+    Engine::Renderer* first = wear("First");
+    Engine::Renderer* second = wear("Second");
+    auto shared = Assets().LoadMaterial("materials/ActorSkinA");
+    ASSERT_EQ(first->SharedMaterials().size(), 1u);
+    EXPECT_NE(first->SharedMaterials()[0], shared);
+    EXPECT_NE(first->SharedMaterials()[0], second->SharedMaterials()[0]);
+    first->SharedMaterials()[0]->SetColor("_BaseColor", {1, 0, 0, 1});
+    EXPECT_NE(second->SharedMaterials()[0]->GetColor(Engine::Shader::PropertyToID("_BaseColor")).g, 0.0f)
+        << "a colour set on one actor's copy stays on it";
 }
