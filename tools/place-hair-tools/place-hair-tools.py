@@ -18,7 +18,8 @@ import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
-STAND_IDS = range(73500, 73600)
+# Clear of the other placement scripts' ranges (the graffiti script owns 73000-73999).
+STAND_IDS = range(76500, 76600)
 ACTOR_IDS = range(30100, 30200)
 ADDED_TYPES = {"ActorPaintableContainerModule", "BruisesModule", "BruisesController", "HairModule", "HairGrowRotation"}
 
@@ -255,9 +256,10 @@ def main():
 
     with open(SCENE) as f:
         scene = json.load(f)
-    scene["objects"] = strip(scene["objects"], STAND_IDS)
-    scene["objects"] += [stand(73500, "HairClipperStand", "HairClipper", (6.8, 0, -38.7)),
-                         stand(73510, "HairGrowerStand", "HairGrower", (6.8, 0, -39.9))]
+    scene["objects"] = [o for o in strip(scene["objects"], STAND_IDS)
+                        if o.get("name") not in ("HairClipperStand", "HairGrowerStand")]
+    scene["objects"] += [stand(76500, "HairClipperStand", "HairClipper", (6.8, 0, -38.7)),
+                         stand(76510, "HairGrowerStand", "HairGrower", (6.8, 0, -39.9))]
     write(SCENE, scene, True)
 
 
