@@ -74,6 +74,12 @@ void HairClipper::OnDisable()
     _ungrabConnection.Reset();
     _triggerValue = 0.0f;
     StopIdleSound();
+    // Its routines stop with it, the cut-stop one among them, so the buzz is stopped here.
+    if (_cutPlaying && _audioManager != nullptr)
+        _audioManager->StopLoopingSound(_cutPoint ? *_cutPoint.Get() : GetTransform());
+    _cutPlaying = false;
+    _hasCutStopRoutine = false;
+    _isCutting = false;
 }
 
 void HairClipper::OnDestroy()
