@@ -21,11 +21,13 @@ SCENE = os.path.join(ROOT, "content", "scenes", "NonVrBlocking_04 Logic.json")
 # Clear of the other placement scripts' ranges (the graffiti script owns 73000-73999).
 STAND_IDS = range(76500, 76600)
 ACTOR_IDS = range(30100, 30200)
-ADDED_TYPES = {"ActorPaintableContainerModule", "BruisesModule", "BruisesController", "HairModule", "HairGrowRotation"}
+ADDED_TYPES = {"ActorPaintableContainerModule", "BruisesModule", "BruisesController", "HairModule", "HairGrowRotation",
+               "HairClampController"}
 
 LAYER_DEFAULT, LAYER_IGNORE_RAYCAST, LAYER_PICKUP, LAYER_CHARACTER = 0, 2, 9, 10
 HAIR_ID, SKIN_PAINT_ID, BRUSH_ID = 30100, 30101, 30102
 SPINE_MESH_ID = 30090  # outside ACTOR_IDS: the mesh is the template's own
+CLAMP_SOCKET_ID, CLAMP_DETECTOR_ID = 30120, 30121
 CHEEK_IDS = {"L": (30110, 30111, 30112), "R": (30113, 30114, 30115)}  # anim bone, phys bone, copier
 HAIR_COLORS = [[0.1, 0.07, 0.05, 1], [0.3, 0.18, 0.09, 1], [0.55, 0.36, 0.18, 1], [0.85, 0.7, 0.42, 1],
                [0.62, 0.22, 0.1, 1], [0.6, 0.6, 0.6, 1]]
@@ -131,14 +133,31 @@ def grower():
             {"id": 6, "name": "ButtonDown", "layer": LAYER_PICKUP, "transform": {"position": [0, 0.105, 0]}}]}]}
 
 
-def stand(base, name, tool, position):
+def clamp():
+    """A hair clamp: a small bar the paw carries to a head, where the head's socket takes it; its mask darkens a
+    stripe across the crown."""
+    return {"objects": [{
+        "id": 1, "name": "HairClamp", "layer": LAYER_PICKUP,
+        "components": [
+            {"type": "Rigidbody", "mass": 0.05, "angularDrag": 0.5},
+            {"type": "BoxCollider", "size": [0.09, 0.025, 0.03]},
+            {"type": "Pickup", "IsAttractable": True, "AttachTime": 0.3, "_mainGrip": ref(1, "GripCollider")},
+            {"type": "GripCollider"},
+            {"type": "Socketable", "_type": "HairClamp", "_socketAttachPoint": ref(1)},
+            {"type": "HairClampWearing", "Texture": "textures/HairClampStripe"}],
+        "children": [mesh(2, "Bar", "Cube", "materials/ConeOrange", (0, 0, 0), (0.09, 0.025, 0.03), LAYER_PICKUP)]}]}
+
+
+def stand(base, name, tool, position, extras=()):
     return {"id": base, "name": name, "layer": LAYER_DEFAULT, "transform": {"position": list(position)},
             "components": [{"type": "BoxCollider", "size": [0.6, 0.5, 0.6], "center": [0, 0.25, 0]}],
             "children": [
                 mesh(base + 1, "Top", "Cube", "materials/Wood", (0, 0.48, 0), (0.6, 0.04, 0.6)),
                 mesh(base + 2, "Leg", "Cube", "materials/Wood", (0, 0.23, 0), (0.1, 0.46, 0.1)),
                 {"id": base + 3, "name": tool, "template": "templates/" + tool,
-                 "transform": {"position": [0, 0.61, 0]}}]}
+                 "transform": {"position": [0, 0.61, 0]}}] +
+            [{"id": base + 4 + i, "name": "%s_%d" % (extra, i), "template": "templates/" + extra,
+              "transform": {"position": [0.2 - 0.4 * i, 0.53, 0.18]}} for i, extra in enumerate(extras)]}
 
 
 def find(obj, pred):
@@ -220,6 +239,26 @@ def dress(path):
         {"type": "ActorPainter", "paintMaterial": "materials/PaintBrush", "Category": "Bruises", "brushHardness": 0.3}]})
     for side in ("L", "R"):
         cheek(side, head, head_phys)
+    # The head's clamp socket: on the physical head, so a clamp rides the ragdoll too. Its detector only gives
+    # the socket's query its centre and radius; switched off, it is no trigger for the head's hit receiver.
+    head_phys.setdefault("children", []).append({
+        "id": CLAMP_SOCKET_ID, "name": "hair_clamp_socket", "layer": LAYER_IGNORE_RAYCAST,
+        "transform": {"position": [0, 0.27, 0]},
+        "components": [{"type": "SocketSimple", "_supportedSocketables": ["HairClamp"],
+                        "_detectorArea": ref(CLAMP_DETECTOR_ID, "SphereCollider"),
+                        "_pickupLayerMask": 1 << LAYER_PICKUP, "_attachPoint": ref(CLAMP_SOCKET_ID)}],
+        "children": [{"id": CLAMP_DETECTOR_ID, "name": "Detector", "layer": LAYER_IGNORE_RAYCAST,
+                      "components": [{"type": "SphereCollider", "enabled": False, "radius": 0.25,
+                                      "isTrigger": True}]}]})
+    body = next(c for c in root["components"] if c["type"] == "BodyReferencesModule")
+    socket_ref = ref(CLAMP_SOCKET_ID, "SocketSimple")
+    body["_sockets"] = [s for s in body.get("_sockets", []) if s.get("ref") != CLAMP_SOCKET_ID] + [socket_ref]
+    # The body's own colliders never meet each other, the detector among them.
+    mixer = next((c for c in root["components"] if c["type"] == "BlendollMixer"), None)
+    if mixer is not None:
+        detector_ref = ref(CLAMP_DETECTOR_ID, "SphereCollider")
+        mixer["collidersToIgnore"] = [c for c in mixer.get("collidersToIgnore", [])
+                                      if c.get("ref") != CLAMP_DETECTOR_ID] + [detector_ref]
     root["components"] += [
         {"type": "ActorPaintableContainerModule",
          "_paintables": [ref(HAIR_ID, "ActorPaintable"), ref(SKIN_PAINT_ID, "ActorPaintable")]},
@@ -234,6 +273,9 @@ def dress(path):
             "_colors": HAIR_COLORS, "_blitMaterial": "materials/HairMaskBlit"}},
         {"type": "HairGrowRotation", "_animator": ref(root["id"], "Animator"), "_renderer": ref(HAIR_ID, "MeshRenderer"),
          "_offset": [0, 0.12, 0], "_height": 0.1, "_radius": 0.0},
+        {"type": "HairClampController", "_renderer": ref(HAIR_ID, "MeshRenderer"),
+         "_headSockets": [ref(CLAMP_SOCKET_ID, "SocketSimple")], "_resolution": 64,
+         "_blitMaterial": "materials/HairClampBlit"},
     ]
     open(path, "w").write(json.dumps(doc, indent=1) + ("\n" if text.endswith("\n") else ""))
     return True
@@ -242,6 +284,9 @@ def dress(path):
 def main():
     write(os.path.join(ROOT, "content", "templates", "HairClipper.json"), clipper())
     write(os.path.join(ROOT, "content", "templates", "HairGrower.json"), grower())
+    write(os.path.join(ROOT, "content", "templates", "HairClamp.json"), clamp())
+    png(os.path.join(ROOT, "content", "textures", "HairClampStripe.png"), MASK_SIZE,
+        lambda u, v: 40 if v > 0.55 and 0.44 < u < 0.56 else 255)
     write(os.path.join(ROOT, "content", "materials", "ActorHairMask.json"),
           {"shader": "Hair", "properties": {"_HairColor": HAIR_COLORS[0], "_HairThickness": 0.1}})
     write(os.path.join(ROOT, "content", "materials", "HairMaskBlit.json"), {"shader": "HairMaskBlit"})
@@ -258,7 +303,8 @@ def main():
         scene = json.load(f)
     scene["objects"] = [o for o in strip(scene["objects"], STAND_IDS)
                         if o.get("name") not in ("HairClipperStand", "HairGrowerStand")]
-    scene["objects"] += [stand(76500, "HairClipperStand", "HairClipper", (6.8, 0, -38.7)),
+    scene["objects"] += [stand(76500, "HairClipperStand", "HairClipper", (6.8, 0, -38.7),
+                               ("HairClamp", "HairClamp")),
                          stand(76510, "HairGrowerStand", "HairGrower", (6.8, 0, -39.9))]
     write(SCENE, scene, True)
 

@@ -42,13 +42,6 @@ void HairClampController::Awake()
     const Engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
     Velmora::TexturePainter::PaintingUtils::ClearRenderTexture(GetRuntime(), _texture, white);
     Velmora::TexturePainter::PaintingUtils::ClearRenderTexture(GetRuntime(), _textureCopy, white);
-    if (Engine::Renderer* renderer = _renderer.Get())
-    {
-        static const int clampId = Engine::Shader::PropertyToID("_HairClampTex");
-        for (const auto& material : renderer->SharedMaterials())
-            if (material != nullptr)
-                material->SetTexture(clampId, _texture);
-    }
     std::shared_ptr<Engine::Material> source =
         _blitMaterial.Empty() ? nullptr
                               : Engine::RenderWorld::Of(GetRuntime()).Assets().LoadMaterial(_blitMaterial.Path);
@@ -56,6 +49,18 @@ void HairClampController::Awake()
         _blitMaterialCopy = std::make_shared<Engine::Material>(*source);
     else
         Engine::Log::Error("[HairClampController] Blit material {} is missing; clamps do not show", _blitMaterial.Path);
+}
+
+void HairClampController::Start()
+{
+    // After every Awake: the hair's paintable gives the renderer its own materials when it wakes.
+    if (Engine::Renderer* renderer = _renderer.Get())
+    {
+        static const int clampId = Engine::Shader::PropertyToID("_HairClampTex");
+        for (const auto& material : renderer->SharedMaterials())
+            if (material != nullptr)
+                material->SetTexture(clampId, _texture);
+    }
 }
 
 void HairClampController::OnEnable()

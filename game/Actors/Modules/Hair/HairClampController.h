@@ -27,6 +27,7 @@ class HairClampController final : public Engine::Behaviour
 public:
     void Serialize(Engine::Archive& archive) override;
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

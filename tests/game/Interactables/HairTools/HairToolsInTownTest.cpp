@@ -1,16 +1,19 @@
 // Hair, skin paint and the hair tools in the town as a player meets them, drawn headless: an empty paw's
 // punch on a pedestrian's body leaves bruise texels in the read-back skin paint; the clipper from its stand,
 // switched on by the hit button and held at a pedestrian's head from a hovering bird, lowers the red of the
-// hair mask under its path and counts as cutting; the grower, switched on and let go of, paints nothing.
+// hair mask under its path and counts as cutting; the grower, switched on and let go of, paints nothing; a
+// clamp carried to the head and let go of is worn and shows in the clamp texture the hair reads.
 #include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
+#include "Actors/Modules/Hair/HairClampController.h"
 #include "Actors/Scripts/ActorTexturePainter/ActorPaintable.h"
 #include "Actors/Scripts/ActorTexturePainter/ActorPaintableContainerModule.h"
 #include "Actors/Scripts/ActorTexturePainter/ActorPainter.h"
 #include "Interactables/HairTools/HairClipper.h"
 #include "Interactables/HairTools/HairGrower.h"
 #include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
+#include "Sockets/Sockets/Socketable.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/Transform.h"
@@ -220,5 +223,40 @@ TEST_F(HairToolsInTownTest, TheClipperCutsTheHairUnderItsPathAndADroppedGrowerPa
     ASSERT_NE(brush, nullptr);
     EXPECT_FALSE(brush->IsPaintingAny());
     EXPECT_EQ(ReadBack(hair.PaintTexture()), untouched) << "the dropped grower painted the hair";
+}
+
+TEST_F(HairToolsInTownTest, AClampLetGoOfAtAPersonsHeadIsWornAndShowsInTheHair)
+{
+    auto* controller = Person->GetComponent<HairClampController>();
+    ASSERT_NE(controller, nullptr);
+    GameObject* stand = Town->Find("HairClipperStand");
+    ASSERT_NE(stand, nullptr);
+    auto* clamp = stand->GetTransform().Find("HairClamp_0")->GetGameObject().GetComponent<Socketable>();
+    ASSERT_NE(clamp, nullptr);
+
+    const Vector3 clampAt = clamp->GetTransform().GetPosition();
+    PlaceBird({clampAt.x - 2.5f, 0.05f, clampAt.z});
+    Run(0.5f);
+    ASSERT_TRUE(AimAt(clamp->GetTransform()));
+    Press(Hud->GrabButton(), 0.15f);
+    ASSERT_TRUE(RunUntil(4.0f, [&] { return HeldRight<Socketable>() == clamp; })) << "the paw never took the clamp";
+
+    // Carried, hovering, to the top of the head, and let go of there.
+    ASSERT_NO_FATAL_FAILURE(TakeOff());
+    const Transform& socket = Part("hair_clamp_socket");
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        PlaceBird(BirdFor(clamp->GetTransform().GetPosition(), socket.GetPosition()));
+        Step();
+    }
+    Press(Hud->GrabButton(), 0.15f);
+    ASSERT_TRUE(RunUntil(3.0f, [&] { return controller->ClampCount() == 1u; })) << "the head's socket took no clamp";
+
+    std::vector<uint8_t> texels = ReadBack(controller->ClampTexture());
+    ASSERT_FALSE(texels.empty());
+    int dark = 0;
+    for (size_t i = 0; i < texels.size(); i += 4)
+        dark += texels[i] < 128 ? 1 : 0;
+    EXPECT_GT(dark, 0) << "the clamp's stripe is in the clamp texture the hair reads";
 }
 } // namespace
