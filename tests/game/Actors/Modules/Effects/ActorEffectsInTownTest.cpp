@@ -1,7 +1,8 @@
 // The effects of the special weapons on the town's pedestrians, played by touch: a taser shot shocks a
 // pedestrian and its stand-up waits for the shock; the shocker from its stand held against a pedestrian shows
 // its skeleton and knocks it out when let go; a frost shot freezes one under an icy look that thaws into a flight or a
-// fight; and a disco ball makes the pedestrians around it dance until they fall, knocked out by the bird.
+// fight; three balloons lift a pedestrian's limp body off the ground until they pop; and a disco ball makes the
+// pedestrians around it dance until they fall, knocked out by the bird.
 #include "support/TownPlay.h"
 
 #include "Actors/Modules/Effects/EffectsModule.h"
@@ -24,6 +25,9 @@
 #include "Player/HitReciever/HitRecieverBase.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "Weapons/Balloons/ActorBalloon.h"
+#include "Weapons/Balloons/BalloonEffect.h"
+#include "Weapons/Balloons/BalloonGun.h"
 #include "Weapons/Guns/Gun.h"
 
 #include "engine/animation/Animator.h"
@@ -36,6 +40,7 @@
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace Engine;
@@ -225,4 +230,46 @@ TEST_F(ActorEffectsInTownTest, ADiscoBallMakesNearbyPedestriansDanceUntilTheBird
     ASSERT_TRUE(RunUntil(10.0f, [&] { return KnockedOut(*standing) && KnockedOut(*sitting); }))
         << "the dance ends in a knock-out";
     EXPECT_EQ(knockOuts, (std::vector<bool>{true, true})) << "credited to the bird";
+}
+
+TEST_F(ActorEffectsInTownTest, ThreeBalloonsLiftAPedestrianAtLeastTwoMetresAndItFallsWhenTheyPop)
+{
+    Bird->Teleport({-19.5f, 0.05f, -28.5f});
+    Run(0.5f);
+    auto* gun = TakeFrom<BalloonGun>("BalloonGunStand");
+    ASSERT_NE(gun, nullptr);
+    Actor* pedestrian = Named("IdlePedestrianStanding");
+    ASSERT_NE(pedestrian, nullptr);
+    auto& lift = pedestrian->GetModule<BalloonEffect>();
+    auto& body = pedestrian->GetModule<Velmora::Actors::BodyReferencesModule>();
+    ASSERT_NE(body.BodyHitReciever(), nullptr);
+    const float ground = pedestrian->GetTransform().GetPosition().y;
+    StandBefore(*pedestrian, 4.0f);
+    ASSERT_TRUE(ShootUntil(*pedestrian, 3, [&] { return lift.BalloonCount() == 1; })) << "the first balloon is tied";
+    EXPECT_TRUE(KnockedOut(*pedestrian)) << "and the pedestrian falls limp";
+    Rigidbody* root = pedestrian->GetModule<RagdollModule>().RootBone();
+    ASSERT_NE(root, nullptr);
+
+    // The limp body drifts and each balloon pops 6 s after it was tied: the sight follows its chest before every
+    // shot, and each shot waits out the gun's 0.4 s cooldown, no longer.
+    Run(0.3f);
+    for (int shot = 0; shot < 12 && lift.BalloonCount() < 3; ++shot)
+    {
+        if (!AimAt(body.BodyHitReciever()->GetTransform(), 0.1f))
+            continue;
+        Press(Hud->HitButton(), 0.15f);
+        Run(0.3f);
+    }
+    ASSERT_EQ(lift.BalloonCount(), 3) << "three balloons tied";
+    float highest = root->GetPosition().y;
+    RunUntil(6.0f,
+             [&]
+             {
+                 highest = std::max(highest, root->GetPosition().y);
+                 return lift.BalloonCount() == 0;
+             });
+    EXPECT_GE(highest - ground, 2.0f) << "lifted at least 2 m, rose " << highest - ground;
+    ASSERT_EQ(lift.BalloonCount(), 0) << "the balloons pop when their time is up";
+    ASSERT_TRUE(RunUntil(4.0f, [&] { return root->GetPosition().y - ground < 0.6f; })) << "and the body falls";
+    EXPECT_TRUE(KnockedOut(*pedestrian));
 }
