@@ -104,8 +104,10 @@ def graffiti_wall(base, name, position):
                 {"type": "GenericPaintable", "_paintableType": "Graffiti", "_renderers": [ref(base + 2, "MeshRenderer")],
                  "_instantiateMaterial": True, "_defaultColor": [0, 0, 0, 0], "_resolution": TARGET_SIZE,
                  "_compareTexture": "textures/GraffitiTarget", "_continuousTracker": True},
+                # A wall counts as sprayed once an eighth of its canvas holds paint: what the can covers from where
+                # the bird stands, whichever way its particles scatter.
                 {"type": "GenericPaintableProgressDetector", "_paintable": ref(base, "GenericPaintable"),
-                 "_threshold": 0.25}],
+                 "_threshold": 0.12}],
             "children": [
                 mesh(base + 1, "Bricks", "Cube", "materials/BuildingBrick", (0, 0, 0), (CANVAS_WIDTH + 0.1, CANVAS_HEIGHT, 0.3)),
                 mesh(base + 2, "Canvas", "Quad", "materials/GraffitiWall", (0, 0, -0.16), (CANVAS_WIDTH, CANVAS_HEIGHT, 1))]}
