@@ -12,6 +12,7 @@
 #include "Actors/Scripts/ActorTexturePainter/ActorPainter.h"
 #include "Interactables/HairTools/HairClipper.h"
 #include "Interactables/HairTools/HairGrower.h"
+#include "Player/LocomotionSystem/Locomotion.h"
 #include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
 #include "Sockets/Sockets/Socketable.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
