@@ -1,5 +1,7 @@
 #include "Actors/Modules/Hair/HairModule.h"
 
+#include "Actors/Modules/Skins/ActorSkinModule.h"
+
 #include "Actors/Scripts/ActorTexturePainter/ActorPaintable.h"
 #include "Actors/Scripts/ActorTexturePainter/ActorPaintableContainerModule.h"
 
@@ -41,9 +43,17 @@ void HairModule::InitializeModule()
 void HairModule::SetupColor()
 {
     ActorPaintable* paintable = _paintable.Get();
-    if (_hairData.Colors.empty() || paintable == nullptr)
+    if (paintable == nullptr)
         return;
-    _color = _hairData.Colors[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_hairData.Colors.size())))];
+    // The skin's body meshes show a hair colour of their own; the shell wears the same one, so a person
+    // has one hair colour. The skin setuper dresses the actors before they start.
+    if (_skinModule != nullptr && (_skinModule->SkinRuntime() || _skinModule->IsSetup()))
+        _color = _skinModule->HairColor();
+    else if (!_hairData.Colors.empty())
+        _color =
+            _hairData.Colors[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(_hairData.Colors.size())))];
+    else
+        return;
     // The paint texture comes with the paintable's own copies of the materials, which must take the
     // colour rather than the shared ones every actor wears.
     paintable->PaintTexture();
