@@ -1,4 +1,4 @@
-#include "NPC/States/Special/FrozenState.h"
+#include "NPC/States/Effects/FrozenState.h"
 
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Attention/EyesModule.h"

@@ -1,4 +1,4 @@
-#include "NPC/States/Special/ActorLiesCriesState.h"
+#include "NPC/States/Effects/ActorLiesCriesState.h"
 
 #include "Actors/BlendollMixer/BlendollMixer.h"
 #include "Actors/Modules/Animator/ActorAnimatorFields.h"

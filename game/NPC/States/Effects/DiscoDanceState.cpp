@@ -1,4 +1,4 @@
-#include "NPC/States/Special/DiscoDanceState.h"
+#include "NPC/States/Effects/DiscoDanceState.h"
 
 #include "Actors/Modules/Animator/ActorAnimatorFields.h"
 #include "Actors/Modules/Emotions/EmotionsModule.h"

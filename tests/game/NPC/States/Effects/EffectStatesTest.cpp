@@ -10,7 +10,7 @@
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
-#include "NPC/States/Special/DiscoDanceState.h"
+#include "NPC/States/Effects/DiscoDanceState.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -24,7 +24,7 @@ using Velmora::Zoo::Actors::DiscoDanceState;
 namespace
 {
 
-class SpecialStatesTest : public TestSupport::HumanoidSceneFixture
+class EffectStatesTest : public TestSupport::HumanoidSceneFixture
 {
 protected:
     Velmora::Actors::StateMachineModule* Machine = nullptr;
@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(SpecialStatesTest, ADiscoExplosionIsIgnoredInTheStandUpAndKnocksOutWithoutADanceWhenItIsEnough)
+TEST_F(EffectStatesTest, ADiscoExplosionIsIgnoredInTheStandUpAndKnocksOutWithoutADanceWhenItIsEnough)
 {
     Machine->ChangeState(ActorStatesBase::Standup);
     Explode(10);
@@ -67,7 +67,7 @@ TEST_F(SpecialStatesTest, ADiscoExplosionIsIgnoredInTheStandUpAndKnocksOutWithou
     EXPECT_EQ(KnockOuts.size(), 1u);
 }
 
-TEST_F(SpecialStatesTest, ADanceUnderTheDiscoBallRestartsWithEachExplosionAndLastsItsMinimumBeforeTheKnockOut)
+TEST_F(EffectStatesTest, ADanceUnderTheDiscoBallRestartsWithEachExplosionAndLastsItsMinimumBeforeTheKnockOut)
 {
     Dance->SetDuration(2.0f);
     Explode(10);
@@ -103,7 +103,7 @@ TEST_F(SpecialStatesTest, ADanceUnderTheDiscoBallRestartsWithEachExplosionAndLas
     EXPECT_TRUE(Machine->IsState(ActorStatesBase::Knockout));
 }
 
-TEST_F(SpecialStatesTest, LyingAndCryingOutsideEveryAnimalZoneEndsInAKnockOutAtTheFirstCheck)
+TEST_F(EffectStatesTest, LyingAndCryingOutsideEveryAnimalZoneEndsInAKnockOutAtTheFirstCheck)
 {
     Machine->ChangeState(ActorStates::ActorLiesCries);
     Frames(3);
