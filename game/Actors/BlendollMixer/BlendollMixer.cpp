@@ -668,11 +668,19 @@ void BlendollMixer::UpdateTransformByRootBone(Engine::Rigidbody& rootRigidbody)
     if (root == nullptr)
         return;
     Engine::Transform& animatorObject = GetTransform();
-    animatorObject.SetPosition(root->GetPosition() + Vector3(0.0f, -0.2f, 0.0f));
+    // The physical skeleton hangs below the actor: it must stay where it lies while the actor moves to it, or
+    // each tick would carry the bones along by the offset and the body would sink through the ground.
+    Engine::Transform* container = root->GetParent();
+    const bool carried = container != nullptr && container != &animatorObject && container->IsChildOf(animatorObject);
+    const Vector3 containerPosition = carried ? container->GetPosition() : Vector3(0.0f);
+    const Engine::Quaternion containerRotation = carried ? container->GetRotation() : animatorObject.GetRotation();
+    const Vector3 rootPosition = root->GetPosition();
     float s = Engine::Dot(root->Forward(), Engine::Vectors::Up) >= 0.0f ? 1.0f : -1.0f;
     Vector3 dir = -s * root->Up();
     float yaw = Engine::EulerAngles(Engine::LookRotation(dir, Engine::Vectors::Up)).y;
-    animatorObject.SetRotation(Engine::Euler(0.0f, yaw, 0.0f));
+    animatorObject.SetPositionAndRotation(rootPosition + Vector3(0.0f, -0.2f, 0.0f), Engine::Euler(0.0f, yaw, 0.0f));
+    if (carried)
+        container->SetPositionAndRotation(containerPosition, containerRotation);
     rootRigidbody.SetPosition(animatorObject.GetPosition());
     rootRigidbody.SetRotation(animatorObject.GetRotation());
     rootRigidbody.SetVelocity(Vector3(0.0f));

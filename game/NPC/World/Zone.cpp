@@ -19,9 +19,16 @@ void Zone::Awake()
     _collider = GetGameObject().GetComponent<Engine::Collider>();
 }
 
+Engine::Collider* Zone::Collider() const
+{
+    if (!_collider)
+        _collider = GetGameObject().GetComponent<Engine::Collider>();
+    return _collider.Get();
+}
+
 bool Zone::CheckZone(const Engine::Vector3& point) const
 {
-    const Engine::Collider* collider = _collider.Get();
+    const Engine::Collider* collider = Collider();
     return collider != nullptr && collider->GetBounds().Contains(point);
 }
 

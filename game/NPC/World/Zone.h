@@ -1,6 +1,7 @@
 #pragma once
 // A named region given by the collider on its own object; a point is inside when it lies in the
-// collider's world bounds (boundary included). Main thread only.
+// collider's world bounds (boundary included). The collider is looked up on first use as well as on wake, so an
+// actor whose first state asks during its own start, before the zone has woken, still finds it. Main thread only.
 
 #include "NPC/World/ZoneName.h"
 
@@ -24,11 +25,11 @@ public:
 
     bool CheckZone(const Engine::Vector3& point) const;
     Velmora::Zoo::Actors::ZoneName ZoneName() const { return _zoneName; }
-    Engine::Collider* Collider() const { return _collider.Get(); }
+    Engine::Collider* Collider() const;
 
 private:
     Velmora::Zoo::Actors::ZoneName _zoneName = ZoneName::None;
-    Engine::Ref<Engine::Collider> _collider;
+    mutable Engine::Ref<Engine::Collider> _collider;
 };
 
 } // namespace Velmora::Zoo::Actors

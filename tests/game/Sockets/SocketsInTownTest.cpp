@@ -135,7 +135,9 @@ TEST_F(SocketsInTownTest, TheKiosksRackHookAndSignButtonsAreFilledAndPickedWhenT
 {
     Scene* town = Runtime.Scenes().ActiveScene();
     auto* rack = town->FindObjectOfType<SocketJointMultiple>();
-    auto* hook = town->FindObjectOfType<SocketSimple>();
+    // By name: the town's people carry simple sockets of their own (their hair clamps').
+    GameObject* hookObject = town->Find("PhoneHook");
+    auto* hook = hookObject != nullptr ? hookObject->GetComponent<SocketSimple>() : nullptr;
     auto* signs = town->FindObjectOfType<Velmora::VR::UIButtonGroup>();
     ASSERT_NE(rack, nullptr);
     ASSERT_NE(hook, nullptr);

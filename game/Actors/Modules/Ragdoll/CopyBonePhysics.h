@@ -33,6 +33,8 @@ public:
     Engine::Transform* AnimBone() const { return _animBone.Get(); }
     void SetRotationOffset(const Engine::Vector3& degrees) { _rotationOffset = degrees; }
     void SetScale(const Engine::Vector3& scale) { _scale = scale; }
+    const Engine::Vector3& RotationOffset() const { return _rotationOffset; }
+    const Engine::Vector3& Scale() const { return _scale; }
 
 private:
     int UpdateMode() const;

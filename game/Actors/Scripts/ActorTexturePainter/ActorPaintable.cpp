@@ -59,6 +59,7 @@ void ActorPaintable::Serialize(Engine::Archive& archive)
     archive.Field("_compareTexture", _compareTexturePath);
     archive.Field("_continuousTracker", _continuousTracker);
     archive.Field("_renderers", _renderers);
+    archive.Field("Category", _category);
 }
 
 void ActorPaintable::LoadCompareTexture()

@@ -7,6 +7,7 @@
 // measurement of the final strokes is in; it ticks only then. Main thread only.
 
 #include "Actors/Scripts/ActorTexturePainter/ActorTextureComparer.h"
+#include "Actors/Scripts/ActorTexturePainter/IActorTrackablePaintable.h"
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 #include "Plugins/TexturePainter/BaseRendererPaintable.h"
@@ -25,7 +26,9 @@ class Texture2D;
 }
 class PersistentUpdateService;
 
-class ActorPaintable : public Velmora::TexturePainter::BaseRendererPaintable, public IActivationHandler
+class ActorPaintable : public Velmora::TexturePainter::BaseRendererPaintable,
+                       public IActorTrackablePaintable,
+                       public IActivationHandler
 {
 public:
     void Construct(PersistentUpdateService* persistentUpdateService) { ConstructPaintable(persistentUpdateService); }
@@ -42,7 +45,10 @@ public:
     void OnEndDraw(Velmora::TexturePainter::Painter& painter) override;
 
     // The comparer's similarity, or -1 without one.
-    float Progress() const;
+    float Progress() const override;
+    ActorPaintableCategory Category() const override { return _category; }
+    bool HasMeasured() const override { return _textureComparer == nullptr || _textureComparer->CompletedTests() > 0; }
+    void SetCategory(ActorPaintableCategory category) { _category = category; }
     // Clear the paint texture (made if needed) and its copy to `_defaultColor`, or to `color`.
     void ResetTexture();
     void Fill(const Engine::Color& color);
@@ -50,6 +56,7 @@ public:
     int Resolution() const { return _resolution; }
     const std::shared_ptr<Engine::RenderTexture>& PaintTextureCopy() const { return _paintTextureCopy; }
     ActorTextureComparer* TextureComparer() const { return _textureComparer.get(); }
+    const std::vector<Engine::Ref<Engine::Renderer>>& Renderers() const { return _renderers; }
     bool IsDrawing() const { return _isDrawing; }
     // One frame of the tick service (public so tests step it).
     void Tick(float deltaTime);
@@ -76,6 +83,7 @@ protected:
     std::shared_ptr<Engine::Texture2D> _compareTexture;
     bool _continuousTracker = false;
     std::vector<Engine::Ref<Engine::Renderer>> _renderers;
+    ActorPaintableCategory _category = ActorPaintableCategory::Default;
 
 private:
     void LoadCompareTexture();

@@ -1,7 +1,8 @@
 #pragma once
 // The actor paint's comparer: one minus the mean absolute difference between the paint and the target
-// byte of the compared channel (one byte per pixel for SingleChannel), divided by `maxSimilarity` and
-// clamped to 0..1. Owned by its ActorPaintable; main thread only, the counting on job workers.
+// byte of the compared channel over every pixel, divided by `maxSimilarity` and clamped to 0..1. Either
+// texture may have one or four bytes a pixel; SingleChannel reads red of a four-byte pixel. Owned by its
+// ActorPaintable; main thread only, the counting on job workers.
 
 #include "Plugins/TexturePainter/TexturesComparer/BaseTextureComparer.h"
 #include "Plugins/TexturePainter/TexturesComparer/ComparableChannel.h"
@@ -29,4 +30,8 @@ private:
     Velmora::TexturePainter::ComparableChannel _compareChannel;
     int _channelOffset;
     float _maxSimilarity;
+    int _currentStride = 1;
+    int _currentOffset = 0;
+    int _targetStride = 1;
+    int _targetOffset = 0;
 };

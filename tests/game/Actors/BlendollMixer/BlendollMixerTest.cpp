@@ -30,7 +30,7 @@ BIRDTOWN_REGISTER_COMPONENT(PoseHolder)
 
 // A two-bone skeleton in the air without gravity: the kinematic root follows the animation directly, the
 // child is simulated and driven. States: "walk" (child driven, the default) and "limp" (child loose, no
-// smoothing), "kinematic" (child kinematic, smoothed over 0.5 s).
+// smoothing), "kinematic" (child kinematic, smoothed over 0.5 s), "lying" (both loose, no drives).
 const char* MixerScene = R"(
   {"id": 10, "name": "Mixer", "components": [{"type": "BlendollMixer", "bones": [
       {"name": "root", "parentID": -1, "animTransform": {"ref": 31, "component": "Transform"},
@@ -49,7 +49,10 @@ const char* MixerScene = R"(
         {"isKinematic": false, "positionAccuracy": 0.9, "rotationAccuracy": 0.25, "angularLimits": false,
          "positionDriveSpring": 50, "rotationDriveSpring": 20, "rotationDriveDamper": 2}]},
       {"name": "kinematic", "transitionSmooth": 0.5, "bonesStates": [
-        {"isKinematic": true, "onlyAnimation": true}, {"isKinematic": true}]}]},
+        {"isKinematic": true, "onlyAnimation": true}, {"isKinematic": true}]},
+      {"name": "lying", "transitionSmooth": 0, "bonesStates": [
+        {"isKinematic": false, "positionAccuracy": 0, "rotationAccuracy": 0},
+        {"isKinematic": false, "positionAccuracy": 0, "rotationAccuracy": 0}]}]},
     {"type": "PoseHolder"}],
    "children": [
      {"id": 31, "name": "AnimRoot", "transform": {"position": [0, 2, 0]}, "children": [
@@ -303,4 +306,24 @@ TEST_F(BlendollMixerForcesTest, PushesOnTheSkeletonFallOffWithTheSquaredDistance
         EXPECT_LT(Engine::Distance(bodyA->GetVelocity() - beforeA, c.expectedA), 1e-3f) << c.name;
         EXPECT_LT(Engine::Distance(bodyB->GetVelocity() - beforeB, c.expectedB), 1e-3f) << c.name;
     }
+}
+
+TEST_F(BlendollMixerTest, MovingTheActorToItsLyingRootBoneLeavesThePhysicalSkeletonWhereItLies)
+{
+    // The physical bones hang below the mixer's object; following them tick after tick must not carry them along.
+    Engine::Rigidbody& body = *Mixer->GetGameObject().AddComponent<Engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    Mixer->BeginStateTransition("lying");
+    Frame();
+    Engine::Transform& physRoot = Find<Engine::Rigidbody>("PhysRoot")->GetTransform();
+    const Vector3 lies = physRoot.GetPosition();
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        Mixer->UpdateTransformByRootBone(body);
+        Frame();
+    }
+    EXPECT_LT(Engine::Distance(physRoot.GetPosition(), lies), 0.01f);
+    EXPECT_LT(Engine::Distance(Mixer->GetTransform().GetPosition(), lies - Vector3(0.0f, 0.2f, 0.0f)), 0.01f)
+        << "the actor stands where the root bone lies, a little below it";
 }

@@ -168,6 +168,21 @@ TEST_F(ZonesTest, APointIsInTheFirstListedZoneHoldingItAndAZoneWithoutColliderHo
     EXPECT_EQ(&zones.GetZone(Velmora::Zoo::Actors::ZoneName::LionZone), Find<Velmora::Zoo::Actors::Zone>("Lions"));
 }
 
+TEST_F(ZonesTest, AZoneThatHasNotWokenYetStillAnswersFromItsCollider)
+{
+    // An actor's first state asks during the actor's own start, which can come before the zone's wake.
+    std::string error;
+    ASSERT_TRUE(LoadScene(R"(
+      {"id": 12, "name": "Monkeys", "active": false, "components": [{"type": "Zone", "_zoneName": "MonkeyZone"},
+          {"type": "BoxCollider", "size": [4, 4, 4], "isTrigger": true}]})",
+                          &error))
+        << error;
+    auto* zone = Find<Velmora::Zoo::Actors::Zone>("Monkeys");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->CheckZone({1, 0, 0}));
+    EXPECT_FALSE(zone->CheckZone({9, 0, 0}));
+}
+
 TEST_F(ZonesTest, ObstaclesAreListedWhileEnabledAndMeasureTheirMoveFromTheOrigin)
 {
     std::string error;

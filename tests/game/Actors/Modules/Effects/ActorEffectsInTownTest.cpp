@@ -273,3 +273,13 @@ TEST_F(ActorEffectsInTownTest, ThreeBalloonsLiftAPedestrianAtLeastTwoMetresAndIt
     ASSERT_TRUE(RunUntil(4.0f, [&] { return root->GetPosition().y - ground < 0.6f; })) << "and the body falls";
     EXPECT_TRUE(KnockedOut(*pedestrian));
 }
+
+TEST_F(ActorEffectsInTownTest, TheCryingPedestrianLiesAndCriesForAsLongAsItIsInTheMonkeyZone)
+{
+    Actor* crying = Named("CryingPedestrian");
+    ASSERT_NE(crying, nullptr);
+    Bird->Teleport(crying->GetTransform().GetPosition() - Vector3(5.0f, -0.05f, 0.0f));
+    Run(3.0f);
+    EXPECT_TRUE(Machine(*crying).IsState(ActorStates::ActorLiesCries)) << "still lying and crying after three checks";
+    EXPECT_FALSE(KnockedOut(*crying));
+}

@@ -140,6 +140,23 @@ TEST_F(TextureComparerTest, TheActorComparerIsOneMinusTheMeanDifference)
     EXPECT_NEAR(scaled.Similarity(), 0.9f, 2e-3);
 }
 
+TEST_F(TextureComparerTest, TheActorComparerReadsEveryPixelOfAFourByteTextureInItsChannel)
+{
+    // Red wants 0 everywhere; the paint's last three quarters are 255 in every byte. Read by red over the
+    // whole texture, the mean difference is 0.75; the first quarter of the bytes alone would read as a match.
+    auto target = Target(Engine::TextureFormat::RGBA32, 0, [](int) -> uint8_t { return 0; });
+    auto paint = Paint([](int i) -> uint8_t { return i < Pixels / 4 ? 0 : 255; }, Engine::TextureFormat::RGBA32);
+    ActorTextureComparer red(*_runtime, target, paint);
+    ASSERT_TRUE(Measure(red));
+    EXPECT_NEAR(red.Similarity(), 0.25f, 1e-3);
+
+    // A one-byte target against the four-byte paint compares the same red bytes.
+    auto flat = Target(Engine::TextureFormat::R8, -1, [](int) -> uint8_t { return 255; });
+    ActorTextureComparer mixed(*_runtime, flat, paint);
+    ASSERT_TRUE(Measure(mixed));
+    EXPECT_NEAR(mixed.Similarity(), 0.75f, 1e-3);
+}
+
 TEST_F(TextureComparerTest, ATargetWithMipsOrAFloatFormatIsRefusedByName)
 {
     auto paint = Paint([](int) -> uint8_t { return 0; });
