@@ -9,6 +9,10 @@ out vec3 v_WorldPosition;
 out vec3 v_WorldNormal;
 out vec2 v_Uv;
 out vec4 v_Color;
+#ifdef BATCHER_DRAW_INSTANCED
+// Merged by an illuminated batch group: the vertex's element, whose probe sample the fragment reads.
+flat out int v_BatchedInstance;
+#endif
 
 void main()
 {
@@ -19,6 +23,9 @@ void main()
     v_Color = a_Color;
 #ifdef INSTANCING_ON
     v_Color *= _InstanceColor[gl_InstanceID];
+#endif
+#ifdef BATCHER_DRAW_INSTANCED
+    v_BatchedInstance = int(a_TexCoord4.x + 0.5);
 #endif
     gl_Position = _MatrixVP * world;
 }
