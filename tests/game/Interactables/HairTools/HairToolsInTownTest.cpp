@@ -69,11 +69,10 @@ protected:
     {
         return *Part(name).GetGameObject().GetComponent<ActorPaintable>();
     }
-    // The texture's bytes as the graphics processor holds them after one more frame (four a texel). The copy is
-    // waited for rather than stepped towards, so the town runs the same frames however long the copy takes.
+    // The texture's bytes (four a texel), asked for and then read three frames on. The copy is waited for rather
+    // than stepped towards, so the town runs the same frames however long the copy takes.
     std::vector<uint8_t> ReadBack(const std::shared_ptr<RenderTexture>& texture)
     {
-        Step();
         std::vector<uint8_t> bytes;
         AsyncGPUReadbackRequest request = Renderer.Readback().Request(texture, 0,
                                                                       [&](AsyncGPUReadbackRequest& done)
@@ -81,6 +80,8 @@ protected:
                                                                           if (!done.HasError())
                                                                               done.GetData(bytes);
                                                                       });
+        for (int frame = 0; frame < 3; ++frame)
+            Step();
         request.WaitForCompletion();
         return bytes;
     }
