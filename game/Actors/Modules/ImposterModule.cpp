@@ -56,8 +56,9 @@ void ImposterModule::InitializeModule()
     if (_initialized)
         return;
     _initialized = true;
-    // Every actor starts far; it becomes near when the player enters its area.
-    ActivateImposter();
+    // Every actor starts far (unless a state already holds it near); it becomes near when the player enters its area.
+    if (!_heldNear)
+        ActivateImposter();
     ApplyFarForm(_isImposter);
     if (_cullingGroupElement)
         _cullingConnection = _cullingGroupElement->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e)
@@ -106,6 +107,22 @@ void ImposterModule::DeactivateImposter(const std::function<void()>& callback)
     OnImposterDeactivated.Invoke();
 }
 
+void ImposterModule::HoldNear(bool hold)
+{
+    if (_heldNear == hold)
+        return;
+    _heldNear = hold;
+    if (hold)
+        DeactivateImposter();
+    else if (_initialized && !IsKnockedOut())
+    {
+        if (_playerInArea)
+            DeactivateImposter();
+        else
+            ActivateImposter();
+    }
+}
+
 void ImposterModule::ApplyFarForm(bool far)
 {
     if (!_farFormRenderersFound && _farFormRoot)
@@ -131,7 +148,7 @@ bool ImposterModule::IsKnockedOut() const
 void ImposterModule::OnPlayerEnteredArea(DistanceCheckAgent&, DistanceCheckArea&)
 {
     _playerInArea = true;
-    if (IsKnockedOut())
+    if (IsKnockedOut() || _heldNear)
         return;
     DeactivateImposter();
 }
@@ -139,7 +156,7 @@ void ImposterModule::OnPlayerEnteredArea(DistanceCheckAgent&, DistanceCheckArea&
 void ImposterModule::OnPlayerLeftArea(DistanceCheckAgent&, DistanceCheckArea&)
 {
     _playerInArea = false;
-    if (IsKnockedOut())
+    if (IsKnockedOut() || _heldNear)
         return;
     ActivateImposter();
 }
@@ -168,7 +185,8 @@ void ImposterModule::OnStateChanged(int previousStateId, int currentStateId)
     if (idle == nullptr || currentStateId != idle->StateID())
         Uncull();
     // Enter and leave are not acted on while the actor lies knocked out: catch up once it is up.
-    if (previousStateId == ActorStatesBase::Knockout && currentStateId != ActorStatesBase::Knockout && _initialized)
+    if (previousStateId == ActorStatesBase::Knockout && currentStateId != ActorStatesBase::Knockout && _initialized &&
+        !_heldNear)
     {
         if (_playerInArea)
             DeactivateImposter();

@@ -54,6 +54,11 @@ public:
 
     void ActivateImposter();
     void DeactivateImposter(const std::function<void()>& callback = {});
+    // Keeps the near form, whatever the player's distance, while a state lets the ragdoll lie loose outside a
+    // knock-out (the far form takes the bones' collisions, and a loose body would fall through the ground). On
+    // release the form catches up with where the player is.
+    void HoldNear(bool hold);
+    bool IsHeldNear() const { return _heldNear; }
 
     Engine::Event<> OnImposterActivated;
     Engine::Event<> OnImposterDeactivated;
@@ -93,6 +98,7 @@ private:
     // Whether the player is inside the area now, kept also while the form may not change (knocked out),
     // so that the form catches up once the actor is up again.
     bool _playerInArea = false;
+    bool _heldNear = false;
     bool _initialized = false;
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::StateMachineModule* _stateMachineModule = nullptr;

@@ -4,6 +4,7 @@
 #include "Actors/Modules/Animator/ActorAnimatorFields.h"
 #include "Actors/Modules/Attention/AttentionModule.h"
 #include "Actors/Modules/Emotions/EmotionsModule.h"
+#include "Actors/Modules/ImposterModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionAnimatorModule.h"
 #include "Actors/Modules/LocomotionAnimator/LocomotionLegsFixer.h"
 #include "Actors/Modules/Ragdoll/RagdollModule.h"
@@ -28,8 +29,10 @@ void ActorLiesCriesState::Construct(Velmora::Actors::AttentionModule* attentionM
                                     Velmora::Actors::LocomotionAnimatorModule* locomotionAnimator,
                                     Velmora::Actors::BodyReferencesModule& bodyReferences,
                                     Velmora::Actors::AnimatorModule& animatorModule,
-                                    Velmora::Actors::EmotionsModule* emotionsModule, Zones* zones)
+                                    Velmora::Actors::EmotionsModule* emotionsModule, Zones* zones,
+                                    ImposterModule* imposterModule)
 {
+    _imposterModule = imposterModule;
     _attentionModule = attentionModule;
     _ragdollModule = &ragdollModule;
     _locomotionAnimator = locomotionAnimator;
@@ -46,6 +49,8 @@ int ActorLiesCriesState::StateID() const
 
 void ActorLiesCriesState::OnStartState()
 {
+    if (_imposterModule != nullptr)
+        _imposterModule->HoldNear(true);
     if (BlendollMixer* mixer = _ragdollModule->GetBlendollMixer())
         mixer->BeginStateTransition("lies_cries");
     namespace States = Velmora::Actors::ActorAnimatorFields::States;
@@ -89,6 +94,8 @@ Engine::Routine ActorLiesCriesState::StepByStep()
 
 void ActorLiesCriesState::OnEndState(bool byDestroy)
 {
+    if (_imposterModule != nullptr && !byDestroy)
+        _imposterModule->HoldNear(false);
     if (_locomotionAnimator != nullptr)
         if (Velmora::Actors::LocomotionLegsFixer* legs = _locomotionAnimator->LegsFixer())
             legs->SetIsForceIgnore(false);

@@ -5,6 +5,7 @@
 
 #include "Actors/Modules/StateMachine/Base/StateBase.h"
 
+class ImposterModule;
 class RagdollModule;
 
 namespace Velmora::Actors
@@ -27,12 +28,13 @@ public:
     // Seconds between zone checks.
     static constexpr float CheckPeriod = 1.0f;
 
-    // The zones, attention and emotions are optional: without zones the actor is knocked out at once.
+    // The zones, attention, emotions and far form are optional: without zones the actor is knocked out at once.
+    // The far form is held off while the actor lies, since it takes the loose bones' collisions.
     void Construct(Velmora::Actors::AttentionModule* attentionModule, RagdollModule& ragdollModule,
                    Velmora::Actors::LocomotionAnimatorModule* locomotionAnimator,
                    Velmora::Actors::BodyReferencesModule& bodyReferences,
                    Velmora::Actors::AnimatorModule& animatorModule, Velmora::Actors::EmotionsModule* emotionsModule,
-                   Zones* zones);
+                   Zones* zones, ImposterModule* imposterModule);
 
     int StateID() const override;
     void OnInitializeState() override {}
@@ -54,6 +56,7 @@ private:
     Velmora::Actors::AnimatorModule* _animatorModule = nullptr;
     Velmora::Actors::EmotionsModule* _emotionsModule = nullptr;
     Zones* _zones = nullptr;
+    ImposterModule* _imposterModule = nullptr;
 };
 
 } // namespace Velmora::Zoo::Actors

@@ -99,6 +99,21 @@ TEST_F(ImposterModuleTest, KnockedOutActorKeepsItsFormAndTakesTheNearFormWhenItS
     EXPECT_TRUE(Imposter->IsImposter());
 }
 
+TEST_F(ImposterModuleTest, AHeldActorStaysNearWhereverThePlayerIsAndCatchesUpOnRelease)
+{
+    Imposter->HoldNear(true);
+    EXPECT_FALSE(Imposter->IsImposter()) << "held: near at once, far from the player";
+    MovePlayer(1.0f);
+    MovePlayer(50.0f);
+    EXPECT_FALSE(Imposter->IsImposter()) << "the player leaving changes nothing while held";
+    Imposter->HoldNear(false);
+    EXPECT_TRUE(Imposter->IsImposter()) << "released with the player away: far";
+    Imposter->HoldNear(true);
+    MovePlayer(1.0f);
+    Imposter->HoldNear(false);
+    EXPECT_FALSE(Imposter->IsImposter()) << "released with the player inside: near";
+}
+
 TEST_F(ImposterModuleTest, HiddenIdlersBeyondTheNearestBandAreCulledAndAnyOtherStateBringsThemBack)
 {
     auto* ik = Find<ProbeState>("Ik");

@@ -278,8 +278,14 @@ TEST_F(ActorEffectsInTownTest, TheCryingPedestrianLiesAndCriesForAsLongAsItIsInT
 {
     Actor* crying = Named("CryingPedestrian");
     ASSERT_NE(crying, nullptr);
-    Bird->Teleport(crying->GetTransform().GetPosition() - Vector3(5.0f, -0.05f, 0.0f));
-    Run(3.0f);
-    EXPECT_TRUE(Machine(*crying).IsState(ActorStates::ActorLiesCries)) << "still lying and crying after three checks";
-    EXPECT_FALSE(KnockedOut(*crying));
+    // From the start, with the bird far away, and then with the bird beside it.
+    for (int second = 0; second < 20; ++second)
+    {
+        if (second == 10)
+            Bird->Teleport(crying->GetTransform().GetPosition() - Vector3(5.0f, -0.05f, 0.0f));
+        Run(1.0f);
+        ASSERT_TRUE(Machine(*crying).IsState(ActorStates::ActorLiesCries))
+            << "still lying and crying after " << second + 1 << " s, at "
+            << crying->GetModule<Velmora::Actors::AnimatorModule>().Root().GetPosition().y;
+    }
 }
