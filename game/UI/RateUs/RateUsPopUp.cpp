@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/serialization/Archive.h"
+#include "engine/ui/widgets/Button.h"
 
 BIRDTOWN_REGISTER_COMPONENT(RateUsPopUp)
 
@@ -19,6 +20,8 @@ void RateUsPopUp::Construct(RateUsService* rateUsService, PauseLogic* pauseLogic
 void RateUsPopUp::Serialize(Engine::Archive& archive)
 {
     archive.Field("animator", animator);
+    archive.Field("rateButton", rateButton);
+    archive.Field("closeButton", closeButton);
 }
 
 void RateUsPopUp::Awake()
@@ -26,12 +29,18 @@ void RateUsPopUp::Awake()
     CLOSE = Engine::Animator::StringToHash("Close");
     if (_rateUsService != nullptr)
         _showConnection = _rateUsService->OnShowRateUs.Subscribe([this] { Open(); });
+    if (Engine::Button* button = rateButton.Get())
+        _rateConnection = button->OnClick.Subscribe([this] { RateUs(); });
+    if (Engine::Button* button = closeButton.Get())
+        _closeConnection = button->OnClick.Subscribe([this] { Close(); });
     GetGameObject().SetActive(false);
 }
 
 void RateUsPopUp::OnDestroy()
 {
     _showConnection = {};
+    _rateConnection = {};
+    _closeConnection = {};
 }
 
 void RateUsPopUp::Open()

@@ -11,7 +11,8 @@
 namespace Engine
 {
 class Animator;
-}
+class Button;
+} // namespace Engine
 class PauseLogic;
 class RateUsService;
 
@@ -36,9 +37,14 @@ private:
     void BeginClose();
 
     Engine::Ref<Engine::Animator> animator;
+    // The pop-up's two buttons: the rate button calls RateUs, the close button Close.
+    Engine::Ref<Engine::Button> rateButton;
+    Engine::Ref<Engine::Button> closeButton;
     RateUsService* _rateUsService = nullptr;
     PauseLogic* _pauseLogic = nullptr;
     int CLOSE = 0;
     bool _close = false;
     Engine::ScopedConnection _showConnection;
+    Engine::ScopedConnection _rateConnection;
+    Engine::ScopedConnection _closeConnection;
 };

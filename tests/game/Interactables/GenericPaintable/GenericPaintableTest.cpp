@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/assets/Material.h"
+#include "engine/render/assets/RenderTexture.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <nlohmann/json.hpp>
