@@ -21,6 +21,11 @@ void HubLogic::Construct(DistanceCheckSystem* distanceCheckSystem, Velmora::Audi
     _distanceCheckSystem = distanceCheckSystem;
     _audioManager = audioManager;
     _wantedSystem = wantedSystem;
+}
+
+void HubLogic::Awake()
+{
+    // Registered once the distance-check system has woken: it starts its pattern lists afresh when it does.
     if (_distanceCheckSystem == nullptr)
         return;
     _inHub = AreaEventCallback::Bind<&HubLogic::OnAgentInHubZone>(*this);

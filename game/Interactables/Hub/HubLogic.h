@@ -37,6 +37,7 @@ public:
     void Construct(DistanceCheckSystem* distanceCheckSystem, Velmora::Audio::AudioManager* audioManager,
                    IWantedLevelSource* wantedSystem);
     void Serialize(Engine::Archive& archive) override;
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
