@@ -634,6 +634,50 @@ def rate_us():
     return [service, canvas]
 
 
+# --- Pedestrians at the cages ----------------------------------------------------------------------------------
+
+# The town's interactive points (tools/make-humanoid/make-town-pedestrians.py), where errand pedestrians end up.
+INTERACTIVE_POINTS = [(43, -60), (77, -60)]
+POOLED_PEDESTRIAN = os.path.join(CONTENT, "templates", "PooledPedestrian.json")
+CAGE_HOLD_STATE_ID = 38
+STATE_MACHINE_ID = 2
+# Where the hands grip, in the held point's space: the bars stand 0.45 m ahead of it.
+LEFT_GRIP, RIGHT_GRIP = [-0.2, 1.15, 0.45], [0.2, 1.15, 0.45]
+
+
+def point_cages():
+    """A cage of bars just north of each interactive point, for the pedestrian holding on there."""
+    objects = []
+    for i, (x, z) in enumerate(INTERACTIVE_POINTS):
+        bars = []
+        for k in range(10):
+            angle = k / 10 * 2 * math.pi
+            bars.append(mesh("Bar", (0.04, 1.6, 0.04), "materials/MetalGrey",
+                             (round(0.5 * math.cos(angle), 3), 0.8, round(0.5 * math.sin(angle), 3))))
+        objects.append({"id": 102000 + 10 * i, "name": "PedestrianCage_%d" % i,
+                        "transform": {"position": [x, 0, z + 0.95]},
+                        "components": [{"type": "BoxCollider", "size": [1.0, 1.6, 1.0], "center": [0, 0.8, 0]}],
+                        "children": [mesh("Top", (1.1, 0.06, 1.1), "materials/MetalGrey", (0, 1.62, 0),
+                                          primitive="Cylinder"), {"name": "Bars", "children": bars}]})
+    return objects
+
+
+def place_cage_hold():
+    """The pooled pedestrian's cage hold, after its walk to an interactive point, and the hands that grip."""
+    document = read(POOLED_PEDESTRIAN)
+    root = document["objects"][0]
+    machine = find([root], STATE_MACHINE_ID)
+    machine["children"] = [c for c in machine["children"] if c.get("id") != CAGE_HOLD_STATE_ID]
+    machine["children"].insert(6, {"id": CAGE_HOLD_STATE_ID, "name": "CageHold", "components": [
+        {"type": "ActorCageHoldState", "_animationPack": {
+            "_enterState": "NONE", "_idleState": "NONE", "_exitState": "NONE",
+            "_animations": [{"_state": "ObserveLook"}]}}]})
+    root["components"] = [c for c in root["components"] if c["type"] != "HandCageIKModule"]
+    root["components"].append({"type": "HandCageIKModule", "_leftOffset": LEFT_GRIP, "_rightOffset": RIGHT_GRIP,
+                               "_leftRotationOffset": [0, 0, 90], "_rightRotationOffset": [0, 0, -90]})
+    write(POOLED_PEDESTRIAN, document)
+
+
 # --- Files --------------------------------------------------------------------------------------------------------
 
 def add_enum(name, entries):
@@ -659,7 +703,7 @@ def place_scene():
     document = read(TOWN_SCENE)
     objects = strip(document["objects"], set(HUB_IDS))
     objects += hub() + [gun_shop()] + pond() + [shell_egg()] + hatching_egg() + pins() + balloon() + food_cart()
-    objects += mailbox(0, (2.0, 0, -3.0)) + mailbox(1, (4.5, 0, -3.0)) + poster() + rate_us()
+    objects += mailbox(0, (2.0, 0, -3.0)) + mailbox(1, (4.5, 0, -3.0)) + poster() + rate_us() + point_cages()
     context = find(objects, SCENE_CONTEXT_ID)
     installers = next(c for c in context["components"] if c["type"] == "SceneContext")["installers"]
     installer = ref(101000, "RateUsServiceInstaller")
@@ -676,6 +720,7 @@ def main():
     write_mesh("HubCurtains", curtain_mesh())
     write_mesh("HatchingEgg", egg_mesh())
     place_scene()
+    place_cage_hold()
 
 
 if __name__ == "__main__":
