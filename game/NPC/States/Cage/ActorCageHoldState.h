@@ -46,6 +46,12 @@ public:
 
     // Packs played through since the state started.
     int PacksPlayed() const { return _packsPlayed; }
+    // The idle waits (seconds) and rounds of the packs from the next one on.
+    void SetPackRanges(const Engine::Vector2& idleDurationRange, const Engine::Vector2& actionsPerPack)
+    {
+        _idleDurationRange = idleDurationRange;
+        _actionsPerPack = actionsPerPack;
+    }
 
 private:
     // Seconds.
