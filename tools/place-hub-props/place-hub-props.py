@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Places the hub and its neighbours on the open ground west of the town: the hub (a walled pavilion with curtains at
-its way in, two bird cages with their keys, a rate-us sign), the gun shop with four pedestals north of it, a pond with
+its way in, a bird cage with its key and the pigeon whose quest is to free the bird, a rate-us sign), the gun shop with four pedestals north of it, a pond with
 three ducks south of it, and between them the eggs, bowling pins, a balloon, a food cart, two mailboxes with their
 letters and a poster; and the rate-us pop-up canvas with its service, whose installer joins the scene context's list.
 Writes the curtains' and the hatching egg's meshes (each with one blend shape), and adds the zone, agent and socket
@@ -137,7 +137,7 @@ def cage(index, offset):
             # The door on the side facing the way in, hinged at its left edge.
             {"id": door_id, "name": "Door", "transform": {"position": [0.5, 0.3, -0.3]},
              "children": [mesh("Panel", (0.04, 1.2, 0.6), "materials/MetalGrey", (0, 0.6, 0.3))]},
-            {"id": lock_id, "name": "CageLock", "transform": {"position": [0.56, 0.9, 0.15], "rotation": [0, 90, 0]},
+            {"id": lock_id, "name": "CageLock", "transform": {"position": [0.56, 0.6, 0.15], "rotation": [0, 90, 0]},
              "components": [
                  {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                  {"type": "SocketJoint", "_socketType": "CageLock", "_supportedSocketables": ["CageKey"],
@@ -146,11 +146,11 @@ def cage(index, offset):
                   "_breakForward": ref(lock_id)}],
              "children": [
                  {"id": lock_id + 1, "name": "Detector",
-                  "components": [{"type": "SphereCollider", "radius": 0.6, "isTrigger": True}]},
+                  "components": [{"type": "SphereCollider", "radius": 0.7, "isTrigger": True}]},
                  {"id": lock_id + 2, "name": "AttachPoint", "transform": {"position": [0, 0, 0.02]}},
                  {"id": lock_id + 3, "name": "KeyTurn"},
                  mesh("Plate", (0.25, 0.3, 0.04), "materials/BirdGold")]},
-            particles(base + 40, "UnlockBurst", (0.56, 0.9, 0.15), [1, 0.85, 0.3, 1], 30),
+            particles(base + 40, "UnlockBurst", (0.56, 0.6, 0.15), [1, 0.85, 0.3, 1], 30),
             {"id": rire_id, "name": "Rire", "transform": {"position": [0, 0.3, 0]},
              "children": [{"id": rire_id + 1, "name": "Pigeon", "template": "templates/Pigeon",
                            "transform": {"rotation": [0, 90, 0]}}]},
@@ -235,8 +235,8 @@ def hub():
             "children": [mesh("Floor", (10, 0.1, 10), "materials/Wood", (0, 0.05, 0), collider=True, layer=GROUND)]
             + walls + curtains + zones + [lights, rate_sign]}
     objects = [root]
+    # One caged bird: the quest of the pigeon at the way in is to free it, and its award reopens it at each load.
     objects += cage(0, (-2.5, 0.1, 2.5))
-    objects += cage(1, (-2.5, 0.1, -2.5))
     return objects
 
 
@@ -678,6 +678,42 @@ def place_cage_hold():
     write(POOLED_PEDESTRIAN, document)
 
 
+# --- The free-the-birds quest -----------------------------------------------------------------------------------
+
+FLOW_ID = 70000
+QUEST_ID = "quest_free_birds"
+
+
+def free_birds_giver():
+    """A third pigeon by the hub's way in, made as tools/place-quest-givers makes its givers, with the quest of
+    freeing the caged birds; the award reopens the freed cages when a saved game replays the task."""
+    import importlib.util
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "place-quest-givers", "place-quest-givers.py")
+    spec = importlib.util.spec_from_file_location("place_quest_givers", path)
+    givers = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(givers)
+    task = givers.task(71221, "Free the caged bird", "TaskUnlockCage", {"SubTaskCount": 1, "_yOffset": 1.8})
+    task["children"] = [{"id": 71222, "name": "ReopenCages", "components": [
+        {"type": "SaveAwardOpenCages", "_rireCages": [ref(100100, "RireCageLogic")]}]}]
+    quest = givers.quest(71220, QUEST_ID, 200, [task])
+    giver = givers.giver(2, at(HUB, (8.0, 0, 4.0)), 270, [quest])
+    giver["name"] = "PigeonGiver_Hub"
+
+    # The giver script numbers a third giver from 71200; here it takes this script's own ids.
+    def renumber(node):
+        if isinstance(node, dict):
+            for key in ("id", "ref"):
+                if isinstance(node.get(key), int) and 71200 <= node[key] < 71300:
+                    node[key] = 103000 + node[key] - 71200
+            for value in node.values():
+                renumber(value)
+        elif isinstance(node, list):
+            for value in node:
+                renumber(value)
+    renumber(giver)
+    return giver, 103020
+
+
 # --- Files --------------------------------------------------------------------------------------------------------
 
 def add_enum(name, entries):
@@ -704,6 +740,13 @@ def place_scene():
     objects = strip(document["objects"], set(HUB_IDS))
     objects += hub() + [gun_shop()] + pond() + [shell_egg()] + hatching_egg() + pins() + balloon() + food_cart()
     objects += mailbox(0, (2.0, 0, -3.0)) + mailbox(1, (4.5, 0, -3.0)) + poster() + rate_us() + point_cages()
+    giver, quest_id = free_birds_giver()
+    objects.append(giver)
+    flow = find(objects, FLOW_ID)
+    if flow is not None:
+        system = next(c for c in flow["components"] if c["type"] == "NewQuestSystem")
+        system["quests"] = [r for r in system.get("quests", []) if r.get("ref") not in HUB_IDS]
+        system["quests"].append(ref(quest_id, "Quest"))
     context = find(objects, SCENE_CONTEXT_ID)
     installers = next(c for c in context["components"] if c["type"] == "SceneContext")["installers"]
     installer = ref(101000, "RateUsServiceInstaller")
