@@ -105,6 +105,8 @@ TEST_F(HubInTownTest, AShopPressTakesTheSpinCostSavesOneWeaponAndThePedestalHand
     EXPECT_EQ(lastLit, Shop->LastWon()) << "the highlight ends on the won pedestal";
     ASSERT_TRUE(Shop->LastWon()->IsUnlocked());
 
+    // Whichever pedestal won: turned to it and its button tapped.
+    ASSERT_TRUE(AimAt(Shop->LastWon()->GetTransform()));
     TapOn(*Shop->LastWon()->GetTransform().Find("TakeButton"));
     Weapon* held = HeldRight<Weapon>();
     ASSERT_NE(held, nullptr) << "the pedestal put its weapon into the paw";
