@@ -684,14 +684,35 @@ FLOW_ID = 70000
 QUEST_ID = "quest_free_birds"
 
 
-def free_birds_giver():
-    """A third pigeon by the hub's way in, made as tools/place-quest-givers makes its givers, with the quest of
-    freeing the caged birds; the award reopens the freed cages when a saved game replays the task."""
+FREE_BIRDS_TEXTS = {
+    "quest_free_birdsDescription": (
+        "Coo... my cousin is locked in a cage in the hub.<br>The key is on the post beside it. Set him free!",
+        "Gurr... mein Vetter sitzt im Hub in einem Käfig.<br>Der Schlüssel liegt daneben. Befrei ihn!"),
+    "quest_free_birds1": ("Free the caged bird.", "Befreie den gefangenen Vogel."),
+}
+
+
+def load_givers():
     import importlib.util
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "place-quest-givers", "place-quest-givers.py")
     spec = importlib.util.spec_from_file_location("place_quest_givers", path)
     givers = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(givers)
+    return givers
+
+
+def place_free_birds_texts():
+    """The quest's English and German rows among the remote configuration's localisation rows, written the way
+    tools/place-quest-givers writes its own (only these rows are replaced)."""
+    givers = load_givers()
+    givers.TEXTS = FREE_BIRDS_TEXTS
+    givers.place_texts()
+
+
+def free_birds_giver():
+    """A third pigeon by the hub's way in, made as tools/place-quest-givers makes its givers, with the quest of
+    freeing the caged birds; the award reopens the freed cages when a saved game replays the task."""
+    givers = load_givers()
     task = givers.task(71221, "Free the caged bird", "TaskUnlockCage", {"SubTaskCount": 1, "_yOffset": 1.8})
     task["children"] = [{"id": 71222, "name": "ReopenCages", "components": [
         {"type": "SaveAwardOpenCages", "_rireCages": [ref(100100, "RireCageLogic")]}]}]
@@ -764,6 +785,7 @@ def main():
     write_mesh("HatchingEgg", egg_mesh())
     place_scene()
     place_cage_hold()
+    place_free_birds_texts()
 
 
 if __name__ == "__main__":
