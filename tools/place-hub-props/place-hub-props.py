@@ -401,12 +401,12 @@ def shell_egg():
                                       {"type": "BoxCollider", "size": [0.06, 0.2, 0.2]},
                                       {"type": "EggBreakPart", "_handLayerMask": 1 << HAND}],
                        "children": [mesh("Mesh", (0.06, 0.2, 0.2), "materials/BuildingWhite")]})
-    # The top piece opens the egg.
-    first = {"id": base + 9, "name": "ShellTop", "layer": 0, "transform": {"position": [0, 0.6, 0]},
+    # The piece on the side facing the town opens the egg, low enough for a walking bird's paw.
+    first = {"id": base + 9, "name": "ShellFront", "layer": 0, "transform": {"position": [0, 0.3, -0.25]},
              "components": [{"type": "Rigidbody", "mass": 0.05, "isKinematic": True},
-                            {"type": "BoxCollider", "size": [0.2, 0.08, 0.2]},
+                            {"type": "BoxCollider", "size": [0.2, 0.2, 0.06]},
                             {"type": "EggBreakPart", "_handLayerMask": 1 << HAND}],
-             "children": [mesh("Mesh", (0.2, 0.08, 0.2), "materials/BuildingWhite")]}
+             "children": [mesh("Mesh", (0.2, 0.2, 0.06), "materials/BuildingWhite")]}
     return {"id": base, "name": "ShellEgg", "transform": {"position": at(PROPS, (0, 0, 0))},
             "components": [{"type": "EggBreakLogic", "_firstEggPart": ref(base + 9, "EggBreakPart"),
                             "_eggBreakParts": [ref(p["id"], "EggBreakPart") for p in pieces],
