@@ -1,0 +1,3 @@
+#include "Interactables/Ducks/DuckPuffTag.h"
+
+BIRDTOWN_REGISTER_COMPONENT(DuckPuffTag)

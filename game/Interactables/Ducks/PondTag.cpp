@@ -1,0 +1,3 @@
+#include "Interactables/Ducks/PondTag.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PondTag)
