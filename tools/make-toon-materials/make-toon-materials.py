@@ -10,6 +10,7 @@ Run from anywhere; it edits content/materials in place in each file's own format
 
 import json
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
@@ -52,11 +53,17 @@ def main():
         with open(path, encoding="utf-8") as f:
             text = f.read()
         material = json.loads(text)
-        if not convert(file_name[:-len(".json")], material):
+        name = file_name[:-len(".json")]
+        if not convert(name, material):
             continue
-        indent, newline = file_format(text)
+        if name in REFLECTING:
+            indent, newline = file_format(text)
+            text = json.dumps(material, indent=indent) + ("\n" if newline else "")
+        else:
+            # Only the shader's name changes: the rest of the file keeps its own layout.
+            text = re.sub(r'("shader"\s*:\s*)"Lit"', lambda m: m.group(1) + json.dumps(TOON), text, count=1)
         with open(path, "w", encoding="utf-8") as f:
-            f.write(json.dumps(material, indent=indent) + ("\n" if newline else ""))
+            f.write(text)
         moved += 1
     print(f"{moved} materials on {TOON}")
     return 0
