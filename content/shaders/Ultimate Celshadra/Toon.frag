@@ -65,16 +65,18 @@ void main()
     vec3 n = normalize(v_WorldNormal);
     vec3 l = normalize(_MainLightDirection);
     float lambert = max(dot(n, l), 0.0);
+    // The bands come from the surface's turn to the sun; shadows then dim them as they fall, so a soft shadow
+    // edge stays soft.
+    float shadow = 1.0;
     if (lambert > 0.0)
     {
-        float shadow = MainLightShadow(v_WorldPosition, n);
+        shadow = MainLightShadow(v_WorldPosition, n);
 #ifdef CELSHADRA_USE_SHADOW_FADE
         float d = length(v_WorldPosition - _WorldSpaceCameraPos);
         shadow = mix(shadow, 1.0, clamp(d / max(_ShadowFadeDistance, 0.001), 0.0, 1.0));
 #endif
-        lambert *= mix(1.0, shadow, _ShadowIntensity);
     }
-    vec3 light = ToonLight(lambert) * _LightInfluence;
+    vec3 light = ToonLight(lambert) * mix(1.0, shadow, _ShadowIntensity) * _LightInfluence;
     // Shade takes the shadow colour rather than going dark, as cel shading does.
     vec3 shade = mix(vec3(1.0), _ShadowColor.rgb, _ShadowIntensity);
     vec3 lit = albedo.rgb * (_AmbientColor.rgb * shade + _MainLightColor.rgb * light);
@@ -84,7 +86,7 @@ void main()
     vec3 h = normalize(l + v);
     float spot = pow(max(dot(n, h), 0.0), mix(8.0, 256.0, _SpecularHardness));
     lit += _SpecularColor.rgb * _Glossiness * smoothstep(0.5 - _SpecularRoughness, 0.5 + _SpecularRoughness, spot) *
-           step(0.0001, lambert);
+           step(0.0001, lambert) * shadow;
 #endif
 #ifdef CELSHADRA_USE_FRESNEL
     float rim = 1.0 - max(dot(n, v), 0.0);
