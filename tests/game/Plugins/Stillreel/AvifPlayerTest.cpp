@@ -51,15 +51,16 @@ protected:
 
     AvifPlayer* Spawn(const std::string& path, bool loop = false, bool playOnStart = true)
     {
-        const nlohmann::json document = {{"objects",
-                                          {{{"id", 1},
-                                            {"name", "Billboard"},
-                                            {"components",
-                                             {{{"type", "AvifPlayer"},
-                                               {"loadFromStreamingAssets", true},
-                                               {"streamingAssetsPath", path},
-                                               {"loopPlayback", loop},
-                                               {"playOnStart", playOnStart}}}}}}}};
+        return SpawnWith({{"type", "AvifPlayer"},
+                          {"loadFromStreamingAssets", true},
+                          {"streamingAssetsPath", path},
+                          {"loopPlayback", loop},
+                          {"playOnStart", playOnStart}});
+    }
+
+    AvifPlayer* SpawnWith(const nlohmann::json& player)
+    {
+        const nlohmann::json document = {{"objects", {{{"id", 1}, {"name", "Billboard"}, {"components", {player}}}}}};
         _runtime.Behaviours().BeginBatch();
         auto roots = SceneSerializer::Instantiate(document, "avif.json", _runtime.Scenes().PersistentScene(), nullptr,
                                                   _runtime.Assets());
@@ -217,4 +218,12 @@ TEST_F(AvifPlayerTest, ASharedTextureOfTheWrongSizeIsReplacedAndAFittingOneIsDec
     EXPECT_NE(a->OutputTexture(), wrong);
     EXPECT_TRUE(log.Contains("Provided shared texture resolution must be equal to video resolution."));
     EXPECT_EQ(b->OutputTexture(), fitting);
+}
+
+TEST_F(AvifPlayerTest, AContentAssetIsOpenedAtOnce)
+{
+    AvifPlayer* player = SpawnWith({{"type", "AvifPlayer"}, {"avifMediaAsset", "StreamingAssets/seq11"}});
+    EXPECT_TRUE(player->IsInitialized()) << "no read to wait for";
+    EXPECT_EQ(player->ImageCount(), 11);
+    EXPECT_FALSE(player->IsPlaying());
 }
