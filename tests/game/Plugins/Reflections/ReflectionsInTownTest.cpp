@@ -10,8 +10,10 @@
 #include "engine/render/AsyncGPUReadback.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/assets/MaterialPropertyBlock.h"
 #include "engine/render/assets/RenderTexture.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
 
 #include "engine/render/assets/Shader.h"
 
@@ -114,6 +116,19 @@ TEST_F(ReflectionsInTownTest, HoveringOverTheFountainShowsTheBirdMirroredInTheRe
     EXPECT_EQ(notSky(texel(bird + aside), 2), 0);
     EXPECT_EQ(notSky(texel(bird - aside), 2), 0);
 
+    // The shop window has a mirror of its own, which its pane shows rather than the last one rendered.
+    auto* window = Town->Find("ShopWindowReflection")->GetComponent<PlanarReflectionsCamera>();
+    ASSERT_NE(window->ReflectionTexture(), nullptr);
+    EXPECT_NE(window->ReflectionTexture(), texture);
+    MaterialPropertyBlock pane;
+    Town->Find("ShopWindow_0")
+        ->GetTransform()
+        .Find("Whole")
+        ->Find("Pane")
+        ->GetGameObject()
+        .GetComponent<MeshRenderer>()
+        ->GetPropertyBlock(pane);
+    EXPECT_EQ(pane.GetTexture(Shader::PropertyToID("_PlanarReflectionTexture")), window->ReflectionTexture());
     // The water shows it: the global texture is a reflection texture the renderer reads.
     EXPECT_NE(RenderWorld::Of(Runtime).Globals().GetTexture(Shader::PropertyToID("_PlanarReflectionTexture")), nullptr);
 }
