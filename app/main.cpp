@@ -141,7 +141,9 @@ int RunGame(int argc, char** argv)
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
     // Programs linked in one run are read back in the next instead of compiled again.
-    Engine::ProgramBinaryCache::SetDirectory(runtime.Data().File("shader-cache"));
+    // The folder is made as the data folder's others are (private to the user); without it, nothing is kept.
+    if (runtime.Data().EnsureFolder("shader-cache"))
+        Engine::ProgramBinaryCache::SetDirectory(runtime.Data().File("shader-cache"));
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
     renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(
         ColorCullingSettings::FromContent(renderer.World().Assets()));
