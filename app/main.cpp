@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/ProgramBinaryCache.h"
 #include "engine/render/pipeline/CustomFovFeature.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoadHooks.h"
@@ -139,6 +140,10 @@ int RunGame(int argc, char** argv)
     options.ContentDirectory = content->string();
     options.Headless = line->Headless;
     Engine::Runtime runtime(options);
+    // Programs linked in one run are read back in the next instead of compiled again.
+    // The folder is made as the data folder's others are (private to the user); without it, nothing is kept.
+    if (runtime.Data().EnsureFolder("shader-cache"))
+        Engine::ProgramBinaryCache::SetDirectory(runtime.Data().File("shader-cache"));
     auto& renderer = runtime.AddSubsystem(std::make_unique<Engine::RenderSystem>(runtime, window.get()));
     renderer.Pipeline().AddFeature<ColorCullingRenderFeature>(
         ColorCullingSettings::FromContent(renderer.World().Assets()));

@@ -104,6 +104,25 @@ TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
     EXPECT_NE(result.Output.find("quit cleanly"), std::string::npos) << result.Output;
 }
 
+TEST(HeadlessRunTest, TheFirstLoadWarmsTheShadersUpAndLaterStartsSkipIt)
+{
+    TestSupport::TempDataFolder data;
+    const std::string arguments = "--headless --frames 150 --data-dir \"" + data.Path.string() + "\"";
+    RunResult first = RunBirdtown(arguments);
+    EXPECT_EQ(first.ExitCode, 0) << first.Output;
+    EXPECT_NE(first.Output.find("[ShadersWarmupLoader] Starting shader warmup"), std::string::npos) << first.Output;
+    EXPECT_NE(first.Output.find("[ShadersWarmupLoader] Pipeline warmup completed in"), std::string::npos)
+        << first.Output;
+    EXPECT_NE(first.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << first.Output;
+
+    RunResult second = RunBirdtown(arguments);
+    EXPECT_EQ(second.ExitCode, 0) << second.Output;
+    EXPECT_NE(second.Output.find("[ShadersWarmupLoader] Shaders already warmed up"), std::string::npos)
+        << second.Output;
+    EXPECT_EQ(second.Output.find("[ShadersWarmupLoader] Starting shader warmup"), std::string::npos) << second.Output;
+    EXPECT_NE(second.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << second.Output;
+}
+
 TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -238,6 +239,27 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const
 Ray Camera::ScreenPointToRay(const Vector3& screen) const
 {
     return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const
+{
+    return CalculateObliqueMatrix(ProjectionMatrix(), clipPlane);
+}
+
+Matrix4x4 Camera::CalculateObliqueMatrix(const Matrix4x4& projection, const Vector4& clipPlane)
+{
+    // The far corner of the frustum opposite the plane (clip space z = w = 1) stays at depth 1; the row that
+    // gives clip z becomes the plane, scaled so that corner lands there.
+    auto sign = [](float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); };
+    const Vector4 corner = glm::inverse(projection) * Vector4(sign(clipPlane.x), sign(clipPlane.y), 1.0f, 1.0f);
+    const float scale = glm::dot(clipPlane, corner);
+    if (std::abs(scale) < 1e-12f)
+        return projection;
+    const Vector4 row = clipPlane / scale;
+    Matrix4x4 oblique = projection;
+    for (int column = 0; column < 4; ++column)
+        oblique[column][2] = row[column];
+    return oblique;
 }
 
 void Camera::CopyFrom(const Camera& other)

@@ -115,6 +115,10 @@ public:
     // The projection as GL expects it (clip depth -1..1).
     Matrix4x4 GpuProjectionMatrix() const;
     static Matrix4x4 ToGpuProjection(const Matrix4x4& projection);
+    // This camera's projection with its near plane replaced by `clipPlane` (camera space, a.x + b.y + c.z + d
+    // >= 0 kept), far plane bent to keep depth in 0..1: mirrors cut away what lies behind them with it.
+    Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
+    static Matrix4x4 CalculateObliqueMatrix(const Matrix4x4& projection, const Vector4& clipPlane);
 
     // Left, right, bottom, top, near, far; normals point inside.
     std::array<Plane, 6> CalculateFrustumPlanes() const;

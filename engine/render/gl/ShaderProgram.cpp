@@ -4,6 +4,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/gl/BuiltinShaderIds.h"
+#include "engine/render/gl/ProgramBinaryCache.h"
 
 #include <epoxy/gl.h>
 
@@ -98,6 +99,14 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& vertexSou
         error = "no graphics context";
         return nullptr;
     }
+    if (GLuint cached = ProgramBinaryCache::TryLoad(vertexSource, fragmentSource); cached != 0)
+    {
+        std::unique_ptr<ShaderProgram> result(new ShaderProgram());
+        result->_handle = cached;
+        result->_generation = GraphicsDevice::Current();
+        result->Reflect();
+        return result;
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vs == 0)
         return nullptr;
@@ -118,6 +127,7 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& vertexSou
         glDeleteProgram(program);
         return nullptr;
     }
+    ProgramBinaryCache::Store(program, vertexSource, fragmentSource);
     std::unique_ptr<ShaderProgram> result(new ShaderProgram());
     result->_handle = program;
     result->_generation = GraphicsDevice::Current();

@@ -95,7 +95,7 @@ TEST_F(SplashStartButtonTest, PlayWarmsTheShadersUpBehindTheLoadingScreenOnceFor
         framesShowingATemplate += camera.ChildCount();
     }
     EXPECT_EQ(framesShowingATemplate, 2) << "each warm-up template is in front of the camera for one frame";
-    EXPECT_EQ(Runtime->Preferences().GetInt("ShadersWarmVersion", -1), 1);
+    EXPECT_EQ(Runtime->Preferences().GetInt("ShadersWarmVersion", -1), 2);
 }
 
 } // namespace

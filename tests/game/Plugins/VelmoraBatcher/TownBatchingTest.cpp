@@ -48,6 +48,10 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
                   "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones", "Traffic"})
                 if (root->GetName() == moving)
                     root->SetActive(false);
+        // The mirrors' cameras see what lies behind the main camera too; what is culled here is the main view's.
+        for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
+            if (root->GetName() == "FountainReflection" || root->GetName() == "ShopWindowReflection")
+                root->SetActive(false);
         auto frame = [&](float step)
         {
             clock.Advance(step);
