@@ -191,13 +191,14 @@ void AdsService::HandleCrossPromoAd()
     }
     const bool interstitialInProgress =
         interstitialService_ != nullptr && interstitialService_->IsInterstitialInProgress;
-    if (display->DisableCrossPromoAds() || _isCrossPromoShowing || interstitialInProgress ||
-        Brisvane::isRewardedShowing())
+    // A house ad shown by another caller (the debug panel) counts as one on screen too.
+    const bool crossPromoShowing = _isCrossPromoShowing || display->IsPopupShown();
+    if (display->DisableCrossPromoAds() || crossPromoShowing || interstitialInProgress || Brisvane::isRewardedShowing())
     {
         Engine::Log::Warning(
             "[{0}] Cannot show ad: AdsDisabled={1},CrossPromoShowing ={2}, InterstitialInProgress ={3}, "
             "RewardedShowing ={4}.",
-            "AdsService", AdsTrueFalse(display->DisableCrossPromoAds()), AdsTrueFalse(_isCrossPromoShowing),
+            "AdsService", AdsTrueFalse(display->DisableCrossPromoAds()), AdsTrueFalse(crossPromoShowing),
             AdsTrueFalse(interstitialInProgress), AdsTrueFalse(Brisvane::isRewardedShowing()));
         return;
     }

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
-from scenedata import TOWN_SCENE, find, read, ref, strip, write  # noqa: E402
+from scenedata import TOWN_SCENE, find, read, ref, strip, walk, write  # noqa: E402
 
 ADS_IDS = range(115000, 120000)
 OLD_BANNER_ID = 23000  # the banner presenter the interstitial timer replaced
@@ -31,6 +31,9 @@ NO_ADS_SCREEN_ID = 115210
 LOOK_AT_ID = 115300
 SCREEN_RING_CANVAS_ID = 115400
 STORE_PANEL_ID = 116000
+SETTINGS_PANEL_ID = 26411
+SETTINGS_SCREEN_ID = 26410
+RESTORE_BUTTON_ID = 115500
 
 # Where the rewarded button and the store panel stand: beside the bird's start, in the open.
 LOOK_AT_POSITION = [2.0, 1.2, -27.0]
@@ -112,7 +115,7 @@ def countdown_panel():
 
 
 def no_ads():
-    open_button = button(NO_ADS_CANVAS_ID + 1, "NoAdsButton", [1, 1], [140, 56], [-250, -100], "NO ADS", "#E0A23A")
+    open_button = button(NO_ADS_CANVAS_ID + 1, "NoAdsButton", [1, 1], [140, 48], [-130, -166], "NO ADS", "#E0A23A")
     open_button["components"].append({"type": "NoAdsButton", "button": ref(NO_ADS_CANVAS_ID + 1, "CustomButton")})
     s = NO_ADS_SCREEN_ID
     base_price = label(s + 13, "Price", "", [200, 40], 24)
@@ -239,6 +242,27 @@ def store_panel():
             ]}
 
 
+def restore_entry(objects):
+    """The settings screen's restore-purchases button, above its sound toggle."""
+    panel = find(objects, SETTINGS_PANEL_ID)
+    panel.setdefault("children", []).append(
+        {"id": RESTORE_BUTTON_ID, "name": "RestorePurchasesButton",
+         "components": [rect([0.5, 0.5], [0.5, 0.5], [380, 60], [0, 185]),
+                        {"type": "Image", "sprite": "ui/sprites/RoundedPanel", "imageType": "Sliced", "color": "#3A4A66"},
+                        {"type": "Button", "targetGraphic": ref(RESTORE_BUTTON_ID, "Image")}],
+         "children": [label(RESTORE_BUTTON_ID + 1, "Label", "RESTORE PURCHASES", None, 24)]})
+    screen = next(c for c in find(objects, SETTINGS_SCREEN_ID)["components"] if c["type"] == "SettingsScreen")
+    screen["restoreButton"] = ref(RESTORE_BUTTON_ID, "Button")
+
+
+def quest_analytics(objects):
+    """Each quest reports its tasks to the game analytics; added once beside every quest."""
+    for node in walk(objects):
+        types = [c["type"] for c in node.get("components", [])]
+        if "Quest" in types and "QuestAnalytics" not in types:
+            node["components"].append({"type": "QuestAnalytics"})
+
+
 def main():
     scene = read(TOWN_SCENE)
     objects = strip(scene["objects"], set(ADS_IDS) | {OLD_BANNER_ID})
@@ -249,6 +273,8 @@ def main():
                                     ref(ADS_SYSTEM_ID, "AdsServiceInstaller"),
                                     ref(ADS_SYSTEM_ID, "InterstitialServiceInstaller"),
                                     ref(NO_ADS_SCREEN_ID, "NoAdsScreenInstaller")]
+    restore_entry(objects)
+    quest_analytics(objects)
     objects += [ads_system(), countdown_panel(), no_ads(), look_at_button(), screen_ring(), store_panel()]
     scene["objects"] = objects
     write(TOWN_SCENE, scene)
