@@ -35,9 +35,11 @@ SETTINGS_PANEL_ID = 26411
 SETTINGS_SCREEN_ID = 26410
 RESTORE_BUTTON_ID = 115500
 
-# Where the rewarded button and the store panel stand: beside the bird's start, in the open.
-LOOK_AT_POSITION = [2.0, 1.2, -27.0]
-STORE_PANEL_POSITION = [-2.0, 0.0, -33.5]
+# Where the rewarded button and the store panel stand: off the street behind the bird's start, out of the camera's
+# way and of the yard's props; the panel faces the street.
+LOOK_AT_POSITION = [-5.0, 1.2, -37.0]
+STORE_PANEL_POSITION = [-7.0, 0.0, -34.5]
+STORE_PANEL_ROTATION = [0, 90, 0]
 
 CASH_PACKS = [
     ("com.VelmoraGames.ABitofCash", "0.99 USD", "A bit of cash", "2500"),
@@ -216,7 +218,7 @@ def store_panel():
               "components": [{"type": "RectTransform", "sizeDelta": [500, 300]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
               "children": [text_field(p + 11, "Header", 90, 40), text_field(p + 12, "Info0", 30, 28),
                            text_field(p + 13, "Info1", -20, 28), text_field(p + 14, "ButtonText", -100, 34)]}
-    return {"id": p, "name": "StorePanel", "transform": {"position": STORE_PANEL_POSITION},
+    return {"id": p, "name": "StorePanel", "transform": {"position": STORE_PANEL_POSITION, "rotation": STORE_PANEL_ROTATION},
             "components": [
                 {"type": "InAppBuyer", "_purchaseItems": items, "_inAppButton": ref(p + 21, "ArticulateActivator"),
                  "_inAppButtonText": ref(p + 14, "Text"), "_headerText": ref(p + 11, "Text"),
