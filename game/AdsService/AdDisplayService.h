@@ -60,6 +60,16 @@ public:
     int MaxImpressionsPerSession() const { return _maxImpressionsPerSession; }
     const std::string& GameCode() const { return _gameCode; }
     const std::string& MediaAssetId() const { return _mediaAssetId; }
+    // What the reports name of the ad: set when an ad is fetched and shown; tests of the reports set it directly.
+    void SetReportedAd(std::string asset, std::string flowType, std::string format, std::string templateName,
+                       std::string orientation)
+    {
+        _mediaAssetId = std::move(asset);
+        _flowType = std::move(flowType);
+        _format = std::move(format);
+        _template = std::move(templateName);
+        _orientation = std::move(orientation);
+    }
     bool DisableIfNoAdsPurchased() const { return _disableIfNoAdsPurchased; }
     const std::string& FlowType() const { return _flowType; }
     const std::string& Format() const { return _format; }

@@ -2,6 +2,7 @@
 
 #include "AdsService/AdDisplayService.h"
 #include "AdsService/AdDisplayServiceUtil.h"
+#include "AdsService/AdsService.h"
 #include "PublisherSDK/Brisvane.h"
 
 #include "GameSystems/DebugService/DebugService.h"
@@ -14,6 +15,7 @@
 #include "engine/async/OperationCanceledException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/serialization/Archive.h"
 #include "engine/ui/text/Text.h"
 #include "engine/ui/widgets/Button.h"
@@ -124,7 +126,9 @@ void DebugPanel::Start()
     Listen(reviveButton, &DebugPanel::RevivePlayer);
     Listen(closeButton, &DebugPanel::Close);
     Listen(houseAdButton, &DebugPanel::ShowHouseAd);
-    if (AdDisplayService* display = houseAdDisplay.Get())
+    // Where the ad policy runs, it starts the display and reports what it shows; the panel only shows.
+    const bool adPolicyInScene = GetGameObject().GetScene().FindObjectOfType<AdsService>(true) != nullptr;
+    if (AdDisplayService* display = houseAdDisplay.Get(); display != nullptr && !adPolicyInScene)
     {
         _houseAdDisplayed = display->OnAdDisplayed.Subscribe(
             [this]

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/serialization/AssetDatabase.h"
+#include "engine/serialization/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,10 +88,13 @@ void PurchasingStandIn::Purchase(const std::string& productId)
     purchase.Product = *product;
     purchase.TransactionId = "desktop." + std::to_string(NowMilliseconds()) + "." + std::to_string(++_transactionCount);
     purchase.Receipt = MakeReceipt(*product, purchase.TransactionId, NowMilliseconds());
+    _issued[purchase.TransactionId] = product->Id;
     switch (NextOutcome)
     {
     case PurchaseOutcome::Deferred:
-        _deferred.push_back(std::move(purchase));
+        _deferred.push_back(purchase);
+        if (_onDeferred)
+            _onDeferred(purchase.Product);
         return;
     case PurchaseOutcome::Redelivered:
         Deliver(purchase);
@@ -108,6 +112,48 @@ void PurchasingStandIn::CompleteDeferred()
     _deferred.clear();
     for (const StorePurchase& purchase : due)
         Deliver(purchase);
+}
+
+void PurchasingStandIn::Initialize(const std::vector<std::string>& productIds, const InitializedHandler& onInitialized)
+{
+    if (!onInitialized)
+        return;
+    if (InitializationFails)
+    {
+        onInitialized(false, "PurchasingUnavailable");
+        return;
+    }
+    for (const std::string& id : productIds)
+        if (FindProduct(id) != nullptr)
+        {
+            onInitialized(true, "");
+            return;
+        }
+    onInitialized(false, "NoProductsAvailable");
+}
+
+bool PurchasingStandIn::VerifyReceipt(const StorePurchase& purchase) const
+{
+    if (!purchase.Receipt)
+        return false;
+    auto issued = _issued.find(purchase.TransactionId);
+    if (issued == _issued.end() || issued->second != purchase.Product.Id)
+        return false;
+    try
+    {
+        const nlohmann::json receipt = Engine::JsonText::Parse(*purchase.Receipt, "receipt");
+        if (receipt.at("Store").get<std::string>() != StoreName ||
+            receipt.at("TransactionID").get<std::string>() != purchase.TransactionId)
+            return false;
+        const nlohmann::json payload = Engine::JsonText::Parse(receipt.at("Payload").get<std::string>(), "receipt");
+        const nlohmann::json data = Engine::JsonText::Parse(payload.at("json").get<std::string>(), "receipt");
+        return data.at("orderId").get<std::string>() == purchase.TransactionId &&
+               data.at("productId").get<std::string>() == purchase.Product.Id;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
 std::string PurchasingStandIn::MakeReceipt(const StoreProduct& product, const std::string& transactionId,

@@ -144,6 +144,15 @@ void PlayerLocalDataManager::TryToAddPurchasedInApp(const std::string& sku)
     Save();
 }
 
+void PlayerLocalDataManager::GrantNoAds(bool grand)
+{
+    _data.NoAdsPurchased = true;
+    if (grand)
+        _data.GrandNoAdsPurchased = true;
+    OnDataChanged.Invoke();
+    Save();
+}
+
 void PlayerLocalDataManager::TryToAddGrantedMoneyPack(const std::string& sku)
 {
     if (!_data.GrantedMoneyPacks.insert(sku).second)

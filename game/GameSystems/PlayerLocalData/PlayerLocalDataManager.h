@@ -45,6 +45,8 @@ public:
     void ChangeCurrentSkin(SkinType skinType);
     void TryToAddPurchasedInApp(const std::string& sku);
     void TryToAddGrantedMoneyPack(const std::string& sku);
+    // A no-ads product granted: sets NoAdsPurchased, and GrandNoAdsPurchased too for the grand product.
+    void GrantNoAds(bool grand);
     void ChangeLanguage(int index);
     void SaveHighScore(int points);
     void SetItemSkin(const std::string& itemId, const std::string& skinId);

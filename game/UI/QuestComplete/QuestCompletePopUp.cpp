@@ -1,5 +1,7 @@
 #include "UI/QuestComplete/QuestCompletePopUp.h"
 
+#include "AdsService/AdsService.h"
+
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/PauseMenu/PauseLogic.h"
@@ -39,8 +41,9 @@ BIRDTOWN_REGISTER_COMPONENT(QuestCompletePopUp)
 void QuestCompletePopUp::Construct(NewQuestSystem* questSystem, GameplayEventSystem* gameplayEventSystem,
                                    PlayerLocalDataManager* playerLocalDataManager, PauseLogic* pauseLogic,
                                    Velmora::Audio::AudioManager* audioManager,
-                                   Velmora::VR::Locomotion::Locomotion* locomotion)
+                                   Velmora::VR::Locomotion::Locomotion* locomotion, AdsService* adsService)
 {
+    _adsService = adsService;
     _questSystem = questSystem;
     _gameplayEventSystem = gameplayEventSystem;
     _playerLocalDataManager = playerLocalDataManager;
@@ -200,12 +203,15 @@ void QuestCompletePopUp::AdButton()
     if (_claimed)
         return;
     std::weak_ptr<QuestCompletePopUp*> self = _self;
-    Brisvane::ShowRewarded(BrisvaneConfig::AD_QUEST_COMPLETE,
-                           [self](bool watched)
-                           {
-                               if (auto popUp = self.lock(); popUp && *popUp != nullptr)
-                                   (*popUp)->AdWatched(watched);
-                           });
+    auto onWatched = [self](bool watched)
+    {
+        if (auto popUp = self.lock(); popUp && *popUp != nullptr)
+            (*popUp)->AdWatched(watched);
+    };
+    if (_adsService != nullptr)
+        _adsService->ShowRewarded(BrisvaneConfig::AD_QUEST_COMPLETE, onWatched);
+    else
+        Brisvane::ShowRewarded(BrisvaneConfig::AD_QUEST_COMPLETE, onWatched);
 }
 
 void QuestCompletePopUp::AdWatched(bool reward)

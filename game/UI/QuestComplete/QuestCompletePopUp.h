@@ -42,6 +42,8 @@ class PauseLogic;
 class PlayerLocalDataManager;
 class Quest;
 
+class AdsService;
+
 class QuestCompletePopUp final : public Engine::Behaviour,
                                  public IQuestCompletePopUp,
                                  public Engine::IAnimationEventReceiver
@@ -51,7 +53,8 @@ public:
 
     void Construct(NewQuestSystem* questSystem, GameplayEventSystem* gameplayEventSystem,
                    PlayerLocalDataManager* playerLocalDataManager, PauseLogic* pauseLogic,
-                   Velmora::Audio::AudioManager* audioManager, Velmora::VR::Locomotion::Locomotion* locomotion);
+                   Velmora::Audio::AudioManager* audioManager, Velmora::VR::Locomotion::Locomotion* locomotion,
+                   AdsService* adsService = nullptr);
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
     void OnDestroy() override;
@@ -91,6 +94,7 @@ private:
     Engine::AnimationCurve moneyAnimationCurve = Engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     Velmora::Audio::SoundPtr questCompleteSound;
 
+    AdsService* _adsService = nullptr;
     NewQuestSystem* _questSystem = nullptr;
     GameplayEventSystem* _gameplayEventSystem = nullptr;
     PlayerLocalDataManager* _playerLocalDataManager = nullptr;

@@ -1,5 +1,7 @@
 #include "UI/Revive/RevivePopUp.h"
 
+#include "AdsService/AdsService.h"
+
 #include "GameSystems/CoroutineService/CoroutineService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RemoteConfig/BrisvaneConfig.h"
@@ -21,8 +23,10 @@
 BIRDTOWN_REGISTER_COMPONENT(RevivePopUp)
 
 void RevivePopUp::Construct(PlayerHealth* playerHealth, ReviveService* reviveService,
-                            CoroutineService* coroutineService, PlayerLocalDataManager* playerLocalDataManager)
+                            CoroutineService* coroutineService, PlayerLocalDataManager* playerLocalDataManager,
+                            AdsService* adsService)
 {
+    _adsService = adsService;
     _playerHealth = playerHealth;
     _reviveService = reviveService;
     _coroutineService = coroutineService;
@@ -112,12 +116,16 @@ void RevivePopUp::ReviveButton()
         return;
     _waitingForAd = true;
     std::weak_ptr<RevivePopUp*> self = _self;
-    Brisvane::ShowRewarded(BrisvaneConfig::AD_REVIVE,
-                           [self](bool watched)
-                           {
-                               if (auto popUp = self.lock(); popUp && *popUp != nullptr)
-                                   (*popUp)->OnAdWatched(watched);
-                           });
+    auto onWatched = [self](bool watched)
+    {
+        if (auto popUp = self.lock(); popUp && *popUp != nullptr)
+            (*popUp)->OnAdWatched(watched);
+    };
+    // The ad policy stops the interstitial timer around the ad; without it the SDK is asked directly.
+    if (_adsService != nullptr)
+        _adsService->ShowRewarded(BrisvaneConfig::AD_REVIVE, onWatched);
+    else
+        Brisvane::ShowRewarded(BrisvaneConfig::AD_REVIVE, onWatched);
 }
 
 void RevivePopUp::OnAdWatched(bool adWatched)

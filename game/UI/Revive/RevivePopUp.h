@@ -25,13 +25,15 @@ class PlayerHealth;
 class PlayerLocalDataManager;
 class ReviveService;
 
+class AdsService;
+
 class RevivePopUp final : public Engine::Behaviour
 {
 public:
     static constexpr const char* TIMER_ID = "REVIVE_TIMER";
 
     void Construct(PlayerHealth* playerHealth, ReviveService* reviveService, CoroutineService* coroutineService,
-                   PlayerLocalDataManager* playerLocalDataManager);
+                   PlayerLocalDataManager* playerLocalDataManager, AdsService* adsService = nullptr);
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
     void OnDestroy() override;
@@ -59,6 +61,7 @@ private:
     Engine::Ref<Engine::GameObject> adRevive;
     float time = 10.0f; // seconds
 
+    AdsService* _adsService = nullptr;
     PlayerHealth* _playerHealth = nullptr;
     ReviveService* _reviveService = nullptr;
     Engine::Ref<CoroutineService> _coroutineService;

@@ -1,5 +1,7 @@
 #include "UI/Settings/SettingsScreen.h"
 
+#include "AdsService/Purchasing/GamePurchaser.h"
+
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "GameSystems/PauseMenu/PauseLogic.h"
@@ -21,8 +23,9 @@ BIRDTOWN_REGISTER_COMPONENT(SettingsScreen)
 
 void SettingsScreen::Construct(PlayerLocalDataManager& playerLocalDataManager,
                                Velmora::Audio::AudioManager& audioManager, ActorVoicelineManager* actorVoicelineManager,
-                               PauseLogic* pauseLogic, SupportService& supportService)
+                               PauseLogic* pauseLogic, SupportService& supportService, GamePurchaser* gamePurchaser)
 {
+    _gamePurchaser = gamePurchaser;
     _playerLocalDataManager = &playerLocalDataManager;
     _audioManager = &audioManager;
     _actorVoicelineManager = actorVoicelineManager;
@@ -41,6 +44,7 @@ void SettingsScreen::Serialize(Engine::Archive& archive)
     archive.Field("closeButton", closeButton);
     archive.Field("dataPrivacyButton", dataPrivacyButton);
     archive.Field("supportFailedText", supportFailedText);
+    archive.Field("restoreButton", restoreButton);
 }
 
 void SettingsScreen::Start()
@@ -67,6 +71,7 @@ void SettingsScreen::Start()
     bind(openButton, &SettingsScreen::Open);
     bind(closeButton, &SettingsScreen::Close);
     bind(dataPrivacyButton, &SettingsScreen::DataPrivacy);
+    bind(restoreButton, &SettingsScreen::RestorePurchases);
     if (supportButton && _supportService != nullptr)
     {
         _clicks.push_back({supportButton, supportButton->OnClick.Subscribe(
@@ -82,6 +87,22 @@ void SettingsScreen::Start()
     if (supportFailedText)
         supportFailedText->GetGameObject().SetActive(false);
     GetGameObject().SetActive(false);
+}
+
+void SettingsScreen::RestorePurchases()
+{
+    if (_gamePurchaser == nullptr)
+        return;
+    _gamePurchaser->RestorePurchases(
+        [this](const std::string& message)
+        {
+            // The screen's one message line tells it, as it tells a failed support request.
+            if (supportFailedText)
+            {
+                supportFailedText->SetText(message);
+                supportFailedText->GetGameObject().SetActive(true);
+            }
+        });
 }
 
 void SettingsScreen::OnDestroy()

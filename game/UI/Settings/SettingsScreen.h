@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen over the town: the application's version, the sound toggle (both mixers
 // follow it at once and the player record keeps it), the support button (the help page) and the
-// data-privacy button (the consent window). Opening pauses the game, closing resumes it; the HUD's
+// data-privacy button (the consent window) and the restore-purchases entry, which tells that restoring is not
+// supported here. Opening pauses the game, closing resumes it; the HUD's
 // settings button opens it. A failed support request shows its message on the screen. A component
 // of the HUD's settings panel; main thread only.
 
@@ -24,6 +25,7 @@ namespace Velmora::Audio
 class AudioManager;
 }
 class ActorVoicelineManager;
+class GamePurchaser;
 class PauseLogic;
 class PlayerLocalDataManager;
 class SupportService;
@@ -32,12 +34,14 @@ class SettingsScreen final : public Engine::Behaviour
 {
 public:
     void Construct(PlayerLocalDataManager& playerLocalDataManager, Velmora::Audio::AudioManager& audioManager,
-                   ActorVoicelineManager* actorVoicelineManager, PauseLogic* pauseLogic,
-                   SupportService& supportService);
+                   ActorVoicelineManager* actorVoicelineManager, PauseLogic* pauseLogic, SupportService& supportService,
+                   GamePurchaser* gamePurchaser = nullptr);
 
     void Open();
     void Close();
     void DataPrivacy();
+    // The restore entry: the store here cannot restore, and the screen says so.
+    void RestorePurchases();
     // The toggle's action: the toggle's own state counts, not the argument.
     void SetSoundFx(bool ignored);
 
@@ -57,6 +61,7 @@ private:
     Engine::Ref<Engine::Button> openButton;
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<Engine::Button> dataPrivacyButton;
+    Engine::Ref<Engine::Button> restoreButton;
     // Where a failed support request is told; hidden until one fails.
     Engine::Ref<Engine::Text> supportFailedText;
 
@@ -65,6 +70,7 @@ private:
     ActorVoicelineManager* _actorVoicelineManager = nullptr;
     PauseLogic* _pauseLogic = nullptr;
     SupportService* _supportService = nullptr;
+    GamePurchaser* _gamePurchaser = nullptr;
     std::vector<std::pair<Engine::Ref<Engine::Button>, Engine::EventConnection>> _clicks;
     Engine::EventConnection _toggled, _supportFailed;
 };

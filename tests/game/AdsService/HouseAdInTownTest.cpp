@@ -77,6 +77,8 @@ protected:
 
 TEST_F(HouseAdInTownTest, TheDebugPanelShowsTheHouseAdOverTheTownAndItsCloseButtonEndsIt)
 {
+    // A second launch: the ad policy starts the house-ad display from then on.
+    Runtime.Preferences().SetInt("AppLaunchCount", 1);
     std::string error;
     ASSERT_TRUE(Runtime.Scenes().LoadScene("NonVrBlocking_04 Logic", &error)) << error;
     Contexts.ProjectContainer().Resolve<DebugService>().DebugOn = true;

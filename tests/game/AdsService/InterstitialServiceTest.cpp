@@ -1,6 +1,8 @@
 #include "../PublisherSDK/SdkTestSupport.h"
 
-#include "AdsService/BannerAdPresenter.h"
+#include "AdsService/AdsService.h"
+#include "AdsService/InterstitialService.h"
+#include "AdsService/Purchasing/GamePurchaser.h"
 #include "GameSystems/DebugService/DebugService.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/SaveLoadService/SaveLoadService.h"
@@ -17,18 +19,26 @@
 namespace
 {
 
-class BannerAdPresenterTest : public SdkTestSupport::SdkFixture
+class InterstitialServiceTest : public SdkTestSupport::SdkFixture
 {
 protected:
     DebugService Debug;
 
-    BannerAdPresenter& Place(PlayerLocalDataManager* playerData = nullptr)
+    // The timer with the ad policy beside it, whose no-ads state comes from `playerData` where given.
+    InterstitialService& Place(PlayerLocalDataManager* playerData = nullptr)
     {
-        auto* presenter =
-            Runtime->Scenes().PersistentScene().CreateGameObject("BannerAds").AddComponent<BannerAdPresenter>();
-        presenter->Construct(&Debug, playerData);
-        return *presenter;
+        Engine::GameObject& ads = Runtime->Scenes().PersistentScene().CreateGameObject("Ads");
+        auto* purchaser = ads.AddComponent<GamePurchaser>();
+        if (playerData != nullptr)
+            purchaser->Construct(*playerData);
+        auto* policy = ads.AddComponent<AdsService>();
+        auto* timer = ads.AddComponent<InterstitialService>();
+        policy->Construct(purchaser, timer);
+        timer->Construct(policy, &Debug);
+        Policy = policy;
+        return *timer;
     }
+    AdsService* Policy = nullptr;
     bool BannerVisible()
     {
         const auto* banner = Platform::AdMediationStandIn::Ensure(*Runtime).Banner("desktop-banner-unit");
@@ -41,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(BannerAdPresenterTest, TheTownAsksForTheBannerAndTheDebugSwitchHidesAndBringsItBack)
+TEST_F(InterstitialServiceTest, TheTownAsksForTheBannerAndTheDebugSwitchHidesAndBringsItBack)
 {
     Place();
     ASSERT_TRUE(Start());
@@ -58,7 +68,7 @@ TEST_F(BannerAdPresenterTest, TheTownAsksForTheBannerAndTheDebugSwitchHidesAndBr
     EXPECT_TRUE(BannerVisible());
 }
 
-TEST_F(BannerAdPresenterTest, ANoAdsPurchaseInThePlayerRecordKeepsTheBannerAway)
+TEST_F(InterstitialServiceTest, ANoAdsPurchaseInThePlayerRecordKeepsTheBannerAway)
 {
     Platform::KeyValueSaveStore store(Folder->Path / Platform::KeyValueSaveStore::FileName);
     SaveLoadService saves;
@@ -67,15 +77,15 @@ TEST_F(BannerAdPresenterTest, ANoAdsPurchaseInThePlayerRecordKeepsTheBannerAway)
     player.Construct(saves);
     player.Data().GrandNoAdsPurchased = true;
 
-    BannerAdPresenter& presenter = Place(&player);
+    Place(&player);
     ASSERT_TRUE(Start());
     RunSeconds(7.0);
-    EXPECT_TRUE(presenter.PlayerHasNoAds());
+    EXPECT_TRUE(Policy->IsNoAdsActive());
     EXPECT_FALSE(BannerVisible());
     EXPECT_FALSE(BrisvaneAds::showBannerWhenReady);
 }
 
-TEST_F(BannerAdPresenterTest, WhileTheBannerShowsTheHudsSafeAreaEndsAboveIt)
+TEST_F(InterstitialServiceTest, WhileTheBannerShowsTheHudsSafeAreaEndsAboveIt)
 {
     Engine::Scene& scene = Runtime->Scenes().PersistentScene();
     Engine::GameObject& hud = scene.CreateGameObject("HUD");
