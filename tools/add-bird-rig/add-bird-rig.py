@@ -58,8 +58,10 @@ def locomotion_hand(obj_id, solid_id, name, raw, side):
     helper = {"type": "HandAntiStuckHelper", "locomotion": ref(BIRD_ID, "Locomotion")}
     if right:
         helper.update({"pidController": ref(PAW, "VisualHandPID"), "pawAntiStuck": ref(PAW, "PawAntiStuck")})
+    # On the bird's own layer, which the game's rays and casts (droppings, the camera, the flight probes) leave
+    # out, so the sensing spheres never stand in their way.
     return node(obj_id, name, layer=LAYER_HAND, components=[
-        # Kinematic and carried by the rig: its trigger only senses, and the Hand layer ignores the bird.
+        # Kinematic and carried by the rig: its trigger only senses.
         {"type": "Rigidbody", "mass": 0.1, "useGravity": False, "isKinematic": True},
         {"type": "SphereCollider", "radius": 0.03, "isTrigger": True},
         {"type": "LocomotionHand", "locomotionRig": ref(RIG, "LocomotionRig"), "handRaycastMask": GROUND_MASK,
@@ -68,7 +70,7 @@ def locomotion_hand(obj_id, solid_id, name, raw, side):
         {"type": "HandColliderController", "localHandPositionYRange": [0, 0.3], "localHandRadiusRange": [0.03, 0.03],
          "rawHandSpeedRange": [0, 1], "defaultCollider": ref(solid_id, "SphereCollider"),
          "triggerCollider": ref(obj_id, "SphereCollider"), "locomotion": ref(BIRD_ID, "Locomotion")},
-        # The hand's spheres never touch the rest of the bird.
+        # The hand's spheres never meet the rest of the bird.
         {"type": "CollisionExcluder", "_isAutoSelfSeparation": True, "_parentDepth": 2},
     ], children=[
         # The body switches every collider under it on, so the "solid" sphere is a trigger as well: a solid
@@ -219,11 +221,12 @@ def children():
         rig(),
         wing_rig(),
         *limb_targets(),
-        # A sensing capsule on a body of its own: the body switches every collider under it on, and a solid
-        # one reaching below the feet would hold the bird in the street.
-        node(BODY_SHAPE, "BodyShape", layer=LAYER_HAND, components=[
-            {"type": "Rigidbody", "mass": 0.1, "useGravity": False, "isKinematic": True},
+        # The body transformation's capsule keeps its shape on an inactive object: the body switches every
+        # collider under it on, and any capsule reaching below the feet, solid or sensing, would hold the bird
+        # in the street or catch the droppings.
+        {**node(BODY_SHAPE, "BodyShape", components=[
             {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.2, "height": 0.48, "center": [0, -0.24, 0]}]),
+         "active": False},
         node(BODY_PROBE, "BodyProbe", (0, 0.1, 0)),
         node(DOWN_POINT, "DownPoint", components=[{"type": "DownPointFixRotation", "_playerRig": ref(HEAD)}]),
         node(IN_FRONT, "InFrontZone", (0, 0.3, 0.3), components=[
