@@ -55,12 +55,13 @@ def node(obj_id, name, position=(0, 0, 0), components=(), children=(), layer=LAY
 
 def locomotion_hand(obj_id, solid_id, name, raw, side):
     right = side == "R"
+    s = 1 if right else -1
     helper = {"type": "HandAntiStuckHelper", "locomotion": ref(BIRD_ID, "Locomotion")}
     if right:
         helper.update({"pidController": ref(PAW, "VisualHandPID"), "pawAntiStuck": ref(PAW, "PawAntiStuck")})
-    # On the bird's own layer, which the game's rays and casts (droppings, the camera, the flight probes) leave
-    # out, so the sensing spheres never stand in their way.
-    return node(obj_id, name, layer=LAYER_HAND, components=[
+    # Beside the body at wing height, on the Hand layer, which ignores the bird: out of the line the droppings
+    # fall along from under the tail.
+    return node(obj_id, name, (0.3 * s, 0.3, 0.0), layer=LAYER_HAND, components=[
         # Kinematic and carried by the rig: its trigger only senses.
         {"type": "Rigidbody", "mass": 0.1, "useGravity": False, "isKinematic": True},
         {"type": "SphereCollider", "radius": 0.03, "isTrigger": True},
@@ -74,7 +75,7 @@ def locomotion_hand(obj_id, solid_id, name, raw, side):
         {"type": "CollisionExcluder", "_isAutoSelfSeparation": True, "_parentDepth": 2},
     ], children=[
         # The body switches every collider under it on, so the "solid" sphere is a trigger as well: a solid
-        # kinematic sphere at the bird's feet would shove crates and people.
+        # kinematic sphere beside the bird would shove crates and people.
         node(solid_id, "Solid", layer=LAYER_HAND,
              components=[{"type": "SphereCollider", "radius": 0.03, "isTrigger": True}]),
     ])
