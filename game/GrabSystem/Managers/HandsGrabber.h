@@ -54,8 +54,8 @@ public:
     // Places the attractor for flight or the ground, with that place's search length.
     void ToggleFlightMode(bool flying) override;
 
-    bool IsGrabbedLeft() const { return false; }
-    bool IsGrabbedRight() const { return _grabbedGripRight.Get() != nullptr; }
+    bool IsGrabbedLeft() const override { return false; }
+    bool IsGrabbedRight() const override { return _grabbedGripRight.Get() != nullptr; }
     GripBase* GrabbedGripRight() const { return _grabbedGripRight.Get(); }
     HandType InitialHand() const { return _initialHandOnFlight; }
     void SetInitialHandGrab(HandType hand) { _initialHandOnFlight = hand; }

@@ -23,6 +23,9 @@ public:
     // The clip ("animations/...") the legs play holding the grip's pickup; empty without a grip, a pickup or a clip.
     virtual std::string GrabAnimationClip(const GripBase* grip) const = 0;
 
+    // Whether a paw holds something now.
+    virtual bool IsGrabbedLeft() const = 0;
+    virtual bool IsGrabbedRight() const = 0;
     virtual bool IsFlightMode() const = 0;
     virtual void ToggleFlightMode(bool flying) = 0;
     // A held grip that asks for another grip in flight hands the paw to that one.

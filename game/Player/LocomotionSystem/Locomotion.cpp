@@ -5,6 +5,7 @@
 #include "Player/Input/IPlayerInputFacade.h"
 #include "Player/LocomotionSystem/LocomotionState.h"
 #include "Player/LocomotionSystem/NonVrLocomotionRig.h"
+#include "Player/PlayerLocal/CameraShaker.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Injection.h"
@@ -39,6 +40,7 @@ void Locomotion::Serialize(Engine::Archive& archive)
     archive.Field("speedometer", _speedometer);
     archive.Field("FlyingController", _flyingController);
     archive.Field("_playerCamera", _playerCamera);
+    archive.Field("CameraShaker", _cameraShaker);
     archive.Field("UseGravity", _useGravity);
     archive.Field("HandsRadiusMultiplier", HandsRadiusMultiplier);
 }

@@ -26,6 +26,7 @@ class Rigidbody;
 class Transform;
 } // namespace Engine
 
+class CameraShaker;
 class FlyingController;
 class IPlayerInputFacade;
 class Speedometer;
@@ -87,6 +88,7 @@ public:
     ::Speedometer* Speedometer() const { return _speedometer.Get(); }
     ::FlyingController* FlyingController() const { return _flyingController.Get(); }
     Engine::Transform* PlayerCamera() const { return _playerCamera.Get(); }
+    ::CameraShaker* CameraShaker() const { return _cameraShaker.Get(); }
     const Engine::Vector3& LastFrameActiveVelocity() const { return _lastFrameActiveVelocity; }
     Engine::Vector3 GroundPoint() const;
     bool IsMoving() const;
@@ -122,6 +124,7 @@ private:
     Engine::Ref<::Speedometer> _speedometer;
     Engine::Ref<::FlyingController> _flyingController;
     Engine::Ref<Engine::Transform> _playerCamera;
+    Engine::Ref<::CameraShaker> _cameraShaker;
 
     std::unordered_map<std::type_index, LocomotionState*> _typedStates;
     std::vector<LocomotionState*> _exitedStates;

@@ -7,6 +7,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckSystem.h"
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "Player/LocomotionSystem/Locomotion.h"
+#include "Player/PlayerLocal/CameraShaker.h"
 #include "Vignette/Vignette.h"
 
 #include "engine/core/GameObject.h"
@@ -119,6 +120,7 @@ void PlayerHealth::ApplyDamage(float damage)
         vignette->SetColor(Engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
         vignette->SetVisibility(0.25f);
     }
+    ShakeCamera();
     if (!_canApplyDamage)
         return;
     // Listeners such as the health bar never see a value outside 0..max.
@@ -136,6 +138,13 @@ void PlayerHealth::ApplyDamage(float damage)
     else
         Die();
     UpdateDamageVignette();
+}
+
+void PlayerHealth::ShakeCamera()
+{
+    if (_locomotion != nullptr)
+        if (CameraShaker* shaker = _locomotion->CameraShaker())
+            shaker->Shake();
 }
 
 void PlayerHealth::Tick(float delta)
@@ -230,6 +239,7 @@ void PlayerHealth::Revive()
     if (Engine::ParticleSystem* vfx = _deathVFX.Get())
         vfx->Stop(true);
     OnRevive.Invoke();
+    ShakeCamera();
     if (_locomotion != nullptr)
         _locomotion->SetLocomotionActivity(true, true);
     _fadeTween.Kill();

@@ -84,6 +84,8 @@ public:
 
 private:
     void Die();
+    // Every hit and every revive ask the body's camera shaker to shake.
+    void ShakeCamera();
     void UpdateDamageVignette();
     void ClearDamageVignette();
 

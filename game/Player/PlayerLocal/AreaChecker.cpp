@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/AreaChecker.h"
+
+BIRDTOWN_REGISTER_COMPONENT(AreaChecker)

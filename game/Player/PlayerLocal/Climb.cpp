@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/Climb.h"
+
+BIRDTOWN_REGISTER_COMPONENT(Climb)

@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/HandIsDownTrigger.h"
+
+BIRDTOWN_REGISTER_COMPONENT(HandIsDownTrigger)

@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/IdleTrigger.h"
+
+BIRDTOWN_REGISTER_COMPONENT(IdleTrigger)

@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/InFrontHandTrigger.h"
+
+BIRDTOWN_REGISTER_COMPONENT(InFrontHandTrigger)

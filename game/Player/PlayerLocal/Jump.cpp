@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/Jump.h"
+
+BIRDTOWN_REGISTER_COMPONENT(Jump)

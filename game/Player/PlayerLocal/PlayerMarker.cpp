@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/PlayerMarker.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PlayerMarker)

@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/PlayerMovementStateMachine.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PlayerMovementStateMachine)

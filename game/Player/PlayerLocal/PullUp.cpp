@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/PullUp.h"
+
+BIRDTOWN_REGISTER_COMPONENT(PullUp)

@@ -1,0 +1,3 @@
+#include "Player/PlayerLocal/StepClimb.h"
+
+BIRDTOWN_REGISTER_COMPONENT(StepClimb)
