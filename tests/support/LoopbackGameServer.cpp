@@ -602,9 +602,12 @@ nlohmann::ordered_json LoopbackGameServer::RecordAnswer(const std::string& id, c
                                                         const std::string& owner, size_t place) const
 {
     const nlohmann::ordered_json& record = tournament.Records.at(owner);
+    // Records carry their owner's current name, as a rename shows in the ranking at once.
+    auto account = _accounts.find(owner);
     return {{"leaderboard_id", id},
             {"owner_id", owner},
-            {"username", record["username"]},
+            {"username",
+             account != _accounts.end() ? nlohmann::ordered_json(account->second.Username) : record["username"]},
             {"score", std::to_string(record["score"].get<int64_t>())},
             {"subscore", std::to_string(record["subscore"].get<int64_t>())},
             {"rank", std::to_string(place)}};

@@ -1,9 +1,11 @@
 #include "UI/Tournament/MayhemCanvas.h"
 
 #include "GameSystems/PauseMenu/PauseLogic.h"
+#include "GameSystems/RecordService/RecordService.h"
 #include "GameSystems/SateliteService/SateliteService.h"
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Combo/ComboRecord.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
 #include "Server/Core/LoginService.h"
 #include "Server/Services/Tournament/TournamentService.h"
@@ -17,13 +19,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/serialization/Archive.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/text/Text.h"
+#include "engine/ui/widgets/Image.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 
 BIRDTOWN_REGISTER_COMPONENT(MayhemCanvas)
+BIRDTOWN_REGISTER_COMPONENT(MayhemItemView)
 
 namespace
 {
@@ -41,6 +46,34 @@ int32_t ParsePlace(const std::string& text)
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 } // namespace
+
+void MayhemItemView::Construct(RecordService* recordService)
+{
+    _recordService = recordService;
+}
+
+void MayhemItemView::Serialize(Engine::Archive& archive)
+{
+    archive.Field("comboRecord", comboRecord);
+    archive.Field("icon", icon);
+    archive.Field("amount", amount);
+    archive.Field("title", title);
+}
+
+void MayhemItemView::Setup(const ComboContext& context)
+{
+    auto count = context.ComboDictionary.find(comboRecord);
+    SetLine(amount, fmt::format("{}", count != context.ComboDictionary.end() ? count->second : 0));
+    const ComboRecord* record = _recordService != nullptr && !comboRecord.empty()
+                                    ? _recordService->GetRecord<ComboRecord>(comboRecord)
+                                    : nullptr;
+    if (record == nullptr)
+        return;
+    SetLine(title, record->Title());
+    if (Engine::Image* image = icon.Get(); image != nullptr && !record->Sprite().empty())
+        if (auto sprite = Engine::UiSystem::Ensure(GetRuntime()).LoadSprite(record->Sprite()))
+            image->SetSprite(std::move(sprite));
+}
 
 void MayhemCanvas::Construct(ComboService* comboService, PlayerHealth* playerHealth,
                              SceneLoadingService* sceneLoadingService,

@@ -17,11 +17,13 @@
 #include "engine/core/time/DateTime.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine
 {
 class GameObject;
+class Image;
 class Text;
 } // namespace Engine
 namespace Skyvarn::Server::Core
@@ -35,6 +37,7 @@ class IResponse;
 class CustomButton;
 class PauseLogic;
 class PlayerHealth;
+class RecordService;
 class SateliteService;
 class SceneLoadingService;
 class Spinner;
@@ -42,6 +45,23 @@ class TournamentRewardContainer;
 class TournamentRewardService;
 class TournamentService;
 class TournamentTierBadge;
+
+// One row of the result screen: the knock-outs of one combo source in the combo that ended.
+class MayhemItemView final : public Engine::Behaviour
+{
+public:
+    void Construct(RecordService* recordService);
+    void Serialize(Engine::Archive& archive) override;
+    void Setup(const ComboContext& context);
+
+private:
+    // The combo source's record id.
+    std::string comboRecord;
+    Engine::Ref<Engine::Image> icon;
+    Engine::Ref<Engine::Text> amount;
+    Engine::Ref<Engine::Text> title;
+    RecordService* _recordService = nullptr;
+};
 
 class MayhemCanvas final : public Engine::Behaviour
 {
