@@ -153,7 +153,7 @@ def tier_badge(object_id, position):
 def tournament_button():
     i = BUTTON_ID
     return node(i, "TournamentButton", [
-        rect((1, 1), size=(96, 96), position=(-80, -270)),
+        rect((1, 1), size=(80, 80), position=(-190, -180)),
         image("#24324A", raycast=True),
         {"type": "CustomButton", "graphics": [ref(i, "Image")]},
         {"type": "TournamentButton", "defaultButtonState": ref(i + 1), "rewardedButtonState": ref(i + 3),

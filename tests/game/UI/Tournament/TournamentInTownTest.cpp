@@ -62,7 +62,8 @@ nlohmann::ordered_json Tier(int min, int max, int money)
     return {{"min_percent", min},
             {"max_percent", max},
             {"attachment",
-             {{"notification", {{"reward", {{"reward_type", "MoneyOnly"}, {"money_amount", money}, {"skin_amount", 0}}}}}}}};
+             {{"notification",
+               {{"reward", {{"reward_type", "MoneyOnly"}, {"money_amount", money}, {"skin_amount", 0}}}}}}}};
 }
 
 class TournamentInTownTest : public TestSupport::TownWithPublisherSdkFixture
@@ -84,20 +85,20 @@ protected:
         Platform::GameServerEndpoint::Set(Runtime, endpoint);
         Server.AddRpc("omnira_client_user_update_metadata_rpc",
                       [](const std::string&, const std::string&) { return std::string("{}"); });
-        Server.AddRpc("omnira/tournament/list",
-                      [this](const std::string&, const std::string&)
-                      {
-                          nlohmann::ordered_json tournament = {
-                              {"id", "BaseTournament"},
-                              {"size", static_cast<int>(Server.TournamentRecords("BaseTournament").size())},
-                              {"metadata",
-                               {{"reward_tiers",
-                                 {Tier(61, 100, 0), Tier(0, 10, 500), Tier(11, 30, 200), Tier(31, 60, 100)}}}}};
-                          return nlohmann::ordered_json{{"tournaments", {tournament}}}.dump();
-                      });
-        Server.AddTournament("BaseTournament",
-                             {{"category", 1}, {"next_reset", static_cast<int64_t>(DateTime::UtcNow().ToUnixSeconds()) +
-                                                                   2 * 86400}});
+        Server.AddRpc(
+            "omnira/tournament/list",
+            [this](const std::string&, const std::string&)
+            {
+                nlohmann::ordered_json tournament = {
+                    {"id", "BaseTournament"},
+                    {"size", static_cast<int>(Server.TournamentRecords("BaseTournament").size())},
+                    {"metadata",
+                     {{"reward_tiers", {Tier(61, 100, 0), Tier(0, 10, 500), Tier(11, 30, 200), Tier(31, 60, 100)}}}}};
+                return nlohmann::ordered_json{{"tournaments", {tournament}}}.dump();
+            });
+        Server.AddTournament(
+            "BaseTournament",
+            {{"category", 1}, {"next_reset", static_cast<int64_t>(DateTime::UtcNow().ToUnixSeconds()) + 2 * 86400}});
         for (int i = 0; i < 12; ++i)
             Server.PutTournamentRecord("BaseTournament", fmt::format("rival{}", i),
                                        i == 0 ? "<color=#FF0000>Boss</color>" : fmt::format("Rival{}", i),
@@ -145,8 +146,7 @@ protected:
     {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(RunUntil(3.0f,
-                             [&]
-                             {
+                             [&] {
                                  return button->IsVisible() && button->Interactable() &&
                                         button->GetTransform().GetLocalScale().x > 0.99f;
                              }))
@@ -156,7 +156,10 @@ protected:
         Press(button, 0.15f);
         EXPECT_EQ(clicks, 1) << button->GetGameObject().GetName() << " took the press";
     }
-    void PressPart(Behaviour& screen, const char* path) { PressButton(Part(screen, path).GetComponent<CustomButton>()); }
+    void PressPart(Behaviour& screen, const char* path)
+    {
+        PressButton(Part(screen, path).GetComponent<CustomButton>());
+    }
     void EndMayhem(bool caught)
     {
         ComboService& combo = Service<ComboService>();
@@ -192,7 +195,8 @@ TEST_F(TournamentInTownTest, AnEscapedMayhemGoesToTheTournamentAndTheLeaderboard
     ASSERT_TRUE(Await([&] { return board.IsOpen() && !board.IsLoading(); }));
     EXPECT_FALSE(result.IsOpen());
     ASSERT_EQ(board.Contexts().size(), 10u);
-    EXPECT_EQ(TextOf(board, "Screen/Panel/List/Row1/Name"), "<noparse><</noparse>color=#FF0000>Boss<noparse><</noparse>/color>")
+    EXPECT_EQ(TextOf(board, "Screen/Panel/List/Row1/Name"),
+              "<noparse><</noparse>color=#FF0000>Boss<noparse><</noparse>/color>")
         << "another player's name is shown as written";
     GameObject& own = Part(board, "Screen/Panel/OwnRow");
     EXPECT_TRUE(own.ActiveSelf()) << "the player's row under the top ten";
@@ -232,11 +236,13 @@ TEST_F(TournamentInTownTest, ARewardLetterTurnsTheButtonAndItsMoneyIsThereAfterT
     EXPECT_TRUE(button.GetGameObject().ActiveSelf()) << "the mayhem quest is done";
     EXPECT_TRUE(Part(button, "Default").ActiveSelf());
     Server.PutNotification(
-        self, {{"subject", "Tournament"},
-               {"content", R"({"reward":{"reward_type":"MoneyOnly","money_amount":500,"skin_amount":0},"top":5,"rank":2,"score":1200})"},
-               {"code", 1000},
-               {"sender_id", ""},
-               {"persistent", true}});
+        self,
+        {{"subject", "Tournament"},
+         {"content",
+          R"({"reward":{"reward_type":"MoneyOnly","money_amount":500,"skin_amount":0},"top":5,"rank":2,"score":1200})"},
+         {"code", 1000},
+         {"sender_id", ""},
+         {"persistent", true}});
     ASSERT_TRUE(Await([&] { return Part(button, "Rewarded").ActiveSelf(); }));
     EXPECT_FALSE(Part(button, "Default").ActiveSelf());
 
