@@ -235,16 +235,23 @@ TEST_F(TournamentInTownTest, ARewardLetterTurnsTheButtonAndItsMoneyIsThereAfterT
     TournamentButton& button = Screen<TournamentButton>();
     EXPECT_TRUE(button.GetGameObject().ActiveSelf()) << "the mayhem quest is done";
     EXPECT_TRUE(Part(button, "Default").ActiveSelf());
-    Server.PutNotification(
-        self,
-        {{"subject", "Tournament"},
-         {"content",
-          R"({"reward":{"reward_type":"MoneyOnly","money_amount":500,"skin_amount":0},"top":5,"rank":2,"score":1200})"},
-         {"code", 1000},
-         {"sender_id", ""},
-         {"persistent", true}});
+    auto letter = [](const char* id, int money, int rank)
+    {
+        return nlohmann::ordered_json{
+            {"id", id},
+            {"subject", "Tournament"},
+            {"content", fmt::format(R"({{"reward":{{"reward_type":"MoneyOnly","money_amount":{},"skin_amount":0}},)"
+                                    R"("top":5,"rank":{},"score":1200}})",
+                                    money, rank)},
+            {"code", 1000},
+            {"sender_id", ""},
+            {"persistent", true}};
+    };
+    Server.PutNotification(self, letter("first", 500, 2));
+    Server.PutNotification(self, letter("second", 300, 7));
     ASSERT_TRUE(Await([&] { return Part(button, "Rewarded").ActiveSelf(); }));
     EXPECT_FALSE(Part(button, "Default").ActiveSelf());
+    ASSERT_TRUE(Await([&] { return Service<MailBoxService>().MailList().size() == 2; }));
 
     const int before = Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().Money;
     PressButton(button.GetGameObject().GetComponent<CustomButton>());
@@ -253,16 +260,40 @@ TEST_F(TournamentInTownTest, ARewardLetterTurnsTheButtonAndItsMoneyIsThereAfterT
     EXPECT_EQ(TextOf(claim, "Screen/Panel/Place"), "2");
     EXPECT_EQ(TextOf(claim, "Screen/Panel/Rewards/RewardIcon/Money/Amount"), "+500<sprite=0>");
     PressPart(claim, "Screen/Panel/ClaimButton");
-    ASSERT_TRUE(Await([&] { return !claim.IsOpen(); }));
-    EXPECT_TRUE(Server.NotificationIds(self).empty()) << "the letter is gone from the server";
+    // The letter shown is the one deleted and paid; the next one follows on the same screen.
+    ASSERT_TRUE(Await([&] { return Server.NotificationIds(self) == std::vector<std::string>{"second"}; }));
+    ASSERT_TRUE(Await([&] { return !claim.IsClaiming() && claim.IsOpen(); }));
     EXPECT_EQ(Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().Money, before + 500);
+    EXPECT_EQ(TextOf(claim, "Screen/Panel/Place"), "7");
+    PressPart(claim, "Screen/Panel/ClaimButton");
+    ASSERT_TRUE(Await([&] { return !claim.IsOpen(); }));
+    EXPECT_TRUE(Server.NotificationIds(self).empty()) << "both letters are gone from the server";
+    EXPECT_EQ(Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().Money, before + 800);
     EXPECT_TRUE(Part(button, "Default").ActiveSelf());
     ASSERT_TRUE(Await([&] { return Screen<TournamentCanvas>().IsOpen(); })) << "the ranking follows the last letter";
 
     // Killed here, before any other save: the money is already on disk.
     Platform::KeyValueSaveStore store(DataFolder.Path / Platform::KeyValueSaveStore::FileName);
     nlohmann::json stored = store.LoadJson(PlayerLocalDataManager::PLAYER_LOCAL_DATA).value_or(nlohmann::json{});
-    EXPECT_EQ(stored.value("Money", 0), before + 500);
+    EXPECT_EQ(stored.value("Money", 0), before + 800);
+}
+
+TEST_F(TournamentInTownTest, ARankTheServerGarblesLeavesThePlaceOutAndContinueStillLeadsOn)
+{
+    ASSERT_TRUE(Await([&] { return LoggedIn(); }));
+    Frames(30);
+    Server.FailNext(
+        "/v2/tournament/BaseTournament",
+        {TestSupport::LoopbackResponse::Json(
+            R"({"leaderboard_id":"BaseTournament","owner_id":"x","username":"u","score":"0","rank":"n/a"})")});
+    ASSERT_NO_FATAL_FAILURE(EndMayhem(false));
+    MayhemCanvas& result = Screen<MayhemCanvas>();
+    ASSERT_TRUE(Await([&] { return !result.IsWaiting(); }));
+    EXPECT_TRUE(result.IsOpen()) << "the screen stays";
+    EXPECT_EQ(TextOf(result, "Panel/Place"), "");
+    EXPECT_FALSE(TextOf(result, "Panel/Timer").empty()) << "the countdown still runs";
+    PressPart(result, "Panel/ContinueButton");
+    ASSERT_TRUE(Await([&] { return Screen<TournamentCanvas>().IsOpen(); }));
 }
 
 TEST_F(TournamentInTownTest, OfflineTheButtonPlaysTheNoticeAndACaughtBirdComesBackThroughContinue)
