@@ -8,6 +8,7 @@
 #include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "GameSystems/SateliteService/SateliteService.h"
 #include "Player/PlayerDamage/PlayerHealth.h"
+#include "Police/Combo/ComboEntity.h"
 #include "Police/Combo/ComboService.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneLocalization.h"
@@ -160,11 +161,14 @@ protected:
     {
         PressButton(Part(screen, path).GetComponent<CustomButton>());
     }
-    void EndMayhem(bool caught)
+    // points: a knock-out's worth scored in the combo (a stand-in for the bird's hits, which other tests play).
+    void EndMayhem(bool caught, int points = 0)
     {
         ComboService& combo = Service<ComboService>();
         Wanted->SetWantedLevel(static_cast<float>(BrisvaneConfig::remoteConfig.MayhemStars));
         ASSERT_TRUE(RunUntil(2.0f, [&] { return combo.IsStarted(); }));
+        if (points > 0)
+            combo.Combo(ComboEntity{"Pedestrian", points, 0.0f, ""});
         // Caught: the revive on offer is let run out.
         if (caught)
             BirdHealth->ApplyDamage(1000.0f);
@@ -179,11 +183,14 @@ TEST_F(TournamentInTownTest, AnEscapedMayhemGoesToTheTournamentAndTheLeaderboard
     ASSERT_TRUE(Await([&] { return LoggedIn(); }));
     const std::string self = Service<Skyvarn::Server::Core::SessionManager>().Session()->UserId();
     Frames(30);
-    ASSERT_NO_FATAL_FAILURE(EndMayhem(false));
+    ASSERT_NO_FATAL_FAILURE(EndMayhem(false, 150));
     MayhemCanvas& result = Screen<MayhemCanvas>();
     EXPECT_EQ(TextOf(result, "Panel/Title"), BrisvaneLocalization::GetLocalizedText("YouEscaped"));
+    EXPECT_EQ(TextOf(result, "Panel/Points"), "150");
     ASSERT_TRUE(Await([&] { return !result.IsWaiting(); }));
-    ASSERT_TRUE(Server.TournamentRecords("BaseTournament").count(self)) << "the server holds the score";
+    ASSERT_TRUE(Server.TournamentRecords("BaseTournament").count(self));
+    EXPECT_EQ(Server.TournamentRecords("BaseTournament").at(self)["score"], 150) << "the server holds the score";
+    EXPECT_EQ(Service<ComboService>().Points(), 0) << "reset once the server answered";
     EXPECT_EQ(TextOf(result, "Panel/Place"), "13") << "the place the server answered";
     EXPECT_EQ(TextOf(result, "Panel/YouAreIn"), BrisvaneLocalization::GetLocalizedText("OutOfTop"))
         << "13th of 13 is past every rewarded band";
