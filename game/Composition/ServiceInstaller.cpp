@@ -1,10 +1,12 @@
 #include "Composition/ServiceInstaller.h"
 
+#include "GameSystems/EventSystem/GameplayEventSystem.h"
 #include "GameSystems/PlayerLocalData/PlayerLocalDataManager.h"
 #include "GameSystems/RecordService/RecordService.h"
 #include "Interactables/InteractionHoverService.h"
 #include "Server/Services/PlayerAvatar/PlayerAvatarService.h"
 #include "Server/Services/ProfanityFilter/ProfanityFilterService.h"
+#include "UI/Tournament/TournamentRewardService.h"
 #include "Weapons/ItemSkinService/ItemSkinService.h"
 #include "Weapons/Repositories/ItemSkinRepository/ItemSkinRepository.h"
 
@@ -19,4 +21,5 @@ void ServiceInstaller::InstallBindings(Engine::DiContainer& container)
     container.BindInterfacesAndSelfTo<PlayerAvatarService>().AsSingle();
     container.BindInterfacesAndSelfTo<ProfanityFilterService>().AsSingle();
     container.BindInterfacesAndSelfTo<InteractionHoverService>().AsSingle();
+    container.BindInterfacesAndSelfTo<TournamentRewardService>().AsSingle();
 }

@@ -59,6 +59,15 @@ int Integer(const Json& json, const char* name)
     return read.Value;
 }
 
+int64_t Integer64(const Json& json, const char* name)
+{
+    Engine::JsonFieldResult<int64_t> read =
+        Engine::OrderedJsonFieldReader(json, {.NullIsAbsent = true}).Optional<int64_t>(name, 0);
+    if (!read.Ok())
+        Refuse(name, read.Fault, read.Detail, "a whole number");
+    return read.Value;
+}
+
 const Json& List(const Json& json, const char* name)
 {
     static const Json empty = Json::array();
@@ -190,6 +199,7 @@ LeaderboardRecord GameServerAnswers::ReadLeaderboardRecord(const Json& answer)
     if (!answer.is_object())
         throw InvalidServerAnswerException("[GameServerClient] The leaderboard record answer is not an object.");
     LeaderboardRecord record;
+    record.Rank = Text(answer, "rank");
     record.LeaderboardId = Text(answer, "leaderboard_id", true);
     record.OwnerId = Text(answer, "owner_id");
     record.Username = Text(answer, "username");
@@ -199,6 +209,52 @@ LeaderboardRecord GameServerAnswers::ReadLeaderboardRecord(const Json& answer)
         metadata && !metadata->is_null())
         record.Metadata = Text(answer, "metadata");
     return record;
+}
+
+TournamentRecordList GameServerAnswers::ReadTournamentRecords(const Json& answer)
+{
+    if (!answer.is_object())
+        throw InvalidServerAnswerException("[GameServerClient] The tournament record answer is not an object.");
+    TournamentRecordList list;
+    for (const Json& item : List(answer, "records"))
+        list.Records.push_back(ReadLeaderboardRecord(Entry(item, "records")));
+    for (const Json& item : List(answer, "owner_records"))
+        list.OwnerRecords.push_back(ReadLeaderboardRecord(Entry(item, "owner_records")));
+    list.NextCursor = Text(answer, "next_cursor");
+    list.PrevCursor = Text(answer, "prev_cursor");
+    return list;
+}
+
+TournamentList GameServerAnswers::ReadTournaments(const Json& answer)
+{
+    if (!answer.is_object())
+        throw InvalidServerAnswerException("[GameServerClient] The tournament list answer is not an object.");
+    TournamentList list;
+    for (const Json& item : List(answer, "tournaments"))
+    {
+        const Json& json = Entry(item, "tournaments");
+        Tournament tournament;
+        tournament.Id = Text(json, "id", true);
+        tournament.Title = Text(json, "title");
+        tournament.Description = Text(json, "description");
+        tournament.Category = Integer(json, "category");
+        tournament.SortOrder = Integer(json, "sort_order");
+        tournament.Size = Integer(json, "size");
+        tournament.MaxSize = Integer(json, "max_size");
+        tournament.MaxNumScore = Integer(json, "max_num_score");
+        tournament.CanEnter = Flag(json, "can_enter");
+        tournament.NextReset = Integer64(json, "next_reset");
+        tournament.PrevReset = Integer64(json, "prev_reset");
+        tournament.StartTime = Integer64(json, "start_time");
+        tournament.EndTime = Integer64(json, "end_time");
+        tournament.Duration = Integer(json, "duration");
+        if (const Json* metadata = Engine::OrderedJsonFieldReader(json).Find("metadata");
+            metadata && !metadata->is_null())
+            tournament.Metadata = Text(json, "metadata");
+        list.Tournaments.push_back(std::move(tournament));
+    }
+    list.Cursor = Text(answer, "cursor");
+    return list;
 }
 
 NotificationList GameServerAnswers::ReadNotifications(const Json& answer)

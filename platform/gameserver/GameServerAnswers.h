@@ -11,6 +11,7 @@
 #include "platform/gameserver/NotificationRecords.h"
 #include "platform/gameserver/RpcResult.h"
 #include "platform/gameserver/StorageRecords.h"
+#include "platform/gameserver/TournamentRecords.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,10 @@ public:
     static StorageObjects ReadObjects(const Json& answer);
     static StorageObjectList ReadObjectList(const Json& answer);
     static LeaderboardRecord ReadLeaderboardRecord(const Json& answer);
+    // {"records": [...], "owner_records": [...], "next_cursor", "prev_cursor"}.
+    static TournamentRecordList ReadTournamentRecords(const Json& answer);
+    // {"tournaments": [...], "cursor"}.
+    static TournamentList ReadTournaments(const Json& answer);
     // {"notifications": [...]}, as the listing answers and the realtime socket pushes them.
     static NotificationList ReadNotifications(const Json& answer);
 };

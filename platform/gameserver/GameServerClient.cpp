@@ -406,6 +406,91 @@ GameServerClient::WriteLeaderboardRecordAsync(SessionPtr session, std::string id
     co_return GameServerAnswers::ReadLeaderboardRecord(answer);
 }
 
+Engine::Task<> GameServerClient::JoinTournamentAsync(SessionPtr session, std::string id,
+                                                     std::optional<RetryConfiguration> retry,
+                                                     Engine::CancellationToken ct)
+{
+    Call call{"POST", "tournament/" + Engine::UrlEscape::Component(id) + "/join", "", "{}", Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    co_await sending;
+}
+
+Engine::Task<LeaderboardRecord>
+GameServerClient::WriteTournamentRecordAsync(SessionPtr session, std::string id, int64_t score, int64_t subscore,
+                                             std::optional<std::string> metadata, LeaderboardOperator op,
+                                             std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
+{
+    nlohmann::ordered_json body = {
+        {"score", std::to_string(score)}, {"subscore", std::to_string(subscore)}, {"operator", static_cast<int>(op)}};
+    if (metadata)
+        body["metadata"] = *metadata;
+    Call call{"PUT", "tournament/" + Engine::UrlEscape::Component(id), "", Dump(body), Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadLeaderboardRecord(answer);
+}
+
+namespace
+{
+std::string TournamentPageQuery(std::optional<int64_t> expiry, int limit, const std::optional<std::string>& cursor)
+{
+    std::string query = "limit=" + std::to_string(limit);
+    if (expiry)
+        query += "&expiry=" + std::to_string(*expiry);
+    if (cursor && !cursor->empty())
+        query += "&cursor=" + Engine::UrlEscape::Component(*cursor);
+    return query;
+}
+} // namespace
+
+Engine::Task<TournamentRecordList> GameServerClient::ListTournamentRecordsAsync(
+    SessionPtr session, std::string id, std::vector<std::string> ownerIds, std::optional<int64_t> expiry, int limit,
+    std::optional<std::string> cursor, std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
+{
+    std::string query = TournamentPageQuery(expiry, limit, cursor);
+    for (const std::string& owner : ownerIds)
+        query += "&owner_ids=" + Engine::UrlEscape::Component(owner);
+    Call call{"GET", "tournament/" + Engine::UrlEscape::Component(id), query, std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadTournamentRecords(answer);
+}
+
+Engine::Task<TournamentRecordList> GameServerClient::ListTournamentRecordsAroundOwnerAsync(
+    SessionPtr session, std::string id, std::string ownerId, std::optional<int64_t> expiry, int limit,
+    std::optional<std::string> cursor, std::optional<RetryConfiguration> retry, Engine::CancellationToken ct)
+{
+    Call call{"GET",
+              "tournament/" + Engine::UrlEscape::Component(id) + "/owner/" + Engine::UrlEscape::Component(ownerId),
+              TournamentPageQuery(expiry, limit, cursor),
+              std::nullopt,
+              Auth::Session,
+              session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadTournamentRecords(answer);
+}
+
+Engine::Task<TournamentList> GameServerClient::ListTournamentsAsync(SessionPtr session, int categoryStart,
+                                                                    int categoryEnd, std::optional<int64_t> startTime,
+                                                                    std::optional<int64_t> endTime, int limit,
+                                                                    std::optional<std::string> cursor,
+                                                                    std::optional<RetryConfiguration> retry,
+                                                                    Engine::CancellationToken ct)
+{
+    std::string query = fmt::format("category_start={}&category_end={}&limit={}", categoryStart, categoryEnd, limit);
+    if (startTime)
+        query += "&start_time=" + std::to_string(*startTime);
+    if (endTime)
+        query += "&end_time=" + std::to_string(*endTime);
+    if (cursor && !cursor->empty())
+        query += "&cursor=" + Engine::UrlEscape::Component(*cursor);
+    Call call{"GET", "tournament", query, std::nullopt, Auth::Session, session};
+    Engine::Task<nlohmann::ordered_json> sending = Send(std::move(call), retry, ct);
+    nlohmann::ordered_json answer = co_await sending;
+    co_return GameServerAnswers::ReadTournaments(answer);
+}
+
 Engine::Task<NotificationList> GameServerClient::ListNotificationsAsync(SessionPtr session, int limit,
                                                                         std::optional<std::string> cursor,
                                                                         std::optional<RetryConfiguration> retry,

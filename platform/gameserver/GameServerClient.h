@@ -102,6 +102,27 @@ public:
                                                                 LeaderboardOperator op,
                                                                 std::optional<RetryConfiguration> retry,
                                                                 Engine::CancellationToken ct = {}) override;
+    Engine::Task<> JoinTournamentAsync(SessionPtr session, std::string id, std::optional<RetryConfiguration> retry,
+                                       Engine::CancellationToken ct = {}) override;
+    Engine::Task<LeaderboardRecord> WriteTournamentRecordAsync(SessionPtr session, std::string id, int64_t score,
+                                                               int64_t subscore, std::optional<std::string> metadata,
+                                                               LeaderboardOperator op,
+                                                               std::optional<RetryConfiguration> retry,
+                                                               Engine::CancellationToken ct = {}) override;
+    Engine::Task<TournamentRecordList>
+    ListTournamentRecordsAsync(SessionPtr session, std::string id, std::vector<std::string> ownerIds,
+                               std::optional<int64_t> expiry, int limit, std::optional<std::string> cursor,
+                               std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) override;
+    Engine::Task<TournamentRecordList>
+    ListTournamentRecordsAroundOwnerAsync(SessionPtr session, std::string id, std::string ownerId,
+                                          std::optional<int64_t> expiry, int limit, std::optional<std::string> cursor,
+                                          std::optional<RetryConfiguration> retry,
+                                          Engine::CancellationToken ct = {}) override;
+    Engine::Task<TournamentList> ListTournamentsAsync(SessionPtr session, int categoryStart, int categoryEnd,
+                                                      std::optional<int64_t> startTime, std::optional<int64_t> endTime,
+                                                      int limit, std::optional<std::string> cursor,
+                                                      std::optional<RetryConfiguration> retry,
+                                                      Engine::CancellationToken ct = {}) override;
     Engine::Task<NotificationList> ListNotificationsAsync(SessionPtr session, int limit,
                                                           std::optional<std::string> cursor,
                                                           std::optional<RetryConfiguration> retry,

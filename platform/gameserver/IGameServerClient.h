@@ -1,7 +1,7 @@
 #pragma once
 // The game-server client as the backend kit and the game use it: logins, session refresh and
 // logout, the account, Google linking, RPCs by id, the storage calls, the leaderboard record
-// write and the user's notifications. Every call returns a
+// write, tournaments and the user's notifications. Every call returns a
 // task that resumes on the main thread and ends with its answer, or faulted with an
 // ApiResponseException (the server refused), a GameServerConnectionException (no answer in
 // time), an InvalidServerAnswerException (an answer cut off or not what the call expects), or
@@ -18,6 +18,7 @@
 #include "platform/gameserver/NotificationRecords.h"
 #include "platform/gameserver/RpcResult.h"
 #include "platform/gameserver/StorageRecords.h"
+#include "platform/gameserver/TournamentRecords.h"
 
 #include <memory>
 #include <optional>
@@ -104,6 +105,35 @@ public:
     WriteLeaderboardRecordAsync(SessionPtr session, std::string id, int64_t score, int64_t subscore,
                                 std::optional<std::string> metadata, LeaderboardOperator op,
                                 std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+
+    // Enters the player into tournament `id`; joining again is no fault.
+    virtual Engine::Task<> JoinTournamentAsync(SessionPtr session, std::string id,
+                                               std::optional<RetryConfiguration> retry,
+                                               Engine::CancellationToken ct = {}) = 0;
+    // Writes the player's record of tournament `id`; NoOverride leaves the combination to the
+    // tournament's own operator. A tournament that does not exist is refused (ApiResponseException).
+    virtual Engine::Task<LeaderboardRecord>
+    WriteTournamentRecordAsync(SessionPtr session, std::string id, int64_t score, int64_t subscore,
+                               std::optional<std::string> metadata, LeaderboardOperator op,
+                               std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+    // Up to `limit` records of the ranking from `cursor` (none for the top), and the records of `ownerIds`.
+    // expiry: the reset period to read, in Unix seconds; none for the running one.
+    virtual Engine::Task<TournamentRecordList>
+    ListTournamentRecordsAsync(SessionPtr session, std::string id, std::vector<std::string> ownerIds,
+                               std::optional<int64_t> expiry, int limit, std::optional<std::string> cursor,
+                               std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
+    // Up to `limit` records of the ranking around `ownerId`'s own place.
+    virtual Engine::Task<TournamentRecordList>
+    ListTournamentRecordsAroundOwnerAsync(SessionPtr session, std::string id, std::string ownerId,
+                                          std::optional<int64_t> expiry, int limit, std::optional<std::string> cursor,
+                                          std::optional<RetryConfiguration> retry,
+                                          Engine::CancellationToken ct = {}) = 0;
+    // The tournaments of categories categoryStart..categoryEnd (inclusive), optionally only those
+    // running between startTime and endTime (Unix seconds), by the server's sort order.
+    virtual Engine::Task<TournamentList>
+    ListTournamentsAsync(SessionPtr session, int categoryStart, int categoryEnd, std::optional<int64_t> startTime,
+                         std::optional<int64_t> endTime, int limit, std::optional<std::string> cursor,
+                         std::optional<RetryConfiguration> retry, Engine::CancellationToken ct = {}) = 0;
 
     // Up to `limit` notifications of the player, oldest first; cursor: none or empty for the first page.
     virtual Engine::Task<NotificationList> ListNotificationsAsync(SessionPtr session, int limit,

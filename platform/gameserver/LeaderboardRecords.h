@@ -26,6 +26,8 @@ struct LeaderboardRecord
     std::string Username;
     std::string Score;
     std::string Subscore;
+    // The place in the ranking, 1 the first; empty where the server ranks nothing.
+    std::string Rank;
     std::optional<std::string> Metadata;
 };
 

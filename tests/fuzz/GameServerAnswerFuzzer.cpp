@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         [&] { GameServerAnswers::ReadObjectList(answer); },
         [&] { GameServerAnswers::ReadLeaderboardRecord(answer); },
         [&] { GameServerAnswers::ReadNotifications(answer); },
+        [&] { GameServerAnswers::ReadTournamentRecords(answer); },
+        [&] { GameServerAnswers::ReadTournaments(answer); },
     };
     for (const auto& read : readers)
     {

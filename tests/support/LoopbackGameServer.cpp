@@ -525,6 +525,227 @@ LoopbackResponse LoopbackGameServer::WriteLeaderboardRecord(const std::string& i
     return LoopbackResponse::Json(record.dump());
 }
 
+void LoopbackGameServer::AddTournament(const std::string& id, nlohmann::ordered_json tournament)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _tournaments[id].Settings = std::move(tournament);
+    }
+    std::string path = "/v2/tournament/" + Engine::UrlEscape::Component(id);
+    Serve("POST", path + "/join", [this, id](const auto& r) { return JoinTournament(id, r); });
+    Serve("PUT", path, [this, id](const auto& r) { return WriteTournamentRecord(id, r); });
+    Serve("GET", path, [this, id](const auto& r) { return ListTournamentRecords(id, "", r); });
+    Serve("GET", "/v2/tournament", [this](const auto& r) { return ListTournaments(r); });
+}
+
+std::map<std::string, nlohmann::ordered_json> LoopbackGameServer::TournamentRecords(const std::string& id) const
+{
+    std::lock_guard lock(_mutex);
+    auto tournament = _tournaments.find(id);
+    return tournament == _tournaments.end() ? std::map<std::string, nlohmann::ordered_json>{}
+                                            : tournament->second.Records;
+}
+
+std::set<std::string> LoopbackGameServer::TournamentMembers(const std::string& id) const
+{
+    std::lock_guard lock(_mutex);
+    auto tournament = _tournaments.find(id);
+    return tournament == _tournaments.end() ? std::set<std::string>{} : tournament->second.Members;
+}
+
+void LoopbackGameServer::PutTournamentRecord(const std::string& id, const std::string& userId,
+                                             const std::string& username, int64_t score)
+{
+    {
+        std::lock_guard lock(_mutex);
+        Account& account = _accounts[userId];
+        account.Id = userId;
+        account.Username = username;
+        TournamentState& tournament = _tournaments[id];
+        tournament.Members.insert(userId);
+        tournament.Records[userId] = {
+            {"score", score}, {"subscore", 0}, {"username", username}, {"order", tournament.NextOrder++}};
+    }
+    ServeTournamentOwner(id, userId);
+}
+
+void LoopbackGameServer::ServeTournamentOwner(const std::string& id, const std::string& userId)
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (!_ownerRoutes.insert({id, userId}).second)
+            return;
+    }
+    Serve("GET",
+          "/v2/tournament/" + Engine::UrlEscape::Component(id) + "/owner/" + Engine::UrlEscape::Component(userId),
+          [this, id, userId](const auto& r) { return ListTournamentRecords(id, userId, r); });
+}
+
+std::vector<std::string> LoopbackGameServer::Ranking(const TournamentState& tournament) const
+{
+    std::vector<std::string> owners;
+    for (const auto& [owner, record] : tournament.Records)
+        owners.push_back(owner);
+    std::sort(owners.begin(), owners.end(),
+              [&](const std::string& a, const std::string& b)
+              {
+                  const nlohmann::ordered_json& left = tournament.Records.at(a);
+                  const nlohmann::ordered_json& right = tournament.Records.at(b);
+                  if (left["score"] != right["score"])
+                      return left["score"].get<int64_t>() > right["score"].get<int64_t>();
+                  return left["order"].get<int64_t>() < right["order"].get<int64_t>();
+              });
+    return owners;
+}
+
+nlohmann::ordered_json LoopbackGameServer::RecordAnswer(const std::string& id, const TournamentState& tournament,
+                                                        const std::string& owner, size_t place) const
+{
+    const nlohmann::ordered_json& record = tournament.Records.at(owner);
+    // Records carry their owner's current name, as a rename shows in the ranking at once.
+    auto account = _accounts.find(owner);
+    return {{"leaderboard_id", id},
+            {"owner_id", owner},
+            {"username",
+             account != _accounts.end() ? nlohmann::ordered_json(account->second.Username) : record["username"]},
+            {"score", std::to_string(record["score"].get<int64_t>())},
+            {"subscore", std::to_string(record["subscore"].get<int64_t>())},
+            {"rank", std::to_string(place)}};
+}
+
+LoopbackResponse LoopbackGameServer::JoinTournament(const std::string& id, const LoopbackRequest& request)
+{
+    std::string userId;
+    {
+        std::lock_guard lock(_mutex);
+        userId = UserOf(request);
+        if (userId.empty())
+            return Error(401, "Auth token invalid", 16);
+        _tournaments[id].Members.insert(userId);
+    }
+    ServeTournamentOwner(id, userId);
+    return LoopbackResponse::Json("{}");
+}
+
+LoopbackResponse LoopbackGameServer::WriteTournamentRecord(const std::string& id, const LoopbackRequest& request)
+{
+    std::string userId;
+    nlohmann::ordered_json answer;
+    {
+        std::lock_guard lock(_mutex);
+        userId = UserOf(request);
+        if (userId.empty())
+            return Error(401, "Auth token invalid", 16);
+        TournamentState& tournament = _tournaments[id];
+        if (tournament.Settings.value("join_required", false) && !tournament.Members.count(userId))
+            return Error(400, "Must join tournament before attempting to write value", 3);
+        nlohmann::ordered_json body = BodyOf(request);
+        if (!body.is_object() || !body.contains("score") || !body["score"].is_string())
+            return Error(400, "Bad request body", 3);
+        int64_t score = 0;
+        try
+        {
+            score = std::stoll(body["score"].get<std::string>());
+        }
+        catch (const std::exception&)
+        {
+            return Error(400, "Bad score", 3);
+        }
+        int op = body.value("operator", 0);
+        if (op == 0)
+            op = tournament.Settings.value("operator", 1);
+        auto stored = tournament.Records.find(userId);
+        if (stored != tournament.Records.end())
+        {
+            int64_t old = stored->second["score"].get<int64_t>();
+            if (op == 1)
+                score = std::max(score, old);
+            else if (op == 3)
+                score += old;
+        }
+        tournament.Records[userId] = {{"score", score},
+                                      {"subscore", 0},
+                                      {"username", _accounts[userId].Username},
+                                      {"order", tournament.NextOrder++}};
+        std::vector<std::string> ranking = Ranking(tournament);
+        size_t place = std::find(ranking.begin(), ranking.end(), userId) - ranking.begin() + 1;
+        answer = RecordAnswer(id, tournament, userId, place);
+    }
+    ServeTournamentOwner(id, userId);
+    return LoopbackResponse::Json(answer.dump());
+}
+
+LoopbackResponse LoopbackGameServer::ListTournamentRecords(const std::string& id, const std::string& aroundOwner,
+                                                           const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    if (UserOf(request).empty())
+        return Error(401, "Auth token invalid", 16);
+    const TournamentState& tournament = _tournaments[id];
+    std::vector<std::string> ranking = Ranking(tournament);
+    std::vector<std::string> limits = QueryValues(request.Query, "limit");
+    std::vector<std::string> cursors = QueryValues(request.Query, "cursor");
+    size_t limit = limits.empty() ? 10 : std::stoul(limits[0]);
+    size_t start = cursors.empty() ? 0 : std::stoul(cursors[0]);
+    if (!aroundOwner.empty() && cursors.empty())
+    {
+        auto at = std::find(ranking.begin(), ranking.end(), aroundOwner);
+        size_t index = at == ranking.end() ? 0 : static_cast<size_t>(at - ranking.begin());
+        start = index > limit / 2 ? index - limit / 2 : 0;
+        if (start + limit > ranking.size())
+            start = ranking.size() > limit ? ranking.size() - limit : 0;
+    }
+    nlohmann::ordered_json page = {{"records", nlohmann::ordered_json::array()},
+                                   {"owner_records", nlohmann::ordered_json::array()}};
+    for (size_t i = start; i < ranking.size() && i < start + limit; ++i)
+        page["records"].push_back(RecordAnswer(id, tournament, ranking[i], i + 1));
+    for (const std::string& owner : QueryValues(request.Query, "owner_ids"))
+        if (auto at = std::find(ranking.begin(), ranking.end(), owner); at != ranking.end())
+            page["owner_records"].push_back(
+                RecordAnswer(id, tournament, owner, static_cast<size_t>(at - ranking.begin()) + 1));
+    if (start + limit < ranking.size())
+        page["next_cursor"] = std::to_string(start + limit);
+    if (start > 0)
+        page["prev_cursor"] = std::to_string(start > limit ? start - limit : 0);
+    return LoopbackResponse::Json(page.dump());
+}
+
+LoopbackResponse LoopbackGameServer::ListTournaments(const LoopbackRequest& request)
+{
+    std::lock_guard lock(_mutex);
+    if (UserOf(request).empty())
+        return Error(401, "Auth token invalid", 16);
+    auto number = [&](const char* key, int fallback)
+    {
+        std::vector<std::string> values = QueryValues(request.Query, key);
+        return values.empty() ? fallback : std::stoi(values[0]);
+    };
+    int first = number("category_start", 0);
+    int last = number("category_end", 127);
+    size_t limit = static_cast<size_t>(number("limit", 1));
+    std::vector<std::pair<std::string, const TournamentState*>> listed;
+    for (const auto& [id, tournament] : _tournaments)
+    {
+        int category = tournament.Settings.value("category", 0);
+        if (category >= first && category <= last)
+            listed.push_back({id, &tournament});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const auto& a, const auto& b)
+                     { return a.second->Settings.value("sort_order", 0) < b.second->Settings.value("sort_order", 0); });
+    nlohmann::ordered_json page = {{"tournaments", nlohmann::ordered_json::array()}};
+    for (size_t i = 0; i < listed.size() && i < limit; ++i)
+    {
+        nlohmann::ordered_json entry = listed[i].second->Settings;
+        entry.erase("operator");
+        entry.erase("join_required");
+        entry["id"] = listed[i].first;
+        entry["size"] = listed[i].second->Records.size();
+        page["tournaments"].push_back(entry);
+    }
+    return LoopbackResponse::Json(page.dump());
+}
+
 void LoopbackGameServer::ServeAccountNames()
 {
     Serve("PUT", "/v2/account", [this](const auto& r) { return Rename(r); });

@@ -2,7 +2,7 @@
 // A game server on 127.0.0.1 for tests of the game-server client and the backend kit, speaking
 // the routes GameServerClient uses: device and Google logins (creating accounts on request),
 // refresh, logout, the account with metadata, rename and linked devices, Google link and device unlink,
-// RPCs by id, storage write, read, list and delete, leaderboard record writes, and the user's
+// RPCs by id, storage write, read, list and delete, leaderboard record writes, tournaments, and the user's
 // notifications (list by pages, delete); its realtime socket (Socket()) takes
 // connections that present a valid auth token. Tokens are signed-token-shaped JSON
 // with an expiry the test chooses. Tests also inject faults per route (answers in order, then
@@ -71,6 +71,17 @@ public:
     void AddLeaderboard(const std::string& id);
     // The records written to leaderboard `id`, as the server answered them, by owner.
     std::map<std::string, nlohmann::ordered_json> LeaderboardRecords(const std::string& id) const;
+    // Serves tournament `id`: join, record writes, ranking pages (top and around an owner) and the
+    // tournament listing. `tournament` holds the listing's fields ("category", "sort_order",
+    // "next_reset", "metadata" as a text, ...) and "operator" (1 best, 2 set, 3 increment; best when
+    // absent), which decides a write made with the no-override operator. "size" is counted by the server.
+    void AddTournament(const std::string& id, nlohmann::ordered_json tournament);
+    // The tournament's records by owner, as the server stores them (numeric score under "score").
+    std::map<std::string, nlohmann::ordered_json> TournamentRecords(const std::string& id) const;
+    std::set<std::string> TournamentMembers(const std::string& id) const;
+    // A record of another player, as if they had played: their account is made when missing.
+    void PutTournamentRecord(const std::string& id, const std::string& userId, const std::string& username,
+                             int64_t score);
     // A notification for `userId` ({"id","subject","content","code","sender_id",...}), listed
     // from then on in the order put and pushed at once over the user's open realtime sockets;
     // `id` and `create_time` are filled in when missing.
@@ -101,6 +112,24 @@ private:
     LoopbackResponse Delete(const LoopbackRequest& request);
     void ServeCollection(const std::string& collection);
     LoopbackResponse WriteLeaderboardRecord(const std::string& id, const LoopbackRequest& request);
+    struct TournamentState
+    {
+        nlohmann::ordered_json Settings;
+        std::set<std::string> Members;
+        // owner -> {"score", "subscore", "username", "order"}
+        std::map<std::string, nlohmann::ordered_json> Records;
+        int64_t NextOrder = 0;
+    };
+    LoopbackResponse JoinTournament(const std::string& id, const LoopbackRequest& request);
+    LoopbackResponse WriteTournamentRecord(const std::string& id, const LoopbackRequest& request);
+    LoopbackResponse ListTournamentRecords(const std::string& id, const std::string& aroundOwner,
+                                           const LoopbackRequest& request);
+    LoopbackResponse ListTournaments(const LoopbackRequest& request);
+    void ServeTournamentOwner(const std::string& id, const std::string& userId);
+    // Owners best first; caller holds _mutex.
+    std::vector<std::string> Ranking(const TournamentState& tournament) const;
+    nlohmann::ordered_json RecordAnswer(const std::string& id, const TournamentState& tournament,
+                                        const std::string& owner, size_t place) const;
     void ServeAccountNames();
     void ServeNotifications();
     LoopbackResponse Rename(const LoopbackRequest& request);
@@ -128,6 +157,8 @@ private:
     std::set<std::string> _servedCollections;
     // leaderboard id -> (owner -> record as answered)
     std::map<std::string, std::map<std::string, nlohmann::ordered_json>> _leaderboards;
+    std::map<std::string, TournamentState> _tournaments;
+    std::set<std::pair<std::string, std::string>> _ownerRoutes;
     // user id -> notifications in the order they were put
     std::map<std::string, std::vector<nlohmann::ordered_json>> _notifications;
     int _nextId = 1;

@@ -152,9 +152,12 @@ void ComboService::OnPlayerDeath()
     if (_started)
     {
         EndCombo(true);
+        // The result screen shows the combo, sends its score, resets it and reloads the town on Continue.
+        if (_resultScreen)
+            return;
         Reset();
     }
-    // The town starts over, with or without a combo (the game has no result screen to take over from here).
+    // The town starts over, with or without a combo.
     if (SceneLoadingService* loading = _sceneLoadingService.Get())
         loading->LoadScene(SceneLoadingService::SceneType::TownScene);
 }

@@ -2,9 +2,10 @@
 // Scores the bird's mayhem. Once the stars reach the remote MayhemStars (and the remote MayhemQuest, if any, is
 // done) a combo runs: every hit a combo source reports scores its points times the multiplier, which then
 // grows towards the record's cap and lasts for the record's duration after the last hit. Stars back at 0 end
-// the combo (escaped), the bird's final death ends it (caught) and reloads the town when none runs; each end
-// stores a better high score in the player record. One per scene context, bound by ComboServiceInstaller;
-// main thread only.
+// the combo (escaped), the bird's final death ends it (caught); each end stores a better high score in the
+// player record. A death reloads the town itself unless a result screen is there to take the end over (that
+// screen resets the combo and brings the fresh town on Continue). One per scene context, bound by
+// ComboServiceInstaller; main thread only.
 
 #include "engine/core/Event.h"
 #include "engine/core/InterfaceRef.h"
@@ -67,6 +68,8 @@ public:
     void EndCombo(bool playerDeath);
     // Clears points, multiplier and counts; a running combo and its timer go on.
     void Reset();
+    // The mayhem result screen announces itself here while it lives.
+    void SetResultScreen(bool present) { _resultScreen = present; }
     int GetComboAmount(const ComboRecord& comboRecord) const;
     int GetComboAmount(const std::string& recordId) const;
 
@@ -90,6 +93,7 @@ private:
     bool _started = false;
     float _multiplierDuration = 0.0f; // seconds left on the timer
     bool _comboMultiplierActive = false;
+    bool _resultScreen = false;
     const MultiplierRecord* _multipliersRecord = nullptr;
 
     Engine::Ref<WantedSystem> _wantedSystem;

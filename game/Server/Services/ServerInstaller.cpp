@@ -13,6 +13,7 @@
 #include "Server/Services/MailBoxService.h"
 #include "Server/Services/OmniraAuthService.h"
 #include "Server/Services/Server/UserMetadataService.h"
+#include "Server/Services/Tournament/TournamentService.h"
 #include "Server/Services/UsernameService.h"
 
 #include "engine/async/CancellationTokenSource.h"
@@ -122,6 +123,7 @@ void ServerInstaller::InstallBindings(Engine::DiContainer& container)
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Core::LoginService>().AsSingle();
     container.BindInterfacesAndSelfTo<Skyvarn::Server::Services::UserMetadataService>().AsSingle();
     container.BindInterfacesAndSelfTo<MailBoxService>().AsSingle();
+    container.BindInterfacesAndSelfTo<TournamentService>().AsSingle();
     // Beside the session it follows, which lives in this context, not the game-wide one.
     container.BindInterfacesAndSelfTo<UsernameService>().AsSingle();
 }

@@ -69,6 +69,49 @@ void UsernameService::OnSessionChanged()
     _session = _sessionManager->Session();
     if (_session)
         _username = _session->Username();
+    if (_session && !_nameChosenPendingFor.empty() && _session->UserId() == _nameChosenPendingFor)
+    {
+        Engine::Task<> marking = MarkNameChosenAsync(_cancellationTokenSource->Token());
+        Engine::Task<> unobserved = Unobserved(std::move(marking));
+        unobserved.Forget();
+    }
+}
+
+Engine::Task<> UsernameService::MarkNameChosenAsync(Engine::CancellationToken cancellationToken)
+{
+    std::exception_ptr unmarked;
+    try
+    {
+        Engine::Task<> marking = _userMetadataService->UpdateMetadata({true}, cancellationToken);
+        co_await marking;
+        _nameChosenPendingFor.clear();
+    }
+    catch (const Engine::OperationCanceledException&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+        unmarked = std::current_exception();
+    }
+    if (unmarked)
+        LogMarkFailure(unmarked);
+}
+
+void UsernameService::LogMarkFailure(std::exception_ptr failure)
+{
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const std::exception& error)
+    {
+        _logger->Error(std::string("[UsernameService] The chosen name was not marked in the metadata: ") +
+                       error.what());
+    }
+    catch (...)
+    {
+    }
 }
 
 void UsernameService::RequestChangeUserName(bool force)
@@ -101,8 +144,26 @@ Engine::Task<> UsernameService::ChangeUserNameAsync(std::string username, Engine
         // The server has the new name from here on: show it whatever happens to the rest.
         accepted = true;
         _username = username;
-        Engine::Task<> marking = _userMetadataService->UpdateMetadata({true}, cancellationToken);
-        co_await marking;
+        // Until the metadata says so the first-name pick would ask again: a mark that does not get through
+        // (cancelled by a session change, or failed) is sent again with the player's next session.
+        _nameChosenPendingFor = _session ? _session->UserId() : std::string();
+        std::exception_ptr unmarked;
+        try
+        {
+            Engine::Task<> marking = _userMetadataService->UpdateMetadata({true}, cancellationToken);
+            co_await marking;
+            _nameChosenPendingFor.clear();
+        }
+        catch (const Engine::OperationCanceledException&)
+        {
+            throw;
+        }
+        catch (...)
+        {
+            unmarked = std::current_exception();
+        }
+        if (unmarked)
+            LogMarkFailure(unmarked);
         OnUsernameChanged.Invoke();
         co_return;
     }

@@ -12,6 +12,7 @@
 #include "engine/di/Lifecycle.h"
 #include "platform/gameserver/GameServerSession.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,8 @@ public:
 
 private:
     Engine::Task<> ChangeUserNameAsync(std::string username, Engine::CancellationToken cancellationToken);
+    Engine::Task<> MarkNameChosenAsync(Engine::CancellationToken cancellationToken);
+    void LogMarkFailure(std::exception_ptr failure);
     void OnSessionChanged();
     void CreateTokenSource();
     void CancelTokenSource();
@@ -81,5 +84,7 @@ private:
     std::shared_ptr<Platform::GameServerSession> _session;
     std::unique_ptr<Engine::CancellationTokenSource> _cancellationTokenSource;
     std::string _username;
+    // The user whose accepted name is not yet marked as chosen in the metadata; empty when none.
+    std::string _nameChosenPendingFor;
     Engine::EventConnection _sessionChange;
 };

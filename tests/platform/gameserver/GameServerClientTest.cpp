@@ -287,3 +287,123 @@ TEST_F(GameServerClientTest, AnswersOfTheWrongShapeFailAsInvalidAnswersAndServer
     EXPECT_THROW(broken.Result(), Engine::ArgumentException);
     EXPECT_EQ(Server.Requests().size(), before);
 }
+
+TEST_F(GameServerClientTest, TournamentsAreJoinedWrittenRankedAndListed)
+{
+    Server.AddTournament("Base Tournament", {{"category", 2}, {"next_reset", 1900000000}, {"metadata", "{\"a\":1}"}});
+    Server.AddTournament("Other", {{"category", 9}});
+    for (int i = 0; i < 12; ++i)
+        Server.PutTournamentRecord("Base Tournament", "rival" + std::to_string(i), "Rival" + std::to_string(i),
+                                   1000 - i * 50);
+    auto login = Client.AuthenticateDeviceAsync("device-123456", std::nullopt, true, {});
+    Wait(login);
+    auto session = login.Result();
+
+    auto joining = Client.JoinTournamentAsync(session, "Base Tournament", std::nullopt);
+    Wait(joining);
+    EXPECT_TRUE(joining.IsCompleted() && !joining.IsFaulted());
+    EXPECT_TRUE(Server.TournamentMembers("Base Tournament").count(session->UserId()));
+
+    // No override leaves it to the tournament's own operator (best): a lower second score does not replace the first.
+    auto writing = Client.WriteTournamentRecordAsync(session, "Base Tournament", 725, 0, std::nullopt,
+                                                     Platform::LeaderboardOperator::NoOverride, std::nullopt);
+    Wait(writing);
+    EXPECT_EQ(writing.Result().Score, "725");
+    EXPECT_EQ(writing.Result().Rank, "7");
+    EXPECT_EQ(writing.Result().OwnerId, session->UserId());
+    auto lower = Client.WriteTournamentRecordAsync(session, "Base Tournament", 10, 0, std::nullopt,
+                                                   Platform::LeaderboardOperator::NoOverride, std::nullopt);
+    Wait(lower);
+    EXPECT_EQ(lower.Result().Score, "725");
+
+    auto top = Client.ListTournamentRecordsAsync(session, "Base Tournament", {session->UserId()}, std::nullopt, 5,
+                                                 std::nullopt, std::nullopt);
+    Wait(top);
+    ASSERT_EQ(top.Result().Records.size(), 5u);
+    EXPECT_EQ(top.Result().Records[0].Username, "Rival0");
+    EXPECT_EQ(top.Result().Records[0].Rank, "1");
+    ASSERT_EQ(top.Result().OwnerRecords.size(), 1u);
+    EXPECT_EQ(top.Result().OwnerRecords[0].Rank, "7");
+    EXPECT_EQ(top.Result().NextCursor, "5");
+    auto next = Client.ListTournamentRecordsAsync(session, "Base Tournament", {}, std::nullopt, 5,
+                                                  top.Result().NextCursor, std::nullopt);
+    Wait(next);
+    ASSERT_EQ(next.Result().Records.size(), 5u);
+    EXPECT_EQ(next.Result().Records[0].Rank, "6");
+
+    auto around = Client.ListTournamentRecordsAroundOwnerAsync(session, "Base Tournament", session->UserId(),
+                                                               std::nullopt, 3, std::nullopt, std::nullopt);
+    Wait(around);
+    ASSERT_EQ(around.Result().Records.size(), 3u);
+    EXPECT_EQ(around.Result().Records[1].OwnerId, session->UserId());
+
+    auto listing =
+        Client.ListTournamentsAsync(session, 0, 3, std::nullopt, std::nullopt, 1, std::nullopt, std::nullopt);
+    Wait(listing);
+    ASSERT_EQ(listing.Result().Tournaments.size(), 1u);
+    const Platform::Tournament& tournament = listing.Result().Tournaments[0];
+    EXPECT_EQ(tournament.Id, "Base Tournament");
+    EXPECT_EQ(tournament.Category, 2);
+    EXPECT_EQ(tournament.Size, 13);
+    EXPECT_EQ(tournament.NextReset, 1900000000);
+    EXPECT_EQ(tournament.Metadata, "{\"a\":1}");
+    // The id is escaped into the path.
+    EXPECT_EQ(Server.RequestCount("/v2/tournament/Base%20Tournament/join"), 1u);
+
+    // A write to a tournament the server does not hold is refused.
+    auto missing = Client.WriteTournamentRecordAsync(session, "Nope", 1, 0, std::nullopt,
+                                                     Platform::LeaderboardOperator::NoOverride, std::nullopt);
+    Wait(missing);
+    EXPECT_THROW(missing.Result(), Platform::ApiResponseException);
+}
+
+TEST_F(GameServerClientTest, TournamentAnswersOfTheWrongShapeFailAsInvalidAnswers)
+{
+    using TestSupport::LoopbackResponse;
+    Server.AddTournament("T", {});
+    auto login = Client.AuthenticateDeviceAsync("device-123456", std::nullopt, true, {});
+    Wait(login);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"records":[{"owner_id":"u","rank":3}]})", "\"rank\" is not a text"},
+        {R"({"owner_records":7})", "\"owner_records\" is not a list"},
+        {R"({"records":["x"]})", "An entry of \"records\" is not an object"},
+        {R"([1])", "not an object"},
+    };
+    for (const auto& [answer, reported] : cases)
+    {
+        Server.FailNext("/v2/tournament/T", {LoopbackResponse::Json(answer)});
+        auto listing =
+            Client.ListTournamentRecordsAsync(login.Result(), "T", {}, std::nullopt, 10, std::nullopt, std::nullopt);
+        Wait(listing);
+        try
+        {
+            listing.Result();
+            ADD_FAILURE() << answer;
+        }
+        catch (const Platform::InvalidServerAnswerException& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(reported), std::string::npos) << error.what();
+        }
+    }
+    const std::pair<const char*, const char*> listings[] = {
+        {R"({"tournaments":[{"id":"T","next_reset":"soon"}]})", "\"next_reset\" is not a whole number"},
+        {R"({"tournaments":[{"title":"no id"}]})", "has no \"id\""},
+        {R"({"tournaments":[{"id":"T","size":5000000000}]})", "\"size\" is out of range"},
+    };
+    for (const auto& [answer, reported] : listings)
+    {
+        Server.FailNext("/v2/tournament", {LoopbackResponse::Json(answer)});
+        auto listing = Client.ListTournamentsAsync(login.Result(), 0, 3, std::nullopt, std::nullopt, 1, std::nullopt,
+                                                   std::nullopt);
+        Wait(listing);
+        try
+        {
+            listing.Result();
+            ADD_FAILURE() << answer;
+        }
+        catch (const Platform::InvalidServerAnswerException& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(reported), std::string::npos) << error.what();
+        }
+    }
+}

@@ -1,7 +1,7 @@
 // Mayhem in the town as the game loads it, with the publisher SDK and its ad-mediation stand-in started as the
 // game starts them: a combo scores the bird's pistol knock-outs of the police drones with the multiplier; the
-// first death offers the revive, a rewarded ad brings the bird back, and the second death ends the combo,
-// stores the high score and starts the town over.
+// first death offers the revive, a rewarded ad brings the bird back, and the second death ends the combo on the
+// result screen, stores the high score and starts the town over on Continue.
 #include "support/TownWithPublisherSdk.h"
 
 #include "Actors/Modules/Scripts/Base/Actor.h"
@@ -33,10 +33,12 @@
 #include "Police/Vehicles/VehicleLogic.h"
 #include "Police/Wanted/WantedSystem.h"
 #include "PublisherSDK/BrisvaneAds.h"
+#include "UI/Component/CustomButton.h"
 #include "UI/HUD/ComboView.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "UI/Revive/RevivePopUp.h"
 #include "UI/Revive/ReviveService.h"
+#include "UI/Tournament/MayhemCanvas.h"
 #include "Weapons/Guns/Gun.h"
 
 #include "platform/admediation/AdMediationStandIn.h"
@@ -165,7 +167,8 @@ TEST_F(MayhemInTownTest, KnockOutsScoreWithTheMultiplierARewardedAdRevivesAndThe
     EXPECT_TRUE(Combo().IsStarted()) << "a revive keeps the combo";
     EXPECT_EQ(Combo().Points(), 100);
 
-    // The second death fails at once: the combo ends as caught, the best is stored and the town starts over.
+    // The second death fails at once: the combo ends as caught on the result screen, the best is stored, and
+    // Continue starts the town over.
     const int before = Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().HighScore;
     ASSERT_LT(before, 100);
     Run(5.5f);
@@ -174,6 +177,12 @@ TEST_F(MayhemInTownTest, KnockOutsScoreWithTheMultiplierARewardedAdRevivesAndThe
     ASSERT_TRUE(RunUntil(1.5f, [&] { return !Combo().IsStarted(); }));
     EXPECT_FALSE(popUp->IsOpen()) << "no second offer";
     EXPECT_EQ(Contexts.ProjectContainer().Resolve<PlayerLocalDataManager>().Data().HighScore, 100);
+    auto* result = Town->FindObjectOfType<MayhemCanvas>(true);
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(RunUntil(1.5f, [&] { return result->IsOpen(); }));
+    Run(2.0f);
+    EXPECT_EQ(Runtime.Scenes().ActiveScene(), first) << "the result screen waits for the player";
+    Press(result->GetTransform().Find("Panel/ContinueButton")->GetGameObject().GetComponent<CustomButton>(), 0.15f);
     ASSERT_TRUE(RunUntil(10.0f, [&] { return Runtime.Scenes().ActiveScene() != first; })) << "the town reloads";
     Frames(5);
     FindTown();
