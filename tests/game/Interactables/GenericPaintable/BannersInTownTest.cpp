@@ -2,6 +2,7 @@
 #include "support/TownPlay.h"
 
 #include "Interactables/GenericPaintable/GenericPaintable.h"
+#include "Player/LocomotionSystem/Locomotion.h"
 #include "Plugins/TexturePainter/RenderFeature/TexturePainterRenderFeature.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 #include "Weapons/Guns/Gun.h"
