@@ -49,6 +49,18 @@ void GunShop::Construct(PlayerLocalDataManager* localDataManager, ObjectPoolMast
         _dataChanged = _localDataManager->OnDataChanged.Subscribe([this] { OnDataChanged(); });
 }
 
+void GunShop::OnDataChanged()
+{
+    UpdateMoneyCounter();
+    if (_isSpinning || _localDataManager == nullptr || !_initialized)
+        return;
+    for (const Engine::Ref<GunShopEntry>& ref : _shopEntries)
+        if (GunShopEntry* entry = ref.Get())
+            if (!entry->IsUnlocked() &&
+                _localDataManager->Data().UnlockedWeapons.contains(static_cast<int>(entry->WeaponType())))
+                entry->Unlock();
+}
+
 void GunShop::Serialize(Engine::Archive& archive)
 {
     archive.Field("_shopEntries", _shopEntries);

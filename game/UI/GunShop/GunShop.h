@@ -53,7 +53,9 @@ public:
     void Initialize();
     void OnPurchaseButtonPressed();
     void UpdateMoneyCounter();
-    void OnDataChanged() { UpdateMoneyCounter(); }
+    // Follows the money, and frees the pedestals of weapons unlocked elsewhere (a store reward saves the weapon
+    // kind); a spin frees its own pedestal when it stops, so nothing is revealed while it runs.
+    void OnDataChanged();
     // Puts the weapon of an unlocked pedestal into the bird's right paw.
     void SpawnWeapon(GunShopEntry& entry);
     // Saves the pedestal's weapon kind as unlocked, and nothing else.

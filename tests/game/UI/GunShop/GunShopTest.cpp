@@ -223,4 +223,17 @@ TEST_F(GunShopTest, ALoneLockedCandidateUnlocksAtOnceAndARewardUnlockLeavesItsPe
     EXPECT_TRUE(Entries[2]->IsUnlocked());
 }
 
+TEST_F(GunShopTest, AWeaponUnlockedElsewhereFreesItsPedestalAtOnceButNotDuringASpin)
+{
+    Records().Data().Money = 200;
+    MakeShop();
+    // A store reward saves the weapon kind only; the shop hears the change and frees that pedestal.
+    Records().ChangeWeaponsUnlocked(static_cast<int>(Entries[1]->WeaponType()));
+    EXPECT_TRUE(Entries[1]->IsUnlocked());
+    EXPECT_FALSE(Entries[0]->IsUnlocked());
+    Shop->OnPurchaseButtonPressed();
+    ASSERT_TRUE(Shop->IsSpinning());
+    EXPECT_FALSE(Shop->LastWon()->IsUnlocked()) << "the saved win stays hidden until the run stops on it";
+}
+
 } // namespace
