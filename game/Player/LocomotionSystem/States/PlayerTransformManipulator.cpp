@@ -36,6 +36,11 @@ void PlayerTransformManipulator::Awake()
         _locomotion = found.front();
     if (!_playerBody && _locomotion)
         _playerBody = _locomotion->Rigidbody();
+    // A scene that cannot reference the bird's parts (the bird comes from its template) moves the bird's root.
+    if (_trackingSpaces.empty() && _locomotion)
+        _trackingSpaces.emplace_back(&_locomotion->GetTransform());
+    if (!_playerCenter && _locomotion)
+        _playerCenter = &_locomotion->GetTransform();
 }
 
 void PlayerTransformManipulator::Start()
