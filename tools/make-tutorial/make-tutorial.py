@@ -112,7 +112,7 @@ def drone(oid, step, position):
                  "components": [{"type": "RectTransform", "sizeDelta": [300, 60]}, {"type": "Canvas", "renderMode": "WorldSpace"}],
                  "children": [{"id": oid + 6, "name": "Title", "components": [
                      {"type": "RectTransform", "sizeDelta": [300, 60]},
-                     {"type": "Text", "text": STEP_TITLES[step], "fontSize": 32, "alignment": "MiddleCenter"}]}]}]}
+                     {"type": "Text", "text": STEP_TITLES[step], "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": False}]}]}]}
 
 
 def course():
