@@ -67,6 +67,7 @@ public:
 
     const std::vector<Engine::Ref<DistanceCheckArea>>& Checkpoints() const { return _checkpoints; }
     int CurrentCheckpointIndex() const { return _currentCheckpoint; }
+    Engine::Transform* Partner() const { return _rireTransform.Get(); }
     bool IsComplete() const { return _isComplete; }
     bool IsPartnerFlying() const { return _isPartnerFlying; }
     bool IsPartnerFlightComplete() const { return _partnerFlightComplete; }
