@@ -29,6 +29,22 @@ STEP_WALK, STEP_TAKE_OFF, STEP_FLY, STEP_BOOST, STEP_GRAB, STEP_POOP = 0, 1, 2, 
 STEP_TITLES = ["Walk and climb", "Take off", "Follow the guide", "Boost", "Grab and socket", "Droppings"]
 
 COURSE = 113000  # ids of the course: 113000 and up
+VIDEOS = os.path.join(CONTENT, "videos")
+
+
+def write_clips():
+    """The step clips, written by write-clips.cpp (built here with the FFmpeg development packages)."""
+    import subprocess
+    import tempfile
+    os.makedirs(VIDEOS, exist_ok=True)
+    root = os.path.abspath(os.path.join(CONTENT, ".."))
+    with tempfile.TemporaryDirectory() as build:
+        program = os.path.join(build, "write-clips")
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "libavformat", "libavcodec", "libswscale", "libavutil"],
+                               check=True, capture_output=True, text=True).stdout.split()
+        subprocess.run(["c++", "-std=c++20", "-O1", "-I" + root, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                        "write-clips.cpp"), "-o", program] + flags, check=True)
+        subprocess.run([program, VIDEOS], check=True)
 
 
 def refs_in(node):
@@ -95,7 +111,7 @@ def point(oid, name, position, rotation=(0, 0, 0)):
 
 def drone(oid, step, position):
     return {"id": oid, "name": f"ScreenDrone_{step}", "transform": {"position": position, "rotation": [0, 0, 0]},
-            "components": [{"type": "TutorialDroneLogic", "_body": ref(oid + 1), "_dronePropellers": [ref(oid + 3), ref(oid + 4)],
+            "components": [{"type": "TutorialDroneLogic", "_videoClip": "videos/TutorialStep_%d.mp4" % step, "_body": ref(oid + 1), "_dronePropellers": [ref(oid + 3), ref(oid + 4)],
                             "_titleText": ref(oid + 6, "Text"), "ScreenRenderer": ref(oid + 2, "MeshRenderer")}],
             "children": [
                 {"id": oid + 1, "name": "Body", "components": [{"type": "MeshFilter", "primitive": "Cube"},
@@ -212,6 +228,7 @@ def course():
 
 
 def main():
+    write_clips()
     objects = machinery()
     for o in objects:
         if o.get("id") == 9501:

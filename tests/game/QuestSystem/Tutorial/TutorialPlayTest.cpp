@@ -4,6 +4,7 @@
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
+#include "QuestSystem/Tutorial/TutorialDroneLogic.h"
 #include "QuestSystem/Tutorial/TutorialSceneController.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,15 @@ protected:
         return reached;
     }
 
+    TutorialDroneLogic& Screen(int step)
+    {
+        const std::string name = "ScreenDrone_" + std::to_string(step);
+        for (TutorialDroneLogic* drone : Town->FindObjectsOfType<TutorialDroneLogic>(true))
+            if (drone->GetGameObject().GetName() == name)
+                return *drone;
+        throw std::runtime_error("no " + name);
+    }
+
     TutorialSceneController& Course() { return *Town->FindObjectOfType<TutorialSceneController>(); }
     bool Flying() { return Bird->GetState<FlyState>()->IsFlying(); }
 };
@@ -90,14 +101,19 @@ TEST_F(TutorialPlayTest, TheCourseUnlocksFlyingPutsAFallenBirdBackAndItsFinishLe
     Press(Hud->FlyButton(), 0.15f);
     Run(0.8f);
     EXPECT_FALSE(Flying()) << "flying is locked before the take-off step";
+    EXPECT_GT(Screen(0).FramesShown(), 0) << "the first step's clip plays";
+    EXPECT_EQ(Screen(1).FramesShown(), 0);
 
     ASSERT_TRUE(WalkForwardUntil(15.0f, [&] { return Course().CurrentScreenIndex() >= 1; }))
         << "walked into the take-off step; the bird is at " << Bird->GetTransform().GetPosition().x << ", "
         << Bird->GetTransform().GetPosition().y << ", " << Bird->GetTransform().GetPosition().z << " active "
         << Bird->IsActive() << " kinematic " << Bird->Rigidbody()->IsKinematic();
     Run(0.5f);
+    const int64_t firstClip = Screen(0).FramesShown();
     Press(Hud->FlyButton(), 0.15f);
     EXPECT_TRUE(RunUntil(1.5f, [&] { return Flying(); })) << "flying is allowed from the take-off step on";
+    EXPECT_GT(Screen(1).FramesShown(), 0) << "the take-off step's clip plays";
+    EXPECT_LE(Screen(0).FramesShown(), firstClip) << "the first step's clip stopped";
 
     // A fall in the flying part: a short black fade, then the bird stands at the part's return point.
     PlaceBird({8.0f, 0.6f, 28.0f});
