@@ -201,7 +201,7 @@ def course():
         objects.append({"id": oid, "name": f"PoopTarget_{i}", "transform": {"position": [-4 + i * 4, 0.75, 86]},
                         "components": [{"type": "TutorialPoopTarget", "_poopDetector": ref(oid + 1, "PoopDetector"),
                                         "_target": ref(oid + 1), "_completeDestination": ref(oid + 3)}],
-                        "children": [{"id": oid + 1, "name": "Target", "transform": {"scale": [1.2, 1.5, 0.3]},
+                        "children": [{"id": oid + 1, "name": "Target", "transform": {"scale": [1.5, 1.5, 1.5]},
                                       "components": [{"type": "MeshFilter", "primitive": "Cube"},
                                                      {"type": "MeshRenderer", "materials": ["materials/DeathZone"]},
                                                      {"type": "Rigidbody", "isKinematic": True}, {"type": "BoxCollider"},

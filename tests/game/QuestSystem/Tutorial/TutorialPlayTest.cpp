@@ -5,6 +5,7 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "QuestSystem/Tutorial/TutorialDroneLogic.h"
+#include "QuestSystem/Tutorial/TutorialPoopTarget.h"
 #include "QuestSystem/Tutorial/TutorialSceneController.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
@@ -114,6 +115,44 @@ TEST_F(TutorialPlayTest, TheCourseUnlocksFlyingPutsAFallenBirdBackAndItsFinishLe
     EXPECT_TRUE(RunUntil(1.5f, [&] { return Flying(); })) << "flying is allowed from the take-off step on";
     EXPECT_GT(Screen(1).FramesShown(), 0) << "the take-off step's clip plays";
     EXPECT_LE(Screen(0).FramesShown(), firstClip) << "the first step's clip stopped";
+
+    // Boosting: the finger pushed past the stick's knob boosts only from the boost step on.
+    auto pushFar = [&]
+    {
+        for (int i = 1; i <= 12; ++i)
+            HoldStick(2.7f * static_cast<float>(i) / 12.0f);
+        Run(0.5f);
+    };
+    pushFar();
+    EXPECT_FALSE(Bird->GetState<FlyState>()->Boost()) << "no boost before its step";
+    ReleaseStick();
+    PlaceBird({0.0f, 8.0f, 45.0f});
+    EXPECT_TRUE(RunUntil(1.0f, [&] { return Course().CurrentScreenIndex() >= 3; }));
+    pushFar();
+    EXPECT_TRUE(Bird->GetState<FlyState>()->Boost()) << "boosting from the boost step on";
+    ReleaseStick();
+    Run(0.3f);
+
+    // A dropping on a target makes it wobble and move aside.
+    PlaceBird({0.0f, 4.0f, 82.0f});
+    EXPECT_TRUE(RunUntil(1.0f, [&] { return Course().CurrentScreenIndex() >= 5; }));
+    TutorialPoopTarget* target = nullptr;
+    for (TutorialPoopTarget* t : Town->FindObjectsOfType<TutorialPoopTarget>())
+        if (t->GetGameObject().GetName() == "PoopTarget_1")
+            target = t;
+    ASSERT_NE(target, nullptr);
+    const Vector3 before = target->GetTransform().GetPosition();
+    bool hit = false;
+    for (int attempt = 0; attempt < 5 && !hit; ++attempt)
+    {
+        PlaceBird(before + Vector3(0.0f, 2.5f, -0.6f));
+        Press(Hud->PoopButton(), 0.12f);
+        hit = RunUntil(1.0f, [&] { return target->IsPooped(); });
+    }
+    ASSERT_TRUE(hit) << "a dropping reached the target";
+    EXPECT_TRUE(target->IsWobbling());
+    Run(4.0f);
+    EXPECT_GT(glm::distance(target->GetTransform().GetPosition(), before), 3.0f) << "moved out of the way";
 
     // A fall in the flying part: a short black fade, then the bird stands at the part's return point.
     PlaceBird({8.0f, 0.6f, 28.0f});
