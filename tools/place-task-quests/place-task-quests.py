@@ -73,7 +73,8 @@ def twin_flight():
     objects.append({"id": b, "name": "TwinFlight", "components": [{
         "type": "TwinFlightLogic", "_checkpoints": checkpoints, "_playerType": "Player", "_areaType": "FlightCheckpoint",
         "_splineContainer": ref(b + 1, "SplineContainer"), "_animator": ref(b + 20, "Animator"),
-        "_rireSplinePoint": ref(b + 21, "SplinePoint"), "_rireTransform": ref(b + 20), "_completeSound": "sounds/ButtonClick",
+        "_rireSplinePoint": ref(b + 21, "SplinePoint"), "_rireTransform": ref(b + 20), "_pigeonLODLogic": ref(b + 20, "PigeonLODLogic"),
+        "_completeSound": "sounds/ButtonClick",
         "_objectsToToggleOnFlight": [ref(b + 22)], "_vignetteColor": [1, 0.85, 0.3, 1]}]})
     return objects
 

@@ -26,6 +26,8 @@ void PigeonLODLogic::Serialize(Engine::Archive& archive)
     archive.Field("IsUpdating", IsUpdating);
     archive.Field("_closeRenderer", _closeRenderer);
     archive.Field("_farRenderer", _farRenderer);
+    archive.Field("_closeForm", _closeForm);
+    archive.Field("_farForm", _farForm);
     archive.Field("_animator", _animator);
     archive.Field("_cullingOcclude", _cullingOcclude);
     archive.Field("_leftEye", _leftEye);
@@ -41,8 +43,10 @@ void PigeonLODLogic::Awake()
 {
     if (!_closeRenderer)
         _closeRenderer = GetComponentInChildren<Engine::SkinnedMeshRenderer>(true);
+    // Without a named far form the first plain mesh is the far look; with one, it is that form's own mesh.
     if (!_farRenderer)
-        _farRenderer = GetComponentInChildren<Engine::MeshRenderer>(true);
+        _farRenderer = _farForm ? _farForm->GetComponentInChildren<Engine::MeshRenderer>(true)
+                                : GetComponentInChildren<Engine::MeshRenderer>(true);
     _idleStateHashName = Engine::Animator::StringToHash("Idle");
     if (Engine::Camera* camera = Engine::Camera::Main(GetRuntime()))
         _mainCamera = &camera->GetTransform();
@@ -76,6 +80,10 @@ void PigeonLODLogic::SetRenderers(bool close, bool far)
         _closeRenderer->SetEnabled(close);
     if (_farRenderer)
         _farRenderer->SetEnabled(far);
+    if (_closeForm)
+        _closeForm->SetActive(close);
+    if (_farForm)
+        _farForm->SetActive(far);
 }
 
 void PigeonLODLogic::OnCullingStateChanged(const ColorCullingEvent& event)

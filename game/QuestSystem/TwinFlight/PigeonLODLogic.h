@@ -2,7 +2,8 @@
 // Switches a pigeon between its close look (skinned, animated, eyes following the camera) and its far look (a plain
 // mesh, animator off) from its colour-culling occludee's state events; a far pigeon that goes out of sight is not
 // drawn at all. Whoever animates the pigeon itself (the twin flight, a cage's unlock) freezes the switching with
-// SetUpdating(false), which shows the close look. Scene component; main thread only.
+// SetUpdating(false), which shows the close look. A pigeon built of many parts names its two forms (the objects
+// holding each look's renderers): they are switched on and off with the renderers. Scene component; main thread only.
 
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 
@@ -22,6 +23,7 @@ struct ColorCullingEvent;
 namespace Engine
 {
 class Animator;
+class GameObject;
 class Renderer;
 class Transform;
 } // namespace Engine
@@ -60,6 +62,8 @@ private:
 
     Engine::Ref<Engine::Renderer> _closeRenderer;
     Engine::Ref<Engine::Renderer> _farRenderer;
+    Engine::Ref<Engine::GameObject> _closeForm;
+    Engine::Ref<Engine::GameObject> _farForm;
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<ColorCullingOcclude> _cullingOcclude;
     Engine::Ref<Engine::Transform> _leftEye;

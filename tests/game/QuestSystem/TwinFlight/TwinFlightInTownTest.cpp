@@ -5,6 +5,7 @@
 #include "QuestSystem/Tasks/TaskTwinFlight.h"
 #include "QuestSystem/TwinFlight/TwinFlightLogic.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/render/components/MeshRenderer.h"
 
@@ -58,6 +59,10 @@ TEST_F(TwinFlightInTownTest, TheRingsCountOnlyInOrderAndTheEndedFlightLeavesNoth
     TakeOff();
     Run(1.5f);
     EXPECT_GT(glm::distance(partner.GetPosition(), home), 1.0f) << "the partner took off along its spline";
+    Animator* wings = partner.GetGameObject().GetComponent<Animator>();
+    ASSERT_NE(wings, nullptr);
+    auto playing = [wings](const char* state) { return wings->GetCurrentAnimatorStateInfo(0).IsName(state); };
+    EXPECT_TRUE(playing("TakeOff")) << "the partner flaps away with its take-off clip";
 
     FlyInto(*rings[1]);
     EXPECT_EQ(Task->SubTaskCompletedCount, 0) << "the second ring out of turn";
@@ -70,7 +75,8 @@ TEST_F(TwinFlightInTownTest, TheRingsCountOnlyInOrderAndTheEndedFlightLeavesNoth
     EXPECT_TRUE(Task->IsCompleted);
     EXPECT_TRUE(Flight->IsComplete());
 
-    Run(3.0f);
+    EXPECT_TRUE(RunUntil(3.0f, [&] { return playing("Landing"); })) << "home again, the partner lands";
+    EXPECT_TRUE(RunUntil(2.0f, [&] { return playing("Idle"); })) << "and stands idle when it has landed";
     for (const Ref<DistanceCheckArea>& ring : rings)
         EXPECT_FALSE(Shown(*ring));
     EXPECT_FALSE(trail->ActiveInHierarchy());
