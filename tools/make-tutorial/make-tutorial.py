@@ -4,7 +4,7 @@
 The scene's machinery (scene context and services, camera, light, the bird and the HUD) is taken from the town scene
 as it stands, without the town itself, its police, pickets and quests; then the course is added: step areas that
 unlock flying, boosting and droppings, drones with each step's screen, two guides, a socket puzzle, dropping targets,
-respawn areas, checkpoints, the final zone that stores "Tutorial" and the exit that loads the town.
+respawn areas, checkpoints, a hint paw on its spline, the final zone that stores "Tutorial" and the exit that loads the town.
 
 Idempotent: the whole file is written again from the town scene on each run, so run it after any change of the town's
 machinery (after the other placement scripts). Run from anywhere; it writes in the files' own format.
@@ -223,12 +223,27 @@ def course():
          "_checkPointType": "TutorialCheckpoint", "_vignetteColor": [1, 1, 1, 1], "_poopPuzzleAreaIndex": STEP_POOP,
          "_playerType": "Player", "_finalZoneType": "TutorialFinish",
          "_tutorialVideoController": ref(c + 30, "TutorialVideoController"), "_dcAreaIndex": indices}]})
+    # The hint paw runs from the first key to its lock, again and again, fading in and out at the ends.
+    objects.append({"id": c + 70, "name": "HintPawSpline", "components": [{"type": "SplineContainer", "Splines": [{"Knots": [
+        {"Position": k, "TangentIn": [0, 0, -1.5], "TangentOut": [0, 0, 1.5], "Rotation": [0, 0, 0]}
+        for k in ([-2, 0.7, 70], [-2, 1.8, 72.5], [-2, 1.4, 75])]}]}]})
+    objects.append({"id": c + 71, "name": "HintPaw", "transform": {"position": [-2, 0.7, 70]}, "components": [
+        {"type": "SplineAnimateModified", "m_Target": ref(c + 70, "SplineContainer"), "m_PlayOnAwake": True,
+         "m_Duration": 5},
+        {"type": "TutorialPaw", "_splineAnimate": ref(c + 71, "SplineAnimateModified"),
+         "_skinnedMeshRenderer": ref(c + 72, "MeshRenderer"), "_fadeDuration": 0.4}],
+        "children": [{"id": c + 72, "name": "Paw", "transform": {"scale": [0.3, 0.08, 0.4]},
+                      "components": [{"type": "MeshFilter", "primitive": "Sphere"},
+                                     {"type": "MeshRenderer", "materials": ["materials/TutorialHintPaw"]}]}]})
     objects.append({"id": c + 92, "name": "TransformManipulator", "components": [{"type": "PlayerTransformManipulator"}]})
     return objects
 
 
 def main():
     write_clips()
+    write(os.path.join(CONTENT, "materials", "TutorialHintPaw.json"), {
+        "shader": "Unlit", "renderQueue": 3000,
+        "properties": {"_BaseColor": [1, 0.95, 0.8, 0], "_ZWrite": 0, "_SrcBlend": 5, "_DstBlend": 10}})
     objects = machinery()
     for o in objects:
         if o.get("id") == 9501:

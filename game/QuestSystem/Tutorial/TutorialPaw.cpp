@@ -4,6 +4,7 @@
 #include "NPC/Splines/SplineAnimateModified.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/components/Renderer.h"
 #include "engine/runtime/Runtime.h"
@@ -34,6 +35,11 @@ void TutorialPaw::Awake()
 {
     if (Engine::Renderer* renderer = _skinnedMeshRenderer.Get())
         _material = renderer->GetMaterial();
+    // The spline animator only publishes its pose; the paw is what it moves.
+    if (SplineAnimateModified* spline = _splineAnimate.Get())
+        _poseConnection = spline->Updated.Subscribe(
+            [this](const Engine::Vector3& position, const Engine::Quaternion& rotation)
+            { GetTransform().SetPositionAndRotation(position, rotation); });
     if (_persistentUpdateService != nullptr && _updateHandle)
     {
         _persistentUpdateService->RegisterUpdate(
@@ -44,6 +50,7 @@ void TutorialPaw::Awake()
 
 void TutorialPaw::OnDestroy()
 {
+    _poseConnection.Reset();
     if (_registered && _persistentUpdateService != nullptr && _updateHandle)
         _persistentUpdateService->RemoveUpdate(PersistentUpdateType::Regular, *_updateHandle);
     _registered = false;

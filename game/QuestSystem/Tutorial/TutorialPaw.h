@@ -1,10 +1,11 @@
 #pragma once
-// The hint paw of the tutorial: it runs along its spline (moved by its spline animator) and fades in over the first
-// share of the path and out over the last. Scene component; main thread only.
+// The hint paw of the tutorial: it runs along its spline, taking each pose its spline animator publishes, and fades in
+// over the first share of the path and out over the last. Scene component; main thread only.
 
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
@@ -50,4 +51,5 @@ private:
     PersistentUpdateService* _persistentUpdateService = nullptr;
     std::unique_ptr<UpdateHandle> _updateHandle;
     bool _registered = false;
+    Engine::ScopedConnection _poseConnection;
 };

@@ -5,16 +5,20 @@
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
 #include "QuestSystem/Tutorial/TutorialDroneLogic.h"
+#include "QuestSystem/Tutorial/TutorialPaw.h"
 #include "QuestSystem/Tutorial/TutorialPoopTarget.h"
 #include "QuestSystem/Tutorial/TutorialSceneController.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +108,25 @@ TEST_F(TutorialPlayTest, TheCourseUnlocksFlyingPutsAFallenBirdBackAndItsFinishLe
     EXPECT_FALSE(Flying()) << "flying is locked before the take-off step";
     EXPECT_GT(Screen(0).FramesShown(), 0) << "the first step's clip plays";
     EXPECT_EQ(Screen(1).FramesShown(), 0);
+
+    // The hint paw runs its spline from the first key to its lock, fading in and out at the ends.
+    auto* paw = Town->FindObjectOfType<TutorialPaw>();
+    ASSERT_NE(paw, nullptr);
+    auto* pawLook = paw->GetTransform().Find("Paw")->GetGameObject().GetComponent<MeshRenderer>();
+    float nearest = 1e9f, furthest = -1e9f, brightest = 0.0f, faintest = 1.0f;
+    for (int frame = 0; frame < 330; ++frame)
+    {
+        Frame();
+        nearest = std::min(nearest, paw->GetTransform().GetPosition().z);
+        furthest = std::max(furthest, paw->GetTransform().GetPosition().z);
+        const float alpha = pawLook->GetMaterial()->GetColor("_BaseColor").a;
+        brightest = std::max(brightest, alpha);
+        faintest = std::min(faintest, alpha);
+    }
+    EXPECT_LT(nearest, 71.0f) << "the paw starts at the key";
+    EXPECT_GT(furthest, 74.0f) << "and reaches the lock";
+    EXPECT_GT(brightest, 0.9f) << "it shows along the way";
+    EXPECT_LT(faintest, 0.2f) << "and fades at the ends";
 
     ASSERT_TRUE(WalkForwardUntil(15.0f, [&] { return Course().CurrentScreenIndex() >= 1; }))
         << "walked into the take-off step; the bird is at " << Bird->GetTransform().GetPosition().x << ", "
