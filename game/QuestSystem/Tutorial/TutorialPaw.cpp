@@ -37,9 +37,9 @@ void TutorialPaw::Awake()
         _material = renderer->GetMaterial();
     // The spline animator only publishes its pose; the paw is what it moves.
     if (SplineAnimateModified* spline = _splineAnimate.Get())
-        _poseConnection = spline->Updated.Subscribe(
-            [this](const Engine::Vector3& position, const Engine::Quaternion& rotation)
-            { GetTransform().SetPositionAndRotation(position, rotation); });
+        _poseConnection =
+            spline->Updated.Subscribe([this](const Engine::Vector3& position, const Engine::Quaternion& rotation)
+                                      { GetTransform().SetPositionAndRotation(position, rotation); });
     if (_persistentUpdateService != nullptr && _updateHandle)
     {
         _persistentUpdateService->RegisterUpdate(

@@ -75,7 +75,7 @@ protected:
             const Vector3 eye = pigeon + way * distance + Vector3(0.0f, 1.5f, 0.0f);
             const Vector3 toPigeon = pigeon - eye;
             if (Physics::Raycast(*Town, eye, Normalize(toPigeon), hit, glm::length(toPigeon) - 0.6f,
-                                {~0, QueryTriggerInteraction::Ignore}))
+                                 {~0, QueryTriggerInteraction::Ignore}))
                 continue;
             PlaceBird(pigeon + way * distance + Vector3(0.0f, 0.6f, 0.0f));
             Run(0.5f);
