@@ -1,6 +1,5 @@
 #include "support/TownPlay.h"
 
-#include "Composition/SplashScreenController.h"
 #include "GeneralTools/DistanceCheckSystem/DistanceCheckAgent.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Player/LocomotionSystem/States/FlyState.h"
@@ -44,7 +43,10 @@ protected:
     {
         if (!Runtime.Scenes().LoadScene("SplashScene", &error))
             return false;
+        // The button is active in the scene's data, but Play only answers once the splash has started and shown
+        // it: a person presses it after seeing it on the screen.
         GameObject* start = nullptr;
+        Frame();
         RunUntil(10.0f,
                  [&]
                  {
@@ -62,11 +64,11 @@ protected:
         Input.InjectMouseButton(0, true);
         Input.InjectMouseButton(0, false);
         Frame();
-        Frame();
-        // Play's own action when the click did not reach the button in this fixture's canvas.
         if (start->ActiveSelf())
-            if (auto* splash = Runtime.Scenes().ActiveScene()->FindObjectOfType<SplashScreenController>())
-                splash->LoadGame();
+        {
+            error = "the click did not press Play";
+            return false;
+        }
         const bool arrived = RunUntil(90.0f, [&] { return Runtime.Scenes().ActiveScene()->GetName() == expected; });
         if (!arrived)
             error = "Play did not lead to " + expected + " but to " + Runtime.Scenes().ActiveScene()->GetName();
