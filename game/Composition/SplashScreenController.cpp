@@ -2,10 +2,12 @@
 
 #include "AdsService/GamePointAnalytics.h"
 #include "Composition/ShaderWarmUpAction.h"
+#include "GameSystems/SaveLoadService/SaveLoadService.h"
 #include "GameSystems/SceneLoadingService/SceneLoadingService.h"
 #include "PublisherSDK/Brisvane.h"
 #include "PublisherSDK/BrisvaneManager.h"
 #include "PublisherSDK/GdprManager.h"
+#include "QuestSystem/Tutorial/TutorialSceneController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,9 +20,10 @@
 
 BIRDTOWN_REGISTER_COMPONENT(SplashScreenController)
 
-void SplashScreenController::Construct(SceneLoadingService& sceneLoadingService)
+void SplashScreenController::Construct(SceneLoadingService& sceneLoadingService, SaveLoadService* saveLoadService)
 {
     _sceneLoadingService = &sceneLoadingService;
+    _saveLoadService = saveLoadService;
 }
 
 void SplashScreenController::Serialize(Engine::Archive& archive)
@@ -109,8 +112,13 @@ Engine::Routine SplashScreenController::LoadGameRoutine()
     if (Brisvane::initialized)
         BrisvaneManager::LogGameLoadTime();
     // The service runs the load itself: this screen is destroyed by the load it asks for.
+    // A new player learns the controls on the tutorial course first; its final zone stores "Tutorial".
+    const bool tutorialDone = _saveLoadService != nullptr &&
+                              _saveLoadService->KeyExists(TutorialSceneController::TutorialSaveKey) &&
+                              _saveLoadService->Load<bool>(TutorialSceneController::TutorialSaveKey).value_or(false);
     if (SceneLoadingService* service = _sceneLoadingService.Get())
-        service->LoadScene(SceneLoadingService::SceneType::TownScene);
+        service->LoadScene(tutorialDone ? SceneLoadingService::SceneType::TownScene
+                                        : SceneLoadingService::SceneType::TutorialScene);
     else
         Engine::Log::Error("[SplashScreenController] No scene-loading service; the town cannot be loaded");
 }

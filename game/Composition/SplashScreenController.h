@@ -19,10 +19,12 @@ class GameObject;
 class Image;
 } // namespace Engine
 
+class SaveLoadService;
+
 class SplashScreenController final : public Engine::Behaviour
 {
 public:
-    void Construct(SceneLoadingService& sceneLoadingService);
+    void Construct(SceneLoadingService& sceneLoadingService, SaveLoadService* saveLoadService);
     void Serialize(Engine::Archive& archive) override;
 
     void Start() override;
@@ -53,6 +55,7 @@ private:
     float _sdkWaitTimeout = 10.0f;
 
     Engine::Ref<SceneLoadingService> _sceneLoadingService;
+    SaveLoadService* _saveLoadService = nullptr;
     Engine::ScopedConnection _progressConnection;
     Engine::EventConnection _clickConnection;
     float _fillAmount = 0.0f;

@@ -100,7 +100,8 @@ TEST(HeadlessRunTest, SplashFlowRunsAndQuitsCleanly)
     RunResult result = RunBirdtown("--headless --frames 150 --data-dir \"" + data.Path.string() + "\"");
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_NE(result.Output.find("Loaded scene 'SplashScene'"), std::string::npos) << result.Output;
-    EXPECT_NE(result.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << result.Output;
+    // A fresh record starts on the tutorial course.
+    EXPECT_NE(result.Output.find("Loaded scene 'TutorialScene'"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("quit cleanly"), std::string::npos) << result.Output;
 }
 
@@ -244,8 +245,8 @@ TEST(HeadlessRunTest, ASecondStartWithALinkHandsItToTheRunningGameAndExits)
     };
     bool listening = waitFor([&] { return std::filesystem::exists(data.Path / "deeplink.sock"); });
     // The link is answered from the frame loop, which the town's load holds up for a long time on a busy machine:
-    // the hand-over is tested once the splash has led to the town.
-    waitFor([&] { return readLog().find("Loaded scene 'NonVrBlocking_04 Logic'") != std::string::npos; });
+    // the hand-over is tested once the splash has led on (a fresh record goes to the tutorial).
+    waitFor([&] { return readLog().find("Loaded scene 'TutorialScene'") != std::string::npos; });
 
     RunResult second = RunBirdtown("--deeplink \"birdtown://nest/7?from=mail\" --data-dir \"" + dataDir + "\"");
     bool taken = waitFor([&] { return readLog().find("A second start handed over a link") != std::string::npos; });

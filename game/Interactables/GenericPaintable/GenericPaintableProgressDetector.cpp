@@ -7,6 +7,18 @@
 
 BIRDTOWN_REGISTER_COMPONENT(GenericPaintableProgressDetector)
 
+static_assert(static_cast<int>(QuestPaintableType::Banner) == static_cast<int>(GenericPaintableType::Banner) &&
+                  static_cast<int>(QuestPaintableType::Graffiti) == static_cast<int>(GenericPaintableType::Graffiti),
+              "the paint task names the props' kinds by the same values");
+
+std::optional<QuestPaintableType> GenericPaintableProgressDetector::ActivePaintableType() const
+{
+    const GenericPaintable* paintable = GetComponent<GenericPaintable>();
+    if (paintable == nullptr || !paintable->IsActiveAndEnabled())
+        return std::nullopt;
+    return static_cast<QuestPaintableType>(paintable->PaintableType());
+}
+
 void GenericPaintableProgressDetector::Construct(PersistentUpdateService* persistentUpdateService)
 {
     _persistentUpdateService = persistentUpdateService;
@@ -63,6 +75,7 @@ void GenericPaintableProgressDetector::Tick(float /*deltaTime*/)
     {
         _isComplete = true;
         OnComplete(*this);
+        _onQuestComplete();
         Engine::Log::Info("COMPLETE");
     }
 }

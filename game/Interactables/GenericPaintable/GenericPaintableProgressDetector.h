@@ -5,6 +5,7 @@
 
 #include "GeneralTools/ActivityController/IActivationHandler.h"
 #include "GeneralTools/PersistentUpdater/UpdateHandle.h"
+#include "QuestSystem/Tasks/IQuestPaintDetector.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -16,7 +17,9 @@
 class GenericPaintable;
 class PersistentUpdateService;
 
-class GenericPaintableProgressDetector final : public Engine::Behaviour, public IActivationHandler
+class GenericPaintableProgressDetector final : public Engine::Behaviour,
+                                               public IActivationHandler,
+                                               public IQuestPaintDetector
 {
 public:
     void Construct(PersistentUpdateService* persistentUpdateService);
@@ -36,6 +39,9 @@ public:
     void OnDeactivateObject() override { SetEnabled(false); }
     void OnRigidbodyUpdated(ActivityRigidbody& /*newRigidbody*/) override {}
 
+    Engine::Event<>& PaintCompleteEvent() override { return _onQuestComplete; }
+    std::optional<QuestPaintableType> ActivePaintableType() const override;
+
     Engine::Event<GenericPaintableProgressDetector&> OnComplete;
 
 private:
@@ -48,4 +54,5 @@ private:
     PersistentUpdateService* _persistentUpdateService = nullptr;
     std::unique_ptr<UpdateHandle> _updateHandle;
     bool _isUpdateRegistered = false;
+    Engine::Event<> _onQuestComplete;
 };

@@ -13,6 +13,7 @@
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GrabSystem/Managers/HandsGrabber.h"
 #include "Player/Input/IPlayerInputFacade.h"
+#include "QuestSystem/Tasks/IQuestPhotoCamera.h"
 #include "Weapons/IUsableItem.h"
 
 #include "engine/core/Behaviour.h"
@@ -36,12 +37,9 @@ class Photocard;
 class PhotocardObjectPool;
 class Pickup;
 
-class Polaroid final : public Engine::Behaviour, public IActivationHandler, public IUsableItem
+class Polaroid final : public Engine::Behaviour, public IActivationHandler, public IUsableItem, public IQuestPhotoCamera
 {
 public:
-    static constexpr size_t HitCount = 5;
-    using Hits = std::array<Engine::RaycastHit, HitCount>;
-
     void Construct(PersistentUpdateService* persistentUpdateService, Velmora::Audio::AudioManager* audioManager,
                    IPlayerInputFacade* inputFacade, HandsGrabber* handsGrabber, ObjectPoolMaster* objectPoolMaster);
     void Serialize(Engine::Archive& archive) override;
@@ -58,6 +56,8 @@ public:
     void OnRigidbodyUpdated(ActivityRigidbody& /*newRigidbody*/) override {}
 
     Pickup* GetPickup() const { return _pickup.Get(); }
+    Pickup* CameraPickup() const override { return _pickup.Get(); }
+    Engine::Event<const Hits&>& PhotoHitsEvent() override { return OnObjectPhotographed; }
     bool IsBusy() const { return _isBusy; }
     bool PhotoReady() const { return _photoReady; }
     const std::shared_ptr<Engine::RenderTexture>& LiveTexture() const { return _renderTexture; }

@@ -63,6 +63,8 @@ public:
 
     bool IsGrounded = false;
     bool IsElevating = false;
+    // Whether the bird may boost at all; a boost asked for while it is false does not start.
+    bool CanBoost = true;
 
 private:
     float StepTime() const;

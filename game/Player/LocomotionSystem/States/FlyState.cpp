@@ -115,8 +115,16 @@ bool FlyState::CanEnterState(const Engine::Vector2& /*input*/)
     return Stay();
 }
 
+bool FlyState::BoostAllowed() const
+{
+    return !_flyingController || _flyingController->CanBoost;
+}
+
 void FlyState::SetBoost(bool boost)
 {
+    // The flight model gates boosting (the tutorial allows it only from its boost step on).
+    if (boost && !BoostAllowed())
+        boost = false;
     _boost = boost;
     if (_playerAnimator != nullptr)
         _playerAnimator->SetBoostState(boost);
@@ -153,7 +161,7 @@ void FlyState::OnUpdate(const Engine::Vector2& input)
     const bool sprint = _playerInputFacade != nullptr && _playerInputFacade->IsSprintPressed();
     if (input.y >= margin || sprint)
     {
-        if (!_boost)
+        if (!_boost && BoostAllowed())
             OnBoostStart.Invoke();
         SetBoost(true);
     }
@@ -218,7 +226,7 @@ void FlyState::OnExit()
 
 void FlyState::BoostHolding()
 {
-    if (!_boost)
+    if (!_boost && BoostAllowed())
         OnBoostStart.Invoke();
     SetBoost(true);
 }

@@ -67,6 +67,7 @@ private:
     bool Stop();
     bool Stay();
     void SetBoost(bool boost);
+    bool BoostAllowed() const;
 
     bool _isFlying = false;
     bool _canBeEntered = true;

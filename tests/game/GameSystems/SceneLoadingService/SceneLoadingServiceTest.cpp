@@ -24,6 +24,7 @@ namespace
 
 using SceneType = SceneLoadingService::SceneType;
 constexpr const char* TownScene = "NonVrBlocking_04 Logic";
+constexpr const char* TutorialScene = "TutorialScene";
 
 // The game-wide context from the real project template, with its data in a temporary folder.
 class SceneLoadingServiceTest : public ::testing::Test
@@ -122,7 +123,7 @@ protected:
     }
 };
 
-TEST_F(SplashFlowTest, WaitsForTheSdkThenSendsMainMenuOnceAndLoadsTheTown)
+TEST_F(SplashFlowTest, WaitsForTheSdkThenSendsMainMenuOnceAndLoadsTheFirstScene)
 {
     Engine::LogCapture log;
     SplashScreenController& splash = LoadSplash();
@@ -147,7 +148,7 @@ TEST_F(SplashFlowTest, WaitsForTheSdkThenSendsMainMenuOnceAndLoadsTheTown)
     EXPECT_EQ(log.Count("[GamePointAnalytics] MainMenu"), 1);
     EXPECT_EQ(log.Count("[BrisvaneManager] game_start"), 1);
     EXPECT_FLOAT_EQ(fillAtProgress, 0.9f) << "the bar follows the load";
-    EXPECT_EQ(ActiveSceneName(), TownScene);
+    EXPECT_EQ(ActiveSceneName(), TutorialScene) << "a fresh record starts on the tutorial";
     ASSERT_FALSE(Events.empty());
     EXPECT_TRUE(Events.back().starts_with("end")) << "the load outlives the splash it replaces";
 }
@@ -192,7 +193,7 @@ TEST_F(SplashFlowTest, GoesOnWithoutTheSdkAfterTheTimeOut)
         Frame(0.1f);
     EXPECT_EQ(log.Count("[SplashScreenController] The publisher SDK was not ready after 10 s"), 1);
     EXPECT_FALSE(log.Contains("[GamePointAnalytics] MainMenu"));
-    EXPECT_EQ(ActiveSceneName(), TownScene);
+    EXPECT_EQ(ActiveSceneName(), TutorialScene) << "a fresh record starts on the tutorial";
 }
 
 } // namespace

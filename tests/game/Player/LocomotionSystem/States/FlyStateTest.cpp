@@ -181,3 +181,24 @@ TEST_F(FlyStateTest, ABoostedCrashPassesAHitAlongTheFlightToWhatItStruck)
         EXPECT_GT(hits[0].Impulse.z, 1.0f) << "along the flight, into the wall";
     }
 }
+
+TEST_F(FlyStateTest, NoBoostWhileTheFlightModelForbidsIt)
+{
+    Locomotion& bird = SpawnFlyingBird({0.0f, 0.0f, 0.0f}, 0.0f);
+    FlyState& flight = Flight(bird);
+    FlyingController& model = *bird.GetComponent<FlyingController>();
+    int boosts = 0;
+    flight.OnBoostStart += [&] { ++boosts; };
+    model.CanBoost = false;
+    TakeOff();
+    Input.Movement = {0.0f, 3.0f};
+    Step(60);
+    EXPECT_FALSE(flight.Boost());
+    EXPECT_EQ(boosts, 0);
+    EXPECT_NEAR(Magnitude(bird.Rigidbody()->GetVelocity()), 5.0f, 0.2f) << "plain flight speed";
+
+    model.CanBoost = true;
+    Step(5);
+    EXPECT_TRUE(flight.Boost());
+    EXPECT_EQ(boosts, 1);
+}
