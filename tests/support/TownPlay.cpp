@@ -7,6 +7,7 @@
 #include "Sockets/Buttons/WorldButton.h"
 #include "UI/Component/CustomButton.h"
 #include "UI/HUD/GameUserInterfaceFacade.h"
+#include "UI/Tournament/MayhemCanvas.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -103,6 +104,21 @@ void TownPlayFixture::Press(CustomButton* button, float seconds)
     Run(seconds);
     Input.InjectTouchUp(2, at);
     Step();
+}
+
+bool TownPlayFixture::ContinueFromMayhemResult(float seconds)
+{
+    auto* result = Town->FindObjectOfType<MayhemCanvas>(true);
+    if (result == nullptr || !RunUntil(seconds, [&] { return result->IsOpen(); }))
+        return false;
+    // The screen comes in over a moment before its button can be read and pressed.
+    Run(1.0f);
+    Engine::Transform* found = result->GetTransform().Find("Panel/ContinueButton");
+    CustomButton* button = found != nullptr ? found->GetGameObject().GetComponent<CustomButton>() : nullptr;
+    if (button == nullptr)
+        return false;
+    Press(button, 0.15f);
+    return RunUntil(1.0f, [&] { return !result->IsOpen(); });
 }
 
 void TownPlayFixture::HoldStick(float radii)

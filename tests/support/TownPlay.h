@@ -95,6 +95,9 @@ protected:
     void ReleaseStick();
     // The fly button pressed and the bird in the air half a second later.
     void TakeOff();
+    // Once a chase has ended the mayhem result screen pauses the game: waits up to `seconds` for it and presses its
+    // Continue as a player does. False when the screen did not open or stayed open.
+    bool ContinueFromMayhemResult(float seconds = 1.5f);
     // The bird's body put at `position` at rest.
     void PlaceBird(const Engine::Vector3& position);
 

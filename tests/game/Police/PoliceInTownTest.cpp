@@ -150,6 +150,7 @@ TEST_F(PoliceInTownTest, StarsBringTheNearestOfficersOneStepAtATimeThenTheStatio
     const std::vector<Ref<Actor>> drones = Spawner->PersistentDrones();
     ASSERT_EQ(drones.size(), 2u) << "the drones at their bases are the spawner's";
     Wanted->SetWantedLevel(0.0f);
+    ASSERT_TRUE(ContinueFromMayhemResult()) << "the chase ends on the result screen, and Continue plays on";
     Run(0.5f);
     for (const Ref<Actor>& drone : drones)
         EXPECT_TRUE(drone.Get() != nullptr && !drone.Get()->GetGameObject().IsPendingDestroy())
@@ -298,6 +299,7 @@ TEST_F(PoliceInTownTest, TheSnipersScopesGlintWithThemFacingTheBirdAndPulseBackT
     EXPECT_GT(widest, 1.3f);
     EXPECT_NEAR(flare.Flare()->GetLocalScale().x, 1.0f, 1e-3f);
     Wanted->SetWantedLevel(0.0f);
+    ASSERT_TRUE(ContinueFromMayhemResult()) << "the chase ends on the result screen, and Continue plays on";
     Run(0.5f);
     EXPECT_FALSE(shown()) << "gone with the snipers";
 }

@@ -102,6 +102,7 @@ TEST_F(DronesInTownTest, TheirAimFollowsTheStarsAndWhenTheStarsFallTheyFlyHomeAn
     EXPECT_GT(Distance(drone.Rigidbody()->GetPosition(), base), 3.0f) << "out after the bird";
 
     Wanted->SetWantedLevel(0.0f);
+    ASSERT_TRUE(ContinueFromMayhemResult()) << "the chase ends on the result screen, and Continue plays on";
     Run(0.1f);
     EXPECT_FLOAT_EQ(attack->InaccuracyMult(), 0.2f) << "the row keyed 0";
     EXPECT_TRUE(IsIn(drone, DroneStates::Attack)) << "an attack lasts its minimum time";

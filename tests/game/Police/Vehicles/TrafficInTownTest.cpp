@@ -178,6 +178,7 @@ TEST_F(TrafficInTownTest, APoliceCarShowsItsTurretAtOneStarFiresAtTheBirdAndPack
     EXPECT_LE(Police->ShotsFired(), shots + 1);
 
     wanted->SetWantedLevel(0.0f);
+    ASSERT_TRUE(ContinueFromMayhemResult()) << "the chase ends on the result screen, and Continue plays on";
     EXPECT_FALSE(Police->IsWarned());
     Run(0.3f);
     EXPECT_FALSE(turret->GetGameObject().ActiveSelf());

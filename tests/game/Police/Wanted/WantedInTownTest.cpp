@@ -130,6 +130,7 @@ TEST_F(WantedInTownTest, PoopRaisesTheLevelTheWantedSquareBringsStarsAndMusicAnd
     EXPECT_EQ(Wanted->WantedLevel(), 0);
     EXPECT_EQ(Changes.back(), std::make_pair(1, 0));
     EXPECT_FALSE(Stars->StarImage(0)->IsEnabled());
+    ASSERT_TRUE(ContinueFromMayhemResult()) << "the chase ends on the result screen, and Continue plays on";
     Run(2.5f);
     EXPECT_EQ(Track(), "") << "no stars: the music fades out";
 }
