@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/render/components/TubeRenderer.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cmath>

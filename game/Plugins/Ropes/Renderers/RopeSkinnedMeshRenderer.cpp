@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/math/Quaternion.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 
