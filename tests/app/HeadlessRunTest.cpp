@@ -114,14 +114,15 @@ TEST(HeadlessRunTest, TheFirstLoadWarmsTheShadersUpAndLaterStartsSkipIt)
     EXPECT_NE(first.Output.find("[ShadersWarmupLoader] Starting shader warmup"), std::string::npos) << first.Output;
     EXPECT_NE(first.Output.find("[ShadersWarmupLoader] Pipeline warmup completed in"), std::string::npos)
         << first.Output;
-    EXPECT_NE(first.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << first.Output;
+    // The warm-up runs in the splash's load, before the scene it opens (the tutorial, on a fresh record).
+    EXPECT_NE(first.Output.find("Loaded scene 'TutorialScene'"), std::string::npos) << first.Output;
 
     RunResult second = RunBirdtown(arguments);
     EXPECT_EQ(second.ExitCode, 0) << second.Output;
     EXPECT_NE(second.Output.find("[ShadersWarmupLoader] Shaders already warmed up"), std::string::npos)
         << second.Output;
     EXPECT_EQ(second.Output.find("[ShadersWarmupLoader] Starting shader warmup"), std::string::npos) << second.Output;
-    EXPECT_NE(second.Output.find("Loaded scene 'NonVrBlocking_04 Logic'"), std::string::npos) << second.Output;
+    EXPECT_NE(second.Output.find("Loaded scene 'TutorialScene'"), std::string::npos) << second.Output;
 }
 
 TEST(HeadlessRunTest, BadArgumentsAndScenesFailWithAMessage)

@@ -21,8 +21,11 @@ TUTORIAL_SCENE = os.path.join(CONTENT, "scenes", "TutorialScene.json")
 
 # The town's machinery the course runs on; what these reference comes along.
 MACHINERY = [326, 327, 9003, 9010, 9011, 9301, 9302, 9020, 9021, 9022, 9023, 9501, 9502, 9600]
-# Installers of town features the course has none of.
-DROPPED_INSTALLERS = {"PoliceSpawnerInstaller", "PicketSystemInstaller", "QuestSystemInstaller"}
+# Installers of town features the course has none of. A new player learning the controls meets no ads, no
+# purchases and no rating prompt: those start with the town.
+DROPPED_INSTALLERS = {"PoliceSpawnerInstaller", "PicketSystemInstaller", "QuestSystemInstaller", "RateUsServiceInstaller",
+                      "GamePurchaserInstaller", "AdsServiceInstaller", "InterstitialServiceInstaller",
+                      "NoAdsScreenInstaller"}
 
 # Step indices: they are also the screens' indices.
 STEP_WALK, STEP_TAKE_OFF, STEP_FLY, STEP_BOOST, STEP_GRAB, STEP_POOP = 0, 1, 2, 3, 4, 5

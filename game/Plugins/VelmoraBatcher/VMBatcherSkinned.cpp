@@ -198,7 +198,7 @@ std::shared_ptr<Engine::Mesh> SkinnedMergeBuild(std::span<const SkinnedMergeSour
         error = "the merged indices were refused";
         return nullptr;
     }
-    result->SetBounds(Engine::Bounds((lo + hi) * 0.5f, (hi - lo) * 0.5f));
+    result->SetBounds(Engine::Bounds::FromMinMax(lo, hi));
     return result;
 }
 

@@ -709,8 +709,12 @@ void CelshadraMaterial::SetBlending(BlendFactor src, BlendFactor dst, BlendFacto
 {
     const std::pair<int, BlendFactor> writes[] = {
         {Ids().SrcBlend, src}, {Ids().DstBlend, dst}, {Ids().AlphaSrcBlend, alphaSrc}, {Ids().AlphaDstBlend, alphaDst}};
-    for (const auto& [id, factor] : writes)
-        IterateMaterials([id, factor](Engine::Material& m) { m.SetFloat(id, static_cast<float>(factor)); }, materials);
+    for (const auto& write : writes)
+    {
+        const int id = write.first;
+        const float factor = static_cast<float>(write.second);
+        IterateMaterials([id, factor](Engine::Material& m) { m.SetFloat(id, factor); }, materials);
+    }
 }
 
 void CelshadraMaterial::SetZWrite(bool enable, MaterialList materials)
