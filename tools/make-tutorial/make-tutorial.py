@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
-from scenedata import CONTENT, TOWN_SCENE, component, read, ref, walk, write  # noqa: E402
+from scenedata import CONTENT, TOWN_SCENE, component, read, ref, strip, walk, write  # noqa: E402
 
 TUTORIAL_SCENE = os.path.join(CONTENT, "scenes", "TutorialScene.json")
 
@@ -26,6 +26,8 @@ MACHINERY = [326, 327, 9003, 9010, 9011, 9301, 9302, 9020, 9021, 9022, 9023, 950
 DROPPED_INSTALLERS = {"PoliceSpawnerInstaller", "PicketSystemInstaller", "QuestSystemInstaller", "RateUsServiceInstaller",
                       "GamePurchaserInstaller", "AdsServiceInstaller", "InterstitialServiceInstaller",
                       "NoAdsScreenInstaller"}
+# The ad and store objects the town's HUD carries (the no-ads button and the like), left out with them.
+DROPPED_IDS = set(range(115000, 120000))
 
 # Step indices: they are also the screens' indices.
 STEP_WALK, STEP_TAKE_OFF, STEP_FLY, STEP_BOOST, STEP_GRAB, STEP_POOP = 0, 1, 2, 3, 4, 5
@@ -247,7 +249,7 @@ def main():
     write(os.path.join(CONTENT, "materials", "TutorialHintPaw.json"), {
         "shader": "Unlit", "renderQueue": 3000,
         "properties": {"_BaseColor": [1, 0.95, 0.8, 0], "_ZWrite": 0, "_SrcBlend": 5, "_DstBlend": 10}})
-    objects = machinery()
+    objects = strip(machinery(), DROPPED_IDS)
     for o in objects:
         if o.get("id") == 9501:
             o["transform"] = {"position": [0, 0.05, 0]}

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Places the town's ads and purchases: the ad policy with the purchaser, the launch counter, the interstitial
 timer (which also asks for the banner and keeps the HUD's safe area above it), the delayed cross-promotion gate
-and the analytics; the interstitial countdown panel; the no-ads button and offer screen; a look-at rewarded-ad
+and the analytics; the interstitial countdown panel; the no-ads button on the HUD and the offer screen; a look-at rewarded-ad
 button with its money reward and the on-screen ring; and the physical store panel with its store, rate-us and
 cross-promotion buttons. Registers the installers with the scene context and removes the old banner object.
 
@@ -116,9 +116,16 @@ def countdown_panel():
     return screen_canvas(TIMER_CANVAS_ID, "AdTimerCanvas", 25, [timer], [panel], raycast=False)
 
 
-def no_ads():
-    open_button = button(NO_ADS_CANVAS_ID + 1, "NoAdsButton", [1, 1], [140, 48], [-130, -166], "NO ADS", "#E0A23A")
+def no_ads_button():
+    """The HUD's button that opens the offer: in the HUD's safe area, so it hides and goes deaf with the HUD (under
+    the revive and the result screens) and keeps clear of the HUD's controls, left of the tournament button under
+    the money counter, where no other control shows on any screen."""
+    open_button = button(NO_ADS_CANVAS_ID + 1, "NoAdsButton", [1, 1], [140, 48], [-310, -180], "NO ADS", "#E0A23A")
     open_button["components"].append({"type": "NoAdsButton", "button": ref(NO_ADS_CANVAS_ID + 1, "CustomButton")})
+    return open_button
+
+
+def no_ads():
     s = NO_ADS_SCREEN_ID
     base_price = label(s + 13, "Price", "", [200, 40], 24)
     base_price["components"][0]["anchoredPosition"] = [0, -70]
@@ -142,7 +149,7 @@ def no_ads():
                               "closeButton": ref(s + 17, "CustomButton"), "closeButtonAppearDelay": 2.0},
                              {"type": "NoAdsScreenInstaller", "screen": ref(s, "NoAdsScreen")}],
               "children": [description, base, grand, close]}
-    return screen_canvas(NO_ADS_CANVAS_ID, "NoAdsCanvas", 40, [], [open_button, screen])
+    return screen_canvas(NO_ADS_CANVAS_ID, "NoAdsCanvas", 40, [], [screen])
 
 
 def look_at_button():
@@ -276,6 +283,7 @@ def main():
                                     ref(ADS_SYSTEM_ID, "InterstitialServiceInstaller"),
                                     ref(NO_ADS_SCREEN_ID, "NoAdsScreenInstaller")]
     restore_entry(objects)
+    find(objects, SAFE_AREA_ID).setdefault("children", []).append(no_ads_button())
     quest_analytics(objects)
     objects += [ads_system(), countdown_panel(), no_ads(), look_at_button(), screen_ring(), store_panel()]
     scene["objects"] = objects

@@ -225,7 +225,7 @@ protected:
 TEST_F(HudLayoutInTownTest, NoControlCoversAnotherWalkingOrFlyingOnAnyScreen)
 {
     ExpectApart("standing", {"HealthPanel", "StatePanel", "LookHint", "GrabButton", "HitButton", "PoopButton",
-                             "DetectionIcon", "RestartButton"});
+                             "DetectionIcon", "RestartButton", "TournamentButton", "NoAdsButton"});
 
     // A quarter turn right and a look down: the yard's crates stand beside the bird's start.
     DragFreeScreen({540.0f, 0.0f});
