@@ -45,12 +45,15 @@ TEST(TownBatchingTest, StillTownMergesIntoItsGroupsAndDrawsInFewCalls)
         for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
             for (const char* moving :
                  {"Bird", "Actors", "AnimatorSample", "MovingPlatform", "HUD", "Pickups", "Breakables", "Explosives",
-                  "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones", "Traffic"})
+                  "BinLid_0", "BinLid_1", "LampSign", "KeyKiosk", "KeyStand", "CageKey", "PoliceDrones", "Traffic",
+                  // the task quests' animated pigeons: the giver, the twin flight's partner and the statues' birds
+                  "PigeonGiver_Tasks", "TwinFlightPartner", "PigeonStatue_0", "PigeonStatue_1"})
                 if (root->GetName() == moving)
                     root->SetActive(false);
         // The mirrors' cameras see what lies behind the main camera too; what is culled here is the main view's.
         for (Engine::GameObject* root : runtime.Scenes().ActiveScene()->RootObjects())
-            if (root->GetName() == "FountainReflection" || root->GetName() == "ShopWindowReflection")
+            if (root->GetName() == "FountainReflection" || root->GetName() == "ShopWindowReflection" ||
+                root->GetName() == "PondReflection")
                 root->SetActive(false);
         auto frame = [&](float step)
         {
