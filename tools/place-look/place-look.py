@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenedata"))
-from scenedata import TOWN_SCENE, find, read, ref, strip, write  # noqa: E402
+from scenedata import TOWN_SCENE, find, read, ref, strip, walk, write  # noqa: E402
 
 LOOK_IDS = range(107500, 110000)
 
@@ -26,12 +26,17 @@ POND_REFLECTION_ID = 107520
 POND_WATER_ID = 100501  # placed by tools/place-hub-props
 
 
-def fountain_reflection():
-    """The water's top is 0.02 above its centre (a cylinder 0.04 high)."""
+def fountain_reflection(objects):
+    """The water's top is 0.02 above its centre (a cylinder 0.04 high). The town's fountains all stand at one
+    height, so one mirror serves every fountain's water; each water takes the mirror's own texture, since the
+    global one is left by whichever mirror rendered last, and the mirror renders while any of them is in view."""
+    waters = [o["id"] for o in walk(objects) if o.get("name") == "FountainWater" and "id" in o]
+    position = world_position(objects, FOUNTAIN_WATER_ID) or [0, 0.82, 0]
     return {"id": FOUNTAIN_REFLECTION_ID, "name": "FountainReflection",
-            "transform": {"position": [0, 0.84, 0]},
+            "transform": {"position": [position[0], position[1] + 0.02, position[2]]},
             "components": [{"type": "PlanarReflectionsCamera", "target": ref(FOUNTAIN_WATER_ID),
-                            "m_planeOffset": 0.02}]}
+                            "m_planeOffset": 0.02,
+                            "receivers": [ref(water, "MeshRenderer") for water in waters]}]}
 
 
 def window_reflection(objects):
@@ -100,7 +105,7 @@ def billboard():
 def place_scene():
     scene = read(TOWN_SCENE)
     objects = strip(scene["objects"], set(LOOK_IDS))
-    objects.append(fountain_reflection())
+    objects.append(fountain_reflection(objects))
     objects.extend(window_reflection(objects))
     objects.extend(pond_reflection(objects))
     objects.append(billboard())

@@ -1,6 +1,7 @@
 // Random numbers, points and the weighted-pick rule of the toolbox.
 #include "GeneralTools/Utilities/UtilitiesRandom.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
 
@@ -39,6 +40,22 @@ std::mt19937& Utilities::ShuffleGenerator()
 {
     static std::mt19937 rng(VaryingSeed());
     return rng;
+}
+
+uint32_t Utilities::PlacementSeed(const Engine::Vector3& position)
+{
+    // FNV-1a over the coordinates' bits.
+    uint32_t hash = 2166136261u;
+    for (float coordinate : {position.x, position.y, position.z})
+    {
+        const auto bits = std::bit_cast<uint32_t>(coordinate);
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            hash ^= (bits >> shift) & 0xffu;
+            hash *= 16777619u;
+        }
+    }
+    return hash;
 }
 
 float Utilities::RandomBetween(const Vector2& vector)

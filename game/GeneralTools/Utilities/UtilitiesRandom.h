@@ -7,8 +7,10 @@
 #include "GeneralTools/Utilities/UtilitiesMathTypes.h"
 
 #include "engine/math/Random.h"
+#include "engine/math/Vector.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -59,6 +61,10 @@ template <std::ranges::input_range R, typename Generator>
 LazySequence<std::ranges::range_value_t<R>> ShuffleIterator(const R& source, Generator& rng);
 // The generator the shuffles share; main thread only. Tests seed it.
 std::mt19937& ShuffleGenerator();
+
+// A seed for an object's own stream, from where it was placed: the same every run and every load of the scene,
+// unlike an instance id, which counts every object the process made before.
+uint32_t PlacementSeed(const Engine::Vector3& position);
 
 // Random numbers and points
 

@@ -1,5 +1,7 @@
 #include "Interactables/Ducks/DuckMovement.h"
 
+#include "GeneralTools/Utilities/UtilitiesRandom.h"
+
 #include "Interactables/Ducks/PondTag.h"
 
 #include "engine/animation/Animator.h"
@@ -50,7 +52,7 @@ void DuckMovement::Awake()
     _targetRotation = _transform->GetRotation();
     _spring = _groundSpring;
     // A stream of the duck's own, so ducks leave the shared random sequence as it was.
-    std::minstd_rand random(static_cast<unsigned>(GetInstanceID()) * 2654435761u + 1u);
+    std::minstd_rand random(VLM::Utilities::PlacementSeed(_transform->GetPosition()) * 2654435761u + 1u);
     if (Engine::Animator* animator = _animator.Get())
         animator->SetFloat("CycleOffset", std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
 }

@@ -1,5 +1,7 @@
 #include "Interactables/Ducks/DuckStates.h"
 
+#include "GeneralTools/Utilities/UtilitiesRandom.h"
+
 #include "GameSystems/AudioManager/AudioManager.h"
 #include "Interactables/Ducks/DuckHead.h"
 #include "Interactables/Ducks/DuckMovement.h"
@@ -32,7 +34,7 @@ void DuckStates::Serialize(Engine::Archive& archive)
 
 void DuckStates::Awake()
 {
-    _random.seed(static_cast<unsigned>(GetInstanceID()) * 2246822519u + 7u);
+    _random.seed(VLM::Utilities::PlacementSeed(GetTransform().GetPosition()) * 2246822519u + 7u);
 }
 
 void DuckStates::OnEnable()

@@ -16,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/serialization/Archive.h"
 
+#include <algorithm>
 #include <cmath>
 
 BIRDTOWN_REGISTER_COMPONENT(PlanarReflectionsCamera)
@@ -189,12 +190,31 @@ void PlanarReflectionsCamera::ExecutePlanarReflections(Engine::RenderContext& co
         return;
     reflection->SetTargetTexture(_reflectionTexture);
 
+    // The surfaces showing the mirror stay out of it: lying on the mirror plane they would cover what they
+    // reflect with themselves, and they would read the texture being drawn.
+    std::vector<Engine::Renderer*> hidden;
+    auto hide = [&](Engine::Renderer* shown)
+    {
+        if (shown != nullptr && !shown->ForceRenderingOff() &&
+            std::find(hidden.begin(), hidden.end(), shown) == hidden.end())
+        {
+            shown->SetForceRenderingOff(true);
+            hidden.push_back(shown);
+        }
+    };
+    for (const Engine::Ref<Engine::Renderer>& receiver : receivers)
+        hide(receiver.Get());
+    if (Engine::GameObject* plane = target.Get())
+        hide(plane->GetComponent<Engine::Renderer>());
+
     Engine::RenderWorld& world = Engine::RenderWorld::Of(GetRuntime());
     PlanarReflectionSettingData state(world.Settings());
     state.Set();
     BeginPlanarReflections().Invoke(context, *reflection);
     reflection->Render();
     state.Restore();
+    for (Engine::Renderer* shown : hidden)
+        shown->SetForceRenderingOff(false);
     world.SetGlobalTexture("_PlanarReflectionTexture", _reflectionTexture);
     for (const Engine::Ref<Engine::Renderer>& receiver : receivers)
         if (Engine::Renderer* shown = receiver.Get())

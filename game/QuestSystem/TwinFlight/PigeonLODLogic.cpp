@@ -1,5 +1,7 @@
 #include "QuestSystem/TwinFlight/PigeonLODLogic.h"
 
+#include "GeneralTools/Utilities/UtilitiesRandom.h"
+
 #include "GeneralTools/PersistentUpdater/PersistentUpdateService.h"
 #include "GeneralTools/Utilities/UtilitiesRotations.h"
 #include "Plugins/ColorCulling/ColorCullingEvent.h"
@@ -54,7 +56,7 @@ void PigeonLODLogic::Awake()
         _leftEyeRotation = _initialLeftEyeRotation = _leftEye->GetRotation();
     if (_rightEye)
         _rightEyeRotation = _initialRightEyeRotation = _rightEye->GetRotation();
-    _random.seed(static_cast<uint32_t>(GetInstanceID()) | 1u);
+    _random.seed(VLM::Utilities::PlacementSeed(GetTransform().GetPosition()) | 1u);
 }
 
 void PigeonLODLogic::OnEnable()

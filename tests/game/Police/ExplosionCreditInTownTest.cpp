@@ -10,6 +10,7 @@
 #include "GameSystems/QueriedEventSystem/DiscoExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/ExplosionEventMessage.h"
 #include "GameSystems/QueriedEventSystem/QueriedEventSystem.h"
+#include "GameSystems/RemoteConfig/BrisvaneConfig.h"
 #include "Interactables/GenericPaintable/GenericPaintable.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Police/Drones/DroneHealthModule.h"
@@ -53,6 +54,9 @@ protected:
 
     void SetUp() override
     {
+        // The cases set the stars back to none between blasts, which would end a combo and pause the town on its
+        // result screen: with the mayhem's quest not yet done, no combo starts.
+        BrisvaneConfig::remoteConfig.MayhemQuest = "quest_pigeon_droppings";
         ASSERT_NO_FATAL_FAILURE(TownPlayFixture::SetUp());
         for (DroneReferences* drone : Town->FindObjectsOfType<DroneReferences>())
             if (Drone == nullptr && drone->GetGameObject().GetComponent<PoliceDroneLaunchModule>() != nullptr)
@@ -63,6 +67,11 @@ protected:
         ASSERT_TRUE(Drone != nullptr && Spawner != nullptr && Blasts != nullptr && Wanted != nullptr);
         KeepBirdAlive = true;
         Frames(30);
+    }
+    void TearDown() override
+    {
+        TownPlayFixture::TearDown();
+        BrisvaneConfig::remoteConfig = RemoteGameConfig{};
     }
 
     static StateMachineModule& States(GameObject& actor)

@@ -246,3 +246,16 @@ TEST_F(UtilitiesRandomTest, CollectionAdapters)
     EXPECT_EQ(1, calls);
     EXPECT_EQ("18", converted.ToVector().back());
 }
+
+TEST_F(UtilitiesRandomTest, APlacementSeedDependsOnlyOnThePlace)
+{
+    // Objects made in between change instance ids, never this.
+    const Engine::Vector3 pond(-100.0f, 0.08f, -48.0f);
+    EXPECT_EQ(Utilities::PlacementSeed(pond), Utilities::PlacementSeed(Engine::Vector3(-100.0f, 0.08f, -48.0f)));
+    std::set<uint32_t> seeds;
+    for (const Engine::Vector3& place :
+         {pond, Engine::Vector3(-48.0f, 0.08f, -100.0f), Engine::Vector3(-100.0f, 0.08f, -47.5f), Engine::Vector3(0.0f),
+          Engine::Vector3(-0.0f, 0.0f, 0.0f)})
+        seeds.insert(Utilities::PlacementSeed(place));
+    EXPECT_EQ(seeds.size(), 5u) << "swapped coordinates, a small step and even -0 give other seeds";
+}

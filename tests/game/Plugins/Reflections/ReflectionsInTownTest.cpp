@@ -61,10 +61,17 @@ protected:
 
 TEST_F(ReflectionsInTownTest, HoveringOverTheFountainShowsTheBirdMirroredInTheReflectionTexture)
 {
-    // Up from beside the column, then hovering there and looking down at the water.
+    // Up from beside the column on the side the view looks away from it, so the column stays behind the bird,
+    // then hovering there and looking down at the water.
+    GameObject* block = Town->Find("Block_1_1");
+    ASSERT_NE(block, nullptr);
+    const Vector3 fountain = block->GetTransform().GetPosition();
     Run(0.5f);
     FindStick();
-    PlaceBird({1.9f, 2.4f, 0.0f});
+    Vector3 ahead = Camera::Main(Runtime)->GetTransform().Forward();
+    ahead.y = 0.0f;
+    ahead = Normalize(ahead);
+    PlaceBird(fountain + ahead * 1.9f + Vector3(0.0f, 2.4f, 0.0f));
     TakeOff();
     Run(0.5f);
     DragFreeScreen({0.0f, -420.0f}, 30);
@@ -75,7 +82,7 @@ TEST_F(ReflectionsInTownTest, HoveringOverTheFountainShowsTheBirdMirroredInTheRe
     Camera* view = Camera::Main(Runtime);
     ASSERT_NE(view, nullptr);
     const Vector3 bird = Bird->GetTransform().GetPosition();
-    ASSERT_LT(std::hypot(bird.x, bird.z), 2.6f) << "over the water";
+    ASSERT_LT(std::hypot(bird.x - fountain.x, bird.z - fountain.z), 2.6f) << "over the water";
     ASSERT_GT(bird.y, 2.0f) << "in the air";
 
     // The mirror camera sees the world mirrored across the water, through the main camera's lens: a point
@@ -129,6 +136,16 @@ TEST_F(ReflectionsInTownTest, HoveringOverTheFountainShowsTheBirdMirroredInTheRe
         .GetComponent<MeshRenderer>()
         ->GetPropertyBlock(pane);
     EXPECT_EQ(pane.GetTexture(Shader::PropertyToID("_PlanarReflectionTexture")), window->ReflectionTexture());
-    // The water shows it: the global texture is a reflection texture the renderer reads.
+    // Every fountain's water shows the fountain's mirror, not the window's, which the shop window left behind as
+    // the global texture when it rendered after the fountain.
+    for (Transform* water :
+         {block->GetTransform().Find("FountainWater"), Town->Find("Block_2_2")->GetTransform().Find("FountainWater")})
+    {
+        ASSERT_NE(water, nullptr);
+        MaterialPropertyBlock shown;
+        water->GetGameObject().GetComponent<MeshRenderer>()->GetPropertyBlock(shown);
+        EXPECT_EQ(shown.GetTexture(Shader::PropertyToID("_PlanarReflectionTexture")), texture);
+    }
+    // The global texture is a reflection texture the renderer reads.
     EXPECT_NE(RenderWorld::Of(Runtime).Globals().GetTexture(Shader::PropertyToID("_PlanarReflectionTexture")), nullptr);
 }
