@@ -46,7 +46,7 @@ void AdTimer::OnDestroy()
     _tween.Kill();
     if (_interstitialService != nullptr)
     {
-        _interstitialService->ShowInterstisial.Unsubscribe(_showConnection);
+        _showConnection.Reset();
         _interstitialService->IsInterstitialInProgress = false;
     }
 }

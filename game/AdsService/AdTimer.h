@@ -63,5 +63,5 @@ private:
     Engine::RoutineHandle _coroutine;
     bool _counting = false;
     float _timer = 0.0f;
-    Engine::EventConnection _showConnection;
+    Engine::ScopedConnection _showConnection;
 };

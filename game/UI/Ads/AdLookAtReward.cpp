@@ -33,6 +33,5 @@ void AdLookAtReward::Awake()
 
 void AdLookAtReward::OnDestroy()
 {
-    if (_button != nullptr)
-        _button->OnFilled.Unsubscribe(_filled);
+    _filled.Reset();
 }

@@ -22,5 +22,6 @@ private:
     int money = 500;
     AdLookAtButton* _button = nullptr;
     PlayerLocalDataManager* _playerLocalDataManager = nullptr;
-    Engine::EventConnection _filled;
+    // Scoped: the button may go first when the scene unloads.
+    Engine::ScopedConnection _filled;
 };

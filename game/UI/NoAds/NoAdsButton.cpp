@@ -25,10 +25,8 @@ void NoAdsButton::Awake()
 
 void NoAdsButton::OnDestroy()
 {
-    if (_gamePurchaser != nullptr)
-        _gamePurchaser->OnNoAdsPurchased.Unsubscribe(_purchased);
-    if (CustomButton* target = button.Get())
-        target->OnClick().Unsubscribe(_click);
+    _purchased.Reset();
+    _click.Reset();
 }
 
 void NoAdsButton::SetAvailability()

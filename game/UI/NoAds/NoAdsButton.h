@@ -30,5 +30,6 @@ private:
     GamePurchaser* _gamePurchaser = nullptr;
     NoAdsScreen* _noAdsScreen = nullptr;
     // Held for the button's whole life: the button hides itself, and must still hear a later purchase.
-    Engine::EventConnection _purchased, _click;
+    // Scoped: the purchaser may be torn down before the button when the scene unloads.
+    Engine::ScopedConnection _purchased, _click;
 };
