@@ -695,9 +695,9 @@ FREE_BIRDS_TEXTS = {
 def load_givers():
     import importlib.util
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "place-quest-givers", "place-quest-givers.py")
-    spec = importlib.util.spec_from_file_location("place_quest_givers", path)
-    givers = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(givers)
+    loader = importlib.util.spec_from_file_location("place_quest_givers", path)
+    givers = importlib.util.module_from_spec(loader)
+    loader.loader.exec_module(givers)
     return givers
 
 

@@ -24,9 +24,9 @@ BASE = 110000
 
 def givers_module():
     path = os.path.join(HERE, "..", "place-quest-givers", "place-quest-givers.py")
-    spec = importlib.util.spec_from_file_location("place_quest_givers", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    loader = importlib.util.spec_from_file_location("place_quest_givers", path)
+    module = importlib.util.module_from_spec(loader)
+    loader.loader.exec_module(module)
     return module
 
 

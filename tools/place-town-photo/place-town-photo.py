@@ -187,10 +187,10 @@ def banner(base, name, position):
 
 def banner_target():
     """The banners' coverage target, drawn with the graffiti tool's PNG writer."""
-    spec = importlib.util.spec_from_file_location(
+    loader = importlib.util.spec_from_file_location(
         "place_graffiti", os.path.join(ROOT, "tools", "place-graffiti", "place-graffiti.py"))
-    graffiti = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(graffiti)
+    graffiti = importlib.util.module_from_spec(loader)
+    loader.loader.exec_module(graffiti)
     low, high = BANNER_TARGET_BAND
     graffiti.png(os.path.join(ROOT, "content", "textures", "BannerTarget.png"), BANNER_TARGET_SIZE,
                  BANNER_TARGET_SIZE,
