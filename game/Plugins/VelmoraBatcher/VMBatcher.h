@@ -13,23 +13,34 @@
 #include "Plugins/VelmoraBatcher/Data/SettingsProvider/BatcherSettings.h"
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/render/assets/VertexAttributeDescriptor.h"
 
 #include <chrono>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Engine
 {
 class BeforeRenderHook;
 class Mesh;
+class MeshRenderer;
 class Runtime;
+class SkinnedMeshRenderer;
 class Transform;
 } // namespace Engine
 
 namespace Velmora::Batcher
 {
+
+// How a skinned merge recognises a bone that several parts share.
+enum class SkinnedBatchSortingMode
+{
+    BindPose = 0, // bit-identical bind-pose matrices
+    Name = 1,     // equal transform names
+};
 
 class VMBatcher
 {
@@ -83,6 +94,46 @@ public:
                                       std::span<const Engine::Matrix4x4> transforms,
                                       const Engine::Matrix4x4& worldToParent, int batchSize, Engine::Mesh& resultMesh,
                                       SingleBatchConfig config);
+
+    // Skinned merges. Each returns a new skinned mesh whose bounds are in the root bone's space (as a
+    // skinned renderer with that root bone culls them), or null with a logged error when a source cannot
+    // be merged as it stands (a missing mesh or bone, an influence naming a bone the part does not have);
+    // nothing is changed then. Main thread only.
+    //
+    // Joins the renderers' meshes and skeletons; a bone the parts share is kept once. `batchedBones`
+    // receives the kept bones for the renderer that shows the mesh (with `rootBone` as its root).
+    static std::shared_ptr<Engine::Mesh>
+    CreateSingleSkinnedBatch(std::span<Engine::SkinnedMeshRenderer* const> skinnedRenderers,
+                             const Engine::Transform& rootBone,
+                             std::vector<Engine::Ref<Engine::Transform>>& batchedBones);
+    // The same over given lists: `allBones` and `allBindPoses` are the parts' skeletons one after the
+    // other, `allBoneOffsets[i]` where mesh i's bones begin; `matrices` place each mesh (for the bounds).
+    static std::shared_ptr<Engine::Mesh> CreateSingleSkinnedBatch(
+        std::span<const std::shared_ptr<Engine::Mesh>> meshes, std::span<const Engine::Matrix4x4> matrices,
+        std::span<const Engine::Ref<Engine::Transform>> allBones, std::span<const int> allBoneOffsets,
+        std::span<const Engine::Matrix4x4> allBindPoses, const Engine::Transform& rootBone,
+        std::vector<Engine::Ref<Engine::Transform>>& batchedBones, SkinnedBatchSortingMode sortingMode);
+    // The skinned renderer's mesh with the plain meshes of `meshRenderersToAttach` added, each bound
+    // wholly to the bone nearest its renderer, on the skinned renderer's own skeleton (`batchedBones`).
+    static std::shared_ptr<Engine::Mesh>
+    AttachRegularMeshesToSkinned(const Engine::SkinnedMeshRenderer& skinnedMeshRenderer,
+                                 std::span<Engine::MeshRenderer* const> meshRenderersToAttach,
+                                 const Engine::Transform& rootBone,
+                                 std::vector<Engine::Ref<Engine::Transform>>& batchedBones);
+    // A copy of a plain mesh named "<name>_Skinned", bound wholly to one bone so that it is drawn where
+    // `meshTransform` places it now and then follows that bone: the nearest of `bones` (or
+    // `meshTransform` itself when none exists), a given bone, or the root bone.
+    static std::shared_ptr<Engine::Mesh> ConvertToSkinnedMeshSlow(const Engine::Mesh& originalMesh,
+                                                                  std::span<const Engine::Ref<Engine::Transform>> bones,
+                                                                  const Engine::Transform& meshTransform,
+                                                                  const Engine::Transform*& closestBone);
+    static std::shared_ptr<Engine::Mesh> ConvertToSkinnedMeshSlow(const Engine::Mesh& originalMesh,
+                                                                  const Engine::Transform& meshTransform,
+                                                                  const Engine::Transform& bone);
+    // The bone of `bones` whose world position is nearest `point` (the first of equals); -1 when none exists.
+    static int FindClosestBone(std::span<const Engine::Ref<Engine::Transform>> bones, const Engine::Vector3& point);
+    // XXH32 (seed 0) of the name's UTF-16 code units, low byte first.
+    static uint32_t HashManaged(std::string_view name);
 
     // The frame loop; the before-render hook calls it. Public for tests that drive frames by hand.
     void BatchMeshes();
