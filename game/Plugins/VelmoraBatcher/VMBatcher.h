@@ -38,7 +38,7 @@ namespace Velmora::Batcher
 // How a skinned merge recognises a bone that several parts share.
 enum class SkinnedBatchSortingMode
 {
-    BindPose = 0, // bit-identical bind-pose matrices
+    BindPose = 0, // the same bone with a bit-identical bind-pose matrix
     Name = 1,     // equal transform names
 };
 

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Velmora::Batcher
 {
@@ -341,9 +342,10 @@ std::shared_ptr<Engine::Mesh> VMBatcher::CreateSingleSkinnedBatch(
         allBindPoses.size() < allBones.size())
         return fail("the lists do not match the meshes");
 
-    // Bones the parts share are kept once; identity is the whole bind pose or the whole name, never a
-    // hash of it, so two bones that merely collide stay apart.
-    std::map<std::array<uint32_t, 16>, int> byPose;
+    // Bones the parts share are kept once; identity is the whole bind pose of the same bone or the whole
+    // name, never a hash of it. Two bones with equal poses stay apart: a rigid part sitting on its bone as
+    // another sits on its own has the same pose, and must not follow the other's bone.
+    std::map<std::pair<const Engine::Transform*, std::array<uint32_t, 16>>, int> byPose;
     std::map<std::string, int> byName;
     std::vector<int> remapped(allBones.size(), -1);
     std::vector<int> unique;
@@ -353,9 +355,10 @@ std::shared_ptr<Engine::Mesh> VMBatcher::CreateSingleSkinnedBatch(
         if (bone == nullptr)
             continue; // an error only if a vertex leans on it (checked below)
         const int next = static_cast<int>(unique.size());
-        const int kept = sortingMode == SkinnedBatchSortingMode::Name
-                             ? byName.try_emplace(bone->GetGameObject().GetName(), next).first->second
-                             : byPose.try_emplace(SkinnedMergeBits(allBindPoses[j]), next).first->second;
+        const int kept =
+            sortingMode == SkinnedBatchSortingMode::Name
+                ? byName.try_emplace(bone->GetGameObject().GetName(), next).first->second
+                : byPose.try_emplace(std::make_pair(bone, SkinnedMergeBits(allBindPoses[j])), next).first->second;
         if (kept == next)
             unique.push_back(static_cast<int>(j));
         remapped[j] = kept;

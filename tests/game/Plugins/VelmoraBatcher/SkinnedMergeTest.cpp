@@ -4,6 +4,7 @@
 // bones) and the bounds in the root bone's space.
 #include "engine/render/RenderFixture.h"
 
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 #include "Plugins/VelmoraBatcher/VMBatcher.h"
 
 #include "engine/math/Quaternion.h"
@@ -102,6 +103,15 @@ protected:
         upper->SetLocalRotation(Engine::Euler({40, 0, 10}));
     }
 
+    void RunSeconds(float seconds, float step = 0.1f)
+    {
+        for (float t = 0; t < seconds - 1e-4f; t += step)
+        {
+            _clock.Advance(step);
+            _runtime->Loop().RunFrame(step);
+        }
+    }
+
     static void ExpectNear(const std::vector<Vector3>& a, const std::vector<Vector3>& b)
     {
         ASSERT_EQ(a.size(), b.size());
@@ -170,9 +180,15 @@ TEST_F(SkinnedMergeTest, BonesAreMatchedByTheirWholeBindPoseOrName)
                                                   SkinnedBatchSortingMode::Name),
               nullptr);
     EXPECT_EQ(kept.size(), 1u) << "names are equal";
-    // Two bones whose poses are bit-identical are one bone.
+    // Two bones whose poses are bit-identical stay two: each part follows its own bone.
     const Engine::Matrix4x4 same[] = {poses[0], poses[0]};
-    auto one = VMBatcher::CreateSingleSkinnedBatch(meshes, matrices, all, offsets, same, *root, kept,
+    ASSERT_NE(VMBatcher::CreateSingleSkinnedBatch(meshes, matrices, all, offsets, same, *root, kept,
+                                                  SkinnedBatchSortingMode::BindPose),
+              nullptr);
+    EXPECT_EQ(kept.size(), 2u);
+    // One bone listed twice with one pose is one bone.
+    const BoneList twice = {upper, upper};
+    auto one = VMBatcher::CreateSingleSkinnedBatch(meshes, matrices, twice, offsets, same, *root, kept,
                                                    SkinnedBatchSortingMode::BindPose);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(kept.size(), 1u);
@@ -346,4 +362,72 @@ TEST_F(SkinnedMergeTest, NearestBoneTiesGoToTheFirst)
     EXPECT_EQ(VMBatcher::FindClosestBone(swapped, {11, 1, 0}), 0);
     const BoneList holed = {nullptr, side};
     EXPECT_EQ(VMBatcher::FindClosestBone(holed, {10, 0, 0}), 1);
+}
+
+TEST_F(SkinnedMergeTest, SkinsBatcherSwapsEachLevelForItsMergeAfterTheDelays)
+{
+    // Level 0: hair listed before the body, the body with two shapes, a hat, and eyes switched off (far
+    // people drop them). Level 1: the body alone.
+    auto& hair = Skinned("Hair", SkinQuad("Hair", {On(1), On(1), On(1), On(1)}, Binds(bones), {0, 1.5f, 0}), bones);
+    auto bodyMesh = SkinQuad("Body", {On(0), On(1), On(1), On(2)}, Binds(bones));
+    bodyMesh->AddBlendShapeFrame("Blink", 100.0f, {{0, 0.1f, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    bodyMesh->AddBlendShapeFrame("Smile", 100.0f, {{0, 0, 0}, {0.1f, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    auto& body = Skinned("SkinMesh", bodyMesh, bones);
+    auto& far = Skinned("SkinMesh", bodyMesh, bones);
+    Engine::MeshRenderer& hat = MakePrimitive(Engine::PrimitiveType::Cube, {10, 1.3f, 0}, Material, 0.3f);
+    hat.GetTransform().SetParent(upper);
+    Engine::MeshRenderer& eyes = MakePrimitive(Engine::PrimitiveType::Sphere, {10, 1.5f, 0}, Material, 0.1f);
+    eyes.GetGameObject().SetActive(false);
+    auto& merged0 = Skinned("Merged0", nullptr, {});
+    auto& merged1 = Skinned("Merged1", nullptr, {});
+
+    auto* batcher = _scene->CreateGameObject("Person").AddComponent<SkinsBatcher>();
+    batcher->rootBone = root;
+    batcher->levels = {{{&hair, &body, &hat, &eyes}}, {{&far}}};
+    batcher->batchedSkinnedMeshes = {&merged0, &merged1};
+    RunSeconds(3.9f);
+    EXPECT_TRUE(body.IsEnabled()) << "the parts show until every level is merged";
+    EXPECT_FALSE(merged0.IsEnabled());
+    EXPECT_FALSE(batcher->IsDone());
+    RunSeconds(0.3f);
+    ASSERT_TRUE(batcher->IsDone());
+    EXPECT_TRUE(merged0.IsEnabled());
+    EXPECT_TRUE(merged1.IsEnabled());
+    EXPECT_FALSE(body.IsEnabled());
+    EXPECT_FALSE(hat.IsEnabled());
+    ASSERT_NE(merged0.SharedMesh(), nullptr);
+    const Engine::Mesh& mesh = *merged0.SharedMesh();
+    const int cube = hat.GetGameObject().GetComponent<Engine::MeshFilter>()->SharedMesh()->VertexCount();
+    EXPECT_EQ(mesh.VertexCount(), 8 + cube) << "the switched-off eyes stay out";
+
+    // The body leads the merged vertices, so its shapes land on its own vertices.
+    ASSERT_EQ(mesh.BlendShapeCount(), 2);
+    EXPECT_EQ(mesh.GetBlendShapeName(0), "Blink");
+    EXPECT_EQ(mesh.GetBlendShape(0).Frames[0].DeltaVertices[0], Vector3(0, 0.1f, 0));
+    EXPECT_EQ(mesh.GetBlendShape(1).Frames[0].DeltaVertices[5], Vector3(0.0f));
+
+    // Drawn as the parts were, posed and blinking: body, then hair, then the hat.
+    body.SetBlendShapeWeight(0, 100.0f);
+    merged0.SetBlendShapeWeight(0, 100.0f);
+    Pose();
+    std::vector<Vector3> expected = World(body);
+    for (const Vector3& v : World(hair))
+        expected.push_back(v);
+    for (const Vector3& v : hat.GetGameObject().GetComponent<Engine::MeshFilter>()->SharedMesh()->GetVertices())
+        expected.push_back(Vector3(hat.GetTransform().LocalToWorldMatrix() * Engine::Vector4(v, 1)));
+    ExpectNear(World(merged0), expected);
+}
+
+TEST_F(SkinnedMergeTest, SkinsBatcherLeavesThePartsWhenALevelCannotBeMerged)
+{
+    auto& body = Skinned("SkinMesh", SkinQuad("Body", {On(0), On(7), On(0), On(0)}, Binds(bones)), bones);
+    auto& merged0 = Skinned("Merged0", nullptr, {});
+    auto* batcher = _scene->CreateGameObject("Person").AddComponent<SkinsBatcher>();
+    batcher->rootBone = root;
+    batcher->levels = {{{&body}}};
+    batcher->batchedSkinnedMeshes = {&merged0};
+    RunSeconds(4.0f);
+    EXPECT_FALSE(batcher->IsDone());
+    EXPECT_TRUE(body.IsEnabled());
+    EXPECT_FALSE(merged0.IsEnabled());
 }
