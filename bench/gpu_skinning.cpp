@@ -121,7 +121,6 @@ std::shared_ptr<Engine::Mesh> BodyMesh()
     mesh->SetNormals(std::move(normals));
     mesh->SetBoneWeights(std::move(weights));
     mesh->SetBindPoses(std::move(bindPoses));
-    mesh->SetIndexFormat(Engine::IndexFormat::UInt32);
     mesh->SetTriangles(triangles);
     return mesh;
 }
