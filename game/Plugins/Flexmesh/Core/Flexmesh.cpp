@@ -80,12 +80,12 @@ Flexmesh* Flexmesh::Find(const Engine::Runtime& runtime)
 }
 
 Flexmesh::Flexmesh(Engine::Runtime& runtime)
-    : _runtime(runtime), _renderers(32), _memoryBlock(1024),
+    : _runtime(runtime), _renderSystem(runtime.GetSubsystem<Engine::RenderSystem>()), _renderers(32),
+      _memoryBlock(1024), _rendering(_renderSystem != nullptr ? &_renderSystem->World() : nullptr),
       _blendShapesCommandBuffer(std::make_unique<Engine::CommandBuffer>("Flexmesh BlendShapes")),
       _skinningCommandBuffer(std::make_unique<Engine::CommandBuffer>("Flexmesh Skinning"))
 {
     _elementChanges.reserve(32);
-    _renderSystem = runtime.GetSubsystem<Engine::RenderSystem>();
     if (_renderSystem != nullptr)
         _beginFrame = _renderSystem->BeginFrameRendering.Subscribe(
             [this](Engine::RenderContext& context, const std::vector<Engine::Camera*>& cameras)

@@ -2,19 +2,88 @@
 
 #include "Plugins/Flexmesh/FlexmeshRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/Mesh.h"
+
+#include <array>
 
 #include <algorithm>
 
 namespace VLM::Flexmesh
 {
 
-FlexmeshRendering::FlexmeshRendering() : _store(std::make_shared<Engine::Mesh>("Flexmesh Store"))
+FlexmeshRendering::FlexmeshRendering(Engine::RenderWorld* world)
+    : _store(std::make_shared<Engine::Mesh>("Flexmesh Store"))
 {
     _store->SetIndexFormat(Engine::IndexFormat::UInt32);
+    _draws.reserve(8);
+    if (world == nullptr)
+        return;
+    _group = std::make_unique<Engine::InstancedDrawGroup>(
+        *world, [this](Engine::InstancedDrawGroup&, const Engine::DrawGroupCullingContext& context,
+                       Engine::DrawGroupCullingOutput& output) { return OnPerformCulling(context, output); });
+    std::vector<float> words(InstanceBufferWords, 0.0f);
+    // Packed 3 x 4 identity: columns (1,0,0) (0,1,0) (0,0,1) (0,0,0).
+    for (uint32_t base : {ObjectToWorldAddress / 4, WorldToObjectAddress / 4})
+        for (uint32_t i = 0; i < 256; ++i)
+            for (uint32_t d = 0; d < 3; ++d)
+                words[base + i * 12 + d * 4] = 1.0f;
+    _instanceData = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Raw, InstanceBufferWords, 4,
+                                                             "Flexmesh Instances");
+    _instanceData->SetData(words);
+    const Engine::DrawGroupShaderIds& ids = Engine::DrawGroupShaderIds::Get();
+    const std::array<Engine::DrawGroupProperty, 2> metadata{
+        Engine::DrawGroupProperty{ids.ObjectToWorld, Engine::DrawGroupPerInstance | ObjectToWorldAddress},
+        Engine::DrawGroupProperty{ids.WorldToObject, Engine::DrawGroupPerInstance | WorldToObjectAddress}};
+    _batchId = _group->AddBatch(metadata, _instanceData);
+    _storeId = _group->RegisterMesh(_store);
 }
 
-FlexmeshRendering::~FlexmeshRendering() = default;
+FlexmeshRendering::~FlexmeshRendering()
+{
+    _group.reset();
+    if (_instanceData)
+        _instanceData->Release();
+}
+
+Engine::DrawGroupMaterialId FlexmeshRendering::AddMaterial(const std::shared_ptr<Engine::Material>& material)
+{
+    for (const RegisteredMaterial& m : _registeredMaterials)
+        if (m.Material == material)
+            return m.Id;
+    Engine::DrawGroupMaterialId id = _group->RegisterMaterial(material);
+    _registeredMaterials.push_back({material, id});
+    return id;
+}
+
+Engine::JobHandle FlexmeshRendering::OnPerformCulling(const Engine::DrawGroupCullingContext&,
+                                                      Engine::DrawGroupCullingOutput& output)
+{
+    // Every pass of a frame reads the same layout: it changes only in the frame routine.
+    if (_draws.empty())
+        return {};
+    output.VisibleInstances.push_back(0);
+    for (size_t i = 0; i < _draws.size(); ++i)
+    {
+        const MaterialDraw& draw = _draws[i];
+        Engine::DrawGroupCommand& command = output.Commands.emplace_back();
+        command.VisibleOffset = 0;
+        command.VisibleCount = 1;
+        command.Batch = _batchId;
+        command.Material = draw.MaterialId;
+        command.Mesh = _storeId;
+        command.SubMesh = static_cast<uint16_t>(draw.SubMesh);
+        if (output.Ranges.empty() || output.Ranges.back().Filter.Layer != draw.Layer)
+        {
+            Engine::DrawGroupRange& range = output.Ranges.emplace_back();
+            range.CommandsBegin = static_cast<uint32_t>(output.Commands.size() - 1);
+            range.Filter.Layer = draw.Layer;
+            range.Filter.CastShadows = false;
+        }
+        ++output.Ranges.back().CommandsCount;
+    }
+    return {};
+}
 
 void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
 {
@@ -35,7 +104,18 @@ void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
             std::any_of(_draws.begin(), _draws.end(),
                         [&](const MaterialDraw& d) { return d.Material == renderer->Material() && d.Layer == layer; });
         if (!known)
-            _draws.push_back({renderer->Material(), layer, static_cast<int>(_draws.size())});
+            _draws.push_back({renderer->Material(), layer, 0, 0});
+    }
+    // Draws of one layer next to each other, so each layer is one range of commands.
+    std::stable_sort(_draws.begin(), _draws.end(),
+                     [](const MaterialDraw& a, const MaterialDraw& b) { return a.Layer < b.Layer; });
+    // A renderer without a material keeps its range (outlines) but is not drawn.
+    std::erase_if(_draws, [this](const MaterialDraw& d) { return _group && !d.Material; });
+    for (size_t m = 0; m < _draws.size(); ++m)
+    {
+        _draws[m].SubMesh = static_cast<int>(m);
+        if (_group)
+            _draws[m].MaterialId = AddMaterial(_draws[m].Material);
     }
 
     std::vector<Engine::Vector3> positions;

@@ -13,10 +13,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/InstancedDrawGroup.h"
+
 namespace Engine
 {
+class GraphicsBuffer;
 class Material;
 class Mesh;
+class RenderWorld;
 } // namespace Engine
 
 namespace VLM::Flexmesh
@@ -30,6 +34,7 @@ public:
         std::shared_ptr<Engine::Material> Material;
         int Layer = 0;
         int SubMesh = 0;
+        Engine::DrawGroupMaterialId MaterialId = 0;
     };
     struct RendererRange
     {
@@ -38,7 +43,14 @@ public:
         int SubMesh = -1;
     };
 
-    FlexmeshRendering();
+    // Byte addresses of the per-instance matrices in the instance buffer: a zero matrix at 0, then the
+    // identity object-to-world and world-to-object matrices of every instance (the vertices are world space).
+    static constexpr uint32_t ObjectToWorldAddress = 96;
+    static constexpr uint32_t WorldToObjectAddress = 96 + 256 * 48;
+    static constexpr int InstanceBufferWords = 6176;
+
+    // Without a world nothing is drawn (the store is still laid out).
+    explicit FlexmeshRendering(Engine::RenderWorld* world);
     ~FlexmeshRendering();
     FlexmeshRendering(const FlexmeshRendering&) = delete;
     FlexmeshRendering& operator=(const FlexmeshRendering&) = delete;
@@ -51,8 +63,24 @@ public:
     const std::vector<RendererRange>& Ranges() const { return _ranges; }
     const std::vector<MaterialDraw>& Draws() const { return _draws; }
     int RenderersCount() const { return static_cast<int>(_ranges.size()); }
+    Engine::InstancedDrawGroup* DrawGroup() const { return _group.get(); }
 
 private:
+    // One command per (material, layer) of the store, one range per layer; filled at once.
+    Engine::JobHandle OnPerformCulling(const Engine::DrawGroupCullingContext& context,
+                                       Engine::DrawGroupCullingOutput& output);
+    Engine::DrawGroupMaterialId AddMaterial(const std::shared_ptr<Engine::Material>& material);
+
+    std::unique_ptr<Engine::InstancedDrawGroup> _group;
+    std::shared_ptr<Engine::GraphicsBuffer> _instanceData;
+    Engine::DrawGroupBatchId _batchId = 0;
+    Engine::DrawGroupMeshId _storeId = 0;
+    struct RegisteredMaterial
+    {
+        std::shared_ptr<Engine::Material> Material;
+        Engine::DrawGroupMaterialId Id = 0;
+    };
+    std::vector<RegisteredMaterial> _registeredMaterials;
     std::shared_ptr<Engine::Mesh> _store;
     std::vector<RendererRange> _ranges;
     std::vector<MaterialDraw> _draws;

@@ -27,8 +27,9 @@ protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
-        MakeCamera({0.0f, 1.5f, -8.0f});
+        _camera = &MakeCamera({0.0f, 1.5f, -8.0f});
     }
+    Engine::Camera* _camera = nullptr;
 
     Flexmesh& System() { return Flexmesh::Instance(*_runtime); }
 
@@ -150,6 +151,58 @@ TEST_F(FlexmeshGpuTest, RenderersAddedAndRemovedKeepEveryoneElsesVertices)
     EXPECT_EQ(System().Renderers().Length(), 2);
     for (const Rig* rig : {&rigs[2], &joining})
         ExpectMatchesCpu(*rig, 1e-3f, rig->Root->GetName());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FlexmeshGpuTest, PeopleSharingAMaterialAreOneDrawAndShowWhereTheirBonesAre)
+{
+    auto red = Unlit(Engine::Color::Red());
+    auto green = Unlit(Engine::Color::Green());
+    RigOptions options;
+    options.Material = red;
+    std::vector<Rig> rigs;
+    for (int i = 0; i < 3; ++i)
+    {
+        options.Position = {static_cast<float>(i) * 1.5f - 3.0f, 0.0f, 0.0f};
+        rigs.push_back(MakeRig(*_scene, fmt::format("Red{}", i), options));
+    }
+    options.Material = green;
+    options.Position = {2.5f, 0.0f, 0.0f};
+    Rig other = MakeRig(*_scene, "Green", options);
+    RunFrames();
+    EXPECT_EQ(_renderer->LastFrameStats().DrawCalls, 2) << "one draw per material";
+    EXPECT_FALSE(rigs[0].Skinned->IsEnabled());
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(*_camera, {-3.0f, 1.0f, 0.0f}), 255, 0, 0));
+
+    // A bone turned away takes its part of the strip along, one frame behind.
+    other.Bones[0]->SetLocalRotation(Engine::Euler(0.0f, 0.0f, 90.0f));
+    RunFrames();
+    Engine::Camera& camera = *_camera;
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(camera, {2.5f, 1.0f, 0.0f}), 0, 0, 255)) << "moved away";
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(camera, {1.5f, 0.0f, 0.0f}), 0, 255, 0)) << "lies to the left now";
+}
+
+TEST_F(FlexmeshGpuTest, TheLitVariantDrawsTheWorldSpaceStore)
+{
+    auto lit = std::make_shared<Engine::Material>(Assets().FindShader("Lit"), "Skin");
+    lit->SetColor("_BaseColor", Engine::Color::White());
+    RigOptions options;
+    options.Material = lit;
+    options.Position = {0.0f, 0.0f, 0.0f};
+    Rig person = MakeRig(*_scene, "Person", options);
+    Engine::LogCapture log;
+    RunFrames();
+    EXPECT_TRUE(person.Flex->Material()->IsKeywordEnabled("DRAWN_BY_FLEXMESH"));
+    Engine::Camera& camera = *_camera;
+    Engine::Color32 skin = PixelAt(camera, {0.0f, 1.0f, 0.0f});
+    // White under the ambient light alone: grey, neither the blue background nor the magenta error colour.
+    EXPECT_TRUE(skin.r > 50 && skin.g > 50 && skin.b < 200) << RenderTesting::Describe(skin);
+    EXPECT_TRUE(RenderTesting::Near(PixelAt(camera, {1.5f, 1.0f, 0.0f}), 0, 0, 255));
+    EXPECT_FALSE(log.Contains("does not compile")) << "the variant builds";
 }
 
 } // namespace
