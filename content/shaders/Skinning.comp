@@ -35,6 +35,17 @@ layout(std430, binding = 5) buffer _NormalBuffer
     float _normals[];
 };
 #endif
+#ifdef SKIN_DIRECTIONS
+// Texture channel 4: the outline's smooth normals (xyz), turned like the normals.
+layout(std430, binding = 6) readonly buffer _OriginalDirections
+{
+    vec4 _sourceDirections[];
+};
+layout(std430, binding = 7) buffer _DirectionBuffer
+{
+    vec4 _directions[];
+};
+#endif
 
 uniform int _VertexCount;
 uniform int _BonesOffset;
@@ -105,6 +116,12 @@ void Skin()
     _normals[o] = worldNormal.x;
     _normals[o + 1] = worldNormal.y;
     _normals[o + 2] = worldNormal.z;
+#endif
+#ifdef SKIN_DIRECTIONS
+    vec4 d = _sourceDirections[v];
+    vec3 turned = RotateByQuaternion(real, d.xyz);
+    float dl = length(turned);
+    _directions[_DestinationOffset + v] = vec4(dl > 0.0 ? turned / dl : turned, d.w);
 #endif
 }
 #endif

@@ -79,44 +79,75 @@ bool FlexmeshRenderer::Initialize()
         Engine::Log::Error("[Flexmesh] '{}' has no skinned renderer with a mesh: it is not GPU skinned", name);
         return false;
     }
-    const size_t vertices = static_cast<size_t>(mesh->VertexCount());
-    if (skinned->Bones().empty() || mesh->GetBoneWeights().size() != vertices ||
-        mesh->GetBindPoses().size() != skinned->Bones().size())
-    {
-        Engine::Log::Error("[Flexmesh] '{}': mesh '{}' needs bone weights per vertex and one bind pose per bone "
-                           "({} bones, {} bind poses): it is not GPU skinned",
-                           name, mesh->GetName(), skinned->Bones().size(), mesh->GetBindPoses().size());
+    if (!Fits(*mesh, skinned->Bones().size()))
         return false;
-    }
-    if (!mesh->IsReadable())
-    {
-        Engine::Log::Error("[Flexmesh] '{}': mesh '{}' is not readable: it is not GPU skinned", name, mesh->GetName());
-        return false;
-    }
     _system = &Flexmesh::Instance(GetRuntime());
     _skinnedMeshRenderer = skinned;
-    _mesh = mesh;
     _material = _system->DrawMaterialFor(skinned->SharedMaterial());
     _bones = skinned->Bones();
-    _bindPoses = mesh->GetBindPoses();
     _bonePairs.assign(_bones.size(), BonePair());
-
-    static_assert(sizeof(Engine::BoneWeight) == 32, "the skinning program reads ivec4 indices, vec4 weights");
-    _skinWeights = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
-                                                            static_cast<int>(std::max<size_t>(1, vertices)), 32,
-                                                            mesh->GetName() + " skin weights");
-    _skinWeights->SetData(mesh->GetBoneWeights());
-
-    if (mesh->BlendShapeCount() > 0)
-    {
-        _morpher = std::make_unique<FlexmeshMorpher>(mesh, _system->BlendShapesBuffers().GetBuffer(mesh));
-        _hasBlendShapes = true;
-        SyncBlendShapeWeights();
-    }
+    TakeMesh(mesh);
     skinned->SetEnabled(false);
     _initialized = true;
     if (_awakeWasPassed && IsActiveAndEnabled())
         OnEnable();
+    return true;
+}
+
+bool FlexmeshRenderer::Fits(const Engine::Mesh& mesh, size_t bones) const
+{
+    const std::string& name = GetGameObject().GetName();
+    if (bones == 0 || mesh.GetBoneWeights().size() != static_cast<size_t>(mesh.VertexCount()) ||
+        mesh.GetBindPoses().size() != bones)
+    {
+        Engine::Log::Error("[Flexmesh] '{}': mesh '{}' needs bone weights per vertex and one bind pose per bone "
+                           "({} bones, {} bind poses): it is not GPU skinned",
+                           name, mesh.GetName(), bones, mesh.GetBindPoses().size());
+        return false;
+    }
+    if (!mesh.IsReadable())
+    {
+        Engine::Log::Error("[Flexmesh] '{}': mesh '{}' is not readable: it is not GPU skinned", name, mesh.GetName());
+        return false;
+    }
+    return true;
+}
+
+void FlexmeshRenderer::TakeMesh(const std::shared_ptr<Engine::Mesh>& mesh)
+{
+    _mesh = mesh;
+    _bindPoses = mesh->GetBindPoses();
+    const size_t vertices = static_cast<size_t>(mesh->VertexCount());
+    static_assert(sizeof(Engine::BoneWeight) == 32, "the skinning program reads ivec4 indices, vec4 weights");
+    if (_skinWeights)
+        _skinWeights->Release();
+    _skinWeights = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
+                                                            static_cast<int>(std::max<size_t>(1, vertices)), 32,
+                                                            mesh->GetName() + " skin weights");
+    _skinWeights->SetData(mesh->GetBoneWeights());
+    _morpher.reset();
+    _hasBlendShapes = mesh->BlendShapeCount() > 0;
+    if (_hasBlendShapes)
+    {
+        _morpher = std::make_unique<FlexmeshMorpher>(mesh, _system->BlendShapesBuffers().GetBuffer(mesh));
+        SyncBlendShapeWeights();
+    }
+}
+
+bool FlexmeshRenderer::RefreshSourceMesh()
+{
+    auto* skinned = _skinnedMeshRenderer.Get();
+    if (!_initialized || skinned == nullptr)
+        return false;
+    std::shared_ptr<Engine::Mesh> current = skinned->SharedMesh();
+    if (!current || current == _mesh || current.get() == _refusedMesh)
+        return false;
+    if (!Fits(*current, _bones.size()))
+    {
+        _refusedMesh = current.get();
+        return false;
+    }
+    TakeMesh(current);
     return true;
 }
 

@@ -78,6 +78,9 @@ public:
     std::shared_ptr<Engine::GraphicsBuffer> SkinningSourceNormals();
     // Four bone indices and four weights per vertex.
     const std::shared_ptr<Engine::GraphicsBuffer>& SkinningWeights() const { return _skinWeights; }
+    // The skinned renderer was given another mesh of the same skeleton (an outline's copy with smooth
+    // normals): takes it as the source; true when it did, so the store is laid out again.
+    bool RefreshSourceMesh();
     // The system could not take the renderer (limits): the skinned renderer draws it again.
     void OnRegistrationRefused();
 
@@ -88,6 +91,8 @@ public:
 
 private:
     void ReleaseResources();
+    bool Fits(const Engine::Mesh& mesh, size_t bones) const;
+    void TakeMesh(const std::shared_ptr<Engine::Mesh>& mesh);
 
     Engine::Ref<Engine::SkinnedMeshRenderer> _skinnedMeshRenderer;
     Flexmesh* _system = nullptr;
@@ -97,6 +102,8 @@ private:
     std::vector<BonePair> _bonePairs;
     std::shared_ptr<Engine::GraphicsBuffer> _skinWeights;
     std::unique_ptr<FlexmeshMorpher> _morpher;
+    // A mesh the skinned renderer was given that does not fit its skeleton (refused once, with a log line).
+    const Engine::Mesh* _refusedMesh = nullptr;
     std::shared_ptr<Engine::Material> _material;
     bool _initialized = false;
     bool _awakeWasPassed = false;

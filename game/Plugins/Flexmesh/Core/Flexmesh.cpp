@@ -41,6 +41,8 @@ struct FlexmeshSkinningIds
     int SourceNormals = Engine::Shader::PropertyToID("_OriginalNormals");
     int Positions = Engine::Shader::PropertyToID("_VertexBuffer");
     int Normals = Engine::Shader::PropertyToID("_NormalBuffer");
+    int SourceDirections = Engine::Shader::PropertyToID("_OriginalDirections");
+    int Directions = Engine::Shader::PropertyToID("_DirectionBuffer");
 };
 
 const FlexmeshSkinningIds& SkinningIds()
@@ -269,6 +271,9 @@ void Flexmesh::UpdateInternals()
 void Flexmesh::RunFrame(Engine::RenderContext* context, const std::vector<Engine::Camera*>& cameras)
 {
     CompleteJobs();
+    for (FlexmeshRenderer* renderer : _renderers)
+        if (renderer->RefreshSourceMesh())
+            _setChanged = true;
     if (ProcessElementChanges() || _setChanged)
     {
         ApplySetChange();
@@ -322,6 +327,7 @@ void Flexmesh::ScheduleSkinning(Engine::RenderContext& context)
         const auto& store = _rendering.Store();
         auto positions = store->GetVertexBuffer(Engine::VertexAttribute::Position);
         auto normals = store->GetVertexBuffer(Engine::VertexAttribute::Normal);
+        auto directions = store->GetVertexBuffer(Engine::VertexAttribute::TexCoord4);
         const auto& ranges = _rendering.Ranges();
         int slot = 0;
         for (FlexmeshRenderer* renderer : _renderers)
@@ -349,6 +355,17 @@ void Flexmesh::ScheduleSkinning(Engine::RenderContext& context)
             }
             else
                 buffer.DisableComputeKeyword(program, "SKIN_NORMALS");
+            // Outline directions (texture channel 4) turn with the bones, as the CPU skinning turns them.
+            auto sourceDirections =
+                directions ? renderer->SourceMesh()->GetVertexBuffer(Engine::VertexAttribute::TexCoord4) : nullptr;
+            if (sourceDirections)
+            {
+                buffer.SetComputeBufferParam(program, 0, ids.SourceDirections, sourceDirections);
+                buffer.SetComputeBufferParam(program, 0, ids.Directions, directions);
+                buffer.EnableComputeKeyword(program, "SKIN_DIRECTIONS");
+            }
+            else
+                buffer.DisableComputeKeyword(program, "SKIN_DIRECTIONS");
             buffer.DispatchCompute(program, 0, (range.VertexCount + kFlexmeshGroupSize - 1) / kFlexmeshGroupSize, 1, 1);
         }
         _skinningChanged = false;
