@@ -30,14 +30,18 @@ void AppendPacked(std::vector<float>& out, const Matrix4x4& m)
             out.push_back(m[c][r]);
 }
 
-// A batch buffer of per-instance matrices: all object-to-world matrices, then all world-to-object ones.
-std::shared_ptr<GraphicsBuffer> MatrixBuffer(const std::vector<Vector3>& positions)
+// A batch buffer of per-instance matrices: all object-to-world matrices, then all world-to-object ones
+// (the inverses, or `worldToObject` where given).
+std::shared_ptr<GraphicsBuffer> MatrixBuffer(const std::vector<Vector3>& positions,
+                                             const std::vector<Matrix4x4>& worldToObject = {})
 {
     std::vector<float> floats;
     for (const Vector3& p : positions)
         AppendPacked(floats, TRS(p, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f)));
-    for (const Vector3& p : positions)
-        AppendPacked(floats, InverseMatrix(TRS(p, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))));
+    for (size_t i = 0; i < positions.size(); ++i)
+        AppendPacked(floats, i < worldToObject.size()
+                                 ? worldToObject[i]
+                                 : InverseMatrix(TRS(positions[i], Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))));
     auto buffer =
         std::make_shared<GraphicsBuffer>(GraphicsBufferTarget::Structured, static_cast<int>(floats.size()), 4);
     buffer->SetData(floats);
@@ -65,7 +69,8 @@ protected:
     }
 
     // A group over cubes at `positions`, whose callback runs `fill` (after counting the call).
-    void MakeGroup(const std::vector<Vector3>& positions, Fill fill, const Color& color = Color::Red())
+    void MakeGroup(const std::vector<Vector3>& positions, Fill fill, const Color& color = Color::Red(),
+                   std::shared_ptr<Material> material = nullptr, const std::vector<Matrix4x4>& worldToObject = {})
     {
         _group = std::make_unique<InstancedDrawGroup>(World(),
                                                       [this, fill](InstancedDrawGroup& group,
@@ -77,12 +82,12 @@ protected:
                                                           return JobHandle();
                                                       });
         _mesh = _group->RegisterMesh(Assets().Primitive(PrimitiveType::Cube));
-        _material = _group->RegisterMaterial(Unlit(color));
+        _material = _group->RegisterMaterial(material ? material : Unlit(color));
         const uint32_t count = static_cast<uint32_t>(positions.size());
         const std::array<DrawGroupProperty, 2> metadata{
             DrawGroupProperty{DrawGroupShaderIds::Get().ObjectToWorld, DrawGroupPerInstance | 0u},
             DrawGroupProperty{DrawGroupShaderIds::Get().WorldToObject, DrawGroupPerInstance | (48u * count)}};
-        _batch = _group->AddBatch(metadata, MatrixBuffer(positions));
+        _batch = _group->AddBatch(metadata, MatrixBuffer(positions, worldToObject));
     }
 
     // One range (layer 0) of one command over `visible`.
@@ -130,6 +135,36 @@ TEST_F(InstancedDrawGroupTest, DrawsTheVisibleInstancesWhereTheirMatricesPutThem
     EXPECT_EQ(stats.DrawCalls, 1);
     EXPECT_EQ(stats.InstancesDrawn, 2);
     EXPECT_EQ(stats.Triangles, 24);
+}
+
+// Lit shading turns each instance's normals by its own world-to-object matrix: the second instance's
+// is turned half round, so the face it shows the camera looks away from the sun behind the camera.
+TEST_F(InstancedDrawGroupTest, LitNormalsFollowEachInstancesWorldToObjectMatrix)
+{
+    GameObject& sun = _scene->CreateGameObject("Sun");
+    sun.GetTransform().SetRotation(LookRotation(Vectors::Forward));
+    sun.AddComponent<Light>();
+    auto lit = std::make_shared<Material>(Assets().FindShader("Lit"));
+    lit->SetColor("_BaseColor", Color(0.8f, 0.8f, 0.8f));
+    const Vector3 left(-3.0f, 0.0f, 0.0f);
+    const Vector3 right(3.0f, 0.0f, 0.0f);
+    Quaternion halfTurn = AngleAxis(180.0f, Vectors::Up);
+    MakeGroup(
+        {left, right},
+        [this](InstancedDrawGroup&, const DrawGroupCullingContext&, DrawGroupCullingOutput& output)
+        {
+            Command(output, {0, 1});
+            Range(output, 0, 1);
+        },
+        Color::White(), lit,
+        {InverseMatrix(TRS(left, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))),
+         InverseMatrix(TRS(right, halfTurn, Vector3(1.0f)))});
+    RunFrame();
+    Color32 facing = PixelAt(*_camera, {-3.0f, 0.0f, -0.5f});
+    Color32 away = PixelAt(*_camera, {3.0f, 0.0f, -0.5f});
+    EXPECT_FALSE(Near(facing, 0, 0, 255)) << Describe(facing);
+    EXPECT_FALSE(Near(away, 0, 0, 255)) << Describe(away);
+    EXPECT_GT(facing.r, away.r + 60) << Describe(facing) << " " << Describe(away);
 }
 
 TEST_F(InstancedDrawGroupTest, NoCommandsDrawNothing)
