@@ -149,16 +149,15 @@ TEST_F(InstancedDrawGroupTest, LitNormalsFollowEachInstancesWorldToObjectMatrix)
     const Vector3 left(-3.0f, 0.0f, 0.0f);
     const Vector3 right(3.0f, 0.0f, 0.0f);
     Quaternion halfTurn = AngleAxis(180.0f, Vectors::Up);
-    MakeGroup(
-        {left, right},
-        [this](InstancedDrawGroup&, const DrawGroupCullingContext&, DrawGroupCullingOutput& output)
-        {
-            Command(output, {0, 1});
-            Range(output, 0, 1);
-        },
-        Color::White(), lit,
-        {InverseMatrix(TRS(left, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))),
-         InverseMatrix(TRS(right, halfTurn, Vector3(1.0f)))});
+    MakeGroup({left, right},
+              [this](InstancedDrawGroup&, const DrawGroupCullingContext&, DrawGroupCullingOutput& output)
+              {
+                  Command(output, {0, 1});
+                  Range(output, 0, 1);
+              },
+              Color::White(), lit,
+              {InverseMatrix(TRS(left, Quaternion(1.0f, 0.0f, 0.0f, 0.0f), Vector3(1.0f))),
+               InverseMatrix(TRS(right, halfTurn, Vector3(1.0f)))});
     RunFrame();
     Color32 facing = PixelAt(*_camera, {-3.0f, 0.0f, -0.5f});
     Color32 away = PixelAt(*_camera, {3.0f, 0.0f, -0.5f});
