@@ -16,9 +16,17 @@ flat out int v_BatchedInstance;
 
 void main()
 {
+#if defined(DRAWN_BY_FLEXMESH) && !defined(DRAW_GROUP_ON)
+    // The skinning program wrote the vertices in world space: drawn outside the draw group, no matrix.
+    vec4 world = vec4(a_Position, 1.0);
+    v_WorldNormal = normalize(a_Normal);
+#else
+    // Under the draw group the instance matrices (include/DrawGroup.glsl) are identities for GPU-skinned
+    // people, so the same path serves them.
     vec4 world = ObjectToWorldPosition(a_Position);
-    v_WorldPosition = world.xyz;
     v_WorldNormal = ObjectToWorldNormal(a_Normal);
+#endif
+    v_WorldPosition = world.xyz;
     v_Uv = a_TexCoord0.xy * _BaseMap_ST.xy + _BaseMap_ST.zw;
     v_Color = a_Color;
 #ifdef INSTANCING_ON

@@ -44,6 +44,20 @@ struct DrawGroupProperty
     uint32_t Value = 0;
 };
 
+// Shader property ids a draw group's draws use: the metadata properties of the per-instance
+// matrices (object to world and world to object, 3 x 4 packed), and the storage blocks and uniform
+// the renderer binds (include/DrawGroup.glsl).
+struct DrawGroupShaderIds
+{
+    int ObjectToWorld;    // "_ObjectToWorld"
+    int WorldToObject;    // "_WorldToObject"
+    int InstanceData;     // "_DrawGroupInstanceData": the batch's buffer
+    int VisibleInstances; // "_DrawGroupVisibleInstances": the pass's visible instance indices
+    int VisibleOffset;    // "_DrawGroupVisibleOffset": where the draw's instances start in them
+
+    static const DrawGroupShaderIds& Get();
+};
+
 enum class DrawGroupCommandFlags : uint8_t
 {
     None = 0,

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix.h"
+#include "engine/render/InstancedDrawGroup.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/Material.h"
 #include "engine/render/assets/Mesh.h"
@@ -71,7 +72,11 @@ std::shared_ptr<RenderTexture> MakeDepthMap(int size, const char* name)
 }
 } // namespace
 
-MainLightShadows::MainLightShadows(RenderWorld& world) : _world(world) {}
+MainLightShadows::MainLightShadows(RenderWorld& world) : _world(world)
+{
+    _groupDrawing.LightModes = {"ShadowCaster"};
+    _groupDrawing.Sorting = SortingCriteria::None;
+}
 
 MainLightShadows::~MainLightShadows() = default;
 
@@ -285,7 +290,42 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     }
     const size_t casters = _casters.Visible.size() + _twoSidedCasters.Visible.size() + _stillCasters.Visible.size() +
                            _twoSidedStillCasters.Visible.size();
-    if (casters == 0)
+    // Draw groups whose bounds could cast into the view (unset bounds: always) fill commands for the
+    // map of moving casters; what their bounds reach towards the light deepens the map.
+    _groupPass.Count = 0;
+    _groupScratch.clear();
+    for (InstancedDrawGroup* group : _world.DrawGroups())
+    {
+        const Bounds& bounds = group->GlobalBounds();
+        if (bounds.extents == Vector3(0.0f))
+        {
+            _groupScratch.push_back(group);
+            continue;
+        }
+        Vector3 c = rotation * bounds.center;
+        Vector3 e = absRotation * bounds.extents;
+        if (std::abs(c.x - fit.Center.x) > fit.Radius + e.x || std::abs(c.y - fit.Center.y) > fit.Radius + e.y ||
+            c.z - e.z > farZ || !ShadowReachesView(slice, bounds, lightForward * (farZ - (c.z - e.z))))
+            continue;
+        movingNear = std::min(movingNear, c.z - e.z);
+        _groupScratch.push_back(group);
+    }
+    const float movingNearZ = std::min(movingNear, fit.Center.z - fit.Radius) - kDepthMargin;
+    const Matrix4x4 movingProjection =
+        Orthographic(fit.Center.x - fit.Radius, fit.Center.x + fit.Radius, fit.Center.y - fit.Radius,
+                     fit.Center.y + fit.Radius, movingNearZ, farZ + kDepthMargin);
+    if (!_groupScratch.empty())
+    {
+        DrawGroupCullingContext groupContext;
+        groupContext.ViewCamera = &camera;
+        groupContext.ViewProjection = movingProjection * fit.View;
+        groupContext.ViewPosition = camera.GetTransform().GetPosition();
+        groupContext.ShadowPass = true;
+        groupContext.CullingMask = mask;
+        context.CullDrawGroups(_groupPass, groupContext, _groupScratch);
+    }
+    const bool groupCasters = _groupPass.CommandCount() > 0;
+    if (casters == 0 && !groupCasters)
         return Disable(context);
 
     DrawingSettings& drawing = _drawing;
@@ -293,8 +333,8 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
     drawing.EnableInstancing = true;
     FilteringSettings filtering;
     filtering.Queues = RenderQueueRange::Opaque();
-    auto draw =
-        [&](const CullingResults& oneSided, const CullingResults& twoSided, const Matrix4x4& projection, int texels)
+    auto draw = [&](const CullingResults& oneSided, const CullingResults& twoSided, const Matrix4x4& projection,
+                    int texels, bool groups)
     {
         const int drawCalls = context.Stats().DrawCalls;
         context.SetViewProjectionMatrices(fit.View, projection);
@@ -304,6 +344,12 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         context.DrawRenderers(oneSided, drawing, filtering);
         drawing.OverrideMaterial = _twoSidedCaster;
         context.DrawRenderers(twoSided, drawing, filtering);
+        if (groups)
+        {
+            // A group's material casts with its own shadow caster pass, or with the plain caster.
+            _groupDrawing.OverrideMaterial = _caster;
+            context.DrawDrawGroups(_groupPass, _groupDrawing, filtering);
+        }
         context.Stats().ShadowDrawCalls += context.Stats().DrawCalls - drawCalls;
         context.Stats().DrawCalls = drawCalls;
     };
@@ -343,7 +389,7 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         _region.ViewProjection = projection * fit.View;
         context.SetRenderTarget(RenderTargetIdentifier(_stillMap));
         context.ClearRenderTarget(true, false, Color::Black());
-        draw(_stillCasters, _twoSidedStillCasters, projection, regionSize);
+        draw(_stillCasters, _twoSidedStillCasters, projection, regionSize, false);
         drew = true;
     }
     if (stillCasters)
@@ -353,18 +399,16 @@ bool MainLightShadows::Render(RenderContext& context, Camera& camera, const Cull
         maps.StillParams = Vector4(1.0f, 1.0f / static_cast<float>(regionSize), normalOffset, taps);
     }
 
-    if (!_casters.Visible.empty() || !_twoSidedCasters.Visible.empty())
+    if (!_casters.Visible.empty() || !_twoSidedCasters.Visible.empty() || groupCasters)
     {
         if (!_map)
             _map = MakeDepthMap(size, "MainLightShadowmap");
         _map->Resize(size, size);
-        Matrix4x4 projection = Orthographic(
-            fit.Center.x - fit.Radius, fit.Center.x + fit.Radius, fit.Center.y - fit.Radius, fit.Center.y + fit.Radius,
-            std::min(movingNear, fit.Center.z - fit.Radius) - kDepthMargin, farZ + kDepthMargin);
+        const Matrix4x4& projection = movingProjection;
         _viewProjection = projection * fit.View;
         context.SetRenderTarget(RenderTargetIdentifier(_map));
         context.ClearRenderTarget(true, false, Color::Black());
-        draw(_casters, _twoSidedCasters, projection, size);
+        draw(_casters, _twoSidedCasters, projection, size, groupCasters);
         drew = true;
         maps.Moving = _map;
         maps.WorldToMoving = toTexture * _viewProjection;

@@ -2,13 +2,14 @@
 // The main light's shadow map for one camera: fits one orthographic view of the sun around the
 // nearest `ShadowSettings::Distance` metres of the camera's view (sized by that slice's bounding
 // sphere and moved in whole texels, so shadows keep still while the camera turns and moves),
-// culls the renderers that cast against that box, draws them depth-only and hands the lit shaders
-// the map. Casters that kept their place for a while go into a second, wider map drawn again only
-// when they change or the view leaves it; the lit shaders read both. Owned by the RenderSystem, which runs it
+// culls the renderers (and instanced draw groups) that cast against that box, draws them depth-only
+// and hands the lit shaders the map. Casters that kept their place for a while go into a second, wider map drawn again
+// only when they change or the view leaves it; the lit shaders read both. Owned by the RenderSystem, which runs it
 // before each camera's opaque draws; main thread with the context current.
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/pipeline/CullingResults.h"
+#include "engine/render/pipeline/DrawGroupPass.h"
 #include "engine/render/pipeline/RenderPipeline.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace Engine
 {
 
 class Camera;
+class InstancedDrawGroup;
 class Light;
 class Material;
 class RenderContext;
@@ -95,6 +97,10 @@ private:
     CullingResults _twoSidedCasters;
     CullingResults _stillCasters;
     CullingResults _twoSidedStillCasters;
+    // The instanced draw groups' pass into the map of moving casters (groups are never still).
+    DrawGroupPass _groupPass;
+    DrawingSettings _groupDrawing;
+    std::vector<InstancedDrawGroup*> _groupScratch;
 };
 
 } // namespace Engine

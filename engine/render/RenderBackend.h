@@ -107,6 +107,13 @@ public:
     static void DrawIndexed(MeshTopology topology, int indexCount, bool wideIndices, size_t firstIndex, int baseVertex,
                             int instances);
 
+    // The same with count, instances, first index and base vertex read from `indirectBuffer` at
+    // `byteOffset` (five 32-bit words, the last 0): one indirect draw.
+    static void DrawIndexedIndirect(MeshTopology topology, bool wideIndices, uint32_t indirectBuffer,
+                                    size_t byteOffset);
+    // Binds `buffer` (0: none) to a storage-buffer binding point for the draws that follow.
+    static void BindStorageBuffer(int binding, uint32_t buffer);
+
     // Programs and fixed-function state; both skip the call when nothing changes.
     static void UseProgram(uint32_t program);
     static void DestroyProgram(uint32_t program);
@@ -115,6 +122,7 @@ public:
     static int UniformLocation(uint32_t program, const char* name);
     static void SetUniform(int location, int value);
     static void SetUniform(int location, const Vector2& value);
+    static void SetUniformUnsigned(int location, uint32_t value);
     // Runs a compute kernel of the program in use; later draws, copies and reads see what it wrote.
     static void DispatchCompute(int groupsX, int groupsY, int groupsZ);
 

@@ -5,6 +5,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/math/GeometryUtility.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/InstancedDrawGroup.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/assets/RenderTexture.h"
@@ -210,6 +211,7 @@ void RenderSystem::RenderCamera(Camera& camera)
     } leave{_cameraDepth};
     CullingResults& culling = scratch.Culling;
     Cull(camera, culling);
+    CullDrawGroups(camera, scratch.Groups);
     RenderingData data;
     data.TargetCamera = &camera;
     data.View = camera.WorldToCameraMatrix();
@@ -279,9 +281,47 @@ void RenderSystem::RenderCamera(Camera& camera)
         }();
         FilteringSettings filtering;
         filtering.Queues = step.BuiltIn == kDrawOpaques ? RenderQueueRange::Opaque() : RenderQueueRange::Transparent();
-        _context.DrawRenderers(culling, step.BuiltIn == kDrawOpaques ? opaque : transparent, filtering);
+        // The groups' transparent draws go before the renderers' (which blend over them), their opaque
+        // ones after the renderers' (which fill the depth buffer first).
+        if (step.BuiltIn == kDrawOpaques)
+        {
+            _context.DrawRenderers(culling, opaque, filtering);
+            _context.DrawDrawGroups(scratch.Groups, opaque, filtering);
+        }
+        else
+        {
+            _context.DrawDrawGroups(scratch.Groups, transparent, filtering);
+            _context.DrawRenderers(culling, transparent, filtering);
+        }
     }
     EndCameraRendering.Invoke(_context, camera);
+}
+
+void RenderSystem::CullDrawGroups(Camera& camera, DrawGroupPass& pass)
+{
+    pass.Count = 0;
+    const std::vector<InstancedDrawGroup*>& groups = _world.DrawGroups();
+    if (groups.empty())
+        return;
+    auto planes = camera.CalculateFrustumPlanes();
+    std::vector<InstancedDrawGroup*>& seen = _drawGroupScratch;
+    seen.clear();
+    for (InstancedDrawGroup* group : groups)
+    {
+        const Bounds& bounds = group->GlobalBounds();
+        bool unset = bounds.extents == Vector3(0.0f);
+        if (unset || !_options.FrustumCulling || GeometryUtility::TestPlanesAABB(planes, bounds))
+            seen.push_back(group);
+    }
+    if (seen.empty())
+        return;
+    DrawGroupCullingContext context;
+    context.ViewCamera = &camera;
+    context.ViewProjection = camera.ViewProjectionMatrix();
+    context.ViewPosition = camera.GetTransform().GetPosition();
+    context.ShadowPass = false;
+    context.CullingMask = camera.CullingMask();
+    _context.CullDrawGroups(pass, context, seen);
 }
 
 void RenderSystem::WaitForFrameInFlight()

@@ -27,6 +27,7 @@ namespace Engine
 {
 
 class Camera;
+class InstancedDrawGroup;
 class RenderWorld;
 struct GpuFence;
 class RenderTexture;
@@ -89,6 +90,8 @@ public:
 private:
     void EnsureScreen();
     void RenderCamera(Camera& camera);
+    // The camera's culling pass of the instanced draw groups whose bounds it sees.
+    void CullDrawGroups(Camera& camera, DrawGroupPass& pass);
     void Present();
     // Without a surface no swap holds the frames back: waits until frame N-2 is done before frame N starts.
     void WaitForFrameInFlight();
@@ -127,11 +130,13 @@ private:
         CullingResults Culling;
         std::vector<CameraStep> Steps;
         std::vector<CameraStep> StepSortScratch;
+        DrawGroupPass Groups;
     };
     std::vector<std::unique_ptr<CameraScratch>> _cameraScratch;
     size_t _cameraDepth = 0;
     std::vector<Camera*> _cameras;
     std::vector<Camera*> _cameraSortScratch;
+    std::vector<InstancedDrawGroup*> _drawGroupScratch;
 };
 
 } // namespace Engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
+#include "engine/render/InstancedDrawGroup.h"
+#include "engine/render/InstancedDrawGroupInternals.h"
 #include "engine/render/assets/Shader.h"
 #include "engine/render/assets/ShaderKeywordSet.h"
 #include "engine/render/components/Camera.h"
@@ -20,6 +22,8 @@ RenderWorld::~RenderWorld()
     // Components outliving the world (teardown order) must not reach back into it.
     for (Renderer* r : _renderers)
         r->_registeredIndex = -1;
+    for (InstancedDrawGroup* group : _drawGroups)
+        group->Internals().WorldGone = true;
 }
 
 RenderWorld& RenderWorld::Of(Runtime& runtime)
@@ -119,6 +123,19 @@ void RenderWorld::Unregister(Light& light)
 {
     BIRDTOWN_ASSERT_MAIN_THREAD();
     std::erase(_lights, &light);
+}
+
+void RenderWorld::Register(InstancedDrawGroup& group)
+{
+    BIRDTOWN_ASSERT_MAIN_THREAD();
+    if (std::find(_drawGroups.begin(), _drawGroups.end(), &group) == _drawGroups.end())
+        _drawGroups.push_back(&group);
+}
+
+void RenderWorld::Unregister(InstancedDrawGroup& group)
+{
+    BIRDTOWN_ASSERT_MAIN_THREAD();
+    std::erase(_drawGroups, &group);
 }
 
 void RenderWorld::SetScreenSize(int width, int height)

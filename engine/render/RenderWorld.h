@@ -19,6 +19,7 @@ namespace Engine
 
 class Camera;
 class GameObject;
+class InstancedDrawGroup;
 class Renderer;
 class Light;
 class Transform;
@@ -92,6 +93,10 @@ public:
     void Unregister(Renderer& renderer);
     void Register(Light& light);
     void Unregister(Light& light);
+    // Instanced draw groups in registration order (they register themselves while they live).
+    const std::vector<InstancedDrawGroup*>& DrawGroups() const { return _drawGroups; }
+    void Register(InstancedDrawGroup& group);
+    void Unregister(InstancedDrawGroup& group);
 
     // Size of the screen (window drawable or headless frame) in pixels.
     int ScreenWidth() const { return _screenWidth; }
@@ -118,6 +123,7 @@ private:
     std::vector<Renderer*> _renderers;
     std::vector<RendererPlace> _rendererPlaces;
     std::vector<Light*> _lights;
+    std::vector<InstancedDrawGroup*> _drawGroups;
     int _screenWidth = 1280;
     int _screenHeight = 720;
     RenderSettings _settings;

@@ -26,7 +26,12 @@ layout(location = 5) in vec4 a_TexCoord1;
 // After the instance matrix's four columns (8..11).
 layout(location = 12) in vec4 a_TexCoord4;
 
-#ifdef INSTANCING_ON
+#if defined(DRAW_GROUP_ON)
+// Drawn by an instanced draw group: the instance's matrices come from the batch's buffer.
+#include "include/DrawGroup.glsl"
+#define OBJECT_TO_WORLD DrawGroupObjectToWorld()
+vec3 ObjectToWorldNormal(vec3 n) { return normalize(transpose(mat3(DrawGroupWorldToObject())) * n); }
+#elif defined(INSTANCING_ON)
 layout(location = 8) in mat4 a_InstanceMatrix;
 #define OBJECT_TO_WORLD a_InstanceMatrix
 // The inverse transpose, as the per-object path has it: body parts are scaled unevenly.

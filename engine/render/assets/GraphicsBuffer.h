@@ -24,6 +24,9 @@ enum class GraphicsBufferTarget : uint32_t
     Constant = 1u << 4,
     CopySource = 1u << 5,
     CopyDestination = 1u << 6,
+    // Arguments of indirect draws: five 32-bit words per draw (index count, instances, first index,
+    // base vertex, 0).
+    IndirectArguments = 1u << 7,
 };
 
 class GraphicsBuffer : public Object

@@ -806,6 +806,14 @@ void Mesh::DrawSubMesh(int subMesh, int instances) const
                                instances);
 }
 
+void Mesh::DrawSubMeshIndirect(int subMesh, uint32_t indirectBuffer, size_t byteOffset) const
+{
+    if (!_gpu || subMesh < 0 || subMesh >= SubMeshCount() || indirectBuffer == 0)
+        return;
+    RenderBackend::DrawIndexedIndirect(_subMeshes[static_cast<size_t>(subMesh)].Topology, _gpu->Wide, indirectBuffer,
+                                       byteOffset);
+}
+
 uint32_t Mesh::NativeVertexBuffer(VertexAttribute attribute)
 {
     Upload();

@@ -201,6 +201,8 @@ public:
     bool UploadIsCurrent() const;
     // Issues the draw of one sub-mesh (after BindForDraw); `instances` > 1 draws instanced.
     void DrawSubMesh(int subMesh, int instances = 1) const;
+    // The same as one indirect draw whose arguments lie at `byteOffset` in `indirectBuffer` (after BindForDraw).
+    void DrawSubMeshIndirect(int subMesh, uint32_t indirectBuffer, size_t byteOffset) const;
     // The GL vertex buffer of a stream (made on demand), for compute passes that write vertices.
     uint32_t NativeVertexBuffer(VertexAttribute attribute);
     // The same stream as a raw buffer compute shaders bind (positions and normals: 3 floats per

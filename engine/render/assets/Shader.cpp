@@ -417,7 +417,7 @@ ShaderProgram* Shader::GetProgram(int pass, const std::vector<std::string>& enab
         return nullptr;
     std::vector<std::string> used;
     for (const std::string& k : enabledKeywords)
-        if (k == "INSTANCING_ON" || DeclaresKeyword(k))
+        if (k == "INSTANCING_ON" || k == "DRAW_GROUP_ON" || DeclaresKeyword(k))
             used.push_back(k);
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
@@ -445,15 +445,17 @@ size_t Shader::VariantKeyHash::operator()(const VariantKey& k) const
 {
     uint64_t sets = (static_cast<uint64_t>(static_cast<uint32_t>(k.MaterialKeywordSet)) << 32) |
                     static_cast<uint32_t>(k.GlobalKeywordSet);
-    return std::hash<uint64_t>()(sets * 31u + static_cast<uint64_t>(k.Pass) * 2u + (k.Instanced ? 1u : 0u));
+    return std::hash<uint64_t>()(sets * 31u + static_cast<uint64_t>(k.Pass) * 4u + (k.Instanced ? 1u : 0u) +
+                                 (k.DrawGroup ? 2u : 0u));
 }
 
-ShaderProgram* Shader::GetProgram(int pass, int materialKeywordSet, int globalKeywordSet, bool instanced)
+ShaderProgram* Shader::GetProgram(int pass, int materialKeywordSet, int globalKeywordSet, bool instanced,
+                                  bool drawGroup)
 {
     // Without a context nothing is learnt: the variant is looked up again once there is one.
     if (pass < 0 || pass >= PassCount() || !GraphicsDevice::HasContext())
         return nullptr;
-    VariantKey key{pass, materialKeywordSet, globalKeywordSet, instanced};
+    VariantKey key{pass, materialKeywordSet, globalKeywordSet, instanced, drawGroup};
     if (auto it = _variants.find(key); it != _variants.end())
         return it->second;
     std::vector<std::string> keywords = ShaderKeywordSet::Keywords(materialKeywordSet);
@@ -461,6 +463,8 @@ ShaderProgram* Shader::GetProgram(int pass, int materialKeywordSet, int globalKe
         keywords.push_back(std::move(k));
     if (instanced)
         keywords.emplace_back("INSTANCING_ON");
+    if (drawGroup)
+        keywords.emplace_back("DRAW_GROUP_ON");
     ShaderProgram* program = GetProgram(pass, keywords);
     _variants.emplace(key, program);
     return program;

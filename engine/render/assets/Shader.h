@@ -105,11 +105,13 @@ public:
     bool DeclaresKeyword(std::string_view keyword) const;
 
     // The program of `pass` for the enabled keywords (only declared ones count, plus the
-    // renderer's own INSTANCING_ON). Compiles on first use; null when it fails or no context.
+    // renderer's own INSTANCING_ON and DRAW_GROUP_ON). Compiles on first use; null when it fails or no context.
     ShaderProgram* GetProgram(int pass, const std::vector<std::string>& enabledKeywords);
     // The same for keyword sets given by ShaderKeywordSet id (a material's and the global ones),
-    // remembered per (pass, sets, instancing): what the renderer calls for every draw.
-    ShaderProgram* GetProgram(int pass, int materialKeywordSet, int globalKeywordSet, bool instanced);
+    // remembered per (pass, sets, instancing): what the renderer calls for every draw. `drawGroup` is the
+    // variant instanced draw groups draw with (DRAW_GROUP_ON: per-instance data from storage buffers).
+    ShaderProgram* GetProgram(int pass, int materialKeywordSet, int globalKeywordSet, bool instanced,
+                              bool drawGroup = false);
     // Compiles the plain variant of every pass; false (and logged) when one fails.
     bool WarmUp();
 
@@ -130,6 +132,7 @@ private:
         int MaterialKeywordSet;
         int GlobalKeywordSet;
         bool Instanced;
+        bool DrawGroup;
         bool operator==(const VariantKey&) const = default;
     };
     struct VariantKeyHash

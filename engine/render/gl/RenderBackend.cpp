@@ -249,6 +249,19 @@ void RenderBackend::DrawIndexed(MeshTopology topology, int indexCount, bool wide
         glDrawElementsInstancedBaseVertex(GlTopology(topology), indexCount, type, offset, instances, baseVertex);
 }
 
+void RenderBackend::DrawIndexedIndirect(MeshTopology topology, bool wideIndices, uint32_t indirectBuffer,
+                                        size_t byteOffset)
+{
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, indirectBuffer);
+    glDrawElementsIndirect(GlTopology(topology), wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(byteOffset)));
+}
+
+void RenderBackend::BindStorageBuffer(int binding, uint32_t buffer)
+{
+    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), buffer);
+}
+
 void RenderBackend::UseProgram(uint32_t program)
 {
     if (gProgram == program)
@@ -326,6 +339,11 @@ int RenderBackend::UniformLocation(uint32_t program, const char* name)
 void RenderBackend::SetUniform(int location, int value)
 {
     glUniform1i(location, value);
+}
+
+void RenderBackend::SetUniformUnsigned(int location, uint32_t value)
+{
+    glUniform1ui(location, value);
 }
 
 void RenderBackend::SetUniform(int location, const Vector2& value)

@@ -14,6 +14,7 @@
 #include "engine/render/assets/PropertySheet.h"
 #include "engine/render/assets/RenderState.h"
 #include "engine/render/pipeline/CullingResults.h"
+#include "engine/render/pipeline/DrawGroupPass.h"
 #include "engine/render/pipeline/RenderTargetIdentifier.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ class AsyncGPUReadback;
 class Shader;
 class ShaderProgram;
 struct ShaderPass;
+struct DrawGroupPass;
+struct Plane;
 
 struct FrameStats
 {
@@ -55,6 +58,10 @@ struct FrameStats
     int ComputeDispatches = 0;
     int Blits = 0;
     int ShadowCasters = 0; // renderers in the shadow maps (drawn now or kept), summed over cameras
+    // Indirect draws of instanced draw groups' commands (also counted in DrawCalls or ShadowDrawCalls,
+    // InstancedDraws and InstancesDrawn), and the culling callbacks that filled them.
+    int DrawGroupCommands = 0;
+    int DrawGroupCullings = 0;
 };
 
 // The main light's shadow maps as the lit shaders read them: one of the casters that moved since
@@ -115,6 +122,15 @@ public:
     // Draws the visible renderers that pass `filtering` with the passes `drawing` names.
     void DrawRenderers(const CullingResults& culling, const DrawingSettings& drawing,
                        const FilteringSettings& filtering);
+
+    // Runs the culling callback of each of `groups` for the pass, completes their jobs and uploads the
+    // commands into the pass's buffers. A callback that throws draws nothing for the pass.
+    void CullDrawGroups(DrawGroupPass& pass, const DrawGroupCullingContext& context,
+                        std::span<InstancedDrawGroup* const> groups);
+    // Draws the pass's commands of ranges that `filtering` and the pass's context let through, with the
+    // material passes `drawing` names (or its override material's pass where the material has none),
+    // each command one indirect draw.
+    void DrawDrawGroups(DrawGroupPass& pass, const DrawingSettings& drawing, const FilteringSettings& filtering);
 
     void Blit(Texture& source, const RenderTargetIdentifier& destination, Material* material = nullptr, int pass = 0);
     void CopyTexture(Texture& source, Texture& destination);
@@ -177,6 +193,10 @@ private:
     const PropertyValue* FindSlice(int id) const;
     void DrawPass(Mesh& mesh, int subMesh, Material& material, int pass, const Matrix4x4* matrix,
                   std::span<const Matrix4x4> instances, const PropertySheet* block, bool receiveShadows = true);
+    void UploadDrawGroups(DrawGroupPass& pass);
+    void DrawGroupCommandNow(DrawGroupPass& pass, const DrawGroupPass::Entry& entry, const DrawGroupCommand& command,
+                             const DrawGroupFilter& filter, const DrawingSettings& drawing,
+                             const FilteringSettings& filtering);
     // Puts the program in use, applies `state` and sends the material's values and textures unless
     // the last bind sent the same; false when a storage block it reads has no buffer.
     bool BindMaterial(const ShaderProgram& program, const ResolvedRenderState& state, Material& material,

@@ -1,6 +1,6 @@
 #pragma once
 // Orders matrices by the squared distance of their translations to a camera position, as the standard float
-// comparison does (-1, 0, 1; NaN before every number). Used by the merge jobs; any thread.
+// comparison does (-1, 0, 1; NaN before every number). A comparer for the engine's sort and merge jobs; any thread.
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"

@@ -7,6 +7,7 @@
 // thread only.
 
 #include "GeneralTools/StaticList/IStaticListElement.h"
+#include "Plugins/Flexmesh/Data/FlexmeshData.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -15,6 +16,7 @@
 
 namespace Engine
 {
+class GraphicsBuffer;
 class Material;
 class Mesh;
 class SkinnedMeshRenderer;
@@ -24,6 +26,7 @@ class Transform;
 namespace VLM::Flexmesh
 {
 
+class Flexmesh;
 class FlexmeshMorpher;
 
 class FlexmeshRenderer : public Engine::Behaviour, public IStaticListElement
@@ -62,13 +65,45 @@ public:
     int ElementIndex() const override { return _elementIndex; }
     void SetElementIndex(int index) override { _elementIndex = index; }
 
+    // What the GPU skinning system reads. The source mesh is the skinned renderer's shared mesh.
+    const std::shared_ptr<Engine::Mesh>& SourceMesh() const { return _mesh; }
+    const std::vector<Engine::Ref<Engine::Transform>>& Bones() const { return _bones; }
+    const std::vector<Engine::Matrix4x4>& BindPoses() const { return _bindPoses; }
+    std::vector<BonePair>& BonePairs() { return _bonePairs; }
+    FlexmeshMorpher* Morpher() const { return _morpher.get(); }
+    // Copies the skinned renderer's blend-shape weights (set by blinks and faces) into the morpher.
+    void SyncBlendShapeWeights();
+    // The rest shape the skinning reads: the morphed buffers with blend shapes, else the source streams.
+    std::shared_ptr<Engine::GraphicsBuffer> SkinningSourcePositions();
+    std::shared_ptr<Engine::GraphicsBuffer> SkinningSourceNormals();
+    // Four bone indices and four weights per vertex.
+    const std::shared_ptr<Engine::GraphicsBuffer>& SkinningWeights() const { return _skinWeights; }
+    // The skinned renderer was given another mesh of the same skeleton (an outline's copy with smooth
+    // normals): takes it as the source; true when it did, so the store is laid out again.
+    bool RefreshSourceMesh();
+    // The system could not take the renderer (limits): the skinned renderer draws it again.
+    void OnRegistrationRefused();
+
     // Settings.
     bool autoInitialize = true;
     bool skinNormals = true;
     bool skinTangents = false;
 
 private:
+    void ReleaseResources();
+    bool Fits(const Engine::Mesh& mesh, size_t bones) const;
+    void TakeMesh(const std::shared_ptr<Engine::Mesh>& mesh);
+
     Engine::Ref<Engine::SkinnedMeshRenderer> _skinnedMeshRenderer;
+    Flexmesh* _system = nullptr;
+    std::shared_ptr<Engine::Mesh> _mesh;
+    std::vector<Engine::Ref<Engine::Transform>> _bones;
+    std::vector<Engine::Matrix4x4> _bindPoses;
+    std::vector<BonePair> _bonePairs;
+    std::shared_ptr<Engine::GraphicsBuffer> _skinWeights;
+    std::unique_ptr<FlexmeshMorpher> _morpher;
+    // A mesh the skinned renderer was given that does not fit its skeleton (refused once, with a log line).
+    const Engine::Mesh* _refusedMesh = nullptr;
     std::shared_ptr<Engine::Material> _material;
     bool _initialized = false;
     bool _awakeWasPassed = false;

@@ -1,5 +1,7 @@
 #include "Plugins/Rimtrace/Scripts/OutlineRendererAlternative.h"
 
+#include "Plugins/Flexmesh/FlexmeshRenderer.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/assets/Material.h"
@@ -109,8 +111,17 @@ void OutlineRendererAlternative::Draw(const OutlineView& view, Engine::CommandBu
     for (const Engine::Ref<Engine::Renderer>& ref : renderersToOutline)
     {
         Engine::Renderer* renderer = ref.Get();
+        if (renderer == nullptr)
+            continue;
+        // A GPU-skinned person's skinned renderer is off: its outline traces the world-space GPU copy.
+        std::shared_ptr<Engine::Mesh> gpuCopy;
+        int gpuSubMesh = -1;
+        if (renderer->Kind() == Engine::RendererKind::SkinnedMesh)
+            if (auto* flex = renderer->GetComponent<VLM::Flexmesh::FlexmeshRenderer>();
+                flex != nullptr && flex->IsActiveAndEnabled())
+                flex->GetGpuCopy(gpuCopy, gpuSubMesh);
         // The outline traces what is drawn: a part switched off (a far form hides some) has none.
-        if (renderer == nullptr || !renderer->IsRenderable() || !view.Sees(renderer->GetBounds(), outlineWidth))
+        if ((!gpuCopy && !renderer->IsRenderable()) || !view.Sees(renderer->GetBounds(), outlineWidth))
             continue;
         if (drawParams.drawMode == CurrentDrawMode::Outline)
         {
@@ -122,7 +133,10 @@ void OutlineRendererAlternative::Draw(const OutlineView& view, Engine::CommandBu
             commandBuffer.SetGlobalFloat(ActivateTimeId, drawParams.tintActivationTime);
             commandBuffer.SetGlobalFloat(ActivateStateId, drawParams.tintActivationState);
         }
-        commandBuffer.DrawRenderer(*renderer, material, 0, -1);
+        if (gpuCopy)
+            commandBuffer.DrawMesh(gpuCopy, Engine::Matrix4x4(1.0f), material, gpuSubMesh, -1);
+        else
+            commandBuffer.DrawRenderer(*renderer, material, 0, -1);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "Plugins/ColorCulling/ColorCullingSystem.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/DistanceComparer.h"
-#include "Plugins/ColorCulling/MergeSortJob.h"
 #include "Plugins/ColorCulling/SortingUtilities.h"
 #include "support/RuntimeFixture.h"
 
@@ -12,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/MonoInstaller.h"
+#include "engine/jobs/SortJob.h"
 #include "engine/serialization/SceneSerializer.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +256,7 @@ TEST_F(ColorCullingSystemTest, HeapSortOrdersNearestFirstAndMergeKeepsPairsAndFi
     std::vector<int> tags = {0, 1, 2, 3, 4};
     std::vector<Engine::Matrix4x4> merged(halves.size());
     std::vector<int> mergedTags(tags.size());
-    MergeSortJob<Engine::Matrix4x4, int, DistanceComparer>{halves, tags, merged, mergedTags, DistanceComparer{}}
+    Engine::MergeSortJob<Engine::Matrix4x4, int, DistanceComparer>{halves, tags, merged, mergedTags, DistanceComparer{}}
         .Execute();
     EXPECT_EQ(mergedTags, (std::vector<int>{2, 0, 3, 4, 1}));
 }
