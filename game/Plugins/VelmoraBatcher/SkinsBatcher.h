@@ -1,27 +1,42 @@
 #pragma once
-// Turns a person made of many parts into one skinned mesh per level of detail, a little after the scene
-// starts: the skinned parts of each level (body, face, hair) are joined on one skeleton and its rigid
-// parts ride the bone nearest them; each level's merged mesh goes to a prepared skinned renderer, and in
-// one frame at the end the merged renderers take over and the parts switch off. A component; main thread.
+// Turns a person made of many parts into one skinned mesh per distance band, a little after the scene
+// starts: the skinned parts of each level (body, face) are joined on one skeleton and its rigid parts ride
+// the bone nearest them; each level's merged mesh goes to a prepared skinned renderer, and in one frame at
+// the end the merged renderers take over and the parts switch off. A component; main thread.
 //
-// A level is the list of part renderers drawn at that distance. A part whose object is inactive when its
-// level is merged stays out (far people without eyes, a broken-off tooth), and its renderer is left as it is.
+// Every part's look is baked into the merged mesh's vertex colours (its material's base colour, which
+// already carries the person's own skin, hair and eye colours), so every merged person wears one shared
+// material and the GPU skinning draws them all together. A part whose look a colour cannot carry (a
+// texture, a shader other than the lit ones) stays out and keeps its own renderer, as does a part whose
+// object is inactive when its level is merged (far people without eyes, a broken-off tooth).
+//
+// When the look changes in a way the merged mesh cannot show (a material-swapping effect, a part breaking
+// off, a new skin), the owner calls Unmerge() (parts back, merged renderers off) or holds the merge off
+// for as long as the change lasts; Remerge() merges the parts as they then stand.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace Engine
 {
+class Material;
 class Mesh;
 class Renderer;
-class Routine;
 class SkinnedMeshRenderer;
 class Transform;
 } // namespace Engine
+
+namespace VLM::Flexmesh
+{
+class FlexmeshRenderer;
+}
 
 namespace Velmora::Batcher
 {
@@ -37,13 +52,32 @@ public:
 
     void Serialize(Engine::Archive& archive) override;
     void Start() override;
+    void OnEnable() override;
 
-    // Merges `renderers` into `result` (switched off meanwhile), then waits `delayBetweenBatching`.
-    // False when the merge was refused (logged); a level without skinned parts keeps `result`'s mesh.
+    // Merges `renderers` into `result` (switched off meanwhile). False when the merge was refused (logged);
+    // a level without skinned parts keeps `result`'s mesh.
     bool CombineSkin(Engine::SkinnedMeshRenderer& result, std::span<const Engine::Ref<Engine::Renderer>> renderers);
-    // Switches every part renderer of every level off.
+    // Switches off every part renderer that joined a merge.
     void DisableRenderers();
-    bool IsDone() const { return _done; }
+
+    // Parts back on as they were before the swap, merged renderers (and their GPU skinning) off; a merge
+    // under way is dropped. Does nothing to the parts while not merged.
+    void Unmerge();
+    // Unmerges and merges the parts again as they now stand, `delayBetweenBatching` from now, unless held.
+    void Remerge();
+    // While held (counted), the person stays unmerged; the last release merges it again.
+    void Hold();
+    void Release();
+
+    bool IsMerged() const { return _merged; }
+    bool IsHeld() const { return _holds > 0; }
+    // Shows the merged renderer of `band` (its GPU skinning once that is initialised), none for -1 or a
+    // band without a level. Ignored while not merged.
+    void ShowBand(int band);
+    // The face's shapes live on in the merged meshes under their names.
+    void SetMergedBlendShapeWeight(std::string_view shape, float weight);
+    // Whether a colour can carry the look `material` gives a part.
+    static bool CarriedByColour(const Engine::Material* material);
 
     std::vector<Level> levels;
     Engine::Ref<Engine::Transform> rootBone;
@@ -52,10 +86,25 @@ public:
     float delay = 2.0f;
     float delayBetweenBatching = 1.0f;
 
-private:
-    Engine::Routine Run();
+    // After every swap either way (merged renderers took over, or the parts came back).
+    Engine::Event<> OnMergeChanged;
 
-    bool _done = false;
+private:
+    Engine::Routine Run(float wait);
+    void Begin(float wait);
+    void StopMerging();
+    VLM::Flexmesh::FlexmeshRenderer* FlexOf(size_t level) const;
+    void SetShown(size_t level, bool on);
+
+    std::vector<Engine::Ref<VLM::Flexmesh::FlexmeshRenderer>> _flex;
+    bool _merged = false;
+    bool _started = false;
+    bool _merging = false;
+    int _holds = 0;
+    Engine::RoutineHandle _routine;
+    // The parts that joined the merges under way, and those the swap switched off.
+    std::vector<Engine::Ref<Engine::Renderer>> _joined;
+    std::vector<Engine::Ref<Engine::Renderer>> _switchedOff;
 };
 
 } // namespace Velmora::Batcher

@@ -198,7 +198,7 @@ std::shared_ptr<Engine::Mesh> SkinnedMergeBuild(std::span<const SkinnedMergeSour
         error = "the merged indices were refused";
         return nullptr;
     }
-    result->SetBounds(Engine::Bounds((lo + hi) * 0.5f, (hi - lo) * 0.5f));
+    result->SetBounds(Engine::Bounds::FromMinMax(lo, hi));
     return result;
 }
 
@@ -228,7 +228,9 @@ uint32_t VMBatcher::HashManaged(std::string_view name)
     }
     constexpr uint32_t p1 = 2654435761u, p2 = 2246822519u, p3 = 3266489917u, p4 = 668265263u, p5 = 374761393u;
     const size_t len = bytes.size();
-    const uint8_t* p = bytes.data();
+    // An empty name has no buffer to walk; the loops below compare positions inside one.
+    static constexpr uint8_t none[1] = {0};
+    const uint8_t* p = len > 0 ? bytes.data() : none;
     const uint8_t* end = p + len;
     auto read = [](const uint8_t* q)
     {

@@ -2,6 +2,7 @@
 
 #include "Actors/Scripts/ActorTexturePainter/ActorPainter.h"
 #include "Actors/Scripts/ActorTexturePainter/IActorPaintableContainer.h"
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 
 #include "engine/math/Random.h"
 #include "engine/serialization/Archive.h"
@@ -37,6 +38,14 @@ Engine::Vector3 BruisesModule::RandomOffset(float offset)
 void BruisesModule::CreateBruise(IActorPaintableContainer* paintableContainer, const Engine::Vector3& position)
 {
     Engine::Ref<Engine::Component> owner = dynamic_cast<Engine::Component*>(paintableContainer);
+    // Bruises are paint on the person's own texture, which the merged mesh does not wear; they stay on
+    // the person, and so do its parts.
+    if (auto* batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>();
+        batcher != nullptr && !_holdsMerge)
+    {
+        batcher->Hold();
+        _holdsMerge = true;
+    }
     StartRoutine(Bruise(owner, paintableContainer, position));
 }
 

@@ -37,6 +37,7 @@ private:
                            Engine::Vector3 position);
 
     Engine::Ref<ActorPainter> _bruisesBrush;
+    bool _holdsMerge = false;
     BruisesData _bruisesData;
 };
 

@@ -10,6 +10,7 @@
 #include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
 #include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -200,7 +201,15 @@ void FreezeEffect::SetLook(const std::shared_ptr<Engine::Material>& material)
 {
     if (_skinModule == nullptr || !material)
         return;
+    // The frozen look is a material of its own, which the merged mesh cannot wear: the parts show it.
+    const bool frozen = material == _frozenMaterial;
+    auto* batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>();
+    if (batcher != nullptr && frozen && !_holdsMerge)
+        batcher->Hold();
     for (const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer : _skinModule->Renderers())
         if (Engine::SkinnedMeshRenderer* r = renderer.Get())
             r->SetSharedMaterial(material);
+    if (batcher != nullptr && !frozen && _holdsMerge)
+        batcher->Release();
+    _holdsMerge = batcher != nullptr && frozen;
 }

@@ -66,6 +66,7 @@ private:
     std::shared_ptr<Engine::Material> _frozenMaterial;
     Engine::Ref<Velmora::Actors::ActorKnockoutState> _knockoutState;
     bool _isMaterialSetup = false;
+    bool _holdsMerge = false;
     Engine::Sequence _freezeSequence;
     Engine::Sequence _unfreezeSequence;
     std::unordered_set<int> _blockingStates;

@@ -6,6 +6,7 @@
 #include "Actors/Modules/Skins/ActorSkinModule.h"
 #include "Actors/Modules/StateMachine/ActorStates/ActorKnockoutState.h"
 
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
@@ -73,6 +74,13 @@ void ShockerEffect::ActivateShocker()
     _wornBefore.clear();
     if (_bodyReferences == nullptr || !_shockedMaterial)
         return;
+    // The shocked look is a material of its own, which the merged mesh cannot wear: the parts show it.
+    if (auto* batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>();
+        batcher != nullptr && !_holdsMerge)
+    {
+        batcher->Hold();
+        _holdsMerge = true;
+    }
     for (const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer : _bodyReferences->SkinRenderers())
     {
         Engine::SkinnedMeshRenderer* r = renderer.Get();
@@ -119,6 +127,10 @@ void ShockerEffect::DeactivateShocker()
                 r->SetSharedMaterial(look);
         }
     _wornBefore.clear();
+    if (auto* batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>();
+        batcher != nullptr && _holdsMerge)
+        batcher->Release();
+    _holdsMerge = false;
 }
 
 void ShockerEffect::SetVFXActive(bool active)

@@ -55,6 +55,7 @@ private:
     Engine::AssetPath _shockedMaterialPath;
     std::shared_ptr<Engine::Material> _shockedMaterial;
     bool _isSkinModuleExist = true;
+    bool _holdsMerge = false;
     std::shared_ptr<Engine::Material> _defaultMaterial;
     // What each skin renderer wore before the shock, for an actor whose skin was never set up.
     std::vector<std::shared_ptr<Engine::Material>> _wornBefore;

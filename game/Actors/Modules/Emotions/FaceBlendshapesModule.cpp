@@ -2,6 +2,7 @@
 
 #include "Actors/Modules/Emotions/EmotionType.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
@@ -71,6 +72,14 @@ void FaceBlendshapesModule::SetBlendshapeValue(FaceBlendshapes blendshape, float
         if (Engine::SkinnedMeshRenderer* face = Face(i))
             if (int index = IndexIn(*face, blendshape); index >= 0)
                 face->SetBlendShapeWeight(index, value);
+    // The merged meshes carry the face's shapes by name (a merge starts from the face's weights).
+    if (!_batcherLooked)
+    {
+        _batcherLooked = true;
+        _batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>();
+    }
+    if (Velmora::Batcher::SkinsBatcher* batcher = _batcher.Get(); batcher != nullptr && batcher->IsMerged())
+        batcher->SetMergedBlendShapeWeight(FaceBlendshapeName(blendshape), value);
 }
 
 float FaceBlendshapesModule::GetBlendshapeValue(FaceBlendshapes blendshape) const

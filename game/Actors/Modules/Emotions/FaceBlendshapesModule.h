@@ -1,14 +1,22 @@
 #pragma once
 // Writes blend-shape weights (0 to 100) onto the actor's two face renderers, the first two skin renderers
 // of its body references: the blink on both eyes and any face shape by its name, each renderer looking
-// the name up in its own mesh. Main thread only.
+// the name up in its own mesh; the person's merged meshes, while they show, by the same names. Main
+// thread only.
 
 #include "Actors/Modules/Emotions/FaceBlendshapes.h"
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 
+#include "engine/core/Ref.h"
+
 namespace Engine
 {
 class SkinnedMeshRenderer;
+}
+
+namespace Velmora::Batcher
+{
+class SkinsBatcher;
 }
 
 namespace Velmora::Actors
@@ -36,6 +44,8 @@ private:
     Engine::SkinnedMeshRenderer* Face(size_t i) const;
 
     BodyReferencesModule* _bodyReferences = nullptr;
+    Engine::Ref<Velmora::Batcher::SkinsBatcher> _batcher;
+    bool _batcherLooked = false;
 };
 
 } // namespace Velmora::Actors

@@ -4,6 +4,7 @@
 #include "Actors/Scripts/Voicelines/ActorVoicelineManager.h"
 #include "Actors/Scripts/Voicelines/MouthOpener.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -50,11 +51,23 @@ void ActorSkinModule::OnEnable()
     if (ColorCullingOcclude* occlude = _cullingGroupElement.Get())
         _cullingConnection =
             occlude->OnCullingStateChanged.Subscribe([this](const ColorCullingEvent& e) { OnCullingStateChanged(e); });
+    // Once the person's parts are merged, the band shows its merged renderer instead of the parts.
+    if (auto* batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>())
+    {
+        _batcher = batcher;
+        _mergeConnection = batcher->OnMergeChanged.Subscribe(
+            [this]
+            {
+                if (_lastCulling)
+                    ApplyCulling(*_lastCulling);
+            });
+    }
 }
 
 void ActorSkinModule::OnDisable()
 {
     _cullingConnection.Reset();
+    _mergeConnection.Reset();
 }
 
 void ActorSkinModule::Setup(const ActorSkinRuntime& skin, bool isPolice)
@@ -95,6 +108,9 @@ void ActorSkinModule::Setup(const ActorSkinRuntime& skin, bool isPolice)
     for (int r = 1; r < static_cast<int>(_lodRenderers.size()); ++r)
         SetRenderer(skin, r, r, material);
     _defaultMaterial = material;
+    // A new skin: the merged meshes show the old one, so the parts show until they are merged again.
+    if (Velmora::Batcher::SkinsBatcher* batcher = _batcher.Get())
+        batcher->Remerge();
     if (_lastCulling)
         ApplyCulling(*_lastCulling);
 }
@@ -147,13 +163,22 @@ void ActorSkinModule::ApplyCulling(const ColorCullingEvent& event)
     if (_lodRenderers.empty())
         return;
     const int count = static_cast<int>(_lodRenderers.size());
+    const bool visible = event.isVisible && event.currentDistance >= 0 && event.currentDistance < kBands;
+    if (Velmora::Batcher::SkinsBatcher* batcher = _batcher.Get(); batcher != nullptr && batcher->IsMerged())
+    {
+        for (const auto& ref : _lodRenderers)
+            if (Engine::SkinnedMeshRenderer* renderer = ref.Get())
+                renderer->SetEnabled(false);
+        batcher->ShowBand(visible ? event.currentDistance : -1);
+        return;
+    }
     auto set = [&](int band, bool on)
     {
         if (band >= 0 && band < count)
             if (Engine::SkinnedMeshRenderer* renderer = _lodRenderers[static_cast<size_t>(band)].Get())
                 renderer->SetEnabled(on);
     };
-    if (event.isVisible && event.currentDistance >= 0 && event.currentDistance < kBands)
+    if (visible)
     {
         // Every other band off, not only the previous one: a re-applied state may follow any earlier one.
         for (int band = 0; band < count; ++band)

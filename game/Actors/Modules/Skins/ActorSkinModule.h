@@ -25,6 +25,10 @@ class SkinnedMeshRenderer;
 class ActorVoicelineManager;
 class ColorCullingOcclude;
 class MouthOpener;
+namespace Velmora::Batcher
+{
+class SkinsBatcher;
+}
 
 namespace Velmora::Actors
 {
@@ -80,6 +84,8 @@ private:
     // A Ref: the scene's manager may go before the actor when the scene closes.
     Engine::Ref<ActorVoicelineManager> _voicelineManager;
     Engine::ScopedConnection _cullingConnection;
+    Engine::Ref<Velmora::Batcher::SkinsBatcher> _batcher;
+    Engine::ScopedConnection _mergeConnection;
     // The culling state last reported, so a skin set up after it shows at once.
     std::optional<ColorCullingEvent> _lastCulling;
 };

@@ -4,6 +4,7 @@
 #include "Actors/Modules/Ragdoll/HitReciever/RagdollHitReciever.h"
 #include "Actors/Modules/Scripts/BodyReferencesModule.h"
 
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -89,6 +90,9 @@ void TeethBreakerModule::BreakTooth(Tooth& tooth, const Engine::Vector3& impulse
         tooth.Collider->GetGameObject().SetActive(false);
     if (tooth.MeshFilter)
         tooth.MeshFilter->GetGameObject().SetActive(false);
+    // The merged mesh still holds the tooth: merge again without it.
+    if (auto* batcher = GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>())
+        batcher->Remerge();
     if (_container == nullptr)
         return;
     Engine::GameObject* loose = _container->InstantiateTemplate(_toothPrefab);

@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         RenderFixture::SetUp();
-        Material = Unlit({1.0f, 0.5f, 0.0f, 1.0f});
+        Material = Toon({1.0f, 0.5f, 0.0f, 1.0f});
         root = &_scene->CreateGameObject("Root").GetTransform();
         root->SetPosition({10, 0, 0});
         upper = &_scene->CreateGameObject("Upper").GetTransform();
@@ -86,6 +86,14 @@ protected:
         r->SetRootBone(root);
         r->SetSharedMaterial(Material);
         return *r;
+    }
+
+    // A material whose look a vertex colour carries, as the people's are.
+    std::shared_ptr<Engine::Material> Toon(const Engine::Color& color, const char* shader = "Ultimate Celshadra/Toon")
+    {
+        auto material = std::make_shared<Engine::Material>(Assets().FindShader(shader), "Test");
+        material->SetColor("_BaseColor", color);
+        return material;
     }
 
     std::vector<Vector3> World(const Engine::SkinnedMeshRenderer& r) const
@@ -245,7 +253,7 @@ TEST_F(SkinnedMergeTest, PartsThatCannotBeMergedAsTheyStandAreRefused)
     const auto a = SkinQuad("A", {On(0), On(0), On(0), On(0)}, {poses[0]});
     const auto b = SkinQuad("B", {On(0), On(0), On(0), On(0)}, {poses[1], poses[0]});
     const std::shared_ptr<Engine::Mesh> meshes[] = {a, b};
-    const BoneList all = {upper, side, gone};
+    const BoneList all = {upper, side, withGone[1]};
     const Engine::Matrix4x4 three[] = {poses[0], poses[1], Engine::Matrix4x4(2.0f)};
     BoneList kept;
     EXPECT_NE(VMBatcher::CreateSingleSkinnedBatch(meshes, matrices, all, offsets, three, *root, kept,
@@ -388,9 +396,9 @@ TEST_F(SkinnedMergeTest, SkinsBatcherSwapsEachLevelForItsMergeAfterTheDelays)
     RunSeconds(3.9f);
     EXPECT_TRUE(body.IsEnabled()) << "the parts show until every level is merged";
     EXPECT_FALSE(merged0.IsEnabled());
-    EXPECT_FALSE(batcher->IsDone());
+    EXPECT_FALSE(batcher->IsMerged());
     RunSeconds(0.3f);
-    ASSERT_TRUE(batcher->IsDone());
+    ASSERT_TRUE(batcher->IsMerged());
     EXPECT_TRUE(merged0.IsEnabled());
     EXPECT_TRUE(merged1.IsEnabled());
     EXPECT_FALSE(body.IsEnabled());
@@ -427,7 +435,109 @@ TEST_F(SkinnedMergeTest, SkinsBatcherLeavesThePartsWhenALevelCannotBeMerged)
     batcher->levels = {{{&body}}};
     batcher->batchedSkinnedMeshes = {&merged0};
     RunSeconds(4.0f);
-    EXPECT_FALSE(batcher->IsDone());
+    EXPECT_FALSE(batcher->IsMerged());
     EXPECT_TRUE(body.IsEnabled());
     EXPECT_FALSE(merged0.IsEnabled());
+}
+
+TEST_F(SkinnedMergeTest, SkinsBatcherBakesEachPartsColourIntoItsVerticesAndLeavesOutWhatAColourCannotCarry)
+{
+    // A face-like part without bones (drawn where its transform is) with two sub-meshes in two colours, a
+    // vertex colour of its own on vertex 1; a red hat; a strand of hair whose shader a colour cannot carry.
+    auto faceMesh = SkinQuad("Face", {}, {});
+    faceMesh->SetSubMeshCount(2);
+    const int first[] = {0, 1, 2};
+    const int second[] = {0, 2, 3};
+    faceMesh->SetTriangles(first, 0);
+    faceMesh->SetTriangles(second, 1);
+    faceMesh->SetColors({{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+    faceMesh->AddBlendShapeFrame("BlinkLeft", 100.0f, {{0, -0.05f, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    auto& face = Skinned("Face", faceMesh, {});
+    face.GetTransform().SetParent(upper, false);
+    face.SetSharedMaterials({Toon({0.8f, 0.6f, 0.4f, 1}), Toon({0.1f, 0.1f, 0.1f, 1})});
+    face.SetBlendShapeWeight(0, 100.0f); // shut at the merge
+    Engine::MeshRenderer& hat = MakePrimitive(Engine::PrimitiveType::Cube, {10, 1.3f, 0}, Toon({1, 0, 0, 1}), 0.3f);
+    hat.GetTransform().SetParent(upper);
+    Engine::MeshRenderer& hair =
+        MakePrimitive(Engine::PrimitiveType::Sphere, {10, 1.4f, 0}, Toon({1, 1, 0, 1}, "Hair"));
+    auto& merged = Skinned("Merged", nullptr, {});
+    auto* batcher = _scene->CreateGameObject("Person").AddComponent<SkinsBatcher>();
+    batcher->rootBone = root;
+    batcher->levels = {{{&face, &hat, &hair}}};
+    batcher->batchedSkinnedMeshes = {&merged};
+    RunSeconds(3.5f);
+    ASSERT_TRUE(batcher->IsMerged());
+    const Engine::Mesh& mesh = *merged.SharedMesh();
+    const int cube = hat.GetGameObject().GetComponent<Engine::MeshFilter>()->SharedMesh()->VertexCount();
+    ASSERT_EQ(mesh.VertexCount(), 4 + cube) << "the hair stays out";
+    const std::vector<Engine::Color>& colours = mesh.GetColors();
+    EXPECT_EQ(colours[1], Engine::Color(0.4f, 0.3f, 0.2f, 1)) << "its sub-mesh's colour times its own";
+    EXPECT_EQ(colours[3], Engine::Color(0.1f, 0.1f, 0.1f, 1));
+    for (int v = 4; v < mesh.VertexCount(); ++v)
+        EXPECT_EQ(colours[static_cast<size_t>(v)], Engine::Color(1, 0, 0, 1)) << "hat vertex " << v;
+    EXPECT_TRUE(hair.IsEnabled()) << "a part left out keeps its own renderer";
+    EXPECT_FALSE(hat.IsEnabled());
+    EXPECT_FALSE(face.IsEnabled());
+    EXPECT_EQ(merged.GetBlendShapeWeight(mesh.GetBlendShapeIndex("BlinkLeft")), 100.0f) << "the eye stays shut";
+
+    // Drawn where the parts were, face shut, after the rig moves.
+    Pose();
+    std::vector<Vector3> expected = World(face);
+    for (const Vector3& v : hat.GetGameObject().GetComponent<Engine::MeshFilter>()->SharedMesh()->GetVertices())
+        expected.push_back(Vector3(hat.GetTransform().LocalToWorldMatrix() * Engine::Vector4(v, 1)));
+    ExpectNear(World(merged), expected);
+}
+
+TEST_F(SkinnedMergeTest, UnmergeBringsThePartsBackAndAHeldPersonMergesAgainWhenReleased)
+{
+    auto& body = Skinned("Body", SkinQuad("Body", {On(0), On(1), On(1), On(2)}, Binds(bones)), bones);
+    auto& farBody = Skinned("FarBody", SkinQuad("Far", {On(0), On(0), On(0), On(0)}, Binds(bones)), bones);
+    farBody.SetEnabled(false); // its band is not the one shown
+    Engine::MeshRenderer& tooth = MakePrimitive(Engine::PrimitiveType::Cube, {10, 1.3f, 0}, Material, 0.05f);
+    auto& merged0 = Skinned("Merged0", nullptr, {});
+    auto& merged1 = Skinned("Merged1", nullptr, {});
+    auto* batcher = _scene->CreateGameObject("Person").AddComponent<SkinsBatcher>();
+    batcher->rootBone = root;
+    batcher->levels = {{{&body, &tooth}}, {{&farBody}}};
+    batcher->batchedSkinnedMeshes = {&merged0, &merged1};
+    int swaps = 0;
+    Engine::ScopedConnection watch = batcher->OnMergeChanged.Subscribe([&] { ++swaps; });
+    RunSeconds(4.5f);
+    ASSERT_TRUE(batcher->IsMerged());
+    EXPECT_TRUE(merged0.IsEnabled());
+    EXPECT_FALSE(merged1.IsEnabled()) << "shown as its level was";
+    batcher->ShowBand(1);
+    EXPECT_FALSE(merged0.IsEnabled());
+    EXPECT_TRUE(merged1.IsEnabled());
+    batcher->ShowBand(-1);
+    EXPECT_FALSE(merged1.IsEnabled());
+
+    batcher->Hold(); // a look the merged mesh cannot show begins
+    EXPECT_FALSE(batcher->IsMerged());
+    EXPECT_TRUE(body.IsEnabled());
+    EXPECT_TRUE(tooth.IsEnabled());
+    EXPECT_FALSE(farBody.IsEnabled()) << "what was off before the swap stays off";
+    EXPECT_FALSE(merged0.IsEnabled());
+    batcher->ShowBand(0);
+    EXPECT_FALSE(merged0.IsEnabled()) << "no band shows a merged renderer while unmerged";
+    RunSeconds(5.0f);
+    EXPECT_FALSE(batcher->IsMerged()) << "held";
+
+    // The tooth breaks off while held; the release merges the person as it now stands.
+    tooth.GetGameObject().SetActive(false);
+    batcher->Release();
+    RunSeconds(3.5f); // a second, then a second after each of the two levels
+    ASSERT_TRUE(batcher->IsMerged());
+    EXPECT_EQ(merged0.SharedMesh()->VertexCount(), 4) << "no stale tooth";
+    EXPECT_FALSE(body.IsEnabled());
+    EXPECT_EQ(swaps, 3);
+
+    // A re-merge under way is dropped by an unmerge: the parts stay.
+    batcher->Remerge();
+    EXPECT_TRUE(body.IsEnabled());
+    RunSeconds(1.5f);
+    batcher->Unmerge();
+    RunSeconds(3.0f);
+    EXPECT_FALSE(batcher->IsMerged());
+    EXPECT_TRUE(body.IsEnabled());
 }
