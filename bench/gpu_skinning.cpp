@@ -87,8 +87,8 @@ std::shared_ptr<Engine::Mesh> BodyMesh()
         joints[b] = (limb.Parent >= 0 ? joints[limb.Parent] : Engine::Vector3(0.0f)) + limb.Offset;
         bindPoses[b] = glm::translate(Engine::Matrix4x4(1.0f), -joints[b]);
         const Engine::Vector3 axis = glm::normalize(limb.Extent);
-        const Engine::Vector3 side = std::abs(axis.y) > 0.9f ? Engine::Vector3(1.0f, 0.0f, 0.0f)
-                                                             : Engine::Vector3(0.0f, 1.0f, 0.0f);
+        const Engine::Vector3 side =
+            std::abs(axis.y) > 0.9f ? Engine::Vector3(1.0f, 0.0f, 0.0f) : Engine::Vector3(0.0f, 1.0f, 0.0f);
         const Engine::Vector3 u = glm::normalize(glm::cross(axis, side));
         const Engine::Vector3 v = glm::cross(axis, u);
         const int first = static_cast<int>(positions.size());
@@ -170,9 +170,8 @@ PathResult RunPath(bool gpu)
         {
             const Limb& limb = c_limbs[b];
             Engine::GameObject& bone = scene.CreateGameObject(limb.Name);
-            bone.GetTransform().SetParent(limb.Parent >= 0 ? walker.Bones[static_cast<size_t>(limb.Parent)]
-                                                           : walker.Root,
-                                          false);
+            bone.GetTransform().SetParent(
+                limb.Parent >= 0 ? walker.Bones[static_cast<size_t>(limb.Parent)] : walker.Root, false);
             bone.GetTransform().SetLocalPosition(limb.Offset);
             walker.Bones.push_back(&bone.GetTransform());
             bones.emplace_back(&bone.GetTransform());
@@ -233,8 +232,10 @@ PathResult RunPath(bool gpu)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // `bench_gpu_skinning cpu` or `gpu` runs that path alone (for profiling one of them).
+    const std::string only = argc > 1 ? argv[1] : "";
     Engine::HeadlessContext context;
     std::string error;
     if (!context.Open(error))
@@ -243,13 +244,17 @@ int main()
         return 1;
     }
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
-    const PathResult cpu = RunPath(false);
-    const PathResult gpu = RunPath(true);
-    std::printf("path=cpu people=%d fps=%.1f main_thread_ms=%.3f draws=%d\n", c_people, cpu.Fps, cpu.MainThreadMs,
-                cpu.Draws);
-    std::printf("path=gpu people=%d fps=%.1f main_thread_ms=%.3f draws=%d\n", c_people, gpu.Fps, gpu.MainThreadMs,
-                gpu.Draws);
-    std::printf("fps gain (gpu / cpu): %.2f, draws (gpu / cpu): %.3f\n", gpu.Fps / cpu.Fps,
-                cpu.Draws > 0 ? static_cast<double>(gpu.Draws) / cpu.Draws : 0.0);
+    const PathResult cpu = only != "gpu" ? RunPath(false) : PathResult{};
+    const PathResult gpu = only != "cpu" ? RunPath(true) : PathResult{};
+    if (cpu.Fps > 0.0)
+        std::printf("path=cpu people=%d fps=%.1f main_thread_ms=%.3f draws=%d\n", c_people, cpu.Fps, cpu.MainThreadMs,
+                    cpu.Draws);
+    if (gpu.Fps > 0.0)
+        std::printf("path=gpu people=%d fps=%.1f main_thread_ms=%.3f draws=%d\n", c_people, gpu.Fps, gpu.MainThreadMs,
+                    gpu.Draws);
+    if (cpu.Fps > 0.0 && gpu.Fps > 0.0)
+        std::printf("fps gain (gpu / cpu): %.2f, main thread (gpu / cpu): %.3f, draws (gpu / cpu): %.3f\n",
+                    gpu.Fps / cpu.Fps, gpu.MainThreadMs / cpu.MainThreadMs,
+                    cpu.Draws > 0 ? static_cast<double>(gpu.Draws) / cpu.Draws : 0.0);
     return 0;
 }
