@@ -8,6 +8,13 @@
 // sub-mesh with `VisibleCount` instances; the vertex shader finds instance i's data through the batch's
 // metadata (include/DrawGroup.glsl). Groups register with the RenderWorld while they live. Main thread
 // only, except that the callback's job writes the output it was given.
+//
+// Shaders: the draws use each pass's DRAW_GROUP_ON variant, in which Common.glsl's object matrices are
+// the instance's "_ObjectToWorld" and "_WorldToObject" metadata properties (DrawGroupShaderIds), so
+// every shader built on Common.glsl draws in a group as it is; a shader reads a property "_Foo" of its
+// own through `uniform uint _Foo_Address;` and DrawGroupLoad*(_Foo_Address). Where a material has no pass
+// for a draw's light mode, the draw's override material stands in (the plain shadow caster in shadow
+// maps). A range's ReceiveShadows sets the lit shaders' "_ReceiveShadows".
 
 #include "engine/jobs/JobHandle.h"
 #include "engine/math/Bounds.h"

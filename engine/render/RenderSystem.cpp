@@ -218,6 +218,7 @@ void RenderSystem::RenderCamera(Camera& camera)
     data.Projection = camera.ProjectionMatrix();
     data.PixelRect = camera.PixelRect();
     data.Culling = &culling;
+    data.DrawGroups = &scratch.Groups;
     data.Frame = _frame;
     ++_context.Stats().Cameras;
     _context.Stats().VisibleRenderers += static_cast<int>(culling.Visible.size());

@@ -5,6 +5,8 @@
 // AfterRenderingShadows events, before the clear), feature passes at their events, opaque
 // renderers front to back, transparent ones back to front; then shows the frame on its surface (the
 // window, if there is one). Renderers set to cast shadows only are drawn into shadow maps alone.
+// Instanced draw groups are culled in each camera's pass and the shadow map's (their callbacks'
+// jobs completed there) and drawn after the opaque renderers and before the transparent ones.
 // Cameras without a target texture draw into the screen image, which screenshots read. With no
 // GL context it draws nothing and says so once. Made by the app (or a test) after the context;
 // owned by the Runtime; main thread only.

@@ -10,6 +10,7 @@
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/Light.h"
+#include "engine/render/pipeline/RenderingData.h"
 
 #include <array>
 #include <functional>
@@ -385,4 +386,38 @@ void MoveRight()
     RunFrame();
     EXPECT_TRUE(BackgroundAt(0.0f)) << Describe(PixelAt(*_camera, {0.0f, 0.0f, -0.5f}));
     EXPECT_TRUE(RedAt(3.0f)) << Describe(PixelAt(*_camera, {3.0f, 0.0f, -0.5f}));
+}
+
+// A feature's pass draws the commands the camera's pass of the groups holds, with a material of its own
+// where the group's material has no pass for it (as an outline would).
+TEST_F(InstancedDrawGroupTest, AFeaturePassDrawsTheCamerasCommandsWithItsOwnMaterial)
+{
+    struct Overdraw : RenderPass
+    {
+        DrawingSettings Drawing;
+        void Execute(RenderContext& context, RenderingData& data) override
+        {
+            if (data.DrawGroups != nullptr)
+                context.DrawDrawGroups(*data.DrawGroups, Drawing, FilteringSettings{});
+        }
+    };
+    struct OverdrawFeature : RenderFeature
+    {
+        Overdraw Pass;
+        void AddRenderPasses(RenderPassQueue& queue, const RenderingData&) override { queue.EnqueuePass(Pass); }
+    };
+    MakeGroup({{-3.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}},
+              [this](InstancedDrawGroup&, const DrawGroupCullingContext&, DrawGroupCullingOutput& output)
+              {
+                  Command(output, {1});
+                  Range(output, 0, 1);
+              });
+    auto& feature = _renderer->Pipeline().AddFeature<OverdrawFeature>();
+    feature.Pass.Drawing.LightModes = {"Outline"};
+    feature.Pass.Drawing.OverrideMaterial = Unlit(Color::Green());
+    RunFrame();
+    EXPECT_TRUE(BackgroundAt(-3.0f)) << Describe(PixelAt(*_camera, {-3.0f, 0.0f, -0.5f}));
+    EXPECT_TRUE(Near(PixelAt(*_camera, {3.0f, 0.0f, -0.5f}), 0, 255, 0))
+        << Describe(PixelAt(*_camera, {3.0f, 0.0f, -0.5f}));
+    EXPECT_EQ(_renderer->LastFrameStats().DrawGroupCommands, 2);
 }
