@@ -238,6 +238,20 @@ TEST_F(FlexmeshSystemTest, ADestroyedRendererLeavesAtOnceAndReleasesItsBuffers)
     EXPECT_EQ(System().Rendering().VertexCount(), storeVertices * 2 / 3) << "its range is given back";
 }
 
+TEST_F(FlexmeshSystemTest, DestroyingARendererKeepsTheQueuedRemovalOfTheOneMovedIntoItsSlot)
+{
+    Rig doomed = Make("Doomed");
+    Rig stays = Make("Stays");
+    Rig leaving = Make("Leaving");
+    System().UpdateInternals();
+    leaving.Flex->SetEnabled(false); // queued for slot 2
+    Engine::Object::Destroy(doomed.Root);
+    _runtime->Loop().RunFrame(1.0f / 60.0f); // slot 0 goes at once; "Leaving" moves into it
+    System().UpdateInternals();
+    EXPECT_EQ(Listed(), (std::vector<FlexmeshRenderer*>{stays.Flex}));
+    EXPECT_FALSE(leaving.Flex->AddedToList());
+}
+
 TEST_F(FlexmeshSystemTest, DrawMaterialsCarryTheKeywordWithoutTouchingTheSourceMaterial)
 {
     auto shared = std::make_shared<Engine::Material>(nullptr, "Skin");
