@@ -1,5 +1,5 @@
-// Blend shapes: one renderer's rest shape plus the weighted deltas of its shapes, into the buffers the
-// skinning then reads. Deltas per vertex: entry starts in words 0..n, then 7-word entries (shape index,
+// Blend shapes: one renderer's source mesh plus the weighted deltas of its shapes, into its range (from
+// vertex _DestinationOffset) of the rest store the skinning then reads. Deltas per vertex: entry starts in words 0..n, then 7-word entries (shape index,
 // position delta, normal delta) from word n + 1.
 #pragma kernel Morph
 
@@ -32,6 +32,7 @@ layout(std430, binding = 5) buffer _NormalBuffer
 
 uniform int _VertexCount;
 uniform int _ShapesCount;
+uniform int _DestinationOffset;
 
 #ifdef KERNEL_Morph
 layout(local_size_x = 128) in;
@@ -62,13 +63,14 @@ void Morph()
                       uintBitsToFloat(_morphs[at + 6u]));
 #endif
     }
-    _positions[v * 3] = p.x;
-    _positions[v * 3 + 1] = p.y;
-    _positions[v * 3 + 2] = p.z;
+    int o = (_DestinationOffset + v) * 3;
+    _positions[o] = p.x;
+    _positions[o + 1] = p.y;
+    _positions[o + 2] = p.z;
 #ifdef MORPH_NORMALS
-    _normals[v * 3] = n.x;
-    _normals[v * 3 + 1] = n.y;
-    _normals[v * 3 + 2] = n.z;
+    _normals[o] = n.x;
+    _normals[o + 1] = n.y;
+    _normals[o + 2] = n.z;
 #endif
 }
 #endif

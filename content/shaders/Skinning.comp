@@ -1,5 +1,5 @@
-// GPU skinning: one renderer's vertices blended by the dual quaternions of up to four bones each and
-// written in world space into the renderer's range of the shared vertex store.
+// GPU skinning: every vertex of the shared store blended by the dual quaternions of up to four bone
+// store slots and written in world space, from the rest store laid out the same way.
 #pragma kernel Skin
 
 struct SkinWeight
@@ -25,7 +25,6 @@ layout(std430, binding = 3) buffer _VertexBuffer
 {
     float _positions[];
 };
-#ifdef SKIN_NORMALS
 layout(std430, binding = 4) readonly buffer _OriginalNormals
 {
     float _sourceNormals[];
@@ -34,7 +33,6 @@ layout(std430, binding = 5) buffer _NormalBuffer
 {
     float _normals[];
 };
-#endif
 #ifdef SKIN_DIRECTIONS
 // Texture channel 4: the outline's smooth normals (xyz), turned like the normals.
 layout(std430, binding = 6) readonly buffer _OriginalDirections
@@ -48,9 +46,8 @@ layout(std430, binding = 7) buffer _DirectionBuffer
 #endif
 
 uniform int _VertexCount;
-uniform int _BonesOffset;
+// Bone store slots in use: a weight naming another slot counts for nothing.
 uniform int _BonesCount;
-uniform int _DestinationOffset;
 
 #ifdef KERNEL_Skin
 layout(local_size_x = 128) in;
@@ -76,7 +73,7 @@ void Skin()
         float w = skin.weights[k];
         if (w <= 0.0 || bone < 0 || bone >= _BonesCount)
             continue;
-        int slot = (_BonesOffset + bone) * 2;
+        int slot = bone * 2;
         vec4 r = _bones[slot];
         vec4 d = _bones[slot + 1];
         if (!haveFirst)
@@ -91,7 +88,7 @@ void Skin()
         dual += w * d;
     }
     vec3 p = vec3(_sourcePositions[v * 3], _sourcePositions[v * 3 + 1], _sourcePositions[v * 3 + 2]);
-    int o = (_DestinationOffset + v) * 3;
+    int o = v * 3;
     float len = length(real);
     if (len < 1e-6)
     {
@@ -107,7 +104,6 @@ void Skin()
     _positions[o] = world.x;
     _positions[o + 1] = world.y;
     _positions[o + 2] = world.z;
-#ifdef SKIN_NORMALS
     vec3 n = vec3(_sourceNormals[v * 3], _sourceNormals[v * 3 + 1], _sourceNormals[v * 3 + 2]);
     vec3 worldNormal = RotateByQuaternion(real, n);
     float nl = length(worldNormal);
@@ -116,12 +112,11 @@ void Skin()
     _normals[o] = worldNormal.x;
     _normals[o + 1] = worldNormal.y;
     _normals[o + 2] = worldNormal.z;
-#endif
 #ifdef SKIN_DIRECTIONS
     vec4 d = _sourceDirections[v];
     vec3 turned = RotateByQuaternion(real, d.xyz);
     float dl = length(turned);
-    _directions[_DestinationOffset + v] = vec4(dl > 0.0 ? turned / dl : turned, d.w);
+    _directions[v] = vec4(dl > 0.0 ? turned / dl : turned, d.w);
 #endif
 }
 #endif

@@ -58,9 +58,6 @@ void FlexmeshRenderer::OnDestroy()
 
 void FlexmeshRenderer::ReleaseResources()
 {
-    if (_skinWeights)
-        _skinWeights->Release();
-    _skinWeights.reset();
     _morpher.reset();
     _bindPoses = {};
     _bonePairs = {};
@@ -117,14 +114,7 @@ void FlexmeshRenderer::TakeMesh(const std::shared_ptr<Engine::Mesh>& mesh)
 {
     _mesh = mesh;
     _bindPoses = mesh->GetBindPoses();
-    const size_t vertices = static_cast<size_t>(mesh->VertexCount());
     static_assert(sizeof(Engine::BoneWeight) == 32, "the skinning program reads ivec4 indices, vec4 weights");
-    if (_skinWeights)
-        _skinWeights->Release();
-    _skinWeights = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
-                                                            static_cast<int>(std::max<size_t>(1, vertices)), 32,
-                                                            mesh->GetName() + " skin weights");
-    _skinWeights->SetData(mesh->GetBoneWeights());
     _morpher.reset();
     _hasBlendShapes = mesh->BlendShapeCount() > 0;
     if (_hasBlendShapes)
@@ -169,20 +159,6 @@ void FlexmeshRenderer::SyncBlendShapeWeights()
         if (weight != shapes[i].weight)
             _morpher->SetWeight(static_cast<int>(i), weight);
     }
-}
-
-std::shared_ptr<Engine::GraphicsBuffer> FlexmeshRenderer::SkinningSourcePositions()
-{
-    if (_morpher != nullptr)
-        return _morpher->MorphedPositions();
-    return _mesh ? _mesh->GetVertexBuffer(Engine::VertexAttribute::Position) : nullptr;
-}
-
-std::shared_ptr<Engine::GraphicsBuffer> FlexmeshRenderer::SkinningSourceNormals()
-{
-    if (_morpher != nullptr)
-        return _morpher->MorphedNormals();
-    return _mesh ? _mesh->GetVertexBuffer(Engine::VertexAttribute::Normal) : nullptr;
 }
 
 bool FlexmeshRenderer::GetGpuCopy(std::shared_ptr<Engine::Mesh>& store, int& subMesh) const

@@ -73,11 +73,6 @@ public:
     FlexmeshMorpher* Morpher() const { return _morpher.get(); }
     // Copies the skinned renderer's blend-shape weights (set by blinks and faces) into the morpher.
     void SyncBlendShapeWeights();
-    // The rest shape the skinning reads: the morphed buffers with blend shapes, else the source streams.
-    std::shared_ptr<Engine::GraphicsBuffer> SkinningSourcePositions();
-    std::shared_ptr<Engine::GraphicsBuffer> SkinningSourceNormals();
-    // Four bone indices and four weights per vertex.
-    const std::shared_ptr<Engine::GraphicsBuffer>& SkinningWeights() const { return _skinWeights; }
     // The skinned renderer was given another mesh of the same skeleton (an outline's copy with smooth
     // normals): takes it as the source; true when it did, so the store is laid out again.
     bool RefreshSourceMesh();
@@ -100,7 +95,6 @@ private:
     std::vector<Engine::Ref<Engine::Transform>> _bones;
     std::vector<Engine::Matrix4x4> _bindPoses;
     std::vector<BonePair> _bonePairs;
-    std::shared_ptr<Engine::GraphicsBuffer> _skinWeights;
     std::unique_ptr<FlexmeshMorpher> _morpher;
     // A mesh the skinned renderer was given that does not fit its skeleton (refused once, with a log line).
     const Engine::Mesh* _refusedMesh = nullptr;

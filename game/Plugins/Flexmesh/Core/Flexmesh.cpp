@@ -32,9 +32,7 @@ constexpr int kFlexmeshGroupSize = 128;
 struct FlexmeshSkinningIds
 {
     int VertexCount = Engine::Shader::PropertyToID("_VertexCount");
-    int BonesOffset = Engine::Shader::PropertyToID("_BonesOffset");
     int BonesCount = Engine::Shader::PropertyToID("_BonesCount");
-    int DestinationOffset = Engine::Shader::PropertyToID("_DestinationOffset");
     int Bones = Engine::Shader::PropertyToID("_FlexmeshBonesDQBuffer");
     int Skin = Engine::Shader::PropertyToID("_OriginalSkinningBuffer");
     int SourcePositions = Engine::Shader::PropertyToID("_OriginalPositions");
@@ -256,6 +254,10 @@ void Flexmesh::ApplySetChange()
 {
     _memoryBlock.Rebuild(_renderers);
     _rendering.Rebuild(_renderers);
+    // The rest store was laid out unmorphed: shapes in use are morphed into it again.
+    for (FlexmeshRenderer* renderer : _renderers)
+        if (FlexmeshMorpher* morpher = renderer->Morpher())
+            morpher->Invalidate();
     _skinningChanged = true;
     _setChanged = false;
 }
@@ -306,7 +308,9 @@ void Flexmesh::ScheduleBlendShapes(Engine::RenderContext& context)
         if (morpher == nullptr)
             continue;
         renderer->SyncBlendShapeWeights();
-        if (morpher->ScheduleMorphing(*_blendShapesCommandBuffer, program))
+        const auto& range = _rendering.Ranges()[static_cast<size_t>(renderer->ElementIndex())];
+        if (morpher->ScheduleMorphing(*_blendShapesCommandBuffer, program, _rendering.RestPositions(),
+                                      _rendering.RestNormals(), range.VertexStart))
             ++recorded;
     }
     if (recorded > 0)
@@ -320,6 +324,7 @@ void Flexmesh::ScheduleSkinning(Engine::RenderContext& context)
         return;
     if (_skinningChanged)
     {
+        // One dispatch over the whole store: every renderer's range in one go.
         const FlexmeshSkinningIds& ids = SkinningIds();
         Engine::CommandBuffer& buffer = *_skinningCommandBuffer;
         buffer.Clear();
@@ -328,45 +333,27 @@ void Flexmesh::ScheduleSkinning(Engine::RenderContext& context)
         auto positions = store->GetVertexBuffer(Engine::VertexAttribute::Position);
         auto normals = store->GetVertexBuffer(Engine::VertexAttribute::Normal);
         auto directions = store->GetVertexBuffer(Engine::VertexAttribute::TexCoord4);
-        const auto& ranges = _rendering.Ranges();
-        int slot = 0;
-        for (FlexmeshRenderer* renderer : _renderers)
+        const int vertices = _rendering.VertexCount();
+        if (positions && normals && _rendering.RestPositions() && vertices > 0)
         {
-            const auto& range = ranges[static_cast<size_t>(slot)];
-            auto sourcePositions = renderer->SkinningSourcePositions();
-            auto sourceNormals = renderer->SkinningSourceNormals();
-            ++slot;
-            if (!positions || !sourcePositions || range.VertexCount == 0)
-                continue;
-            buffer.SetComputeIntParam(program, ids.VertexCount, range.VertexCount);
-            buffer.SetComputeIntParam(program, ids.BonesOffset, _memoryBlock.Offsets()[static_cast<size_t>(slot - 1)]);
-            buffer.SetComputeIntParam(program, ids.BonesCount, static_cast<int>(renderer->Bones().size()));
-            buffer.SetComputeIntParam(program, ids.DestinationOffset, range.VertexStart);
+            buffer.SetComputeIntParam(program, ids.VertexCount, vertices);
+            buffer.SetComputeIntParam(program, ids.BonesCount, _memoryBlock.Length());
             buffer.SetComputeBufferParam(program, 0, ids.Bones, _memoryBlock.BonesBuffer());
-            buffer.SetComputeBufferParam(program, 0, ids.Skin, renderer->SkinningWeights());
-            buffer.SetComputeBufferParam(program, 0, ids.SourcePositions, sourcePositions);
+            buffer.SetComputeBufferParam(program, 0, ids.Skin, _rendering.SkinWeights());
+            buffer.SetComputeBufferParam(program, 0, ids.SourcePositions, _rendering.RestPositions());
             buffer.SetComputeBufferParam(program, 0, ids.Positions, positions);
-            const bool skinNormals = renderer->skinNormals && sourceNormals && normals;
-            if (skinNormals)
-            {
-                buffer.SetComputeBufferParam(program, 0, ids.SourceNormals, sourceNormals);
-                buffer.SetComputeBufferParam(program, 0, ids.Normals, normals);
-                buffer.EnableComputeKeyword(program, "SKIN_NORMALS");
-            }
-            else
-                buffer.DisableComputeKeyword(program, "SKIN_NORMALS");
+            buffer.SetComputeBufferParam(program, 0, ids.SourceNormals, _rendering.RestNormals());
+            buffer.SetComputeBufferParam(program, 0, ids.Normals, normals);
             // Outline directions (texture channel 4) turn with the bones, as the CPU skinning turns them.
-            auto sourceDirections =
-                directions ? renderer->SourceMesh()->GetVertexBuffer(Engine::VertexAttribute::TexCoord4) : nullptr;
-            if (sourceDirections)
+            if (directions && _rendering.RestDirections())
             {
-                buffer.SetComputeBufferParam(program, 0, ids.SourceDirections, sourceDirections);
+                buffer.SetComputeBufferParam(program, 0, ids.SourceDirections, _rendering.RestDirections());
                 buffer.SetComputeBufferParam(program, 0, ids.Directions, directions);
                 buffer.EnableComputeKeyword(program, "SKIN_DIRECTIONS");
             }
             else
                 buffer.DisableComputeKeyword(program, "SKIN_DIRECTIONS");
-            buffer.DispatchCompute(program, 0, (range.VertexCount + kFlexmeshGroupSize - 1) / kFlexmeshGroupSize, 1, 1);
+            buffer.DispatchCompute(program, 0, (vertices + kFlexmeshGroupSize - 1) / kFlexmeshGroupSize, 1, 1);
         }
         _skinningChanged = false;
     }

@@ -68,12 +68,15 @@ Engine::JobHandle FlexmeshMemoryBlock::ScheduleMatrices(Engine::JobSystem& jobs,
             working[k].position = bone.GetPosition();
         },
         dependsOn);
-    const Engine::Matrix4x4* bindPoses = _globalBindPoses.data();
-    DualQuaternion* results = _globalTransformedMatrices.data();
+    // One pointer captured, so the job's callable fits in place and scheduling allocates nothing.
     Engine::JobHandle matrices = jobs.ScheduleParallelFor(
         Length(), JobBatchSize,
-        [working, bindPoses, results](int k)
-        { results[k] = BoneDualQuaternion(working[k].localToWorldMatrix, bindPoses[k]); },
+        [this](int k)
+        {
+            const size_t slot = static_cast<size_t>(k);
+            _globalTransformedMatrices[slot] =
+                BoneDualQuaternion(_globalSortedTransforms[slot].localToWorldMatrix, _globalBindPoses[slot]);
+        },
         read);
     jobs.ScheduleBatchedJobs();
     return matrices;

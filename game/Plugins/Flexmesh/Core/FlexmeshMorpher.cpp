@@ -20,6 +20,7 @@ struct FlexmeshMorphIds
 {
     int VertexCount = Engine::Shader::PropertyToID("_VertexCount");
     int ShapesCount = Engine::Shader::PropertyToID("_ShapesCount");
+    int DestinationOffset = Engine::Shader::PropertyToID("_DestinationOffset");
     int Deltas = Engine::Shader::PropertyToID("_PerVertexMorphBuffer");
     int Weights = Engine::Shader::PropertyToID("_Weights");
     int SourcePositions = Engine::Shader::PropertyToID("_OriginalPositions");
@@ -32,14 +33,6 @@ const FlexmeshMorphIds& MorphIds()
 {
     static const FlexmeshMorphIds ids;
     return ids;
-}
-
-std::shared_ptr<Engine::GraphicsBuffer> FloatBuffer(std::span<const Engine::Vector3> data, const std::string& name)
-{
-    auto buffer = std::make_shared<Engine::GraphicsBuffer>(
-        Engine::GraphicsBufferTarget::Structured, static_cast<int>(std::max<size_t>(1, data.size() * 3)), 4, name);
-    buffer->SetData(data);
-    return buffer;
 }
 
 } // namespace
@@ -90,10 +83,6 @@ FlexmeshMorpher::FlexmeshMorpher(std::shared_ptr<Engine::Mesh> source,
     _weightsBuffer = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
                                                               static_cast<int>(std::max<size_t>(1, _weights.size())), 4,
                                                               _source->GetName() + " blend weights");
-    // Until the first morph the skinning reads the rest shape from here.
-    _positions = FloatBuffer(_source->GetVertices(), _source->GetName() + " morphed positions");
-    if (static_cast<int>(_source->GetNormals().size()) == _vertexCount)
-        _normals = FloatBuffer(_source->GetNormals(), _source->GetName() + " morphed normals");
 }
 
 FlexmeshMorpher::~FlexmeshMorpher()
@@ -103,12 +92,9 @@ FlexmeshMorpher::~FlexmeshMorpher()
 
 void FlexmeshMorpher::Release()
 {
-    for (auto* buffer : {&_weightsBuffer, &_positions, &_normals})
-        if (*buffer)
-        {
-            (*buffer)->Release();
-            buffer->reset();
-        }
+    if (_weightsBuffer)
+        _weightsBuffer->Release();
+    _weightsBuffer.reset();
 }
 
 void FlexmeshMorpher::SetWeight(int index, float weight)
@@ -120,10 +106,20 @@ void FlexmeshMorpher::SetWeight(int index, float weight)
     _isDirty = true;
 }
 
-bool FlexmeshMorpher::ScheduleMorphing(Engine::CommandBuffer& buffer,
-                                       const std::shared_ptr<Engine::ComputeShader>& program)
+void FlexmeshMorpher::Invalidate()
 {
-    if (!_isDirty || !_positions || !program)
+    for (float w : _weights)
+        if (w != 0.0f)
+            _isDirty = true;
+}
+
+bool FlexmeshMorpher::ScheduleMorphing(Engine::CommandBuffer& buffer,
+                                       const std::shared_ptr<Engine::ComputeShader>& program,
+                                       const std::shared_ptr<Engine::GraphicsBuffer>& restPositions,
+                                       const std::shared_ptr<Engine::GraphicsBuffer>& restNormals,
+                                       int destinationOffset)
+{
+    if (!_isDirty || !_weightsBuffer || !program || !restPositions)
         return false;
     auto sourcePositions = _source->GetVertexBuffer(Engine::VertexAttribute::Position);
     if (!sourcePositions)
@@ -133,15 +129,16 @@ bool FlexmeshMorpher::ScheduleMorphing(Engine::CommandBuffer& buffer,
     _weightsBuffer->SetData(_weights);
     buffer.SetComputeIntParam(program, ids.VertexCount, _vertexCount);
     buffer.SetComputeIntParam(program, ids.ShapesCount, static_cast<int>(_weights.size()));
+    buffer.SetComputeIntParam(program, ids.DestinationOffset, destinationOffset);
     buffer.SetComputeBufferParam(program, 0, ids.Deltas, _blendShapesBuffer);
     buffer.SetComputeBufferParam(program, 0, ids.Weights, _weightsBuffer);
     buffer.SetComputeBufferParam(program, 0, ids.SourcePositions, sourcePositions);
-    buffer.SetComputeBufferParam(program, 0, ids.Positions, _positions);
-    auto sourceNormals = _normals ? _source->GetVertexBuffer(Engine::VertexAttribute::Normal) : nullptr;
-    if (needToMorphNormals && sourceNormals)
+    buffer.SetComputeBufferParam(program, 0, ids.Positions, restPositions);
+    auto sourceNormals = _source->GetVertexBuffer(Engine::VertexAttribute::Normal);
+    if (needToMorphNormals && sourceNormals && restNormals)
     {
         buffer.SetComputeBufferParam(program, 0, ids.SourceNormals, sourceNormals);
-        buffer.SetComputeBufferParam(program, 0, ids.Normals, _normals);
+        buffer.SetComputeBufferParam(program, 0, ids.Normals, restNormals);
         buffer.EnableComputeKeyword(program, "MORPH_NORMALS");
     }
     else

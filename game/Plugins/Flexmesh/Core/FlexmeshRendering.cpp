@@ -7,6 +7,17 @@
 
 #include <array>
 
+namespace
+{
+std::shared_ptr<Engine::GraphicsBuffer> FlexmeshFloats(const std::vector<Engine::Vector3>& data, const char* name)
+{
+    auto buffer = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured,
+                                                           static_cast<int>(data.size() * 3), 4, name);
+    buffer->SetData(data);
+    return buffer;
+}
+} // namespace
+
 #include <algorithm>
 
 namespace VLM::Flexmesh
@@ -42,8 +53,9 @@ FlexmeshRendering::FlexmeshRendering(Engine::RenderWorld* world)
 FlexmeshRendering::~FlexmeshRendering()
 {
     _group.reset();
-    if (_instanceData)
-        _instanceData->Release();
+    for (auto* buffer : {&_instanceData, &_restPositions, &_restNormals, &_restDirections, &_skinWeights})
+        if (*buffer)
+            (*buffer)->Release();
 }
 
 Engine::DrawGroupMaterialId FlexmeshRendering::AddMaterial(const std::shared_ptr<Engine::Material>& material)
@@ -120,6 +132,9 @@ void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
 
     std::vector<Engine::Vector3> positions;
     std::vector<Engine::Vector3> normals;
+    std::vector<Engine::BoneWeight> skin;
+    skin.reserve(static_cast<size_t>(total));
+    int boneOffset = 0;
     std::vector<Engine::Color> colors;
     std::vector<Engine::Vector4> uv0;
     std::vector<Engine::Vector4> uv4;
@@ -131,6 +146,22 @@ void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
         const Engine::Mesh& mesh = *renderer->SourceMesh();
         const size_t n = static_cast<size_t>(mesh.VertexCount());
         positions.insert(positions.end(), mesh.GetVertices().begin(), mesh.GetVertices().end());
+        // Bone indices become bone store slots: the bone store is laid out in the same renderer order.
+        const int bones = static_cast<int>(renderer->Bones().size());
+        for (Engine::BoneWeight w : mesh.GetBoneWeights())
+        {
+            for (size_t k = 0; k < 4; ++k)
+            {
+                if (w.BoneIndex[k] < 0 || w.BoneIndex[k] >= bones || !(w.Weight[k] > 0.0f))
+                {
+                    w.BoneIndex[k] = 0;
+                    w.Weight[k] = 0.0f;
+                }
+                w.BoneIndex[k] += boneOffset;
+            }
+            skin.push_back(w);
+        }
+        boneOffset += bones;
         if (mesh.GetNormals().size() == n)
             normals.insert(normals.end(), mesh.GetNormals().begin(), mesh.GetNormals().end());
         else
@@ -198,6 +229,30 @@ void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
         append(d, triangles[r], _ranges[r]);
         _ranges[r].SubMesh = static_cast<int>(_draws.size() + r);
     }
+
+    // What the skinning program reads for the whole store: the rest shape (morphs write their ranges),
+    // the outline directions and the weights.
+    for (auto* buffer : {&_restPositions, &_restNormals, &_restDirections, &_skinWeights})
+        if (*buffer)
+        {
+            (*buffer)->Release();
+            buffer->reset();
+        }
+    if (total > 0)
+    {
+        _restPositions = FlexmeshFloats(positions, "Flexmesh Rest Positions");
+        _restNormals = FlexmeshFloats(normals, "Flexmesh Rest Normals");
+        if (anyUv4)
+        {
+            _restDirections = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured, total,
+                                                                       16, "Flexmesh Rest Directions");
+            _restDirections->SetData(uv4);
+        }
+        _skinWeights = std::make_shared<Engine::GraphicsBuffer>(Engine::GraphicsBufferTarget::Structured, total, 32,
+                                                                "Flexmesh Skin Weights");
+        _skinWeights->SetData(skin);
+    }
+    _vertexCount = total;
 
     _store->Clear(false);
     _store->SetIndexFormat(Engine::IndexFormat::UInt32);

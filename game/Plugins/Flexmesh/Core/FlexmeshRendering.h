@@ -1,10 +1,10 @@
 #pragma once
 // The shared vertex and index store of every GPU-skinned renderer and its batched draw. Each registered
-// renderer owns a vertex range of the store, which the skinning program fills with world-space positions
-// and normals every frame; colours and texture channels are copied from the source meshes when the
-// renderer set changes, which is also the only time the store is rebuilt. The index buffer holds one
-// sub-mesh per (material, layer) with the triangles of all its renderers, drawn in one call, and one
-// sub-mesh per renderer with its own triangles (outlines). Owned by Flexmesh; main thread only.
+// renderer owns a vertex range of the store, which one dispatch of the skinning program fills with
+// world-space positions and normals every frame, from a rest store laid out the same way; colours and texture channels
+// are copied from the source meshes when the renderer set changes, which is also the only time the store is rebuilt.
+// The index buffer holds one sub-mesh per (material, layer) with the triangles of all its renderers, drawn in one call,
+// and one sub-mesh per renderer with its own triangles (outlines). Owned by Flexmesh; main thread only.
 
 #include "GeneralTools/StaticList/StaticList.h"
 #include "Plugins/Flexmesh/FlexmeshRenderer.h"
@@ -64,6 +64,14 @@ public:
     const std::vector<MaterialDraw>& Draws() const { return _draws; }
     int RenderersCount() const { return static_cast<int>(_ranges.size()); }
     Engine::InstancedDrawGroup* DrawGroup() const { return _group.get(); }
+    // The skinning program's inputs for the whole store (null while it is empty): the rest positions and
+    // normals (3 floats a vertex), the outline directions (4, when any source has them) and per vertex
+    // four bone store slots with their weights.
+    const std::shared_ptr<Engine::GraphicsBuffer>& RestPositions() const { return _restPositions; }
+    const std::shared_ptr<Engine::GraphicsBuffer>& RestNormals() const { return _restNormals; }
+    const std::shared_ptr<Engine::GraphicsBuffer>& RestDirections() const { return _restDirections; }
+    const std::shared_ptr<Engine::GraphicsBuffer>& SkinWeights() const { return _skinWeights; }
+    int VertexCount() const { return _vertexCount; }
 
 private:
     // One command per (material, layer) of the store, one range per layer; filled at once.
@@ -81,6 +89,11 @@ private:
         Engine::DrawGroupMaterialId Id = 0;
     };
     std::vector<RegisteredMaterial> _registeredMaterials;
+    std::shared_ptr<Engine::GraphicsBuffer> _restPositions;
+    std::shared_ptr<Engine::GraphicsBuffer> _restNormals;
+    std::shared_ptr<Engine::GraphicsBuffer> _restDirections;
+    std::shared_ptr<Engine::GraphicsBuffer> _skinWeights;
+    int _vertexCount = 0;
     std::shared_ptr<Engine::Mesh> _store;
     std::vector<RendererRange> _ranges;
     std::vector<MaterialDraw> _draws;

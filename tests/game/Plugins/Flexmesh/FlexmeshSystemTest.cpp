@@ -219,10 +219,13 @@ TEST_F(FlexmeshSystemTest, ABoneStorePastItsBufferRefusesTheRenderer)
 TEST_F(FlexmeshSystemTest, ADestroyedRendererLeavesAtOnceAndReleasesItsBuffers)
 {
     Rig a = Make("A");
-    Rig doomed = Make("Doomed");
+    RigOptions face;
+    face.BlendShape = true;
+    Rig doomed = MakeRig(*_scene, "Doomed", face);
     Rig c = Make("C");
     System().UpdateInternals();
-    auto weights = doomed.Flex->SkinningWeights();
+    auto weights = doomed.Flex->Morpher()->WeightsBuffer();
+    const int storeVertices = System().Rendering().VertexCount();
     Engine::Object::Destroy(doomed.Root);
     _runtime->Loop().RunFrame(1.0f / 60.0f);
     EXPECT_FALSE(weights->IsValid());
@@ -232,6 +235,21 @@ TEST_F(FlexmeshSystemTest, ADestroyedRendererLeavesAtOnceAndReleasesItsBuffers)
     EXPECT_TRUE(System().LayoutIsCurrent());
     EXPECT_EQ(System().MemoryBlock().Length(), 6);
     EXPECT_EQ(System().Rendering().Ranges().size(), 2u);
+    EXPECT_EQ(System().Rendering().VertexCount(), storeVertices * 2 / 3) << "its range is given back";
+}
+
+TEST_F(FlexmeshSystemTest, DestroyingARendererKeepsTheQueuedRemovalOfTheOneMovedIntoItsSlot)
+{
+    Rig doomed = Make("Doomed");
+    Rig stays = Make("Stays");
+    Rig leaving = Make("Leaving");
+    System().UpdateInternals();
+    leaving.Flex->SetEnabled(false); // queued for slot 2
+    Engine::Object::Destroy(doomed.Root);
+    _runtime->Loop().RunFrame(1.0f / 60.0f); // slot 0 goes at once; "Leaving" moves into it
+    System().UpdateInternals();
+    EXPECT_EQ(Listed(), (std::vector<FlexmeshRenderer*>{stays.Flex}));
+    EXPECT_FALSE(leaving.Flex->AddedToList());
 }
 
 TEST_F(FlexmeshSystemTest, DrawMaterialsCarryTheKeywordWithoutTouchingTheSourceMaterial)
