@@ -16,13 +16,13 @@ flat out int v_BatchedInstance;
 
 void main()
 {
-#if defined(DRAWN_BY_FLEXMESH) && !defined(DRAW_GROUP_ON)
-    // The skinning program wrote the vertices in world space: drawn outside the draw group, no matrix.
+#if defined(DRAWN_BY_FLEXMESH)
+    // The skinning program wrote the vertices in world space. The draw group's instance matrices for these
+    // draws are identities, so they are not read: per vertex, those loads would cost more than the rest of
+    // the vertex.
     vec4 world = vec4(a_Position, 1.0);
     v_WorldNormal = normalize(a_Normal);
 #else
-    // Under the draw group the instance matrices (include/DrawGroup.glsl) are identities for GPU-skinned
-    // people, so the same path serves them.
     vec4 world = ObjectToWorldPosition(a_Position);
     v_WorldNormal = ObjectToWorldNormal(a_Normal);
 #endif

@@ -282,6 +282,7 @@ void Flexmesh::RunFrame(Engine::RenderContext* context, const std::vector<Engine
         // The new layout's bones now, so this frame skins every range with the bones it was laid out for.
         _memoryBlock.ScheduleMatrices(_runtime.Jobs()).Complete();
     }
+    _rendering.UpdateBounds(_renderers);
     const bool gpu = context != nullptr && Engine::GraphicsDevice::HasContext();
     if (gpu)
     {

@@ -2,9 +2,13 @@
 
 #include "Plugins/Flexmesh/FlexmeshRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/Mesh.h"
+#include "engine/render/components/SkinnedMeshRenderer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -16,9 +20,13 @@ std::shared_ptr<Engine::GraphicsBuffer> FlexmeshFloats(const std::vector<Engine:
     buffer->SetData(data);
     return buffer;
 }
-} // namespace
 
-#include <algorithm>
+bool CastsShadows(const VLM::Flexmesh::FlexmeshRenderer& renderer)
+{
+    const Engine::SkinnedMeshRenderer* skinned = renderer.SkinnedRenderer();
+    return skinned != nullptr && skinned->GetShadowCastingMode() != Engine::ShadowCastingMode::Off;
+}
+} // namespace
 
 namespace VLM::Flexmesh
 {
@@ -58,6 +66,35 @@ FlexmeshRendering::~FlexmeshRendering()
             (*buffer)->Release();
 }
 
+void FlexmeshRendering::UpdateBounds(const StaticList<FlexmeshRenderer>& renderers)
+{
+    if (!_group)
+        return;
+    // A person reaches at most this far from its root bone, arms out or lying down.
+    constexpr float reach = 2.5f;
+    Engine::Bounds bounds;
+    bool first = true;
+    for (FlexmeshRenderer* renderer : renderers)
+    {
+        const Engine::SkinnedMeshRenderer* skinned = renderer->SkinnedRenderer();
+        const Engine::Transform* root = skinned != nullptr ? skinned->RootBone() : nullptr;
+        if (root == nullptr && !renderer->Bones().empty())
+            root = renderer->Bones().front().Get();
+        if (root == nullptr)
+            continue;
+        const Engine::Vector3 at = root->GetPosition();
+        if (first)
+            bounds = Engine::Bounds::FromCenterSize(at, Engine::Vector3(0.0f));
+        else
+            bounds.Encapsulate(at);
+        first = false;
+    }
+    if (first)
+        return;
+    bounds.Expand(2.0f * reach);
+    _group->SetGlobalBounds(bounds);
+}
+
 Engine::DrawGroupMaterialId FlexmeshRendering::AddMaterial(const std::shared_ptr<Engine::Material>& material)
 {
     for (const RegisteredMaterial& m : _registeredMaterials)
@@ -85,12 +122,13 @@ Engine::JobHandle FlexmeshRendering::OnPerformCulling(const Engine::DrawGroupCul
         command.Material = draw.MaterialId;
         command.Mesh = _storeId;
         command.SubMesh = static_cast<uint16_t>(draw.SubMesh);
-        if (output.Ranges.empty() || output.Ranges.back().Filter.Layer != draw.Layer)
+        if (output.Ranges.empty() || output.Ranges.back().Filter.Layer != draw.Layer ||
+            output.Ranges.back().Filter.CastShadows != draw.CastShadows)
         {
             Engine::DrawGroupRange& range = output.Ranges.emplace_back();
             range.CommandsBegin = static_cast<uint32_t>(output.Commands.size() - 1);
             range.Filter.Layer = draw.Layer;
-            range.Filter.CastShadows = false;
+            range.Filter.CastShadows = draw.CastShadows;
         }
         ++output.Ranges.back().CommandsCount;
     }
@@ -111,16 +149,19 @@ void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
         total += mesh.VertexCount();
         anyUv4 = anyUv4 || mesh.HasVertexAttribute(Engine::VertexAttribute::TexCoord4);
         anyColors = anyColors || mesh.HasVertexAttribute(Engine::VertexAttribute::Color);
-        int layer = renderer->GetGameObject().GetLayer();
+        const int layer = renderer->GetGameObject().GetLayer();
+        const bool casts = CastsShadows(*renderer);
         bool known =
             std::any_of(_draws.begin(), _draws.end(),
-                        [&](const MaterialDraw& d) { return d.Material == renderer->Material() && d.Layer == layer; });
+                        [&](const MaterialDraw& d)
+                        { return d.Material == renderer->Material() && d.Layer == layer && d.CastShadows == casts; });
         if (!known)
-            _draws.push_back({renderer->Material(), layer, 0, 0});
+            _draws.push_back({renderer->Material(), layer, casts, 0, 0});
     }
-    // Draws of one layer next to each other, so each layer is one range of commands.
+    // Draws of one layer and casting next to each other, so each is one range of commands.
     std::stable_sort(_draws.begin(), _draws.end(),
-                     [](const MaterialDraw& a, const MaterialDraw& b) { return a.Layer < b.Layer; });
+                     [](const MaterialDraw& a, const MaterialDraw& b)
+                     { return a.Layer != b.Layer ? a.Layer < b.Layer : a.CastShadows < b.CastShadows; });
     // A renderer without a material keeps its range (outlines) but is not drawn.
     std::erase_if(_draws, [this](const MaterialDraw& d) { return _group && !d.Material; });
     for (size_t m = 0; m < _draws.size(); ++m)
@@ -216,8 +257,9 @@ void FlexmeshRendering::Rebuild(const StaticList<FlexmeshRenderer>& renderers)
         int slot = 0;
         for (FlexmeshRenderer* renderer : renderers)
         {
-            int layer = renderer->GetGameObject().GetLayer();
-            if (renderer->Material() == _draws[m].Material && layer == _draws[m].Layer)
+            const int layer = renderer->GetGameObject().GetLayer();
+            if (renderer->Material() == _draws[m].Material && layer == _draws[m].Layer &&
+                CastsShadows(*renderer) == _draws[m].CastShadows)
                 append(d, triangles[static_cast<size_t>(slot)], _ranges[static_cast<size_t>(slot)]);
             ++slot;
         }

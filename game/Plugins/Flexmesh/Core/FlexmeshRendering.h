@@ -33,6 +33,8 @@ public:
     {
         std::shared_ptr<Engine::Material> Material;
         int Layer = 0;
+        // People cast shadows as their skinned renderers would.
+        bool CastShadows = false;
         int SubMesh = 0;
         Engine::DrawGroupMaterialId MaterialId = 0;
     };
@@ -58,6 +60,9 @@ public:
     // Lays the store out for the listed renderers (slot order) and uploads it.
     void Rebuild(const StaticList<FlexmeshRenderer>& renderers);
 
+    // The group's bounds around the listed renderers' root bones this frame (shadow maps reach them).
+    void UpdateBounds(const StaticList<FlexmeshRenderer>& renderers);
+
     const std::shared_ptr<Engine::Mesh>& Store() const { return _store; }
     // Per renderer slot, as the last rebuild laid them out.
     const std::vector<RendererRange>& Ranges() const { return _ranges; }
@@ -74,7 +79,8 @@ public:
     int VertexCount() const { return _vertexCount; }
 
 private:
-    // One command per (material, layer) of the store, one range per layer; filled at once.
+    // One command per (material, layer, shadow casting) of the store, one range per layer and casting;
+    // filled at once.
     Engine::JobHandle OnPerformCulling(const Engine::DrawGroupCullingContext& context,
                                        Engine::DrawGroupCullingOutput& output);
     Engine::DrawGroupMaterialId AddMaterial(const std::shared_ptr<Engine::Material>& material);
