@@ -5,7 +5,7 @@ an empty SkinnedMeshRenderer wearing materials/PeopleMerged and a FlexmeshRender
 initialises after the merge. Band n's level lists skin_LODn, the rigid parts shown at every band and, for
 band 0 only, the face and the parts far people drop (the imposter's hidden renderers: eyes, teeth). Parts
 whose material a vertex colour cannot carry (the hair's Hair shader with its mask, the x-ray skeleton)
-stay out and keep their own renderers. Also writes materials/PeopleMerged (white: the parts' colours are
+stay out and keep their own renderers, as does what a person holds (guns, hand sockets and their props). Also writes materials/PeopleMerged (white: the parts' colours are
 baked into the merged vertices).
 
 Idempotent: the batcher and the merged objects are removed and written again; rigid parts without an id
@@ -23,6 +23,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 MERGED_IDS = [31700, 31701, 31702, 31703]
 FIRST_PART_ID = 31710
 CARRIED_SHADERS = {"Lit", "Ultimate Celshadra/Toon"}
+# Parts of the model that are not the person's own: what it holds (guns, sockets and what sits in them),
+# which can leave the hand, fire or move on their own.
+RENDER_TYPES = {"MeshFilter", "MeshRenderer", "SkinnedMeshRenderer", "ActorPaintable"}
 MERGED_MATERIAL = "materials/PeopleMerged"
 
 
@@ -49,6 +52,21 @@ def carried(material_path):
     return material.get("shader") in CARRIED_SHADERS and "_BaseMap" not in material.get("properties", {})
 
 
+def held(obj, bones):
+    """A subtree the person holds rather than is: it carries behaviour of its own somewhere below."""
+    if obj.get("name") in bones:
+        return False
+    return any(c["type"] not in RENDER_TYPES for o in walk(obj) for c in o.get("components", []))
+
+
+def own_parts(obj, bones):
+    """The model's objects, leaving out what the person holds."""
+    yield obj
+    for child in obj.get("children", []):
+        if not held(child, bones):
+            yield from own_parts(child, bones)
+
+
 def ref(object_id, kind):
     return {"ref": object_id, "component": kind}
 
@@ -73,10 +91,12 @@ def place(doc):
     imposter = component(root, "ImposterModule") or {}
     near_only = {r["ref"] for r in imposter.get("_farHiddenRenderers", [])} | set(faces)
 
+    animator = component(root, "Animator") or {}
+    bones = {path.split("/")[-1] for path in animator.get("humanBones", {}).values()}
     used = {o["id"] for o in walk(root) if "id" in o}
     next_id = FIRST_PART_ID
     rigid, near = [], []
-    for obj in walk(model):
+    for obj in own_parts(model, bones):
         renderer = component(obj, "MeshRenderer")
         if renderer is None or obj.get("active") is False:
             continue

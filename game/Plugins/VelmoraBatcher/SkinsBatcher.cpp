@@ -128,6 +128,14 @@ Engine::Routine SkinsBatcher::Run(float wait)
     for (size_t i = 0; i < levels.size(); ++i)
     {
         Engine::SkinnedMeshRenderer* result = batchedSkinnedMeshes[i].Get();
+        // A person hidden whole (culled far away) has every part inactive, which is not a part dropped:
+        // its levels are merged while it is shown.
+        while (result != nullptr && !result->GetGameObject().ActiveInHierarchy())
+        {
+            Engine::WaitForNextFrame next;
+            co_await next;
+            result = batchedSkinnedMeshes[i].Get();
+        }
         if (result == nullptr || !CombineSkin(*result, levels[i].renderers))
         {
             Engine::Log::Error("[SkinsBatcher] '{}': level {} could not be merged; the parts stay",
@@ -139,12 +147,15 @@ Engine::Routine SkinsBatcher::Run(float wait)
         Engine::WaitForSeconds between{delayBetweenBatching};
         co_await between;
     }
-    // The swap, in one frame: each merged renderer shows as its level did.
+    // The swap, in one frame: each merged renderer shows as its level's skinned parts did (rigid parts
+    // show at every band, the band's body only at its own); the owner of the bands may correct it when
+    // told of the swap.
     std::vector<bool> shown(levels.size(), false);
     for (size_t i = 0; i < levels.size(); ++i)
         for (const Engine::Ref<Engine::Renderer>& part : levels[i].renderers)
-            shown[i] = shown[i] || (part.Get() != nullptr && part->IsActiveAndEnabled() &&
-                                    std::find(_joined.begin(), _joined.end(), part) != _joined.end());
+            shown[i] = shown[i] ||
+                       (dynamic_cast<Engine::SkinnedMeshRenderer*>(part.Get()) != nullptr &&
+                        part->IsActiveAndEnabled() && std::find(_joined.begin(), _joined.end(), part) != _joined.end());
     _merged = true;
     for (size_t i = 0; i < levels.size(); ++i)
         SetShown(i, shown[i]);
@@ -226,22 +237,26 @@ bool SkinsBatcher::CombineSkin(Engine::SkinnedMeshRenderer& result,
         if (mesh != nullptr)
             add(std::move(mesh), *s, s->Bones(), s);
     }
-    if (meshes.empty())
-    {
-        Engine::Log::Warning("No skinned meshes to combine");
-        return true;
-    }
-    const Engine::Transform* root = rootBone.Get() != nullptr ? rootBone.Get() : skinned.front()->RootBone();
-    if (root == nullptr)
-    {
-        Engine::Log::Error("[SkinsBatcher] '{}' has no root bone", GetGameObject().GetName());
-        return false;
-    }
+    // Rigid parts need no skeleton of the level's: a level of them alone (a person whose band has no
+    // skinned body) merges too, or the band would show nothing once the parts are off.
     for (Engine::MeshRenderer* p : plain)
     {
         const auto* filter = p->GetGameObject().GetComponent<Engine::MeshFilter>();
         if (filter != nullptr && filter->SharedMesh() != nullptr && filter->SharedMesh()->VertexCount() > 0)
             addRigid(*filter->SharedMesh(), *p, nullptr);
+    }
+    if (meshes.empty())
+    {
+        Engine::Log::Warning("No skinned meshes to combine");
+        return true;
+    }
+    const Engine::Transform* root = rootBone.Get();
+    if (root == nullptr && !skinned.empty())
+        root = skinned.front()->RootBone();
+    if (root == nullptr)
+    {
+        Engine::Log::Error("[SkinsBatcher] '{}' has no root bone", GetGameObject().GetName());
+        return false;
     }
 
     std::vector<Engine::Ref<Engine::Transform>> kept;

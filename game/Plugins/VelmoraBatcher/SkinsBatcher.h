@@ -55,7 +55,7 @@ public:
     void OnEnable() override;
 
     // Merges `renderers` into `result` (switched off meanwhile). False when the merge was refused (logged);
-    // a level without skinned parts keeps `result`'s mesh.
+    // a level with no part to merge keeps `result`'s mesh.
     bool CombineSkin(Engine::SkinnedMeshRenderer& result, std::span<const Engine::Ref<Engine::Renderer>> renderers);
     // Switches off every part renderer that joined a merge.
     void DisableRenderers();

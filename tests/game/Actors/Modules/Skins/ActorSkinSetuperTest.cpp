@@ -8,6 +8,7 @@
 #include "Actors/Modules/Skins/ActorSkinSetuper.h"
 #include "Actors/Scripts/Voicelines/MouthOpener.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
+#include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 using Velmora::Actors::ActorSkinModule;
@@ -122,6 +124,31 @@ std::string SkinnedActor(int id, const std::string& name, int skinType, bool isS
            R"(, "name": "skin_LOD3", "components": [{"type": "SkinnedMeshRenderer", "materials": ["materials/ActorHair"]}]}]})";
 }
 
+// The same actor, its band renderers merged one to a band by a SkinsBatcher.
+std::string MergingActor(int id, const std::string& name)
+{
+    nlohmann::json actor = nlohmann::json::parse(SkinnedActor(id, name, 0));
+    nlohmann::json levels = nlohmann::json::array();
+    nlohmann::json merged = nlohmann::json::array();
+    for (int band = 0; band < 4; ++band)
+    {
+        nlohmann::json body = {{"ref", id + 10 + band}, {"component", "SkinnedMeshRenderer"}};
+        nlohmann::json level = nlohmann::json::object();
+        level["renderers"] = nlohmann::json::array({body});
+        levels.push_back(level);
+        merged.push_back({{"ref", id + 14 + band}, {"component", "SkinnedMeshRenderer"}});
+        nlohmann::json renderer = {{"type", "SkinnedMeshRenderer"}, {"enabled", false}};
+        renderer["materials"] = nlohmann::json::array({"materials/PeopleMerged"});
+        nlohmann::json object = {{"id", id + 14 + band}, {"name", "Merged_LOD" + std::to_string(band)}};
+        object["components"] = nlohmann::json::array({renderer});
+        actor["children"].push_back(object);
+    }
+    nlohmann::json batcher = {{"type", "SkinsBatcher"}, {"levels", levels}, {"batchedSkinnedMeshes", merged}};
+    batcher["rootBone"] = {{"ref", id}, {"component", "Transform"}};
+    actor["components"].push_back(batcher);
+    return actor.dump();
+}
+
 class ActorSkinSetuperTest : public ::testing::Test
 {
 protected:
@@ -141,6 +168,9 @@ protected:
         return options;
     }
 
+    // Objects of a test's own, each followed by a comma, loaded with the actors.
+    std::string ExtraObjects;
+
     // `regular` and `police` actors, and one set by hand; the setuper takes its skins from `regularSet`.
     void Load(int regular, int police, int uniqueRegular, int uniquePolice,
               const std::string& regularSet = "skins/Regular")
@@ -152,6 +182,7 @@ protected:
         for (int i = 0; i < police; ++i, id += 20)
             objects += SkinnedActor(id, "Police_" + std::to_string(i), 1) + ",";
         objects += SkinnedActor(id, "ByHand", 0, true) + ",";
+        objects += ExtraObjects;
         objects += R"({"id": 90, "name": "Setuper", "components": [{"type": "ActorSkinSetuper",
             "_uniqueRegularSkins": )" +
                    std::to_string(uniqueRegular) + R"(, "_uniquePoliceSkins": )" + std::to_string(uniquePolice) +
@@ -361,4 +392,49 @@ TEST_F(ActorSkinSetuperTest, AMalformedSkinSetIsNamedAndDressesNobody)
         for (ActorSkinModule* module : Modules("Regular_"))
             EXPECT_FALSE(module->SkinRuntime());
     }
+}
+
+TEST_F(ActorSkinSetuperTest, APersonDressedAgainShowsItsPartsAtOnceAndMergesTheNewSkin)
+{
+    ExtraObjects = MergingActor(400, "Merging") + ",";
+    Load(2, 0, 2, 5);
+    ActorSkinModule& module = *Modules("Merging")[0];
+    auto& batcher = *module.GetGameObject().GetComponent<Velmora::Batcher::SkinsBatcher>();
+    auto& occlude = *module.GetGameObject().GetComponentInChildren<ColorCullingOcclude>();
+    ColorCullingEvent seen;
+    seen.isVisible = true;
+    seen.currentDistance = 1;
+    occlude.OnStateChange(seen);
+    auto run = [&](float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 10.0f); ++i)
+        {
+            Clock.Advance(0.1f);
+            Runtime.Loop().RunFrame(0.1f);
+        }
+    };
+    run(6.5f);
+    ASSERT_TRUE(batcher.IsMerged());
+    ASSERT_TRUE(module.SkinRuntime());
+    const auto merged = [&](size_t band) { return batcher.batchedSkinnedMeshes[band].Get(); };
+    EXPECT_TRUE(merged(1)->IsEnabled()) << "the band seen shows its merged mesh";
+    EXPECT_FALSE(module.Renderers()[1]->IsEnabled());
+    EXPECT_EQ(merged(1)->SharedMesh()->VertexCount(), module.SkinRuntime()->Mesh(1)->VertexCount());
+
+    // Another skin, as a pooled person gets one: the new parts show in the same frame, merged later.
+    std::optional<Velmora::Actors::ActorSkinRuntime> other;
+    for (ActorSkinModule* regular : Modules("Regular_"))
+        if (regular->SkinRuntime() && regular->SkinRuntime()->Mesh(2) != module.SkinRuntime()->Mesh(2))
+            other = regular->SkinRuntime();
+    ASSERT_TRUE(other) << "two skins to swap between";
+    module.Setup(*other, false);
+    EXPECT_FALSE(batcher.IsMerged());
+    EXPECT_FALSE(merged(1)->IsEnabled()) << "never the stale merged mesh";
+    EXPECT_TRUE(module.Renderers()[1]->IsEnabled());
+    EXPECT_EQ(module.Renderers()[2]->SharedMesh(), other->Mesh(2));
+    run(5.5f);
+    ASSERT_TRUE(batcher.IsMerged());
+    EXPECT_TRUE(merged(1)->IsEnabled());
+    EXPECT_FALSE(module.Renderers()[1]->IsEnabled());
+    EXPECT_EQ(merged(2)->SharedMesh()->VertexCount(), other->Mesh(2)->VertexCount());
 }
