@@ -15,6 +15,7 @@
 #include "engine/serialization/Archive.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Velmora::Batcher
 {
@@ -23,6 +24,10 @@ BIRDTOWN_REGISTER_COMPONENT(SkinsBatcher)
 
 namespace
 {
+bool SkinsScaled(const Engine::Vector3& scale)
+{
+    return std::abs(scale.x - 1.0f) > 1e-4f || std::abs(scale.y - 1.0f) > 1e-4f || std::abs(scale.z - 1.0f) > 1e-4f;
+}
 
 const int kSkinsBaseColor = Engine::Shader::PropertyToID("_BaseColor");
 const int kSkinsBaseMap = Engine::Shader::PropertyToID("_BaseMap");
@@ -215,14 +220,19 @@ bool SkinsBatcher::CombineSkin(Engine::SkinnedMeshRenderer& result,
     };
     // A part drawn rigidly (a plain mesh, or a skinned one without bones, as the faces and the generated
     // skins are) rides its own transform: it then follows whatever moves it, however the rig is built.
+    // It rides the nearest of its own transform and its ancestors that is not scaled itself: a part's box is
+    // sized by its object's scale, while the bone it hangs from is not, and GPU skinning leaves bone scale
+    // out (the baked copy keeps the part's size).
     auto addRigid = [&](const Engine::Mesh& mesh, const Engine::Renderer& part, Engine::SkinnedMeshRenderer* shapes)
     {
-        std::shared_ptr<Engine::Mesh> copy =
-            SkinsBake(mesh, VMBatcher::ConvertToSkinnedMeshSlow(mesh, part.GetTransform(), part.GetTransform()),
-                      part.SharedMaterials());
+        const Engine::Transform* carrier = &part.GetTransform();
+        while (carrier->GetParent() != nullptr && SkinsScaled(carrier->GetLocalScale()))
+            carrier = carrier->GetParent();
+        std::shared_ptr<Engine::Mesh> copy = SkinsBake(
+            mesh, VMBatcher::ConvertToSkinnedMeshSlow(mesh, part.GetTransform(), *carrier), part.SharedMaterials());
         if (copy == nullptr)
             return; // keeps its own renderer
-        const Engine::Ref<Engine::Transform> own[] = {const_cast<Engine::Transform*>(&part.GetTransform())};
+        const Engine::Ref<Engine::Transform> own[] = {const_cast<Engine::Transform*>(carrier)};
         add(std::move(copy), part, own, shapes);
     };
     for (Engine::SkinnedMeshRenderer* s : skinned)

@@ -501,7 +501,87 @@ std::shared_ptr<Engine::Mesh> VMBatcher::ConvertToSkinnedMeshSlow(const Engine::
     Engine::BoneWeight whole;
     whole.Weight = {1.0f, 0.0f, 0.0f, 0.0f};
     copy->SetBoneWeights(std::vector<Engine::BoneWeight>(static_cast<size_t>(copy->VertexCount()), whole));
-    copy->SetBindPoses({bone.WorldToLocalMatrix() * meshTransform.LocalToWorldMatrix()});
+    // The mesh's place on the bone, split into a rigid bind pose and the rest (the part's own scale or
+    // shear), which goes into the vertices: skinning that blends rotations (on the GPU) drops any scale a
+    // bind pose carries, so a scaled part would be drawn at its mesh's unit size.
+    const Engine::Matrix4x4 place = bone.WorldToLocalMatrix() * meshTransform.LocalToWorldMatrix();
+    Engine::Vector3 c0(place[0]);
+    Engine::Vector3 c1(place[1]);
+    Engine::Vector3 c2(place[2]);
+    if (glm::length(c0) > 1e-8f && glm::length(glm::cross(c0, c1)) > 1e-8f)
+    {
+        c0 = glm::normalize(c0);
+        c1 = glm::normalize(c1 - glm::dot(c1, c0) * c0);
+        c2 = glm::dot(glm::cross(c0, c1), c2) < 0.0f ? -glm::cross(c0, c1) : glm::cross(c0, c1);
+    }
+    else
+    {
+        c0 = {1, 0, 0};
+        c1 = {0, 1, 0};
+        c2 = {0, 0, 1};
+    }
+    const Engine::Matrix4x4 rigid(Engine::Vector4(c0, 0), Engine::Vector4(c1, 0), Engine::Vector4(c2, 0), place[3]);
+    const Engine::Matrix4x4 rest = glm::inverse(rigid) * place;
+    const Engine::Matrix3x3 linear(rest);
+    if (glm::length(Engine::Vector3(rest[3])) > 1e-6f || glm::length(linear[0] - Engine::Vector3(1, 0, 0)) > 1e-6f ||
+        glm::length(linear[1] - Engine::Vector3(0, 1, 0)) > 1e-6f ||
+        glm::length(linear[2] - Engine::Vector3(0, 0, 1)) > 1e-6f)
+    {
+        const Engine::Matrix3x3 normalMatrix = glm::transpose(glm::inverse(linear));
+        std::vector<Engine::Vector3> positions = copy->GetVertices();
+        for (Engine::Vector3& p : positions)
+            p = Engine::Vector3(rest * Engine::Vector4(p, 1.0f));
+        copy->SetVertices(std::move(positions));
+        if (!copy->GetNormals().empty())
+        {
+            std::vector<Engine::Vector3> normals = copy->GetNormals();
+            for (Engine::Vector3& n : normals)
+                n = glm::length(n) > 0.0f ? glm::normalize(normalMatrix * n) : n;
+            copy->SetNormals(std::move(normals));
+        }
+        if (!copy->GetTangents().empty())
+        {
+            std::vector<Engine::Vector4> tangents = copy->GetTangents();
+            for (Engine::Vector4& t : tangents)
+            {
+                const Engine::Vector3 turned = linear * Engine::Vector3(t);
+                t = Engine::Vector4(glm::length(turned) > 0.0f ? glm::normalize(turned) : turned, t.w);
+            }
+            copy->SetTangents(std::move(tangents));
+        }
+        // Outline directions in texture channel 4 turn like the normals.
+        if (copy->UVDimension(4) >= 3 && !copy->GetUVs4(4).empty())
+        {
+            std::vector<Engine::Vector4> directions = copy->GetUVs4(4);
+            for (Engine::Vector4& d : directions)
+            {
+                const Engine::Vector3 turned = normalMatrix * Engine::Vector3(d);
+                d = Engine::Vector4(glm::length(turned) > 0.0f ? glm::normalize(turned) : turned, d.w);
+            }
+            copy->SetUVs(4, std::move(directions), copy->UVDimension(4));
+        }
+        std::vector<Engine::BlendShape> shapes;
+        for (int i = 0; i < copy->BlendShapeCount(); ++i)
+            shapes.push_back(copy->GetBlendShape(i));
+        if (!shapes.empty())
+        {
+            copy->ClearBlendShapes();
+            for (Engine::BlendShape& shape : shapes)
+                for (Engine::BlendShapeFrame& frame : shape.Frames)
+                {
+                    for (Engine::Vector3& d : frame.DeltaVertices)
+                        d = linear * d;
+                    for (Engine::Vector3& d : frame.DeltaNormals)
+                        d = normalMatrix * d;
+                    for (Engine::Vector3& d : frame.DeltaTangents)
+                        d = linear * d;
+                    copy->AddBlendShapeFrame(shape.Name, frame.Weight, std::move(frame.DeltaVertices),
+                                             std::move(frame.DeltaNormals), std::move(frame.DeltaTangents));
+                }
+        }
+        copy->RecalculateBounds();
+    }
+    copy->SetBindPoses({rigid});
     return copy;
 }
 

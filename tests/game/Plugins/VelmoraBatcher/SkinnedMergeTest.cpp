@@ -541,3 +541,28 @@ TEST_F(SkinnedMergeTest, UnmergeBringsThePartsBackAndAHeldPersonMergesAgainWhenR
     EXPECT_FALSE(batcher->IsMerged());
     EXPECT_TRUE(body.IsEnabled());
 }
+
+TEST_F(SkinnedMergeTest, AScaledPartKeepsItsSizeInItsVerticesAndARigidBindPose)
+{
+    // A box part sized by its object's scale, turned on its bone: GPU skinning drops the scale of a bind
+    // pose, so the copy carries the size in its vertices and binds rigidly, drawn where the part is.
+    Engine::MeshRenderer& arm = MakePrimitive(Engine::PrimitiveType::Cube, {10.3f, 1.5f, 0}, Material, 1.0f);
+    arm.GetTransform().SetParent(upper);
+    arm.GetTransform().SetLocalScale({0.1f, 0.4f, 0.2f});
+    arm.GetTransform().SetLocalRotation(Engine::Euler({0, 30, 15}));
+    const std::shared_ptr<Engine::Mesh> original = arm.GetGameObject().GetComponent<Engine::MeshFilter>()->SharedMesh();
+    const auto copy = VMBatcher::ConvertToSkinnedMeshSlow(*original, arm.GetTransform(), *upper);
+    ASSERT_EQ(copy->GetBindPoses().size(), 1u);
+    const Engine::Matrix4x4& bind = copy->GetBindPoses()[0];
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(glm::length(Vector3(bind[c])), 1.0f, 1e-5f) << "column " << c;
+    auto& shown = Skinned("ArmSkinned", copy, {upper});
+    for (int posed = 0; posed < 2; ++posed)
+    {
+        std::vector<Vector3> expected;
+        for (const Vector3& v : original->GetVertices())
+            expected.push_back(Vector3(arm.GetTransform().LocalToWorldMatrix() * Engine::Vector4(v, 1)));
+        ExpectNear(World(shown), expected);
+        Pose();
+    }
+}
