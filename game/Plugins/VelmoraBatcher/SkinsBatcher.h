@@ -1,8 +1,13 @@
 #pragma once
 // Turns a person made of many parts into one skinned mesh per distance band, a little after the scene
-// starts: the skinned parts of each level (body, face) are joined on one skeleton and its rigid parts ride
-// the bone nearest them; each level's merged mesh goes to a prepared skinned renderer, and in one frame at
-// the end the merged renderers take over and the parts switch off. A component; main thread.
+// starts: the skinned parts of each level are joined on one skeleton with its rigid parts; each level's
+// merged mesh goes to a prepared skinned renderer, and in one frame at the end the merged renderers take
+// over and the parts switch off. A component; main thread.
+//
+// One level per distance band, as many as there are merged renderers: people have four bands (skin_LOD0
+// to skin_LOD3), so their templates carry four levels, level n for band n. A part drawn rigidly (a plain
+// mesh, or a skinned one without bones, as the faces and generated skins are) rides its own transform, so
+// it follows whatever moves it. A person hidden whole (culled far away) is merged once it shows again.
 //
 // Every part's look is baked into the merged mesh's vertex colours (its material's base colour, which
 // already carries the person's own skin, hair and eye colours), so every merged person wears one shared

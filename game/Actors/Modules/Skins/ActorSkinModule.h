@@ -2,7 +2,9 @@
 // An actor's generated look: one skinned renderer per distance band (0 to 3), shown only for the band the
 // colour-ID culling reports, none while culled. ActorSkinSetuper hands it a skin, which also sets the actor's
 // gender, voice and eye positions and its skin, hair and eye colours on its own body material; a module set
-// by hand in the scene (IsSetup) only adopts its look. Main thread only.
+// by hand in the scene (IsSetup) only adopts its look. Once the actor's SkinsBatcher has merged its parts,
+// the band shows its merged renderer instead, and a new skin sends the actor back to its parts until they
+// are merged again. Main thread only.
 
 #include "Actors/Modules/Scripts/Base/ActorModule.h"
 #include "Actors/Modules/Skins/ActorSkinRuntime.h"

@@ -4,6 +4,7 @@
 #include "support/OpenedContext.h"
 #include "support/TownPlay.h"
 
+#include "Actors/Modules/Emotions/FaceBlendshapesModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/assets/Mesh.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
@@ -121,6 +123,13 @@ TEST_F(PeopleMergedInTownTest, PeopleInViewShowTheirBandsMergedMeshAndLookAsThei
     }
     ASSERT_TRUE(merged);
     const Shot after = Read();
+    // Those shown in the street by now (not culled whole, not waiting in the pool): one that comes later
+    // merges a few seconds after it shows.
+    std::vector<SkinsBatcher*> out;
+    for (SkinsBatcher* person : Town->FindObjectsOfType<SkinsBatcher>())
+        if (!person->batchedSkinnedMeshes.empty() && person->batchedSkinnedMeshes[0] &&
+            person->batchedSkinnedMeshes[0]->GetGameObject().ActiveInHierarchy())
+            out.push_back(person);
     ASSERT_FALSE(before.pixels.empty());
     ASSERT_EQ(before.pixels.size(), after.pixels.size());
     const Box box = ScreenBox(body, after.width, after.height);
@@ -143,11 +152,20 @@ TEST_F(PeopleMergedInTownTest, PeopleInViewShowTheirBandsMergedMeshAndLookAsThei
     EXPECT_LT(mean, 12.0) << "mean change over the person's " << pixels << " pixels";
     EXPECT_LT(changed, pixels / 20) << "pixels that changed strongly";
 
-    // Everybody in view: the merged renderer of its band on, every part it merged off. A person hidden whole
-    // while far merges once shown, so those that came into view late get the merges' time.
-    Run(4.5f);
+    // The face lives on in the merged mesh: a blink closes the merged eyes.
+    Engine::SkinnedMeshRenderer& near = *batcher->batchedSkinnedMeshes[0];
+    const int blink = near.SharedMesh()->GetBlendShapeIndex("BlinkLeft");
+    ASSERT_GE(blink, 0) << "the face's shapes are carried by name";
+    idler->GetModule<Velmora::Actors::FaceBlendshapesModule>().SetBlink(100.0f);
+    EXPECT_EQ(near.GetBlendShapeWeight(blink), 100.0f);
+    idler->GetModule<Velmora::Actors::FaceBlendshapesModule>().SetBlink(0.0f);
+    EXPECT_EQ(near.GetBlendShapeWeight(blink), 0.0f);
+
+    // Everybody in view: the merged renderer of its band on, every part it merged off, once the merges of
+    // those shown only lately have had their time.
+    Run(5.0f);
     int inView = 0;
-    for (SkinsBatcher* person : Town->FindObjectsOfType<SkinsBatcher>())
+    for (SkinsBatcher* person : out)
     {
         auto* occlude = person->GetGameObject().GetComponentInChildren<ColorCullingOcclude>();
         if (occlude == nullptr || !occlude->IsVisible() || !person->GetGameObject().ActiveInHierarchy())
