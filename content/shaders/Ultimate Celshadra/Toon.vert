@@ -16,9 +16,15 @@ flat out int v_BatchedInstance;
 
 void main()
 {
+#if defined(DRAWN_BY_FLEXMESH)
+    // Skinned on the GPU into world space; the draw group's identity matrices are not read per vertex.
+    vec4 world = vec4(a_Position, 1.0);
+    v_WorldNormal = normalize(a_Normal);
+#else
     vec4 world = ObjectToWorldPosition(a_Position);
-    v_WorldPosition = world.xyz;
     v_WorldNormal = ObjectToWorldNormal(a_Normal);
+#endif
+    v_WorldPosition = world.xyz;
     v_Uv = a_TexCoord0.xy * _BaseMap_ST.xy + _BaseMap_ST.zw;
     v_Color = a_Color;
 #ifdef INSTANCING_ON

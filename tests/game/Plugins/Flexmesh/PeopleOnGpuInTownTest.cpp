@@ -7,6 +7,8 @@
 #include "Actors/Modules/Emotions/FaceBlendshapes.h"
 #include "Actors/Modules/Emotions/FaceBlendshapesModule.h"
 #include "Actors/Modules/Scripts/Base/Actor.h"
+#include "Actors/Modules/StateMachine/Base/ActorStatesBase.h"
+#include "Actors/Modules/StateMachine/Base/StateMachineModule.h"
 #include "Player/LocomotionSystem/Locomotion.h"
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
@@ -22,11 +24,14 @@
 #include "engine/render/assets/GraphicsBuffer.h"
 #include "engine/render/assets/Mesh.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/SkinnedMeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <sstream>
 
 using namespace Engine;
 using Velmora::Batcher::SkinsBatcher;
@@ -106,6 +111,85 @@ protected:
             result.emplace_back(all[static_cast<size_t>(v) * 3], all[static_cast<size_t>(v) * 3 + 1],
                                 all[static_cast<size_t>(v) * 3 + 2]);
         return result;
+    }
+
+    // One box per bone of what the GPU drew last, from each vertex's strongest bone, keyed by the bone.
+    static std::map<const Transform*, Bounds> GpuBoxes(const FlexmeshRenderer& flex)
+    {
+        std::map<const Transform*, Bounds> boxes;
+        const SkinnedMeshRenderer* skinned = flex.SkinnedRenderer();
+        if (skinned == nullptr || skinned->SharedMesh() == nullptr)
+            return boxes;
+        const std::vector<Vector3> vertices = GpuVertices(flex);
+        const std::vector<BoneWeight>& weights = skinned->SharedMesh()->GetBoneWeights();
+        for (size_t v = 0; v < vertices.size() && v < weights.size(); ++v)
+        {
+            const BoneWeight& w = weights[v];
+            const auto strongest = std::max_element(w.Weight.begin(), w.Weight.end()) - w.Weight.begin();
+            const size_t bone = static_cast<size_t>(w.BoneIndex[static_cast<size_t>(strongest)]);
+            if (bone >= skinned->Bones().size() || skinned->Bones()[bone].Get() == nullptr)
+                continue;
+            auto [it, added] =
+                boxes.try_emplace(skinned->Bones()[bone].Get(), Bounds::FromCenterSize(vertices[v], Vector3(0.0f)));
+            if (!added)
+                it->second.Encapsulate(vertices[v]);
+        }
+        return boxes;
+    }
+
+    // What the GPU drew of a person against where its rigid parts are: the vertices each bone carries fill
+    // the box of the parts that ride that bone (a part rides the nearest unscaled transform of itself and its
+    // ancestors). The world is rendered twice first, so the GPU has caught up with the bones.
+    static std::string Misplaced(GameObject& person, const FlexmeshRenderer& flex, int minimum)
+    {
+        constexpr float tolerance = 0.03f;
+        std::ostringstream out;
+        const std::map<const Transform*, Bounds> boxes = GpuBoxes(flex);
+        if (boxes.empty())
+            return "nothing read back; ";
+        std::map<const Transform*, Bounds> parts;
+        for (MeshRenderer* part : person.GetComponentsInChildren<MeshRenderer>(true))
+        {
+            const Transform* carrier = &part->GetTransform();
+            auto scaled = [](const Vector3& s)
+            { return std::abs(s.x - 1.0f) > 1e-4f || std::abs(s.y - 1.0f) > 1e-4f || std::abs(s.z - 1.0f) > 1e-4f; };
+            while (carrier->GetParent() != nullptr && scaled(carrier->GetLocalScale()))
+                carrier = carrier->GetParent();
+            if (boxes.count(carrier) == 0 || part->IsEnabled())
+                continue; // not merged: it draws itself
+            auto [it, added] = parts.try_emplace(carrier, part->GetBounds());
+            if (!added)
+                it->second.Encapsulate(part->GetBounds());
+        }
+        int compared = 0;
+        for (const auto& [bone, expected] : parts)
+        {
+            ++compared;
+            const Bounds& drawn = boxes.at(bone);
+            const float off = glm::length(drawn.center - expected.center);
+            Bounds reach = expected;
+            reach.Expand(2.0f * tolerance);
+            if (off > tolerance || !reach.Contains(drawn.Min()) || !reach.Contains(drawn.Max()))
+                out << bone->GetGameObject().GetName() << " drawn " << off << " m off its parts; ";
+        }
+        if (compared < minimum)
+            out << "only " << compared << " bones carry rigid parts; ";
+        return out.str();
+    }
+
+    // Every merged person the GPU draws now is drawn where its parts are; how many there were.
+    int ExpectWholeOnGpu(const std::string& form, int minimum)
+    {
+        Render();
+        int checked = 0;
+        for (SkinsBatcher* person : Town->FindObjectsOfType<SkinsBatcher>())
+            if (const FlexmeshRenderer* flex = ShownOnGpu(*person))
+            {
+                ++checked;
+                const std::string broken = Misplaced(person->GetGameObject(), *flex, minimum);
+                EXPECT_TRUE(broken.empty()) << form << ": " << person->GetGameObject().GetName() << ": " << broken;
+            }
+        return checked;
     }
 
     struct Shot
@@ -314,4 +398,38 @@ TEST_F(PeopleOnGpuInTownTest, EveryonePoolsInAndOutOnTheGpuOnceAndTheOutlinedOne
         }
     }
     EXPECT_GE(seen.size(), 3u) << "people were drawn on the GPU";
+}
+
+TEST_F(PeopleOnGpuInTownTest, PeopleAreDrawnWhereTheirPartsAreNearKnockedOutAndFar)
+{
+    GameObject* idler = Person("IdlePedestrianStanding");
+    ASSERT_NE(idler, nullptr);
+    auto* batcher = idler->GetComponent<SkinsBatcher>();
+    ASSERT_NE(batcher, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FacePerson(*idler));
+    ASSERT_TRUE(RunUntil(8.0f, [&] { return ShownOnGpu(*batcher) != nullptr; }));
+    EXPECT_GT(ExpectWholeOnGpu("near", 10), 0);
+
+    // Knocked out, its ragdoll falls and lies, drawn from the GPU all the while.
+    using Velmora::Actors::ActorStatesBase;
+    auto& machine = idler->GetComponent<Velmora::Actors::Actor>()->GetModule<Velmora::Actors::StateMachineModule>();
+    machine.ChangeState(ActorStatesBase::Knockout);
+    ASSERT_TRUE(machine.IsState(ActorStatesBase::Knockout));
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        Step();
+        if (frame % 10 != 9)
+            continue;
+        Render();
+        const FlexmeshRenderer* flex = ShownOnGpu(*batcher);
+        ASSERT_NE(flex, nullptr) << "frame " << frame;
+        const std::string broken = Misplaced(*idler, *flex, 10);
+        ASSERT_TRUE(broken.empty()) << "knocked out, frame " << frame << ": " << broken;
+    }
+
+    // Far: the bird high above a corner of the town, where people show their farther bands' merged meshes
+    // (those without rigid parts compare nothing).
+    Bird->Teleport({-75.0f, 40.0f, 75.0f});
+    Run(1.0f);
+    ExpectWholeOnGpu("far", 0);
 }

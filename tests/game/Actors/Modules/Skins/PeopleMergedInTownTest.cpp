@@ -10,6 +10,7 @@
 #include "Plugins/ColorCulling/ColorCullingOcclude.h"
 #include "Plugins/ColorCulling/ColorCullingRenderFeature.h"
 #include "Plugins/ColorCulling/ColorCullingSettings.h"
+#include "Plugins/Flexmesh/FlexmeshRenderer.h"
 #include "Plugins/Rimtrace/Scripts/OutlineRendererFeature.h"
 #include "Plugins/VelmoraBatcher/SkinsBatcher.h"
 
@@ -175,10 +176,16 @@ TEST_F(PeopleMergedInTownTest, PeopleInViewShowTheirBandsMergedMeshAndLookAsThei
         ASSERT_TRUE(person->IsMerged()) << name;
         const size_t band = static_cast<size_t>(occlude->LODDistance());
         ASSERT_LT(band, person->batchedSkinnedMeshes.size()) << name;
+        // Shown: skinned on the GPU once its GPU skinning took the merged mesh, else by the merged renderer.
         for (size_t i = 0; i < person->batchedSkinnedMeshes.size(); ++i)
-            EXPECT_EQ(person->batchedSkinnedMeshes[i]->IsEnabled(), i == band)
-                << name << " band " << band << ", merged mesh "
-                << (person->batchedSkinnedMeshes[i]->SharedMesh() != nullptr);
+        {
+            SkinnedMeshRenderer& merged = *person->batchedSkinnedMeshes[i];
+            const auto* flex = merged.GetGameObject().GetComponent<VLM::Flexmesh::FlexmeshRenderer>();
+            const bool shown = flex != nullptr && flex->IsInitialized() ? flex->IsEnabled() && flex->IsDrawnOnGpu()
+                                                                        : merged.IsEnabled();
+            EXPECT_EQ(shown, i == band) << name << " band " << band << ", merged mesh "
+                                        << (merged.SharedMesh() != nullptr);
+        }
         for (const auto& part : person->levels[band].renderers)
         {
             if (part)
