@@ -67,6 +67,9 @@ TEST(OutlinesInTownTest, TheSkinnedBystanderIsOutlinedFromItsOwnRenderers)
             std::shared_ptr<Engine::Mesh> mesh;
             if (auto* skin = dynamic_cast<Engine::SkinnedMeshRenderer*>(r))
             {
+                // The renderers the person's parts merge into get their meshes a few seconds in.
+                if (skin->SharedMesh() == nullptr && r->GetGameObject().GetName().starts_with("Merged_"))
+                    continue;
                 ++skinned;
                 mesh = skin->SharedMesh();
                 Engine::RendererDrawData draw;
